@@ -1,0 +1,789 @@
+// Units of the record-oriented file facility over POSIX descriptors.
+//
+// Invariants kept here:
+// - A unit's sequential position is rbufStart + rpos for a regular file;
+//   rbuf holds file bytes from rbufStart on (read-ahead), nothing else. Any
+//   write or repositioning empties rbuf, so a read never sees stale bytes.
+// - Writes are not buffered: each record (or each statement's records) is
+//   handed to the operating system at once, so a file is complete on disk
+//   after every transfer and nothing is lost if the process dies.
+// - A sequential write at a position before the end of a regular file first
+//   cuts the file there: the record written becomes the last one, as for
+//   any sequential file of records.
+// - Direct-access records are whole: a write shorter than the record length
+//   is padded, so every record in the file has the full length.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/recio.h"
+#include "platform/recio_internal.h"
+
+namespace liskavor {
+namespace {
+
+constexpr std::size_t kReadChunk = 65536;
+// Largest data part of one unformatted sub-record (gfortran's limit).
+constexpr std::int64_t kMaxSubrecord = 2147483639;
+
+struct RioUnit {
+  bool open = false;
+  int fd = -1;
+  bool ownsFd = true;  // false for the standard streams
+  std::string name;
+  RioForm form = RioForm::Formatted;
+  RioAccess access = RioAccess::Sequential;
+  std::int64_t recl = 0;
+  bool readOnly = false;
+  bool writeOnly = false;
+  bool scratch = false;
+  bool seekable = false;
+  std::string rbuf;
+  std::size_t rpos = 0;
+  std::int64_t rbufStart = 0;
+  bool lastWasWrite = false;
+  bool afterEndfile = false;  // a read met the end; a backspace steps back before it
+};
+
+struct RioState {
+  std::array<RioUnit, kRioMaxUnit + 1> units;
+  RioState() { connectStandard(); }
+  void connectStandard();
+};
+
+RioState gRioState;
+
+RioState& rioState() { return gRioState; }
+
+void connectStream(RioUnit& u, int fd, bool input) {
+  u = RioUnit{};
+  u.open = true;
+  u.fd = fd;
+  u.ownsFd = false;
+  u.name = input ? "stdin" : "stdout";
+  u.readOnly = input;
+  u.writeOnly = !input;
+  // Treated as streams even when redirected from a file: the process shares
+  // these descriptors with code that does not go through the units.
+  u.seekable = false;
+}
+
+void RioState::connectStandard() {
+  connectStream(units[kRioStdIn], 0, true);
+  connectStream(units[kRioStdOut], 1, false);
+}
+
+int errnoStatus(int err, int fallback) {
+  switch (err) {
+    case ENOENT: return kIoFileNotFound;
+    case EEXIST: return kIoFileAlreadyExists;
+    case EACCES:
+    case EPERM: return kIoAccessNotAllowed;
+    case EMFILE:
+    case ENFILE: return kIoTooManyOpenFiles;
+    case EROFS:
+    case ETXTBSY: return kIoFileReadOnly;
+    case ENOSPC:
+    case EDQUOT: return kIoNoSpace;
+    case ENAMETOOLONG: return kIoFileNameError;
+    case ENOMEM: return kIoNoMemory;
+    default: return fallback;
+  }
+}
+
+bool validUnit(int unit) { return unit >= 0 && unit <= kRioMaxUnit; }
+
+// The connected unit for a transfer, or null with a status. Units 5 and 6
+// reconnect to their standard streams when used while unconnected.
+RioUnit* unitFor(int unit, int& status) {
+  if (!validUnit(unit)) {
+    status = kIoInvalidUnit;
+    return nullptr;
+  }
+  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  if (!u.open) {
+    if (unit == kRioStdIn) connectStream(u, 0, true);
+    else if (unit == kRioStdOut) connectStream(u, 1, false);
+    else {
+      status = kIoNotOpen;
+      return nullptr;
+    }
+  }
+  status = 0;
+  return &u;
+}
+
+RioUnit* sequentialUnit(int unit, RioForm form, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return nullptr;
+  if (u->access != RioAccess::Sequential || u->form != form) {
+    status = kIoMixedAccess;
+    return nullptr;
+  }
+  return u;
+}
+
+std::int64_t position(const RioUnit& u) { return u.rbufStart + static_cast<std::int64_t>(u.rpos); }
+
+void seekTo(RioUnit& u, std::int64_t pos) {
+  u.rbuf.clear();
+  u.rpos = 0;
+  u.rbufStart = pos;
+}
+
+// Makes more input bytes available after those buffered. Returns the count
+// added, 0 at the end of the data, -1 on error (status set).
+long fillMore(RioUnit& u, int& status) {
+  if (u.rpos > 0) {
+    u.rbuf.erase(0, u.rpos);
+    if (u.seekable) u.rbufStart += static_cast<std::int64_t>(u.rpos);
+    u.rpos = 0;
+  }
+  // The standard streams are read a byte at a time: other code of the
+  // process may read the same descriptor, and bytes read ahead here would be
+  // lost to it.
+  const std::size_t chunk = u.ownsFd ? kReadChunk : 1;
+  const std::size_t old = u.rbuf.size();
+  u.rbuf.resize(old + chunk);
+  ssize_t n = 0;
+  do {
+    if (u.seekable) {
+      n = ::pread(u.fd, u.rbuf.data() + old, chunk, u.rbufStart + static_cast<std::int64_t>(old));
+    } else {
+      n = ::read(u.fd, u.rbuf.data() + old, chunk);
+    }
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    u.rbuf.resize(old);
+    status = errnoStatus(errno, kIoReadError);
+    return -1;
+  }
+  u.rbuf.resize(old + static_cast<std::size_t>(n));
+  return static_cast<long>(n);
+}
+
+int checkReadable(const RioUnit& u) { return u.writeOnly ? kIoNotOpenForReading : 0; }
+
+// One formatted record without its line end (and without a "\r" before it).
+void readRecord(RioUnit& u, std::string& text, int& status) {
+  text.clear();
+  status = checkReadable(u);
+  if (status != 0) return;
+  u.lastWasWrite = false;
+  std::size_t scanFrom = u.rpos;
+  for (;;) {
+    const std::size_t nl = u.rbuf.find('\n', scanFrom);
+    if (nl != std::string::npos) {
+      text.assign(u.rbuf, u.rpos, nl - u.rpos);
+      u.rpos = nl + 1;
+      break;
+    }
+    const std::size_t have = u.rbuf.size() - u.rpos;
+    const long n = fillMore(u, status);
+    if (n < 0) return;
+    scanFrom = u.rpos + have;
+    if (n == 0) {
+      if (have == 0) {
+        status = kIoEndOfFile;
+        u.afterEndfile = true;
+        return;
+      }
+      // The last record of a file that does not end with a line end.
+      text.assign(u.rbuf, u.rpos, have);
+      u.rpos += have;
+      break;
+    }
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+}
+
+// Exactly n bytes appended to out; returns how many arrived before the end.
+std::size_t readBytes(RioUnit& u, std::size_t n, std::vector<std::byte>& out, int& status) {
+  std::size_t got = 0;
+  status = 0;
+  while (got < n) {
+    if (u.rpos >= u.rbuf.size()) {
+      const long m = fillMore(u, status);
+      if (m < 0) return got;
+      if (m == 0) return got;
+    }
+    const std::size_t take = std::min(n - got, u.rbuf.size() - u.rpos);
+    const auto* p = reinterpret_cast<const std::byte*>(u.rbuf.data() + u.rpos);
+    out.insert(out.end(), p, p + take);
+    u.rpos += take;
+    got += take;
+  }
+  return got;
+}
+
+std::int32_t markerValue(const std::byte* p) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint32_t>(p[i]);
+  return static_cast<std::int32_t>(v);
+}
+
+void appendMarker(std::vector<std::byte>& out, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xFF));
+}
+
+int writeAll(int fd, const void* data, std::size_t n, std::int64_t offset, bool positioned) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = positioned ? ::pwrite(fd, p, n, offset) : ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errnoStatus(errno, kIoWriteError);
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+    offset += w;
+  }
+  return 0;
+}
+
+// Appends bytes at the unit's sequential position.
+void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
+  if (u.readOnly) {
+    status = kIoWriteToReadOnly;
+    return;
+  }
+  u.afterEndfile = false;
+  if (!u.seekable) {
+    status = writeAll(u.fd, data, n, 0, false);
+    return;
+  }
+  const std::int64_t pos = position(u);
+  if (!u.lastWasWrite) {
+    struct stat st {};
+    if (::fstat(u.fd, &st) == 0 && st.st_size > pos && ::ftruncate(u.fd, pos) != 0) {
+      status = errnoStatus(errno, kIoWriteError);
+      return;
+    }
+  }
+  status = writeAll(u.fd, data, n, pos, true);
+  seekTo(u, pos + (status == 0 ? static_cast<std::int64_t>(n) : 0));
+  u.lastWasWrite = status == 0;
+}
+
+void closeUnit(RioUnit& u, RioDisposition disposition, int& status) {
+  status = 0;
+  if (!u.open) return;
+  if (u.ownsFd && ::close(u.fd) != 0) status = kIoCloseError;
+  if (u.ownsFd && (u.scratch || disposition == RioDisposition::Delete) && !u.name.empty()) {
+    if (::unlink(u.name.c_str()) != 0 && status == 0) status = kIoCloseError;
+  }
+  u = RioUnit{};
+}
+
+int openScratch(RioUnit& u) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = (dir != nullptr && *dir != '\0') ? dir : "/tmp";
+  if (path.back() != '/') path.push_back('/');
+  path += "liskavor-XXXXXX";
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return errnoStatus(errno, kIoOpenFailure);
+  u.fd = fd;
+  u.name = name.data();
+  u.scratch = true;
+  return 0;
+}
+
+int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& spec) {
+  int flags = O_CLOEXEC | (spec.readOnly ? O_RDONLY : O_RDWR);
+  if (spec.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
+  if (spec.status == RioStatus::Unknown) flags |= O_CREAT;
+  int fd = ::open(name.c_str(), flags, 0666);
+  bool readOnly = spec.readOnly;
+  if (fd < 0 && !spec.readOnly && (errno == EACCES || errno == EROFS) && spec.status != RioStatus::New) {
+    // A file we may only read is still opened, as Fortran units are when no
+    // action is given; writing to it is then refused.
+    const int again = ::open(name.c_str(), O_CLOEXEC | O_RDONLY);
+    if (again >= 0) {
+      fd = again;
+      readOnly = true;
+    } else {
+      errno = EACCES;
+    }
+  }
+  if (fd < 0) return errnoStatus(errno, kIoOpenFailure);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kIoOpenFailure;
+  }
+  u.fd = fd;
+  u.name = name;
+  u.readOnly = readOnly;
+  return 0;
+}
+
+}  // namespace
+
+// ---- Opening and closing ------------------------------------------------
+
+void rioOpen(int unit, const RioOpenSpec& spec, int& status) {
+  if (!validUnit(unit)) {
+    status = kIoInvalidUnit;
+    return;
+  }
+  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  int ignored = 0;
+  closeUnit(u, RioDisposition::Keep, ignored);
+
+  const std::string name(ftTrimmed(spec.file));
+  if (spec.recl < 0) {
+    status = kIoKeywordValueError;
+    return;
+  }
+  const bool scratch = spec.status == RioStatus::Scratch;
+  if ((spec.access == RioAccess::Direct && spec.recl == 0) ||
+      (spec.access == RioAccess::Direct && spec.append) || (scratch && (!name.empty() || spec.readOnly))) {
+    status = kIoInconsistentOpen;
+    return;
+  }
+  if (!scratch && name.empty()) {
+    status = kIoFileNameError;
+    return;
+  }
+  RioUnit fresh;
+  status = scratch ? openScratch(fresh) : openNamed(fresh, name, spec);
+  if (status != 0) return;
+  struct stat st {};
+  ::fstat(fresh.fd, &st);
+  fresh.open = true;
+  fresh.seekable = S_ISREG(st.st_mode);
+  fresh.form = spec.form;
+  fresh.access = spec.access;
+  fresh.recl = spec.recl;
+  seekTo(fresh, spec.append && fresh.seekable ? static_cast<std::int64_t>(st.st_size) : 0);
+  u = std::move(fresh);
+}
+
+namespace {
+
+bool keywordIs(std::string_view text, std::string_view keyword) { return ftTrimmed(text) == keyword; }
+
+}  // namespace
+
+void rioStatusFromText(std::string_view text, RioStatus& value, int& status) {
+  status = 0;
+  if (keywordIs(text, "OLD")) value = RioStatus::Old;
+  else if (keywordIs(text, "NEW")) value = RioStatus::New;
+  else if (keywordIs(text, "SCRATCH")) value = RioStatus::Scratch;
+  else if (keywordIs(text, "UNKNOWN")) value = RioStatus::Unknown;
+  else status = kIoKeywordValueError;
+}
+
+void rioFormFromText(std::string_view text, RioForm& value, int& status) {
+  status = 0;
+  if (keywordIs(text, "FORMATTED")) value = RioForm::Formatted;
+  else if (keywordIs(text, "UNFORMATTED")) value = RioForm::Unformatted;
+  else status = kIoKeywordValueError;
+}
+
+void rioAccessFromText(std::string_view text, RioAccess& value, int& status) {
+  status = 0;
+  if (keywordIs(text, "SEQUENTIAL")) value = RioAccess::Sequential;
+  else if (keywordIs(text, "DIRECT")) value = RioAccess::Direct;
+  else status = kIoKeywordValueError;
+}
+
+void rioClose(int unit, RioDisposition disposition, int& status) {
+  if (!validUnit(unit)) {
+    status = kIoInvalidUnit;
+    return;
+  }
+  closeUnit(rioState().units[static_cast<std::size_t>(unit)], disposition, status);
+}
+
+void rioCloseAll() {
+  for (RioUnit& u : rioState().units) {
+    int ignored = 0;
+    closeUnit(u, RioDisposition::Keep, ignored);
+  }
+}
+
+void rioReset() {
+  rioCloseAll();
+  rioState().connectStandard();
+}
+
+bool rioIsOpen(int unit) { return validUnit(unit) && rioState().units[static_cast<std::size_t>(unit)].open; }
+
+RioUnitInfo rioInquire(int unit) {
+  RioUnitInfo info;
+  if (!rioIsOpen(unit)) return info;
+  const RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  info.open = true;
+  info.file = u.name;
+  info.form = u.form;
+  info.access = u.access;
+  info.recl = u.recl;
+  info.readOnly = u.readOnly;
+  info.scratch = u.scratch;
+  return info;
+}
+
+// ---- Positioning ------------------------------------------------------------
+
+void rioRewind(int unit, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  u->afterEndfile = false;
+  u->lastWasWrite = false;
+  if (u->seekable) seekTo(*u, 0);
+}
+
+namespace {
+
+// Offset of the start of the formatted record that ends just before `pos`.
+bool previousLineStart(RioUnit& u, std::int64_t pos, std::int64_t& start, int& status) {
+  std::int64_t end = pos;
+  char last = 0;
+  if (::pread(u.fd, &last, 1, pos - 1) != 1) {
+    status = kIoBackspaceError;
+    return false;
+  }
+  if (last == '\n') --end;  // the line end of the record itself
+  std::vector<char> chunk(4096);
+  while (end > 0) {
+    const std::int64_t from = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(chunk.size()));
+    const auto len = static_cast<std::size_t>(end - from);
+    if (::pread(u.fd, chunk.data(), len, from) != static_cast<ssize_t>(len)) {
+      status = kIoBackspaceError;
+      return false;
+    }
+    for (std::size_t i = len; i-- > 0;) {
+      if (chunk[i] == '\n') {
+        start = from + static_cast<std::int64_t>(i) + 1;
+        return true;
+      }
+    }
+    end = from;
+  }
+  start = 0;
+  return true;
+}
+
+// Offset of the start of the unformatted record (all its sub-records) that
+// ends just before `pos`.
+bool previousUnformattedStart(RioUnit& u, std::int64_t pos, std::int64_t& start, int& status) {
+  for (;;) {
+    std::array<std::byte, 4> tail{};
+    if (pos < 8 || ::pread(u.fd, tail.data(), 4, pos - 4) != 4) {
+      status = kIoBadUnformattedStructure;
+      return false;
+    }
+    const std::int32_t m = markerValue(tail.data());
+    const std::int64_t len = m < 0 ? -static_cast<std::int64_t>(m) : m;
+    pos -= len + 8;
+    if (pos < 0) {
+      status = kIoBadUnformattedStructure;
+      return false;
+    }
+    if (m >= 0) break;  // a negative tail: more sub-records before this one
+  }
+  start = pos;
+  return true;
+}
+
+}  // namespace
+
+void rioBackspace(int unit, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  if (u->access == RioAccess::Direct) {
+    status = kIoMixedAccess;
+    return;
+  }
+  if (!u->seekable) {
+    status = kIoBackspaceError;
+    return;
+  }
+  u->lastWasWrite = false;
+  if (u->afterEndfile) {
+    // Stepping back over the end of the file only: the next read meets the
+    // end again, a write appends.
+    u->afterEndfile = false;
+    seekTo(*u, position(*u));
+    return;
+  }
+  const std::int64_t pos = position(*u);
+  if (pos == 0) return;
+  std::int64_t start = 0;
+  const bool ok = u->form == RioForm::Formatted ? previousLineStart(*u, pos, start, status)
+                                                 : previousUnformattedStart(*u, pos, start, status);
+  if (ok) seekTo(*u, start);
+}
+
+void rioEndfile(int unit, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  if (u->access == RioAccess::Direct) {
+    status = kIoMixedAccess;
+    return;
+  }
+  if (u->readOnly) {
+    status = kIoWriteToReadOnly;
+    return;
+  }
+  if (!u->seekable) {
+    status = kIoEndfileError;
+    return;
+  }
+  const std::int64_t pos = position(*u);
+  if (::ftruncate(u->fd, pos) != 0) {
+    status = kIoEndfileError;
+    return;
+  }
+  seekTo(*u, pos);
+  u->afterEndfile = true;
+  u->lastWasWrite = false;
+}
+
+void rioFlush(int unit, int& status) {
+  // Writes go straight to the operating system; nothing is held back.
+  unitFor(unit, status);
+}
+
+// ---- Direct access ----------------------------------------------------------
+
+namespace {
+
+RioUnit* recordUnit(int unit, std::int64_t rec, std::size_t size, std::int64_t& offset, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return nullptr;
+  if (u->recl <= 0 || !u->seekable) {
+    status = kIoMixedAccess;
+    return nullptr;
+  }
+  if (rec < 1 || rec - 1 > std::numeric_limits<std::int64_t>::max() / u->recl - 1) {
+    status = kIoRecordOutOfRange;
+    return nullptr;
+  }
+  if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(u->recl)) {
+    status = kIoInconsistentRecordLength;
+    return nullptr;
+  }
+  offset = (rec - 1) * u->recl;
+  return u;
+}
+
+}  // namespace
+
+void rioReadRec(int unit, std::int64_t rec, std::span<std::byte> data, int& status) {
+  std::int64_t offset = 0;
+  RioUnit* u = recordUnit(unit, rec, data.size(), offset, status);
+  if (u == nullptr) return;
+  struct stat st {};
+  if (::fstat(u->fd, &st) != 0) {
+    status = kIoReadError;
+    return;
+  }
+  if (offset > st.st_size || static_cast<std::int64_t>(data.size()) > st.st_size - offset) {
+    status = kIoEndOfFile;
+    return;
+  }
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::pread(u->fd, data.data() + got, data.size() - got, offset + static_cast<std::int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      status = errnoStatus(errno, kIoReadError);
+      return;
+    }
+    if (n == 0) {
+      status = kIoEndOfFile;
+      return;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+}
+
+void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, int& status) {
+  std::int64_t offset = 0;
+  RioUnit* u = recordUnit(unit, rec, data.size(), offset, status);
+  if (u == nullptr) return;
+  if (u->readOnly) {
+    status = kIoWriteToReadOnly;
+    return;
+  }
+  std::vector<std::byte> whole;
+  std::span<const std::byte> out = data;
+  if (static_cast<std::int64_t>(data.size()) < u->recl) {
+    whole.assign(data.begin(), data.end());
+    whole.resize(static_cast<std::size_t>(u->recl),
+                 u->form == RioForm::Formatted ? static_cast<std::byte>(' ') : std::byte{0});
+    out = whole;
+  }
+  status = writeAll(u->fd, out.data(), out.size(), offset, true);
+  // The read-ahead of sequential transfers may hold the old bytes.
+  seekTo(*u, position(*u));
+}
+
+// ---- Formatted sequential -----------------------------------------------
+
+void rioWriteLine(int unit, std::string_view text, int& status) {
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  std::string line(text);
+  line.push_back('\n');
+  writeSequential(*u, line.data(), line.size(), status);
+}
+
+void rioReadLine(int unit, std::string& text, int& status) {
+  text.clear();
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  readRecord(*u, text, status);
+}
+
+void rioWriteFmt(int unit, std::string_view format, std::span<const RioOut> items, int& status) {
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  std::vector<std::string> records;
+  rioFormat(format, items, records, status);
+  if (status != 0) return;
+  std::string out;
+  for (const std::string& r : records) {
+    out += r;
+    out.push_back('\n');
+  }
+  writeSequential(*u, out.data(), out.size(), status);
+}
+
+void rioWriteFmt(int unit, std::string_view format, RioOutList items, int& status) {
+  rioWriteFmt(unit, format, std::span<const RioOut>(items.begin(), items.size()), status);
+}
+
+namespace {
+
+RioRecordSource unitSource(RioUnit& u) {
+  return [&u](std::string& record, int& st) { readRecord(u, record, st); };
+}
+
+}  // namespace
+
+void rioReadFmt(int unit, std::string_view format, std::span<const RioIn> items, int& status) {
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  rioFormatInput(format, items, unitSource(*u), true, status);
+}
+
+void rioReadFmt(int unit, std::string_view format, RioInList items, int& status) {
+  rioReadFmt(unit, format, std::span<const RioIn>(items.begin(), items.size()), status);
+}
+
+void rioReadList(int unit, std::span<const RioIn> items, int& status) {
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  rioListInput(items, unitSource(*u), status);
+}
+
+void rioReadList(int unit, RioInList items, int& status) {
+  rioReadList(unit, std::span<const RioIn>(items.begin(), items.size()), status);
+}
+
+// ---- Unformatted sequential -------------------------------------------------
+
+void rioWriteUnfBytes(int unit, std::span<const std::byte> record, int& status) {
+  RioUnit* u = sequentialUnit(unit, RioForm::Unformatted, status);
+  if (u == nullptr) return;
+  std::vector<std::byte> out;
+  out.reserve(record.size() + 8);
+  std::size_t at = 0;
+  bool first = true;
+  do {
+    const std::size_t len = std::min<std::size_t>(record.size() - at, static_cast<std::size_t>(kMaxSubrecord));
+    const bool more = at + len < record.size();
+    const auto m = static_cast<std::int32_t>(len);
+    appendMarker(out, more ? -m : m);
+    out.insert(out.end(), record.begin() + static_cast<std::ptrdiff_t>(at),
+               record.begin() + static_cast<std::ptrdiff_t>(at + len));
+    appendMarker(out, first ? m : -m);
+    at += len;
+    first = false;
+  } while (at < record.size());
+  writeSequential(*u, out.data(), out.size(), status);
+}
+
+void rioWriteUnf(int unit, std::span<const RioOut> items, int& status) {
+  std::vector<std::byte> bytes;
+  rioPackItems(items, bytes);
+  rioWriteUnfBytes(unit, bytes, status);
+}
+
+void rioWriteUnf(int unit, RioOutList items, int& status) {
+  rioWriteUnf(unit, std::span<const RioOut>(items.begin(), items.size()), status);
+}
+
+void rioReadUnfBytes(int unit, std::vector<std::byte>& record, int& status) {
+  record.clear();
+  RioUnit* u = sequentialUnit(unit, RioForm::Unformatted, status);
+  if (u == nullptr) return;
+  status = checkReadable(*u);
+  if (status != 0) return;
+  u->lastWasWrite = false;
+  bool firstPart = true;
+  for (;;) {
+    std::vector<std::byte> mark;
+    const std::size_t got = readBytes(*u, 4, mark, status);
+    if (status != 0) return;
+    if (got == 0 && firstPart) {
+      status = kIoEndOfFile;
+      u->afterEndfile = true;
+      return;
+    }
+    if (got < 4) {
+      status = kIoEndDuringRead;
+      return;
+    }
+    const std::int32_t head = markerValue(mark.data());
+    const std::int64_t len = head < 0 ? -static_cast<std::int64_t>(head) : head;
+    // Data are appended as they arrive, so a damaged length marker cannot
+    // make us reserve more memory than the file holds.
+    if (readBytes(*u, static_cast<std::size_t>(len), record, status) < static_cast<std::size_t>(len)) {
+      if (status == 0) status = kIoEndDuringRead;
+      return;
+    }
+    mark.clear();
+    if (readBytes(*u, 4, mark, status) < 4) {
+      if (status == 0) status = kIoEndDuringRead;
+      return;
+    }
+    const std::int32_t tail = markerValue(mark.data());
+    const std::int64_t tailLen = tail < 0 ? -static_cast<std::int64_t>(tail) : tail;
+    if (tailLen != len || (tail < 0) == firstPart) {
+      status = kIoBadUnformattedStructure;
+      return;
+    }
+    if (head >= 0) return;
+    firstPart = false;
+  }
+}
+
+void rioReadUnf(int unit, std::span<const RioIn> items, int& status) {
+  std::vector<std::byte> record;
+  rioReadUnfBytes(unit, record, status);
+  if (status != 0) return;
+  rioUnpackItems(record, items, status);
+}
+
+void rioReadUnf(int unit, RioInList items, int& status) {
+  rioReadUnf(unit, std::span<const RioIn>(items.begin(), items.size()), status);
+}
+
+}  // namespace liskavor
