@@ -5,7 +5,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/packages.sh"
 "$here/tools/install-packages.sh" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build="${LISKAVOR_TEST_BUILD:-$here/build-test}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,179 @@
+// Where the numerical library's messages go.
+//
+// This file is the only place that decides it. The program's message
+// module will take these messages (put the lines, fill the fields, issue
+// with the severity, or stop on a system error); until it is wired in, the
+// lines are composed here in the module's layout and written to standard
+// error.
+#include "numerics/nmerrout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace liskavor {
+
+namespace {
+
+constexpr int kStarField = 5;
+constexpr int kHighestSeverity = 2;
+
+struct Field {
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::size_t width = 0;
+  int decimals = 0;
+  char format = 'I';
+};
+
+bool isFormatLetter(char c) { return c == '.' || c == 'E' || c == 'F' || c == 'G'; }
+
+// The next $-field at or after (line, column), scanning line by line.
+bool findField(const std::vector<std::string>& lines, std::size_t& line, std::size_t& column,
+               Field& field) {
+  for (; line < lines.size(); ++line, column = 0) {
+    const std::string& text = lines[line];
+    for (std::size_t j = column; j < text.size(); ++j) {
+      const bool dollar = text[j] == '$';
+      const bool letterFirst = isFormatLetter(text[j]) && j + 1 < text.size() && text[j + 1] == '$';
+      if (!dollar && !letterFirst) continue;
+      field = Field{};
+      field.line = line;
+      field.column = j;
+      std::size_t k = j;
+      if (letterFirst) {
+        field.format = text[k] == '.' ? 'F' : text[k];
+        ++k;
+      } else {
+        while (k < text.size() && text[k] == '$') ++k;
+        if (k < text.size() && isFormatLetter(text[k]) && k + 1 < text.size() && text[k + 1] == '$') {
+          field.format = text[k] == '.' ? 'F' : text[k];
+          ++k;
+        }
+      }
+      if (field.format != 'I') {
+        const std::size_t start = k;
+        while (k < text.size() && text[k] == '$') ++k;
+        field.decimals = static_cast<int>(k - start);
+      }
+      field.width = k - j;
+      column = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string formatReal(double value, const Field& f) {
+  const int w = static_cast<int>(f.width);
+  const int d = f.decimals;
+  char buf[128];
+  char format = f.format;
+  if (format == 'G') {
+    const double mag = std::fabs(value);
+    if (mag == 0.0 || (mag >= 0.1 && mag < std::pow(10.0, d))) {
+      const int before = mag == 0.0 ? 1 : static_cast<int>(std::floor(std::log10(mag))) + 1;
+      std::snprintf(buf, sizeof buf, "%*.*f    ", std::max(w - 4, 1), std::max(d - before, 0), value);
+      return buf;
+    }
+    format = 'E';
+  }
+  if (format == 'E')
+    std::snprintf(buf, sizeof buf, "%*.*E", w, std::max(d - 1, 0), value);
+  else
+    std::snprintf(buf, sizeof buf, "%*.*f", w, d, value);
+  return buf;
+}
+
+std::string fieldText(const NmMessageField& value, const Field& f) {
+  std::string out;
+  switch (value.kind) {
+    case NmMessageField::Kind::Integer:
+      if (f.format == 'I') out = std::to_string(value.integer);
+      else return std::string(f.width, '*');
+      if (out.size() <= f.width) out.insert(0, f.width - out.size(), ' ');
+      break;
+    case NmMessageField::Kind::Text: {
+      std::string_view t = value.text;
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      out = std::string(t);
+      if (out.size() <= f.width) out.resize(f.width, ' ');
+      break;
+    }
+    case NmMessageField::Kind::Double:
+      if (f.format == 'I') return std::string(f.width, '*');
+      out = formatReal(value.value, f);
+      break;
+  }
+  if (out.size() > f.width) return std::string(f.width, '*');
+  return out;
+}
+
+std::string valueText(const NmMessageField& value) {
+  switch (value.kind) {
+    case NmMessageField::Kind::Integer: return std::to_string(value.integer);
+    case NmMessageField::Kind::Text: return value.text;
+    case NmMessageField::Kind::Double: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.14G", value.value);
+      return buf;
+    }
+  }
+  return {};
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+NmErrOutState& nmerroutState() {
+  static NmErrOutState state;
+  return state;
+}
+
+std::vector<std::string> nmComposeLines(const NmMessage& message) {
+  std::vector<std::string> lines = message.lines;
+  std::size_t line = 0;
+  std::size_t column = 0;
+  for (const NmMessageField& value : message.fields) {
+    Field f;
+    if (findField(lines, line, column, f)) {
+      lines[f.line].replace(f.column, f.width, fieldText(value, f));
+    } else {
+      if (lines.empty()) lines.emplace_back();
+      lines.back() = trimmed(lines.back()) + " " + valueText(value);
+    }
+  }
+
+  std::vector<std::string> out;
+  if (message.systemError) {
+    out.push_back(std::string(kStarField, '*') + " SYSTEM ERROR IN ROUTINE: " + message.routine +
+                  " " + std::string(kStarField, '*'));
+    for (const std::string& l : lines) out.push_back(std::string(kStarField + 1, ' ') + trimmed(l));
+    out.emplace_back();
+    return out;
+  }
+  const int s = std::clamp(message.isev, 0, kHighestSeverity);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string prefix(kStarField + 1, ' ');
+    if (i == 0) std::fill(prefix.begin() + (kStarField - s), prefix.begin() + kStarField, '*');
+    out.push_back(prefix + trimmed(lines[i]));
+  }
+  return out;
+}
+
+void nmerrout(const NmMessage& message) {
+  NmErrOutState& state = nmerroutState();
+  if (state.capture) {
+    state.capture(message);
+    return;
+  }
+  for (const std::string& line : nmComposeLines(message)) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace liskavor
