@@ -1,0 +1,53 @@
+#include "environment/molink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace liskavor {
+
+namespace {
+MoLinkState gMolink;
+}  // namespace
+
+MoLinkState& molink() { return gMolink; }
+
+void resetMolink() { molink() = MoLinkState{}; }
+
+void moEmitLines(const MoLines& lines) {
+  if (molink().capture) {
+    molink().capture(lines);
+    return;
+  }
+  for (const std::string& line : lines.lines) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  std::fflush(stderr);
+}
+
+namespace {
+
+std::string rightAligned(const std::string& text, int width) {
+  if (width <= 0) return {};
+  const auto w = static_cast<std::size_t>(width);
+  if (text.size() > w) return std::string(w, '*');
+  return std::string(w - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string moIntegerField(long long value, int width) {
+  return rightAligned(std::to_string(value), width);
+}
+
+std::string moFixedField(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 20), value);
+  return rightAligned(buf, width);
+}
+
+float moGravity() { return 9.81f; }
+
+}  // namespace liskavor

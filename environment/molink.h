@@ -1,0 +1,56 @@
+// The wave numerics' two links to services that are wired elsewhere: the
+// text lines they issue (warnings, refusals, the fault lines of the peak
+// distribution) and the GRAVITY setting.
+//
+// Every line of the library's numerics leaves through moEmitLines, and g is
+// read only through moGravity, so that connecting the message module, the
+// record-file units and the settings dictionary touches this file alone.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace liskavor {
+
+// Unit number that stands for the message module instead of a file unit.
+inline constexpr int kMoMessageModule = 0;
+
+// Severity of a warning in the message module.
+inline constexpr int kMoSevWarning = 2;
+
+// One group of lines: a message of the message module (unit
+// kMoMessageModule; issued with `severity`) or formatted records written one
+// per line on a file unit (severity unused).
+struct MoLines {
+  int unit = kMoMessageModule;
+  int severity = kMoSevWarning;
+  std::vector<std::string> lines;
+};
+
+// Issues a message or writes the records. For now every line goes to
+// standard error with its exact text.
+void moEmitLines(const MoLines& lines);
+
+// Text of an integer right-aligned in a $-field of `width` characters;
+// "*" in every position when it does not fit.
+std::string moIntegerField(long long value, int width);
+
+// Text of a value in fixed notation with `decimals` decimals, right-aligned
+// in an F-field of `width` characters; "*" in every position when it does
+// not fit.
+std::string moFixedField(double value, int width, int decimals);
+
+// The acceleration of gravity from the real setting GRAVITY (m/s^2), read
+// at every call because the setting may change during a session. Until the
+// settings dictionary stands this is its default, 9.81.
+float moGravity();
+
+// Tests catch the lines here instead of standard error (empty: write them).
+struct MoLinkState {
+  std::function<void(const MoLines&)> capture;
+};
+MoLinkState& molink();
+void resetMolink();
+
+}  // namespace liskavor
