@@ -1,0 +1,238 @@
+// UTXLIB: the utility module.
+//
+// Two families of routines live here:
+//  - record-I/O routines (upper-case UX names): texts are fixed-length
+//    blank-padded fields (ftext.h), statuses are the last `int&` argument;
+//  - interface routines (Ux names): texts are std::string, and "no value"
+//    is an empty std::optional.
+//
+// It tells the program where and on what it runs (site idents, host facts,
+// dates, ini files, paths, child programs), reaches files through numbered
+// units of the record-oriented file facility, and is the single way to end
+// the process (UXEXIT with its registered shutdown steps).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ftext.h"
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Ending the process
+// ---------------------------------------------------------------------------
+
+// Thrown by the test exit hook instead of ending the process.
+struct ProcessExit {
+  int code;
+};
+
+using ExitHook = std::function<void(int code)>;
+using ShutdownStep = std::function<void()>;
+
+// Registers a step that UXEXIT runs before the process ends (journal
+// trailer, print and plot files, model database ...). Steps run in the
+// order of registration, each once. Returns an id for removeShutdownStep.
+int addShutdownStep(std::string name, ShutdownStep step);
+
+// Drops a step that is no longer needed (its owner closed normally).
+// Unknown ids are ignored.
+void removeShutdownStep(int id);
+
+// Names of the steps still registered, in the order they would run.
+std::vector<std::string> shutdownStepNames();
+
+// Replaces the real exit of UxExit. A hook that returns still lets the
+// process end; tests install throwProcessExit. An empty hook restores the
+// real exit.
+void setExitHook(ExitHook hook);
+
+// The test hook: throws ProcessExit{code}.
+[[noreturn]] void throwProcessExit(int code);
+
+// Runs the registered shutdown steps, closes every unit of the
+// record-oriented file facility, then ends the process with CODE.
+[[noreturn]] void UXEXIT(int code);
+
+// The plain process exit (or the installed hook).
+[[noreturn]] void UxExit(int code);
+
+// Walkback report on the standard output unit.
+void WALK();
+// Clean-up hook before an abnormal stop.
+void WINDUP();
+// Clears the module's flag word.
+void UXCLRF();
+// Rows of the terminal screen: always 0 (unknown).
+void UXTROW(int& n);
+
+// ---------------------------------------------------------------------------
+// Module state
+// ---------------------------------------------------------------------------
+
+struct UtxShutdownEntry {
+  int id = 0;
+  std::string name;
+  ShutdownStep step;
+};
+
+// Host facts are gathered once; kNotGathered in hostNumber marks a fact not
+// asked for yet (the optional texts are empty until gathered).
+inline constexpr int kNotGathered = -9999;
+
+struct UtxCommon {
+  // Standard units.
+  int stdInUnit = 5;
+  int stdOutUnit = 6;
+  // Flag word cleared by UXCLRF; nobody reads it.
+  int flagWord = 0;
+
+  // Site ident table: lines of 70 characters.
+  std::vector<FixedText<70>> identTab;
+
+  // Saved facts.
+  bool instGathered = false;
+  FixedText<50> instText;
+  FixedText<50> instProc;
+  FixedText<50> instOs;
+  int instHost = kNotGathered;
+  bool instUpper = false;
+  int hostNumber = kNotGathered;
+  std::optional<FixedText<80>> computerName;
+  std::optional<FixedText<80>> processorText;
+  std::optional<FixedText<80>> osText;
+  std::optional<FixedText<20>> userName;
+
+  // Children started without waiting, reaped as they end.
+  std::vector<long> noWaitChildren;
+
+  // Ending the process.
+  std::vector<UtxShutdownEntry> shutdownSteps;
+  int nextShutdownId = 1;
+  bool exiting = false;
+  ExitHook exitHook;
+};
+
+UtxCommon& utxcom();
+// Back to the state at process start (tests).
+void utxReset();
+
+// Fills the site ident table (a site file read at start-up, or a test).
+// Lines are cut or padded to 70 characters.
+void uxSetIdentLines(std::span<const std::string_view> lines);
+
+// ---------------------------------------------------------------------------
+// Installation, host and dates (record-I/O routines)
+// ---------------------------------------------------------------------------
+
+// Site ident lookup. VALUES holds the NMAX slots (NMAX is capped at
+// values.size()).
+void UXIDNT(std::string_view option, std::string_view key, std::span<const FText> values, int nmax,
+            int& nfound);
+void UXINST(FText inst, FText proc, FText ostext, int& hostno, bool& upper);
+bool UXLCAS();
+void UXCOMP(FText text);
+void UXSYSI(FText text);
+void UXHOST(int& n);
+void UXOSVR(FText text);
+void UXUSER(FText text);
+void UXDATE(FText text);
+void UXTIME(FText text);
+void UXDTIM(FText text);
+void UXDFMT(std::string_view source, FText target);
+
+// Platform parts of the host facts: fill CHARS with up to COUNT characters
+// (COUNT in: room, out: characters delivered).
+void UXCCMP(FText chars, int& count);
+void UXCSYS(FText chars, int& count);
+void UXCOSV(FText chars, int& count);
+void UXCUSR(FText chars, int& count);
+
+// ---------------------------------------------------------------------------
+// Ini files, paths and child programs (interface routines)
+// ---------------------------------------------------------------------------
+
+using OptText = std::optional<std::string_view>;
+
+// Value of KEY in [SECTION] of the ini file FILE (a bare file name, looked
+// up in the suite's ini directory: $ULVAR_INI_DIR when set, otherwise
+// $HOME/.config/ulvar and then /etc/ulvar, the first that holds the file).
+std::optional<std::string> UxIniGet(OptText section, OptText key, OptText file);
+// The path UxIniGet reads FILE from (empty when no directory holds it).
+std::optional<std::string> uxIniPath(std::string_view file);
+
+std::optional<std::string> UxHomeDir();
+std::optional<std::string> UxHomeBinDir();
+int UxPathLastSep(OptText path);
+int UxPathExtPos(OptText path);
+std::optional<std::string> UxPathDir(OptText path);
+std::optional<std::string> UxPathBase(OptText path);
+bool UxAccess(OptText path, std::string_view modes);
+std::optional<std::string> UxCurrentDir();
+std::optional<std::string> UxFindProgram(bool useEnv, std::string_view name);
+
+// Starts the executable PATH with ARGUMENT as its one argument (no argument
+// when absent); neither is split or interpreted by a shell. Waiting: the child's exit code (128 + signal number when a signal
+// ended it). Not waiting: the child's process id, and the child is reaped
+// later. -1 when it could not be started; 0 for no path.
+long UxSpawn(OptText path, OptText argument, bool noWait);
+long UxSpawnProgram(std::string_view title, OptText path, OptText argument, int unused,
+                    bool noWait);
+// Reaps children started without waiting that have ended; returns how
+// many are still running.
+int uxReapChildren();
+
+int UxStartStatusList();
+// The argument text for the status-list program from the PROGRAM and
+// VERSION fields of the program's version record (empty: no argument).
+std::optional<std::string> uxStatusListArgument(OptText program, OptText version);
+
+// ---------------------------------------------------------------------------
+// File units and files (record-I/O routines)
+// ---------------------------------------------------------------------------
+
+// Statuses of this module, beside the facility's numbers (platform/recio.h).
+inline constexpr int kUxRenameMissing = 1;      // rename source missing
+inline constexpr int kUxRenameTooLong = -2;     // a name too long to rename
+inline constexpr int kUxPageEof = -3;           // end of file in a page read
+inline constexpr int kUxBadPageOp = -999;       // page operation not "R" or "W"
+inline constexpr int kUxNameTooLong = 43;       // FILE NAME SPECIFICATION ERROR
+inline constexpr int kUxBadArgument = 48;       // INVALID ARGUMENT TO FORTRAN RUN-TIME LIBRARY
+inline constexpr int kUxBadStatus = 45;         // KEYWORD VALUE ERROR IN OPEN STATEMENT
+
+// Longest file name UXOPEN composes.
+inline constexpr std::size_t kUxFileNameLength = 255;
+
+void UXUNIT(int opt, int& lin, int& lout);
+// FILE := trimmed PREFIX + NAME + EXT. A name that does not fit FILE
+// whole is refused: FILE stays blank and STATUS is kUxNameTooLong.
+void UXCAT3(std::string_view prefix, std::string_view name, std::string_view ext, FText file,
+            int& status);
+void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
+            std::string_view status, std::string_view form, int& ios);
+void UXCLOS(int lun, int& ios);
+void UXCLSE(int lun, int& ios);
+void UXCLSD(int lun, int& ios);
+// The same with a disposition "KEEP" or "DELETE" (any case); another text
+// closes nothing and gives kUxBadStatus.
+void UXCLSD(int lun, std::string_view disposition, int& ios);
+void UXPGIO(std::string_view op, int lun, int irec, std::span<std::int32_t> buf, int nwords,
+            int& ios);
+void UXRENM(std::string_view oldName, std::string_view newName, int& ios);
+void UXCREN(std::string_view oldName, std::string_view newName, int& ios);
+void UXIOER(int ios, FText text);
+
+int UXLENT(std::string_view text);
+int UXNBLK(std::string_view text);
+void UXUPCS(FText text);
+void UXFLDI(FText text, int i1, int i2, int ival);
+void UXPACK(std::span<std::int32_t> iwords, std::string_view text, int nwords);
+void UXUNPK(FText text, std::span<const std::int32_t> iwords, int nwords);
+
+}  // namespace liskavor
