@@ -1,0 +1,122 @@
+#include "ui/wioutput.h"
+
+#include <csignal>
+
+#include "ui/zbinterrupt.h"
+
+namespace liskavor {
+
+namespace {
+
+WiOutputCom gWiOutput;
+
+// Set by the signal handler, so it must be a lock-free flag outside the
+// module's state struct: the handler may touch nothing else.
+volatile std::sig_atomic_t gSigintPending = 0;
+
+extern "C" void onSigint(int) {
+  if (gSigintPending != 0) {
+    // The first Ctrl-C was never noticed: let the second one end the
+    // process. SIGINT stays blocked until the handler returns, so the
+    // raised signal is delivered then with its default action.
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    return;
+  }
+  gSigintPending = 1;
+}
+
+std::string_view trimmedWhite(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0) {
+    const char c = text[n - 1];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != '\0') break;
+    --n;
+  }
+  return text.substr(0, n);
+}
+
+}  // namespace
+
+WiOutputCom& wioutputcom() { return gWiOutput; }
+
+void wiOutputReset() {
+  wiInterruptReleaseSigint();
+  gWiOutput = WiOutputCom();
+}
+
+// ---- Message boxes -----------------------------------------------------------
+
+void WiOutputInit(NullableText name, int mode) {
+  (void)mode;
+  if (!name.null()) gWiOutput.programName = std::string(name.view());
+}
+
+int WiMessageBox(int channel, ZbWindow owner, std::string_view text) {
+  (void)channel;
+  (void)owner;
+  (void)text;
+  return gWiOutput.boxesOn ? 1 : 0;
+}
+
+void AIMSGB(int code, std::string_view text) {
+  int channel = kZbChannelError;  // any other code shows as an error
+  if (code == kZbChannelInformation || code == kZbChannelWarning || code == kZbChannelQuestion) channel = code;
+  std::string line(trimmedWhite(text));
+  line += '\n';
+  zbOutWriteChannel(channel, line);
+}
+
+// ---- The print window --------------------------------------------------------
+
+int WiPrintWindowOpen(NullableText programName, ZbWindow owner) {
+  (void)programName;
+  (void)owner;
+  return 1;
+}
+
+int WiPrintWindowReset() { return 1; }
+
+int WiPrintWindowAddLine(std::string_view text) {
+  (void)text;
+  return 0;
+}
+
+bool wiPrintWindowExists() { return false; }
+
+// ---- The interrupt dialog ----------------------------------------------------
+
+int WiInterruptShow(NullableText text) {
+  (void)text;
+  return 0;
+}
+
+bool WiInterruptPoll() {
+  if (gSigintPending == 0) return false;
+  gSigintPending = 0;
+  ZbInterruptSet();
+  return true;
+}
+
+void WiInterruptClose() {}
+
+void wiInterruptCatchSigint() {
+  struct sigaction action {};
+  action.sa_handler = onSigint;
+  sigemptyset(&action.sa_mask);
+  // Reads at the terminal go on after Ctrl-C; the request is noticed at the
+  // next poll, which line mode makes before each line it runs.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  gWiOutput.sigintCaught = true;
+}
+
+void wiInterruptReleaseSigint() {
+  if (gWiOutput.sigintCaught) {
+    std::signal(SIGINT, SIG_DFL);
+    gWiOutput.sigintCaught = false;
+  }
+  gSigintPending = 0;
+}
+
+}  // namespace liskavor

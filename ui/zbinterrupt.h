@@ -1,0 +1,32 @@
+// The interrupt request: how a long command is stopped from outside.
+//
+// The request is set when the user asks to abort (the interrupt dialog's
+// Abort button in windowed mode, Ctrl-C in line mode) and read by whoever
+// can stop cleanly: the print modules at the end of a screen page
+// (AIPAGE), the reading of command input files and the line-mode read loop,
+// which turn a pending interrupt into the abort token "..".
+#pragma once
+
+#include "foundation/lexlib.h"
+
+namespace liskavor {
+
+struct ZbInterruptCom {
+  bool requested = false;
+  bool dialogShown = false;
+};
+
+ZbInterruptCom& zbinterruptcom();
+void zbInterruptReset();
+
+// True when an interrupt was requested; when not yet, asks the window layer
+// whether one has just arrived.
+bool ZbInterruptPending();
+void ZbInterruptSet();
+void ZbInterruptClear();
+// Shows the interrupt dialog with TEXT (windowed only), marks it shown and
+// clears the request.
+void ZbInterruptShow(NullableText text);
+void ZbInterruptHide();
+
+}  // namespace liskavor

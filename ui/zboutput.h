@@ -1,0 +1,101 @@
+// Zorbel's output queue and channels.
+//
+// Everything Zorbel and the application tell the user passes through one
+// queue: pieces of text are appended, and a flush joins them and issues the
+// text on a channel. In line mode a flush writes the text to the channel's
+// standard stream; in every mode it copies the text into the message log
+// (MSGLOG) and, while the message level is 0 or more, hands it to the
+// listener (the journal's message comments).
+//
+// Record-I/O code reaches the queue through four bridges: AIMSGL (message
+// lines; the message module is its only caller), AIOUTL (plain output
+// lines), AIPRTL (print lines of the SCREEN destination) and AIPAGE (the
+// end-of-page hook of the print modules).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/lexlib.h"
+
+namespace liskavor {
+
+// ZbChannel.
+inline constexpr int kZbChannelInformation = 100;
+inline constexpr int kZbChannelWarning = 101;
+inline constexpr int kZbChannelError = 102;
+inline constexpr int kZbChannelQuestion = 110;
+inline constexpr int kZbChannelEcho = 200;
+
+// Owner of a message box: a window, or one of these markers.
+using ZbWindow = std::intptr_t;
+inline constexpr ZbWindow kZbNoBox = 0;           // no box at all
+inline constexpr ZbWindow kZbOwnerNoWindow = 1;   // a box without owner window
+
+// Called after a flush while the message level is 0 or more.
+using ZbOutListener = void (*)(int level, std::string_view text);
+
+struct ZbOutputCom {
+  std::vector<std::string> queue;
+  ZbWindow owner = kZbNoBox;
+  int level = -1;
+  int previousLevel = -1;
+  ZbOutListener listener = nullptr;
+  bool streamsBound = false;
+  std::FILE* outStream = nullptr;   // channels 100, 101, 110, 200
+  std::FILE* errStream = nullptr;   // channel 102
+  bool pageViewerStarted = false;
+};
+
+ZbOutputCom& zboutcom();
+// Empty queue, level -1, no listener, streams unbound (tests).
+void zboutReset();
+// Binds the channels' streams to other files than stdout and stderr, as if
+// ZbOutputInit had bound them (tests capture output this way).
+void zbOutBindStreams(std::FILE* out, std::FILE* err);
+
+// ---- The queue -------------------------------------------------------------
+
+// Appends a copy of the text; a missing text does nothing. 1, or 0 when the
+// copy could not be made for want of memory.
+int ZbOutAppend(NullableText text);
+void ZbOutNewlines(int n);
+void ZbOutDiscard();
+// Joins and empties the queue and issues the text on CHANNEL. 1 when a text
+// was issued, 0 for an empty queue.
+int ZbOutFlush(int channel, ZbWindow owner);
+// 0, 1, 2: flush on 100, 101, 102 without a box; 100, 101, 102, 110: on that
+// channel with the current owner; anything else: nothing.
+void ZbOutFlushChannel(int channel);
+void ZbOutSetWindow(ZbWindow owner);
+void ZbOutSetLevel(int level);
+void ZbOutSetListener(ZbOutListener listener);
+// Each text as a line: five blanks, the text, a newline.
+void ZbOutNameList(const LxTextNode* list);
+// The texts in as many columns as fit a line of 79 characters.
+void ZbOutColumns(const LxTextNode* list);
+// Binds the channels' streams (first call only), then the window layer's
+// output set-up.
+void ZbOutputInit(NullableText programName, int mode);
+
+// Writes a text on a channel's standard stream, bypassing the queue: for
+// texts the window layer would show in a box of its own.
+void zbOutWriteChannel(int channel, std::string_view text);
+
+// ---- Bridges for record-I/O code -------------------------------------------
+
+void AIMSGL(int channel, int level, std::string_view text);
+void AIOUTL(int flag, std::string_view text);
+void AIPRTL(std::string_view text);
+// 2 (stop the listing) when an interrupt is pending, else 1.
+int AIPAGE();
+
+// ---- The print window ------------------------------------------------------
+
+void ZbPageViewerInit(NullableText programName, ZbWindow window);
+void ZbPageViewerReset();
+
+}  // namespace liskavor
