@@ -1,7 +1,10 @@
 // liskavor: statistical post-processor of wave responses.
-#include <cstdio>
+#include <optional>
+#include <string>
 
-int main(int, char**) {
-  std::puts("LISKAVOR  Statistical Post-processor of Wave Responses");
-  return 0;
+#include "foundation/entry.h"
+
+int main(int argc, char** argv) {
+  const std::optional<std::string> tail = liskavor::commandLineTail(argc, argv);
+  return liskavor::WinMain(nullptr, nullptr, tail ? tail->c_str() : nullptr, 0);
 }

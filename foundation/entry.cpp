@@ -1,0 +1,123 @@
+#include "foundation/entry.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "foundation/cmdline.h"
+#include "foundation/interim.h"
+#include "foundation/invokr.h"
+#include "foundation/lexlib.h"
+#include "foundation/messag.h"
+#include "foundation/utxlib.h"
+#include "foundation/version.h"
+
+namespace liskavor {
+
+namespace {
+
+EntryCom gEntry;  // the entry's one state, reached through entrycom()
+
+constexpr int kMessageUnit = 6;
+constexpr int kStarFieldWidth = 5;
+constexpr int kHighestSeverity = 2;
+constexpr int kDefaultSeverity = 2;
+
+struct Installed {
+  std::string_view name;
+  IvRoutine routine;
+};
+
+void install(std::initializer_list<Installed> table) {
+  for (const Installed& entry : table) AIRGCB(kIvConventionF77, entry.routine, entry.name);
+}
+
+// A value the parser would cut at a blank or "/" travels in quotes; the
+// quote that the value does not hold is chosen.
+std::string quotedValue(std::string_view value) {
+  if (value.find_first_of(" \t/") == std::string_view::npos) return std::string(value);
+  const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+  return quote + std::string(value) + quote;
+}
+
+}  // namespace
+
+EntryCom& entrycom() { return gEntry; }
+
+void entryReset() { gEntry = EntryCom{}; }
+
+void InstallRoutines() {
+  int nstars = kStarFieldWidth;
+  int mstaru = kHighestSeverity;
+  MESSAG(kMessageUnit, nstars, mstaru);
+  MSGDSU(kDefaultSeverity);
+
+  install({{"VERSION_0", ivRoutine(&VERSION_0)},   {"VERSION_1", ivRoutine(&VERSION_1)},
+           {"VERSION_2", ivRoutine(&VERSION_2)},   {"VERSION_3", ivRoutine(&VERSION_3)},
+           {"VERSION_4", ivRoutine(&VERSION_4)},   {"VERSION_5", ivRoutine(&VERSION_5)},
+           {"VERSION_6", ivRoutine(&VERSION_6)},   {"VERSION_7", ivRoutine(&VERSION_7)},
+           {"VERSION_8", ivRoutine(&VERSION_8)},   {"VERSION_9", ivRoutine(&VERSION_9)},
+           {"VERSION_10", ivRoutine(&VERSION_10)}, {"VERSION_11", ivRoutine(&VERSION_11)},
+           {"VERSION_12", ivRoutine(&VERSION_12)}, {"VERSION_13", ivRoutine(&VERSION_13)},
+           {"VERSION_14", ivRoutine(&VERSION_14)}, {"VERSION_15", ivRoutine(&VERSION_15)},
+           {"VERSION_16", ivRoutine(&VERSION_16)}, {"VERSION_17", ivRoutine(&VERSION_17)},
+           {"VERSION_18", ivRoutine(&VERSION_18)}});
+
+  install({{"PCASSC", ivRoutine(&PCASSC)}, {"PCCHAF", ivRoutine(&PCCHAF)}, {"PCCREF", ivRoutine(&PCCREF)},
+           {"PCDEFF", ivRoutine(&PCDEFF)}, {"PCDELF", ivRoutine(&PCDELF)}, {"PCDISF", ivRoutine(&PCDISF)},
+           {"PCEXIT", ivRoutine(&PCEXIT)}, {"PCINIT", ivRoutine(&PCINIT)}, {"PCPLOT", ivRoutine(&PCPLOT)},
+           {"PCPRIF", ivRoutine(&PCPRIF)}, {"PCREAD", ivRoutine(&PCREAD)}, {"PCRUNF", ivRoutine(&PCRUNF)},
+           {"PCSELF", ivRoutine(&PCSELF)}, {"PCLSTF", ivRoutine(&PCLSTF)}});
+
+  RAINCB();
+  MOREGC();
+}
+
+int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {
+  InstallRoutines();
+
+  EntryCom& entry = entrycom();
+  const std::optional<std::string> program = IvVersionField("Version_0", "PROGRAM");
+  entry.vector.assign(1, program.value_or(std::string()));
+  entry.count = 1;
+  if (tail != nullptr) {
+    entry.vector.emplace_back(tail);
+    entry.count = 2;
+  }
+
+  WiTextWSetInstance(instance);
+
+  std::vector<const char*> texts;
+  for (const std::string& t : entry.vector) texts.push_back(t.c_str());
+  ParseCommandLine(nullptr, entry.count, texts.data());
+
+  ZbInit(entry.count, entry.vector);
+  ZbStart(entry.count, entry.vector);
+
+  std::fputs("Illegal exit from Zorbel main program.\n", stdout);
+  std::fflush(stdout);
+  UXEXIT(1);
+}
+
+std::optional<std::string> commandLineTail(int argc, const char* const* argv) {
+  if (argc <= 1 || argv == nullptr) return std::nullopt;
+  std::string tail;
+  bool valueFollows = false;  // the previous word ended in "=": this one is its value
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    const std::string_view word(argv[i]);
+    if (i > 1) tail += ' ';
+    if (valueFollows) {
+      tail += quotedValue(word);
+    } else if (!word.empty() && word[0] == '/' && word.find('=') != std::string_view::npos) {
+      const std::size_t eq = word.find('=');
+      tail += word.substr(0, eq + 1);
+      if (eq + 1 < word.size()) tail += quotedValue(word.substr(eq + 1));
+    } else {
+      tail += word;
+    }
+    valueFollows = !word.empty() && word.back() == '=';
+  }
+  return tail;
+}
+
+}  // namespace liskavor

@@ -1,0 +1,159 @@
+#include "foundation/interim.h"
+
+#include <cstdio>
+
+#include "foundation/cmdline.h"
+#include "foundation/envlib.h"
+#include "foundation/messag.h"
+#include "foundation/version.h"
+#include "ui/wioutput.h"
+#include "ui/zboutput.h"
+
+namespace liskavor {
+
+// Every stand-in is a weak definition: an owner's own routine, once linked
+// in, takes its place without a clash. The owner still removes the stand-in
+// here, since the linker does not go looking for a replacement.
+
+namespace {
+
+InterimCom gInterim;  // the stand-ins' one state, reached through interimcom()
+
+constexpr int kCallbackRefused = 1;
+
+// The answer of every callback to an action text it does not know.
+void illegalAction(std::string_view routine, FText action, int& status) {
+  MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
+  MSGPUT(std::string_view(action.data(), action.size()));
+  MSGUSE(5);
+  status = kCallbackRefused;
+}
+
+}  // namespace
+
+InterimCom& interimcom() { return gInterim; }
+
+void interimReset() { gInterim = InterimCom{}; }
+
+[[gnu::weak]] void AIRGCB(int convention, IvRoutine routine, std::string_view name) {
+  const std::string bare(ftTrimmed(name));
+  if (IvRegister(routine, bare.c_str(), convention) == kIvNoMemory)
+    AIMSGB(0, "OUT OF MEMORY when attempting to install " + bare + "\n");
+}
+
+[[gnu::weak]] void WiTextWSetInstance(WiInstance instance) { interimcom().instance = instance; }
+
+[[gnu::weak]] void ZbInit(int /*count*/, std::vector<std::string>& vector) {
+  // The argument file's sections of the program's module name and of the
+  // suite apply.
+  FixedText<20> module;
+  GETVRS("VERSION_0", "P", module.span());
+  const std::string section = module.blank() ? (vector.empty() ? std::string() : vector[0]) : module.str();
+  ReadArgFile(section.c_str());
+  ZbOutputInit(vector.empty() ? NullableText() : NullableText(vector[0]), 1);
+  interimcom().zbInitDone = true;
+}
+
+[[gnu::weak]] void ZbStart(int /*count*/, std::vector<std::string>& /*vector*/) {
+  if (!interimcom().zbInitDone) {
+    std::fputs("PROGRAMMING ERROR: ZbInit has not been called before ZbStart.\n", stdout);
+    std::fflush(stdout);
+    return;
+  }
+  // The start-up item's update: the program environment starts.
+  std::string action = "Initiate+Upd";
+  int status = 0;
+  IvCallByName("PCINIT", &action, status);
+}
+
+[[gnu::weak]] void RAINCB() { AIRGCB(kIvConventionF77, ivRoutine(&RACSET), "RACSET"); }
+
+[[gnu::weak]] void MOREGC() {
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCASS), "MOCASS");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCCRE), "MOCCRE");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCDEL), "MOCDEL");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCDIS), "MOCDIS");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCPRI), "MOCPRI");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
+}
+
+[[gnu::weak]] void VERSION_0(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", "", "23-Mar-2011 09:14"},
+              n, s, v, i, r, d);
+}
+
+[[gnu::weak]] void VERSION_1(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"ZORBELB", "ULVAR User Interface Environment", "D3.3-15", "", "15-FEB-2011 14:16"}, n, s, v,
+              i, r, d);
+}
+
+[[gnu::weak]] void VERSION_2(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"MOLIB", "Environment and Fatigue module", "D3.5-12", "", "15-FEB-2011 14:19"}, n, s, v, i,
+              r, d);
+}
+
+[[gnu::weak]] void VERSION_3(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"UIFTOOL", "Ulvar Interface File Toolkit", "8.3-07", "", "15-FEB-2011 14:19"}, n, s, v, i, r,
+              d);
+}
+
+[[gnu::weak]] void VERSION_8(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"TYPLEX", "ULVAR Extended Print Module", "D5.5-05", "", "15-FEB-2011 14:17"}, n, s, v, i, r,
+              d);
+}
+
+[[gnu::weak]] void VERSION_9(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"TYPLOR", "ULVAR low-level print module", "D5.3-04", "", "15-FEB-2011 14:17"}, n, s, v, i, r,
+              d);
+}
+
+[[gnu::weak]] void VERSION_10(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"TYPDEC", "ULVAR data definitions", "D5.5-04", "", "15-FEB-2011 14:19"}, n, s, v, i, r, d);
+}
+
+[[gnu::weak]] void VERSION_11(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"RK", "", "D6.5-09", "", "15-FEB-2011 14:17"}, n, s, v, i, r, d);
+}
+
+[[gnu::weak]] void PCINIT(FText action, int& status) {
+  if (ftEqual(std::string_view(action.data(), action.size()), "Initiate+Upd")) {
+    // The environment starts with the program's own record, its date cut to
+    // the 11 characters of the session texts.
+    FixedText<11> program;
+    FixedText<72> subtitle;
+    FixedText<11> version;
+    FixedText<11> implUpdate;
+    FixedText<72> remark;
+    FixedText<11> date;
+    IVCALV("VERSION_0", program.span(), subtitle.span(), version.span(), implUpdate.span(), remark.span(),
+           date.span());
+    ENSTRT(program.view(), subtitle.view(), version.view(), implUpdate.view(), remark.view(), date.view(),
+           "SHORT", status);
+    status = 0;
+    return;
+  }
+  illegalAction("PCINIT", action, status);
+}
+
+[[gnu::weak]] void PCASSC(FText action, int& status) { illegalAction("PCASSC", action, status); }
+[[gnu::weak]] void PCCHAF(FText action, int& status) { illegalAction("PCCHAF", action, status); }
+[[gnu::weak]] void PCCREF(FText action, int& status) { illegalAction("PCCREF", action, status); }
+[[gnu::weak]] void PCDEFF(FText action, int& status) { illegalAction("PCDEFF", action, status); }
+[[gnu::weak]] void PCDELF(FText action, int& status) { illegalAction("PCDELF", action, status); }
+[[gnu::weak]] void PCDISF(FText action, int& status) { illegalAction("PCDISF", action, status); }
+[[gnu::weak]] void PCEXIT(FText action, int& status) { illegalAction("PCEXIT", action, status); }
+[[gnu::weak]] void PCPLOT(FText action, int& status) { illegalAction("PCPLOT", action, status); }
+[[gnu::weak]] void PCPRIF(FText action, int& status) { illegalAction("PCPRIF", action, status); }
+[[gnu::weak]] void PCREAD(FText action, int& status) { illegalAction("PCREAD", action, status); }
+[[gnu::weak]] void PCRUNF(FText action, int& status) { illegalAction("PCRUNF", action, status); }
+[[gnu::weak]] void PCSELF(FText action, int& status) { illegalAction("PCSELF", action, status); }
+[[gnu::weak]] void PCLSTF(FText action, int& status) { illegalAction("PCLSTF", action, status); }
+[[gnu::weak]] void RACSET(FText action, int& status) { illegalAction("RACSET", action, status); }
+[[gnu::weak]] void MOCASS(FText action, int& status) { illegalAction("MOCASS", action, status); }
+[[gnu::weak]] void MOCCRE(FText action, int& status) { illegalAction("MOCCRE", action, status); }
+[[gnu::weak]] void MOCDEL(FText action, int& status) { illegalAction("MOCDEL", action, status); }
+[[gnu::weak]] void MOCDIS(FText action, int& status) { illegalAction("MOCDIS", action, status); }
+[[gnu::weak]] void MOCPRI(FText action, int& status) { illegalAction("MOCPRI", action, status); }
+[[gnu::weak]] void MOCLST(FText action, int& status) { illegalAction("MOCLST", action, status); }
+
+}  // namespace liskavor

@@ -1,0 +1,83 @@
+// Routines that the program entry names but that belong to subsystems built
+// later: the user interface's registration entry and start (ZbInit, ZbStart,
+// AIRGCB, the window layer's instance store), the version routines of the
+// application, the user interface, the wave library, the interface file
+// toolkit, the print modules and the database, and the callbacks of the
+// application, the database's SET dialogs and the wave library's commands.
+//
+// Each owner removes its routines from here when it brings its own (they are
+// weak definitions, so a routine linked in meanwhile wins); until then these
+// keep the start-up whole:
+//  - the version routines return their records as they will stay;
+//  - every callback answers an action text it does not know with
+//    "Callback to S/R <name> is illegal. Action code:" and status 1; PCINIT
+//    also starts the program environment on "Initiate+Upd";
+//  - ZbInit reads the argument file's sections of the program and the suite
+//    and binds the output streams; ZbStart shows the start-up item's update
+//    (PCINIT "Initiate+Upd") and returns, which the entry reports as an
+//    illegal exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ftext.h"
+#include "foundation/invokr.h"
+
+namespace liskavor {
+
+using WiInstance = void*;
+
+struct InterimCom {
+  WiInstance instance = nullptr;  // kept for the window layer's text windows
+  bool zbInitDone = false;
+};
+
+InterimCom& interimcom();
+void interimReset();
+
+// User interface start-up and registration entry.
+void AIRGCB(int convention, IvRoutine routine, std::string_view name);
+void ZbInit(int count, std::vector<std::string>& vector);
+void ZbStart(int count, std::vector<std::string>& vector);
+void WiTextWSetInstance(WiInstance instance);
+
+// Installers of the database and the wave library.
+void RAINCB();
+void MOREGC();
+
+// Version routines.
+void VERSION_0(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_3(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_8(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_9(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_10(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_11(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+
+// Callbacks: the action text and the callback status.
+void PCASSC(FText action, int& status);
+void PCCHAF(FText action, int& status);
+void PCCREF(FText action, int& status);
+void PCDEFF(FText action, int& status);
+void PCDELF(FText action, int& status);
+void PCDISF(FText action, int& status);
+void PCEXIT(FText action, int& status);
+void PCINIT(FText action, int& status);
+void PCPLOT(FText action, int& status);
+void PCPRIF(FText action, int& status);
+void PCREAD(FText action, int& status);
+void PCRUNF(FText action, int& status);
+void PCSELF(FText action, int& status);
+void PCLSTF(FText action, int& status);
+void RACSET(FText action, int& status);
+void MOCASS(FText action, int& status);
+void MOCCRE(FText action, int& status);
+void MOCDEL(FText action, int& status);
+void MOCDIS(FText action, int& status);
+void MOCPRI(FText action, int& status);
+void MOCLST(FText action, int& status);
+
+}  // namespace liskavor

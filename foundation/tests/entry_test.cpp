@@ -1,0 +1,204 @@
+// The program entry: the install table's registrations and their order, the
+// argument vector, the Linux command-line tail, and the end of a start whose
+// user interface returns.
+#include "foundation/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/cmdline.h"
+#include "foundation/envlib.h"
+#include "foundation/interim.h"
+#include "foundation/invokr.h"
+#include "foundation/messag.h"
+#include "foundation/utxlib.h"
+#include "platform/recio.h"
+#include "ui/zboutput.h"
+
+namespace liskavor {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+void resetAll() {
+  ivRegistryReset();
+  msgcomReset();
+  argStoreReset();
+  envcomReset();
+  entryReset();
+  interimReset();
+  zboutReset();
+  rioReset();
+}
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetAll();
+    setExitHook(throwProcessExit);
+  }
+  void TearDown() override {
+    resetAll();
+    setExitHook({});
+  }
+};
+
+TEST_F(EntryTest, InstallTableRegistersInOrder) {
+  InstallRoutines();
+  std::vector<std::string> expected;
+  for (int i = 0; i <= 18; ++i) expected.push_back("VERSION_" + std::to_string(i));
+  for (const char* name : {"PCASSC", "PCCHAF", "PCCREF", "PCDEFF", "PCDELF", "PCDISF", "PCEXIT", "PCINIT",
+                           "PCPLOT", "PCPRIF", "PCREAD", "PCRUNF", "PCSELF", "PCLSTF", "RACSET", "MOCASS",
+                           "MOCCRE", "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
+    expected.push_back(name);
+  std::vector<std::string> names;
+  for (const IvEntry& e : ivRegistry().entries) {
+    names.push_back(e.name);
+    EXPECT_EQ(e.convention, kIvConventionF77) << e.name;
+    EXPECT_NE(e.routine, nullptr) << e.name;
+  }
+  EXPECT_EQ(names, expected);
+
+  EXPECT_EQ(IvLookup("version_0"), IvLookup("VERSION_0"));
+  EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
+  EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
+  EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
+  EXPECT_TRUE(msgcom().initialised);
+  EXPECT_EQ(msgcom().lstaru, 2);
+  EXPECT_EQ(msgcom().nstars, 5);
+}
+
+TEST_F(EntryTest, RecordsOfTheOtherLibraries) {
+  InstallRoutines();
+  struct Row {
+    const char *routine, *name, *subtitle, *version, *date;
+  };
+  const Row rows[] = {
+      {"VERSION_0", "LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", "23-Mar-2011 09:14"},
+      {"VERSION_1", "ZORBELB", "ULVAR User Interface Environment", "D3.3-15", "15-FEB-2011 14:16"},
+      {"VERSION_2", "MOLIB", "Environment and Fatigue module", "D3.5-12", "15-FEB-2011 14:19"},
+      {"VERSION_3", "UIFTOOL", "Ulvar Interface File Toolkit", "8.3-07", "15-FEB-2011 14:19"},
+      {"VERSION_8", "TYPLEX", "ULVAR Extended Print Module", "D5.5-05", "15-FEB-2011 14:17"},
+      {"VERSION_9", "TYPLOR", "ULVAR low-level print module", "D5.3-04", "15-FEB-2011 14:17"},
+      {"VERSION_10", "TYPDEC", "ULVAR data definitions", "D5.5-04", "15-FEB-2011 14:19"},
+      {"VERSION_11", "RK", " ", "D6.5-09", "15-FEB-2011 14:17"},
+      {"VERSION_17", "LEXLIB", "Text handling routines", "D2.5-02", "15-FEB-2011 14:14"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.routine);
+    EXPECT_EQ(IvVersionField(r.routine, "P"), r.name);
+    EXPECT_EQ(IvVersionField(r.routine, "S"), r.subtitle);
+    EXPECT_EQ(IvVersionField(r.routine, "V"), r.version);
+    EXPECT_EQ(IvVersionField(r.routine, "I"), " ");
+    EXPECT_EQ(IvVersionField(r.routine, "R"), " ");
+    EXPECT_EQ(IvVersionField(r.routine, "D"), r.date);
+  }
+}
+
+TEST_F(EntryTest, UnknownActionTextIsRefused) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  zbOutBindStreams(out, err);
+  InstallRoutines();
+  for (const char* routine : {"PCASSC", "PCINIT", "RACSET", "MOCLST"}) {
+    std::string action = "Ass+SPC+Dir+Acc";
+    int status = 0;
+    ASSERT_EQ(IvCallByName(routine, &action, status), 0);
+    EXPECT_EQ(status, 1) << routine;
+  }
+  std::fflush(out);
+  std::rewind(out);
+  std::string shown;
+  for (int c; (c = std::fgetc(out)) != EOF;) shown += static_cast<char>(c);
+  // Severity 5 is shown with the two stars of the highest severity, as a warning.
+  EXPECT_NE(shown.find("   ** Callback to S/R PCASSC is illegal. Action code:\n      Ass+SPC+Dir+Acc\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Callback to S/R MOCLST is illegal."), std::string::npos);
+  zboutReset();
+  std::fclose(out);
+  std::fclose(err);
+}
+
+TEST_F(EntryTest, CommandLineTailKeepsValuesWhole) {
+  struct Case {
+    std::vector<const char*> argv;
+    std::optional<std::string> tail;
+  };
+  const Case cases[] = {
+      {{"liskavor"}, std::nullopt},
+      {{"liskavor", ""}, ""},
+      {{"liskavor", "-L", "/NAME=DEMO"}, "-L /NAME=DEMO"},
+      {{"liskavor", "/PREFIX=/home/u/run1/"}, "/PREFIX=\"/home/u/run1/\""},
+      {{"liskavor", "/NAME=my model", "x"}, "/NAME=\"my model\" x"},
+      {{"liskavor", "/NAME=say \"hi\""}, "/NAME='say \"hi\"'"},
+      {{"liskavor", "/PREFIX=", "/tmp/x/"}, "/PREFIX= \"/tmp/x/\""},
+      {{"liskavor", "/PREFIX", "=", "a b"}, "/PREFIX = \"a b\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(commandLineTail(static_cast<int>(c.argv.size()), c.argv.data()), c.tail);
+  }
+
+  // What the parser makes of a joined tail.
+  const char* argv[] = {"liskavor", "/PREFIX=/home/u/run1/", "/NAME=my model", "/STATUS=new"};
+  const std::string tail = *commandLineTail(4, argv);
+  const char* vector[] = {"LISKAVOR", tail.c_str()};
+  CaptureStdout();
+  EXPECT_EQ(ParseCommandLine(nullptr, 2, vector), 0);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  int status = 0;
+  EXPECT_EQ(ArgGetText("PREFIX", status), "/home/u/run1/");
+  EXPECT_EQ(ArgGetText("NAME", status), "my model");
+  EXPECT_EQ(ArgGetText("STATUS", status), "NEW");
+}
+
+TEST_F(EntryTest, StartWhoseUserInterfaceReturnsIsAnIllegalExit) {
+  const fs::path dir = fs::current_path() / "entrystart";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+
+  for (const char* tail : {static_cast<const char*>(nullptr), "-L /ARGINFO=ALL /PREFIX=abc /P"}) {
+    SCOPED_TRACE(tail ? tail : "no tail");
+    resetAll();
+    CaptureStdout();
+    int code = -1;
+    try {
+      WinMain(nullptr, nullptr, tail, 0);
+    } catch (const ProcessExit& e) {
+      code = e.code;
+    }
+    const std::string shown = GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    ASSERT_GE(shown.size(), 39u);
+    EXPECT_EQ(shown.substr(shown.size() - 39), "Illegal exit from Zorbel main program.\n");
+    EXPECT_NE(shown.find("L I S K A V O R"), std::string::npos);  // the environment started
+    int status = 0;
+    EXPECT_EQ(ArgGetText("EXECUTABLE", status), "LISKAVOR");
+    if (tail == nullptr) {
+      EXPECT_EQ(entrycom().count, 1);
+      EXPECT_EQ(entrycom().vector, std::vector<std::string>{"LISKAVOR"});
+    } else {
+      EXPECT_EQ(entrycom().count, 2);
+      EXPECT_EQ(shown.find("     /PREFIX = abc\n"
+                           "Cmd.Line: Ambiguous match: /P has been ignored.\n"
+                           "Cmd.Line: 1 error in parsing of command line arguments.\n"),
+                0u);
+      EXPECT_EQ(ArgGetText("INTERFACE", status), "LINE");
+    }
+  }
+  EXPECT_TRUE(fs::exists(dir / "LISKAVOR.MLG"));
+  EXPECT_TRUE(fs::exists(dir / "LISKAVOR.MLG.bak"));
+  rioReset();
+  fs::current_path(cwd);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Start-up of the program: the command line and its messages, the argument
+# file, the banner in the message log and the old log kept as ".bak".
+# Until the user interface exists, a start ends with the entry's own report
+# that the user interface returned, and exit code 1.
+set -u
+liskavor="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect_line FILE TEXT: TEXT is one whole line of FILE.
+expect_line() { grep -qxF -- "$2" "$1" || { fail "missing line '$2' in $1"; sed 's/^/    | /' "$1"; }; }
+expect_no_line() { ! grep -qxF -- "$2" "$1" || fail "unexpected line '$2' in $1"; }
+
+# 1. Echo, an ambiguous name and the error count.
+"$liskavor" -L /ARGINFO=ALL /PREFIX=abc /P </dev/null >out1.txt 2>err1.txt
+rc=$?
+expect_line out1.txt "     /PREFIX = abc"
+expect_line out1.txt "Cmd.Line: Ambiguous match: /P has been ignored."
+expect_line out1.txt "Cmd.Line: 1 error in parsing of command line arguments."
+expect_line out1.txt "Illegal exit from Zorbel main program."
+[ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+[ ! -s err1.txt ] || fail "unexpected standard error: $(cat err1.txt)"
+
+# 2. The banner is in the message log; a second start keeps the first log.
+[ -f LISKAVOR.MLG ] || fail "no LISKAVOR.MLG"
+grep -q "L I S K A V O R" LISKAVOR.MLG || fail "no banner in LISKAVOR.MLG"
+grep -q "Statistical Post-processor of Wave Responses" LISKAVOR.MLG || fail "no subtitle in the log"
+[ ! -e LISKAVOR.MLG.bak ] || fail "LISKAVOR.MLG.bak after the first start"
+echo "marker of the first log" >>LISKAVOR.MLG
+
+# 3. -LINE must stand alone.
+"$liskavor" -LINEAR </dev/null >out2.txt 2>&1
+expect_line out2.txt "Cmd.Line: -LINE must stand by itself."
+expect_line out2.txt "Cmd.Line: 1 error in parsing of command line arguments."
+grep -q "marker of the first log" LISKAVOR.MLG.bak || fail "the first log was not kept as LISKAVOR.MLG.bak"
+grep -q "marker of the first log" LISKAVOR.MLG && fail "the new log holds the old text"
+
+# 4. The argument file: the program's and the suite's sections apply, other
+# sections do not, and the command line wins.
+cat >start.arg <<'ARGS'
+[OTHER]
+/COMPANY-NAME=other
+[LISKAVOR]
+/PREFIX=fromfile
+NAME=MODEL1
+[Ulvar]
+/STATUS=new
+ARGS
+"$liskavor" -L /ARGFILE=start.arg /ARGINFO=ALL /PREFIX=cmdline </dev/null >out3.txt 2>&1
+expect_line out3.txt "     /PREFIX = cmdline"
+expect_line out3.txt "     /NAME = MODEL1"
+expect_line out3.txt "     /STATUS = NEW"
+expect_no_line out3.txt "     /PREFIX = fromfile"
+expect_no_line out3.txt "     /COMPANY-NAME = other"
+
+# 5. A path value reaches the parser whole.
+"$liskavor" -L /ARGINFO=ALL "/PREFIX=/home/u/run1/" "/NAME=two words" </dev/null >out4.txt 2>&1
+expect_line out4.txt "     /PREFIX = /home/u/run1/"
+expect_line out4.txt "     /NAME = two words"
+expect_no_line out4.txt "Cmd.Line: 1 error in parsing of command line arguments."
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all start-up checks passed"
