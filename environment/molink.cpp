@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/messag.h"
+#include "platform/recio.h"
+
 namespace liskavor {
 
 namespace {
@@ -19,11 +22,18 @@ void moEmitLines(const MoLines& lines) {
     molink().capture(lines);
     return;
   }
-  for (const std::string& line : lines.lines) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+  if (lines.unit == kMoMessageModule) {
+    for (const std::string& line : lines.lines) MSGPUT(line);
+    MSGUSE(lines.severity);
+    return;
   }
-  std::fflush(stderr);
+  // Records on the caller's unit; a unit that cannot take them loses only
+  // these diagnostic lines, which the caller's status already reports.
+  int status = 0;
+  for (const std::string& line : lines.lines) {
+    rioWriteLine(lines.unit, line, status);
+    if (status != 0) break;
+  }
 }
 
 namespace {

@@ -28,8 +28,8 @@ struct MoLines {
   std::vector<std::string> lines;
 };
 
-// Issues a message or writes the records. For now every line goes to
-// standard error with its exact text.
+// Issues a message through the message module or writes the records on
+// the file unit.
 void moEmitLines(const MoLines& lines);
 
 // Text of an integer right-aligned in a $-field of `width` characters;

@@ -1,13 +1,14 @@
 // Where the numerical library's messages go.
 //
-// This file is the only place that decides it. The program's message
-// module will take these messages (put the lines, fill the fields, issue
-// with the severity, or stop on a system error); until it is wired in, the
-// lines are composed here in the module's layout and written to standard
-// error.
+// This file is the only place that decides it: the lines are put into the
+// message module, their fields filled in order, and the message issued with
+// its severity (and so copied to the message log).
 #include "numerics/nmerrout.h"
 
+#include "foundation/messag.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -172,8 +173,21 @@ void nmerrout(const NmMessage& message) {
     state.capture(message);
     return;
   }
-  for (const std::string& line : nmComposeLines(message)) std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
+  // The library runs in its recoverable mode: even a system error is issued
+  // as an error message naming the routine, and the caller refuses the
+  // command in progress; nothing here ends the process.
+  if (message.systemError) MSGPUT("SYSTEM ERROR IN ROUTINE: " + message.routine);
+  for (const std::string& line : message.lines) MSGPUT(line);
+  for (const NmMessageField& field : message.fields) {
+    switch (field.kind) {
+      case NmMessageField::Kind::Integer:
+        MSGPTI(static_cast<int>(std::clamp<long long>(field.integer, INT_MIN, INT_MAX)));
+        break;
+      case NmMessageField::Kind::Text: MSGPTS(field.text); break;
+      case NmMessageField::Kind::Double: MSGPTD(field.value); break;
+    }
+  }
+  MSGUSE(message.systemError ? kNmSevError : message.isev);
 }
 
 }  // namespace liskavor

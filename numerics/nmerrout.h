@@ -4,8 +4,7 @@
 // library is handed, fully described, to nmerrout: its lines (which may hold
 // $-fields), the values for those fields in order, and the severity with
 // which it is issued. nmerrout is the only place that knows where messages
-// go; until the program's message module stands it composes the lines
-// itself and writes them to standard error.
+// go: the message module.
 #pragma once
 
 #include <functional>
@@ -39,7 +38,8 @@ inline constexpr int kNmSevCatalogue = 5;  // the probability library's own repo
 
 void nmerrout(const NmMessage& message);
 
-// The lines as nmerrout writes them: star field of five, fields filled.
+// The lines in the message module's layout (star field of five, fields
+// filled), for tests that check texts of captured messages.
 std::vector<std::string> nmComposeLines(const NmMessage& message);
 
 // Tests catch messages here instead of standard error (empty: write them).
