@@ -1,0 +1,44 @@
+#include "filestore/kaplctrl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace liskavor {
+
+KaplCtrl::KaplCtrl(std::int64_t workSize)
+    : LENGT(workSize), KAPLWORK(static_cast<std::size_t>(workSize + 1), 0) {
+  KAPLWORK[0] = kEntryLength;
+}
+
+KaplState::KaplState(std::int64_t workSize) : ctrl(workSize) { swapMode.fill(-2); }
+
+std::int64_t& KaplState::word(std::int64_t k) {
+  return *words(k, 1);
+}
+
+std::int64_t* KaplState::words(std::int64_t k, std::int64_t n) {
+  const auto size = static_cast<std::int64_t>(ctrl.KAPLWORK.size());
+  if (k >= 0 && n >= 0 && k + n <= size) return ctrl.KAPLWORK.data() + k;
+  const auto extSize = static_cast<std::int64_t>(ext.size());
+  if (extSize > 0 && n >= 0 && k >= extFirstWord && k + n <= extFirstWord + extSize)
+    return ext.data() + (k - extFirstWord);
+  // The indices come from the pool's own links and headers; one outside the
+  // work area means the pool is corrupt, and writing on would damage memory.
+  std::fprintf(stderr, " *** KAPLIN: WORK ARRAY INDEX %lld (+%lld) OUT OF RANGE ***\n",
+               static_cast<long long>(k), static_cast<long long>(n));
+  std::abort();
+}
+
+namespace {
+std::unique_ptr<KaplState> gKaplState;
+}  // namespace
+
+KaplState& kaplState() {
+  if (!gKaplState) gKaplState = std::make_unique<KaplState>();
+  return *gKaplState;
+}
+
+void kaplResetState(std::int64_t workSize) { gKaplState = std::make_unique<KaplState>(workSize); }
+
+}  // namespace liskavor
