@@ -8,6 +8,8 @@
 #include "foundation/invokr.h"
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
+#include "foundation/typlex.h"
+#include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 

@@ -97,16 +97,6 @@ void interimReset() { gInterim = InterimCom{}; }
               d);
 }
 
-[[gnu::weak]] void VERSION_8(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"TYPLEX", "ULVAR Extended Print Module", "D5.5-05", "", "15-FEB-2011 14:17"}, n, s, v, i, r,
-              d);
-}
-
-[[gnu::weak]] void VERSION_9(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"TYPLOR", "ULVAR low-level print module", "D5.3-04", "", "15-FEB-2011 14:17"}, n, s, v, i, r,
-              d);
-}
-
 [[gnu::weak]] void VERSION_10(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"TYPDEC", "ULVAR data definitions", "D5.5-04", "", "15-FEB-2011 14:19"}, n, s, v, i, r, d);
 }

@@ -52,8 +52,6 @@ void VERSION_0(FText name, FText subtitle, FText version, FText implUpdate, FTex
 void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_3(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_8(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_9(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_10(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_11(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
