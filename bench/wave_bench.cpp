@@ -8,7 +8,7 @@
 
 #include "environment/modisp.h"
 #include "environment/momom.h"
-#include "environment/mospec.h"
+#include "environment/mowspc.h"
 
 namespace liskavor {
 namespace {

@@ -443,12 +443,12 @@ int ReadArgFile(const char* section) {
   if (!file) return -1;
   ArgStore& store = argStore();
 
-  RioOpenSpec spec;
-  spec.file = *file;
-  spec.status = RioStatus::Old;
-  spec.readOnly = true;
+  RioOpenSpec opening;
+  opening.file = *file;
+  opening.status = RioStatus::Old;
+  opening.readOnly = true;
   int ios = 0;
-  rioOpen(kArgFileUnit, spec, ios);
+  rioOpen(kArgFileUnit, opening, ios);
   if (ios != kIoOk) {
     if (store.reportLevel == kArgInfoAll) writeOut("Arg. file :  " + *file + " not found\n");
     return -1;

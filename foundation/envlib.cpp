@@ -710,25 +710,25 @@ void ENOPDA(int unit, std::string_view prefix, std::string_view name, std::strin
   }
   const std::string st = ftUpperCopy(ftTrimmed(status));
   const std::string fm = ftUpperCopy(ftTrimmed(form));
-  RioOpenSpec spec;
-  spec.access = RioAccess::Direct;
-  rioFormFromText(fm, spec.form, ios);
+  RioOpenSpec opening;
+  opening.access = RioAccess::Direct;
+  rioFormFromText(fm, opening.form, ios);
   if (ios != 0) return;
-  spec.recl = spec.form == RioForm::Unformatted ? 4LL * recl : recl;
+  opening.recl = opening.form == RioForm::Unformatted ? 4LL * recl : recl;
   if (st == "SCRATCH") {
-    spec.status = RioStatus::Scratch;
-    rioOpen(unit, spec, ios);
+    opening.status = RioStatus::Scratch;
+    rioOpen(unit, opening, ios);
     return;
   }
   if (st == "NEW" && !file.blank()) {
     int renameStatus = 0;
     UXRENM(file.view(), file.str() + ".bak", renameStatus);
   }
-  rioStatusFromText(st, spec.status, ios);
+  rioStatusFromText(st, opening.status, ios);
   if (ios != 0) return;
   const std::string fileName = file.str();
-  spec.file = fileName;
-  rioOpen(unit, spec, ios);
+  opening.file = fileName;
+  rioOpen(unit, opening, ios);
 }
 
 void ENNOOP() {}

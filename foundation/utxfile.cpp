@@ -166,29 +166,29 @@ void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string
   }
   if (ftEqual(formText, "IEEE-UNFORMATTED")) formText = "UNFORMATTED";
 
-  RioOpenSpec spec;
-  rioFormFromText(formText, spec.form, ios);
+  RioOpenSpec opening;
+  rioFormFromText(formText, opening.form, ios);
   if (ios != 0) return;
   OpenKind kind{};
   if (!openKindFromText(status, kind)) {
     ios = kUxBadStatus;
     return;
   }
-  spec.access = RioAccess::Sequential;
-  spec.recl = recl;
+  opening.access = RioAccess::Sequential;
+  opening.recl = recl;
   const std::string fileName = file.str();
-  spec.file = fileName;
+  opening.file = fileName;
   switch (kind) {
     case OpenKind::Old:
-      spec.status = RioStatus::Old;
+      opening.status = RioStatus::Old;
       break;
     case OpenKind::Read:
-      spec.status = RioStatus::Old;
-      spec.readOnly = true;
+      opening.status = RioStatus::Old;
+      opening.readOnly = true;
       break;
     case OpenKind::Append:
-      spec.status = RioStatus::Old;
-      spec.append = true;
+      opening.status = RioStatus::Old;
+      opening.append = true;
       break;
     case OpenKind::New:
     case OpenKind::Print:
@@ -197,18 +197,18 @@ void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string
         int renameIos = 0;
         UXRENM(fileName, fileName + ".bak", renameIos);
       }
-      spec.status = RioStatus::New;
+      opening.status = RioStatus::New;
       break;
     case OpenKind::Scratch:
-      spec.status = RioStatus::Scratch;
-      spec.file = {};
+      opening.status = RioStatus::Scratch;
+      opening.file = {};
       break;
     case OpenKind::Unknown:
-      spec.status = RioStatus::Unknown;
+      opening.status = RioStatus::Unknown;
       break;
   }
   ios = 0;
-  rioOpen(lun, spec, ios);
+  rioOpen(lun, opening, ios);
   if (ios == 0 && kind != OpenKind::Append) rioRewind(lun, ios);
 }
 

@@ -301,13 +301,13 @@ int openScratch(RioUnit& u) {
   return 0;
 }
 
-int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& spec) {
-  int flags = O_CLOEXEC | (spec.readOnly ? O_RDONLY : O_RDWR);
-  if (spec.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
-  if (spec.status == RioStatus::Unknown) flags |= O_CREAT;
+int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
+  int flags = O_CLOEXEC | (opening.readOnly ? O_RDONLY : O_RDWR);
+  if (opening.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
+  if (opening.status == RioStatus::Unknown) flags |= O_CREAT;
   int fd = ::open(name.c_str(), flags, 0666);
-  bool readOnly = spec.readOnly;
-  if (fd < 0 && !spec.readOnly && (errno == EACCES || errno == EROFS) && spec.status != RioStatus::New) {
+  bool readOnly = opening.readOnly;
+  if (fd < 0 && !opening.readOnly && (errno == EACCES || errno == EROFS) && opening.status != RioStatus::New) {
     // A file we may only read is still opened, as Fortran units are when no
     // action is given; writing to it is then refused.
     const int again = ::open(name.c_str(), O_CLOEXEC | O_RDONLY);
@@ -334,7 +334,7 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& spec) {
 
 // ---- Opening and closing ------------------------------------------------
 
-void rioOpen(int unit, const RioOpenSpec& spec, int& status) {
+void rioOpen(int unit, const RioOpenSpec& opening, int& status) {
   if (!validUnit(unit)) {
     status = kIoInvalidUnit;
     return;
@@ -343,14 +343,14 @@ void rioOpen(int unit, const RioOpenSpec& spec, int& status) {
   int ignored = 0;
   closeUnit(u, RioDisposition::Keep, ignored);
 
-  const std::string name(ftTrimmed(spec.file));
-  if (spec.recl < 0) {
+  const std::string name(ftTrimmed(opening.file));
+  if (opening.recl < 0) {
     status = kIoKeywordValueError;
     return;
   }
-  const bool scratch = spec.status == RioStatus::Scratch;
-  if ((spec.access == RioAccess::Direct && spec.recl == 0) ||
-      (spec.access == RioAccess::Direct && spec.append) || (scratch && (!name.empty() || spec.readOnly))) {
+  const bool scratch = opening.status == RioStatus::Scratch;
+  if ((opening.access == RioAccess::Direct && opening.recl == 0) ||
+      (opening.access == RioAccess::Direct && opening.append) || (scratch && (!name.empty() || opening.readOnly))) {
     status = kIoInconsistentOpen;
     return;
   }
@@ -359,16 +359,16 @@ void rioOpen(int unit, const RioOpenSpec& spec, int& status) {
     return;
   }
   RioUnit fresh;
-  status = scratch ? openScratch(fresh) : openNamed(fresh, name, spec);
+  status = scratch ? openScratch(fresh) : openNamed(fresh, name, opening);
   if (status != 0) return;
   struct stat st {};
   ::fstat(fresh.fd, &st);
   fresh.open = true;
   fresh.seekable = S_ISREG(st.st_mode);
-  fresh.form = spec.form;
-  fresh.access = spec.access;
-  fresh.recl = spec.recl;
-  seekTo(fresh, spec.append && fresh.seekable ? static_cast<std::int64_t>(st.st_size) : 0);
+  fresh.form = opening.form;
+  fresh.access = opening.access;
+  fresh.recl = opening.recl;
+  seekTo(fresh, opening.append && fresh.seekable ? static_cast<std::int64_t>(st.st_size) : 0);
   u = std::move(fresh);
 }
 

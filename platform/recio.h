@@ -8,20 +8,20 @@
 // Typical use:
 //
 //   int ios = 0;
-//   RioOpenSpec spec;
-//   spec.file = "run.lis";
-//   spec.status = RioStatus::Unknown;            // form Formatted, Sequential
-//   rioOpen(20, spec, ios);
+//   RioOpenSpec opening;
+//   opening.file = "run.lis";
+//   opening.status = RioStatus::Unknown;            // form Formatted, Sequential
+//   rioOpen(20, opening, ios);
 //   rioWriteFmt(20, "(1X,A,I5,1P,E12.4)", {"count", n, x}, ios);
 //   rioClose(20, RioDisposition::Keep, ios);
 //
-//   spec = {};                                   // a page file
-//   spec.file = "model.mod";
-//   spec.status = RioStatus::Old;
-//   spec.form = RioForm::Unformatted;
-//   spec.access = RioAccess::Direct;
-//   spec.recl = 16384;                           // bytes
-//   rioOpen(30, spec, ios);
+//   opening = {};                                   // a page file
+//   opening.file = "model.mod";
+//   opening.status = RioStatus::Old;
+//   opening.form = RioForm::Unformatted;
+//   opening.access = RioAccess::Direct;
+//   opening.recl = 16384;                           // bytes
+//   rioOpen(30, opening, ios);
 //   rioReadRec(30, 3, std::as_writable_bytes(std::span(page)), ios);   // -1 past the end
 //
 //   rioReadList(36, {period, mode, body, amp, phase}, ios);   // list-directed
@@ -121,7 +121,7 @@ struct RioOpenSpec {
 
 // Opens a file on `unit`. A unit that is already connected is closed first
 // (keeping its file). On failure the unit stays closed.
-void rioOpen(int unit, const RioOpenSpec& spec, int& status);
+void rioOpen(int unit, const RioOpenSpec& opening, int& status);
 
 // Keyword texts as owners pass them ("OLD", "NEW", "SCRATCH", "UNKNOWN";
 // "FORMATTED", "UNFORMATTED"; "SEQUENTIAL", "DIRECT"), upper case, trailing

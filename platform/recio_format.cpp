@@ -326,9 +326,9 @@ std::string rightJustify(const std::string& s, int w) {
 
 // "%.<prec><conv>" of a, in a buffer large enough for any double.
 std::string printDouble(double a, int prec, char conv) {
-  char spec[8] = {'%', '.', '*', conv, '\0'};
+  char conversion[8] = {'%', '.', '*', conv, '\0'};
   std::vector<char> buf(static_cast<std::size_t>(prec) + 400);
-  std::snprintf(buf.data(), buf.size(), spec, prec, a);
+  std::snprintf(buf.data(), buf.size(), conversion, prec, a);
   return std::string(buf.data());
 }
 

@@ -10,7 +10,7 @@
 #include "environment/modisp.h"
 #include "environment/momom.h"
 #include "environment/morice.h"
-#include "environment/mospec.h"
+#include "environment/mowspc.h"
 
 namespace liskavor {
 namespace {

@@ -83,12 +83,12 @@ class EnvlibTest : public ::testing::Test {
                                         std::string_view remark = "") {
     const fs::path file = fs::current_path() / "banner.txt";
     fs::remove(file);
-    RioOpenSpec spec;
+    RioOpenSpec opening;
     const std::string name = file.string();
-    spec.file = name;
-    spec.status = RioStatus::New;
+    opening.file = name;
+    opening.status = RioStatus::New;
     int ios = 0;
-    rioOpen(41, spec, ios);
+    rioOpen(41, opening, ios);
     EXPECT_EQ(ios, 0);
     ENBANR(41, "LISKAVOR", subtitle, "6.3-01", "", remark, "23-Mar-2011", option);
     rioClose(41, RioDisposition::Keep, ios);

@@ -48,11 +48,11 @@ class MessagTest : public ::testing::Test {
     zbOutBindStreams(out_, err_);
     setExitHook(throwProcessExit);
     std::remove("test.mlg");
-    RioOpenSpec spec;
-    spec.file = "test.mlg";
-    spec.status = RioStatus::New;
+    RioOpenSpec opening;
+    opening.file = "test.mlg";
+    opening.status = RioStatus::New;
     int ios = 0;
-    rioOpen(6, spec, ios);
+    rioOpen(6, opening, ios);
     ASSERT_EQ(ios, 0);
     int nstars = 5;
     int mstaru = 2;
@@ -466,10 +466,10 @@ TEST_F(MessagTest, LogSkipsStandardOutputAndStartsOnceTheLogIsOpen) {
   rioClose(6, RioDisposition::Keep, ios);
   rioReset();  // unit 6 back on standard output
   MSGLOG("before the log", 14);
-  RioOpenSpec spec;
-  spec.file = "test.mlg";
-  spec.status = RioStatus::Unknown;
-  rioOpen(6, spec, ios);
+  RioOpenSpec opening;
+  opening.file = "test.mlg";
+  opening.status = RioStatus::Unknown;
+  rioOpen(6, opening, ios);
   ASSERT_EQ(ios, 0);
   MSGLOG("after", 5);
   EXPECT_EQ(log(), "after\n");

@@ -682,11 +682,11 @@ TEST_F(TyplexTest, FieldCheckWritesDumpAndStops) {
   define("DUMPED", {"Title of the dumped table"}, {{"A", "Description", "I", 4, 0}, {"B", "", "F", 8, 2}});
   std::remove("PTDUMP.DMP");
   std::remove("report.txt");
-  RioOpenSpec spec;
-  spec.file = "report.txt";
-  spec.status = RioStatus::New;
+  RioOpenSpec opening;
+  opening.file = "report.txt";
+  opening.status = RioStatus::New;
   int ios = 0;
-  rioOpen(6, spec, ios);
+  rioOpen(6, opening, ios);
   int code = -1;
   try {
     PTGFPR(1, 7, kPtPropWidth);

@@ -65,11 +65,11 @@ class TyplorTest : public ::testing::Test {
     INIPRT();
     path_ = name;
     std::remove(name.c_str());
-    RioOpenSpec spec;
-    spec.file = name;
-    spec.status = RioStatus::New;
+    RioOpenSpec opening;
+    opening.file = name;
+    opening.status = RioStatus::New;
     int ios = 0;
-    rioOpen(kUnit, spec, ios);
+    rioOpen(kUnit, opening, ios);
     ASSERT_EQ(ios, 0);
     INIUNI(kUnit);
   }
@@ -87,11 +87,11 @@ class TyplorTest : public ::testing::Test {
   template <typename Body>
   std::vector<std::string> misuseReport(Body body) {
     std::remove("report.txt");
-    RioOpenSpec spec;
-    spec.file = "report.txt";
-    spec.status = RioStatus::New;
+    RioOpenSpec opening;
+    opening.file = "report.txt";
+    opening.status = RioStatus::New;
     int ios = 0;
-    rioOpen(6, spec, ios);
+    rioOpen(6, opening, ios);
     int code = -1;
     try {
       body();

@@ -68,10 +68,10 @@ TEST_F(UtxExitTest, StepThatEndsTheProcessDoesNotRunTheStepsAgain) {
 
 TEST_F(UtxExitTest, ClosesOpenUnitsBeforeExiting) {
   int ios = 0;
-  RioOpenSpec spec;
-  spec.file = "utxexit_units.txt";
-  spec.status = RioStatus::Unknown;
-  rioOpen(21, spec, ios);
+  RioOpenSpec opening;
+  opening.file = "utxexit_units.txt";
+  opening.status = RioStatus::Unknown;
+  rioOpen(21, opening, ios);
   ASSERT_EQ(ios, 0);
   rioWriteLine(21, "kept", ios);
   EXPECT_EQ(exitCodeOf(2), 2);
@@ -95,10 +95,10 @@ TEST(UtxExitProcess, RealExitRunsStepsAndUsesTheCode) {
 
 TEST_F(UtxExitTest, WalkbackAndWindupLinesGoToTheStandardOutputUnit) {
   int ios = 0;
-  RioOpenSpec spec;
-  spec.file = "utxexit_walk.txt";
-  spec.status = RioStatus::Unknown;
-  rioOpen(22, spec, ios);
+  RioOpenSpec opening;
+  opening.file = "utxexit_walk.txt";
+  opening.status = RioStatus::Unknown;
+  rioOpen(22, opening, ios);
   ASSERT_EQ(ios, 0);
   int lin = 5, lout = 22;
   UXUNIT(1, lin, lout);

@@ -45,14 +45,14 @@ class RioUnits : public ::testing::Test {
   // Opens `file` on `unit` and expects success.
   void open(int unit, const std::string& file, RioStatus status, RioForm form = RioForm::Formatted,
             RioAccess access = RioAccess::Sequential, std::int64_t recl = 0) {
-    RioOpenSpec spec;
-    spec.file = file;
-    spec.status = status;
-    spec.form = form;
-    spec.access = access;
-    spec.recl = recl;
+    RioOpenSpec opening;
+    opening.file = file;
+    opening.status = status;
+    opening.form = form;
+    opening.access = access;
+    opening.recl = recl;
     int ios = -99;
-    rioOpen(unit, spec, ios);
+    rioOpen(unit, opening, ios);
     ASSERT_EQ(ios, 0) << file;
   }
 };
@@ -144,14 +144,14 @@ TEST_F(RioUnits, DirectAccessChecksAndPadding) {
   rioReadRec(32, 1, got, ios);
   EXPECT_EQ(ios, kIoMixedAccess);
 
-  RioOpenSpec spec;
-  spec.file = file;
-  spec.status = RioStatus::Old;
-  spec.form = RioForm::Unformatted;
-  spec.access = RioAccess::Direct;
-  spec.recl = 16;
-  spec.readOnly = true;
-  rioOpen(33, spec, ios);
+  RioOpenSpec opening;
+  opening.file = file;
+  opening.status = RioStatus::Old;
+  opening.form = RioForm::Unformatted;
+  opening.access = RioAccess::Direct;
+  opening.recl = 16;
+  opening.readOnly = true;
+  rioOpen(33, opening, ios);
   ASSERT_EQ(ios, 0);
   rioWriteRec(33, 1, four, ios);
   EXPECT_EQ(ios, kIoWriteToReadOnly);
@@ -184,13 +184,13 @@ TEST_F(RioUnits, OpenFailuresLeaveTheUnitClosed) {
       {kRioMaxUnit + 1, "present.txt", RioStatus::Old, RioAccess::Sequential, 0, kIoInvalidUnit},
   };
   for (const Case& c : cases) {
-    RioOpenSpec spec;
-    spec.file = c.file;
-    spec.status = c.status;
-    spec.access = c.access;
-    spec.recl = c.recl;
+    RioOpenSpec opening;
+    opening.file = c.file;
+    opening.status = c.status;
+    opening.access = c.access;
+    opening.recl = c.recl;
     int ios = 0;
-    rioOpen(c.unit, spec, ios);
+    rioOpen(c.unit, opening, ios);
     EXPECT_EQ(ios, c.expected) << c.file;
     EXPECT_FALSE(rioIsOpen(c.unit)) << c.file;
   }
@@ -241,12 +241,12 @@ TEST_F(RioUnits, ReopeningAConnectedUnitClosesItFirst) {
 
 TEST_F(RioUnits, AppendUnknownReadOnlyAndDelete) {
   spit("log.txt", "one\ntwo\n");
-  RioOpenSpec spec;
-  spec.file = "log.txt";
-  spec.status = RioStatus::Old;
-  spec.append = true;
+  RioOpenSpec opening;
+  opening.file = "log.txt";
+  opening.status = RioStatus::Old;
+  opening.append = true;
   int ios = -99;
-  rioOpen(20, spec, ios);
+  rioOpen(20, opening, ios);
   ASSERT_EQ(ios, 0);
   rioWriteLine(20, "three", ios);
   EXPECT_EQ(slurp("log.txt"), "one\ntwo\nthree\n");
@@ -255,11 +255,11 @@ TEST_F(RioUnits, AppendUnknownReadOnlyAndDelete) {
   rioReadLine(20, line, ios);
   EXPECT_EQ(line, "one");
 
-  spec = {};
-  spec.file = "log.txt";
-  spec.status = RioStatus::Old;
-  spec.readOnly = true;
-  rioOpen(21, spec, ios);
+  opening = {};
+  opening.file = "log.txt";
+  opening.status = RioStatus::Old;
+  opening.readOnly = true;
+  rioOpen(21, opening, ios);
   ASSERT_EQ(ios, 0);
   rioWriteLine(21, "no", ios);
   EXPECT_EQ(ios, kIoWriteToReadOnly);
@@ -282,13 +282,13 @@ TEST_F(RioUnits, ScratchFileLivesInTmpdirUntilClosed) {
   const std::string saved = old != nullptr ? old : "";
   ::setenv("TMPDIR", dir.c_str(), 1);
 
-  RioOpenSpec spec;
-  spec.status = RioStatus::Scratch;
-  spec.form = RioForm::Unformatted;
+  RioOpenSpec opening;
+  opening.status = RioStatus::Scratch;
+  opening.form = RioForm::Unformatted;
   int ios = -99;
-  rioOpen(40, spec, ios);
+  rioOpen(40, opening, ios);
   ASSERT_EQ(ios, 0);
-  rioOpen(41, spec, ios);
+  rioOpen(41, opening, ios);
   ASSERT_EQ(ios, 0);
   const RioUnitInfo a = rioInquire(40);
   const RioUnitInfo b = rioInquire(41);
@@ -527,14 +527,14 @@ TEST_F(RioUnits, ListDirectedReadsAcrossRecordsAsGfortran) {
 std::string fixturePath() { return std::string(LISKAVOR_TEST_DATA_DIR) + "/data/unformatted.bin"; }
 
 TEST_F(RioUnits, ReadsGfortranUnformattedFileRecordByRecord) {
-  RioOpenSpec spec;
+  RioOpenSpec opening;
   const std::string path = fixturePath();
-  spec.file = path;
-  spec.status = RioStatus::Old;
-  spec.form = RioForm::Unformatted;
-  spec.readOnly = true;
+  opening.file = path;
+  opening.status = RioStatus::Old;
+  opening.form = RioForm::Unformatted;
+  opening.readOnly = true;
   int ios = -99;
-  rioOpen(20, spec, ios);
+  rioOpen(20, opening, ios);
   ASSERT_EQ(ios, 0);
 
   int i1 = 0, i2 = 0;

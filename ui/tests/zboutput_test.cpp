@@ -59,11 +59,11 @@ class ZbOutputTest : public ::testing::Test {
     err_ = std::tmpfile();
     zbOutBindStreams(out_, err_);
     std::remove("out.mlg");
-    RioOpenSpec spec;
-    spec.file = "out.mlg";
-    spec.status = RioStatus::New;
+    RioOpenSpec opening;
+    opening.file = "out.mlg";
+    opening.status = RioStatus::New;
     int ios = 0;
-    rioOpen(6, spec, ios);
+    rioOpen(6, opening, ios);
     ASSERT_EQ(ios, 0);
     int nstars = 5;
     int mstaru = 2;

@@ -1,4 +1,4 @@
-#include "environment/mospec.h"
+#include "environment/mowspc.h"
 
 #include <gtest/gtest.h>
 
