@@ -10,6 +10,8 @@
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
 #include "filestore/slots.h"
+#include "foundation/envlib.h"
+#include "foundation/rtsup.h"
 
 namespace liskavor {
 
@@ -29,10 +31,6 @@ std::int64_t& w(std::int64_t k) { return kaplState().word(k); }
 std::int64_t C() { return kaplState().ctrl.KAPLWORK[0]; }
 std::int64_t nwhash() { return w(kaplState().ctrl.IXHASH + 1); }
 
-// Memory the site grants this program for the extended buffer area, in
-// bytes (0: none). The program has no site ident lines that could name it.
-std::int64_t siteBufferBytes() { return 0; }
-
 float fileSizeGb(std::int64_t address) {
   const KaplState& s = kaplState();
   const double bytes = static_cast<double>((address + s.ctrl.NWR) / 1024) * static_cast<double>(s.parm.NBYIN) +
@@ -48,27 +46,31 @@ void buop01Leaving() {
 }
 
 // Allocates the extended buffer area on the first layout of the state. The
-// area is addressed as work array words beyond KAPLWORK, at a byte offset
-// from word 1 that is a multiple of NBYIN.
+// block comes from DYNALB; its buffers are numbered as work array words
+// beyond KAPLWORK (a byte offset from word 1 that is a multiple of NBYIN),
+// so that node indices stay positive and above every word of the work array
+// wherever the allocator placed the block.
 void layOutExtendedArea() {
   KaplState& s = st();
   if (s.extendedTried) return;
   s.extendedTried = true;
   const std::int64_t nbyin = s.parm.NBYIN;
   if (nbyin <= 0) return;
-  const std::int64_t R = siteBufferBytes();
+  int R = 0;
+  ENMSIZ("DHSBUF", R);
   if (R != 0) s.parm.LENEXT = s.parm.LENEXT <= 0 ? R / nbyin : std::max(s.parm.LENEXT, R / nbyin);
   const std::int64_t lenext = s.parm.LENEXT;
   if (lenext <= s.ctrl.NWR || lenext > kMaxExtendedWords) return;
   const std::int64_t offset = (s.workSize() + 8) * nbyin;
   const std::int64_t XF = offset / nbyin + 3;
   const std::int64_t XL = (offset + lenext * nbyin) / nbyin - 1;
-  try {
-    s.ext.assign(static_cast<std::size_t>(XL - XF + 3), 0);
-  } catch (const std::bad_alloc&) {
-    s.ext.clear();
-    return;  // the allocator refused: no extended area, silently
-  }
+  DYNOFFSET block = 0;
+  // The block is addressed in whole words whatever NBYIN says.
+  DYNALB(static_cast<std::ptrdiff_t>((XL - XF + 3) * 8), s.ctrl.KAPLWORK.data() + 1, block);
+  if (block == 0) return;  // the allocator refused: no extended area, silently
+  s.extOffset = block;
+  s.extWords = XL - XF + 3;
+  std::fill_n(s.extendedArea(), s.extWords, 0);
   s.extFirstWord = XF - 2;
   s.XF = XF;
   s.XL = XL;
@@ -225,7 +227,7 @@ void BUOP01() {
   const std::int64_t S = c.NWR + 5;
 
   layOutExtendedArea();
-  const bool extended = !s.ext.empty();
+  const bool extended = s.extWords > 0;
   const std::int64_t NBX = extended ? (s.XL - s.XF + 1) / S : 0;
 
   const std::int64_t NBM = (c.LENGT - 3 * std::max<std::int64_t>(NBX, 0) - (NX + 3) - kReserveAbove) / (c.NWR + 8);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "foundation/rtsup.h"
+
 namespace liskavor {
 
 KaplCtrl::KaplCtrl(std::int64_t workSize)
@@ -13,6 +15,15 @@ KaplCtrl::KaplCtrl(std::int64_t workSize)
 
 KaplState::KaplState(std::int64_t workSize) : ctrl(workSize) { swapMode.fill(-2); }
 
+KaplState::~KaplState() {
+  if (extOffset != 0) DYNFRB(ctrl.KAPLWORK.data() + 1, extOffset);
+}
+
+std::int64_t* KaplState::extendedArea() {
+  if (extOffset == 0) return nullptr;
+  return reinterpret_cast<std::int64_t*>(dynElementAddress(ctrl.KAPLWORK.data() + 1, extOffset, 1, 1));
+}
+
 std::int64_t& KaplState::word(std::int64_t k) {
   return *words(k, 1);
 }
@@ -20,9 +31,8 @@ std::int64_t& KaplState::word(std::int64_t k) {
 std::int64_t* KaplState::words(std::int64_t k, std::int64_t n) {
   const auto size = static_cast<std::int64_t>(ctrl.KAPLWORK.size());
   if (k >= 0 && n >= 0 && k + n <= size) return ctrl.KAPLWORK.data() + k;
-  const auto extSize = static_cast<std::int64_t>(ext.size());
-  if (extSize > 0 && n >= 0 && k >= extFirstWord && k + n <= extFirstWord + extSize)
-    return ext.data() + (k - extFirstWord);
+  if (extWords > 0 && n >= 0 && k >= extFirstWord && k + n <= extFirstWord + extWords)
+    return extendedArea() + (k - extFirstWord);
   // The indices come from the pool's own links and headers; one outside the
   // work area means the pool is corrupt, and writing on would damage memory.
   std::fprintf(stderr, " *** KAPLIN: WORK ARRAY INDEX %lld (+%lld) OUT OF RANGE ***\n",

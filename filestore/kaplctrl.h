@@ -104,6 +104,9 @@ using KaplLineSink = std::function<void(KaplLineKind kind, std::int64_t unit, st
 
 struct KaplState {
   explicit KaplState(std::int64_t workSize = kKaplWorkSize);
+  ~KaplState();
+  KaplState(const KaplState&) = delete;
+  KaplState& operator=(const KaplState&) = delete;
 
   KaplCtrl ctrl;
   KaplParm parm;
@@ -122,14 +125,16 @@ struct KaplState {
   // Swap flag per CIO handle, grown as handles appear.
   std::vector<std::int32_t> swapFlags;
 
-  // Extended buffer area: allocated on the first pool layout of the state
-  // only, then reused. It is addressed as words XF - 2 .. of the work array
-  // that lie beyond KAPLWORK (firstWord is the word index of ext[0]).
+  // Extended buffer area: allocated (DYNALB) on the first pool layout of the
+  // state only, then reused, and freed with the state. It is addressed as
+  // words XF - 2 .. of the work array that lie beyond KAPLWORK (extFirstWord
+  // is the word index of the block's first word, extWords its length).
   bool extendedTried = false;
   std::int64_t XF = 0;
   std::int64_t XL = -1;
   std::int64_t extFirstWord = 0;
-  std::vector<std::int64_t> ext;
+  std::int64_t extWords = 0;
+  std::ptrdiff_t extOffset = 0;  // DYNALB's offset from word 1; 0: none
 
   // Pool facts kept by the layout for the engines and IPAK02.
   std::int64_t firstNode = 0;    // node index of the first main buffer
@@ -142,9 +147,24 @@ struct KaplState {
   // Running number that makes scratch names unique within the process.
   std::int64_t scratchSerial = 0;
 
-  KaplLineSink lineSink;  // empty: lines go to standard error
+  KaplLineSink lineSink;  // empty: lines go to the print units
+
+  // The real work area KAPLRWORK (NWORK words) with the memory store of
+  // memory-resident MD-files four words before it: store word k is rwork[k-1],
+  // KAPLRWORK word k is rwork[k+3]. Sized on first use.
+  std::vector<std::int64_t> rwork;
+
+  // Transfer direction word of the CD-array transfers: 1 while a write runs.
+  std::int64_t cdDirection = 2;
+
+  // Whether IAMI03, IAMS03 and IAMD03 have printed their "Remaining space"
+  // warning in this run.
+  std::array<bool, 3> allocWarned{};
 
   std::int64_t workSize() const { return static_cast<std::int64_t>(ctrl.KAPLWORK.size()) - 1; }
+
+  // The first word of the extended area (nullptr when there is none).
+  std::int64_t* extendedArea();
 
   // Word k of the work area, including an extended area beyond KAPLWORK.
   // An index outside both is an internal fault and stops the process.

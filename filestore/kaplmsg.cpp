@@ -10,7 +10,10 @@
 #include <ctime>
 
 #include "filestore/cio.h"
+#include "foundation/envlib.h"
 #include "foundation/ftext.h"
+#include "foundation/typlor.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -67,10 +70,21 @@ void kaplEmit(KaplLineKind kind, std::int64_t unit, std::string_view line) {
     s.lineSink(kind, unit, line);
     return;
   }
-  // Until the program's message log exists, the lines go to standard error.
-  std::string text(line);
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  if (kind == KaplLineKind::PageModule) {
+    // WRLINE blanks its argument after writing; it gets a copy.
+    std::string text(line);
+    WRLINE(FText(text.data(), text.size()));
+    return;
+  }
+  // Unit 6 is connected to the message log, so the lines land there.
+  int status = 0;
+  rioWriteLine(static_cast<int>(unit), line, status);
+  if (status != 0) {
+    // A print unit that is not open must not swallow error reports.
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
 }
 
 void kaplPrint(std::string_view line) { kaplEmit(KaplLineKind::PrintUnit, kaplState().ctrl.IW, line); }
@@ -98,13 +112,11 @@ std::string fmtL(bool value, int width) {
 }
 
 std::string systemErrorText(int errorNumber, std::size_t maxLength) {
-  char buf[256];
-  buf[0] = '\0';
-  // The GNU strerror_r may return a static text instead of filling buf.
-  const char* text = strerror_r(errorNumber, buf, sizeof buf);
-  std::string out = text ? text : "";
-  if (out.size() > maxLength) out.resize(maxLength);
-  return out;
+  std::string text(maxLength, ' ');
+  ENSERR(errorNumber, FText(text.data(), text.size()));
+  // A text shorter than the field ends with a zero byte.
+  if (const std::size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
+  return text;
 }
 
 void CMSG00(std::string_view TEXT) {

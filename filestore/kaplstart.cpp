@@ -11,21 +11,17 @@
 #include "filestore/kaplparm.h"
 #include "filestore/slots.h"
 #include "foundation/ftext.h"
+#include "foundation/version.h"
 
 namespace liskavor {
 
 namespace {
-
-// The version record of the data handling system.
-constexpr std::string_view kLibraryVersion = "D8.4-02";
-constexpr std::string_view kLibraryDate = " 6-APR-2011";
 
 // The page-eject carriage control that starts the start-up header.
 constexpr std::string_view kNewPage = "\f";
 
 constexpr std::int64_t kMaxCdArrays = 200;
 constexpr std::int64_t kMaxFiles = 25;
-constexpr std::int64_t kAccountArray = 10;  // CD-array of the allocation accounts
 
 std::int64_t at(std::span<const std::int64_t> a, std::int64_t i) {
   return i >= 1 && i <= static_cast<std::int64_t>(a.size()) ? a[static_cast<std::size_t>(i - 1)] : 0;
@@ -287,10 +283,15 @@ void SRST00(std::int32_t IVAL) { kaplState().restartSwitch = IVAL; }
 std::int32_t IRST00() { return kaplState().restartSwitch; }
 
 void LVER00(std::span<char> TEXT) {
+  FixedText<20> name;
+  FixedText<255> subtitle;
+  FixedText<20> version;
+  FixedText<20> update;
+  FixedText<100> remark;
+  FixedText<20> date;
+  VERSION_4(name.span(), subtitle.span(), version.span(), update.span(), remark.span(), date.span());
   std::string text = "KAPLIN ";
-  std::string version(kLibraryVersion.substr(0, 7));
-  version.resize(7, ' ');
-  text += version + "/" + std::string(kLibraryDate.substr(0, 11)) + "/DP";
+  text += std::string(version.view().substr(0, 7)) + "/" + std::string(date.view().substr(0, 11)) + "/DP";
   ftAssign(TEXT, text);
 }
 

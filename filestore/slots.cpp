@@ -1,6 +1,5 @@
 #include "filestore/slots.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +12,8 @@
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
 #include "filestore/kaplstart.h"
+#include "foundation/envlib.h"
 #include "foundation/ftext.h"
-
 namespace liskavor {
 
 namespace {
@@ -53,16 +52,14 @@ std::string fourDigits(std::int64_t v) {
   return d;
 }
 
-// Scratch-file name prefix of the run: the directory named by TMPDIR (else
-// /tmp), the user name (TMP when there is none) and the process number.
+// Scratch-file name prefix of the run, from the program environment; empty
+// when it fills its whole field of 80 characters, since it may then have
+// been cut and would name a file elsewhere.
 std::string scratchPrefix() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string prefix = (dir && *dir) ? dir : "/tmp";
-  if (prefix.back() != '/') prefix += '/';
-  std::string user;
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = pw->pw_name;
-  if (ftStripped(user).empty()) user = "TMP";
-  return prefix + user + std::to_string(static_cast<long long>(::getpid()));
+  FixedText<80> prefix;
+  ENSCRN(prefix.span());
+  if (prefix.view().back() != ' ') return "";
+  return prefix.str();
 }
 
 void icatError(const std::string& detail) {
@@ -238,6 +235,11 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
   const bool inScratchArea = status == kStatusScratch && !hasDirectory;
   if (inScratchArea) {
     const std::string prefix = scratchPrefix();
+    if (prefix.empty()) {
+      icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + fmtI(-1, 10),
+                      " *** ERROR ***, ICAT00 has detected CIO I/O  error:", systemErrorText(ENAMETOOLONG));
+      return -1;
+    }
     if (IRST00() % 2 != 0)
       name = std::string(ftStripped(prefix)) + std::string(ftStripped(name)) +
              std::string(ftStripped(fmtI(NSTA00(), 10)));

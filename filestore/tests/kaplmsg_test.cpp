@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "foundation/typlor.h"
 #include "kapl_fixture.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 namespace {
@@ -85,6 +87,33 @@ TEST_F(Messages, LogLinesWithoutALogUnitGoToThePrintUnit) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, " LINE" + std::string(116, ' '));
   EXPECT_EQ(lines[1].text, " ROUTINE MSGA00 CALLED:");
+}
+
+TEST_F(Messages, LinesReachThePrintUnitAndThePageModule) {
+  // Without a sink, print-unit lines are records of unit IW and WRLINE
+  // lines go through the page module to its print unit.
+  kaplState().lineSink = nullptr;
+  int status = 0;
+  rioOpen(41, RioOpenSpec{.file = "iw.txt", .status = RioStatus::Unknown}, status);
+  ASSERT_EQ(status, 0);
+  rioOpen(42, RioOpenSpec{.file = "page.txt", .status = RioStatus::Unknown}, status);
+  ASSERT_EQ(status, 0);
+  pagcomReset();
+  INIPRT();
+  INIUNI(42);
+  kaplState().ctrl.IW = 41;
+  kaplPrint(" *** ERROR RETURN FROM TEST00 ***");
+  kaplWrline(" *** Error in REZ file area allocation.");
+  rioClose(41, RioDisposition::Keep, status);
+  rioClose(42, RioDisposition::Keep, status);
+  pagcomReset();
+  std::ifstream iw("iw.txt");
+  std::string line;
+  ASSERT_TRUE(std::getline(iw, line));
+  EXPECT_EQ(line, " *** ERROR RETURN FROM TEST00 ***");
+  std::ifstream page("page.txt");
+  const std::string all((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find(" *** Error in REZ file area allocation."), std::string::npos);
 }
 
 TEST_F(Messages, LogFileReceivesDatedLines) {

@@ -59,7 +59,7 @@ TEST_F(StartUp, ArgumentChecks) {
   {
     Args a = reserved(1, 0);
     a.ncda = 9;
-    cases.push_back({"unit 0 with 9 CD-arrays", a, 0 /* CD storage refused later, see below */});
+    cases.push_back({"unit 0 with 9 CD-arrays", a, 0});
     a.mmdfu = {12};
     cases.push_back({"unit 12 with 9 CD-arrays", a, kOpenBadNcda});
   }
@@ -78,13 +78,6 @@ TEST_F(StartUp, ArgumentChecks) {
     fresh(kKaplWorkSize);
     quiet();
     std::int64_t ierr = run(c.args);
-    // The CD storage is not built yet: a valid request for CD-arrays gets as
-    // far as that step and fails there.
-    if (c.args.ncda > 0 && c.ierr == 0) {
-      EXPECT_EQ(ierr, kOpenStepFailed) << c.what;
-      EXPECT_TRUE(printed(" *** ERROR RETURN FROM CDOP00 ***")) << c.what;
-      continue;
-    }
     EXPECT_EQ(ierr, c.ierr) << c.what;
     EXPECT_EQ(printed(" *** ERROR RETURN FROM OPEN00 ***"), c.ierr != 0) << c.what;
   }
@@ -152,14 +145,13 @@ TEST_F(StartUp, TooSmallWorkAreaFailsTheStart) {
 }
 
 TEST_F(StartUp, FileWithAUnitIsOpenedAsScratch) {
-  // MD-files with units need the allocation accounts in CD-array 10; the
-  // file is opened before the (not yet available) CD storage refuses.
+  // MD-files with units need the allocation accounts in CD-array 10.
   quiet();
   Args a = reserved(1, 0);
   a.ncda = 10;
   a.mmdfu = {12};
   a.mcdfu = {10, 11};
-  EXPECT_EQ(run(a), kOpenStepFailed);
+  EXPECT_EQ(run(a), 0);
   EXPECT_EQ(kaplState().word(1 + 2), 12);              // unit in the packet
   EXPECT_EQ(kaplState().word(1 + 3), 1024);            // sector size NWR
   EXPECT_EQ(kaplState().word(15), 137438952960);       // maximum length

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "foundation/envlib.h"
 #include "kapl_fixture.h"
 
 namespace liskavor {
@@ -60,9 +61,12 @@ TEST_F(FileSlots, ArgumentsAreChecked) {
 }
 
 TEST_F(FileSlots, GeneratedNamesAndTheScratchArea) {
-  const std::string tmp = std::filesystem::absolute("scratcharea").string();
-  std::filesystem::create_directories(tmp);
+  // A short scratch directory: the run's scratch prefix has 80 characters.
+  char area[] = "/tmp/lkvXXXXXX";
+  ASSERT_NE(::mkdtemp(area), nullptr);
+  const std::string tmp = area;
   ::setenv("TMPDIR", tmp.c_str(), 1);
+  envcomReset();
   std::filesystem::remove("REZ0007");
   std::filesystem::create_directories("sub");
   struct Case {
@@ -92,12 +96,16 @@ TEST_F(FileSlots, GeneratedNamesAndTheScratchArea) {
     ICLO00(1);
   }
   ::unsetenv("TMPDIR");
+  envcomReset();
+  std::filesystem::remove_all(tmp);
 }
 
 TEST_F(FileSlots, ScratchNameTakenByAnotherFileGetsASerial) {
-  const std::string tmp = std::filesystem::absolute("scratchbusy").string();
-  std::filesystem::create_directories(tmp);
+  char area[] = "/tmp/lkvXXXXXX";
+  ASSERT_NE(::mkdtemp(area), nullptr);
+  const std::string tmp = area;
   ::setenv("TMPDIR", tmp.c_str(), 1);
+  envcomReset();
   std::int64_t istat = kStatusScratch, mxphys = 0;
   ASSERT_EQ(ICAT00(1, 8, mxphys, 3, "", istat, kOrgDirect), 0);
   const std::string first = openedName();
@@ -111,6 +119,8 @@ TEST_F(FileSlots, ScratchNameTakenByAnotherFileGetsASerial) {
   EXPECT_EQ(readWords(first), std::vector<std::int64_t>{1});
   ICLO00(1);
   ::unsetenv("TMPDIR");
+  envcomReset();
+  std::filesystem::remove_all(tmp);
 }
 
 TEST_F(FileSlots, EmptyOldFileReadsEndOfData) {

@@ -1,0 +1,38 @@
+// MD-files: direct word files managed by number through their entry in the
+// file table (words 1-7 the slot's I/O packet, 9 extension link, 11 NWTR, 12
+// pending write-back, 13 NIPREA = 1000 x values per word + precision code,
+// 14 block size, 15 KMAX (negative: read only, 0: not open), 16 INDF, 17/18
+// buffer chain, 19 MRC), and their control information: a stream of 4-byte
+// values from value 1, records of a packed keyword followed by a data record
+// that starts with its own length ("KAPLIN" or the status keyword,
+// "FILENAME", "ALLOCATE", "RESULTS", "EXTEND", "IEXT", "IEND").
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace liskavor {
+
+// Error codes of the open and close.
+inline constexpr std::int64_t kMdCloseBadNumber = -201;
+inline constexpr std::int64_t kMdOpenBadNumber = -202;
+inline constexpr std::int64_t kMdUnusableRecord = -204;
+inline constexpr std::int64_t kMdRenameFailed = -205;
+inline constexpr std::int64_t kMdBadBlockSize = -206;
+inline constexpr std::int64_t kMdAlreadyOpen = -208;
+inline constexpr std::int64_t kMdNotOpen = 209;  // a warning
+inline constexpr std::int64_t kMdPendingFailed = -211;
+
+// Opens MD-file IFILE (modulo 2^30). NWS: block size, 1 for NWR, negative
+// for a raw file without control information. IU: unit, positive also asks
+// for an allocation account. STATUS: the keyword in; "EMPTY", "RESULTS",
+// "ERROR" or the keyword out. CNAME receives the name of an extension.
+void MAOP02(std::int64_t IFILE, std::int64_t NWS, std::int64_t IU, std::span<char> CNAME, std::span<char> STATUS);
+// Closes MD-file IFIL and its extensions; 0 closes every file after
+// updating their control information, a negative value without.
+void MACL02(std::int64_t IFIL);
+// Writes back and releases the whole buffer pool.
+void CLOS02();
+
+}  // namespace liskavor
