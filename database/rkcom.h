@@ -292,6 +292,9 @@ struct RkCom {
   // Set while a dump is written, so that a fault inside the dump does not
   // start another dump.
   bool inDump = false;
+  // Raised whenever a directory is opened or closed, so that the caches of
+  // the layers above (identifiers looked up by name) see a new model.
+  std::uint64_t dirEpoch = 0;
 };
 
 RkCom& rkcom();

@@ -236,6 +236,7 @@ void RKIDRL(int request, int dbuni, int iddir, int& slot, int& status) {
 void RKDIRO(int dbuni, int iddir, int jstat, int xxuni, int jtype, FText title, int& mxtab, int& mxfld, int& msdir,
             int& status) {
   status = 0;
+  rkcom().dirEpoch += 1;
   if (dbuni < 0) RKERRO(-28, "RKDIRO", {dbuni}, " ");
   if (jstat < JNEWRW || jstat > JOLDR || (dbuni == 0 && jstat != JNEWRW)) RKERRO(-27, "RKDIRO", {jstat}, " ");
   if (xxuni < 0) RKERRO(-28, "RKDIRO", {xxuni}, " ");
@@ -412,6 +413,7 @@ void RKGETD(int& dbuni, int& iddir) {
 }
 
 void RKDIRS(int& dbuni, int& iddir, int mode, int& status) {
+  rkcom().dirEpoch += 1;
   status = 0;
   if (mode < 0 || mode == 4 || mode > 5) RKERRO(-27, "RKDIRS", {mode}, " ");
   if (dbuni < 0 || (dbuni == 0 && mode < 3)) RKERRO(-28, "RKDIRS", {dbuni}, " ");
