@@ -35,36 +35,7 @@ InterimCom& interimcom() { return gInterim; }
 
 void interimReset() { gInterim = InterimCom{}; }
 
-[[gnu::weak]] void AIRGCB(int convention, IvRoutine routine, std::string_view name) {
-  const std::string bare(ftTrimmed(name));
-  if (IvRegister(routine, bare.c_str(), convention) == kIvNoMemory)
-    AIMSGB(0, "OUT OF MEMORY when attempting to install " + bare + "\n");
-}
-
 [[gnu::weak]] void WiTextWSetInstance(WiInstance instance) { interimcom().instance = instance; }
-
-[[gnu::weak]] void ZbInit(int /*count*/, std::vector<std::string>& vector) {
-  // The argument file's sections of the program's module name and of the
-  // suite apply.
-  FixedText<20> module;
-  GETVRS("VERSION_0", "P", module.span());
-  const std::string section = module.blank() ? (vector.empty() ? std::string() : vector[0]) : module.str();
-  ReadArgFile(section.c_str());
-  ZbOutputInit(vector.empty() ? NullableText() : NullableText(vector[0]), 1);
-  interimcom().zbInitDone = true;
-}
-
-[[gnu::weak]] void ZbStart(int /*count*/, std::vector<std::string>& /*vector*/) {
-  if (!interimcom().zbInitDone) {
-    std::fputs("PROGRAMMING ERROR: ZbInit has not been called before ZbStart.\n", stdout);
-    std::fflush(stdout);
-    return;
-  }
-  // The start-up item's update: the program environment starts.
-  std::string action = "Initiate+Upd";
-  int status = 0;
-  IvCallByName("PCINIT", &action, status);
-}
 
 [[gnu::weak]] void RAINCB() { AIRGCB(kIvConventionF77, ivRoutine(&RACSET), "RACSET"); }
 
@@ -80,11 +51,6 @@ void interimReset() { gInterim = InterimCom{}; }
 [[gnu::weak]] void VERSION_0(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", "", "23-Mar-2011 09:14"},
               n, s, v, i, r, d);
-}
-
-[[gnu::weak]] void VERSION_1(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"ZORBELB", "ULVAR User Interface Environment", "D3.3-15", "", "15-FEB-2011 14:16"}, n, s, v,
-              i, r, d);
 }
 
 [[gnu::weak]] void VERSION_2(FText n, FText s, FText v, FText i, FText r, FText d) {

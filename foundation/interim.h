@@ -1,9 +1,10 @@
 // Routines that the program entry names but that belong to subsystems built
-// later: the user interface's registration entry and start (ZbInit, ZbStart,
-// AIRGCB, the window layer's instance store), the version routines of the
-// application, the user interface, the wave library, the interface file
-// toolkit, the print modules and the database, and the callbacks of the
-// application, the database's SET dialogs and the wave library's commands.
+// later: the window layer's instance store, the version routines of the
+// application, the wave library, the interface file toolkit, the print
+// modules and the database, and the callbacks of the application, the
+// database's SET dialogs and the wave library's commands. The user
+// interface's registration entry and start (AIRGCB, ZbInit, ZbStart) and its
+// version routine are the user interface's own (ui/zbmain.h).
 //
 // Each owner removes its routines from here when it brings its own (they are
 // weak definitions, so a routine linked in meanwhile wins); until then these
@@ -11,11 +12,7 @@
 //  - the version routines return their records as they will stay;
 //  - every callback answers an action text it does not know with
 //    "Callback to S/R <name> is illegal. Action code:" and status 1; PCINIT
-//    also starts the program environment on "Initiate+Upd";
-//  - ZbInit reads the argument file's sections of the program and the suite
-//    and binds the output streams; ZbStart shows the start-up item's update
-//    (PCINIT "Initiate+Upd") and returns, which the entry reports as an
-//    illegal exit.
+//    also starts the program environment on "Initiate+Upd".
 #pragma once
 
 #include <string>
@@ -24,6 +21,7 @@
 
 #include "foundation/ftext.h"
 #include "foundation/invokr.h"
+#include "ui/zbmain.h"
 
 namespace liskavor {
 
@@ -31,16 +29,11 @@ using WiInstance = void*;
 
 struct InterimCom {
   WiInstance instance = nullptr;  // kept for the window layer's text windows
-  bool zbInitDone = false;
 };
 
 InterimCom& interimcom();
 void interimReset();
 
-// User interface start-up and registration entry.
-void AIRGCB(int convention, IvRoutine routine, std::string_view name);
-void ZbInit(int count, std::vector<std::string>& vector);
-void ZbStart(int count, std::vector<std::string>& vector);
 void WiTextWSetInstance(WiInstance instance);
 
 // Installers of the database and the wave library.
@@ -49,7 +42,6 @@ void MOREGC();
 
 // Version routines.
 void VERSION_0(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_3(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_10(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);

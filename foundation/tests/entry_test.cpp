@@ -1,6 +1,6 @@
 // The program entry: the install table's registrations and their order, the
-// argument vector, the Linux command-line tail, and the end of a start whose
-// user interface returns.
+// argument vector, the Linux command-line tail, and a whole start that runs
+// the user interface's read loop until the input ends.
 #include "foundation/entry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "ui/prtalk.h"
+#include "ui/zbmain.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
@@ -33,6 +35,7 @@ void resetAll() {
   entryReset();
   interimReset();
   zboutReset();
+  zbResetAll();
   rioReset();
 }
 
@@ -157,31 +160,38 @@ TEST_F(EntryTest, CommandLineTailKeepsValuesWhole) {
   EXPECT_EQ(ArgGetText("STATUS", status), "NEW");
 }
 
-TEST_F(EntryTest, StartWhoseUserInterfaceReturnsIsAnIllegalExit) {
+TEST_F(EntryTest, StartRunsTheReadLoopUntilTheInputEnds) {
   const fs::path dir = fs::current_path() / "entrystart";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);
+  // No console input at all.
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
 
-  for (const char* tail : {static_cast<const char*>(nullptr), "-L /ARGINFO=ALL /PREFIX=abc /P"}) {
-    SCOPED_TRACE(tail ? tail : "no tail");
+  struct Case {
+    const char* tail;
+    int code;  // 1: the start-up item found no answer; 0: the input ended
+  };
+  for (const Case& c : {Case{nullptr, 1}, Case{"-L /ARGINFO=ALL /PREFIX=abc /P", 0}}) {
+    SCOPED_TRACE(c.tail ? c.tail : "no tail");
     resetAll();
+    prTlkSetConsole(console);
     CaptureStdout();
     int code = -1;
     try {
-      WinMain(nullptr, nullptr, tail, 0);
+      WinMain(nullptr, nullptr, c.tail, 0);
     } catch (const ProcessExit& e) {
       code = e.code;
     }
     const std::string shown = GetCapturedStdout();
-    EXPECT_EQ(code, 1);
-    ASSERT_GE(shown.size(), 39u);
-    EXPECT_EQ(shown.substr(shown.size() - 39), "Illegal exit from Zorbel main program.\n");
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(shown.find("Illegal exit from Zorbel main program."), std::string::npos);
     EXPECT_NE(shown.find("L I S K A V O R"), std::string::npos);  // the environment started
     int status = 0;
     EXPECT_EQ(ArgGetText("EXECUTABLE", status), "LISKAVOR");
-    if (tail == nullptr) {
+    if (c.tail == nullptr) {
       EXPECT_EQ(entrycom().count, 1);
       EXPECT_EQ(entrycom().vector, std::vector<std::string>{"LISKAVOR"});
     } else {
@@ -191,8 +201,11 @@ TEST_F(EntryTest, StartWhoseUserInterfaceReturnsIsAnIllegalExit) {
                            "Cmd.Line: 1 error in parsing of command line arguments.\n"),
                 0u);
       EXPECT_EQ(ArgGetText("INTERFACE", status), "LINE");
+      EXPECT_TRUE(fs::exists(dir / "abcLISKAVOR.JNL"));
     }
   }
+  prTlkSetConsole(nullptr);
+  std::fclose(console);
   EXPECT_TRUE(fs::exists(dir / "LISKAVOR.MLG"));
   EXPECT_TRUE(fs::exists(dir / "LISKAVOR.MLG.bak"));
   rioReset();

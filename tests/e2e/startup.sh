@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the program: the command line and its messages, the argument
-# file, the banner in the message log and the old log kept as ".bak".
-# Until the user interface exists, a start ends with the entry's own report
-# that the user interface returned, and exit code 1.
+# file, the banner in the message log and the old log kept as ".bak", the
+# start-up item answered from the command line and the journal it names.
+# With no input the read loop ends at once: END OF INPUT, exit code 0.
 set -u
 liskavor="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
@@ -22,9 +22,13 @@ rc=$?
 expect_line out1.txt "     /PREFIX = abc"
 expect_line out1.txt "Cmd.Line: Ambiguous match: /P has been ignored."
 expect_line out1.txt "Cmd.Line: 1 error in parsing of command line arguments."
-expect_line out1.txt "Illegal exit from Zorbel main program."
-[ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
-[ ! -s err1.txt ] || fail "unexpected standard error: $(cat err1.txt)"
+expect_no_line out1.txt "Illegal exit from Zorbel main program."
+[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+expect_line err1.txt " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *"
+# PREFIX given alone: the name is the program's, the status the default Old.
+[ -f abcLISKAVOR.JNL ] || fail "no journal abcLISKAVOR.JNL"
+grep -q "^%% Opened   : " abcLISKAVOR.JNL || fail "no journal header"
+grep -q "^%% Closed   : " abcLISKAVOR.JNL || fail "no journal trailer"
 
 # 2. The banner is in the message log; a second start keeps the first log.
 [ -f LISKAVOR.MLG ] || fail "no LISKAVOR.MLG"
@@ -57,7 +61,23 @@ expect_line out3.txt "     /NAME = MODEL1"
 expect_line out3.txt "     /STATUS = NEW"
 expect_no_line out3.txt "     /PREFIX = fromfile"
 expect_no_line out3.txt "     /COMPANY-NAME = other"
+[ -f cmdlineMODEL1.JNL ] || fail "no journal cmdlineMODEL1.JNL named by the argument file and command line"
 
+# 4b. Status New overwrites the journal and keeps the old one as ".bak".
+echo "old journal" >cmdlineMODEL1.JNL
+"$liskavor" -L /ARGFILE=start.arg /PREFIX=cmdline </dev/null >out3b.txt 2>&1
+grep -q "old journal" cmdlineMODEL1.JNL && fail "status New did not overwrite the journal"
+grep -q "old journal" cmdlineMODEL1.JNL.bak || fail "the overwritten journal was not kept as .bak"
+
+# 4c. A command file of one comment line and FORCED-EXIT: the comment is
+# journalled, the program says why it stops, exit code 0. The file name
+# gets the journal extension, ".JNL" with this program's start-up item.
+printf '%% from a command file\n' >cmds.JNL
+"$liskavor" -L /PREFIX=cf /NAME=run /STATUS=new /COMMAND-FILE=cmds /FORCED-EXIT=ON </dev/null >out5.txt 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "command file and forced exit: exit code $rc, expected 0"
+expect_line out5.txt "Program exit requested from command line"
+expect_line cfrun.JNL "% from a command file"
 # 5. A path value reaches the parser whole.
 "$liskavor" -L /ARGINFO=ALL "/PREFIX=/home/u/run1/" "/NAME=two words" </dev/null >out4.txt 2>&1
 expect_line out4.txt "     /PREFIX = /home/u/run1/"

@@ -1,0 +1,353 @@
+// The line-mode road in-process: commands typed against a small menu reach
+// the registered callbacks with their action texts, the journal receives the
+// completed commands, and the interpreter's special tokens, command files
+// and refusals behave as a user relies on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "ui/tests/zbline_fixture.h"
+#include "ui/zbactivate.h"
+#include "ui/zblinein.h"
+
+namespace liskavor {
+namespace {
+
+const std::vector<const char*> kMenu = {
+    "TEST:",
+    "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "MenuBar \"T\"",
+    "{",
+    "  PullDownMenu \"Print\" ActTxt \"Pri\"",
+    "  {",
+    "    MenuButton \"Print\" CbkAcc ACC ActTxt \"+P\"",
+    "    MenuButton \"Print File\" CbkAcc ACC ActTxt \"+PF\"",
+    "    MenuButton \"A10\" CbkAcc ACC ActTxt \"+A10\"",
+    "    MenuButton \"A2\" CbkAcc ACC ActTxt \"+A2\"",
+    "    MenuButton \"Old Print\" CbkAcc ACC Obsolete",
+    "    MenuButton \"Nobody\" CbkAcc NOBODY",
+    "    MenuButton \"Chain\" CbkAcc CHAIN1 ActTxt \"+C\"",
+    "    MenuButton \"States\" CbkAcc STATES",
+    "  }",
+    "  PullDownMenu \"Define\"",
+    "  {",
+    "    MenuButton \"Wave\"",
+    "    {",
+    "      DialogBox \"Wave\" ActTxt \"Pri+WSF\" CbkUpd UPD",
+    "      {",
+    "        Name \"Name\" Ident \"name\"",
+    "        Real \"Height\" Ident \"hs\" Default \"1\"",
+    "        FinalButtons CbkAcc ACC Action (\"OK\")",
+    "      }",
+    "    }",
+    "  }",
+    "  PullDownMenu \"Extra\" IfAppState \"Shown\"",
+    "  {",
+    "    MenuButton \"One\" CbkAcc ACC",
+    "    MenuButton \"Two\" CbkAcc ACC",
+    "  }",
+    "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
+    "}",
+};
+
+// A chain of follow-up routines: CHAIN1 asks for CHAIN2 with its own action
+// text, CHAIN2 for CHAIN3 with none, CHAIN3 for nothing more.
+void chain(const char* self, const char* next, const char* nextAction, std::string* action, int& status) {
+  lineCalls().push_back(std::string(self) + "(" + (action ? *action : "") + ")");
+  if (next != nullptr) ZbAiPutTxt("NextCallback", next);
+  if (nextAction != nullptr) ZbAiPutTxt("NextAction", nextAction);
+  status = lineAnswer(self);
+}
+void CHAIN1(std::string* a, int& s) { chain("CHAIN1", "CHAIN2", "Step+Two", a, s); }
+void CHAIN2(std::string* a, int& s) { chain("CHAIN2", "CHAIN3", nullptr, a, s); }
+void CHAIN3(std::string* a, int& s) { chain("CHAIN3", nullptr, nullptr, a, s); }
+
+// Requests for application states: a later request cancels an earlier
+// opposite one in the same call, also across letter case.
+void STATES(std::string* /*action*/, int& status) {
+  ZbAiRequestClrAppState("a");
+  ZbAiRequestSetAppState("A");
+  ZbAiRequestSetAppState("B");
+  ZbAiRequestSetAppState("B");
+  status = 0;
+}
+
+class LineRoadTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    IvRegister(ivRoutine(&CHAIN1), "CHAIN1", kIvConventionC);
+    IvRegister(ivRoutine(&CHAIN2), "CHAIN2", kIvConventionC);
+    IvRegister(ivRoutine(&CHAIN3), "CHAIN3", kIvConventionC);
+    IvRegister(ivRoutine(&STATES), "STATES", kIvConventionC);
+    build(kMenu);
+    openJournal();
+  }
+  // Commands at a terminal: refusals are reported and the session goes on.
+  void atTerminal() { zblinecom().terminal = true; }
+};
+
+TEST_F(LineRoadTest, DialogCommandCallsUpdateAndAcceptAndIsJournalled) {
+  EXPECT_EQ(input({"DEFINE WAVE n1 2"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"UPD(Pri+WSF+Upd)", "ACC(Pri+WSF+Acc)"}));
+  EXPECT_EQ(journal(), "DEFINE WAVE n1 2\n");
+  EXPECT_EQ(current(), zbappstate().menuBar);
+}
+
+TEST_F(LineRoadTest, WordsChooseAlternativesByAbbreviationAndWildcard) {
+  atTerminal();
+  struct Case {
+    const char* line;
+    const char* call;  // expected callback, or null for a refusal
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PRINT PRINT", "ACC(Pri+P+Acc)", ""},
+      {"P P-F", "ACC(Pri+PF+Acc)", ""},
+      {"pri print-f", "ACC(Pri+PF+Acc)", ""},
+      {"PRINT PR", nullptr, "Ambiguous input: PR\n"},
+      {"PRINT *FILE", "ACC(Pri+PF+Acc)", ""},
+      {"PRINT &2", "ACC(Pri+A2+Acc)", ""},
+      {"PRINT XYZ", nullptr, "Input: XYZ does not match alternative list\n"},
+      {"EXI", nullptr, "Input: EXI does not match alternative list\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    lineCalls().clear();
+    ZbLineInput("..");
+    err();
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    if (c.call != nullptr) {
+      EXPECT_EQ(lineCalls(), std::vector<std::string>{c.call});
+    } else {
+      EXPECT_TRUE(lineCalls().empty());
+    }
+    if (*c.message != '\0') {
+      EXPECT_EQ(err(), c.message);
+    }
+  }
+}
+
+TEST_F(LineRoadTest, ExitAnswersInFullAndEndsTheSessionWithCodeZero) {
+  EXPECT_EQ(input({"EXIT"}), 0);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
+}
+
+TEST_F(LineRoadTest, AlternativesSortNaturallyExceptTheMenuBar) {
+  ZbMenuItem* print = ZbMenuItemFindLabel(zbappstate().menuBar, "Print", false);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(ZbLineMenuAlternatives(print, nullptr),
+            (LxTextArray{"A2", "A10", "CHAIN", "NOBODY", "PRINT", "PRINT-FILE", "STATES"}));
+  EXPECT_EQ(ZbLineMenuAlternatives(zbappstate().menuBar, nullptr), (LxTextArray{"FILE", "PRINT", "DEFINE", "EXIT"}));
+  EXPECT_EQ(ZbLineMenuAlternatives(print, "PRINT*"), (LxTextArray{"PRINT", "PRINT-FILE"}));
+}
+
+TEST_F(LineRoadTest, ObsoleteItemsAnswerOnlyWhileACommandFileIsRead) {
+  atTerminal();
+  EXPECT_EQ(input({"PRINT OLD-PRINT"}), std::nullopt);
+  EXPECT_TRUE(lineCalls().empty());
+  ZbLineInput("..");
+  { std::ofstream("old.jnl") << "PRINT OLD-PRINT\n"; }
+  EXPECT_EQ(input({"@old"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+Acc)"});
+}
+
+TEST_F(LineRoadTest, UnregisteredRoutineRefusesTheCommandAndJournalsNothing) {
+  atTerminal();
+  EXPECT_EQ(input({"PRINT NOBODY"}), std::nullopt);
+  EXPECT_EQ(out(), "Unknown: NOBODY(Pri+Acc). Not installed.\n");
+  EXPECT_EQ(journal(), "");
+  EXPECT_EQ(zbactivatecom().status, 1);
+  EXPECT_EQ(current(), zbappstate().menuBar);
+}
+
+TEST_F(LineRoadTest, FollowUpRoutinesRunInTurnUntilOneAsksForNothing) {
+  EXPECT_EQ(input({"PRINT CHAIN"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"CHAIN1(Pri+C+Acc)", "CHAIN2(Step+Two)", "CHAIN3(Pri+C+Acc)"}));
+  EXPECT_EQ(journal(), "PRINT CHAIN\n");
+
+  // A follow-up routine that refuses ends the sequence: nothing journalled.
+  lineCalls().clear();
+  lineAnswers() = {{"CHAIN2", 1}};
+  atTerminal();
+  EXPECT_EQ(input({"PRINT CHAIN"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"CHAIN1(Pri+C+Acc)", "CHAIN2(Step+Two)"}));
+  EXPECT_EQ(journal(), "PRINT CHAIN\n");
+}
+
+TEST_F(LineRoadTest, LaterStateRequestCancelsTheOppositeOne) {
+  const MaybeText a = std::string("a");
+  ZbClrAppStates(1, std::span<const MaybeText>(&a, 1), nullptr);
+  EXPECT_EQ(input({"PRINT STATES"}), std::nullopt);
+  int count = 0;
+  const LxTextArray states = LxListToArray(zbappstate().appStates.head(), count);
+  EXPECT_EQ(states, (LxTextArray{"A", "B"}));
+}
+
+TEST_F(LineRoadTest, DebugLevelAllAnnouncesCallsAndReportsRefusals) {
+  atTerminal();
+  zbcbkcom().ZbCbkDebugLevel = kZbCbkDebugAll;
+  lineAnswers() = {{"ACC", 1}};
+  EXPECT_EQ(input({"PRINT A2"}), std::nullopt);
+  EXPECT_EQ(out(), "Calling: ACC(Pri+A2+Acc)\n");
+  EXPECT_EQ(err(), "Call of: ACC(Pri+A2+Acc) returned status = 1\n");
+}
+
+TEST_F(LineRoadTest, LoopRepeatsTheDialogAndJournalsEachPass) {
+  EXPECT_EQ(input({"LOOP"}), std::nullopt);
+  EXPECT_EQ(out(), "It is not possible to start a LOOP at the top command level\n");
+  EXPECT_EQ(input({"DEFINE WAVE LOOP a 1", "b 2", "END"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"UPD(Pri+WSF+Upd)", "ACC(Pri+WSF+Acc)", "ACC(Pri+WSF+Acc)"}));
+  EXPECT_EQ(journal(), "DEFINE WAVE a 1\nDEFINE WAVE b 2\n");
+  EXPECT_EQ(current(), zbappstate().menuBar);
+}
+
+TEST_F(LineRoadTest, BackToLoopLevelAndAbort) {
+  EXPECT_EQ(input({"DEFINE WAVE LOOP a <<<"}), std::nullopt);
+  EXPECT_EQ(currentLabel(), "Name");
+  EXPECT_EQ(input({"c 3", ".."}), std::nullopt);
+  EXPECT_EQ(current(), zbappstate().menuBar);
+  EXPECT_EQ(journal(), "DEFINE WAVE c 3\n");
+  EXPECT_FALSE(ZbJnlPending());
+}
+
+TEST_F(LineRoadTest, NestedCommandReturnsToTheInterruptedDialog) {
+  EXPECT_EQ(input({"DEFINE WAVE a", "# PRINT A2"}), std::nullopt);
+  EXPECT_EQ(currentLabel(), "Height");
+  EXPECT_EQ(input({"4"}), std::nullopt);
+  EXPECT_EQ(journal(), "PRINT A2\nDEFINE WAVE a 4\n");
+  EXPECT_EQ(lineCalls().back(), "ACC(Pri+WSF+Acc)");
+}
+
+TEST_F(LineRoadTest, DefaultsToTheEndCompleteTheCommand) {
+  EXPECT_EQ(input({"DEFINE WAVE a ;"}), std::nullopt);
+  EXPECT_EQ(journal(), "DEFINE WAVE a 1\n");
+  // The name has no default: ";" stops there.
+  EXPECT_EQ(input({"DEFINE WAVE ;"}), std::nullopt);
+  EXPECT_EQ(currentLabel(), "Name");
+}
+
+TEST_F(LineRoadTest, PromptShowsTheDefault) {
+  EXPECT_EQ(input({"DEFINE WAVE a"}), std::nullopt);
+  EXPECT_EQ(prompt_, "Height? /1/");
+  EXPECT_EQ(input({"\\"}), std::nullopt);
+  EXPECT_EQ(prompt_, ">> ");
+}
+
+TEST_F(LineRoadTest, ContinuedLineJoinsTheNext) {
+  EXPECT_EQ(ZbLineInput("PRINT \\"), ">> ");
+  EXPECT_TRUE(lineCalls().empty());
+  ZbLineInput("A2");
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+}
+
+TEST_F(LineRoadTest, RefusalEndsANonInteractiveSessionWithCodeOne) {
+  EXPECT_EQ(input({"DEFINE WAVE a x"}), 1);
+  const std::string e = err();
+  EXPECT_NE(e.find("Input file error. Please correct command.\n"), std::string::npos) << e;
+  EXPECT_NE(e.find(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n"), std::string::npos);
+  EXPECT_EQ(journal(), "");
+}
+
+TEST_F(LineRoadTest, RefusalAtATerminalAsksAgainWithGrowingHints) {
+  atTerminal();
+  EXPECT_EQ(input({"DEFINE WAVE a x"}), std::nullopt);
+  EXPECT_EQ(out().find("You may use"), std::string::npos);
+  EXPECT_EQ(input({"y"}), std::nullopt);
+  EXPECT_EQ(out(), "You may use ? or ?? or HELP to get more help.\n");
+  EXPECT_EQ(input({"z"}), std::nullopt);
+  EXPECT_EQ(out(), "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n");
+  EXPECT_EQ(currentLabel(), "Height");
+  EXPECT_EQ(input({"2"}), std::nullopt);
+  EXPECT_EQ(journal(), "DEFINE WAVE a 2\n");
+}
+
+TEST_F(LineRoadTest, CommandFilesReadByCountGoOnAndRestart) {
+  { std::ofstream("cmds.jnl") << "PRINT A2\nPRINT A10\nPRINT A2\nPRINT A10\n"; }
+  EXPECT_EQ(input({"@cmds 3"}), std::nullopt);
+  EXPECT_EQ(lineCalls().size(), 3U);
+  EXPECT_TRUE(ZbCmdFileActive());
+  out();
+  EXPECT_EQ(input({"@?"}), std::nullopt);
+  EXPECT_EQ(out(), "Reading command input from cmds.jnl at line 4\n");
+  EXPECT_EQ(input({"@"}), std::nullopt);
+  EXPECT_EQ(lineCalls().size(), 4U);
+  EXPECT_FALSE(ZbCmdFileActive());
+
+  EXPECT_EQ(input({"@cmds 1", "@cmds.jnl 1"}), std::nullopt);
+  EXPECT_NE(out().find("Reading from start of file: cmds.jnl\n"), std::string::npos);
+  EXPECT_EQ(lineCalls().size(), 6U);
+  EXPECT_EQ(lineCalls().back(), "ACC(Pri+A2+Acc)");
+  EXPECT_EQ(input({"@.."}), std::nullopt);
+  EXPECT_EQ(out(), "Closing input file: cmds.jnl\n");
+  EXPECT_EQ(input({"@.."}), std::nullopt);
+  EXPECT_EQ(out(), "Cannot close a command input file. No file is open.\n");
+}
+
+TEST_F(LineRoadTest, AFileCannotReadItselfUnderAnotherSpelling) {
+  { std::ofstream("outer.jnl") << "@inner\nPRINT A2\n"; }
+  { std::ofstream("inner.jnl") << "@./outer.jnl\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  EXPECT_NE(out().find("./outer.jnl  is already in use as an input file\n"
+                       "It is not possible to read recursively from the same file.\n"),
+            std::string::npos);
+  EXPECT_TRUE(lineCalls().empty());
+}
+
+TEST_F(LineRoadTest, CommandFileRequestErrors) {
+  atTerminal();
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  { std::ofstream("f.jnl") << "PRINT A2\n"; }
+  const Case cases[] = {
+      {"@missing", "Cannot open file: missing.jnl\n"},
+      {"@f x", "Cannot understand input:  @x\nPlease use HELP COMMAND-INPUT-FILE to get more information.\n"},
+      {"@f 0", "Please specify a positive number of lines to read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string o = out();
+    EXPECT_NE(o.find(c.message), std::string::npos) << o;
+    if (ZbCmdFileActive()) ZbLineInput("@..");
+    out();
+  }
+  EXPECT_EQ(input({"@"}), std::nullopt);
+  EXPECT_EQ(out(), "No input file is open.\n");
+}
+
+TEST_F(LineRoadTest, CommentsAndExpressionsAreJournalledAtTheCommandLevel) {
+  // A remark stands alone; the journal's own "%%" lines are not copied; an
+  // expression's value takes its place, the expression stays as a remark.
+  EXPECT_EQ(input({"% remark", "%% header line", "DEFINE WAVE a $ 2*3 $"}), std::nullopt);
+  EXPECT_EQ(journal(), "% remark\nDEFINE WAVE a\n    % $ 2*3 $\n    6\n");
+  EXPECT_EQ(lineCalls().back(), "ACC(Pri+WSF+Acc)");
+}
+
+TEST_F(LineRoadTest, ReadingTheJournalBeingWrittenIsRefused) {
+  atTerminal();
+  EXPECT_EQ(input({"PRINT A2", "@test"}), std::nullopt);
+  EXPECT_NE(out().find("Cannot read the journal file that is being written: test.jnl\n"), std::string::npos);
+  EXPECT_EQ(lineCalls().size(), 1U);
+  EXPECT_EQ(journal(), "PRINT A2\n");
+}
+
+TEST_F(LineRoadTest, CommandThatBecomesInvalidWhileTypedIsAborted) {
+  const MaybeText shown = std::string("Shown");
+  ZbSetAppStates(1, std::span<const MaybeText>(&shown, 1), nullptr);
+  EXPECT_EQ(input({"EXTRA"}), std::nullopt);
+  EXPECT_EQ(currentLabel(), "Extra");
+  ZbClrAppStates(1, std::span<const MaybeText>(&shown, 1), nullptr);
+  out();
+  EXPECT_EQ(input({"-?"}), std::nullopt);
+  EXPECT_EQ(out(), "EXTRA\nThe following command is presently not valid and is therefore aborted:\nEXTRA\n");
+  EXPECT_EQ(current(), zbappstate().menuBar);
+  EXPECT_FALSE(ZbJnlPending());
+}
+
+}  // namespace
+}  // namespace liskavor

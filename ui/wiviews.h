@@ -1,0 +1,48 @@
+// The window layer's installers of item windows, in the form they take in
+// line mode: every kind's constructor calls its installer in both modes,
+// and in line mode the installers leave the window slots of the item's
+// operations empty, so nothing ever calls a window routine.
+#pragma once
+
+#include "ui/zbitem.h"
+
+namespace liskavor {
+
+ZbMenuItem* WiDialogBoxView(ZbMenuItem* item);
+ZbMenuItem* WiAttDialogBoxView(ZbMenuItem* item);
+ZbMenuItem* WiFinalButtonsView(ZbMenuItem* item);
+ZbMenuItem* WiInputFieldView(ZbMenuItem* item);
+ZbMenuItem* WiLabelView(ZbMenuItem* item);
+ZbMenuItem* WiListBoxView(ZbMenuItem* item);
+ZbMenuItem* WiMatrixView(ZbMenuItem* item);
+ZbMenuItem* WiMenuBarView(ZbMenuItem* item);
+ZbMenuItem* WiMenuButtonView(ZbMenuItem* item);
+ZbMenuItem* WiMListBoxView(ZbMenuItem* item);
+ZbMenuItem* WiOptionButtonView(ZbMenuItem* item);
+ZbMenuItem* WiOptionMenuView(ZbMenuItem* item);
+ZbMenuItem* WiPFListBoxView(ZbMenuItem* item);
+ZbMenuItem* WiPullDownView(ZbMenuItem* item);
+ZbMenuItem* WiPushButtonView(ZbMenuItem* item);
+ZbMenuItem* WiRadioBoxView(ZbMenuItem* item);
+ZbMenuItem* WiRadioButtonView(ZbMenuItem* item);
+ZbMenuItem* WiSelectionView(ZbMenuItem* item);
+ZbMenuItem* WiSeparatorView(ZbMenuItem* item);
+ZbMenuItem* WiTextEditView(ZbMenuItem* item);
+ZbMenuItem* WiToggleButtonView(ZbMenuItem* item);
+ZbMenuItem* WiToolBarView(ZbMenuItem* item);
+
+// Lays the tool bar out again; nothing to do without a main window.
+void WiToolBarLayout();
+
+// The layout metrics the menu description's predefined variables read.
+// The main window is made after the description is parsed, so the parser
+// always sees these start values.
+struct WiLayoutMetrics {
+  double margin = 3.0;
+  double lineHeight = 21.0;
+  double charWidth = 7.0;
+  double textToLine = 0.6;
+};
+WiLayoutMetrics wiLayoutMetrics();
+
+}  // namespace liskavor

@@ -1,0 +1,263 @@
+#include "ui/zbcbk.h"
+
+#include "foundation/invokr.h"
+#include "ui/zbactivate.h"
+#include "ui/zboutput.h"
+#include "ui/zbreserved.h"
+#include "ui/zbrun.h"
+#include "ui/zbstate.h"
+#include "ui/zbvalue.h"
+
+namespace liskavor {
+
+namespace {
+
+ZbCbkCom gCbk;
+
+constexpr const char* kSuffixes[] = {"+Hlp", "+Acc", "+Upd", "+Fil", "+Pck"};
+
+// The lists' own fill sequences must not lose the requests that the routine
+// left for the rest of this sequence (follow-up routine, dialogs to update).
+void refreshLists(int lineMode, ZbMenuItem* item) {
+  if (gCbk.listRefresh == nullptr) return;
+  const ZbReservedCom kept = zbreservedcom();
+  gCbk.listRefresh(lineMode, item);
+  zbreservedcom() = kept;
+}
+
+// The routine named by ITEM, else by its enclosing dialog.
+MaybeText updateRoutine(ZbMenuItem* item) {
+  if (item->cbkUpd) return item->cbkUpd;
+  if (ZbMenuItem* dialog = ZbMenuItemAnyDialog(item)) return dialog->cbkUpd;
+  return std::nullopt;
+}
+
+void fillBuffer(int lineMode, ZbMenuItem* item) {
+  ZbDialogToBuffer(item);
+  if (lineMode == 0) ZbDialogWalk(kZbWalkWindowsToItems, item);
+  ZbDialogWalk(kZbWalkItemsToBuffer, item);
+}
+
+void stockMessage(std::string* action, int channel) {
+  ZbOutAppend("Action text: " + (action != nullptr ? *action : std::string()) + "\n");
+  ZbOutFlush(channel, kZbOwnerNoWindow);
+}
+
+void CBKMsgErr(std::string* action, int& status) {
+  stockMessage(action, kZbChannelWarning);
+  status = kZbCbkRefused;
+}
+void CBKMsgOK(std::string* action, int& status) {
+  stockMessage(action, kZbChannelInformation);
+  status = kZbCbkDone;
+}
+void CBKDumErr(std::string* /*action*/, int& status) { status = kZbCbkRefused; }
+void CBKDumOK(std::string* /*action*/, int& status) { status = kZbCbkDone; }
+
+}  // namespace
+
+ZbCbkCom& zbcbkcom() { return gCbk; }
+
+void zbcbkReset() { gCbk = ZbCbkCom{}; }
+
+MaybeText ZbCbkActionTxt(const ZbMenuItem* item, int kind) {
+  if (kind < kZbCbkHelp || kind > kZbCbkPick) {
+    ZbOutAppend("ZbCbkActionTxt called with unknown callback type\n");
+    ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+    return std::nullopt;
+  }
+  std::string text = kSuffixes[kind];
+  for (const ZbMenuItem* p = item; p != nullptr; p = p->parent)
+    if (p->actTxt) text = *p->actTxt + text;
+  return text;
+}
+
+int ZbCbkCall(NullableText routine, NullableText action) {
+  const std::string name = routine.null() ? std::string() : std::string(routine.view());
+  const std::string shown = routine.null() ? "(NULL)" : name;
+  const std::string actionText = action.null() ? std::string() : std::string(action.view());
+  if (gCbk.ZbCbkDebugLevel > kZbCbkDebugError) {
+    ZbOutAppend("Calling: " + shown + "(" + actionText + ")\n");
+    ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+  }
+  int status = 0;
+  std::string text = actionText;
+  gCbk.inCallback = true;
+  const bool registered = !routine.null() && IvLookup(name.c_str()) != nullptr;
+  if (registered) IvCallByName(name.c_str(), &text, status);
+  gCbk.inCallback = false;
+  if (!registered) {
+    // A routine that is not there cannot have done the command: it is
+    // refused, so it is never journalled as done.
+    ZbOutAppend("Unknown: " + shown + "(" + actionText + "). Not installed.\n");
+    ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+    return kZbCbkRefused;
+  }
+  if (gCbk.ZbCbkDebugLevel > kZbCbkDebugOff && status != 0) {
+    ZbOutAppend("Call of: " + shown + "(" + actionText + ") returned status = " + std::to_string(status) + "\n");
+    ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+  }
+  return status;
+}
+
+int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
+  if (item == nullptr) return 0;
+  ZbOutSetWindow(item->controlWindow);
+  ZbAiClear();
+  const MaybeText routine = updateRoutine(item);
+  if (!routine) return 0;
+  fillBuffer(lineMode, item);
+  gCbk.bufferFilled = true;
+  if (gCbk.abort) {
+    gCbk.abort = false;
+    return kZbCbkRefused;
+  }
+  const int status = ZbCbkCall(*routine, ZbCbkActionTxt(item, kZbCbkUpdate));
+  if (status == kZbCbkStop) ZbExit();
+  ZbBufferToDialog(item);
+  if (status == kZbCbkRefused) return kZbCbkRefused;
+  ZbDialogWalk(kZbWalkBufferToItems, item);
+  if (lineMode == 0) ZbDialogWalk(kZbWalkItemsToWindows, item);
+  if (ZbMenuItemGetExit(item) == 1) ZbExit();
+  refreshLists(lineMode, item);
+  ZbUpdateDialogs();
+  return status;
+}
+
+int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
+  if (item == nullptr) return 0;
+  ZbOutSetWindow(item->controlWindow);
+  int status = 0;
+  MaybeText next;
+  MaybeText nextAction;
+  if (item->cbkAcc) {
+    ZbAiClear();
+    fillBuffer(lineMode, item);
+    if (gCbk.abort) {
+      gCbk.abort = false;
+      return kZbCbkRefused;
+    }
+    status = ZbCbkCall(*item->cbkAcc, ZbCbkActionTxt(item, kZbCbkAccept));
+    ZbBufferToDialog(item);
+    if (status == kZbCbkRefused) return kZbCbkRefused;
+    if (status == kZbCbkStop) ZbExit();
+    if (ZbMenuItemGetExit(item) != 0) ZbExit();
+    if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
+  }
+  if (status == kZbCbkDone) refreshLists(lineMode, item);
+  ZbUpdateDialogs();
+  while (next && status == kZbCbkDone) {
+    // The follow-up routine sees the buffer as the previous one left it.
+    ZbDialogToBuffer(item);
+    const MaybeText action = nextAction ? nextAction : ZbCbkActionTxt(item, kZbCbkAccept);
+    status = ZbCbkCall(*next, action);
+    ZbBufferToDialog(item);
+    if (status == kZbCbkRefused) return kZbCbkRefused;
+    if (status == kZbCbkStop) ZbExit();
+    if (status != kZbCbkDone) break;
+    refreshLists(lineMode, item);
+    ZbUpdateDialogs();
+    next.reset();
+    nextAction.reset();
+    ZbNextCallbackTake(next, nextAction);
+  }
+  return status;
+}
+
+int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog) {
+  if (dialog == nullptr) return 0;
+  gCbk.bufferFilled = false;
+  int status = ZbCbkUpdate(lineMode, dialog);
+  zbactivatecom().actionInProgress = false;
+  if (status == kZbCbkStop) ZbExit();
+  if (status == kZbCbkRefused) return kZbCbkRefused;
+  auto fill = [&](ZbMenuItem* item) {
+    if (!gCbk.bufferFilled) {
+      fillBuffer(lineMode, dialog);
+      gCbk.bufferFilled = true;
+    }
+    status = ZbCbkFill(lineMode, item);
+    if (status == kZbCbkStop) ZbExit();
+    return status != kZbCbkRefused;
+  };
+  for (ZbMenuItem* item = dialog; item != nullptr; item = ZbMenuItemNextAvailable(item)) {
+    if (item != dialog && !ZbMenuItemIsBelow(item, dialog)) break;
+    if (ZbMenuItemHasFill(item) && !fill(item)) return kZbCbkRefused;
+  }
+  if (dialog->kind == kZbDialogBox) {
+    for (ZbMenuItem* item = dialog; item != nullptr; item = ZbMenuItemNextAvailable(item)) {
+      if (item != dialog && !ZbMenuItemIsBelow(item, dialog)) break;
+      if (ZbMenuItemHasList(item) && ZbMenuItemHasFill(item) && !fill(item)) return kZbCbkRefused;
+    }
+  }
+  return status;
+}
+
+int ZbCbkFill(int lineMode, ZbMenuItem* item) {
+  if (item == nullptr || !item->cbkFil) return 0;
+  ZbOutSetWindow(item->controlWindow);
+  const NullableText ident = zbFirstText(item->ident);
+  const bool listKind = item->kind == kZbListBox || item->kind == kZbPFListBox;
+  if (listKind && !ident.null()) ZbAiSetUndefined(ident);
+  const int status = ZbCbkCall(*item->cbkFil, ZbCbkActionTxt(item, kZbCbkFill));
+  if (status != 0) {
+    ZbOutAppend("        ZbCbkFill: Error returned from application call back : " +
+                std::string(zbLabelText(item).null() ? std::string_view() : zbLabelText(item).view()) + "\n");
+    ZbOutFlush(kZbChannelError, item->controlWindow);
+    if (status == kZbCbkStop) ZbExit();
+    if (status == kZbCbkRefused) return kZbCbkRefused;
+  }
+  if (item->ops.vecAiToItem != nullptr) item->ops.vecAiToItem(item);
+  if (item->ops.listRefresh != nullptr) item->ops.listRefresh(item);
+  if (listKind && !ident.null()) {
+    ZbAiSetUndefined(ident);
+    if (item->ops.itemToAi != nullptr) item->ops.itemToAi(item);
+  }
+  (void)lineMode;
+  return status;
+}
+
+int ZbCbkHelp(int lineMode, ZbMenuItem* item) {
+  if (item == nullptr) return 0;
+  ZbOutSetWindow(item->controlWindow);
+  int shown = 0;
+  if (item->helpKey.head() != nullptr && gCbk.helpText != nullptr) shown = gCbk.helpText(item);
+  if (item->cbkHlp) {
+    ZbAiClear();
+    fillBuffer(lineMode, item);
+    const int status = ZbCbkCall(*item->cbkHlp, ZbCbkActionTxt(item, kZbCbkHelp));
+    if (status == kZbCbkStop) {
+      ZbExit();
+    }
+    if (status != 0) return status;
+  }
+  return shown == -1 ? -1 : 0;
+}
+
+int ZbCbkStartApplication() {
+  if (IvLookup("StartApplication") == nullptr) return 0;
+  ZbMenuItem* menuBar = zbappstate().menuBar;
+  ZbAiClear();
+  ZbDialogToBuffer(menuBar);
+  const int status = ZbCbkCall("StartApplication", " ");
+  if (status != 0) return status;
+  ZbBufferToDialog(menuBar);
+  return 0;
+}
+
+void ZbCbkInstallStock() {
+  IvRegister(ivRoutine(&CBKMsgErr), "CBKMsgErr", kIvConventionC);
+  IvRegister(ivRoutine(&CBKMsgOK), "CBKMsgOK", kIvConventionC);
+  IvRegister(ivRoutine(&CBKDumErr), "CBKDumErr", kIvConventionC);
+  IvRegister(ivRoutine(&CBKDumOK), "CBKDumOK", kIvConventionC);
+}
+
+bool ZbMenuItemHasFill(const ZbMenuItem* item) { return item != nullptr && item->cbkFil.has_value(); }
+
+bool ZbMenuItemHasList(ZbMenuItem* item) { return item != nullptr && ZbMenuItemGetList(item) != nullptr; }
+
+bool ZbMenuItemHasListRef(ZbMenuItem* item) {
+  return item != nullptr && (ZbMenuItemGetList(item) != nullptr || ZbMenuItemGetNotFromList(item) != nullptr);
+}
+
+}  // namespace liskavor

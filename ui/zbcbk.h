@@ -1,0 +1,65 @@
+// Callback dispatch: every piece of application behaviour runs inside a
+// routine registered by name that an item names as its accept, update,
+// fill, pick or help routine. This module builds the action text that tells
+// the routine which command and which event it serves, calls the routine by
+// name, and runs the fixed sequence of steps around each kind of call.
+#pragma once
+
+#include <string>
+
+#include "foundation/lexlib.h"
+#include "ui/zbitem.h"
+
+namespace liskavor {
+
+// Callback kinds.
+inline constexpr int kZbCbkHelp = 0;
+inline constexpr int kZbCbkAccept = 1;
+inline constexpr int kZbCbkUpdate = 2;
+inline constexpr int kZbCbkFill = 3;
+inline constexpr int kZbCbkPick = 4;
+
+// ZbCbkStatus values.
+inline constexpr int kZbCbkDone = 0;
+inline constexpr int kZbCbkRefused = 1;
+inline constexpr int kZbCbkStop = -1;
+
+// ZbCbkDebugLevel values.
+inline constexpr int kZbCbkDebugOff = 0;
+inline constexpr int kZbCbkDebugError = 1;
+inline constexpr int kZbCbkDebugAll = 2;
+
+struct ZbCbkCom {
+  int ZbCbkDebugLevel = kZbCbkDebugOff;
+  bool inCallback = false;
+  // Set when the values could not be published (a failed pick
+  // publication); the sequence then refuses.
+  bool abort = false;
+  bool bufferFilled = false;
+  // The application-defined lists' refresh after a sequence (entered by
+  // their owner; none refreshes nothing).
+  void (*listRefresh)(int lineMode, ZbMenuItem* item) = nullptr;
+  // Shows the help text of a HelpKey; -1 stops the program (entered by the
+  // help module).
+  int (*helpText)(ZbMenuItem* item) = nullptr;
+};
+
+ZbCbkCom& zbcbkcom();
+void zbcbkReset();
+
+// The action text of ITEM for the callback kind; none for an unknown kind.
+MaybeText ZbCbkActionTxt(const ZbMenuItem* item, int kind);
+int ZbCbkCall(NullableText routine, NullableText action);
+int ZbCbkUpdate(int lineMode, ZbMenuItem* item);
+int ZbCbkAccept(int lineMode, ZbMenuItem* item);
+int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog);
+int ZbCbkFill(int lineMode, ZbMenuItem* item);
+int ZbCbkHelp(int lineMode, ZbMenuItem* item);
+int ZbCbkStartApplication();
+void ZbCbkInstallStock();
+
+bool ZbMenuItemHasFill(const ZbMenuItem* item);
+bool ZbMenuItemHasList(ZbMenuItem* item);
+bool ZbMenuItemHasListRef(ZbMenuItem* item);
+
+}  // namespace liskavor

@@ -1,0 +1,66 @@
+// The journal file: every command the user completes is written in
+// line-mode syntax, so that the journal replays as a command input file.
+//
+// Tokens are first collected in the command log as the interpreter accepts
+// them; when a command completes, the log is laid out in lines of at most 78
+// characters (continuations indented) and written, and the log is cut back.
+// The file begins with a "%% " header and ends with a "%% " trailer.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/lexlib.h"
+#include "ui/zbitem.h"
+
+namespace liskavor {
+
+// Log-only node types besides the token types.
+inline constexpr int kZbJnlReplaceMark = 24;
+inline constexpr int kZbJnlNewlineMark = 25;
+
+inline constexpr int kZbJnlLineWidth = 79;
+
+struct ZbJnlNode {
+  int type = 0;
+  MaybeText text;
+  ZbMenuItem* item = nullptr;
+  int written = 0;
+};
+
+struct ZbJournalCom {
+  MaybeText fileName;
+  std::FILE* file = nullptr;
+  // Oldest first; nodes are added and cut at the back.
+  std::vector<ZbJnlNode> log;
+  // Layout state.
+  std::string lines;
+  int column = 0;
+  int indent = 0;
+  bool afterStart = false;
+  int shutdownStep = -1;
+};
+
+ZbJournalCom& zbjnlcom();
+// Closes an open journal without a trailer and empties the log (tests).
+void zbjnlReset();
+
+int ZbJnlOpen(ZbMenuItem* owner);
+void ZbJnlReopen(NullableText path, int overwrite);
+void ZbJnlClose();
+std::string ZbJnlDate();
+void ZbJnlLog(int type, NullableText text, ZbMenuItem* item);
+void ZbJnlLogOpen(ZbMenuItem* item);
+void ZbJnlLogComment(NullableText text);
+void ZbJnlLogValue(NullableText text, ZbMenuItem* item);
+// The text as the journal writes a value: quoted whenever the scanner
+// would not read it back as the same single value.
+std::string ZbJnlQuote(NullableText text);
+bool ZbJnlPending();
+void ZbJnlDrop(int n);
+void ZbJnlWriteCommand(int suppress, int drop);
+void ZbJnlShowCommand();
+void ZbJnlOutputListener(int level, std::string_view text);
+
+}  // namespace liskavor

@@ -1,0 +1,583 @@
+#include "ui/zbline.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "ui/zbactivate.h"
+#include "ui/zbcalc.h"
+#include "ui/zbinterrupt.h"
+#include "ui/zbjournal.h"
+#include "ui/zbkinds.h"
+#include "ui/zblinein.h"
+#include "ui/zboutput.h"
+#include "ui/zbrun.h"
+#include "ui/zbscan.h"
+#include "ui/zbstartup.h"
+#include "ui/zbstate.h"
+#include "ui/zbvalue.h"
+
+namespace liskavor {
+
+namespace {
+
+ZbLineCom gLine;
+
+constexpr int kRunDone = 0;
+constexpr int kRunError = 1;
+// ";" walks on from field to field; a description cannot hold more items
+// than this in one command.
+constexpr int kMaxDefaultSteps = 100000;
+
+std::string labelOf(const ZbMenuItem* item) {
+  const NullableText label = zbLabelText(item);
+  return label.null() ? std::string() : std::string(label.view());
+}
+
+void flush(int channel) { ZbOutFlush(channel, kZbOwnerNoWindow); }
+
+void say(int channel, const std::string& text) {
+  ZbOutAppend(text);
+  flush(channel);
+}
+
+bool completesStep(ZbMenuItem* item) {
+  switch (item->kind) {
+    case kZbDialogBox:
+    case kZbAttDialogBox:
+    case kZbOptionButton:
+    case kZbRadioButton: return item->select == 0;
+    case kZbLabel: {
+      const auto* label = zbKindPart<ZbLabelItem>(item);
+      return label != nullptr && label->lineFlag != 0 && item->select == 0;
+    }
+    case kZbMenuButton:
+    case kZbPushButton: return true;
+    default: return false;
+  }
+}
+
+void logNewlines(ZbMenuItem* item) {
+  for (int k = 0; k < item->jnlNewline; ++k) ZbJnlLog(kZbJnlNewlineMark, nullptr, item);
+}
+
+void logMarks(ZbMenuItem* item) {
+  logNewlines(item);
+  if (item->jnlReplace.head() == nullptr) return;
+  ZbJnlLog(kZbJnlReplaceMark, nullptr, item);
+  for (const LxTextNode* n = item->jnlReplace.head(); n != nullptr; n = n->next) ZbJnlLog(kZbTokText, n->text, item);
+}
+
+void pushReached(ZbMenuItem* item) {
+  ZbDialogPush(item);
+  logNewlines(item);
+}
+
+bool isListKind(const ZbMenuItem* item) {
+  return item->kind == kZbListBox || item->kind == kZbPFListBox || item->kind == kZbMListBox ||
+         item->kind == kZbMatrix || item->kind == kZbSelection;
+}
+
+// ".." and "<<<" go first to a list being filled, which may take them.
+bool offerToList(ZbMenuItem* current, ZbLineToken& token) {
+  if (current == nullptr || !isListKind(current)) return false;
+  int status = 0;
+  ZbTtyMenuItemInput(current, token, status);
+  return status == kZbInputDone;
+}
+
+void forcedExit(const std::string& first, const char* banner) {
+  ZbOutAppend(first);
+  ZbOutAppend("\n\n");
+  ZbOutAppend(" ***************************************************\n");
+  ZbOutAppend(banner);
+  ZbOutAppend(" ***************************************************\n");
+  flush(kZbChannelError);
+  gLine.failed = true;
+  ZbExitViaItem();
+}
+
+void refused(ZbMenuItem* item) {
+  if (item != nullptr && zbIsDialog(item) && ZbDialogOnStack(item)) {
+    say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
+    ZbLineAbort(-1);
+    return;
+  }
+  ++gLine.errorCount;
+  ZbLineQueueClear();
+  if (gLine.startupStage) {
+    gLine.startupRefused = true;
+    return;
+  }
+  if (!gLine.terminal || gLine.readingCommandFile) {
+    forcedExit(
+        "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?",
+        " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
+    return;
+  }
+  if (gLine.errorCount > kZbMaxConsecutiveErrors) {
+    forcedExit("More than 1000 consecutive errors. Aborts execution.",
+               " *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n");
+    return;
+  }
+  if (gLine.errorCount >= 2) {
+    ZbOutAppend("You may use ? or ?? or HELP to get more help");
+    if (gLine.errorCount >= 3) ZbOutAppend(", or .. to abort the command");
+    ZbOutAppend(".\n");
+    flush(kZbChannelInformation);
+  }
+}
+
+void commandComplete(ZbMenuItem* last) {
+  ZbDialogBack(0);
+  ZbJnlWriteCommand(last != nullptr ? last->noLog : 0, 1);
+}
+
+// Walks on from ITEM to the next item that needs input. True when the
+// command goes on (";" may continue), false when it completed or failed.
+bool walkOn(ZbMenuItem* item) {
+  ZbMenuItem* next = ZbLineNextItem(item);
+  for (int guard = 0; guard < kMaxDefaultSteps; ++guard) {
+    if (next == nullptr) {
+      commandComplete(item);
+      return false;
+    }
+    if (next->kind == kZbPushButton) {
+      if (!ZbLineActivate(next)) return false;
+      logMarks(next);
+      item = next;
+      next = ZbLineNextItem(next);
+      continue;
+    }
+    if (zbIsDialog(next) && !zbLineMenuLike(next)) {
+      if (ZbDialogOnStack(next)) {
+        say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
+        ZbLineAbort(-1);
+        gLine.abort = true;
+        return false;
+      }
+      if (ZbMenuItemActivate(true, next) != 0) {
+        ZbLineAbort(ZbXsNewTry());
+        gLine.abort = true;
+        return false;
+      }
+      ZbDialogPush(next);
+      item = next;
+      next = ZbLineNextItem(next);
+      continue;
+    }
+    pushReached(next);
+    return true;
+  }
+  return false;
+}
+
+// One ordinary token at the current item. True when ";" may go on.
+bool valueToken(ZbLineToken& token) {
+  ZbMenuItem* current = ZbDialogCurrent();
+  int status = 0;
+  ZbMenuItem* item = ZbTtyMenuItemInput(current, token, status);
+  if (status == kZbInputRefused) {
+    refused(item);
+    return false;
+  }
+  gLine.errorCount = 0;
+  if (status == kZbInputNotTaken) return false;
+  if (status == kZbInputAccepted) {
+    ZbJnlDrop(0);
+    ZbDialogBack(0);
+    return false;
+  }
+  // The journal keeps what replays to the same value.
+  std::string text = token.typed.value_or(token.value.value_or(":"));
+  if (status == kZbInputDone && item != nullptr && item->kind == kZbInputField)
+    text = ZbJnlQuote(ZbMenuItemGetValue(item).value_or(""));
+  ZbJnlLog(token.type, text, current);
+  if (status == kZbInputMore) return false;
+  if (status == kZbInputFirstChild) {
+    item = ZbLineFirstChild(current);
+    if (item == nullptr) {
+      ZbOutAppend("Error in " + ZbItemKindName(current->kind).value_or("") + " item with label: " + labelOf(current) +
+                  "\nCannot find a valid alternative. The command is aborted.\n");
+      flush(kZbChannelError);
+      ZbLineAbort(0);
+      return false;
+    }
+  }
+  if (item == nullptr) return false;
+  if (!ZbLineActivate(item)) return false;
+  const bool completes = completesStep(item);
+  if (status != kZbInputDone) {
+    if (completes) {
+      logMarks(item);
+    } else {
+      pushReached(item);
+      return true;
+    }
+  }
+  if (item != current && (ZbMenuItemAnyDialog(current) == nullptr ||
+                          (item->kind == kZbPushButton && ZbMenuItemGetLine(item) != 0)))
+    ZbDialogPush(item);
+  return walkOn(item);
+}
+
+void defaultsToEnd(ZbLineToken& token) {
+  for (int step = 0; step < kMaxDefaultSteps; ++step) {
+    ZbMenuItem* current = ZbDialogCurrent();
+    if (!ZbLineDefault(current)) return;
+    if (!valueToken(token)) return;
+    if (ZbDialogCurrent() == current) return;
+  }
+}
+
+void listFiles() {
+  if (gLine.files.empty()) {
+    say(kZbChannelWarning, "No input file is open.\n");
+    return;
+  }
+  const ZbCommandFile& newest = gLine.files.back();
+  ZbOutAppend("Reading command input from " + newest.path + " at line " + std::to_string(newest.nextLine) + "\n");
+  for (std::size_t k = gLine.files.size() - 1; k-- > 0;) {
+    const ZbCommandFile& f = gLine.files[k];
+    ZbOutAppend("Opened from " + f.path + " at line " + std::to_string(f.nextLine - 1) + "\n");
+  }
+  flush(kZbChannelWarning);
+}
+
+void closeNewest(bool announce, int channel) {
+  ZbCommandFile& f = gLine.files.back();
+  if (announce) say(channel, "Closing input file: " + f.path + "\n");
+  if (f.file != nullptr) std::fclose(f.file);
+  gLine.files.pop_back();
+}
+
+std::string canonicalPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+bool hasExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
+}
+
+// Reads one line of at most 999 characters; false at the end of the file.
+bool readLine(std::FILE* file, std::string& line) {
+  line.clear();
+  int c = 0;
+  while (line.size() < static_cast<std::size_t>(kZbMaxInputLine) && (c = std::fgetc(file)) != EOF) {
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !line.empty();
+}
+
+int failRun() {
+  ZbCommandFileReset();
+  return kRunError;
+}
+
+int openRequested(const ZbLineToken& token) {
+  std::string path = token.value.value_or("");
+  if (!hasExtension(path)) path += ZbJnlExtension();
+  const std::string canonical = canonicalPath(path);
+  // Reading the journal that is being written would replay every command
+  // into the file being read, which then never ends.
+  if (zbjnlcom().file != nullptr && zbjnlcom().fileName && canonicalPath(*zbjnlcom().fileName) == canonical) {
+    say(kZbChannelWarning, "Cannot read the journal file that is being written: " + path + "\n");
+    return failRun();
+  }
+  for (std::size_t k = 0; k < gLine.files.size(); ++k) {
+    if (gLine.files[k].canonical != canonical) continue;
+    if (k + 1 == gLine.files.size()) {
+      ZbCommandFile& f = gLine.files[k];
+      say(kZbChannelInformation, "Reading from start of file: " + f.path + "\n");
+      std::rewind(f.file);
+      f.nextLine = 1;
+      f.reading = 1;
+      return kRunDone;
+    }
+    say(kZbChannelWarning, path +
+                               "  is already in use as an input file\nIt is not possible to read recursively from "
+                               "the same file.\n");
+    return failRun();
+  }
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) {
+    say(kZbChannelWarning, "Cannot open file: " + path + "\n");
+    return failRun();
+  }
+  say(kZbChannelInformation, "Reading from file: " + path + "\n");
+  ZbCommandFile entry;
+  entry.file = file;
+  entry.path = path;
+  entry.canonical = canonical;
+  gLine.files.push_back(std::move(entry));
+  return kRunDone;
+}
+
+void setReading(bool reading) {
+  gLine.readingCommandFile = reading;
+  zbappstate().cmdFileActive = reading;
+  zbscancom().readingCommandFile = reading;
+}
+
+}  // namespace
+
+ZbLineCom& zblinecom() { return gLine; }
+
+void zblineReset() {
+  for (ZbCommandFile& f : gLine.files)
+    if (f.file != nullptr) std::fclose(f.file);
+  gLine = ZbLineCom{};
+}
+
+ZbMenuItem* ZbDialogCurrent() {
+  if (gLine.stack.empty()) {
+    if (gLine.commandLevel == nullptr) return nullptr;
+    gLine.stack.push_back(gLine.commandLevel);
+  }
+  return gLine.stack.back();
+}
+
+void ZbDialogPush(ZbMenuItem* item) {
+  if (item != nullptr) gLine.stack.push_back(item);
+}
+
+ZbMenuItem* ZbDialogPop() {
+  if (gLine.stack.empty()) return nullptr;
+  ZbMenuItem* item = gLine.stack.back();
+  gLine.stack.pop_back();
+  if (item->loop && (gLine.stack.empty() || gLine.stack.back() != item)) item->loop.reset();
+  return item;
+}
+
+ZbMenuItem* ZbDialogBack(int n) {
+  if (n < 0) {
+    while (!gLine.stack.empty())
+      if (ZbDialogPop() == gLine.commandLevel) break;
+  } else if (n == 0) {
+    while (!gLine.stack.empty()) {
+      if (ZbDialogPop() == gLine.commandLevel) break;
+      if (!gLine.stack.empty() && gLine.stack.back()->loop) break;
+    }
+  } else {
+    for (int k = 1; k < n && !gLine.stack.empty(); ++k) ZbDialogPop();
+  }
+  if (gLine.stack.empty() && gLine.commandLevel != nullptr) gLine.stack.push_back(gLine.commandLevel);
+  return gLine.stack.empty() ? nullptr : gLine.stack.back();
+}
+
+void ZbDialogReset(ZbMenuItem* item) {
+  gLine.commandLevel = item;
+  gLine.stack.clear();
+  if (item != nullptr) gLine.stack.push_back(item);
+}
+
+bool ZbDialogOnStack(ZbMenuItem* item) {
+  ZbMenuItem* dialog = ZbMenuItemAnyDialog(item);
+  if (dialog == nullptr) return false;
+  for (ZbMenuItem* s : gLine.stack)
+    if (s == dialog) return true;
+  return false;
+}
+
+void ZbLineAbort(int n) {
+  ZbLineQueueClear();
+  ZbDialogBack(n);
+  ZbJnlDrop(n);
+  gLine.errorCount = 0;
+}
+
+void ZbLineCheckValid() {
+  for (std::size_t k = gLine.stack.size(); k-- > 0;) {
+    ZbMenuItem* item = gLine.stack[k];
+    if (item == gLine.commandLevel) break;
+    if (ZbMenuItemIfStateOk(item) && ZbMenuItemIfAppStateOk(item) && ZbMenuItemIfFlagOk(item)) continue;
+    say(kZbChannelInformation, "The following command is presently not valid and is therefore aborted:\n");
+    ZbJnlShowCommand();
+    ZbLineQueueClear();
+    ZbDialogBack(-1);
+    ZbJnlDrop(-2);
+    gLine.errorCount = 0;
+    gLine.abort = true;
+    return;
+  }
+}
+
+bool ZbLineActivate(ZbMenuItem* item) {
+  if (item == nullptr) return false;
+  if (ZbMenuItemActivate(true, item) == 0) return true;
+  const int newTry = ZbXsNewTry();
+  ZbMenuItem* current = ZbDialogCurrent();
+  if (newTry == 0 && current != nullptr && current->loop) ZbDialogPush(item);
+  ZbLineAbort(newTry);
+  gLine.abort = true;
+  return false;
+}
+
+void ZbLineInterpret(ZbLineToken token) {
+  gLine.abort = false;
+  ZbMenuItem* current = ZbDialogCurrent();
+  if (current == nullptr) return;
+  switch (token.type) {
+    case kZbTokEnd: return;
+    case kZbTokDefaults: defaultsToEnd(token); return;
+    case kZbTokAbort: {
+      if (offerToList(current, token)) return;
+      for (std::size_t k = gLine.stack.size(); k-- > 0;) {
+        ZbMenuItem* item = gLine.stack[k];
+        if (!item->loop) continue;
+        ZbJnlLog(kZbTokEndLoop, "END", item);
+        ZbJnlWriteCommand(0, 0);
+        zbjnlcom().log.clear();
+        item->loop.reset();
+      }
+      ZbJnlDrop(-2);
+      ZbDialogBack(-1);
+      return;
+    }
+    case kZbTokLoopLevel:
+      if (offerToList(current, token)) return;
+      ZbLineAbort(0);
+      return;
+    case kZbTokHelp: ZbLineHelpList(current, token.value); return;
+    case kZbTokFullHelp: ZbLineHelpFull(current, token.value); return;
+    case kZbTokShow: ZbJnlShowCommand(); return;
+    case kZbTokTop:
+      gLine.errorCount = 0;
+      ZbDialogPush(gLine.commandLevel);
+      ZbJnlLog(kZbTokTop, "#", nullptr);
+      return;
+    case kZbTokComment:
+    case kZbTokExpression: {
+      gLine.errorCount = 0;
+      const std::string typed = token.typed.value_or("");
+      if (typed.rfind("%%", 0) == 0) return;
+      ZbJnlLog(kZbTokComment, typed, nullptr);
+      if (current == gLine.commandLevel && zbjnlcom().log.size() == 1) ZbJnlWriteCommand(0, 1);
+      return;
+    }
+    case kZbTokFileList: listFiles(); return;
+    case kZbTokFile: {
+      const bool wasReading = gLine.readingCommandFile;
+      const int result = ZbCommandFileRun();
+      setReading(wasReading);
+      if (result != kRunDone) {
+        gLine.abort = true;
+        gLine.failed = gLine.failed || !gLine.terminal;
+      }
+      return;
+    }
+    case kZbTokFileClose:
+      if (gLine.files.empty()) say(kZbChannelWarning, "Cannot close a command input file. No file is open.\n");
+      else closeNewest(true, kZbChannelWarning);
+      return;
+    case kZbTokLoop: {
+      gLine.errorCount = 0;
+      if (current == gLine.commandLevel) {
+        say(kZbChannelWarning, "It is not possible to start a LOOP at the top command level\n");
+      } else if (current->loop) {
+        say(kZbChannelWarning, "Repeated use of LOOP ignored\n");
+      } else if (ZbMenuItemSelection(current) != nullptr) {
+        say(kZbChannelWarning, "LOOP cannot be used inside a selection.\n");
+      } else {
+        current->loop = std::string("End");
+        ZbJnlLog(kZbTokLoop, "LOOP", current);
+        return;
+      }
+      gLine.abort = true;
+      return;
+    }
+    case kZbTokEndLoop: {
+      gLine.errorCount = 0;
+      if (current->loop) {
+        ZbJnlLog(kZbTokEndLoop, "END", current);
+        ZbJnlWriteCommand(0, 0);
+        zbjnlcom().log.clear();
+        current->loop.reset();
+        ZbDialogBack(0);
+        return;
+      }
+      std::string text = "No loop is in effect at: " + labelOf(current) + "\n";
+      say(kZbChannelWarning, text);
+      gLine.abort = true;
+      return;
+    }
+    default: valueToken(token); return;
+  }
+}
+
+std::string ZbLinePrompt() {
+  ZbMenuItem* current = ZbDialogCurrent();
+  const std::string prompt = ZbLinePromptText(current).value_or("");
+  const MaybeText def = ZbLineDefault(current);
+  double value = 0.0;
+  if (def && LxTextToDouble(*def, value)) ZbCalcSetVariable("default", "Default value", value);
+  if (current == gLine.commandLevel) return def ? prompt + "/" + *def + "/" : prompt;
+  return def ? prompt + "? /" + *def + "/" : prompt + "? ";
+}
+
+int ZbCommandFileRun() {
+  ZbLineToken token = ZbLineQueueTake();
+  const bool named = token.type == kZbTokName || token.type == kZbTokWord || token.type == kZbTokText;
+  const bool bare = token.type == kZbTokEnd;
+  if (named) {
+    if (openRequested(token) != kRunDone) return kRunError;
+    token = ZbLineQueueTake();
+  }
+  if (token.type != kZbTokEnd) {
+    if (token.type != kZbTokInteger) {
+      say(kZbChannelWarning, "Cannot understand input:  @" + token.typed.value_or("") +
+                                 "\nPlease use HELP COMMAND-INPUT-FILE to get more information.\n");
+      return failRun();
+    }
+    if (token.intValue < 1) {
+      say(kZbChannelWarning, "Please specify a positive number of lines to read.\n");
+      return failRun();
+    }
+    gLine.lineLimit = token.intValue;
+  }
+  if (bare && gLine.readingCommandFile) {
+    ZbCommandFileReset();
+    return kRunDone;
+  }
+  if (gLine.files.empty()) {
+    say(kZbChannelWarning, "No input file is open.\n");
+    return kRunDone;
+  }
+  setReading(true);
+  const int limit = gLine.lineLimit;
+  int read = 0;
+  gLine.abort = false;
+  std::string line;
+  while (!gLine.files.empty()) {
+    if (gLine.abort || (limit > 0 && read >= limit) || ZbInterruptPending()) break;
+    ZbCommandFile& f = gLine.files.back();
+    if (!readLine(f.file, line)) {
+      closeNewest(true, kZbChannelInformation);
+      if (!gLine.files.empty() && gLine.files.back().reading != 1) break;
+      continue;
+    }
+    ++f.nextLine;
+    ++read;
+    say(kZbChannelEcho, line.back() == '\n' ? line : line + "\n");
+    if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r')) line.insert(line.size() - 1, "\r");
+    ZbLineInput(line);
+  }
+  ZbInterruptClear();
+  ZbCommandFileReset();
+  return gLine.abort ? kRunError : kRunDone;
+}
+
+bool ZbCmdFileActive() { return !gLine.files.empty(); }
+
+void ZbCommandFileReset() {
+  for (ZbCommandFile& f : gLine.files) f.reading = 0;
+  gLine.lineLimit = 0;
+}
+
+}  // namespace liskavor

@@ -1,0 +1,71 @@
+// The line-mode interpreter: queued tokens become walks through the item
+// tree. Words choose alternatives of the current menu or dialog, values
+// fill fields, dialogs are entered and their callbacks run, and a completed
+// command is written to the journal. The dialog stack tells where the user
+// is; command input files are read here.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/lexlib.h"
+#include "ui/zbitem.h"
+#include "ui/zbtoken.h"
+
+namespace liskavor {
+
+inline constexpr int kZbMaxInputLine = 999;
+inline constexpr int kZbMaxConsecutiveErrors = 1000;
+
+struct ZbCommandFile {
+  std::FILE* file = nullptr;
+  std::string path;
+  // The file's canonical path: no file can be opened a second time under
+  // another spelling.
+  std::string canonical;
+  int nextLine = 1;
+  int reading = 1;
+};
+
+struct ZbLineCom {
+  // Bottom first; never empty once set up.
+  std::vector<ZbMenuItem*> stack;
+  ZbMenuItem* commandLevel = nullptr;
+  int errorCount = 0;
+  bool abort = false;
+  bool readingCommandFile = false;
+  bool startupStage = false;
+  // A token was refused while the start-up dialog was answered.
+  bool startupRefused = false;
+  // Newest last.
+  std::vector<ZbCommandFile> files;
+  int lineLimit = 0;
+  // Input comes from a person at a terminal: a refused line is reported
+  // and typed again instead of ending the session.
+  bool terminal = false;
+  // The session met an error that its exit code must report.
+  bool failed = false;
+};
+
+ZbLineCom& zblinecom();
+// Closes the command files and forgets the stack (tests).
+void zblineReset();
+
+void ZbLineInterpret(ZbLineToken token);
+ZbMenuItem* ZbDialogCurrent();
+void ZbDialogPush(ZbMenuItem* item);
+ZbMenuItem* ZbDialogPop();
+ZbMenuItem* ZbDialogBack(int n);
+void ZbDialogReset(ZbMenuItem* item);
+bool ZbDialogOnStack(ZbMenuItem* item);
+void ZbLineAbort(int n);
+void ZbLineCheckValid();
+bool ZbLineActivate(ZbMenuItem* item);
+std::string ZbLinePrompt();
+// 0 done, 1 ended in an error.
+int ZbCommandFileRun();
+bool ZbCmdFileActive();
+void ZbCommandFileReset();
+
+}  // namespace liskavor

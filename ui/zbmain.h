@@ -1,0 +1,58 @@
+// Zorbel's start: ZbInit decides the interface mode, prepares output,
+// version information and number formats and builds the item tree from the
+// menu description (adding the File menu); ZbStart hands control for good to
+// the line-mode read loop. Also the record-I/O registration entry AIRGCB and
+// Zorbel's own version routine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ftext.h"
+#include "foundation/invokr.h"
+#include "foundation/lexlib.h"
+#include "ui/zbitem.h"
+
+namespace liskavor {
+
+inline constexpr int kZbModeWindowed = 0;
+inline constexpr int kZbModeLine = 1;
+
+struct ZbMainCom {
+  int mode = kZbModeWindowed;
+  std::string programName;
+  std::string title;
+  bool talkingToParent = false;
+  bool initialised = false;
+  ZbMenuItem* root = nullptr;
+  // Module, Version ID, Version Date, Subtitle, Impl Update, Access Time,
+  // Computer, Oper System, Installation, User Name.
+  std::vector<std::pair<std::string, MaybeText>> version;
+  int cpuId = 0;
+};
+
+ZbMainCom& zbmaincom();
+void zbmainReset();
+// Resets the state of every module of the user interface, closing the
+// journal and the command files (tests that start the program more than
+// once in a process).
+void zbResetAll();
+
+void AIRGCB(int convention, IvRoutine routine, std::string_view name);
+void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void ZbInit(int count, std::vector<std::string>& vector);
+[[noreturn]] void ZbStart(int count, std::vector<std::string>& vector);
+ZbMenuItem* ZbTreeBuild();
+void ZbFileMenuBuild(ZbMenuItem* menuBar);
+void FileMenuCbk(std::string* action, int& status);
+void ZbVersionInfo(int stopAfterVersion);
+void ZbVersionToBuffer(int stop, IvRoutine routine);
+// A kept version field, or none when it is not known.
+MaybeText zbVersionText(std::string_view name);
+
+// The compiled-in menu description: the start-up item and an empty menu
+// bar, to which the File menu is added.
+const char* const* zbDefaultMenuDescription();
+
+}  // namespace liskavor

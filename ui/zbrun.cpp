@@ -1,0 +1,276 @@
+#include "ui/zbrun.h"
+
+#include <ctime>
+#include <unistd.h>
+
+#include "foundation/cmdline.h"
+#include "foundation/utxlib.h"
+#include "ui/databuf.h"
+#include "ui/prtalk.h"
+#include "ui/zbactivate.h"
+#include "ui/zbcalc.h"
+#include "ui/zbcbk.h"
+#include "ui/zbinterrupt.h"
+#include "ui/zbjournal.h"
+#include "ui/zbline.h"
+#include "ui/zblinein.h"
+#include "ui/zboutput.h"
+#include "ui/zbscan.h"
+#include "ui/zbstartup.h"
+#include "ui/zbstate.h"
+
+namespace liskavor {
+
+namespace {
+
+ZbRunCom gRun;
+
+constexpr int kStartupLineLimit = 1000;
+
+void endOfInputLines() {
+  ZbOutAppend("\n\n");
+  ZbOutAppend(" ***************************************************\n");
+  ZbOutAppend(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
+  ZbOutAppend(" ***************************************************\n");
+  ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+}
+
+bool isEndOfInput(const std::string& line) {
+  if (line.empty()) return true;
+  std::string bare = line;
+  while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+  return bare == kZbEndOfInputMarker;
+}
+
+MaybeText argumentText(const char* name) {
+  int status = 0;
+  MaybeText value = ArgGetText(name, status);
+  if (status != 0) return std::nullopt;
+  return value;
+}
+
+// A path that the program itself puts into a command line is quoted, so
+// blanks, "!" and "$" in it stay part of the path.
+std::string quotedPath(const std::string& path) {
+  std::string out = "'";
+  for (char c : path) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+[[noreturn]] void failStart() {
+  zblinecom().failed = true;
+  ZbExit();
+}
+
+// The DefineLists whose Idents serve as IfFlag names.
+void fillFlagLists() {
+  ZbMenuItem* root = gRun.menuBar != nullptr ? ZbMenuItemTop(gRun.menuBar) : nullptr;
+  if (root == nullptr || zbitemcom().hooks.defineListFill == nullptr) return;
+  for (ZbMenuItem* c = root->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind != kZbDefineList) continue;
+    const NullableText ident = zbFirstText(c->ident);
+    if (ident.null() || LxListFind(zbitemcom().flagNames.head(), ident, 1) == nullptr) continue;
+    zbitemcom().hooks.defineListFill(c);
+  }
+}
+
+}  // namespace
+
+ZbRunCom& zbruncom() { return gRun; }
+
+void zbrunReset() { gRun = ZbRunCom{}; }
+
+void ZbLineSetup(ZbMenuItem* menuBar) {
+  ZbCalcSymbolsInit();
+  ZbCalcSeed(static_cast<std::int32_t>(std::time(nullptr)));
+  gRun.menuBar = menuBar;
+  zbappstate().menuBar = menuBar;
+  ZbPageViewerInit(nullptr, 0);
+  ZbDialogReset(menuBar);
+  zblinecom().terminal = ::isatty(0) != 0;
+  zbitemcom().hooks.setExitItem = ZbSetExitItem;
+}
+
+std::string ZbLineInput(NullableText text) {
+  std::string line = text.null() || text.view().empty() ? std::string(" ") : std::string(text.view());
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (gRun.pendingContinuation) {
+    line = *gRun.pendingContinuation + line;
+    gRun.pendingContinuation.reset();
+  }
+  if (!line.empty() && line.back() == '\\') {
+    line.pop_back();
+    gRun.pendingContinuation = line;
+    return ">> ";
+  }
+  ZbLineTokenize(line);
+  gRun.lastWasAbort = false;
+  while (!ZbLineQueueEmpty()) {
+    ZbLineToken token = ZbLineQueueTake();
+    if (zblinecom().startupStage && (token.type == kZbTokTop || token.type == kZbTokFile)) {
+      ZbOutAppend(token.typed.value_or("") + " cannot be used at this stage\n");
+      ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+      ZbLineQueueClear();
+      break;
+    }
+    gRun.lastWasAbort = token.type == kZbTokAbort;
+    ZbLineInterpret(std::move(token));
+    ZbLineCheckValid();
+  }
+  return ZbLinePrompt();
+}
+
+void ZbLineStart() {
+  ZbMenuItem* root = gRun.menuBar != nullptr ? ZbMenuItemTop(gRun.menuBar) : nullptr;
+  const int answered = ZbLineJnlDbsPrompt();
+  if (answered == 0) failStart();
+  if (answered == 1 && ZbJnlOpen(root) == 0) failStart();
+  if (ZbCbkStartApplication() != 0) failStart();
+  if (gRun.talkingToParent && zbactivatecom().status == 0) PrTlkOpen();
+  fillFlagLists();
+  if (const MaybeText file = argumentText("COMMAND-FILE"); file && !LxIsBlank(*file)) {
+    gRun.firstPrompt = ZbLineInput("@" + quotedPath(*file));
+    if (zblinecom().abort) zblinecom().failed = true;
+  }
+  if (const MaybeText forced = argumentText("FORCED-EXIT"); forced && LxStrEqualNoCase(LxStrTrim(*forced), "ON")) {
+    ZbOutAppend("\nProgram exit requested from command line\n");
+    ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+    ZbExitViaItem();
+  }
+  ZbLineMainLoop(gRun.firstPrompt ? *gRun.firstPrompt : ZbLinePromptText(gRun.menuBar).value_or(""));
+}
+
+void ZbLineMainLoop(std::string prompt) {
+  for (;;) {
+    ZbInterruptClear();
+    PrTlkSet("Parent");
+    const MaybeText line = PrTlkReceiveCommand(prompt);
+    if (!line) ZbExitViaItem();
+    if (isEndOfInput(*line)) {
+      endOfInputLines();
+      ZbExitViaItem();
+    }
+    if (ZbInterruptPending()) {
+      prompt = ZbLineInput("..");
+      ZbInterruptClear();
+    } else {
+      prompt = ZbLineInput(*line);
+    }
+    if (gRun.talkingToParent) {
+      PrTlkSet("Parent");
+      BfPutTxt("Prompt", prompt);
+      PrTlkSendEvent(zbactivatecom().status != 0 ? 1 : 0, 1);
+      BfClearBuffer();
+    }
+  }
+}
+
+bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
+  if (startupItem == nullptr || startupItem->parent == nullptr) return false;
+  ZbMenuItem* owner = startupItem->parent;
+  const int kind = owner->kind;
+  owner->kind = kZbMenuBar;
+  ZbDialogReset(owner);
+
+  std::vector<std::string> prefilled;
+  const MaybeText prefix = argumentText("PREFIX");
+  const MaybeText name = argumentText("NAME");
+  const MaybeText status = argumentText("STATUS");
+  // The file names arrive quoted, so that a path with "/" or "." in it is
+  // one text to the field; a missing one is a blank (the field's default).
+  auto answer = [](const MaybeText& text) { return text && !LxIsBlank(*text) ? quotedPath(*text) : std::string(" "); };
+  if (prefix || name || status) prefilled = {answer(prefix), answer(name), status.value_or(" ")};
+  std::size_t nextAnswer = 0;
+  std::string prompt = ZbLineInput(zbLabelText(startupItem).copy().value_or(""));
+  zblinecom().startupStage = true;
+  ZbInterruptClear();
+
+  bool givenUp = false;
+  int count = 0;
+  for (;;) {
+    const bool isPrefilled = nextAnswer < prefilled.size();
+    MaybeText line;
+    if (isPrefilled) {
+      line = prefilled[nextAnswer++];
+    } else {
+      line = PrTlkReceiveCommand(prompt);
+    }
+    if (!line) {
+      givenUp = true;
+      break;
+    }
+    if (!isPrefilled && isEndOfInput(*line)) {
+      endOfInputLines();
+      givenUp = true;
+      break;
+    }
+    if (ZbInterruptPending()) {
+      ZbInterruptClear();
+      givenUp = true;
+      break;
+    }
+    ZbMenuItem* before = ZbDialogCurrent();
+    zblinecom().startupRefused = false;
+    prompt = ZbLineInput(*line);
+    const bool refusedHere = zblinecom().startupRefused;
+    if ((isPrefilled && refusedHere && ZbDialogCurrent() == before) || gRun.lastWasAbort) {
+      givenUp = true;
+      break;
+    }
+    if (refusedHere && !zblinecom().terminal) {
+      givenUp = true;
+      break;
+    }
+    if (ZbDialogCurrent() == owner) break;
+    if (++count >= kStartupLineLimit) {
+      ZbOutAppend("\n\nCommand line argument: Specify database/journal file prefix, name and status\n\n");
+      ZbOutAppend(" *********************************\n");
+      ZbOutAppend(" *     FORCED EXIT OF PROGRAM    *\n");
+      ZbOutAppend(" *********************************\n");
+      ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+      givenUp = true;
+      break;
+    }
+  }
+  owner->kind = kind;
+  zblinecom().startupStage = false;
+  ZbDialogReset(gRun.menuBar);
+  gRun.startupForcedExit = givenUp;
+  return !givenUp;
+}
+
+bool ZbJnlDbsExists() { return zbstartupcom().dialog != nullptr; }
+
+void ZbLineMessage(NullableText text, NullableText second) {
+  ZbOutAppend(text);
+  if (!second.null()) ZbOutAppend(" " + std::string(second.view()) + "\n");
+  else ZbOutAppend("\n");
+  ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+}
+
+void ZbExit() {
+  const int code = zblinecom().failed ? 1 : 0;
+  if (!gRun.exitDone) {
+    gRun.exitDone = true;
+    ZbJnlClose();
+    if (gRun.talkingToParent) {
+      PrTlkSet("Parent");
+      PrTlkSendEvent(-1, 0);
+      PrTlkClose();
+      PrTlkDelete("Parent");
+    }
+  }
+  UXEXIT(code);
+}
+
+void ZbSetExitItem(ZbMenuItem* item) { gRun.exitItem = item; }
+
+void ZbExitViaItem() {
+  if (gRun.exitItem != nullptr && !gRun.exitDone) ZbMenuItemActivate(true, gRun.exitItem);
+  ZbExit();
+}
+
+}  // namespace liskavor
