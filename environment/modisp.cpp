@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "environment/molink.h"
+#include "environment/mosort.h"
 
 namespace liskavor {
 
@@ -34,21 +35,6 @@ float cosinePowerIntegral(int p, float x) {
     cosPower *= c * c;
   }
   return value;
-}
-
-// Ascending exchange sort of x carrying the 1-based former positions in
-// perm; the order of equal keys follows the library's sorting routine.
-void sortAscending(std::span<float> x, std::span<int> perm) {
-  const std::size_t n = x.size();
-  for (std::size_t i = 0; i < n; ++i) perm[i] = static_cast<int>(i) + 1;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (x[i] > x[j]) {
-        std::swap(x[i], x[j]);
-        std::swap(perm[i], perm[j]);
-      }
-    }
-  }
 }
 
 void warnNoCorrespondence(int matches, int expected, float beta0) {
@@ -163,7 +149,7 @@ void MOSPRD(int nspr, int p, std::span<const float> relDir, std::span<const floa
   }
 
   std::vector<int> perm(count);
-  sortAscending(r, perm);
+  MOSRTI(kSortAscending, n, r, perm);
   std::vector<float> sorted(count, 0.0f);
   if (nspr >= 2) {
     const int nTable = clampCount(nspr, std::min(relDir.size(), relW.size()));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "database/rasett.h"
 #include "foundation/messag.h"
 #include "platform/recio.h"
 
@@ -58,6 +59,12 @@ std::string moFixedField(double value, int width, int decimals) {
   return rightAligned(buf, width);
 }
 
-float moGravity() { return 9.81f; }
+float moGravity() {
+  // Without an open model file there is no dictionary to ask: the
+  // setting's standard value holds, and nothing is reported.
+  float g = kMoStandardGravity;
+  if (raDictionaryOpen()) RAGERC("GRAVITY", g);
+  return g;
+}
 
 }  // namespace liskavor

@@ -41,9 +41,12 @@ std::string moIntegerField(long long value, int width);
 // not fit.
 std::string moFixedField(double value, int width, int decimals);
 
+// The standard value of the setting GRAVITY (m/s^2).
+inline constexpr float kMoStandardGravity = 9.81f;
+
 // The acceleration of gravity from the real setting GRAVITY (m/s^2), read
-// at every call because the setting may change during a session. Until the
-// settings dictionary stands this is its default, 9.81.
+// at every call because the setting may change during a session. With no
+// model file open it is the standard value.
 float moGravity();
 
 // Tests catch the lines here instead of standard error (empty: write them).

@@ -1,0 +1,155 @@
+#include "environment/mosort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/rtsup.h"
+
+namespace liskavor {
+
+namespace {
+
+constexpr int kMaxNameLength = 80;
+
+// The count held to every array's capacity.
+template <typename... Arrays>
+std::size_t heldCount(int n, const Arrays&... arrays) {
+  if (n <= 0) return 0;
+  std::size_t count = static_cast<std::size_t>(n);
+  ((count = std::min(count, arrays.size())), ...);
+  return count;
+}
+
+// The exchange sort on keys x[0..n), moving every companion with them. Each
+// comparison reads the current x[i], which changes with every exchange.
+template <typename... Companions>
+void exchangeSort(int option, std::size_t n, std::span<float> x, Companions... companions) {
+  const bool ascending = option == kSortAscending;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const bool exchange = ascending ? x[i] > x[j] : x[j] >= x[i];
+      if (!exchange) continue;
+      std::swap(x[i], x[j]);
+      (std::swap(companions[i], companions[j]), ...);
+    }
+  }
+}
+
+void fillPermutation(std::span<int> perm, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) perm[i] = static_cast<int>(i) + 1;
+}
+
+template <typename T>
+void sortThree(int option, int n, std::span<float> x, std::span<T> a, std::span<T> b, std::span<int> perm) {
+  const std::size_t count = heldCount(n, x, a, b, perm);
+  fillPermutation(perm, count);
+  exchangeSort(option, count, x, a, b, perm);
+}
+
+template <typename T>
+void groupSort(int option, float tol, int n, std::span<float> x, std::span<float> y, std::span<T> a,
+               std::span<int> perm) {
+  const std::size_t count = heldCount(n, x, y, a, perm);
+  fillPermutation(perm, count);
+  exchangeSort(option, count, x, y, a, perm);
+  if (count < 2) return;
+  std::size_t first = 0;  // first entry of the group being gathered
+  for (std::size_t j = 1; j <= count; ++j) {
+    bool joins = false;
+    if (j < count) {
+      const float gap = std::fabs(x[j] - x[j - 1]);
+      // The last entry joins its neighbour's group only when strictly
+      // within the tolerance.
+      joins = j + 1 < count ? gap <= tol : gap < tol;
+    }
+    if (joins) continue;
+    const std::size_t size = j - first;
+    if (size >= 2) {
+      exchangeSort(option, size, y.subspan(first, size), a.subspan(first, size), perm.subspan(first, size));
+    }
+    first = j;
+  }
+}
+
+// The comparison key of a name: a trailing number right-justified behind
+// blanks, so that it compares by its value.
+std::string nameKey(std::string_view name) {
+  const std::size_t length = name.size();
+  const std::size_t t = ftTrimmed(name).size();
+  if (t == 0 || t >= length) return std::string(name);
+  const char last = name[t - 1];
+  if (last < '0' || last > '9') return std::string(name);
+  std::size_t p = t;
+  while (p > 0 && name[p - 1] >= '0' && name[p - 1] <= '9') --p;
+  int status = 0;
+  const int number = TXTOIN(name.substr(p), status);
+  if (status != 0) return std::string(name);
+  std::string key(name.substr(0, p));
+  std::string digits(length - p, ' ');
+  int nchar = 0;
+  ITOTXT(number, "Right", FText(digits.data(), digits.size()), static_cast<int>(digits.size()), nchar);
+  return key + digits;
+}
+
+}  // namespace
+
+void MOSRTI(int option, int n, std::span<float> x, std::span<int> perm) {
+  const std::size_t count = heldCount(n, x, perm);
+  fillPermutation(perm, count);
+  exchangeSort(option, count, x, perm);
+}
+
+void MOSRTP(int option, int n, std::span<float> x, std::span<float> y, std::span<int> perm) {
+  const std::size_t count = heldCount(n, x, y, perm);
+  fillPermutation(perm, count);
+  exchangeSort(option, count, x, y, perm);
+}
+
+void MOSRT3(int option, int n, std::span<float> x, std::span<float> a, std::span<float> b, std::span<int> perm) {
+  sortThree(option, n, x, a, b, perm);
+}
+
+void MOSRT3(int option, int n, std::span<float> x, std::span<int> a, std::span<int> b, std::span<int> perm) {
+  sortThree(option, n, x, a, b, perm);
+}
+
+void MOGRPS(int option, float tol, int n, std::span<float> x, std::span<float> y, std::span<float> a,
+            std::span<int> perm) {
+  groupSort(option, tol, n, x, y, a, perm);
+}
+
+void MOGRPS(int option, float tol, int n, std::span<float> x, std::span<float> y, std::span<int> a,
+            std::span<int> perm) {
+  groupSort(option, tol, n, x, y, a, perm);
+}
+
+void MOSRTN(int n, FText names, int length) {
+  if (n <= 0 || length <= 0 || length > kMaxNameLength) return;
+  const auto width = static_cast<std::size_t>(length);
+  const std::size_t count = std::min(static_cast<std::size_t>(n), names.size() / width);
+  std::vector<std::string> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = nameKey(std::string_view(names.data() + i * width, width));
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (ftCompare(keys[i], keys[k]) >= 0) continue;
+      std::swap(keys[i], keys[k]);
+      std::swap_ranges(names.begin() + static_cast<std::ptrdiff_t>(i * width),
+                       names.begin() + static_cast<std::ptrdiff_t>((i + 1) * width),
+                       names.begin() + static_cast<std::ptrdiff_t>(k * width));
+    }
+  }
+}
+
+int MOIXTL(float v, std::span<const float> list, int n, float tol) {
+  const std::size_t count = heldCount(n, list);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (tol >= std::fabs(v - list[i])) return static_cast<int>(i) + 1;
+  }
+  return kIxtlNone;
+}
+
+}  // namespace liskavor

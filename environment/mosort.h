@@ -1,0 +1,50 @@
+// Small array utilities of the library: exchange sorts that carry companion
+// arrays and return the permutation of the former positions, grouping of
+// close keys, names in numeric order, and matching within a tolerance.
+//
+//   MOSRTI  sorts x
+//   MOSRTP  sorts x, moving the real companion y
+//   MOSRT3  sorts x, moving two companions a and b
+//   MOGRPS  sorts x, then sorts each group of close x values by y
+//   MOSRTN  sorts names so that a trailing number counts by its value
+//   MOIXTL  first list entry within a tolerance of a value
+//
+// Option 1 sorts ascending, any other value descending. The exchange sort
+// is not stable and treats the two directions differently (equal keys are
+// exchanged when descending): callers rely on exactly this tie order.
+// Counts above the capacity of the arrays given are held to it.
+#pragma once
+
+#include <span>
+
+#include "foundation/ftext.h"
+
+namespace liskavor {
+
+inline constexpr int kSortAscending = 1;
+inline constexpr int kSortDescending = 2;
+
+// MOIXTL's answer when no entry lies within the tolerance.
+inline constexpr int kIxtlNone = -1;
+
+void MOSRTI(int option, int n, std::span<float> x, std::span<int> perm);
+void MOSRTP(int option, int n, std::span<float> x, std::span<float> y, std::span<int> perm);
+void MOSRT3(int option, int n, std::span<float> x, std::span<float> a, std::span<float> b, std::span<int> perm);
+void MOSRT3(int option, int n, std::span<float> x, std::span<int> a, std::span<int> b, std::span<int> perm);
+
+// Sorts x (carrying y, a and perm), cuts the sorted x into groups whose
+// neighbours lie within tol (the last entry joins only when strictly within
+// tol) and sorts each group of two or more by y, carrying a and perm.
+void MOGRPS(int option, float tol, int n, std::span<float> x, std::span<float> y, std::span<float> a,
+            std::span<int> perm);
+void MOGRPS(int option, float tol, int n, std::span<float> x, std::span<float> y, std::span<int> a,
+            std::span<int> perm);
+
+// Sorts n names of `length` characters each (at most 80), stored one after
+// the other in `names`; the names come back unchanged, only reordered.
+void MOSRTN(int n, FText names, int length);
+
+// The first position i (1-based) with tol >= |v - list(i)|, else kIxtlNone.
+int MOIXTL(float v, std::span<const float> list, int n, float tol);
+
+}  // namespace liskavor

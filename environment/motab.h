@@ -1,0 +1,116 @@
+// Access to the library's tables by name: whether a row exists, the names
+// of a table, the control data and data arrays of functions and
+// directional spectra, wave directions, scatter-diagram classes, S-N
+// curves, and the numbered names of computed results.
+//
+// Every routine works on the current directory: the common directory for
+// FWD, SNC, WST, DWC and DWF, the common or a body directory for FUN.
+// Routines that fill a caller's array check its capacity first and refuse
+// (kMoTooSmall, after a message) what does not fit.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "database/rkfld.h"
+#include "environment/moids.h"
+#include "foundation/ftext.h"
+
+namespace liskavor {
+
+// Statuses.
+inline constexpr int kMoOk = 0;
+inline constexpr int kMoNotFound = -1;
+inline constexpr int kMoTooSmall = -2;    // the caller's array cannot hold the data
+inline constexpr int kMoNoDirection = -3; // no stored direction within the tolerance
+inline constexpr int kMoDwcMissing = 1;   // MODWCG get of a spectrum not in DWC
+
+// Capacities of the data the routines read.
+inline constexpr int kMoFunctionValues = 201;
+inline constexpr int kMoScatterCells = 625;
+inline constexpr int kMoDirections = 360;
+
+// Result-name codes of MORNAM.
+inline constexpr int kMoNameOwn = 0;
+inline constexpr int kMoNameCoSpectrum = 4;   // "INRC"
+inline constexpr int kMoNameSpectrum = 5;     // "INRS"
+inline constexpr int kMoNameShortTerm = 6;    // "ISTR"
+
+// Does a row exist: any row (blank prefix and name), the named row (blank
+// prefix), any row whose type begins with the prefix (blank name), or the
+// named row with a type that begins with the prefix.
+bool MOKEYX(std::string_view keyField, std::string_view typePrefix, std::string_view name);
+
+// Names of the rows whose type begins with the prefix (all rows for a blank
+// prefix), in key order; wave spectra ("FUN.NAM", "WAV-SPC") in numeric
+// order of a trailing number. At most mtxt names (and no more than `names`
+// holds); more matching rows: a message and ntxt = mtxt.
+void MOFLNA(std::string_view keyField, std::string_view typePrefix, int mtxt, int& ntxt, RkTexts names);
+
+// Control data of a FUN (MOFNCD) or DWC (MODWCG) row: "PUT" creates the row
+// when it is new and writes, anything else reads. txt: three texts; scl:
+// two integers; npar in: the parameters to move (held to par), out: the
+// number moved.
+void MOFNCD(std::string_view operation, std::string_view name, FText typ, RkTexts txt, std::span<int> scl,
+            int& npar, std::span<float> par, int& status);
+void MODWCG(std::string_view operation, std::string_view name, FText typ, RkTexts txt, std::span<int> scl,
+            int& npar, std::span<float> par, int& status);
+
+// Data arrays of a FUN row: at most 201 values are read; the arrays must
+// hold 201.
+void MOFUNG(std::string_view name, int& n, std::span<float> frq, std::span<float> amp, int& status);
+// Stores n abscissa and ordinate values of an existing FUN row, replacing
+// what it held.
+void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<const float> amp, int& status);
+
+// Wave directions of FWD in degrees rounded to two decimals, in key order.
+void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow);
+
+// The distinct Hs and Tz values of a scatter diagram (within the
+// tolerances), ascending. The arrays must hold 625 values.
+void MOWSTG(std::string_view name, float tolHs, float tolTz, int& nHs, std::span<float> hs, int& nTz,
+            std::span<float> tz, int& status);
+
+// Writes (MODWCR) or reads (MODWCS) the data of one direction (degrees) of
+// a directional spectrum; directions within "TOLER DIR DEG" are one.
+void MODWCR(std::string_view name, int n, float direction, std::span<const float> frq, std::span<const float> dns,
+            int& status);
+void MODWCS(std::string_view name, float direction, int& n, std::span<float> frq, std::span<float> dns,
+            int& status);
+
+// An S-N curve: type, text, the two option texts, npar > 0: the parameters
+// (npar out: the number a curve has), and the thickness correction (3).
+void MOSNCG(std::string_view name, FText typ, FText txt, RkTexts opt, std::span<float> par, int& npar,
+            std::span<float> thi, int& status);
+
+// Result names: a 4-character prefix and a number 1..9999 right-justified
+// in characters 5 to 8.
+void MORNAM(int code, int number, FText name, int& status);
+void MORNUM(std::string_view name, int& number, int& status);
+
+// Module state: the identifiers kept between calls.
+struct MoTabCom {
+  MoIdCache funCache;  // FUN: NAM TXT TYP SCL PAR FRQ AMP
+  int funTab = -1;
+  std::array<int, 7> fun{};
+  MoIdCache dwcCache;  // DWC: NAM TYP TXT SCL PAR DIR WFD; DWF: FRQ DNS
+  int dwcTab = -1;
+  std::array<int, 7> dwc{};
+  int dwfTab = -1;
+  std::array<int, 2> dwf{};
+  MoIdCache fwdCache;  // FWD: DIR ANG
+  int fwdTab = -1;
+  std::array<int, 2> fwd{};
+  MoIdCache wstCache;  // WST: NAM HSI TZI PRB
+  int wstTab = -1;
+  std::array<int, 4> wst{};
+  MoIdCache sncCache;  // SNC: NAM TXT TYP OPT PAR THI
+  int sncTab = -1;
+  std::array<int, 6> snc{};
+  int lastDwf = -1;    // the DWF row MODWCS read last
+};
+MoTabCom& motabcom();
+void motabReset();
+
+}  // namespace liskavor

@@ -1,0 +1,151 @@
+// The exchange sorts with their tie orders, grouping of close keys, names
+// in numeric order and matching within a tolerance.
+#include "environment/mosort.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace liskavor {
+namespace {
+
+struct SortCase {
+  int option;
+  std::vector<float> x;
+  std::vector<float> sorted;
+  std::vector<int> perm;
+};
+
+TEST(MosortTest, ExchangeSortKeepsItsTieOrder) {
+  const SortCase cases[] = {
+      {kSortAscending, {3, 1, 2}, {1, 2, 3}, {2, 3, 1}},
+      {kSortDescending, {3, 1, 2}, {3, 2, 1}, {1, 3, 2}},
+      {kSortAscending, {2, 2, 1}, {1, 2, 2}, {3, 2, 1}},
+      {kSortDescending, {2, 2}, {2, 2}, {2, 1}},
+      // Any option other than 1 is descending.
+      {0, {1, 5, 3}, {5, 3, 1}, {2, 3, 1}},
+      {kSortAscending, {7}, {7}, {1}},
+  };
+  for (const SortCase& c : cases) {
+    std::vector<float> x = c.x;
+    std::vector<int> perm(x.size(), 99);
+    MOSRTI(c.option, static_cast<int>(x.size()), x, perm);
+    EXPECT_EQ(x, c.sorted) << "option " << c.option;
+    EXPECT_EQ(perm, c.perm) << "option " << c.option;
+  }
+}
+
+TEST(MosortTest, CompanionsMoveWithTheKeysAndPermutationIndexesTheInput) {
+  const std::vector<float> input{4, 1, 3, 1, 2};
+  for (int option : {kSortAscending, kSortDescending}) {
+    std::vector<float> x = input;
+    std::vector<float> y{40, 10, 30, 11, 20};
+    std::vector<float> a{0.4f, 0.1f, 0.3f, 0.11f, 0.2f};
+    std::vector<float> b = y;
+    std::vector<int> perm(5);
+    MOSRTP(option, 5, x, y, perm);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(x[i], input[static_cast<std::size_t>(perm[i] - 1)]);
+    std::vector<float> x3 = input;
+    std::vector<int> perm3(5);
+    MOSRT3(option, 5, x3, a, b, perm3);
+    EXPECT_EQ(perm3, perm);
+    EXPECT_EQ(b, y) << "a companion of MOSRT3 moves as MOSRTP's";
+  }
+}
+
+TEST(MosortTest, NothingHappensWithoutEntriesAndCountsStayWithinTheArrays) {
+  std::vector<float> x{2, 1};
+  std::vector<int> perm{9, 9};
+  MOSRTI(kSortAscending, 0, x, perm);
+  EXPECT_EQ(x, (std::vector<float>{2, 1}));
+  EXPECT_EQ(perm, (std::vector<int>{9, 9}));
+  // A count above the capacity is held to it: no write past the end.
+  MOSRTI(kSortAscending, 50, x, perm);
+  EXPECT_EQ(x, (std::vector<float>{1, 2}));
+  EXPECT_EQ(perm, (std::vector<int>{2, 1}));
+}
+
+TEST(MosortTest, GroupsAreSortedBySecondKey) {
+  struct Case {
+    const char* what;
+    int option;
+    float tol;
+    std::vector<float> x, y;
+    std::vector<float> xOut, yOut;
+    std::vector<int> perm;
+  };
+  const Case cases[] = {
+      {"first two grouped", kSortAscending, 0.5f, {1.0f, 1.2f, 3.0f}, {5, 4, 1}, {1.0f, 1.2f, 3.0f}, {4, 5, 1},
+       {2, 1, 3}},
+      // The last entry exactly tol away forms a group of its own, an inner
+      // one exactly tol away joins.
+      {"last entry at tol", kSortAscending, 0.5f, {1.0f, 1.5f, 2.0f}, {3, 2, 1}, {1.0f, 1.5f, 2.0f}, {2, 3, 1},
+       {2, 1, 3}},
+      {"descending groups", kSortDescending, 0.25f, {1.0f, 2.0f, 2.1f}, {1, 2, 1}, {2.1f, 2.0f, 1.0f}, {2, 1, 1},
+       {2, 3, 1}},
+      {"no groups", kSortAscending, 0.1f, {3, 2, 1}, {1, 2, 3}, {1, 2, 3}, {3, 2, 1}, {3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> x = c.x;
+    std::vector<float> y = c.y;
+    std::vector<int> a{10, 20, 30};
+    std::vector<int> perm(3);
+    MOGRPS(c.option, c.tol, 3, x, y, a, perm);
+    EXPECT_EQ(x, c.xOut) << c.what;
+    EXPECT_EQ(y, c.yOut) << c.what;
+    EXPECT_EQ(perm, c.perm) << c.what;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(a[i], 10 * perm[i]) << c.what;
+  }
+}
+
+std::vector<std::string> sortedNames(std::vector<std::string> names, int length) {
+  std::string packed;
+  for (std::string n : names) {
+    n.resize(static_cast<std::size_t>(length), ' ');
+    packed += n;
+  }
+  MOSRTN(static_cast<int>(names.size()), FText(packed.data(), packed.size()), length);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    out.emplace_back(ftTrimmed(std::string_view(packed).substr(i * static_cast<std::size_t>(length),
+                                                               static_cast<std::size_t>(length))));
+  }
+  return out;
+}
+
+TEST(MosortTest, NamesEndingInNumbersSortByValue) {
+  struct Case {
+    std::vector<std::string> in;
+    int length;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {{"PM10", "PM2", "PM1"}, 8, {"PM1", "PM2", "PM10"}},
+      {{"B", "A10", "A9"}, 8, {"A9", "A10", "B"}},
+      {{"AB1", "A10"}, 8, {"A10", "AB1"}},
+      // A name that fills its length is its own key: its leading zeros
+      // count as characters, so P007 follows P8.
+      {{"P007", "P8"}, 4, {"P8", "P007"}},
+      {{"12", "3", "X"}, 8, {"3", "12", "X"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sortedNames(c.in, c.length), c.out) << c.in.front();
+}
+
+TEST(MosortTest, NamesComeBackUnchanged) {
+  // PM02 has PM2's key; it comes back as written, only moved.
+  EXPECT_EQ(sortedNames({"PM3", "PM02", "PM1"}, 8), (std::vector<std::string>{"PM1", "PM02", "PM3"}));
+}
+
+TEST(MosortTest, MatchWithinToleranceIncludesTheBoundAndTakesTheFirst) {
+  const std::vector<float> list{10.0f, 20.0f, 20.5f, 30.0f};
+  EXPECT_EQ(MOIXTL(20.25f, list, 4, 0.25f), 2);  // exactly tol away from both: the first
+  EXPECT_EQ(MOIXTL(20.4f, list, 4, 0.5f), 2);
+  EXPECT_EQ(MOIXTL(30.0f, list, 4, 0.0f), 4);
+  EXPECT_EQ(MOIXTL(25.0f, list, 4, 1.0f), kIxtlNone);
+  EXPECT_EQ(MOIXTL(10.0f, list, 0, 1.0f), kIxtlNone);
+  EXPECT_EQ(MOIXTL(30.0f, list, 3, 1.0f), kIxtlNone);  // beyond n is not searched
+}
+
+}  // namespace
+}  // namespace liskavor
