@@ -360,8 +360,10 @@ void RKDIRO(int dbuni, int iddir, int jstat, int xxuni, int jtype, FText title, 
   fillSlot(s, dbuni, iddir, jstat, xxuni, jtype, stored.view(), a, dbdir, szddt, dsize, lastRecord);
   RKCURD(static_cast<int>(s));
 
+  // A directory opened only to be read leaves the file as it found it: its
+  // read time is stamped in memory alone.
   rkPackAt(a + RkDct::RTIME, rkTimeStamp(), kRkStampWords);
-  RKIWRW(dbuni, kRkPageWords, dbdir, a, a, a + kRkDirControlWords - 1, rkPool(), ios);
+  if (jstat != JOLDR) RKIWRW(dbuni, kRkPageWords, dbdir, a, a, a + kRkDirControlWords - 1, rkPool(), ios);
   if (ios != 0) {
     RKERRO(-14, "RKDIRO", {ios}, rkUnitFileName(dbuni));
     status = -14;
@@ -423,7 +425,8 @@ void RKDIRS(int& dbuni, int& iddir, int mode, int& status) {
   if (status != 0) return;
   RKCURD(slot);
 
-  const bool writes = mode <= 2;
+  // A read-only directory has nothing to write back.
+  const bool writes = mode <= 2 && rkSlot(RkSlot::DOSTA, slot) != JOLDR;
   const bool releases = mode != 2;
   const int unit = rkSlot(RkSlot::UNDIR, slot);
   const std::int64_t a = rkSlot(RkSlot::CMDIR, slot);

@@ -79,6 +79,32 @@ TEST_F(RkDirTest, CreationFixesSizesAndCapacities) {
   }
 }
 
+// A directory opened only to be read writes nothing back, neither at the
+// open nor at the close: the directory's records stay byte for byte.
+TEST_F(RkDirTest, ReadOnlyDirectoryLeavesItsRecordsUntouched) {
+  createModel();
+  ASSERT_EQ(newDirectory(1, 8192), 0);
+  int status = 0;
+  RKDBFS(kRkModelUnit, 1, status);
+  ASSERT_EQ(status, 0);
+  const std::vector<char> before = fileBytes("model.mod");
+
+  ASSERT_EQ(openModel(), 0);
+  ASSERT_EQ(openDirectory(1, JOLDR), 0);
+  int unit = kRkModelUnit;
+  int id = 1;
+  RKDIRS(unit, id, 2, status);  // the per-command write
+  ASSERT_EQ(status, 0);
+  RKDBFS(kRkModelUnit, 1, status);
+  ASSERT_EQ(status, 0);
+  const std::vector<char> after = fileBytes("model.mod");
+
+  ASSERT_EQ(after.size(), before.size());
+  // The header record keeps the file's open and close counts; the rest is
+  // the directory's.
+  EXPECT_TRUE(std::equal(before.begin() + 16384, before.end(), after.begin() + 16384));
+}
+
 // Every one of these stops the program with a programming error.
 TEST_F(RkDirTest, MisuseOfDirectoriesIsFatal) {
   struct Case {
