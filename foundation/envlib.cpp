@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/cmdline.h"
+#include "foundation/messag.h"
 #include "foundation/lexlib.h"
 #include "foundation/rtsup.h"
 #include "foundation/utxlib.h"
@@ -608,17 +609,28 @@ void ENSCRN(FText name) {
   if (!env.scratchPrefix) {
     // Scratch files live under $TMPDIR, else /tmp, never in the current
     // directory.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string prefix = trimmed(tmp && *tmp ? tmp : "/tmp");
-    if (prefix.empty() || prefix.back() != '/') prefix += '/';
     FixedText<20> user;
     UXUSER(user.span());
-    prefix += user.blank() ? std::string("TMP") : user.str();
     int pid = 0;
     ENGPID(pid);
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04d", pid % 10000);
-    prefix += digits;
+    const std::string leaf = (user.blank() ? std::string("TMP") : user.str()) + digits;
+    auto prefixIn = [&leaf](std::string directory) {
+      if (directory.empty() || directory.back() != '/') directory += '/';
+      return directory + leaf;
+    };
+    const char* tmp = std::getenv("TMPDIR");
+    std::string prefix = prefixIn(trimmed(tmp && *tmp ? tmp : "/tmp"));
+    // A cut prefix would name files somewhere else than the directory asked
+    // for, so a TMPDIR too long for the field gives way to /tmp, and says so.
+    if (prefix.size() > FixedText<80>::size()) {
+      prefix = prefixIn("/tmp");
+      if (msgcom().initialised) {
+        MSGPUT("TMPDIR is too long for scratch file names: /tmp is used instead.");
+        MSGUSE(1);
+      }
+    }
     env.scratchPrefix = FixedText<80>(prefix);
   }
   ftAssign(name, env.scratchPrefix->view());

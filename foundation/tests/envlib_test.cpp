@@ -252,6 +252,12 @@ TEST_F(EnvlibTest, ScratchPrefix) {
   ENSCRN(name.span());  // built once
   EXPECT_EQ(name.str(), std::string("/tmp/alice") + digits);
 
+  // A directory that does not fit the field is not cut into another path.
+  envcomReset();
+  setenv("TMPDIR", ("/scratch/" + std::string(80, 'd')).c_str(), 1);
+  ENSCRN(name.span());
+  EXPECT_EQ(name.str(), std::string("/tmp/alice") + digits);
+
   if (saved) setenv("TMPDIR", savedValue.c_str(), 1);
   else unsetenv("TMPDIR");
   utxReset();
