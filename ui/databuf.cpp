@@ -248,6 +248,19 @@ std::string stdoutOrPath(NullableText path) { return path.null() ? std::string()
 
 }  // namespace
 
+std::FILE* bfOpenOutputFile(const std::string& path, bool append) {
+  if (!append) {
+    // A file written anew keeps its predecessor as name.bak.
+    int ios = 0;
+    UXRENM(path, path + ".bak", ios);
+  }
+  return std::fopen(path.c_str(), append ? "a+" : "w");
+}
+
+namespace {
+
+}  // namespace
+
 DataBufCom& databufcom() { return gDataBuf; }
 
 void databufReset() { gDataBuf = DataBufCom(); }
@@ -314,7 +327,7 @@ int BfBufDump(NullableText path, int append) {
   if (path.null()) {
     out.file = stdout;
   } else {
-    out.file = std::fopen(stdoutOrPath(path).c_str(), append != 0 ? "a+" : "w");
+    out.file = bfOpenOutputFile(stdoutOrPath(path), append != 0);
     out.owned = true;
     if (out.file == nullptr) {
       MsgPut("Cannot dump buffer contents.");
@@ -352,7 +365,7 @@ int BfBufWrite(NullableText path) {
   if (path.null()) {
     out.file = stdout;
   } else {
-    out.file = std::fopen(stdoutOrPath(path).c_str(), "w");
+    out.file = bfOpenOutputFile(stdoutOrPath(path), false);
     out.owned = true;
     if (out.file == nullptr) {
       MsgPut(formatted("Cannot open %s for write access.", stdoutOrPath(path).c_str()));

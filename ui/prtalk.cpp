@@ -363,7 +363,7 @@ void PrTlkSetText(NullableText attribute, NullableText value) {
     case 8: p->commandInputFile = std::move(text); break;
     case 9:
       if (p->trace != nullptr) std::fclose(p->trace);
-      p->trace = text ? std::fopen(text->c_str(), "w") : nullptr;
+      p->trace = text ? bfOpenOutputFile(*text, false) : nullptr;
       p->debugFile = std::move(text);
       break;
     case 10:

@@ -271,6 +271,22 @@ TEST_F(DataBufTest, TextFormOfTheExampleBuffer) {
             "% End of data\n");
 }
 
+// Writing a file anew keeps the one it replaces as name.bak; a dump that
+// appends leaves it in place.
+TEST_F(DataBufTest, FilesWrittenAnewKeepTheirPredecessor) {
+  std::remove("kept.txt.bak");
+  BfPutInt("First", 1);
+  ASSERT_EQ(BfBufWrite("kept.txt"), kBfOk);
+  const std::string first = readFile("kept.txt");
+  BfPutInt("Second", 2);
+  ASSERT_EQ(BfBufWrite("kept.txt"), kBfOk);
+  EXPECT_EQ(readFile("kept.txt.bak"), first);
+  EXPECT_NE(readFile("kept.txt").find("Second"), std::string::npos);
+
+  ASSERT_EQ(BfBufDump("kept.txt", 1), kBfOk);
+  EXPECT_EQ(readFile("kept.txt.bak"), first);
+}
+
 // Texts are quoted so that quotes and line ends inside them survive.
 TEST_F(DataBufTest, TextFormQuotesTextsAndNumbersKeepTheirDigits) {
   BfPutTxt("Plain", "word");
