@@ -221,7 +221,7 @@ int ZbCbkHelp(int lineMode, ZbMenuItem* item) {
   if (item == nullptr) return 0;
   ZbOutSetWindow(item->controlWindow);
   int shown = 0;
-  if (item->helpKey.head() != nullptr && gCbk.helpText != nullptr) shown = gCbk.helpText(item);
+  if (item->helpKey.head() != nullptr && gCbk.helpText != nullptr) shown = gCbk.helpText(lineMode, item);
   if (item->cbkHlp) {
     ZbAiClear();
     fillBuffer(lineMode, item);

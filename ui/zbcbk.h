@@ -39,9 +39,10 @@ struct ZbCbkCom {
   // The application-defined lists' refresh after a sequence (entered by
   // their owner; none refreshes nothing).
   void (*listRefresh)(int lineMode, ZbMenuItem* item) = nullptr;
-  // Shows the help text of a HelpKey; -1 stops the program (entered by the
-  // help module).
-  int (*helpText)(ZbMenuItem* item) = nullptr;
+  // Shows the help texts of the item's HelpKeys for line mode (1) or the
+  // main window (0); -1 when they say that no further help should follow
+  // (entered by the help module).
+  int (*helpText)(int lineMode, ZbMenuItem* item) = nullptr;
 };
 
 ZbCbkCom& zbcbkcom();

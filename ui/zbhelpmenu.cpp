@@ -1,5 +1,7 @@
 #include "ui/zbhelpmenu.h"
 
+#include "ui/zbhelp.h"
+
 namespace liskavor {
 
 namespace {
@@ -17,6 +19,11 @@ ZbMenuItem* addEntry(ZbMenuItem* parent, int kind, const char* label, const char
 
 void ZbHelpMenuBuild(ZbMenuItem* menuBar, bool helpFileKept, NullableText programName) {
   if (menuBar == nullptr) return;
+  ZbHelpCom& state = zbhelpcom();
+  state.menuBar = menuBar;
+  state.overallAdded = false;
+  state.statusProgramAdded = false;
+  zbHelpRegister();
   ZbMenuItem* help = nullptr;
   for (ZbMenuItem* c = menuBar->firstChild; c != nullptr; c = c->nextSibling) {
     if (!LxStrEqualNoCase(zbLabelText(c), "Help")) continue;
@@ -32,11 +39,14 @@ void ZbHelpMenuBuild(ZbMenuItem* menuBar, bool helpFileKept, NullableText progra
   addEntry(help, kZbMenuButton, "About ULVAR", "+Ses", "HelpUlvarCbk");
   addEntry(help, kZbMenuButton, "About Help", "+Abo", "HelpAboutCbk");
   if ((helpFileKept && menuBar->helpKey.head() != nullptr) || menuBar->cbkHlp.has_value())
-    addEntry(help, kZbMenuButton, "Overall", "+Ove", "HelpOverAllCbk");
+    state.overallAdded = addEntry(help, kZbMenuButton, "Overall", "+Ove", "HelpOverAllCbk") != nullptr;
   addEntry(help, kZbMenuButton, "Support", "+Sup", "HelpSupportCbk");
   addEntry(help, kZbMenuButton, "User Manuals on web", "+Man+Web", "ZbHelpStatusCbk");
   addEntry(help, kZbMenuButton, "Status Lists on web", "+Sta+Web", "ZbHelpStatusCbk");
-  if (!status) addEntry(help, kZbMenuButton, "Status List program", "+Sta+Run", "ZbHelpStatusCbk");
+  if (!status) {
+    state.statusProgramAdded =
+        addEntry(help, kZbMenuButton, "Status List program", "+Sta+Run", "ZbHelpStatusCbk") != nullptr;
+  }
   addEntry(help, kZbMenuButton, "Command Input File", "+CIF", "HelpCIFCbk");
   ZbMenuItem* line = addEntry(help, kZbPullDown, "Line Mode", "+Lin", nullptr);
   if (line != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "ui/zbactivate.h"
 #include "ui/zbcbk.h"
+#include "ui/zbhelp.h"
 #include "ui/zbhelpout.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
@@ -285,12 +286,16 @@ void ZbLineHelpFull(ZbMenuItem* item, NullableText word) {
       if (!zbWordMatches(word, ZbLineWord(true, zbLabelText(candidate)))) continue;
       ZbCbkHelp(1, candidate);
     }
-  } else {
-    ZbCbkHelp(1, item);
+  } else if (ZbCbkHelp(1, item) != -1) {
+    // A help text that ends with "..NO MORE.." replaces the general help.
     if (item->kind == kZbInputField) ZbFieldHelp(item, true, true);
     else if (item->kind == kZbToggleButton) ZbHelpLine(zbToggleHelpLine());
     else if (item->kind == kZbTextEdit) zbTextEditHelpFull();
-    else if (zbLineMenuLike(item)) ZbLineNoMatch(ZbLineMenuAlternatives(item, nullptr), nullptr);
+    else if (zbLineMenuLike(item)) {
+      const LxTextArray alternatives = ZbLineMenuAlternatives(item, nullptr);
+      ZbLineNoMatch(alternatives, nullptr);
+      if (!alternatives.empty()) ZbLineSelectionHelp(false);
+    }
   }
   ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
 }

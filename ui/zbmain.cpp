@@ -16,7 +16,10 @@
 #include "ui/zbreserved.h"
 #include "ui/zbscan.h"
 #include "ui/zbcbk.h"
+#include "ui/zbdebug.h"
 #include "ui/zbdialog.h"
+#include "ui/zbhelp.h"
+#include "ui/zbhelpmenu.h"
 #include "ui/zbinput.h"
 #include "ui/zbjournal.h"
 #include "ui/zbkinds.h"
@@ -115,6 +118,8 @@ void zbResetAll() {
   zbrunReset();
   zbstartupReset();
   zbInterruptReset();
+  zbhelpReset();
+  zbdebugReset();
   zbmainReset();
 }
 
@@ -244,7 +249,10 @@ ZbMenuItem* ZbTreeBuild() {
   if (zbmenucom().description == nullptr) ZbMenuSetDescription(kDefaultMenu);
   ZbMenuItem* menuBar = ZbMenuParse(mainWindow);
   ZbMenuCollectStates(mainWindow);
+  ZbHelpMenuBuild(menuBar, zbhelpcom().fileName.has_value(), root->rootName);
   ZbFileMenuBuild(menuBar);
+  ZbDebugMenuFind(menuBar);
+  if (root->rootName) ZbHelpFileSet(*root->rootName + ".hlp");
   zbappstate().menuBar = menuBar;
   return root;
 }
@@ -273,12 +281,14 @@ void ZbInit(int /*count*/, std::vector<std::string>& vector) {
     }
   }
   ZbCbkInstallStock();
+  ZbDebugCbkInstall();
   ZbVersionInfo(1);
   const MaybeText module = zbVersionText("Module");
   ReadArgFile(module ? module->c_str() : gMain.programName.c_str());
   ZbOutputInit(gMain.programName, 1);
   ZbOutSetListener(ZbJnlOutputListener);
   ZbNumberFormats();
+  zbHelpInit(gMain.programName);
   ZbSetState("None", nullptr);
   {
     const MaybeText flag = std::string("AlwaysActive");

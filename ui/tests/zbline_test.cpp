@@ -139,7 +139,8 @@ TEST_F(LineRoadTest, AlternativesSortNaturallyExceptTheMenuBar) {
   ASSERT_NE(print, nullptr);
   EXPECT_EQ(ZbLineMenuAlternatives(print, nullptr),
             (LxTextArray{"A2", "A10", "CHAIN", "NOBODY", "PRINT", "PRINT-FILE", "STATES"}));
-  EXPECT_EQ(ZbLineMenuAlternatives(zbappstate().menuBar, nullptr), (LxTextArray{"FILE", "PRINT", "DEFINE", "EXIT"}));
+  EXPECT_EQ(ZbLineMenuAlternatives(zbappstate().menuBar, nullptr),
+            (LxTextArray{"FILE", "PRINT", "DEFINE", "EXIT", "HELP"}));
   EXPECT_EQ(ZbLineMenuAlternatives(print, "PRINT*"), (LxTextArray{"PRINT", "PRINT-FILE"}));
 }
 
