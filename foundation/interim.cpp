@@ -37,8 +37,6 @@ void interimReset() { gInterim = InterimCom{}; }
 
 [[gnu::weak]] void WiTextWSetInstance(WiInstance instance) { interimcom().instance = instance; }
 
-[[gnu::weak]] void RAINCB() { AIRGCB(kIvConventionF77, ivRoutine(&RACSET), "RACSET"); }
-
 [[gnu::weak]] void MOREGC() {
   AIRGCB(kIvConventionF77, ivRoutine(&MOCASS), "MOCASS");
   AIRGCB(kIvConventionF77, ivRoutine(&MOCCRE), "MOCCRE");
@@ -104,7 +102,6 @@ void interimReset() { gInterim = InterimCom{}; }
 [[gnu::weak]] void PCRUNF(FText action, int& status) { illegalAction("PCRUNF", action, status); }
 [[gnu::weak]] void PCSELF(FText action, int& status) { illegalAction("PCSELF", action, status); }
 [[gnu::weak]] void PCLSTF(FText action, int& status) { illegalAction("PCLSTF", action, status); }
-[[gnu::weak]] void RACSET(FText action, int& status) { illegalAction("RACSET", action, status); }
 [[gnu::weak]] void MOCASS(FText action, int& status) { illegalAction("MOCASS", action, status); }
 [[gnu::weak]] void MOCCRE(FText action, int& status) { illegalAction("MOCCRE", action, status); }
 [[gnu::weak]] void MOCDEL(FText action, int& status) { illegalAction("MOCDEL", action, status); }

@@ -19,6 +19,9 @@
 #include <string_view>
 #include <vector>
 
+// The program entry registers the database's SET dialog callback (RAINCB)
+// through this header too.
+#include "database/racset.h"
 #include "foundation/ftext.h"
 #include "foundation/invokr.h"
 #include "ui/zbmain.h"
@@ -36,8 +39,7 @@ void interimReset();
 
 void WiTextWSetInstance(WiInstance instance);
 
-// Installers of the database and the wave library.
-void RAINCB();
+// Installer of the wave library.
 void MOREGC();
 
 // Version routines.
@@ -62,7 +64,6 @@ void PCREAD(FText action, int& status);
 void PCRUNF(FText action, int& status);
 void PCSELF(FText action, int& status);
 void PCLSTF(FText action, int& status);
-void RACSET(FText action, int& status);
 void MOCASS(FText action, int& status);
 void MOCCRE(FText action, int& status);
 void MOCDEL(FText action, int& status);
