@@ -7,6 +7,7 @@
 #include "ui/zbdialog.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
+#include "ui/zblistkinds.h"
 #include "ui/zbmenuref.h"
 #include "ui/zbstate.h"
 
@@ -83,11 +84,12 @@ constexpr std::array<AttrSet, kZbItemKindCount> kKindAttributes = {
     /* 29 ToolBar */ attrs({19, 20, 21, 22}),
 };
 
-// Kinds told in this build; the others arrive through zbRegisterKind.
+// Every kind of this build; zbRegisterKind can replace one (tests do).
 void registerOwnKinds() {
   zbSimpleKindsRegister();
   zbInputFieldRegister();
   zbDialogKindsRegister();
+  zbListKindsRegister();
 }
 
 bool validKind(int kind) { return kind >= 0 && kind < kZbItemKindCount; }

@@ -1,4 +1,5 @@
 #include "ui/zbline.h"
+#include "ui/zbselect.h"
 
 #include <climits>
 #include <cstdlib>
@@ -81,7 +82,12 @@ bool isListKind(const ZbMenuItem* item) {
 bool offerToList(ZbMenuItem* current, ZbLineToken& token) {
   if (current == nullptr || !isListKind(current)) return false;
   int status = 0;
+  const int before = token.type;
   ZbTtyMenuItemInput(current, token, status);
+  if (status == kZbInputMore && token.type != before) {
+    if (token.type != kZbTokEnd) ZbJnlLog(token.type, token.typed, current);
+    return true;
+  }
   return status == kZbInputDone;
 }
 
@@ -140,6 +146,19 @@ bool walkOn(ZbMenuItem* item) {
     if (next == nullptr) {
       commandComplete(item);
       return false;
+    }
+    if (next->kind == kZbSelection && ZbMenuItemIsBelow(item, next)) {
+      // The objects of an operation are complete: the Selection performs it
+      // and stays current while its group is open.
+      if (!ZbLineActivate(next)) return false;
+      if (ZbSelectionInParentheses(next)) {
+        while (ZbDialogCurrent() != next && ZbDialogCurrent() != gLine.commandLevel && ZbMenuItemIsBelow(ZbDialogCurrent(), next)) ZbDialogPop();
+        if (ZbDialogCurrent() != next) ZbDialogPush(next);
+        return true;
+      }
+      item = next;
+      next = ZbLineNextItem(next);
+      continue;
     }
     if (next->kind == kZbPushButton) {
       if (!ZbLineActivate(next)) return false;
@@ -410,7 +429,7 @@ void ZbLineCheckValid() {
 
 bool ZbLineActivate(ZbMenuItem* item) {
   if (item == nullptr) return false;
-  if (ZbMenuItemActivate(true, item) == 0) return true;
+  if (item->kind == kZbSelection ? ZbSelectionPerform(item) == 0 : ZbMenuItemActivate(true, item) == 0) return true;
   const int newTry = ZbXsNewTry();
   ZbMenuItem* current = ZbDialogCurrent();
   if (newTry == 0 && current != nullptr && current->loop) ZbDialogPush(item);

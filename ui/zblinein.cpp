@@ -7,6 +7,7 @@
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
 #include "ui/zbline.h"
+#include "ui/zblistkinds.h"
 #include "ui/zboutput.h"
 #include "ui/zbstate.h"
 
@@ -162,6 +163,7 @@ bool zbLineMenuLike(const ZbMenuItem* item) {
 ZbMenuItem* ZbTtyMenuItemInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
   status = kZbInputRefused;
   if (item == nullptr) return nullptr;
+  if (zbIsListKind(item)) return zbListKindInput(item, token, status);
   if (zbIsDefaultToken(token) && !ZbLineDefault(item)) {
     status = kZbInputMore;
     return item;
@@ -190,6 +192,7 @@ ZbMenuItem* ZbTtyMenuItemInput(ZbMenuItem* item, ZbLineToken& token, int& status
 
 MaybeText ZbLineDefault(ZbMenuItem* item) {
   if (item == nullptr) return std::nullopt;
+  if (zbIsListKind(item)) return zbListKindDefault(item);
   MaybeText text;
   if (zbLineMenuLike(item)) {
     ZbMenuItem* chosen = ZbMenuItemGetSelected(item);

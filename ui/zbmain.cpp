@@ -17,6 +17,7 @@
 #include "ui/zbscan.h"
 #include "ui/zbcbk.h"
 #include "ui/zbdebug.h"
+#include "ui/zbdeflist.h"
 #include "ui/zbdialog.h"
 #include "ui/zbhelp.h"
 #include "ui/zbhelpmenu.h"
@@ -101,6 +102,10 @@ void zbmainReset() { gMain = ZbMainCom{}; }
 void zbResetAll() {
   zbjnlReset();
   zblineReset();
+  // Registering the list kinds hooks the list refresh into the callback
+  // sequences, so the callbacks are reset first.
+  zbcbkReset();
+  zbdeflistReset();
   zbitemReset();
   zbstateReset();
   zbdialogReset();
@@ -112,7 +117,6 @@ void zbResetAll() {
   zbcalcReset();
   zbscanReset();
   zblineinReset();
-  zbcbkReset();
   zbreservedReset();
   zbactivateReset();
   zbrunReset();

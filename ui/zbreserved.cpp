@@ -1,4 +1,5 @@
 #include "ui/zbreserved.h"
+#include "ui/zbselect.h"
 
 #include "ui/databuf.h"
 #include "ui/zbcbk.h"
@@ -140,7 +141,7 @@ void ZbDialogToBuffer(ZbMenuItem* item) {
     ZbAiDelete("ShowThese");
     ZbAiDelete("ShowSelect");
   }
-  ZbAiPutInt("FirstSelectn", inSelection ? 1 : 0);
+  ZbAiPutInt("FirstSelectn", inSelection && ZbSelectionFirst(item->parent) ? 1 : 0);
   for (const char* name :
        {"NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename", "JnlOverwrite",
         "JnlTextReplace"})

@@ -65,6 +65,7 @@ TEST_F(ItemsTest, KindsAcceptOnlyTheirAttributes) {
 }
 
 TEST_F(ItemsTest, UnbuiltKindsAreRefusedWithAMessage) {
+  zbRegisterKind(kZbListBox, {});  // a kind without its operations
   EXPECT_EQ(ZbMenuItemNew(mainWindow_, kZbListBox, 0), nullptr);
   ZbOutFlush(kZbChannelError, kZbNoBox);
   EXPECT_EQ(err(), "ZbMenuItemNew called with illegal menuitem type: ListBox\nParent is: MainWindow\n");

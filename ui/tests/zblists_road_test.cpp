@@ -1,0 +1,160 @@
+// The list kinds on the line-mode road: commands typed at a multiple-
+// selection list and a matrix reach the application, are journalled, and
+// the journal read back as a command file gives the application the same
+// selections and tables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "ui/tests/zblists_fixture.h"
+
+namespace liskavor {
+namespace {
+
+const std::vector<const char*> kListMenu = {
+    "LISTS:",
+    "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "DefineList \"S-N curves\" Ident \"SNCurve\" CbkFil FILL ActTxt \"SNCurve\" Type (\"Name\")",
+    "MenuBar \"T\"",
+    "{",
+    "  PullDownMenu \"Select\" ActTxt \"Sel\"",
+    "  {",
+    "    MenuButton \"Curves\"",
+    "    {",
+    "      DialogBox \"Curves\" ActTxt \"+Crv\"",
+    "      {",
+    "        MListBox \"Curves\" Ident \"curves\" List (\"SNCurve\") AppDef",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
+    "    MenuButton \"Spectrum\"",
+    "    {",
+    "      DialogBox \"Spectrum\" ActTxt \"+Spc\"",
+    "      {",
+    "        Matrix (\"Spectrum\", \"Frequency\", \"Density\") Ident (\"freq\", \"dens\") Type (\"Real\", \"Real\") AppDef",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
+    "    MenuButton \"Objects\"",
+    "    {",
+    "      DialogBox \"Objects\" ActTxt \"+Obj\"",
+    "      {",
+    "        Selection \"Objects\" CbkAcc PICK Action (\"Include\", \"Exclude\", \"Only\", \"List\")",
+    "        {",
+    "          Name \"Object\" Ident \"obj\"",
+    "        }",
+    "      }",
+    "    }",
+    "  }",
+    "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
+    "}",
+};
+
+// What the application received, one line per accepted command.
+std::vector<std::string> gSeen;
+
+void showCallback(std::string* /*action*/, int& status) {
+  std::string line;
+  for (const auto& [ident, valueType] : {std::pair{"curves", kZbName}, {"freq", kZbReal}, {"dens", kZbReal}}) {
+    int count = 0;
+    int xs = 0;
+    const LxTextArray values = ZbAiGetVecAsText(ident, valueType, &count, &xs);
+    if (xs != kXsOk) continue;
+    line += std::string(ident) + "=";
+    for (int k = 0; k < count; ++k) line += (k > 0 ? "," : "") + values[static_cast<std::size_t>(k)].value_or("");
+    line += " ";
+  }
+  gSeen.push_back(line);
+  status = 0;
+}
+
+// The operations of the Selection: action text, objects and whether the
+// selection was still unchanged.
+void pickCallback(std::string* action, int& status) {
+  MaybeText object;
+  ZbAiGetTxt("obj", object);
+  int first = -1;
+  ZbAiGetInt("FirstSelectn", first);
+  gSeen.push_back((action != nullptr ? *action : "") + " " + object.value_or("") + " " + std::to_string(first));
+  status = 0;
+}
+
+class ListRoadTest : public ListKindTest {
+ protected:
+  void session(const char* journalName) {
+    zbdeflistReset();
+    zbListKindsRegister();
+    IvRegister(ivRoutine(&showCallback), "SHOW", kIvConventionC);
+    IvRegister(ivRoutine(&pickCallback), "PICK", kIvConventionC);
+    fillNames()["SNCurve"] = {"S10", "S2", "S1", "T1"};
+    build(kListMenu);
+    openJournal(journalName);
+    gSeen.clear();
+  }
+};
+
+TEST_F(ListRoadTest, JournalReplaysToTheSameSelections) {
+  session("first.jnl");
+  EXPECT_EQ(input({"SELECT CURVES ( S* EXCLUDE S10 )", "SELECT SPECTRUM ( 0.1 1.5 0.2 3.0 0.4 0.5 )",
+                   "SELECT SPECTRUM ( OVERWRITE 0.2 * 0.25 2.5 )", "SELECT SPECTRUM EXCLUDE 0.4 *",
+                   "SELECT CURVES T"}),
+            std::nullopt);
+  const std::vector<std::string> first = gSeen;
+  ASSERT_EQ(first.size(), 5U) << err();
+  EXPECT_EQ(first[0], "curves=S1,S2 ");
+  EXPECT_EQ(first[1], "freq=0.1,0.2,0.4 dens=1.5,3.0,0.5 ");
+  EXPECT_EQ(first[2], "freq=0.1,0.25,0.4 dens=1.5,2.5,0.5 ");
+  EXPECT_EQ(first[3], "freq=0.1,0.25 dens=1.5,2.5 ");
+  EXPECT_EQ(first[4], "curves=S1,S2,T1 ");
+  const std::string journal = this->journal("first.jnl");
+  EXPECT_EQ(journal,
+            "SELECT CURVES ( INCLUDE S*\n"
+            "    EXCLUDE S10\n"
+            "    )\n"
+            "SELECT SPECTRUM ( INCLUDE 0.1 1.5\n"
+            "    0.2 3.0\n"
+            "    0.4 0.5\n"
+            "    )\n"
+            "SELECT SPECTRUM ( OVERWRITE 0.2 *\n"
+            "    0.25 2.5\n"
+            "    )\n"
+            "SELECT SPECTRUM EXCLUDE 0.4 *\n"
+            "SELECT CURVES INCLUDE T\n");
+  ZbJnlClose();
+  err();
+  out();
+
+  TearDown();
+  SetUp();
+  session("second.jnl");
+  EXPECT_EQ(input({"@first.jnl"}), std::nullopt);
+  EXPECT_EQ(gSeen, first);
+  EXPECT_EQ(this->journal("second.jnl"), journal);
+}
+
+TEST_F(ListRoadTest, SelectionPerformsEachOperationAndReplays) {
+  session("first.jnl");
+  EXPECT_EQ(input({"SELECT OBJECTS ( ONLY A EXCLUDE B )", "SELECT OBJECTS C", "SELECT OBJECTS LIST D"}),
+            std::nullopt);
+  const std::vector<std::string> first = gSeen;
+  EXPECT_EQ(first, (std::vector<std::string>{"Sel+Obj+Only+Acc A 1", "Sel+Obj+Exclude+Acc B 0",
+                                             "Sel+Obj+Include+Acc C 1", "Sel+Obj+List+Acc D 1"}))
+      << err();
+  const std::string journal = this->journal("first.jnl");
+  // List operations are not journalled.
+  EXPECT_EQ(journal, "SELECT OBJECTS ( ONLY A EXCLUDE B )\nSELECT OBJECTS C\n");
+  ZbJnlClose();
+  err();
+  out();
+
+  TearDown();
+  SetUp();
+  session("second.jnl");
+  EXPECT_EQ(input({"@first.jnl"}), std::nullopt);
+  EXPECT_EQ(gSeen, std::vector<std::string>(first.begin(), first.end() - 1));
+  EXPECT_EQ(this->journal("second.jnl"), journal);
+}
+
+}  // namespace
+}  // namespace liskavor

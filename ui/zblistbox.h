@@ -1,0 +1,110 @@
+// List items: the list part that ListBox, MListBox, PFListBox and Matrix
+// share, and the two kinds ListBox (choose one alternative) and PFListBox
+// (rows of fixed names, each with a value the user edits).
+//
+// A list part takes its alternatives either from DefineLists (the List
+// attribute: then they are copies of the lists' names, refreshed whenever
+// a list is filled again) or from a text vector that the application
+// leaves under the item's Ident.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/lexlib.h"
+#include "ui/zbitem.h"
+#include "ui/zbtoken.h"
+
+namespace liskavor {
+
+struct ZbListPart {
+  int filled = 0;
+  int noLabel = 0;
+  std::optional<ZbPos> posInp;
+  int type = 7;
+  int height = 6;
+  int width = 0;
+  LxTextList list;
+  LxTextArray alternatives;
+  ZbMenuItem* filterField = nullptr;
+  MaybeText mask;
+
+  int count() const { return static_cast<int>(alternatives.size()); }
+};
+
+struct ZbListBoxItem : ZbMenuItem {
+  ZbListPart part;
+  MaybeText value;
+  int ret = 0;
+};
+
+struct ZbPFListBoxItem : ZbMenuItem {
+  ZbListPart part;
+  int valueType = 7;
+  int length = 0;
+  std::int16_t width = 0;
+  ZbBounds bounds;
+  LxTextArray rowNames;
+  LxTextArray values;
+  ZbMenuItem* rowField = nullptr;
+  // -1 none, 0 choosing a row, k editing row k.
+  int currentRow = -1;
+};
+
+// Height of one list row in dialog rows until the window layer measures it.
+inline constexpr float kZbListRowHeight = 0.6F;
+
+void zbListBoxRegister();
+
+// ---- Shared list part ----------------------------------------------------------
+
+void ZbListPartCopy(ZbMenuItem* item, const ZbListPart& part, ZbMenuItem* newItem, ZbListPart& copy);
+int ZbListSetAttrib(ZbMenuItem* item, ZbListPart& part, int attribute, const ZbAttrArg& value);
+int ZbListGetAttrib(ZbMenuItem* item, ZbListPart& part, int attribute, ZbAttrArg& value);
+int ZbListLoad(ZbMenuItem* item, ZbListPart& part);
+void ZbListFillOnce(int mode, ZbMenuItem* item, ZbListPart& part);
+void ZbListClear(ZbListPart& part);
+bool ZbListMatchesMask(const ZbListPart* part, NullableText name);
+void ZbListFilterIdent(ZbMenuItem* item, ZbListPart& part);
+void ZbListFilterItemToAi(ZbMenuItem* item, ZbListPart& part);
+void ZbListFilterAiToItem(ZbMenuItem* item, ZbListPart& part);
+// The list part of any list kind, null for other kinds.
+ZbListPart* zbListPartOf(ZbMenuItem* item);
+
+// ---- ListBox ----------------------------------------------------------------------
+
+void ListBoxItemToAi(ZbMenuItem* item);
+void ListBoxAiToItem(ZbMenuItem* item);
+void ListBoxVecAiToItem(ZbMenuItem* item);
+void ZbListBoxPicked(ZbMenuItem* item, NullableText text);
+int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token);
+void ZbListBoxListing(ZbMenuItem* item, NullableText word);
+void ZbListBoxHelp(ZbMenuItem* item, NullableText word);
+LxTextArray ZbListBoxAlternatives(ZbMenuItem* item);
+ZbListPart* ZbListBoxList(ZbMenuItem* item);
+
+// ---- PFListBox ----------------------------------------------------------------------
+
+void PFListBoxItemToAi(ZbMenuItem* item);
+void PFListBoxAiToItem(ZbMenuItem* item);
+void PFListBoxVecAiToItem(ZbMenuItem* item);
+ZbMenuItem* ZbPFListBoxRowField(ZbMenuItem* item);
+void ZbPFListBoxStart(ZbMenuItem* item);
+int ZbPFListBoxInput(ZbMenuItem* item, ZbLineToken& token);
+void ZbPFListBoxListing(ZbMenuItem* item, NullableText word);
+void ZbPFListBoxHelp(ZbMenuItem* item, NullableText word);
+int ZbPFListBoxJournal(ZbMenuItem* item, int row);
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+// The values of GROUP <from> <to> <step>: from the smaller to the larger
+// end in steps of the step's size, the larger end included when it is
+// within a millionth of a step. Each value is first + k × step, so long
+// groups do not drift. False, with no values, when the group would give
+// more than LIMIT values (STEP must not be 0).
+bool zbGroupValues(double first, double last, double step, long limit, std::vector<double>& values);
+
+}  // namespace liskavor
