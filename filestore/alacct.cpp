@@ -12,6 +12,7 @@
 #include "filestore/cio.h"
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
+#include "filestore/mdfile.h"
 #include "filestore/kaplparm.h"
 #include "filestore/mdxfer.h"
 #include "filestore/slots.h"
@@ -100,17 +101,7 @@ bool keywordAt(std::int64_t F, std::int64_t P, std::string& text, std::int64_t& 
     c.IERR = 0;
     return false;
   }
-  const std::int64_t slot = slotNumber(kEntryLength * F - 18);
-  if (ISWP00(0, slot) > 0) {
-    std::array<std::int64_t, 6> words{};
-    for (std::size_t i = 0; i < 6; ++i) {
-      std::memset(&words[i], ' ', 8);
-      std::memcpy(&words[i], &v[i], 4);
-    }
-    words[0] = v[0];
-    SWTX73(slot, words);
-    for (std::size_t i = 1; i < 6; ++i) std::memcpy(&v[i], &words[i], 4);
-  }
+  mdRepairSwappedKeyword(F, v);
   std::array<char, 8> t{};
   std::int64_t nchar = 0;
   TPAK73(t, nchar, v, n, 2);

@@ -21,6 +21,21 @@
 
 namespace liskavor {
 
+// Characters of a file read with swapped byte order come back reversed
+// within each value; the repair works on 8-byte words.
+void mdRepairSwappedKeyword(std::int64_t F, std::span<std::int32_t, 6> v) {
+  const std::int64_t slot = slotNumber(kEntryLength * F - 18);
+  if (ISWP00(0, slot) <= 0) return;
+  std::array<std::int64_t, 6> words{};
+  for (std::size_t i = 0; i < 6; ++i) {
+    std::memset(&words[i], ' ', 8);
+    std::memcpy(&words[i], &v[i], 4);
+  }
+  words[0] = v[0];
+  SWTX73(slot, words);
+  for (std::size_t i = 1; i < 6; ++i) std::memcpy(&v[i], &words[i], 4);
+}
+
 namespace {
 
 std::int64_t& w(std::int64_t k) { return kaplState().word(k); }
@@ -101,19 +116,7 @@ Keyword readKeyword(std::int64_t F, std::int64_t P) {
   std::int64_t p = P;
   mdReadValues(F, p, 6, v);
   if (c.IERR < 0) return k;
-  // Characters of a file read with swapped byte order come back reversed
-  // within each value; the repair works on 8-byte words.
-  const std::int64_t slot = slotNumber(kEntryLength * F - 18);
-  if (ISWP00(0, slot) > 0) {
-    std::array<std::int64_t, 6> words{};
-    for (std::size_t i = 0; i < 6; ++i) {
-      std::memset(&words[i], ' ', 8);
-      std::memcpy(&words[i], &v[i], 4);
-    }
-    words[0] = v[0];
-    SWTX73(slot, words);
-    for (std::size_t i = 1; i < 6; ++i) std::memcpy(&v[i], &words[i], 4);
-  }
+  mdRepairSwappedKeyword(F, v);
   std::array<char, 8> text{};
   std::int64_t nchar = 0;
   std::int64_t nw = 0;

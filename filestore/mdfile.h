@@ -35,4 +35,9 @@ void MACL02(std::int64_t IFIL);
 // Writes back and releases the whole buffer pool.
 void CLOS02();
 
+// The six 4-byte values of a control-record keyword read from file F: when
+// the file was written in the other byte order, their characters are put
+// back in reading order (the first value, the packed length, is left alone).
+void mdRepairSwappedKeyword(std::int64_t F, std::span<std::int32_t, 6> v);
+
 }  // namespace liskavor

@@ -19,19 +19,6 @@ namespace {
 DataBufCom gDataBuf;
 
 // printf into a std::string, for the module's fixed message forms.
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
-  va_end(again);
-  return out;
-}
 
 std::string str(std::string_view text) { return std::string(text); }
 
@@ -68,14 +55,14 @@ int noEntry(std::string_view routine, std::string_view key) {
 }
 
 int wrongType(std::string_view routine, std::string_view key, int held, std::string_view asked) {
-  MsgPut(formatted("Key: %s contains %s data, not %s data", str(key).c_str(), str(typeText(held)).c_str(),
+  MsgPut(bfFormatted("Key: %s contains %s data, not %s data", str(key).c_str(), str(typeText(held)).c_str(),
                    str(asked).c_str()));
   record(routine, kBfWrongType);
   return kBfWrongType;
 }
 
 int badIndex(std::string_view routine, std::string_view key, int index, std::string_view type) {
-  MsgPut(formatted("Illegal index: %d for %s Key: %s", index, str(type).c_str(), str(key).c_str()));
+  MsgPut(bfFormatted("Illegal index: %d for %s Key: %s", index, str(type).c_str(), str(key).c_str()));
   record(routine, kBfBadIndex);
   return kBfBadIndex;
 }
@@ -136,7 +123,7 @@ int putVector(std::string_view routine, std::string_view key, int type, int coun
       entry.count = 0;
     } else {
       if (count <= 0) return kBfOk;
-      i = entryForPut(routine, buffer, key, type, formatted("key = %s, nval = %d", str(key).c_str(), count));
+      i = entryForPut(routine, buffer, key, type, bfFormatted("key = %s, nval = %d", str(key).c_str(), count));
       if (i < 0) return kBfNoMemory;
     }
     if (count <= 0) return kBfOk;
@@ -145,7 +132,7 @@ int putVector(std::string_view routine, std::string_view key, int type, int coun
       std::vector<T> copy(values.begin(), values.begin() + count);
       entry.*member = std::move(copy);
     } catch (const std::bad_alloc&) {
-      MsgPut(formatted("Cannot allocate %s vector of %d values", elementName, count));
+      MsgPut(bfFormatted("Cannot allocate %s vector of %d values", elementName, count));
       record(routine, kBfNoMemory);
       return kBfNoMemory;
     }
@@ -213,9 +200,9 @@ struct OutFile {
   }
 };
 
-std::string intText(int v) { return formatted("%d", v); }
-std::string realText(float v) { return formatted("%.10g", static_cast<double>(v)); }
-std::string doubleText(double v) { return formatted("%.15g", v); }
+std::string intText(int v) { return bfFormatted("%d", v); }
+std::string realText(float v) { return bfFormatted("%.10g", static_cast<double>(v)); }
+std::string doubleText(double v) { return bfFormatted("%.15g", v); }
 
 // Encloses a text in double quotes, doubling any quote inside, so that a
 // reader that knows the convention gets back exactly what was stored; a
@@ -247,6 +234,19 @@ std::string vectorTextField(const MaybeText& text) { return text ? quoted(*text)
 std::string stdoutOrPath(NullableText path) { return path.null() ? std::string() : str(path.view()); }
 
 }  // namespace
+
+std::string bfFormatted(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+  va_end(again);
+  return out;
+}
 
 std::FILE* bfOpenOutputFile(const std::string& path, bool append) {
   if (!append) {
@@ -331,7 +331,7 @@ int BfBufDump(NullableText path, int append) {
     out.owned = true;
     if (out.file == nullptr) {
       MsgPut("Cannot dump buffer contents.");
-      MsgPut(formatted("Cannot open %s for write access.", stdoutOrPath(path).c_str()));
+      MsgPut(bfFormatted("Cannot open %s for write access.", stdoutOrPath(path).c_str()));
       record("BfBufDump", kBfFileError);
       return kBfFileError;
     }
@@ -368,7 +368,7 @@ int BfBufWrite(NullableText path) {
     out.file = bfOpenOutputFile(stdoutOrPath(path), false);
     out.owned = true;
     if (out.file == nullptr) {
-      MsgPut(formatted("Cannot open %s for write access.", stdoutOrPath(path).c_str()));
+      MsgPut(bfFormatted("Cannot open %s for write access.", stdoutOrPath(path).c_str()));
       MsgPut("Cannot write buffer contents.");
       record("BfBufWrite", kBfFileError);
       return kBfFileError;
@@ -389,7 +389,7 @@ int BfBufWrite(NullableText path) {
   out.line("%");
   const std::string indent(5, ' ');
   for (const BfEntry& e : buffer->entries) {
-    std::string head = formatted("%4s", str(typeText(e.type)).c_str()) + " " + keyField(e.key);
+    std::string head = bfFormatted("%4s", str(typeText(e.type)).c_str()) + " " + keyField(e.key);
     const bool hasValue = e.count > 0;
     switch (e.type) {
       case kBfInt: out.line(hasValue ? head + " " + intText(e.ival) : head); break;
@@ -397,7 +397,7 @@ int BfBufWrite(NullableText path) {
       case kBfDbl: out.line(hasValue ? head + " " + doubleText(e.dval) : head); break;
       case kBfTxt: out.line(hasValue ? head + " " + scalarTextField(e.tval) : head); break;
       default: {
-        out.line(head + formatted("%6d", e.count));
+        out.line(head + bfFormatted("%6d", e.count));
         if (e.type == kBfIvc)
           for (int v : e.ivec) out.line(indent + intText(v));
         else if (e.type == kBfRvc)
@@ -497,24 +497,24 @@ void BfNextEntry(MaybeText& key, int& type) {
 // ---- Scalars -----------------------------------------------------------------
 
 int BfPutInt(std::string_view key, int value) {
-  return putScalar("BfPutInt", key, kBfInt, formatted("key = %s, ival = %d", str(key).c_str(), value),
+  return putScalar("BfPutInt", key, kBfInt, bfFormatted("key = %s, ival = %d", str(key).c_str(), value),
                    [&](BfEntry& e) { e.ival = value; });
 }
 
 int BfPutRea(std::string_view key, float value) {
   return putScalar("BfPutRea", key, kBfRea,
-                   formatted("key = %s, rval = %g", str(key).c_str(), static_cast<double>(value)),
+                   bfFormatted("key = %s, rval = %g", str(key).c_str(), static_cast<double>(value)),
                    [&](BfEntry& e) { e.rval = value; });
 }
 
 int BfPutDbl(std::string_view key, double value) {
-  return putScalar("BfPutDbl", key, kBfDbl, formatted("key = %s, dval = %g", str(key).c_str(), value),
+  return putScalar("BfPutDbl", key, kBfDbl, bfFormatted("key = %s, dval = %g", str(key).c_str(), value),
                    [&](BfEntry& e) { e.dval = value; });
 }
 
 int BfPutTxt(std::string_view key, NullableText value) {
   const std::string shown = value.null() ? std::string("NULL") : str(value.view());
-  return putScalar("BfPutTxt", key, kBfTxt, formatted("key = %s, tval = %s", str(key).c_str(), shown.c_str()),
+  return putScalar("BfPutTxt", key, kBfTxt, bfFormatted("key = %s, tval = %s", str(key).c_str(), shown.c_str()),
                    [&](BfEntry& e) { e.tval = value.copy(); });
 }
 
@@ -625,7 +625,7 @@ bool toField(const MaybeText& text, FText field) {
 }
 
 void textCut(std::string_view routine, std::string_view key, const std::string& text, std::size_t length) {
-  MsgPut(formatted("%s: \"%s\" truncated to %d characters", str(key).c_str(), text.c_str(),
+  MsgPut(bfFormatted("%s: \"%s\" truncated to %d characters", str(key).c_str(), text.c_str(),
                    static_cast<int>(length)));
   record(routine, kBfTextCut);
 }
@@ -719,7 +719,7 @@ void BFGTVC(std::string_view key, int nmax, int ifirst, int& n, std::span<const 
     if (toField(values[static_cast<std::size_t>(i)], texts[static_cast<std::size_t>(i)])) ++cut;
   n = count;
   if (cut > 0) {
-    MsgPut(formatted("%s: %d entries truncated to %d characters", k.c_str(), cut,
+    MsgPut(bfFormatted("%s: %d entries truncated to %d characters", k.c_str(), cut,
                      static_cast<int>(texts[0].size())));
     record("BFGTVC", kBfTextsCut);
   }

@@ -163,6 +163,9 @@ void BFGRVC(std::string_view key, int nmax, int ifirst, int& n, std::span<float>
 void BFPDBL(std::string_view key, double d);
 void BFGDBL(std::string_view key, double& d);
 
+// A printf-style text for the module's message lines.
+std::string bfFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Opens a text file for the dump, text form or trace: anew (an existing file
 // moves to name.bak first) or, with `append`, at its end. Null on failure.
 std::FILE* bfOpenOutputFile(const std::string& path, bool append);

@@ -31,19 +31,6 @@ PrTalkCom gPrTalk;
 
 PrTransport& transport() { return gPrTalk.transport != nullptr ? *gPrTalk.transport : gProgramTransport; }
 
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
-  va_end(again);
-  return out;
-}
 
 std::string str(std::string_view text) { return std::string(text); }
 
@@ -209,7 +196,7 @@ bool receiveNumbers(const PrProcess& p, std::string_view key, int type, int coun
   try {
     values.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc&) {
-    fail("PrBufReceiveData", kPrNoMemory, formatted("Cannot allocate %s vector of %d values", name, count));
+    fail("PrBufReceiveData", kPrNoMemory, bfFormatted("Cannot allocate %s vector of %d values", name, count));
     noMemory = true;
     return false;
   }
@@ -273,11 +260,11 @@ void PrTlkDelete(NullableText name) {
   const std::string shown = name.null() ? std::string("NULL") : str(name.view());
   PrProcess* p = name.null() ? nullptr : findProcess(name.view());
   if (p == nullptr) {
-    fail("PrTlkDelete", kPrNotFound, formatted("Cannot delete process %s, it does not exist", shown.c_str()));
+    fail("PrTlkDelete", kPrNotFound, bfFormatted("Cannot delete process %s, it does not exist", shown.c_str()));
     return;
   }
   if (p->open) {
-    fail("PrTlkDelete", kPrStillOpen, formatted("Cannot delete process %s, it has an open connection", shown.c_str()));
+    fail("PrTlkDelete", kPrStillOpen, bfFormatted("Cannot delete process %s, it has an open connection", shown.c_str()));
     return;
   }
   if (gPrTalk.selected == p) gPrTalk.selected = nullptr;
@@ -298,7 +285,7 @@ void PrTlkClose() {
     return;
   }
   if (!p->open) {
-    fail("PrTlkClose", kPrNotOpen, formatted("Cannot close %s, process is not open", p->name.c_str()));
+    fail("PrTlkClose", kPrNotOpen, bfFormatted("Cannot close %s, process is not open", p->name.c_str()));
     return;
   }
   transport().close(p->callIdent);
@@ -309,7 +296,7 @@ void PrTlkClose() {
     return;
   }
   fail("PrTlkClose", kPrWontClose,
-       formatted("Cannot close %s, connection to %s will not close", p->name.c_str(),
+       bfFormatted("Cannot close %s, connection to %s will not close", p->name.c_str(),
                  p->program.value_or("").c_str()));
 }
 
@@ -331,7 +318,7 @@ void PrTlkSetText(NullableText attribute, NullableText value) {
   PrProcess* p = gPrTalk.selected;
   if (p == nullptr) {
     fail("PrTlkSetText", kPrNoProcess,
-         formatted("Cannot set text attribute: %s, no process is selected", str(attribute.view()).c_str()));
+         bfFormatted("Cannot set text attribute: %s, no process is selected", str(attribute.view()).c_str()));
     return;
   }
   int which = -1;
@@ -339,7 +326,7 @@ void PrTlkSetText(NullableText attribute, NullableText value) {
     if (LxAbbrevMatch(kTextAttributes[i], attribute) != kLxNoMatch) which = i;
   if (which < 0) {
     fail("PrTlkSetText", kPrBadAttribute,
-         formatted("There is no text attribute named: %s", str(attribute.view()).c_str()));
+         bfFormatted("There is no text attribute named: %s", str(attribute.view()).c_str()));
     return;
   }
   MaybeText text = LxStrTrim(value);
@@ -384,7 +371,7 @@ void PrTlkSetInt(NullableText attribute, int value) {
   PrProcess* p = gPrTalk.selected;
   if (p == nullptr) {
     fail("PrTlkSetInt", kPrNoProcess,
-         formatted("Cannot get integer attribute: %s, no process is selected", str(attribute.view()).c_str()));
+         bfFormatted("Cannot get integer attribute: %s, no process is selected", str(attribute.view()).c_str()));
     return;
   }
   int which = -1;
@@ -397,7 +384,7 @@ void PrTlkSetInt(NullableText attribute, int value) {
     case 3: p->callIdent = value; break;
     default:
       fail("PrTlkSetInt", kPrBadAttribute,
-           formatted("There is no integer attribute named: %s", str(attribute.view()).c_str()));
+           bfFormatted("There is no integer attribute named: %s", str(attribute.view()).c_str()));
       break;
   }
 }
@@ -439,7 +426,7 @@ void PrBufSendData(NullableText key, int dataType) {
   }
   if (!ok)
     fail("PrBufSendData", kPrSendFailed,
-         formatted("Failed to send %s data with key: %s to %s", typeTextOf(dataType).c_str(), k.c_str(),
+         bfFormatted("Failed to send %s data with key: %s to %s", typeTextOf(dataType).c_str(), k.c_str(),
                    p->name.c_str()));
   trace(*p, "PrBufSendData exit");
 }
@@ -476,7 +463,7 @@ void PrBufReceiveData(NullableText key, int dataType, int count) {
         try {
           texts.resize(static_cast<std::size_t>(count));
         } catch (const std::bad_alloc&) {
-          fail("PrBufReceiveData", kPrNoMemory, formatted("Cannot allocate textvector of %d values", count));
+          fail("PrBufReceiveData", kPrNoMemory, bfFormatted("Cannot allocate textvector of %d values", count));
           noMemory = true;
           ok = false;
           break;
@@ -490,7 +477,7 @@ void PrBufReceiveData(NullableText key, int dataType, int count) {
   }
   if (!ok && !noMemory)
     fail("PrBufReceiveData", kPrReceiveFailed,
-         formatted("Failed to receive %s data with key: %s to %s", typeTextOf(dataType).c_str(), k.c_str(),
+         bfFormatted("Failed to receive %s data with key: %s to %s", typeTextOf(dataType).c_str(), k.c_str(),
                    p->name.c_str()));
   trace(*p, "PrBufReceiveData exit");
 }
@@ -500,7 +487,7 @@ void PrBufReceiveData(NullableText key, int dataType, int count) {
 int PrTlkSendEvent(int event, int withData) {
   PrProcess* p = gPrTalk.selected;
   if (p == nullptr) {
-    fail("PrTlkSendEvent", kPrSendFailed, formatted("Cannot send event: %d, no process is selected", event));
+    fail("PrTlkSendEvent", kPrSendFailed, bfFormatted("Cannot send event: %d, no process is selected", event));
     return 0;
   }
   trace(*p, "PrTlkSendEvent start");
@@ -531,7 +518,7 @@ int PrTlkSendEvent(int event, int withData) {
     trace(*p, "PrTlkSendEvent exit");
     return 1;
   }
-  fail("PrTlkSendEvent", kPrSendFailed, formatted("Failed to send event: %d to %s", event, p->name.c_str()));
+  fail("PrTlkSendEvent", kPrSendFailed, bfFormatted("Failed to send event: %d to %s", event, p->name.c_str()));
   trace(*p, "PrTlkSendEvent error exit");
   return 0;
 }
@@ -549,7 +536,7 @@ int PrTlkReceiveEvent(int awaited) {
   for (;;) {
     PrTlkHeader header;
     if (!receiveHeader(*p, header)) {
-      fail("PrTlkReceiveEvent", kPrReceiveFailed, formatted("Failed to receive event from %s", p->name.c_str()));
+      fail("PrTlkReceiveEvent", kPrReceiveFailed, bfFormatted("Failed to receive event from %s", p->name.c_str()));
       return kPrAnyEvent;
     }
     if (header.type > kPrDataBase && header.type <= kPrDataBase + kBfTvc) {
@@ -577,7 +564,7 @@ MaybeText PrTlkReceiveCommand(NullableText prompt) {
       return text.value_or("");
     }
     fail("PrTlkReceiveCommand", kPrReceiveFailed,
-         formatted("Failed to receive command text from %s", p->name.c_str()));
+         bfFormatted("Failed to receive command text from %s", p->name.c_str()));
     trace(*p, "PrTlkReceiveCommand exit");
     return std::nullopt;
   }
