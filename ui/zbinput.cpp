@@ -1,5 +1,7 @@
 #include "ui/zbinput.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 
@@ -197,6 +199,14 @@ void zbInputFieldRegister() { zbRegisterKind(kZbInputField, {newField, copyField
 
 // ---- Checks ------------------------------------------------------------------------------
 
+namespace {
+
+bool isSevenBitAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 int ZbFieldCheck(ZbMenuItem* item, NullableText text) {
   auto* f = zbKindPart<ZbInputFieldItem>(item);
   if (f == nullptr) return kZbFieldNoValue;
@@ -224,6 +234,7 @@ int ZbFieldCheck(ZbMenuItem* item, NullableText text) {
     default: return kZbFieldNoValue;
   }
   if (result != kZbCheckValid && result != kZbFieldTooLong) return result;
+  if (f->valueType >= kZbName && !isSevenBitAscii(text.view())) return kZbFieldNotAscii;
   // A name that will be cut is compared as it will be stored, so that the
   // cut name cannot repeat an existing one unnoticed.
   std::string compared(text.view());
@@ -255,7 +266,7 @@ std::string zbFieldBoundsText(const ZbInputFieldItem* field) {
 void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
   auto* f = zbKindPart<ZbInputFieldItem>(item);
   if (f == nullptr) return;
-  if (f->valueType == kZbText && result != kZbFieldTooLong) return;
+  if (f->valueType == kZbText && result != kZbFieldTooLong && result != kZbFieldNotAscii) return;
   if (LxIsEmpty(text) || LxIsBlank(text)) {
     appendNoInput(f);
     return;
@@ -268,6 +279,8 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
     ZbOutAppend(t + " has been truncated to ");
     if (f->length >= 0 && static_cast<int>(text->size()) > f->length) text->resize(static_cast<std::size_t>(f->length));
     ZbOutAppend(*text + " (" + std::to_string(f->length) + " characters)\n");
+  } else if (result == kZbFieldNotAscii) {
+    ZbOutAppend(t + " contains characters other than 7-bit ASCII.\n");
   } else if (result == kZbCheckBelow || result == kZbCheckAbove) {
     ZbOutAppend(t + (result == kZbCheckBelow ? " is too small." : " is too large."));
     if (!f->bounds.empty()) ZbOutAppend(" It must be" + zbFieldBoundsText(f));

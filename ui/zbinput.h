@@ -16,6 +16,9 @@ namespace liskavor {
 
 // ZbFieldCheck results besides the value checks' 1, 0, -1 and -2.
 inline constexpr int kZbFieldTooLong = -3;
+// A text with characters outside 7-bit ASCII, which the model file cannot
+// keep undamaged.
+inline constexpr int kZbFieldNotAscii = -5;
 inline constexpr int kZbFieldNoValue = -9;
 // -101 - i: the value repeats a name of the i-th NotFromList list.
 inline constexpr int kZbFieldClashBase = -101;

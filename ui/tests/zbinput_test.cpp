@@ -59,6 +59,7 @@ TEST_F(FieldTest, RefusalsSayWhy) {
   ZbMenuItem* dir = field(kZbDirname, "Dir");
   ZbMenuItem* dbl = field(kZbDouble, "D");
   setList(dbl, kZbAttrNotFromList, {"Models"});
+  ZbMenuItem* title = field(kZbText, "Title");
   const ZbBounds openZeroToTen = {{kZbLowerOpen, kZbUpperOpen, 0.0, 10.0}};
   ZbMenuItemSetBounds(real, openZeroToTen);
   struct Case {
@@ -81,6 +82,9 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       {dbl, kZbTokReal, "2.50", "D: 2.50 matches an existing model.\n"},
       {file, kZbTokOpen, "(", "File: ( is not a file name.\n"},
       {dir, kZbTokHelp, "?", "Dir: ? is not a directory name.\n"},
+      // The model file keeps 7-bit texts only.
+      {file, kZbTokText, "m\xc3\xb8de.dat", "File: m\xc3\xb8de.dat contains characters other than 7-bit ASCII.\n"},
+      {title, kZbTokText, "Fl\xc3\xb8tte", "Title: Fl\xc3\xb8tte contains characters other than 7-bit ASCII.\n"},
       {integer, kZbTokText, " ", "No input to: Count.\n"},
       {unlabelled, kZbTokText, "", "No input. <WHOLE NUMBER>.\n"},
   };
