@@ -83,8 +83,8 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       {file, kZbTokOpen, "(", "File: ( is not a file name.\n"},
       {dir, kZbTokHelp, "?", "Dir: ? is not a directory name.\n"},
       // The model file keeps 7-bit texts only.
-      {file, kZbTokText, "m\xc3\xb8de.dat", "File: m\xc3\xb8de.dat contains characters other than 7-bit ASCII.\n"},
-      {title, kZbTokText, "Fl\xc3\xb8tte", "Title: Fl\xc3\xb8tte contains characters other than 7-bit ASCII.\n"},
+      {file, kZbTokText, "m\xc3\xb8" "de.dat", "File: m\xc3\xb8" "de.dat contains characters other than 7-bit ASCII.\n"},
+      {title, kZbTokText, "Fl\xc3\xb8" "tte", "Title: Fl\xc3\xb8" "tte contains characters other than 7-bit ASCII.\n"},
       {integer, kZbTokText, " ", "No input to: Count.\n"},
       {unlabelled, kZbTokText, "", "No input. <WHOLE NUMBER>.\n"},
   };
