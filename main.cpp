@@ -2,9 +2,13 @@
 #include <optional>
 #include <string>
 
+#include "app/menu/menudesc.h"
 #include "foundation/entry.h"
+#include "ui/zbmenu.h"
 
 int main(int argc, char** argv) {
+  // The program's own menus and dialogs, unless MENUFILE names a file.
+  liskavor::ZbMenuSetDescription(liskavor::ZbMenuDescription());
   const std::optional<std::string> tail = liskavor::commandLineTail(argc, argv);
   return liskavor::WinMain(nullptr, nullptr, tail ? tail->c_str() : nullptr, 0);
 }

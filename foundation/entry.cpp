@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/pcdeff.h"
+#include "app/pcexit.h"
+#include "app/pcinit.h"
+#include "app/pcself.h"
 #include "foundation/cmdline.h"
 #include "foundation/interim.h"
 #include "foundation/invokr.h"
@@ -64,11 +68,13 @@ void InstallRoutines() {
            {"VERSION_16", ivRoutine(&VERSION_16)}, {"VERSION_17", ivRoutine(&VERSION_17)},
            {"VERSION_18", ivRoutine(&VERSION_18)}});
 
-  install({{"PCASSC", ivRoutine(&PCASSC)}, {"PCCHAF", ivRoutine(&PCCHAF)}, {"PCCREF", ivRoutine(&PCCREF)},
-           {"PCDEFF", ivRoutine(&PCDEFF)}, {"PCDELF", ivRoutine(&PCDELF)}, {"PCDISF", ivRoutine(&PCDISF)},
-           {"PCEXIT", ivRoutine(&PCEXIT)}, {"PCINIT", ivRoutine(&PCINIT)}, {"PCPLOT", ivRoutine(&PCPLOT)},
-           {"PCPRIF", ivRoutine(&PCPRIF)}, {"PCREAD", ivRoutine(&PCREAD)}, {"PCRUNF", ivRoutine(&PCRUNF)},
-           {"PCSELF", ivRoutine(&PCSELF)}, {"PCLSTF", ivRoutine(&PCLSTF)}});
+  // The application's command routines built so far. A command whose routine
+  // is not registered yet is refused by the registry when it is called.
+  install({{"PCDEFF", ivRoutine(&PCDEFF)},
+           {"PCEXIT", ivRoutine(&PCEXIT)},
+           {"PCINIT", ivRoutine(&PCINIT)},
+           {"PCSELF", ivRoutine(&PCSELF)},
+           {"PCLSTF", ivRoutine(&PCLSTF)}});
 
   RAINCB();
   MOREGC();

@@ -2,7 +2,7 @@
 //
 // The first code of the program: the install table starts the message module
 // and registers by name every routine that other parts later call by name
-// (the nineteen version routines, the fourteen command routines, the SET
+// (the nineteen version routines, the application's command routines, the SET
 // dialogs' callback and the wave library's commands); the entry then builds
 // the argument vector (element 0 the program's name from its own version
 // record, element 1 the command-line tail as one text), reads the command line

@@ -46,11 +46,6 @@ void interimReset() { gInterim = InterimCom{}; }
   AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
 }
 
-[[gnu::weak]] void VERSION_0(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", "", "23-Mar-2011 09:14"},
-              n, s, v, i, r, d);
-}
-
 [[gnu::weak]] void VERSION_2(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"MOLIB", "Environment and Fatigue module", "D3.5-12", "", "15-FEB-2011 14:19"}, n, s, v, i,
               r, d);
@@ -61,47 +56,10 @@ void interimReset() { gInterim = InterimCom{}; }
               d);
 }
 
-[[gnu::weak]] void VERSION_10(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"TYPDEC", "ULVAR data definitions", "D5.5-04", "", "15-FEB-2011 14:19"}, n, s, v, i, r, d);
-}
-
 [[gnu::weak]] void VERSION_11(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"RK", "", "D6.5-09", "", "15-FEB-2011 14:17"}, n, s, v, i, r, d);
 }
 
-[[gnu::weak]] void PCINIT(FText action, int& status) {
-  if (ftEqual(std::string_view(action.data(), action.size()), "Initiate+Upd")) {
-    // The environment starts with the program's own record, its date cut to
-    // the 11 characters of the session texts.
-    FixedText<11> program;
-    FixedText<72> subtitle;
-    FixedText<11> version;
-    FixedText<11> implUpdate;
-    FixedText<72> remark;
-    FixedText<11> date;
-    IVCALV("VERSION_0", program.span(), subtitle.span(), version.span(), implUpdate.span(), remark.span(),
-           date.span());
-    ENSTRT(program.view(), subtitle.view(), version.view(), implUpdate.view(), remark.view(), date.view(),
-           "SHORT", status);
-    status = 0;
-    return;
-  }
-  illegalAction("PCINIT", action, status);
-}
-
-[[gnu::weak]] void PCASSC(FText action, int& status) { illegalAction("PCASSC", action, status); }
-[[gnu::weak]] void PCCHAF(FText action, int& status) { illegalAction("PCCHAF", action, status); }
-[[gnu::weak]] void PCCREF(FText action, int& status) { illegalAction("PCCREF", action, status); }
-[[gnu::weak]] void PCDEFF(FText action, int& status) { illegalAction("PCDEFF", action, status); }
-[[gnu::weak]] void PCDELF(FText action, int& status) { illegalAction("PCDELF", action, status); }
-[[gnu::weak]] void PCDISF(FText action, int& status) { illegalAction("PCDISF", action, status); }
-[[gnu::weak]] void PCEXIT(FText action, int& status) { illegalAction("PCEXIT", action, status); }
-[[gnu::weak]] void PCPLOT(FText action, int& status) { illegalAction("PCPLOT", action, status); }
-[[gnu::weak]] void PCPRIF(FText action, int& status) { illegalAction("PCPRIF", action, status); }
-[[gnu::weak]] void PCREAD(FText action, int& status) { illegalAction("PCREAD", action, status); }
-[[gnu::weak]] void PCRUNF(FText action, int& status) { illegalAction("PCRUNF", action, status); }
-[[gnu::weak]] void PCSELF(FText action, int& status) { illegalAction("PCSELF", action, status); }
-[[gnu::weak]] void PCLSTF(FText action, int& status) { illegalAction("PCLSTF", action, status); }
 [[gnu::weak]] void MOCASS(FText action, int& status) { illegalAction("MOCASS", action, status); }
 [[gnu::weak]] void MOCCRE(FText action, int& status) { illegalAction("MOCCRE", action, status); }
 [[gnu::weak]] void MOCDEL(FText action, int& status) { illegalAction("MOCDEL", action, status); }

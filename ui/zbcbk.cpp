@@ -161,6 +161,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     nextAction.reset();
     ZbNextCallbackTake(next, nextAction);
   }
+  if (status == kZbCbkDone && gCbk.afterAccept != nullptr) gCbk.afterAccept();
   return status;
 }
 

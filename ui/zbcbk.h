@@ -43,6 +43,9 @@ struct ZbCbkCom {
   // main window (0); -1 when they say that no further help should follow
   // (entered by the help module).
   int (*helpText)(int lineMode, ZbMenuItem* item) = nullptr;
+  // Runs after every accept sequence that ended done (entered by the
+  // application, which brings its model file up to date there).
+  void (*afterAccept)() = nullptr;
 };
 
 ZbCbkCom& zbcbkcom();

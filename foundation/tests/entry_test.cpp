@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pcinit.h"
 #include "foundation/cmdline.h"
 #include "foundation/envlib.h"
 #include "foundation/interim.h"
@@ -28,6 +29,10 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
 void resetAll() {
+  // A session that opened a model file left its close among the process-end
+  // steps.
+  if (pcinitcom().closeStep >= 0) removeShutdownStep(pcinitcom().closeStep);
+  pcinitReset();
   ivRegistryReset();
   msgcomReset();
   argStoreReset();
@@ -55,9 +60,8 @@ TEST_F(EntryTest, InstallTableRegistersInOrder) {
   InstallRoutines();
   std::vector<std::string> expected;
   for (int i = 0; i <= 18; ++i) expected.push_back("VERSION_" + std::to_string(i));
-  for (const char* name : {"PCASSC", "PCCHAF", "PCCREF", "PCDEFF", "PCDELF", "PCDISF", "PCEXIT", "PCINIT",
-                           "PCPLOT", "PCPRIF", "PCREAD", "PCRUNF", "PCSELF", "PCLSTF", "RACSET", "MOCASS",
-                           "MOCCRE", "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
+  for (const char* name : {"PCDEFF", "PCEXIT", "PCINIT", "PCSELF", "PCLSTF", "RACSET", "MOCASS", "MOCCRE",
+                           "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
     expected.push_back(name);
   std::vector<std::string> names;
   for (const IvEntry& e : ivRegistry().entries) {
@@ -71,6 +75,9 @@ TEST_F(EntryTest, InstallTableRegistersInOrder) {
   EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
+  // Command routines not built yet are not registered, so that their
+  // commands are refused by the registry.
+  for (const char* name : {"PCASSC", "PCCREF", "PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);
@@ -108,7 +115,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   std::FILE* err = std::tmpfile();
   zbOutBindStreams(out, err);
   InstallRoutines();
-  for (const char* routine : {"PCASSC", "PCINIT", "RACSET", "MOCLST"}) {
+  for (const char* routine : {"PCDEFF", "PCINIT", "RACSET", "MOCLST"}) {
     std::string action = "Ass+SPC+Dir+Acc";
     int status = 0;
     ASSERT_EQ(IvCallByName(routine, &action, status), 0);
@@ -119,7 +126,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   std::string shown;
   for (int c; (c = std::fgetc(out)) != EOF;) shown += static_cast<char>(c);
   // Severity 5 is shown with the two stars of the highest severity, as a warning.
-  EXPECT_NE(shown.find("   ** Callback to S/R PCASSC is illegal. Action code:\n      Ass+SPC+Dir+Acc\n"),
+  EXPECT_NE(shown.find("   ** Callback to S/R PCDEFF is illegal. Action code:\n      Ass+SPC+Dir+Acc\n"),
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find("Callback to S/R MOCLST is illegal."), std::string::npos);
@@ -174,7 +181,7 @@ TEST_F(EntryTest, StartRunsTheReadLoopUntilTheInputEnds) {
     const char* tail;
     int code;  // 1: the start-up item found no answer; 0: the input ended
   };
-  for (const Case& c : {Case{nullptr, 1}, Case{"-L /ARGINFO=ALL /PREFIX=abc /P", 0}}) {
+  for (const Case& c : {Case{nullptr, 1}, Case{"-L /ARGINFO=ALL /PREFIX=abc /STATUS=NEW /P", 0}}) {
     SCOPED_TRACE(c.tail ? c.tail : "no tail");
     resetAll();
     prTlkSetConsole(console);
@@ -197,6 +204,7 @@ TEST_F(EntryTest, StartRunsTheReadLoopUntilTheInputEnds) {
     } else {
       EXPECT_EQ(entrycom().count, 2);
       EXPECT_EQ(shown.find("     /PREFIX = abc\n"
+                           "     /STATUS = NEW\n"
                            "Cmd.Line: Ambiguous match: /P has been ignored.\n"
                            "Cmd.Line: 1 error in parsing of command line arguments.\n"),
                 0u);

@@ -16,8 +16,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_line() { grep -qxF -- "$2" "$1" || { fail "missing line '$2' in $1"; sed 's/^/    | /' "$1"; }; }
 expect_no_line() { ! grep -qxF -- "$2" "$1" || fail "unexpected line '$2' in $1"; }
 
-# 1. Echo, an ambiguous name and the error count.
-"$liskavor" -L /ARGINFO=ALL /PREFIX=abc /P </dev/null >out1.txt 2>err1.txt
+# 1. Echo, an ambiguous name and the error count. The session needs a model
+# file: a new one is made.
+"$liskavor" -L /ARGINFO=ALL /PREFIX=abc /STATUS=NEW /P </dev/null >out1.txt 2>err1.txt
 rc=$?
 expect_line out1.txt "     /PREFIX = abc"
 expect_line out1.txt "Cmd.Line: Ambiguous match: /P has been ignored."
@@ -25,7 +26,7 @@ expect_line out1.txt "Cmd.Line: 1 error in parsing of command line arguments."
 expect_no_line out1.txt "Illegal exit from Zorbel main program."
 [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
 expect_line err1.txt " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *"
-# PREFIX given alone: the name is the program's, the status the default Old.
+# PREFIX given without NAME: the name is the program's.
 [ -f abcLISKAVOR.JNL ] || fail "no journal abcLISKAVOR.JNL"
 grep -q "^%% Opened   : " abcLISKAVOR.JNL || fail "no journal header"
 grep -q "^%% Closed   : " abcLISKAVOR.JNL || fail "no journal trailer"

@@ -1,0 +1,55 @@
+#include "app/pcexit.h"
+
+#include "app/pcinit.h"
+#include "database/rasett.h"
+#include "database/rkfile.h"
+#include "filestore/mdfile.h"
+#include "foundation/envlib.h"
+#include "foundation/messag.h"
+#include "foundation/utxlib.h"
+#include "ui/zbline.h"
+
+namespace liskavor {
+
+namespace {
+
+constexpr int kMessageInfo = 0;
+
+}  // namespace
+
+void PCEXIT(FText /*action*/, int& status) {
+  status = 0;
+  // The line-mode road also leaves through this item when it stops on a
+  // refused line of a command file or a pipe; the exit code says so.
+  RSEXIT(zblinecom().failed ? kPcExitFailed : kPcExitNormal);
+}
+
+void RSEXIT(int exitCode) {
+  if (raDictionaryOpen()) {
+    int printStatus = 0;
+    RAGEIC("FIL PRT STAT", printStatus);
+    if (printStatus > 0) {
+      int printUnit = 0;
+      int ios = 0;
+      RAGEIC("FIL PRT UNIT", printUnit);
+      UXCLSE(printUnit, ios);
+    }
+  }
+  // The plot library closes its devices here once it is part of the
+  // program.
+  PcInitCom& s = pcinitcom();
+  if (s.closeStep >= 0) removeShutdownStep(s.closeStep);
+  s.closeStep = -1;
+  int status = 0;
+  RKDBFS(0, 0, status);
+  MACL02(0);
+  MSGPUT(" ");
+  MSGPUT("Your LISKAVOR session is terminated");
+  MSGPUT(" ");
+  MSGUSE(kMessageInfo);
+  ENSTOP("LISKAVOR");
+  s.sessionOpen = false;
+  UXEXIT(exitCode);
+}
+
+}  // namespace liskavor

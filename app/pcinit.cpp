@@ -1,0 +1,446 @@
+#include "app/pcinit.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/pcexit.h"
+#include "app/rsbody.h"
+#include "app/rslstk.h"
+#include "app/rsparm.h"
+#include "app/rsschema.h"
+#include "app/rswork.h"
+#include "database/dedyn.h"
+#include "database/radefs.h"
+#include "database/rasess.h"
+#include "database/rasett.h"
+#include "database/rkcom.h"
+#include "database/rkdir.h"
+#include "database/rkfile.h"
+#include "database/rkid.h"
+#include "database/rkpool.h"
+#include "environment/moscat.h"
+#include "environment/mosncv.h"
+#include "foundation/envlib.h"
+#include "foundation/messag.h"
+#include "foundation/typlex.h"
+#include "foundation/typlor.h"
+#include "foundation/utxlib.h"
+#include "foundation/version.h"
+#include "ui/zbcbk.h"
+#include "graphics/grdvce.h"
+#include "numerics/problib.h"
+#include "ui/zbvalue.h"
+
+namespace liskavor {
+
+namespace {
+
+void writeAfterCommand() {
+  int status = 0;
+  rkWriteOpenDirectories(status);
+}
+
+PcInitCom gInit;  // the session record, reached through pcinitcom()
+
+constexpr int kMessageInfo = 0;
+constexpr int kMaxDirectories = 10;
+constexpr int kDirectoryTables = 96;
+constexpr int kDirectoryFields = 288;
+constexpr int kDataStructureVersion = 1;
+constexpr int kStateNameLength = 12;
+constexpr int kCommonDirectory = 1;
+constexpr int kAcceptedNotClosed = -19;
+
+std::string_view actionView(FText action) { return std::string_view(action.data(), action.size()); }
+
+void message(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) MSGPUT(line);
+  MSGUSE(kMessageInfo);
+}
+
+// Puts application states under the reserved name "SetAppState".
+int setStates(std::initializer_list<std::string_view> states) {
+  std::vector<std::string> names;
+  for (std::string_view s : states) {
+    names.emplace_back(s);
+    names.back().resize(kStateNameLength, ' ');
+  }
+  std::vector<std::string_view> views(names.begin(), names.end());
+  int stored = 0;
+  int status = 0;
+  XSPTVC("SetAppState", views, static_cast<int>(views.size()), stored, status);
+  return status;
+}
+
+void fillSessionTexts(PcInitCom& s) {
+  VERSION_0(s.program.span(), s.subtitle.span(), s.version.span(), s.implUpdate.span(), s.remark.span(),
+            s.date.span());
+}
+
+// The failure road of the accept action: the step and its status are
+// reported and the program ends.
+[[noreturn]] void startFailed(int status) {
+  MSGPUT("An error occured during initialization");
+  MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
+  MSGPUT("Please contact your ULVAR representative");
+  MSGPTS(pcinitcom().step.view());
+  MSGPTI(status);
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
+}
+
+// The name under which a failure of the calls that follow is reported.
+void step(std::string_view name) { pcinitcom().step = name; }
+
+// A non-zero status of a step takes the failure road.
+void failOn(int status) {
+  if (status != 0) startFailed(status);
+}
+
+int openDirectory(int directory, int mode) {
+  PcInitCom& s = pcinitcom();
+  int mxtab = kDirectoryTables;
+  int mxfld = kDirectoryFields;
+  int msdir = 0;
+  int status = 0;
+  FixedText<80> title(s.directoryText.view());
+  RKDIRO(kPcDatabaseUnit, directory, mode, 0, JCOMON, title.span(), mxtab, mxfld, msdir, status);
+  return status;
+}
+
+void newDatabase() {
+  PcInitCom& s = pcinitcom();
+  int status = 0;
+  message({" ", "============================================", "|                                          |",
+           "| ............. Please wait .............. |"});
+  MSGPUT("| Initializing the $$$$$$$$$$$ model file  |");
+  MSGPTS(s.program.view());
+  message({"|                                          |", "============================================", " "});
+
+  s.directoryText = kRsCommonText;
+  step("RKDIRO");
+  failOn(openDirectory(kCommonDirectory, JNEWRW));
+  step("DEDIDT");
+  DEDIDT(status);
+  failOn(status);
+  step("DEDYDT");
+  DEDYDT(status);
+  failOn(status);
+  step("RADADM");
+  RADADM(status);
+  failOn(status);
+  step("RADCTB");
+  RADCTB(status);
+  failOn(status);
+  step("RSINTB");
+  RSINTB(status);
+  failOn(status);
+
+  s.directoryText = " ";
+  step("RKDIRU");
+  {
+    FixedText<80> title(s.directoryText.view());
+    RKDIRU(kPcDatabaseUnit, kCommonDirectory, 0, title.span(), status);
+  }
+  failOn(status);
+  step("DEDCID");
+  DEDCID(status);
+  failOn(status);
+
+  s.directoryText = "NONE";
+  step("RACADM");
+  {
+    int dbv = kDataStructureVersion;
+    FixedText<16> name(s.program.view());
+    FixedText<16> version(s.version.view());
+    RACADM("INIT", name.span(), version.span(), dbv, s.directoryText.span(), status);
+  }
+  failOn(status);
+
+  message({"Initialization completed correctly", " ", "NEW journal file created", " "});
+  int settingsDirectory = kCommonDirectory;
+  RASELD("INSTALL", settingsDirectory);
+  message({"Please proceed as follows: ", "--------------------------", " ",
+           "Alternative 1 : Read a Hydrodynamic Response File", "                Use the command : FILE ..."});
+  message({" ", "Alternative 2 : Define frequency range", "                Use the command : DEFINE ... ", " "});
+
+  step("RAINCD");
+  RAINCD(s.prefix.view(), s.model.view(), s.program.view(), s.version.view(), s.date.view(), " ", kPcDatabaseUnit,
+         status);
+  failOn(status);
+  for (std::string_view key : {"VLD SET CMPNAM ", "VLD SET DISPLAY", "VLD SET DRAWING", "VLD SET GRAPH  ",
+                               "VLD SET GRA LIN", "VLD SET GRA X  ", "VLD SET GRA Y  ", "VLD SET GRA Z  ",
+                               "VLD SET PLOT   ", "VLD SET PRINT  ", "VLD SET TITLE  "})
+    RACHIC(key, -1);
+
+  step("RSINCD");
+  RSINCD(kPcScratchUnit, status);
+  failOn(status);
+
+  RAGETC("BODY NAME", s.bodyName.span());
+  RSSUPP(s.bodyName.view(), 0, 0, kRsCommonText, 0, kCommonDirectory, s.date.view(), 0, status);
+  failOn(status);
+  MOSNOL(status);
+  failOn(status);
+  MOSNSO(status);
+  failOn(status);
+  MOSNCN(status);
+  failOn(status);
+  MOSNRP(status);
+  MOSTSC(status);
+  failOn(status);
+
+  setStates({"Liskavor"});
+}
+
+void oldDatabase() {
+  PcInitCom& s = pcinitcom();
+  int status = 0;
+  message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "});
+  step("RKDIRO");
+  failOn(openDirectory(kCommonDirectory, JOLDRW));
+  step("DEDIDT");
+  DEDIDT(status);
+  failOn(status);
+  step("DEDYDT");
+  DEDYDT(status);
+  failOn(status);
+
+  s.directoryText = "NONE";
+  step("RACADM");
+  {
+    int dbv = kDataStructureVersion;
+    FixedText<16> name(s.program.view());
+    FixedText<16> version(s.version.view());
+    RACADM("ENTER", name.span(), version.span(), dbv, s.directoryText.span(), status);
+  }
+  int settingsDirectory = kCommonDirectory;
+  RASELD("INSTALL", settingsDirectory);
+
+  // Every directory of the database is open before the first command.
+  RsWork& w = rswork();
+  int count = 0;
+  RSLSTK("SUP.NAM", " ", kRsMaxNames, count, w.nameSlots(), kRsNameSlotLength);
+  for (int i = 1; i <= count; ++i) {
+    s.bodyName = std::string_view(w.nameSlot(i).data(), kRsBodyNameLength);
+    step("BODDIR");
+    int directory = 0;
+    BODDIR("GET", s.bodyName.view(), directory, status);
+    failOn(status);
+    if (directory == kCommonDirectory) continue;
+    step("RKDIRO");
+    failOn(openDirectory(directory, JOLDRW));
+    step("DEDIDT");
+    DEDIDT(status);
+    failOn(status);
+    step("DEDYDT");
+    DEDYDT(status);
+    failOn(status);
+  }
+
+  RAGETC("BODY NAME", s.bodyName.span());
+  step("BODDIR");
+  int directory = 0;
+  BODDIR("GET", s.bodyName.view(), directory, status);
+  // A BODY NAME that SUP does not hold (BODDIR has said so) leaves the
+  // directory opened last current.
+  if (status == 0) {
+    RSSETD(directory, status);
+    failOn(status);
+  }
+  MSGPUT("Your Current Body/Data Set is $$$$$$$$$$$$$$$$");
+  MSGPTS(s.bodyName.view());
+  message({" "});
+
+  RARSIC(kRaResetAll);
+  RARSRC(kRaResetAll);
+  RARSTC(kRaResetAll);
+}
+
+void commonTail() {
+  PcInitCom& s = pcinitcom();
+  int status = 0;
+  DISINI(status);
+  failOn(status);
+  INIPRT();
+  int printUnit = 0;
+  int dumpUnit = 0;
+  RAGEIC("FIL PRT UNIT", printUnit);
+  RAGEIC("FIL DMP UNIT", dumpUnit);
+  RAGETC("SYSTEM NAME ", s.systemName.span());
+  PTINIT(dumpUnit, status);
+  failOn(status);
+  const std::string_view noTitle[] = {" "};
+  PTPROG(s.systemName.view(), s.program.view(), s.subtitle.view(), s.version.view(), s.implUpdate.view(),
+         s.remark.view(), s.date.view(), 0, noTitle, status);
+  failOn(status);
+  int index = 0;
+  PTFREG("FILE", printUnit, kPtListFile, index, status);
+  failOn(status);
+  PTFREG("SCREEN", kPcScreenUnit, kPtScreen, index, status);
+  failOn(status);
+  PTFREG("CSVFILE", printUnit, kPtCsvFile, index, status);
+  failOn(status);
+  PTFSEL("SCREEN", index, status);
+  failOn(status);
+  RACHIC("PRINT DESTIN", 1);
+}
+
+// The display device: on a new file whose Device text begins with "X", the
+// first offered device whose name begins with "X" (else the first one);
+// otherwise the one the file names. A device that no driver offers leaves
+// the name "UNKNOWN": line mode needs no display, so it does not stop the
+// start.
+void chooseDisplayDevice(bool isNew) {
+  PcInitCom& s = pcinitcom();
+  step("GRDVCE");
+  std::array<FixedText<kDevNameLength>, kPcMaxDevices> names;
+  int number = 0;
+  int count = 0;
+  int status = 0;
+  if (isNew && s.device.view().front() == 'X') {
+    int capacity = kPcMaxDevices;
+    DEVLST("DISPLAY-LIST", names, s.deviceNumbers, capacity, count, status);
+    count = std::clamp(count, 0, kPcMaxDevices);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) s.deviceNames[i] = names[i].view();
+    int chosen = count > 0 ? 1 : 0;
+    for (int i = count; i >= 1; --i)
+      if (s.deviceNames[static_cast<std::size_t>(i - 1)].view().front() == 'X') chosen = i;
+    if (chosen > 0) {
+      number = s.deviceNumbers[static_cast<std::size_t>(chosen - 1)];
+      RACHIC("DISP DEVICE", number);
+    } else {
+      RAGEIC("DISP DEVICE", number);
+    }
+  } else {
+    RAGEIC("DISP DEVICE", number);
+  }
+  std::array<int, 1> numbers{};
+  DEVLST("DISPLAY-DEFAULT", std::span(names).first(1), numbers, number, count, status);
+  s.device = names[0].view();
+  MSGPUT("Current Graphics Device : $$$$$$$$$$$$$$$");
+  MSGPTS(s.device.view());
+  message({" "});
+}
+
+void accept() {
+  PcInitCom& s = pcinitcom();
+  int screenUnit = 0, databaseUnit = 0, plotUnit = 0, scratchUnit = 0;
+  int status = 0;
+  RSSTRT(screenUnit, databaseUnit, plotUnit, scratchUnit, s.step.span(), status);
+  if (status != 0) startFailed(status);
+
+  step("XSGTXT");
+  XSGTXT("Prefix", s.prefix.span(), status);
+  // A start-up item without a prefix entry is a blank prefix.
+  if (status < 0) startFailed(status);
+  if (status > 0) s.prefix = " ";
+  XSGTXT("Model", s.model.span(), status);
+  failOn(status);
+  step("XSGALT");
+  {
+    // The record keeps three characters of the label: "Unknown" is "Unk".
+    FixedText<16> label;
+    XSGALT("Status", label.span(), status);
+    failOn(status);
+    s.status = label.view().substr(0, s.status.size());
+  }
+  step("XSGTXT");
+  XSGTXT("Device", s.device.span(), status);
+  failOn(status);
+  const bool isNew = s.status.view() == "New";
+
+  step("RKDBFO");
+  UXCAT3(s.prefix.view(), s.model.view(), s.extension.view(), s.modelFile.span(), status);
+  if (status != 0) startFailed(status);
+  int mxdir = kMaxDirectories;
+  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, s.modelFile.trimmed(), mxdir, status);
+  if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
+  // However the run ends from here on, the file is closed properly, so
+  // that the next open does not take it for the remains of a crash.
+  if (s.closeStep < 0) {
+    s.closeStep = addShutdownStep("model database", [] {
+      int ignored = 0;
+      RKDBFS(0, 0, ignored);
+    });
+  }
+
+  if (isNew) {
+    newDatabase();
+  } else {
+    oldDatabase();
+  }
+  commonTail();
+  chooseDisplayDevice(isNew);
+  // The plot library is started here (its two graph displays) once it is
+  // part of the program.
+  s.sessionOpen = true;
+  // The new or reopened file is on disk as the session begins, and again
+  // after every accepted command, so that an interrupted session loses at
+  // most the command in progress.
+  rkWriteOpenDirectories(status);
+  zbcbkcom().afterAccept = writeAfterCommand;
+}
+
+}  // namespace
+
+PcInitCom& pcinitcom() { return gInit; }
+
+void pcinitReset() { gInit = PcInitCom{}; }
+
+void VERSION_0(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", " ", "23-Mar-2011 09:14"}, n,
+              s, v, i, r, d);
+}
+
+void VERSION_10(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"TYPDEC", "ULVAR data definitions", "D5.5-04", " ", "15-FEB-2011 14:19"}, n, s, v, i, r, d);
+}
+
+void RSSTRT(int& screenUnit, int& databaseUnit, int& plotUnit, int& scratchUnit, FText step, int& status) {
+  status = 0;
+  ftAssign(step, "RKINIT");
+  RKINIT(kMaxDirectories, 4, 4, 8, 5, kPcScreenUnit, kPcScreenUnit, 0);
+  // The interface-file toolkit is not part of this program yet; its start
+  // (and with it the data handling system's) comes with it.
+  ftAssign(step, "UIFTOL");
+  status = setStates({"EquSolv", "SecStat", "TimeDom", "Fatigue"});
+  screenUnit = kPcScreenUnit;
+  databaseUnit = kPcDatabaseUnit;
+  plotUnit = kPcPlotUnit;
+  scratchUnit = kPcScratchUnit;
+  rswork().databaseUnit = kPcDatabaseUnit;
+}
+
+void PCINIT(FText action, int& status) {
+  PcInitCom& s = pcinitcom();
+  s.step = " ";
+  status = 0;
+  fillSessionTexts(s);
+  const std::string_view text = actionView(action);
+  if (ftEqual(text, "Initiate+Upd")) {
+    if (!s.environmentStarted) {
+      s.environmentStarted = true;
+      int ignored = 0;
+      ENSTRT(s.program.view(), s.subtitle.view(), s.version.view(), s.implUpdate.view(), s.remark.view(),
+             s.date.view(), "SHORT", ignored);
+    }
+    status = 0;
+    return;
+  }
+  if (ftEqual(text, "Initiate+Acc")) {
+    accept();
+    status = 0;
+    return;
+  }
+  MSGPUT("Illegal action text in S/R PCINIT:");
+  MSGPUT("$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGPTS(text);
+  MSGUSE(kMessageInfo);
+  status = kPcInitIllegal;
+}
+
+}  // namespace liskavor

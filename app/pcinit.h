@@ -1,0 +1,68 @@
+// The start of a session from the start-up item (prefix, model, status and
+// device): PCINIT's update action starts the program environment; its
+// accept action starts the database system, creates or reopens the model
+// file with every directory, and sets up printing and the display device.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "foundation/ftext.h"
+
+namespace liskavor {
+
+// File units of the session.
+inline constexpr int kPcScreenUnit = 6;
+inline constexpr int kPcDatabaseUnit = 9;
+inline constexpr int kPcPlotUnit = 18;
+inline constexpr int kPcScratchUnit = 14;
+
+// Statuses.
+inline constexpr int kPcInitIllegal = 1;
+inline constexpr int kPcInitFailed = -1;
+
+inline constexpr int kPcMaxDevices = 15;
+
+// The session record of the start-up, kept for the whole run.
+struct PcInitCom {
+  FixedText<11> program;
+  FixedText<72> subtitle;
+  FixedText<11> version;
+  FixedText<11> implUpdate;
+  FixedText<72> remark;
+  FixedText<11> date;
+  FixedText<6> step;
+  FixedText<32> prefix;
+  FixedText<32> model;
+  FixedText<3> status;
+  FixedText<10> extension{".MOD"};
+  FixedText<72> modelFile;
+  FixedText<15> device;
+  FixedText<72> directoryText;
+  FixedText<16> bodyName;
+  FixedText<11> systemName;
+  std::array<FixedText<15>, kPcMaxDevices> deviceNames{};
+  std::array<int, kPcMaxDevices> deviceNumbers{};
+  // The program environment is started once per run, however often the
+  // start-up item is shown: a second start would move the message log
+  // aside again.
+  bool environmentStarted = false;
+  bool sessionOpen = false;
+  // The process-end step that closes the model file when the run ends
+  // without EXIT (end of input, a fatal error elsewhere); -1 while none.
+  int closeStep = -1;
+};
+
+PcInitCom& pcinitcom();
+void pcinitReset();
+
+// Callback of the start-up item: "Initiate+Upd" and "Initiate+Acc".
+void PCINIT(FText action, int& status);
+// Starts the database system and sets the application states; returns the
+// screen, database, plot-file and scratch units.
+void RSSTRT(int& screenUnit, int& databaseUnit, int& plotUnit, int& scratchUnit, FText step, int& status);
+// The version records of the program and of its data definitions.
+void VERSION_0(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+void VERSION_10(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+
+}  // namespace liskavor

@@ -1,0 +1,175 @@
+// The session's start and end on a real model file: a new file with its
+// common data set and defaults, a reopen that keeps the last run's values,
+// the failure road, and EXIT.
+#include "app/pcinit.h"
+
+#include <filesystem>
+
+#include "app/tests/session_fixture.h"
+#include "graphics/grdvce.h"
+#include "ui/zbline.h"
+
+namespace liskavor {
+namespace {
+
+class PcInitTest : public SessionTest {
+ protected:
+  // The exit code with which File > Exit ends the process.
+  static int exitCode() {
+    try {
+      callback(PCEXIT, "Fil+Exit");
+    } catch (const ProcessExit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+};
+
+TEST_F(PcInitTest, NewModelFileHoldsTheCommonDataSetAndTheDefaults) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("| Initializing the LISKAVOR    model file  |"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Initialization completed correctly"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("T1.MOD"));
+  EXPECT_EQ(std::string(pcinitcom().modelFile.trimmed()), "T1.MOD");
+
+  EXPECT_EQ(currentDirectory(), 1);
+  EXPECT_EQ(textSetting("BODY NAME"), "COMMON");
+  int directory = 0, status = 0;
+  BODDIR("GET", "COMMON", directory, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(directory, 1);
+
+  float toler = 0.0f;
+  RAGERC("TOLER FROUDE", toler);
+  EXPECT_FLOAT_EQ(toler, 0.0005f);
+  EXPECT_EQ(intArray("FORWARD SPEED"), (std::vector<int>{-1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(intArray("L_T_PROBABILITY"), (std::vector<int>{2, 4, 6, 8, 10, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(realArray("RETURN PERIOD"), (std::vector<float>{1, 5, 10, 50, 100}));
+  EXPECT_EQ(intSetting("SCRATCH RIF"), kPcScratchUnit);
+  EXPECT_EQ(intSetting("VLD SET PRINT  "), -1);
+  EXPECT_EQ(intSetting("PRINT DESTIN"), 1);
+  EXPECT_EQ(textSetting("DISPLAY ID Absc"), "Wave Direction");
+  EXPECT_EQ(rswork().databaseUnit, kPcDatabaseUnit);
+}
+
+TEST_F(PcInitTest, ReopenKeepsTheLastRunsValuesAndReportsTheCurrentBody) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  makeBody("HULL", 2);
+  int status = 0;
+  int directory = 0;
+  BODDIR("SET", "HULL", directory, status);
+  ASSERT_EQ(status, 0);
+  RACHIC("MULTIPLE BODY", 1);
+  const std::vector<int> counts = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  RACHIA("MAX_CO_SPEC", 10, counts, 1, status);
+  endRun();
+
+  ASSERT_EQ(start("T1", "Old"), -1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Accsessing an OLD database..... Please wait"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Your Current Body/Data Set is HULL"), std::string::npos) << shown;
+  EXPECT_EQ(currentDirectory(), 2);
+  EXPECT_EQ(intSetting("MULTIPLE BODY"), 1);
+  EXPECT_EQ(intArray("MAX_CO_SPEC"), counts);
+  // Both directories are open: switching needs no further open.
+  RSSETD(1, status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PcInitTest, StatusUnknownOpensAnExistingFile) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  endRun();
+  // The alternative's label is cut to the three characters of the record.
+  EXPECT_EQ(start("T1", "Unknown"), -1);
+  EXPECT_NE(messages().find("Your Current Body/Data Set is COMMON"), std::string::npos);
+}
+
+TEST_F(PcInitTest, FailedStartReportsTheStepAndEndsWithCodeOne) {
+  // "Unknown" takes the old road, which needs the file.
+  EXPECT_EQ(start("T2", "Unk"), kPcExitFailed);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("An error occured during initialization"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("S/R PCINIT, Call to RKDBFO, Status ="), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Your LISKAVOR session is terminated"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("T2.MOD"));
+}
+
+TEST_F(PcInitTest, MissingPrefixEntryIsABlankPrefix) {
+  ASSERT_EQ(start("T1", "New", nullptr), -1);
+  EXPECT_TRUE(std::filesystem::exists("T1.MOD"));
+}
+
+TEST_F(PcInitTest, IllegalActionTextIsRefused) {
+  EXPECT_EQ(callback(PCINIT, "Initiate+Fil"), kPcInitIllegal);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Illegal action text in S/R PCINIT:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Initiate+Fil"), std::string::npos);
+  EXPECT_FALSE(rkcom().started);
+}
+
+TEST_F(PcInitTest, ExitClosesTheFileAndEndsWithCodeZero) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  messages();
+  EXPECT_EQ(exitCode(), kPcExitNormal);
+  EXPECT_NE(messages().find("Your LISKAVOR session is terminated"), std::string::npos);
+  // Closed properly: the next open does not report an unclosed file.
+  resetModules();
+  ASSERT_EQ(start("T1", "Old"), -1);
+  EXPECT_EQ(messages().find("NOT BEEN CLOSED"), std::string::npos);
+}
+
+TEST_F(PcInitTest, ExitAfterARefusedInputLineEndsWithCodeOne) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  zblinecom().failed = true;
+  EXPECT_EQ(exitCode(), kPcExitFailed);
+  zblineReset();
+}
+
+TEST_F(PcInitTest, AcceptedCommandSurvivesAnInterruptedRun) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  int status = 0;
+  RACHIC("MULTIPLE BODY", 1);
+  rkWriteOpenDirectories(status);
+  ASSERT_EQ(status, 0);
+  // The process dies: nothing more is written, the file is left unclosed.
+  rkAbandonFiles();
+  resetModules();
+  ASSERT_EQ(start("T1", "Old"), -1);
+  EXPECT_NE(messages().find("has previously NOT BEEN CLOSED properly"), std::string::npos);
+  EXPECT_EQ(intSetting("MULTIPLE BODY"), 1);
+}
+
+TEST_F(PcInitTest, NewFileChoosesTheFirstXDisplayDevice) {
+  devlstcom().display = {{"POSTSCRIPT", 1}, {"XWINDOW", 5}, {"XTERM", 6}};
+  devlstcom().displayDefault = 1;
+  int xs = 0;
+  ZbAiClear();
+  XSPTXT("Model", "T1", xs);
+  XSPALT("Status", "New", xs);
+  XSPTXT("Device", "X", xs);
+  ASSERT_EQ(callback(PCINIT, "Initiate+Acc"), 0);
+  EXPECT_EQ(intSetting("DISP DEVICE"), 5);
+  EXPECT_NE(messages().find("Current Graphics Device : XWINDOW"), std::string::npos);
+  endRun();
+
+  // An old file keeps its device whatever the Device text says.
+  devlstcom().display = {{"POSTSCRIPT", 1}, {"XWINDOW", 5}, {"XTERM", 6}};
+  ASSERT_EQ(start("T1", "Old"), -1);
+  EXPECT_EQ(intSetting("DISP DEVICE"), 5);
+  EXPECT_NE(messages().find("Current Graphics Device : XWINDOW"), std::string::npos);
+}
+
+TEST_F(PcInitTest, UpdateStartsTheEnvironmentOnce) {
+  std::remove("LISKAVOR.MLG");
+  std::remove("LISKAVOR.MLG.bak");
+  EXPECT_EQ(callback(PCINIT, "Initiate+Upd"), 0);
+  EXPECT_TRUE(std::filesystem::exists("LISKAVOR.MLG"));
+  EXPECT_EQ(callback(PCINIT, "Initiate+Upd"), 0);
+  EXPECT_FALSE(std::filesystem::exists("LISKAVOR.MLG.bak"));
+  int ignored = 0;
+  UXCLSE(6, ignored);
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,77 @@
+// Key-name lists: the capacity and the room of the caller's block bound
+// the list, and the type filter selects rows by the beginning of TYP.
+#include "app/rslstk.h"
+
+#include "app/tests/session_fixture.h"
+#include "database/dedyn.h"
+
+namespace liskavor {
+namespace {
+
+class RsLstkTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    ASSERT_EQ(start("T1", "New"), -1);
+    for (auto [name, type] : {std::pair<const char*, const char*>{"RAO1", "RESP-VAR"}, {"RAO2", "RESP-VAR"},
+                              {"RAO3", "MOTION"}, {"RAO4", "RESP-VARIANT"}, {"RAO5", " "}})
+      transferFunction(name, type);
+  }
+
+  static void transferFunction(const char* name, const char* type) {
+    int idtab = 0, nam = 0, typ = 0, kind = 0, status = 0;
+    RKIDFN("TRC.NAM", idtab, nam, kind, status);
+    RKIDFN("TRC.TYP", idtab, typ, kind, status);
+    int iarec = -1;
+    RKDYRN(idtab, iarec, status);
+    ASSERT_EQ(status, 0);
+    FixedText<8> key(name);
+    FixedText<16> kindText(type);
+    int n8 = 8, n16 = 16;
+    RKCV1(JPUT, idtab, iarec, nam, key.span(), n8);
+    RKCV1(JPUT, idtab, iarec, typ, kindText.span(), n16);
+  }
+
+  // Lists into a block of ROOM slots of 8 characters followed by a guard.
+  static std::vector<std::string> list(std::string_view filter, int capacity, int room, std::string* guard) {
+    std::string block(static_cast<std::size_t>(room * 8) + 8, '#');
+    int count = -1;
+    RSLSTK("TRC.NAM", filter, capacity, count, FText(block.data(), static_cast<std::size_t>(room * 8)), 8);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.emplace_back(ftTrimmed(std::string_view(block).substr(i * 8, 8)));
+    *guard = block.substr(static_cast<std::size_t>(room * 8));
+    return names;
+  }
+};
+
+TEST_F(RsLstkTest, ListsAreBoundedAndFiltered) {
+  struct Case {
+    const char* filter;
+    int capacity;
+    int room;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{" ", 10, 10, {"RAO1", "RAO2", "RAO3", "RAO4", "RAO5"}},
+                        Case{" ", 2, 10, {"RAO1", "RAO2"}},
+                        Case{" ", 10, 3, {"RAO1", "RAO2", "RAO3"}},
+                        Case{"RESP-VAR  ", 10, 10, {"RAO1", "RAO2", "RAO4"}},
+                        Case{"MOTION", 10, 10, {"RAO3"}},
+                        Case{"WAVE", 10, 10, {}}}) {
+    SCOPED_TRACE(std::string(c.filter) + " " + std::to_string(c.capacity) + " " + std::to_string(c.room));
+    std::string guard;
+    EXPECT_EQ(list(c.filter, c.capacity, c.room, &guard), c.expected);
+    EXPECT_EQ(guard, "########");
+  }
+}
+
+TEST_F(RsLstkTest, UnknownKeyFieldListsNothing) {
+  std::string guard;
+  EXPECT_TRUE(list(" ", 10, 10, &guard).size() == 5);
+  int count = -1;
+  std::string block(80, ' ');
+  RSLSTK("XYZ.NAM", " ", 10, count, FText(block.data(), block.size()), 8);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The application session on a model file: a new file and its header, the
+# messages of start and end, no scratch files left, a reopen that reports
+# the current body, DEFINE values that survive a session killed right after
+# the command, SELECT of an unknown body, the main menu bar listed by "?",
+# and a journal that replays to the same journal and the same settings.
+set -u
+liskavor="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+mkdir tmp
+export TMPDIR="$work/tmp"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_line() { grep -qF -- "$2" "$1" || { fail "missing '$2' in $1"; sed 's/^/    | /' "$1"; }; }
+# The command lines of a journal: everything but its "%%" lines.
+commands() { grep -v '^%%' "$1"; }
+# The current frequency range of model $1, as the dialog shows it (empty
+# answers keep the values shown).
+frequency_range() {
+  printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >range.cmd
+  "$liskavor" -L /PREFIX=./ /NAME="$1" /STATUS=OLD <range.cmd 2>&1 | grep -o 'Lower Frequency? /[^/]*/\|Upper Frequency? /[^/]*/'
+  rm -f "$1.JNL"
+}
+
+# 1. A new model file with a command file holding EXIT.
+printf 'EXIT\n' >exit.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=NEW <exit.cmd >out1.txt 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "EXIT of a new session: exit code $rc, expected 0"
+[ -f M1.MOD ] || fail "no M1.MOD"
+expect_line LISKAVOR.MLG "Initialization completed correctly"
+expect_line LISKAVOR.MLG "Your LISKAVOR session is terminated"
+# Header: check word, database version, opened as often as closed, bytes
+# per integer, real and double, page length, ten directories.
+python3 - M1.MOD <<'PY' || fail "M1.MOD header"
+import struct, sys
+w = struct.unpack('<28i', open(sys.argv[1], 'rb').read(112))
+word = lambda k: w[k - 1]
+assert word(1) == -13579 and word(2) == 941101, w[:2]
+assert word(5) == word(6) >= 1, (word(5), word(6))
+assert (word(11), word(12), word(13), word(16), word(27)) == (4, 4, 8, 4096, 10), w
+PY
+[ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
+for f in *; do
+  case "$f" in
+    tmp | exit.cmd | out1.txt | M1.MOD | M1.JNL | LISKAVOR.MLG) ;;
+    *) fail "unexpected file $f" ;;
+  esac
+done
+
+# 2. The old file reopens on the common data set.
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <exit.cmd >out2.txt 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "EXIT of an old session: exit code $rc"
+expect_line LISKAVOR.MLG "Your Current Body/Data Set is COMMON"
+
+# 3. A DEFINE accepted through a pipe survives a SIGKILL right after it.
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=NEW <exit.cmd >/dev/null 2>&1
+rm -f M2.JNL
+mkfifo in.fifo
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <in.fifo >outk.txt 2>&1 &
+pid=$!
+exec 3>in.fifo
+printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\n' >&3
+for _ in $(seq 200); do
+  grep -q '^DEFINE FREQUENCY-RANGE' M2.JNL 2>/dev/null && break
+  sleep 0.05
+done
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exec 3>&-
+rm -f M2.JNL
+printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >check.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <check.cmd >out3.txt 2>&1
+expect_line out3.txt "has previously NOT BEEN CLOSED properly"
+expect_line out3.txt "Lower Frequency? /0.2/"
+expect_line out3.txt "Upper Frequency? /1.5/"
+
+# 4. SELECT of a body that the file does not hold is refused.
+rm -f M1.JNL
+printf 'SELECT DATA-SET BODY10\nEXIT\n' >select.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <select.cmd >out4.txt 2>&1
+rc=$?
+[ "$rc" -ne 0 ] || fail "SELECT of an unknown body: exit code 0"
+grep -q "Current data set or body changed" out4.txt && fail "SELECT of an unknown body was accepted"
+rm -f M1.JNL
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <exit.cmd >out5.txt 2>&1
+expect_line out5.txt "Your Current Body/Data Set is COMMON"
+
+# 5. "?" at the top level lists the main menu bar.
+rm -f M1.JNL
+printf '? \nEXIT\n' >list.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <list.cmd >out6.txt 2>&1
+for entry in FILE ASSIGN CHANGE CREATE DEFINE DELETE DISPLAY PRINT RUN SELECT EXIT; do
+  grep -q "^ .*\b$entry\b" out6.txt || fail "'?' does not list $entry"
+done
+
+# 6. A journal of DEFINE, SELECT and EXIT replays to the same journal and
+# the same settings.
+rm -f M1.JNL
+printf 'DEFINE FREQUENCY-RANGE 0.25 2.5\nSELECT DATA-SET COMMON\nEXIT\n' >session.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <session.cmd >out7.txt 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "recorded session: exit code $rc"
+cp M1.JNL recorded.jnl
+"$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=NEW <exit.cmd >/dev/null 2>&1
+rm -f M3.JNL
+"$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=OLD <recorded.jnl >out8.txt 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "replayed session: exit code $rc"
+[ -n "$(commands recorded.jnl)" ] || fail "nothing recorded"
+[ "$(commands recorded.jnl)" = "$(commands M3.JNL)" ] || fail "the replay's journal differs: $(diff <(commands recorded.jnl) <(commands M3.JNL))"
+[ "$(frequency_range M1)" = "$(frequency_range M3)" ] || fail "the replay's settings differ"
+[ "$(frequency_range M3 | head -1)" = "Lower Frequency? /0.25/" ] || fail "the replay did not define the range"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "session: all checks passed"
