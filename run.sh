@@ -8,6 +8,9 @@ build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target liskavor >/dev/null
 if [ $# -eq 0 ]; then
-  set -- -L /NAME=DEMO
+  # A line-mode session on model DEMO in the current directory, created on
+  # first use.
+  if [ -e DEMO.MOD ]; then status=OLD; else status=NEW; fi
+  set -- -L /NAME=DEMO /STATUS=$status
 fi
 exec "$build/liskavor" "$@"
