@@ -177,23 +177,23 @@ void logAction(ZbMatrixItem* mx, int action) {
   if (index >= 0 && index < 5) ZbJnlLog(kZbTokWord, kActionWords[static_cast<std::size_t>(index)], mx);
 }
 
-bool rowMatches(ZbMatrixItem* mx, int row, const LxTextArray& specs) {
-  for (int k = 0; k < mx->columns && k < static_cast<int>(specs.size()); ++k) {
-    const MaybeText& spec = specs[static_cast<std::size_t>(k)];
+bool rowMatches(ZbMatrixItem* mx, int row, const LxTextArray& patterns) {
+  for (int k = 0; k < mx->columns && k < static_cast<int>(patterns.size()); ++k) {
+    const MaybeText& pattern = patterns[static_cast<std::size_t>(k)];
     const MaybeText& cell = mx->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
     bool match = false;
-    if (LxHasWildcard(spec)) {
-      match = LxWildMatch(spec, cell, 0);
+    if (LxHasWildcard(pattern)) {
+      match = LxWildMatch(pattern, cell, 0);
     } else if (mx->types[static_cast<std::size_t>(k)] == kZbReal) {
       const LxTextArray one{cell};
       std::vector<int> f(1, 0);
-      match = LxArrayFloatEqual(spec, one, 1, f) > 0;
+      match = LxArrayFloatEqual(pattern, one, 1, f) > 0;
     } else if (mx->types[static_cast<std::size_t>(k)] == kZbDouble) {
       const LxTextArray one{cell};
       std::vector<int> f(1, 0);
-      match = LxArrayDoubleEqual(spec, one, 1, f) > 0;
+      match = LxArrayDoubleEqual(pattern, one, 1, f) > 0;
     } else {
-      match = LxStrEqualNoCase(spec, cell);
+      match = LxStrEqualNoCase(pattern, cell);
     }
     if (!match) return false;
   }
@@ -497,13 +497,13 @@ void ZbMatrixInsertRows(ZbMenuItem* item, int position, const LxTextArray& value
   ++mx->rows;
 }
 
-int ZbMatrixFindRows(ZbMenuItem* item, const LxTextArray& specs, std::vector<int>& flags) {
+int ZbMatrixFindRows(ZbMenuItem* item, const LxTextArray& patterns, std::vector<int>& flags) {
   auto* mx = asMatrix(item);
   flags.clear();
   if (mx == nullptr) return 0;
   int count = 0;
   for (int r = 0; r < mx->rows; ++r) {
-    const bool match = rowMatches(mx, r, specs);
+    const bool match = rowMatches(mx, r, patterns);
     flags.push_back(match ? 1 : 0);
     if (match) ++count;
   }
