@@ -70,7 +70,7 @@ void ZbMatrixSetup(ZbMenuItem* item);
 void MatrixItemToAi(ZbMenuItem* item);
 void MatrixAiToItem(ZbMenuItem* item);
 void ZbMatrixInsertRows(ZbMenuItem* item, int position, const LxTextArray& values);
-int ZbMatrixFindRows(ZbMenuItem* item, const LxTextArray& specs, std::vector<int>& flags);
+int ZbMatrixFindRows(ZbMenuItem* item, const LxTextArray& patterns, std::vector<int>& flags);
 int ZbMatrixApply(ZbMenuItem* item, const LxTextArray& values);
 int ZbMatrixSetAction(int action, ZbLineToken& token, ZbMenuItem* item);
 void ZbMatrixList(ZbMenuItem* item);
