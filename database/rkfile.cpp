@@ -12,6 +12,7 @@
 #include "database/rkerr.h"
 #include "database/rkpool.h"
 #include "foundation/utxlib.h"
+#include "foundation/version.h"
 #include "platform/recio.h"
 
 namespace liskavor {
@@ -311,6 +312,10 @@ void rkAbandonFiles() {
     if (!c.fileOpen[static_cast<std::size_t>(unit)]) continue;
     closeQuietly(unit, "KEEP");
   }
+}
+
+void VERSION_11(FText n, FText s, FText v, FText i, FText r, FText d) {
+  versionFill({"RK", "", "D6.5-09", "", "15-FEB-2011 14:17"}, n, s, v, i, r, d);
 }
 
 }  // namespace liskavor

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "foundation/ftext.h"
+
 namespace liskavor {
 
 // Opens (JOLD), creates (JNEW) or makes a scratch file (JSCR) on DBUNI.
@@ -33,5 +35,8 @@ void rkWriteOpenDirectories(int& status);
 // released without writing and every file closed as it is, with its close
 // count left behind, so that the next open warns.
 void rkAbandonFiles();
+
+// The database system's version record.
+void VERSION_11(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
 }  // namespace liskavor

@@ -7,6 +7,8 @@
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
+#include "database/rkfile.h"
+#include "environment/mofram.h"
 #include "foundation/cmdline.h"
 #include "foundation/interim.h"
 #include "foundation/invokr.h"

@@ -37,27 +37,9 @@ void interimReset() { gInterim = InterimCom{}; }
 
 [[gnu::weak]] void WiTextWSetInstance(WiInstance instance) { interimcom().instance = instance; }
 
-[[gnu::weak]] void MOREGC() {
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCASS), "MOCASS");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCCRE), "MOCCRE");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCDEL), "MOCDEL");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCDIS), "MOCDIS");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCPRI), "MOCPRI");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
-}
-
-[[gnu::weak]] void VERSION_2(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"MOLIB", "Environment and Fatigue module", "D3.5-12", "", "15-FEB-2011 14:19"}, n, s, v, i,
-              r, d);
-}
-
 [[gnu::weak]] void VERSION_3(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"UIFTOOL", "Ulvar Interface File Toolkit", "8.3-07", "", "15-FEB-2011 14:19"}, n, s, v, i, r,
               d);
-}
-
-[[gnu::weak]] void VERSION_11(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"RK", "", "D6.5-09", "", "15-FEB-2011 14:17"}, n, s, v, i, r, d);
 }
 
 [[gnu::weak]] void MOCASS(FText action, int& status) { illegalAction("MOCASS", action, status); }

@@ -1,7 +1,6 @@
 // Routines that the program entry names but that belong to subsystems built
-// later: the window layer's instance store, the version routines of the
-// wave library, the interface file toolkit, the print modules and the
-// database, and the callbacks of the wave library's commands. The user
+// later: the window layer's instance store, the interface file toolkit's
+// version routine, and the callbacks of the wave library's commands. The user
 // interface's registration entry and start (AIRGCB, ZbInit, ZbStart) and its
 // version routine are the user interface's own (ui/zbmain.h).
 //
@@ -37,13 +36,8 @@ void interimReset();
 
 void WiTextWSetInstance(WiInstance instance);
 
-// Installer of the wave library.
-void MOREGC();
-
 // Version routines.
-void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_3(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_11(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
 // Callbacks: the action text and the callback status.
 void MOCASS(FText action, int& status);
