@@ -78,7 +78,9 @@ bool isListKind(const ZbMenuItem* item) {
          item->kind == kZbMatrix || item->kind == kZbSelection;
 }
 
-// ".." and "<<<" go first to a list being filled, which may take them.
+// ".." and "<<<" go first to a list being filled, which may take them by
+// turning them into another token. A list that only notes them (and answers
+// done) leaves them to the interpreter, which still abandons the command.
 bool offerToList(ZbMenuItem* current, ZbLineToken& token) {
   if (current == nullptr || !isListKind(current)) return false;
   int status = 0;
@@ -88,7 +90,7 @@ bool offerToList(ZbMenuItem* current, ZbLineToken& token) {
     if (token.type != kZbTokEnd) ZbJnlLog(token.type, token.typed, current);
     return true;
   }
-  return status == kZbInputDone;
+  return false;
 }
 
 void forcedExit(const std::string& first, const char* banner) {

@@ -28,6 +28,14 @@ const std::vector<const char*> kListMenu = {
     "        FinalButtons CbkAcc SHOW Action (\"OK\")",
     "      }",
     "    }",
+    "    MenuButton \"Curve\"",
+    "    {",
+    "      DialogBox \"Curve\" ActTxt \"+One\"",
+    "      {",
+    "        ListBox \"Curve\" Ident \"curve\" List (\"SNCurve\")",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
     "    MenuButton \"Spectrum\"",
     "    {",
     "      DialogBox \"Spectrum\" ActTxt \"+Spc\"",
@@ -93,6 +101,18 @@ class ListRoadTest : public ListKindTest {
     gSeen.clear();
   }
 };
+
+// ".." at a single-choice list abandons the command like anywhere else:
+// the list notes it, the interpreter acts on it, nothing is journalled.
+TEST_F(ListRoadTest, AbortAtAListPromptAbandonsTheCommand) {
+  session("abort.jnl");
+  EXPECT_EQ(input({"SELECT CURVE", "..", "SELECT CURVES S1"}), std::nullopt);
+  ASSERT_EQ(gSeen.size(), 1U) << err();
+  EXPECT_EQ(gSeen[0], "curves=S1 ");
+  EXPECT_EQ(journal("abort.jnl"), "SELECT CURVES INCLUDE S1\n");
+  ZbJnlClose();
+  err();
+}
 
 TEST_F(ListRoadTest, JournalReplaysToTheSameSelections) {
   session("first.jnl");
