@@ -234,6 +234,8 @@ LxTextArray ZbLineItemAlternatives(ZbMenuItem* item) {
   if (item == nullptr) return {};
   if (item->kind == kZbToggleButton) return zbToggleAlternatives();
   if (item->kind == kZbTextEdit) return zbTextEditAlternatives(item);
+  // A PFListBox answers through its row field, not with words of its own.
+  if (zbIsListKind(item) && item->kind != kZbPFListBox) return zbListKindAlternatives(item);
   if (!zbLineMenuLike(item)) return {};
   LxTextArray words = ZbLineMenuAlternatives(item, nullptr);
   if (isChoiceBox(item)) {
@@ -263,6 +265,8 @@ void ZbLineHelpList(ZbMenuItem* item, NullableText word) {
         --gLineIn.depth;
       }
     }
+  } else if (zbIsListKind(item)) {
+    zbListKindListing(item, word);
   } else if (item->kind == kZbInputField) {
     if (word.null() || gLineIn.depth == 0) ZbHelpLine(zbFieldHelpLine(item));
   } else if (item->kind == kZbToggleButton) {
@@ -292,6 +296,7 @@ void ZbLineHelpFull(ZbMenuItem* item, NullableText word) {
   } else if (ZbCbkHelp(1, item) != -1) {
     // A help text that ends with "..NO MORE.." replaces the general help.
     if (item->kind == kZbInputField) ZbFieldHelp(item, true, true);
+    else if (zbIsListKind(item)) zbListKindHelp(item, word);
     else if (item->kind == kZbToggleButton) ZbHelpLine(zbToggleHelpLine());
     else if (item->kind == kZbTextEdit) zbTextEditHelpFull();
     else if (zbLineMenuLike(item)) {

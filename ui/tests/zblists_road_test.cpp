@@ -114,6 +114,17 @@ TEST_F(ListRoadTest, AbortAtAListPromptAbandonsTheCommand) {
   err();
 }
 
+// "?" at a list prompt lists the list's own alternatives.
+TEST_F(ListRoadTest, QuestionMarkAtAListPromptListsItsNames) {
+  session("list.jnl");
+  out();
+  EXPECT_EQ(input({"SELECT CURVE ?", ".."}), std::nullopt);
+  const std::string shown = out();
+  for (const char* name : {"S1", "S2", "S10", "T1"}) EXPECT_NE(shown.find(name), std::string::npos) << shown;
+  ZbJnlClose();
+  err();
+}
+
 TEST_F(ListRoadTest, JournalReplaysToTheSameSelections) {
   session("first.jnl");
   EXPECT_EQ(input({"SELECT CURVES ( S* EXCLUDE S10 )", "SELECT SPECTRUM ( 0.1 1.5 0.2 3.0 0.4 0.5 )",
