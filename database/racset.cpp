@@ -164,6 +164,11 @@ bool getDevice(std::string_view ident, std::string_view key, std::string_view li
   const DeviceList list = xs == 0 ? askList(listKeyword, room) : DeviceList{};
   const int at = xs == 0 && list.status >= 0 ? LXKWMT(chosen.view(), list.views(), list.count) : 0;
   if (at < 1) {
+    // A refusal the user can act on says why: no device of that name (or
+    // none at all) is available.
+    MSGPUT("The graphics device $$$$$$$$$$$$$$$$$$$$ is not available.");
+    MSGPTS(chosen.blank() ? std::string_view("(none)") : chosen.trimmed());
+    MSGUSE(2);
     status = kRaCbkRefused;
     return false;
   }

@@ -292,12 +292,12 @@ TEST_F(RacsetTest, DisplayDeviceChosenFromTheList) {
   ASSERT_EQ(call("Set+Dis+Upd"), 0);
   EXPECT_EQ(text("Devic"), "DUMMY");
 
-  // A name the list does not know refuses without a message.
+  // A name the list does not know is refused, and the user is told why.
   putText("Devic", "PLOTTER");
   messages();
   EXPECT_EQ(call("Set+Dis+Acc"), 1);
   EXPECT_EQ(geti("DISP DEVICE"), 1);
-  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(messages(), "   ** The graphics device PLOTTER              is not available.\n");
 
   // A list longer than the dialog takes refuses the fill and the accept.
   devlstcom().display.clear();
