@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Commands from a command file with FORCED-EXIT: one whose routine is not
+# installed is refused with the registry's warning, is not journalled and
+# ends the session with code 1; one whose routine is installed is journalled
+# and the forced exit ends with code 0. The whole menu is walked in-process
+# by the application's menu-walk test; this checks the program's own exit.
+set -u
+liskavor="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+mkdir tmp
+export TMPDIR="$work/tmp"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# command | expected exit code | journalled (1) or not (0) | text expected in the output
+cases=(
+  "PRINT LIMITATIONS|1|0|Unknown: PCPRIF(Pri+Lim+Acc). Not installed."
+  "RUN EQUATION-SOLVER|1|0|. Not installed."
+  "DEFINE FREQUENCY-RANGE 0.2 1.5|0|1|Program exit requested from command line"
+)
+n=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r command code journalled text <<<"$entry"
+  n=$((n + 1))
+  printf '%s\n' "$command" >walk$n.cmd
+  "$liskavor" -L /PREFIX=./ /NAME=W$n /STATUS=NEW /COMMAND-FILE=walk$n.cmd /FORCED-EXIT=ON </dev/null >out$n.txt 2>&1
+  rc=$?
+  [ "$rc" -eq "$code" ] || fail "$command: exit code $rc, expected $code"
+  grep -qF -- "$text" out$n.txt || { fail "$command: missing '$text'"; sed 's/^/    | /' out$n.txt; }
+  lines=$(grep -v '^%%' W$n.JNL 2>/dev/null | grep -c "^${command%% *} ")
+  if [ "$journalled" -eq 1 ]; then
+    [ "$lines" -eq 1 ] || fail "$command: not journalled"
+  else
+    [ "$lines" -eq 0 ] || fail "$command: refused but journalled"
+  fi
+  grep -q "Your LISKAVOR session is terminated" LISKAVOR.MLG || fail "$command: session not terminated"
+done
+[ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "menuwalk: all checks passed"
