@@ -154,6 +154,7 @@ constexpr const char* kNoLog = "completed, never journalled (NoLog)";
 constexpr const char* kEmptyList = "abandoned: a list it needs is empty";
 constexpr const char* kNoProgram = "failed: no web browser or status list program here";
 constexpr const char* kSilent = "refused without a message";
+constexpr const char* kNoDevice = "refused: no graphics device is available";
 constexpr const char* kAbandoned = "abandoned: no value a new model takes";
 
 // Values tried, in order, for a field that shows no value: a number, a
@@ -166,6 +167,7 @@ std::string outcomeOf(const std::string& shown, bool journalled, bool abandoned,
   if (has("Callback to S/R ") && has(" is illegal. Action code:")) return kStandIn;
   if (abandoned) return has("There is nothing to select.") ? kEmptyList : kAbandoned;
   if (has("Cannot start web browser") || has("Cannot find status list program")) return kNoProgram;
+  if (has("The graphics device ") && has(" is not available.")) return kNoDevice;
   if (journalled) return kCompleted;
   return noLog ? kNoLog : kSilent;
 }
@@ -181,16 +183,14 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"HELP STATUS-LISTS-ON-WEB", kNoProgram},
     {"HELP STATUS-LIST-PROGRAM", kNoProgram},
     // No graphics device exists yet, so the device lists are empty and
-    // the accept of the display and plot settings refuses, without a
-    // word to the user, for want of a device: none of these settings can
-    // be changed. The refusal keeps the journal clean, which is what the
-    // walk checks; the missing message is a fault of the SET dialogs.
-    {"SET DISPLAY COLOUR", kSilent},
+    // the accept of the display and plot settings refuses for want of a
+    // device, saying so: none of these settings can be changed yet.
+    {"SET DISPLAY COLOUR", kNoDevice},
     {"SET DISPLAY DEVICE", kEmptyList},
-    {"SET DISPLAY DESTINATION", kSilent},
-    {"SET PLOT COLOUR", kSilent},
+    {"SET DISPLAY DESTINATION", kNoDevice},
+    {"SET PLOT COLOUR", kNoDevice},
     {"SET PLOT FORMAT", kEmptyList},
-    {"SET PLOT PAGE-SIZE", kSilent},
+    {"SET PLOT PAGE-SIZE", kNoDevice},
 };
 
 class MenuWalkTest : public ::testing::Test {
