@@ -104,6 +104,12 @@ void forcedExit(const std::string& first, const char* banner) {
   ZbExitViaItem();
 }
 
+void inputFileError() {
+  forcedExit(
+      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?",
+      " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
+}
+
 void refused(ZbMenuItem* item) {
   if (item != nullptr && zbIsDialog(item) && ZbDialogOnStack(item)) {
     say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
@@ -117,9 +123,7 @@ void refused(ZbMenuItem* item) {
     return;
   }
   if (!gLine.terminal || gLine.readingCommandFile) {
-    forcedExit(
-        "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?",
-        " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
+    inputFileError();
     return;
   }
   if (gLine.errorCount > kZbMaxConsecutiveErrors) {
@@ -405,6 +409,8 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
     if (s == dialog) return true;
   return false;
 }
+
+void ZbLineEndAfterRefusal() { inputFileError(); }
 
 void ZbLineAbort(int n) {
   ZbLineQueueClear();

@@ -60,6 +60,9 @@ ZbMenuItem* ZbDialogBack(int n);
 void ZbDialogReset(ZbMenuItem* item);
 bool ZbDialogOnStack(ZbMenuItem* item);
 void ZbLineAbort(int n);
+// Ends the session after a command refused while the input is not a
+// terminal: the input file error banner, then the Exit item (exit code 1).
+void ZbLineEndAfterRefusal();
 void ZbLineCheckValid();
 bool ZbLineActivate(ZbMenuItem* item);
 std::string ZbLinePrompt();

@@ -157,7 +157,11 @@ void ZbLineMainLoop(std::string prompt) {
       prompt = ZbLineInput("..");
       ZbInterruptClear();
     } else {
+      zblinecom().abort = false;
       prompt = ZbLineInput(*line);
+      // Piped input is a command file without a name: a command that was
+      // refused on the way ends the session as it would there.
+      if (zblinecom().abort && !zblinecom().terminal) ZbLineEndAfterRefusal();
     }
     if (gRun.talkingToParent) {
       PrTlkSet("Parent");

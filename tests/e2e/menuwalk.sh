@@ -2,7 +2,7 @@
 # Commands from a command file with FORCED-EXIT: one whose routine is not
 # installed is refused with the registry's warning, is not journalled and
 # ends the session with code 1; one whose routine is installed is journalled
-# and the forced exit ends with code 0. The whole menu is walked in-process
+# and the forced exit ends with code 0; piped input behaves the same. The whole menu is walked in-process
 # by the application's menu-walk test; this checks the program's own exit.
 set -u
 liskavor="$1"
@@ -38,6 +38,15 @@ for entry in "${cases[@]}"; do
   fi
   grep -q "Your LISKAVOR session is terminated" LISKAVOR.MLG || fail "$command: session not terminated"
 done
+# Piped input is read like a command file: a refused command ends the
+# session with code 1 and the rest of the input is not run.
+printf 'PRINT LIMITATIONS\nDEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
+  "$liskavor" -L /PREFIX=./ /NAME=P1 /STATUS=NEW >pipe.txt 2>&1
+rc=$?
+[ "$rc" -eq 1 ] || fail "piped refusal: exit code $rc, expected 1"
+grep -qF "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM" pipe.txt || fail "piped refusal: no forced-exit banner"
+if grep -q '^DEFINE' P1.JNL 2>/dev/null; then fail "piped refusal: input after the refusal was run"; fi
+
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
 
 [ "$failures" -eq 0 ] || exit 1
