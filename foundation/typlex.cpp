@@ -704,36 +704,38 @@ void PTSFLG(int index, bool flag, int& status) {
 
 // ---- Stores ---------------------------------------------------------------------------
 
-void PTFALC(int& field, int& status) {
-  PTCOM& c = gPtcom;
-  for (int i = 1; i <= c.fieldsUsed; ++i)
-    if (prop(i, kPtPropHeading) == -1) {
-      field = i;
-      status = kPtOk;
-      return;
-    }
-  if (c.fieldsUsed >= kPtFields) {
-    status = kPtFieldBufferFull;
-    return;
-  }
-  field = ++c.fieldsUsed;
-  status = kPtOk;
-}
+namespace {
 
-void PTNALC(int& entry, int& status) {
-  PTCOM& c = gPtcom;
-  for (int i = 1; i <= c.namesUsed; ++i)
-    if (!c.nameTaken[static_cast<std::size_t>(i)]) {
+// The first free entry of a store, else the next unused one within its
+// capacity; FULL when none is left.
+template <typename IsFree>
+void allocateEntry(int& used, int capacity, IsFree isFree, int full, int& entry, int& status) {
+  for (int i = 1; i <= used; ++i)
+    if (isFree(i)) {
       entry = i;
       status = kPtOk;
       return;
     }
-  if (c.namesUsed >= kPtNames) {
-    status = kPtNameBufferFull;
+  if (used >= capacity) {
+    status = full;
     return;
   }
-  entry = ++c.namesUsed;
+  entry = ++used;
   status = kPtOk;
+}
+
+}  // namespace
+
+void PTFALC(int& field, int& status) {
+  PTCOM& c = gPtcom;
+  allocateEntry(c.fieldsUsed, kPtFields, [](int i) { return prop(i, kPtPropHeading) == -1; }, kPtFieldBufferFull,
+                field, status);
+}
+
+void PTNALC(int& entry, int& status) {
+  PTCOM& c = gPtcom;
+  allocateEntry(c.namesUsed, kPtNames, [&c](int i) { return !c.nameTaken[static_cast<std::size_t>(i)]; },
+                kPtNameBufferFull, entry, status);
 }
 
 void PTTALC(int& entry, int& status) {
@@ -741,18 +743,8 @@ void PTTALC(int& entry, int& status) {
   // is a taken entry too, and must not be handed out again while its chain
   // lives (the chain would then link to itself).
   PTCOM& c = gPtcom;
-  for (int i = 1; i <= c.textsUsed; ++i)
-    if (!c.textTaken[static_cast<std::size_t>(i)]) {
-      entry = i;
-      status = kPtOk;
-      return;
-    }
-  if (c.textsUsed >= kPtTextEntries) {
-    status = kPtTextBufferFull;
-    return;
-  }
-  entry = ++c.textsUsed;
-  status = kPtOk;
+  allocateEntry(c.textsUsed, kPtTextEntries, [&c](int i) { return !c.textTaken[static_cast<std::size_t>(i)]; },
+                kPtTextBufferFull, entry, status);
 }
 
 int PTGFPR(int table, int field, int property) {
