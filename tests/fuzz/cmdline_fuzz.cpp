@@ -6,7 +6,6 @@
 // empty argument store, parses the tail with the program's section name, reads
 // the file, and asks the store a few questions.
 //
-// fuzz-sources: foundation/cmdline.cpp foundation/lexlib*.cpp platform/*.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,6 @@
 // lines. "!" would run operating-system commands and "/" would reach files
 // outside the scratch folder, so both are replaced before scanning.
 //
-// fuzz-sources: foundation/*.cpp ui/*.cpp platform/*.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,6 @@
 // file as MD-file 1, reads what its control information claims, allocates
 // and releases an area when the file got an account, and closes everything.
 //
-// fuzz-sources: filestore/*.cpp foundation/envlib.cpp foundation/typlor.cpp foundation/messag*.cpp foundation/rtsup.cpp foundation/version.cpp foundation/lexlib_*.cpp foundation/utx*.cpp foundation/cmdline.cpp foundation/invokr.cpp platform/*.cpp ui/zboutput.cpp ui/wioutput.cpp ui/wiviews.cpp ui/zbinterrupt.cpp
 #include <unistd.h>
 
 #include <algorithm>

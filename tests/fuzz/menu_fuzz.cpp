@@ -8,7 +8,6 @@
 // are built elsewhere, are entered as plain stand-ins so that their
 // declarations reach the tree.
 //
-// fuzz-sources: ui/*.cpp foundation/*.cpp platform/*.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -15,7 +15,6 @@
 // controlled end. Anything else the sanitizers or libFuzzer catch is a
 // fault.
 //
-// fuzz-sources: database/*.cpp foundation/utx*.cpp foundation/messag*.cpp foundation/envlib.cpp foundation/lexlib*.cpp foundation/rtsup.cpp foundation/cmdline.cpp foundation/invokr.cpp platform/*.cpp ui/wioutput.cpp ui/zboutput.cpp ui/zbinterrupt.cpp
 #include <unistd.h>
 
 #include <algorithm>

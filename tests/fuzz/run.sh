@@ -2,10 +2,11 @@
 # Builds every tests/fuzz/*_fuzz.cpp with clang's libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer, and runs each for the given number of
 # seconds (default 60); an optional second argument names the only target to
-# run (e.g. "mdopen"). Each target names the project sources it needs in a
-# "// fuzz-sources:" line (globs relative to the project root). Seeds come from
-# tests/fuzz/seeds/<target>/; the growing corpus and any crash files stay in
-# the build folder ($LISKAVOR_FUZZ_BUILD, default build-fuzz).
+# run (e.g. "mdopen"). The project's libraries are built once with CMake and
+# clang, instrumented for coverage, and each target is linked against all of
+# them. Seeds come from tests/fuzz/seeds/<target>/; the growing corpus and
+# any crash files stay in the build folder ($LISKAVOR_FUZZ_BUILD, default
+# build-fuzz).
 # Exits non-zero when a target fails to build or a run finds a fault.
 set -euo pipefail
 seconds="${1:-60}"
@@ -15,22 +16,25 @@ root="$(cd "$here/../.." && pwd)"
 out="${LISKAVOR_FUZZ_BUILD:-$root/build-fuzz}"
 mkdir -p "$out"
 
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+echo "== building the project libraries"
+cmake -S "$root" -B "$out/libs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLISKAVOR_TESTS=OFF -DLISKAVOR_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+cmake --build "$out/libs" --target liskavor >/dev/null
+mapfile -t libraries < <(find "$out/libs" -name 'libliskavor_*.a' | sort)
+
 status=0
 shopt -s nullglob
 for target in "$here"/*_fuzz.cpp; do
   name="$(basename "$target" .cpp)"
   short="${name%_fuzz}"
   if [ -n "$only" ] && [ "$short" != "$only" ]; then continue; fi
-  sources=()
-  for pattern in $(sed -n 's|^// fuzz-sources: *||p' "$target"); do
-    for f in "$root"/$pattern; do
-      sources+=("$f")
-    done
-  done
-  echo "== building $name (${#sources[@]} project sources)"
-  clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" "$target" "${sources[@]}" -o "$out/$name"
+  echo "== building $name"
+  # shellcheck disable=SC2086
+  clang++ -std=c++20 -g -O1 -fsanitize=fuzzer $sanitizers -I"$root" "$target" \
+    -Wl,--start-group "${libraries[@]}" -Wl,--end-group -llapack -lblas -o "$out/$name"
 
   corpus="$out/corpus/$short"
   mkdir -p "$corpus"
