@@ -239,7 +239,7 @@ void readControl(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::int64_t
       if (restart) {
         if (L > 4 && R(4) == 2) {
           entry(INDX, 13) = 2000 + R(3);
-          MRC = join(r[4], r[5]);
+          MRC = join(static_cast<std::int32_t>(R(5)), static_cast<std::int32_t>(R(6)));
         }
       } else if (L == 3) {
         if (NSPI != 0 && NSPI != 1) {
@@ -249,7 +249,7 @@ void readControl(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::int64_t
       } else if (R(4) == NSPI) {
         if (L >= 5 && R(4) == 2) {
           entry(INDX, 13) = 2000 + R(3);
-          MRC = join(r[4], r[5]);
+          MRC = join(static_cast<std::int32_t>(R(5)), static_cast<std::int32_t>(R(6)));
         }
       } else if (R(4) != 1) {
         return unusable();

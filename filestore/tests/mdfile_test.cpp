@@ -58,6 +58,24 @@ TEST_F(MdFiles, NewFileBeginsWithTagAndControlRecordsAndOldOneMovesAside) {
   EXPECT_EQ(bytesOf(path + ".bak"), bytes);
 }
 
+// A "KAPLIN" record shortened to five values (its MRC has only one half)
+// is read without going past the record.
+TEST_F(MdFiles, ShortKaplinRecordIsReadWithinItsLength) {
+  start(1);
+  const std::string path = freshPath("short.md");
+  EXPECT_EQ(open(1, path, "NEW"), "EMPTY");
+  MACL02(1);
+  ASSERT_EQ(ierr(), 0);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(12);  // the record length, value 4
+    const char five[4] = {5, 0, 0, 0};
+    file.write(five, 4);
+  }
+  open(1, path, "OLD");
+  MACL02(0);
+}
+
 TEST_F(MdFiles, OldFileComesBackWithItsHighWaterMarkAndAccount) {
   start(2);
   const std::string path = freshPath("kept.md");
