@@ -250,7 +250,7 @@ void UXHOST(int& n) {
 
 void UXDTIM(FText text) {
   const LocalNow now = localNow();
-  char buf[16];
+  char buf[40];  // room for any int, so the compiler can see nothing is cut
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", now.year % 10000, now.month, now.day);
   ftAssign(text, buf);
 }
