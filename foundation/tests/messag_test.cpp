@@ -15,27 +15,11 @@
 
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/stream_capture.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
-
-std::string readStream(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fseek(f, 0, SEEK_END);  // further writes follow what was read
-  return out;
-}
-
-void clearStream(std::FILE* f) {
-  std::fflush(f);
-  ASSERT_EQ(ftruncate(fileno(f), 0), 0);
-  std::rewind(f);
-}
 
 class MessagTest : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include "foundation/cmdline.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/stream_capture.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
@@ -30,16 +31,6 @@ std::vector<std::string> readRecords(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) records.push_back(line);
   return records;
-}
-
-std::string readStream(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  return out;
 }
 
 class TyplorTest : public ::testing::Test {

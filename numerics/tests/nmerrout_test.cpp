@@ -12,20 +12,11 @@
 #include "numerics/gamma.h"
 #include "numerics/machine.h"
 #include "platform/recio.h"
+#include "tests/support/stream_capture.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
-
-std::string contents(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  return out;
-}
 
 class NmErrOutTest : public ::testing::Test {
  protected:
@@ -60,7 +51,7 @@ TEST_F(NmErrOutTest, FieldsAreFilledAndTheMessageIsIssuedWithItsSeverity) {
   m.fields.push_back({NmMessageField::Kind::Integer, 0, "", 0.0});
   m.isev = kNmSevWarning;
   nmerrout(m);
-  const std::string all = contents(out_) + contents(err_);
+  const std::string all = readStream(out_) + readStream(err_);
   EXPECT_NE(all.find("    * ERROR    4 IN DGAMMA X IS        0"), std::string::npos) << all;
 }
 
@@ -68,7 +59,7 @@ TEST_F(NmErrOutTest, ALibraryErrorIsReportedAndTheProcessGoesOn) {
   resetErrorPackage();
   (void)DGAMMA(0.0);  // the value is meaningless; the error state tells
   EXPECT_NE(nmErrorNumber(), 0);
-  const std::string all = contents(out_) + contents(err_);
+  const std::string all = readStream(out_) + readStream(err_);
   EXPECT_NE(all.find("DGAMMA"), std::string::npos) << all;
   ERROFF();
 }

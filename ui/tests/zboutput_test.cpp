@@ -1,5 +1,6 @@
 // The output queue, its channels in line mode, the bridges for record-I/O
 // code and the line-mode interrupt.
+#include "tests/support/stream_capture.h"
 #include "ui/zboutput.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,6 @@
 
 namespace liskavor {
 namespace {
-
-std::string readStream(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fseek(f, 0, SEEK_END);  // further writes follow what was read
-  return out;
-}
-
-void clearStream(std::FILE* f) {
-  std::fflush(f);
-  ASSERT_EQ(ftruncate(fileno(f), 0), 0);
-  std::rewind(f);
-}
 
 struct Heard {
   int level;
