@@ -5,7 +5,7 @@
 // on accept the dialog values are copied back. Nothing else is stored.
 #pragma once
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

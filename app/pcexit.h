@@ -2,7 +2,7 @@
 // the data handling system, in this order, and ends the process.
 #pragma once
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -2,7 +2,7 @@
 // the fill of the program-wide list of Froude numbers of the current body.
 #pragma once
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

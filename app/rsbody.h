@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

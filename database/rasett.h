@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "database/rkfld.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

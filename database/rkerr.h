@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -21,7 +21,7 @@
 
 #include <span>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

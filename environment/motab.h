@@ -15,7 +15,7 @@
 
 #include "database/rkfld.h"
 #include "environment/moids.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -11,7 +11,7 @@
 
 #include "filestore/cio.h"
 #include "foundation/envlib.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/typlor.h"
 #include "platform/recio.h"
 

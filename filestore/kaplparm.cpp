@@ -5,7 +5,7 @@
 
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

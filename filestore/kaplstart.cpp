@@ -10,7 +10,7 @@
 #include "filestore/kaplmsg.h"
 #include "filestore/kaplparm.h"
 #include "filestore/slots.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/version.h"
 
 namespace liskavor {

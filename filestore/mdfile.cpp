@@ -16,7 +16,7 @@
 #include "filestore/kaplparm.h"
 #include "filestore/mdxfer.h"
 #include "filestore/slots.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/messag.h"
 
 namespace liskavor {

@@ -13,7 +13,7 @@
 #include "filestore/kaplmsg.h"
 #include "filestore/kaplstart.h"
 #include "foundation/envlib.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 namespace liskavor {
 
 namespace {

@@ -19,7 +19,7 @@
 // The program entry registers the database's SET dialog callback (RAINCB)
 // through this header too.
 #include "database/racset.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/invokr.h"
 #include "ui/zbmain.h"
 

@@ -25,7 +25,7 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/lexlib.h"
 
 namespace liskavor {

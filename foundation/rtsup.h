@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

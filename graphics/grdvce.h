@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 

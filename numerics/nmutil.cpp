@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "numerics/machine.h"
 
 namespace liskavor {

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "numerics/nmerrout.h"
 
 namespace liskavor {

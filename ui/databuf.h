@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/lexlib.h"
 
 namespace liskavor {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/invokr.h"
 #include "foundation/lexlib.h"
 #include "ui/zbitem.h"

@@ -14,7 +14,7 @@
 #include "filestore/cdstore.h"
 #include "filestore/mdfile.h"
 #include "filestore/mdxfer.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "kapl_fixture.h"
 
 namespace liskavor {

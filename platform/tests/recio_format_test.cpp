@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "platform/recio.h"
 
 namespace liskavor {

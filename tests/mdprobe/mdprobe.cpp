@@ -27,7 +27,7 @@
 #include "filestore/kaplstart.h"
 #include "filestore/mdfile.h"
 #include "filestore/mdxfer.h"
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 namespace liskavor {
 namespace {

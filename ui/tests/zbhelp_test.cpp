@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 #include "foundation/invokr.h"
 #include "ui/tests/zbtree_fixture.h"
 #include "ui/zbcbk.h"

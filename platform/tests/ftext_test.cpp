@@ -1,4 +1,4 @@
-#include "foundation/ftext.h"
+#include "platform/ftext.h"
 
 #include <gtest/gtest.h>
 
