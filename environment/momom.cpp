@@ -49,6 +49,23 @@ void tooHighInterpolation(int npol, const char* routine) {
               std::string(" REMEDY : CHANGE MXPOL IN ") + routine});
 }
 
+// The lower incomplete gamma function gamma(a, x), a > 0, x >= 0. Below
+// x = a + 1 it is summed from its series x^a e^-x sum x^k / (a (a+1) ...
+// (a+k)), whose terms are all positive: a tiny x (a last node far above the
+// spectral peak) keeps every digit, where Gamma(a) - Gamma(a, x) would be
+// rounding noise. Above, that difference loses at most a few bits.
+double lowerIncompleteGamma(double a, double x) {
+  if (!(x > 0.0)) return 0.0;
+  if (x >= a + 1.0) return DGAMMA(a) - DGAMIC(a, x);
+  double term = 1.0 / a;
+  double sum = term;
+  for (int k = 1; k < 1000 && term > sum * 1e-17; ++k) {
+    term *= x / (a + k);
+    sum += term;
+  }
+  return std::exp(a * std::log(x) - x) * sum;
+}
+
 // The walk shared by the three grid routines. value(k, h) gives what grid
 // point k receives for the transfer value h.
 template <typename Value>
@@ -178,11 +195,14 @@ void GAMMAF(int momt, int nomg, int npol, double l, double n, std::span<const do
     return;
   }
 
+  // The tail integrals need gamma(s + i, uTail) itself: for a last node far
+  // above the peak uTail is tiny and the tail term divides it by uTail, so
+  // it is never formed as the difference of the complete and upper values.
   const double uTail = beta * std::pow(w[nomg], -n);
   for (int k = 0; k <= momt; ++k) {
     const double sk = (l - 1.0 - k) / n;
     gt[k][0] = 0.0;
-    for (int i = 1; i <= npol; ++i) gt[k][i] = DGAMMA(sk + i);
+    for (int i = 1; i <= npol; ++i) gt[k][i] = lowerIncompleteGamma(sk + i, uTail);
     for (int i = 0; i <= npol; ++i) gu[k][i] = DGAMIC(sk + i, uTail);
   }
   for (int m = 1; m <= momt + npol + 1; ++m) {
@@ -243,7 +263,8 @@ void INTP(double n, int npol, int nomg, std::span<const double> w, std::span<con
 
 void SPCLL(double& xm, int k, int momt, double l, double n, int npol, int nomg,
            double alpha, double beta, const MoCoefTable& coef, const MoGammaTail& gt,
-           const MoGammaTail& gu, const MoGammaNodes& gw, int& status) {
+           const MoGammaTail& /*gu: the tail needs only the lower values*/, const MoGammaNodes& gw,
+           int& status) {
   status = kMomOk;
   xm = 0.0;
   if (k < 0 || k > momt) {
@@ -276,7 +297,7 @@ void SPCLL(double& xm, int k, int momt, double l, double n, int npol, int nomg,
   }
   double tail = 0.0;
   for (int p = 0; p <= npol; ++p) {
-    tail += coef[p][nomg + 1] * std::pow(beta, -p) * (gt[k][p] - gu[k][p]);
+    tail += coef[p][nomg + 1] * std::pow(beta, -p) * gt[k][p];
   }
   xm = (alpha / n) * std::pow(beta, (1.0 - l + k) / n) * (nodes + tail);
 }

@@ -39,6 +39,10 @@ inline constexpr int kMomInvalidInput = -2;
 // coef[p][j] with p = 0..kMxPol, j = 1..NOMG+1 (column 0 unused);
 // GT(k, i) / GU(k, i) are gt[k][i]; GW(m, j) is gw[m][j] with m = 1..6,
 // j = 1..NOMG (row 0 and column 0 unused).
+// For the tail above the last node, u = beta w(NOMG)^-N and
+// s(k) = (L - 1 - k) / N: GT(k, i) is the lower incomplete gamma value
+// gamma(s(k) + i, u), computed directly (GT(k, 0) = 0, never used), and
+// GU(k, i) the upper one Gamma(s(k) + i, u).
 using MoCoefTable = std::array<std::array<double, kMxOmg + 2>, kMxPol + 1>;
 using MoGammaTail = std::array<std::array<double, kMxPol + 1>, kMxMomt + 1>;
 using MoGammaNodes = std::array<std::array<double, kMxOmg + 1>, kMxMomt + kMxPol + 2>;
@@ -80,7 +84,7 @@ void MOSMOM(int nomg, std::span<const float> w, std::span<const float> t, float 
 // whose m0 is 1/16 and whose zero-upcrossing period is tz.
 void MOGNRM(double tz, double l, double n, double& alpha, double& beta);
 
-// Complete and incomplete gamma tables for moment orders 0..momt and
+// Lower and upper incomplete gamma tables for moment orders 0..momt and
 // interpolation orders 0..npol on the nodes w(0..NOMG). status: kMomOk or
 // kMomLimitExceeded (limit lines issued).
 void GAMMAF(int momt, int nomg, int npol, double l, double n, std::span<const double> w,
@@ -92,7 +96,8 @@ void GAMMAF(int momt, int nomg, int npol, double l, double n, std::span<const do
 void INTP(double n, int npol, int nomg, std::span<const double> w, std::span<const double> t,
           MoCoefTable& coef, int& status);
 
-// xm = moment of order k of T * S for Hs = 1.
+// xm = moment of order k of T * S for Hs = 1. The tail term takes the lower
+// incomplete values of gt; gu is passed for symmetry with GAMMAF only.
 void SPCLL(double& xm, int k, int momt, double l, double n, int npol, int nomg,
            double alpha, double beta, const MoCoefTable& coef, const MoGammaTail& gt,
            const MoGammaTail& gu, const MoGammaNodes& gw, int& status);

@@ -1,0 +1,136 @@
+// Accuracy of the wave numerics where single-precision or cancelling
+// evaluation used to lose the answer: exact moments with a last node far
+// above the spectral peak, Rice levels and tails for small probabilities,
+// the bandwidth of narrow spectra and the second component of two-peak
+// spectra. The references come from wave_accuracy_reference.py (mpmath at
+// 30 digits), run through /usr/bin/python3 on the exact binary values of
+// the single-precision inputs.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "environment/momom.h"
+
+extern char** environ;
+
+namespace liskavor {
+namespace {
+
+// A number as a hexadecimal floating-point text: exact, whatever its size.
+std::string hex(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+std::string hexList(const std::vector<float>& values) {
+  std::string out;
+  for (float v : values) out += " " + hex(v);
+  return out;
+}
+
+// Runs the reference script on the case lines; one row of values per line,
+// or nothing when python3 or mpmath is missing.
+std::vector<std::vector<double>> references(const std::vector<std::string>& cases) {
+  const std::string in = "accuracy_cases.txt";
+  const std::string out = "accuracy_answers.txt";
+  {
+    std::ofstream file(in);
+    for (const std::string& line : cases) file << line << '\n';
+  }
+  std::remove(out.c_str());
+  std::string python = "/usr/bin/python3";
+  std::string script = std::string(LISKAVOR_TEST_DATA_DIR) + "/wave_accuracy_reference.py";
+  std::string inArg = in;
+  std::string outArg = out;
+  char* argv[] = {python.data(), script.data(), inArg.data(), outArg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, python.c_str(), nullptr, nullptr, argv, environ) != 0) return {};
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<std::vector<double>> rows;
+  std::ifstream answers(out);
+  for (std::string line; std::getline(answers, line);) {
+    std::istringstream fields(line);
+    std::vector<double> row;
+    for (double v; fields >> v;) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<float> linspace(float first, float last, int n) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    v[i] = first + (last - first) * static_cast<float>(i) / static_cast<float>(n - 1);
+  }
+  return v;
+}
+
+// An undulating transfer quantity, so that every interval carries a slope.
+std::vector<float> undulating(const std::vector<float>& w) {
+  std::vector<float> t;
+  for (float x : w) t.push_back(1.0f + 0.5f * std::sin(3.0f * x));
+  return t;
+}
+
+TEST(WaveAccuracy, ExactMomentsAgreeWithHighPrecisionIntegrals) {
+  struct Case {
+    std::string what;
+    std::vector<float> w, t;
+    float hs, tz, l, n;
+    bool quadrature;  // reference by quadrature instead of the closed form
+  };
+  std::vector<Case> cases;
+  const std::vector<float> wide = linspace(0.1f, 20.0f, 30);
+  cases.push_back({"30 nodes to 20 rad/s, Tz 25, N 8", wide, undulating(wide), 1, 25, 5, 8, true});
+  const std::vector<float> sparse = linspace(0.3f, 10.0f, 7);
+  cases.push_back({"7 nodes to 10 rad/s, Hs 3, Tz 12, N 6", sparse, undulating(sparse), 3, 12, 5, 6, true});
+  // Last node far above the peak: the tail's incomplete gamma argument
+  // beta w_N^-N runs down to about 1e-17.
+  for (float n : {4.0f, 6.0f, 8.0f, 10.0f}) {
+    for (float wLast : {5.0f, 10.0f, 20.0f}) {
+      for (float tz : {5.0f, 10.0f, 15.0f, 20.0f, 25.0f}) {
+        const std::vector<float> w = linspace(0.1f, wLast, 12);
+        std::ostringstream what;
+        what << "N " << n << " last node " << wLast << " Tz " << tz;
+        cases.push_back({what.str(), w, undulating(w), 1, tz, 5, n, false});
+      }
+    }
+  }
+  // Last node below the peak: most of the energy lies in the tail.
+  const std::vector<float> low = linspace(0.05f, 0.6f, 8);
+  cases.push_back({"last node below the peak, N 4", low, undulating(low), 2, 5, 5, 4, false});
+  cases.push_back({"last node below the peak, L 7 N 5", low, undulating(low), 2, 6, 7, 5, false});
+
+  std::vector<std::string> lines;
+  for (const Case& c : cases) {
+    lines.push_back(std::string(c.quadrature ? "moments-quad" : "moments-closed") + " " + hex(c.hs) + " " +
+                    hex(c.tz) + " " + hex(c.l) + " " + hex(c.n) + " " + std::to_string(c.w.size()) + hexList(c.w) +
+                    hexList(c.t));
+  }
+  const auto expected = references(lines);
+  ASSERT_EQ(expected.size(), cases.size()) << "the reference script gave no answers";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    float m[3] = {-1, -1, -1};
+    int status = -9;
+    MOSMOM(static_cast<int>(c.w.size()), c.w, c.t, c.hs, c.tz, c.l, c.n, m, status);
+    ASSERT_EQ(status, kMomOk) << c.what;
+    ASSERT_EQ(expected[i].size(), 3u) << c.what;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(m[k] / expected[i][k], 1.0, 1e-5) << c.what << ": m" << k << " " << m[k] << " against "
+                                                    << expected[i][k];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace liskavor
