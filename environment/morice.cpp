@@ -13,9 +13,7 @@ namespace {
 
 MoNewtState gMonewt;
 
-constexpr float kSqrt2 = 1.4142135f;
-constexpr float kSqrtHalfPi = 1.2533141f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kPi = 3.14159265358979323846;
 constexpr float kSearchTolerance = 1e-5f;
 constexpr int kSearchLimit = 100;
 
@@ -88,7 +86,9 @@ void writeNewtonFault(int iflag, int unit) {
   writeLines(unit, std::move(lines));
 }
 
-// The peak distribution of one process.
+// The peak distribution of one process. The probabilities are evaluated in
+// double precision with erfc, so that tails far below the single-precision
+// rounding of 1 - erf keep their digits; results are stored as reals.
 struct PeakDistribution {
   float m0;       // variance, never negative
   float sigma;    // sqrt(m0)
@@ -96,51 +96,64 @@ struct PeakDistribution {
   bool rayleigh;  // narrow band
 
   // Probability that a peak exceeds x.
-  float exceedance(float x) const {
+  double exceedance(double x) const {
     // No variance: every peak lies at 0.
-    if (m0 == 0.0f) return x <= 0.0f ? 1.0f : 0.0f;
-    const float gauss = std::exp(-x * x / (2.0f * m0));
+    if (m0 == 0.0f) return x <= 0.0 ? 1.0 : 0.0;
+    const double v = m0;
+    const double gauss = std::exp(-x * x / (2.0 * v));
     if (rayleigh) return gauss;
-    const float t = kSqrt2 * epsilon * sigma;
-    const float root = std::sqrt(1.0f - epsilon * epsilon);
-    return 0.5f * (1.0f - std::erf(x / t) + gauss * root * (1.0f + std::erf(x * root / t)));
+    const double eps = epsilon;
+    const double t = std::sqrt(2.0 * v) * eps;
+    const double root = std::sqrt((1.0 - eps) * (1.0 + eps));
+    // 1 + erf(y) = erfc(-y): no cancellation for negative levels either.
+    return 0.5 * (std::erfc(x / t) + gauss * root * std::erfc(-x * root / t));
   }
 
   // Derivative of the Rice exceedance: minus the peak density.
-  float exceedanceSlope(float x) const {
-    const float c1 = 1.0f / std::sqrt(kTwoPi * m0);
-    const float c2 = std::sqrt(1.0f - epsilon * epsilon) / sigma;
-    const float narrow = std::exp(-x * x / (2.0f * epsilon * epsilon * m0));
-    const float wide = std::exp(-x * x / (2.0f * m0));
-    return -c1 * (epsilon * narrow +
-                  x * kSqrtHalfPi * c2 * wide * (1.0f + std::erf(x * c2 / (kSqrt2 * epsilon))));
+  double exceedanceSlope(double x) const {
+    const double v = m0;
+    const double eps = epsilon;
+    const double c1 = 1.0 / std::sqrt(2.0 * kPi * v);
+    const double c2 = std::sqrt((1.0 - eps) * (1.0 + eps) / v);
+    const double narrow = std::exp(-x * x / (2.0 * eps * eps * v));
+    const double wide = std::exp(-x * x / (2.0 * v));
+    return -c1 * (eps * narrow + x * std::sqrt(kPi / 2.0) * c2 * wide *
+                                     std::erfc(-x * c2 / (std::sqrt(2.0) * eps)));
   }
 };
 
 // The Rice level search: 15 halvings when [0.9 sigma, 1.1 sigma] brackets
-// the level, Newton-Raphson otherwise.
+// the level, Newton-Raphson otherwise. Newton works on log(Q(x) / p) with
+// the absolute test, which stops Q within a relative 1e-5 of p: a test on
+// Q - p itself would stop anywhere Q < 1e-5 and give far too low levels for
+// small probabilities. A probability of 0, whose level is infinite, is
+// taken as the tolerance, as in the Rayleigh form.
 void riceLevel(const PeakDistribution& d, float p, float& found, int unit) {
   const float low = 0.9f * d.sigma;
   const float high = 1.1f * d.sigma;
-  const float qLow = d.exceedance(low);
-  const float qHigh = d.exceedance(high);
-  if (qLow - p > 0.0f && qHigh - p < 0.0f) {
+  const double qLow = d.exceedance(low);
+  const double qHigh = d.exceedance(high);
+  if (qLow - p > 0.0 && qHigh - p < 0.0) {
     float a = low;
     float b = high;
     for (int i = 0; i < 15; ++i) {
       const float midpoint = 0.5f * (a + b);
-      const float diff = d.exceedance(midpoint) - p;
-      if (diff <= 0.0f) b = midpoint;
-      if (diff >= 0.0f) a = midpoint;
+      const double diff = d.exceedance(midpoint) - p;
+      if (diff <= 0.0) b = midpoint;
+      if (diff >= 0.0) a = midpoint;
     }
     found = 0.5f * (a + b);
     return;
   }
   found = qHigh >= p ? high : low;
+  const double logP = std::log(p > 0.0f ? static_cast<double>(p) : kSearchTolerance);
   int n = kSearchLimit;
   int iflag = 0;
   do {
-    MONEWT(found, d.exceedance(found) - p, d.exceedanceSlope(found), kSearchTolerance, n, iflag);
+    const double q = d.exceedance(found);
+    const auto f = static_cast<float>(std::log(q) - logP);
+    const auto df = static_cast<float>(d.exceedanceSlope(found) / q);
+    MONEWT(found, f, df, kSearchTolerance, n, iflag);
   } while (iflag == kNewtStepTaken);
   if (iflag != kNewtConverged) writeNewtonFault(iflag, unit);
 }
@@ -184,7 +197,7 @@ void MORICE(float stesig, int nsig, float rmom0, float epslon, int& icopar, floa
         prob[j] = (1.0f - std::exp(-xu * xu / (2.0f * d.m0))) -
                   (1.0f - std::exp(-xl * xl / (2.0f * d.m0)));
       } else {
-        prob[j] = d.exceedance(xl) - d.exceedance(xu);
+        prob[j] = static_cast<float>(d.exceedance(xl) - d.exceedance(xu));
       }
     }
   } else {
@@ -192,7 +205,7 @@ void MORICE(float stesig, int nsig, float rmom0, float epslon, int& icopar, floa
   }
 
   if (wantExceedance) {
-    exceedance = (d.rayleigh && level < 0.0f) ? 0.0f : d.exceedance(level);
+    exceedance = (d.rayleigh && level < 0.0f) ? 0.0f : static_cast<float>(d.exceedance(level));
   }
 
   if (!wantLevel || d.m0 < 1e-36f) return;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "environment/momom.h"
+#include "environment/morice.h"
+#include "environment/molink.h"
 
 extern char** environ;
 
@@ -129,6 +131,83 @@ TEST(WaveAccuracy, ExactMomentsAgreeWithHighPrecisionIntegrals) {
       EXPECT_NEAR(m[k] / expected[i][k], 1.0, 1e-5) << c.what << ": m" << k << " " << m[k] << " against "
                                                     << expected[i][k];
     }
+  }
+}
+
+
+// MORICE with the level or the probability asked; the fault lines are
+// collected rather than shown.
+struct RiceRun {
+  float exceedance = -1.0f;
+  float found = -1.0f;
+  std::vector<MoLines> faults;
+};
+
+RiceRun rice(float m0, float eps, int option, float level, float prcent) {
+  RiceRun run;
+  resetMolink();
+  molink().capture = [&run](const MoLines& l) { run.faults.push_back(l); };
+  std::vector<float> prob(kRiceMaxLevels), mid(kRiceMaxLevels);
+  const float sigma = std::sqrt(m0);
+  MORICE(0.1f * sigma, 60, m0, eps, option, level, prcent, prob, mid, run.exceedance, run.found, 6);
+  resetMolink();
+  return run;
+}
+
+TEST(WaveAccuracy, RiceLevelsForSmallProbabilities) {
+  struct Case {
+    float m0, eps, prcent;
+  };
+  std::vector<Case> cases;
+  for (float eps : {0.2f, 0.6f, 1.0f}) {
+    for (float prcent : {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f}) {
+      cases.push_back({1.0f, eps, prcent});
+    }
+  }
+  // Another variance, and the bandwidths near both ends of the Rice form.
+  for (float prcent : {1e-1f, 1e-4f, 1e-8f}) {
+    cases.push_back({2.25f, 0.6f, prcent});
+    cases.push_back({0.01f, 0.95f, prcent});
+    cases.push_back({4.0f, 0.11f, prcent});
+  }
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back("rice-level " + hex(c.m0) + " " + hex(c.eps) + " " + hex(c.prcent));
+  const auto expected = references(lines);
+  ASSERT_EQ(expected.size(), cases.size()) << "the reference script gave no answers";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const RiceRun r = rice(c.m0, c.eps, kRiceLevelOnly, 0.0f, c.prcent);
+    EXPECT_TRUE(r.faults.empty()) << "m0 " << c.m0 << " eps " << c.eps << " p " << c.prcent / 100;
+    EXPECT_NEAR(r.found / expected[i][0], 1.0, 1e-4)
+        << "m0 " << c.m0 << " eps " << c.eps << " p " << c.prcent / 100 << ": " << r.found << " against "
+        << expected[i][0];
+  }
+}
+
+TEST(WaveAccuracy, RiceTailProbabilities) {
+  struct Case {
+    float m0, eps, level;
+  };
+  std::vector<Case> cases = {{0.01f, 0.95f, 0.4f}};
+  for (float m0 : {0.01f, 1.0f, 2.25f}) {
+    const float sigma = std::sqrt(m0);
+    for (float eps : {0.11f, 0.2f, 0.6f, 0.95f, 1.0f}) {
+      for (float z : {-1.5f, 0.0f, 0.7f, 2.0f, 3.5f, 5.0f, 6.0f, 6.9f}) cases.push_back({m0, eps, z * sigma});
+    }
+  }
+  std::vector<std::string> lines;
+  for (const Case& c : cases) {
+    lines.push_back("rice-exceedance " + hex(c.m0) + " " + hex(c.eps) + " " + hex(c.level));
+  }
+  const auto expected = references(lines);
+  ASSERT_EQ(expected.size(), cases.size()) << "the reference script gave no answers";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (expected[i][0] < 1e-12) continue;
+    const RiceRun r = rice(c.m0, c.eps, kRiceExceedanceOnly, c.level, 50.0f);
+    EXPECT_NEAR(r.exceedance / expected[i][0], 1.0, 1e-6)
+        << "m0 " << c.m0 << " eps " << c.eps << " x " << c.level << ": " << r.exceedance << " against "
+        << expected[i][0];
   }
 }
 
