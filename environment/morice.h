@@ -6,7 +6,8 @@
 // level intervals, the probability that a peak exceeds a level, and the
 // level that peaks exceed with a given probability. Faults are written as
 // text lines on the caller's unit; the routine never stops the program.
-// Single precision.
+// Arguments and results are single precision; the probabilities are
+// evaluated in double so that small tails keep their digits.
 #pragma once
 
 #include <span>
