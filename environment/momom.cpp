@@ -128,18 +128,25 @@ void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
             std::span<const float> s, float& m0, float& m1, float& m2, float& m4,
             float& hs, float& tz, float& eps) {
   npt = clampCount(npt, std::min({x.size(), f.size(), s.size()}));
-  m0 = m1 = m2 = m4 = 0.0f;
+  // The sums run in double: the bandwidth of a narrow spectrum is the root
+  // of 1 - m2^2/(m0 m4), a small difference of numbers near 1, which sums
+  // and quotients in single precision leave wrong in the fifth decimal.
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s4 = 0.0;
   for (int i = 0; i + 1 < npt; ++i) {
-    const float half = std::fabs(x[i + 1] - x[i]) * 0.5f;
-    const float fa = f[i];
-    const float fb = f[i + 1];
-    const float fa2 = fa * fa;
-    const float fb2 = fb * fb;
-    m0 += (s[i] + s[i + 1]) * half;
-    m1 += (s[i] * fa + s[i + 1] * fb) * half;
-    m2 += (s[i] * fa2 + s[i + 1] * fb2) * half;
-    m4 += (s[i] * fa2 * fa2 + s[i + 1] * fb2 * fb2) * half;
+    const double half = std::fabs(static_cast<double>(x[i + 1]) - x[i]) * 0.5;
+    const double fa = f[i];
+    const double fb = f[i + 1];
+    const double fa2 = fa * fa;
+    const double fb2 = fb * fb;
+    s0 += (s[i] + static_cast<double>(s[i + 1])) * half;
+    s1 += (s[i] * fa + s[i + 1] * fb) * half;
+    s2 += (s[i] * fa2 + s[i + 1] * fb2) * half;
+    s4 += (s[i] * fa2 * fa2 + s[i + 1] * fb2 * fb2) * half;
   }
+  m0 = static_cast<float>(s0);
+  m1 = static_cast<float>(s1);
+  m2 = static_cast<float>(s2);
+  m4 = static_cast<float>(s4);
 
   hs = tz = eps = 0.0f;
   if (!(m2 >= 1e-15f || m4 >= 1e-15f)) return;
@@ -150,9 +157,9 @@ void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
     const float ratio = m0 / m2;
     if (ratio >= 0.0f && std::isfinite(ratio)) tz = 6.2831855f * std::sqrt(ratio);
   }
-  if (m0 != 0.0f && m4 != 0.0f) {
-    const float fb = 1.0f - (m2 / m0) * (m2 / m4);
-    if (fb >= 0.0f && std::isfinite(fb)) eps = std::sqrt(fb);
+  if (s0 != 0.0 && s4 != 0.0) {
+    const double fb = 1.0 - (s2 / s0) * (s2 / s4);
+    if (fb >= 0.0 && std::isfinite(fb)) eps = static_cast<float>(std::sqrt(fb));
   }
 }
 

@@ -63,10 +63,11 @@ void MOINTW(int ntf, std::span<const float> w, std::span<const float> h, int nom
 void MOINTG(int ntf, int nom, std::span<const float> w, std::span<const float> h,
             std::span<const float> omega, std::span<float> r);
 
-// Trapezoidal moments of S: X gives the interval widths (either direction),
-// F the frequency in the moment weights. Outputs are 0 for NPT < 2; HS, TZ
-// and EPS are 0 when m2 and m4 are both below 1e-15, and each quotient is 0
-// where its divisor is 0.
+// Trapezoidal moments of S, summed in double and returned as reals: X gives
+// the interval widths (either direction), F the frequency in the moment
+// weights. Outputs are 0 for NPT < 2; HS, TZ and EPS are 0 when m2 and m4
+// are both below 1e-15, and each quotient is 0 where its divisor is 0. EPS
+// is formed from the double sums.
 void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
             std::span<const float> s, float& m0, float& m1, float& m2, float& m4,
             float& hs, float& tz, float& eps);

@@ -136,12 +136,24 @@ float twoPeak(int code, int n, std::span<const float> omega, std::span<float> s,
   return tz;
 }
 
-// Swell-dominated and wind-dominated weights of the simplified models.
+// sqrt(1 - R^2) for the share R = 1 - c (1 - exp(-(e/width)^2)) of the
+// first component, in double: 1 - R^2 = (1 - R)(1 + R) with 1 - R from
+// expm1. A period next to Tf gives R within rounding of 1, where the
+// single-precision form lost the small second component or made it 0.
+double secondShare(double c, double e, double width) {
+  const double u = e / width;
+  const double oneMinusR = -c * std::expm1(-u * u);
+  return std::sqrt(oneMinusR * (2.0 - oneMinusR));
+}
+
+// Swell-dominated and wind-dominated weights of the two-peak models.
 struct TwoPeakSplit {
   float tf;  // peak period of a fully developed sea
   float rs;  // swell share of Hs (swell-dominated)
   float rw;  // wind-sea share of Hs (wind-dominated)
   float epsU;
+  float swellRest;  // sqrt(1 - rs^2)
+  float windRest;   // sqrt(1 - rw^2)
 };
 
 TwoPeakSplit twoPeakSplit(float hs, float tp, bool clampOutside) {
@@ -150,12 +162,23 @@ TwoPeakSplit twoPeakSplit(float hs, float tp, bool clampOutside) {
   const float tl = 2.0f * std::sqrt(hs);
   float epsU = (tp - sp.tf) / (25.0f - sp.tf);
   float epsL = (sp.tf - tp) / (sp.tf - tl);
-  if (clampOutside && (tp <= tl || tp >= 25.0f)) epsU = epsL = 1.0f;
+  // The same distances in double for the second component, whose size
+  // hangs on the small difference Tp - Tf.
+  const double tfD = 6.6 * std::cbrt(static_cast<double>(hs));
+  const double tlD = 2.0 * std::sqrt(static_cast<double>(hs));
+  double epsUD = (tp - tfD) / (25.0 - tfD);
+  double epsLD = (tfD - tp) / (tfD - tlD);
+  if (clampOutside && (tp <= tl || tp >= 25.0f)) {
+    epsU = epsL = 1.0f;
+    epsUD = epsLD = 1.0;
+  }
   const float u = epsU / 0.3f;
   const float l = epsL / 0.5f;
   sp.rs = 0.6f + 0.4f * std::exp(-u * u);
   sp.rw = 0.7f + 0.3f * std::exp(-l * l);
   sp.epsU = epsU;
+  sp.swellRest = static_cast<float>(secondShare(0.4, epsUD, 0.3));
+  sp.windRest = static_cast<float>(secondShare(0.3, epsLD, 0.5));
   return sp;
 }
 
@@ -302,22 +325,19 @@ void MOGGAM(int n, std::span<const float> omega, float hs, float tz, float l, fl
 void MOTWPF(float hs, float tp, float g, MoTwoPeakComponent& c1, MoTwoPeakComponent& c2,
             int& status) {
   status = 0;
-  const float tf = 6.6f * std::pow(hs, 1.0f / 3.0f);
-  const float tl = 2.0f * std::sqrt(hs);
+  const TwoPeakSplit sp = twoPeakSplit(hs, tp, false);
+  const float tf = sp.tf;
   const float nexp = 0.5f * std::sqrt(hs) + 3.2f;
   const float growth = 35.0f * (1.0f + 3.5f * std::exp(-hs));
   if (tp > tf) {  // swell-dominated
-    const float epsU = (tp - tf) / (25.0f - tf);
-    const float e = epsU / 0.3f;
-    const float rs = 0.6f + 0.4f * std::exp(-e * e);
-    c1.hs = rs * hs;
+    c1.hs = sp.rs * hs;
     c1.tp = tp;
-    c1.gamma = growth * std::pow(kTwoPi * hs / (g * tf * tf), 0.857f) * (1.0f + 6.0f * epsU);
+    c1.gamma = growth * std::pow(kTwoPi * hs / (g * tf * tf), 0.857f) * (1.0f + 6.0f * sp.epsU);
     c1.n = nexp;
     c1.m = 4.0f;
     c1.g0 = shapeNormaliser(c1.n, 4.0f);
 
-    c2.hs = std::sqrt(1.0f - rs * rs) * hs;
+    c2.hs = sp.swellRest * hs;
     c2.gamma = 1.0f;
     c2.n = nexp;
     c2.m = 4.0f * (1.0f - 0.7f * std::exp(-hs / 3.0f));
@@ -326,17 +346,14 @@ void MOTWPF(float hs, float tp, float g, MoTwoPeakComponent& c1, MoTwoPeakCompon
     c2.tp = std::pow(16.0f * steep * std::pow(0.4f, c2.n) / (c2.g0 * c2.hs * c2.hs),
                      -1.0f / (c2.n - 1.0f));
   } else {  // wind-dominated, Tp = Tf included
-    const float epsL = (tf - tp) / (tf - tl);
-    const float e = epsL / 0.5f;
-    const float rw = 0.7f + 0.3f * std::exp(-e * e);
-    c1.hs = rw * hs;
+    c1.hs = sp.rw * hs;
     c1.tp = tp;
     c1.gamma = growth * std::pow(kTwoPi * c1.hs / (g * tp * tp), 0.857f);
     c1.n = nexp;
     c1.m = 4.0f;
     c1.g0 = shapeNormaliser(c1.n, 4.0f);
 
-    c2.hs = std::sqrt(1.0f - rw * rw) * hs;
+    c2.hs = sp.windRest * hs;
     c2.tp = tf + 2.0f;
     c2.gamma = 1.0f;
     c2.n = c1.n;
@@ -356,12 +373,12 @@ void MOTWPS(float hs, float tp, float g, MoTwoPeakComponent& c1, MoTwoPeakCompon
   if (tp > sp.tf) {
     c1.hs = sp.rs * hs;
     c1.gamma = 35.0f * std::pow(kTwoPi * hs / (g * sp.tf * sp.tf), 0.857f) * (1.0f + 6.0f * sp.epsU);
-    c2.hs = std::sqrt(1.0f - sp.rs * sp.rs) * hs;
+    c2.hs = sp.swellRest * hs;
     c2.tp = 6.6f * std::pow(c2.hs, 1.0f / 3.0f);
   } else {
     c1.hs = sp.rw * hs;
     c1.gamma = 35.0f * std::pow(kTwoPi * c1.hs / (g * tp * tp), 0.857f);
-    c2.hs = std::sqrt(1.0f - sp.rw * sp.rw) * hs;
+    c2.hs = sp.windRest * hs;
     c2.tp = sp.tf + 2.0f;
   }
 }
@@ -410,13 +427,13 @@ void MOTWGP(float g, float /*unused*/, float hs, float tp, float& hs1, float& tp
     dominance = 0;
     hs1 = sp.rs * hs;
     gamma1 = 35.0f * std::pow(kTwoPi * hs / (g * sp.tf * sp.tf), kSixSevenths) * (1.0f + 6.0f * sp.epsU);
-    hs2 = std::sqrt(1.0f - sp.rs * sp.rs) * hs;
+    hs2 = sp.swellRest * hs;
     tp2 = 6.6f * std::pow(hs2, 1.0f / 3.0f);
   } else {
     dominance = 1;
     hs1 = sp.rw * hs;
     gamma1 = 35.0f * std::pow(kTwoPi * hs1 / (g * tp * tp), kSixSevenths);
-    hs2 = std::sqrt(1.0f - sp.rw * sp.rw) * hs;
+    hs2 = sp.windRest * hs;
     tp2 = sp.tf + 2.0f;
   }
 }

@@ -19,6 +19,7 @@
 #include "environment/momom.h"
 #include "environment/morice.h"
 #include "environment/molink.h"
+#include "environment/mowspc.h"
 
 extern char** environ;
 
@@ -208,6 +209,102 @@ TEST(WaveAccuracy, RiceTailProbabilities) {
     EXPECT_NEAR(r.exceedance / expected[i][0], 1.0, 1e-6)
         << "m0 " << c.m0 << " eps " << c.eps << " x " << c.level << ": " << r.exceedance << " against "
         << expected[i][0];
+  }
+}
+
+
+// A narrow Gaussian peak of relative width r around omega0, sampled over
+// +-6 widths: its bandwidth is about 2 r.
+struct Spectrum {
+  std::vector<float> x, f, s;
+};
+
+Spectrum gaussianPeak(float omega0, float r, int points) {
+  Spectrum sp;
+  const float width = r * omega0;
+  sp.x = linspace(omega0 - 6.0f * width, omega0 + 6.0f * width, points);
+  for (float w : sp.x) {
+    const float u = (w - omega0) / width;
+    sp.s.push_back(2.5f * std::exp(-0.5f * u * u));
+  }
+  sp.f = sp.x;
+  return sp;
+}
+
+TEST(WaveAccuracy, BandwidthOfNarrowSpectra) {
+  struct Case {
+    std::string what;
+    Spectrum sp;
+  };
+  std::vector<Case> cases = {
+      {"peak at 1 rad/s, width 0.00275", gaussianPeak(1.0f, 0.00275f, 301)},
+      {"peak at 0.6 rad/s, width 0.001", gaussianPeak(0.6f, 0.001f, 201)},
+      {"peak at 2 rad/s, width 0.0005", gaussianPeak(2.0f, 0.0005f, 401)},
+      {"peak at 1.2 rad/s, width 0.01", gaussianPeak(1.2f, 0.01f, 201)},
+      {"peak at 0.8 rad/s, width 0.05", gaussianPeak(0.8f, 0.05f, 201)},
+  };
+  // A broad spectrum on a descending abscissa, widths and weights apart.
+  Spectrum broad;
+  broad.x = linspace(3.0f, 0.2f, 120);
+  for (float w : broad.x) {
+    broad.f.push_back(1.1f * w);
+    broad.s.push_back(std::exp(-1.25f / (w * w * w * w)) / (w * w * w * w * w));
+  }
+  cases.push_back({"broad, descending", broad});
+
+  std::vector<std::string> lines;
+  for (const Case& c : cases) {
+    lines.push_back("bandwidth " + std::to_string(c.sp.x.size()) + hexList(c.sp.x) + hexList(c.sp.f) +
+                    hexList(c.sp.s));
+  }
+  const auto expected = references(lines);
+  ASSERT_EQ(expected.size(), cases.size()) << "the reference script gave no answers";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Spectrum& sp = cases[i].sp;
+    float m0, m1, m2, m4, hs, tz, eps;
+    MOMOMS(static_cast<int>(sp.x.size()), sp.x, sp.f, sp.s, m0, m1, m2, m4, hs, tz, eps);
+    EXPECT_NEAR(eps, expected[i][0], 1e-7) << cases[i].what << ": " << eps << " against " << expected[i][0];
+  }
+}
+
+TEST(WaveAccuracy, SecondComponentOfTwoPeakSpectra) {
+  // The peak period of a fully developed sea, Tf = 6.6 Hs^(1/3).
+  auto tf = [](float hs) { return 6.6 * std::cbrt(static_cast<double>(hs)); };
+  struct Case {
+    std::string what;
+    float hs, tp;
+    bool swell;  // Tp above Tf
+  };
+  const std::vector<Case> cases = {
+      {"Hs 6, Tp 12, just above Tf", 6.0f, 12.0f, true},
+      {"Hs 6, Tp 1e-5 above Tf", 6.0f, static_cast<float>(tf(6.0f) + 1e-5), true},
+      {"Hs 3, Tp 1e-3 above Tf", 3.0f, static_cast<float>(tf(3.0f) + 1e-3), true},
+      {"Hs 4, Tp 15", 4.0f, 15.0f, true},
+      {"Hs 2, Tp 20", 2.0f, 20.0f, true},
+      {"Hs 6, Tp 1e-4 below Tf", 6.0f, static_cast<float>(tf(6.0f) - 1e-4), false},
+      {"Hs 4, Tp 8", 4.0f, 8.0f, false},
+      {"Hs 9, Tp 9", 9.0f, 9.0f, false},
+  };
+  std::vector<std::string> lines;
+  for (const Case& c : cases) {
+    lines.push_back(std::string(c.swell ? "second-swell " : "second-wind ") + hex(c.hs) + " " + hex(c.tp));
+  }
+  const auto expected = references(lines);
+  ASSERT_EQ(expected.size(), cases.size()) << "the reference script gave no answers";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const double want = expected[i][0];
+    MoTwoPeakComponent c1, c2;
+    int status = -9;
+    MOTWPF(c.hs, c.tp, 9.81f, c1, c2, status);
+    EXPECT_NEAR(c2.hs / want, 1.0, 1e-6) << c.what << " (full model): " << c2.hs << " against " << want;
+    MOTWPS(c.hs, c.tp, 9.81f, c1, c2, status);
+    EXPECT_NEAR(c2.hs / want, 1.0, 1e-6) << c.what << " (simplified model): " << c2.hs << " against " << want;
+    float hs1, tp1, gamma1, hs2 = -1, tp2, gamma2;
+    int dominance = -1;
+    MOTWGP(9.81f, 0.0f, c.hs, c.tp, hs1, tp1, gamma1, hs2, tp2, gamma2, dominance);
+    EXPECT_NEAR(hs2 / want, 1.0, 1e-6) << c.what << " (grid model): " << hs2 << " against " << want;
+    EXPECT_EQ(dominance, c.swell ? 0 : 1) << c.what;
   }
 }
 
