@@ -341,9 +341,12 @@ void addDoe(std::vector<MoSnRow>& rows) {
     Thickness thi;
   };
   constexpr Thickness kThi{0.022f, 0.022f, 0.25f};
+  // Each knee S0 is where the second segment, through (S1, 10^8) with
+  // inverse slope 5, reaches 10^7 cycles: S0 = S1 * 10^0.2. For DOE-F that is 39.62 MPa;
+  // an S0 of 46.82 MPa would leave its segments 0.36 apart in log10 N.
   const Doe kCurves[] = {
       {"E", 46.96f, 29.63f, kThi},
-      {"F", 46.82f, 25.00f, kThi},
+      {"F", 39.62f, 25.00f, kThi},
       {"F2", 35.05f, 22.12f, kThi},
       {"T", 52.63f, 33.21f, {0.032f, 0.032f, 0.25f}},
   };

@@ -4,8 +4,10 @@
 // description columns, and the refusals of a second installation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "database/rkrec.h"
 #include "environment/tests/molib_fixture.h"
@@ -121,6 +123,37 @@ TEST_F(MosncvTest, TwoSlopeCurvesOfThe2010GroupsMeetAtTheirKnee) {
     ++checked;
   }
   EXPECT_EQ(checked, 54);  // every 2010 curve but KEL2010_HS-BMAIR and KEL2010_KELC-IV
+}
+
+// Where the second segment begins at S0 it must give the first segment's
+// logN0 there: a gap is a jump in the number of cycles to failure at the
+// knee. The stored values are rounded in their sources (the HSE curves in
+// air miss by about 0.016), so a gap up to 0.02 in log10 N is accepted.
+TEST_F(MosncvTest, EveryTwoSlopeCurveMeetsAtItsKnee) {
+  installAllCurves();
+  std::string misses;
+  int twoSlope = 0;
+  for (const std::string& name : names("SNC.NAM", " ", 16)) {
+    const Curve c = curve(name);
+    if (c.opt1 != "Arbitrary tail") continue;
+    ++twoSlope;
+    const double s0 = c.par[1], logN0 = c.par[2], m1 = c.par[4], logA1 = c.par[7];
+    const double gap = logA1 - m1 * std::log10(s0) - logN0;
+    if (std::fabs(gap) > 0.02) misses += " " + name + " (" + std::to_string(gap) + ")";
+  }
+  EXPECT_GT(twoSlope, 0);
+  EXPECT_EQ(misses, "") << "curves whose segments do not meet at the knee:" << misses;
+
+  // DOE-F: its knee where the segment through (25 MPa, 10^8) reaches 10^7,
+  // S0 = 25 * 10^0.2 MPa; logA = logN + M log10(S) worked out separately.
+  const Curve doeF = curve("DOE-F");
+  ASSERT_EQ(doeF.status, 0);
+  const std::array<double, 10> par{3, 3.962e7, 7, 29.79374, 5, 0, 0, 44.98970, 0, 0};
+  for (std::size_t i = 0; i < 10; ++i) {
+    const double tol = i == 1 ? 2e-4 * par[i] : 2e-4;
+    EXPECT_NEAR(doeF.par[i], par[i], tol) << "DOE-F PAR(" << i + 1 << ")";
+  }
+  EXPECT_EQ(doeF.opt1, "Arbitrary tail");
 }
 
 TEST_F(MosncvTest, NamesAndDescriptionsFollowTheirColumns) {
