@@ -183,6 +183,12 @@ TEST(WaveAccuracy, RiceLevelsForSmallProbabilities) {
         << "m0 " << c.m0 << " eps " << c.eps << " p " << c.prcent / 100 << ": " << r.found << " against "
         << expected[i][0];
   }
+  // The narrow band (Rayleigh form): exp(-x^2 / (2 m0)) = p in closed form.
+  for (float prcent : {1e-1f, 1e-4f, 1e-6f, 1e-8f}) {
+    const RiceRun r = rice(2.25f, 0.05f, kRiceLevelOnly, 0.0f, prcent);
+    const double level = 1.5 * std::sqrt(2.0 * std::log(100.0 / static_cast<double>(prcent)));
+    EXPECT_NEAR(r.found / level, 1.0, 1e-4) << "Rayleigh p " << prcent / 100;
+  }
 }
 
 TEST(WaveAccuracy, RiceTailProbabilities) {
