@@ -126,6 +126,7 @@ bool wsButtonPressPending(WsHandle button) {
 WsRect wsScreenRect() { return wsBackend().screen(); }
 void wsScreenDpi(int& x, int& y) { wsBackend().dpi(x, y); }
 void wsBeep(int hz, int ms) { wsBackend().beep(hz, ms); }
+int wsScrollbarSize() { return wsBackend().scrollbarSize(); }
 
 // ---- Widgets ---------------------------------------------------------------
 

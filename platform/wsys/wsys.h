@@ -114,6 +114,8 @@ bool wsButtonPressPending(WsHandle button);
 // Screen rectangle and pixels per inch.
 WsRect wsScreenRect();
 void wsScreenDpi(int& x, int& y);
+// Width of a vertical scroll bar (and height of a horizontal one).
+int wsScrollbarSize();
 // Rings the bell at HZ for MS milliseconds.
 void wsBeep(int hz, int ms);
 

@@ -114,6 +114,7 @@ class FakeBackend final : public WsBackend {
     y = dpiY;
   }
   void beep(int hz, int ms) override { note("beep " + std::to_string(hz) + ' ' + std::to_string(ms)); }
+  int scrollbarSize() override { return 16; }
   void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
     width = static_cast<int>(text.size()) * ((6 * font.pixels + 5) / 10);
     height = lineHeight(font);

@@ -409,6 +409,8 @@ class FltkBackend final : public WsBackend {
     XFlush(fl_display);
   }
 
+  int scrollbarSize() override { return Fl::scrollbar_size(); }
+
   void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
     fl_font(flFont(font.face), font.pixels);
     width = static_cast<int>(fl_width(text.data(), static_cast<int>(text.size())) + 0.5);

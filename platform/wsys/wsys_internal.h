@@ -70,6 +70,7 @@ class WsBackend {
   virtual WsRect screen() = 0;
   virtual void dpi(int& x, int& y) = 0;
   virtual void beep(int hz, int ms) = 0;
+  virtual int scrollbarSize() = 0;
   virtual void measure(const WsFont& font, std::string_view text, int& width, int& height) = 0;
   virtual int lineHeight(const WsFont& font) = 0;
   virtual void messageBox(std::string_view caption, std::string_view text, WsIcon icon) = 0;
