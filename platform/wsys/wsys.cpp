@@ -38,6 +38,7 @@ void dropAll() {
   }
   gWsys.widgets.clear();
   gWsys.windows.clear();
+  gWsys.bitmaps.clear();
   gWsys.nextHandle = kWsFirstHandle;
 }
 
@@ -395,6 +396,19 @@ void wsTextSetSelection(WsHandle h, std::size_t from, std::size_t to) {
   changed(*w, WsChange::Selection);
 }
 
+std::string wsWithoutCrOfCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::string wsShownText(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? std::string() : wsBackend().shownText(*w);
+}
+
 int wsTextLineCount(WsHandle h) {
   const WsWidget* w = pulled(h);
   if (w == nullptr) return 0;
@@ -526,6 +540,41 @@ void wsSetChecked(WsHandle h, bool on) {
 bool wsChecked(WsHandle h) {
   const WsWidget* w = pulled(h);
   return w != nullptr && w->checked;
+}
+
+// ---- Bitmaps ---------------------------------------------------------------
+
+int wsBitmapCreate(int width, int height, std::vector<std::uint32_t> pixels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return 0;
+  const int number = static_cast<int>(gWsys.bitmaps.size()) + 1;
+  gWsys.bitmaps[number] = WsBitmap{width, height, std::move(pixels)};
+  return number;
+}
+
+bool wsBitmapSize(int bitmap, int& width, int& height) {
+  width = height = 0;
+  auto it = gWsys.bitmaps.find(bitmap);
+  if (it == gWsys.bitmaps.end()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  return true;
+}
+
+void wsDrawBitmap(WsHandle h, int x, int y, int width, int height, int bitmap) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr || gWsys.bitmaps.count(bitmap) == 0) return;
+  w->image = bitmap;
+  w->imageRect = WsRect{x, y, width, height};
+  changed(*w, WsChange::Image);
+}
+
+int wsShownBitmap(WsHandle h, WsRect& where) {
+  const WsWidget* w = wsWidget(h);
+  if (w == nullptr) return 0;
+  where = w->imageRect;
+  return w->image;
 }
 
 // ---- Menus -----------------------------------------------------------------

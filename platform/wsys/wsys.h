@@ -178,6 +178,9 @@ std::size_t wsTextLimit(WsHandle h);
 // Selection [from, to); from == to: none.
 void wsTextSelection(WsHandle h, std::size_t& from, std::size_t& to);
 void wsTextSetSelection(WsHandle h, std::size_t from, std::size_t to);
+// The text as the screen shows it (without the CR of each CR LF pair),
+// read back from the toolkit.
+std::string wsShownText(WsHandle h);
 // Lines: line feeds + 1.
 int wsTextLineCount(WsHandle h);
 int wsTextFirstLine(WsHandle h);
@@ -202,6 +205,20 @@ int wsListCurrent(WsHandle h);
 void wsListSetCurrent(WsHandle h, int index);
 void wsSetChecked(WsHandle h, bool on);
 bool wsChecked(WsHandle h);
+
+// ---- Bitmaps ---------------------------------------------------------------
+
+// A bitmap of WIDTH x HEIGHT pixels given row by row as 0xRRGGBB; its
+// number (from 1) in the layer's bitmap table, 0 when the pixels do not
+// match the size.
+int wsBitmapCreate(int width, int height, std::vector<std::uint32_t> pixels);
+// False (and 0 x 0) for an unknown bitmap.
+bool wsBitmapSize(int bitmap, int& width, int& height);
+// Draws BITMAP from its origin into control H at X, Y in WIDTH x HEIGHT
+// (the control shows it until the next draw).
+void wsDrawBitmap(WsHandle h, int x, int y, int width, int height, int bitmap);
+// The bitmap a control shows (0: none) and where.
+int wsShownBitmap(WsHandle h, WsRect& where);
 
 // ---- Menus -----------------------------------------------------------------
 

@@ -91,6 +91,7 @@ class FakeBackend final : public WsBackend {
         break;
       }
       case WsChange::Top: note("top " + h); break;
+      case WsChange::Image: note("bitmap " + h + ' ' + std::to_string(w.image) + ' ' + rectText(w.imageRect)); break;
       default: break;
     }
   }
@@ -105,6 +106,7 @@ class FakeBackend final : public WsBackend {
       if (i.kind == Injected::Press && i.handle == button.handle) return true;
     return false;
   }
+  std::string shownText(const WsWidget& w) override { return wsWithoutCrOfCrLf(w.text); }
   void flush() override {}
   void check() override { deliver(); }
   void wait(double) override { deliver(); }

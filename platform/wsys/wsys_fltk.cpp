@@ -23,6 +23,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
@@ -78,15 +79,8 @@ std::string flMenuText(std::string_view s) {
   return out;
 }
 
-// What the text area shows: the stored text without the carriage return
-// of each CR LF pair.
-std::string shown(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
+// What the text area shows.
+std::string shown(std::string_view text) { return wsWithoutCrOfCrLf(text); }
 
 // Position in the shown text of stored position POS.
 int shownPos(std::string_view text, std::size_t pos) {
@@ -126,6 +120,7 @@ class FlWindow final : public Fl_Double_Window {
 struct Native {
   Fl_Widget* widget = nullptr;
   Fl_Text_Buffer* buffer = nullptr;  // text areas
+  std::shared_ptr<Fl_Image> image;   // a drawn bitmap, scaled to its rectangle
 };
 
 class FltkBackend final : public WsBackend {
@@ -222,6 +217,7 @@ class FltkBackend final : public WsBackend {
       static_cast<Fl_Text_Display*>(n.widget)->buffer(nullptr);
       delete n.buffer;
     }
+    n.widget->image(nullptr);
     if (w.kind == WsKind::Window) {
       n.widget->hide();
     } else if (Fl_Group* g = n.widget->parent()) {
@@ -285,6 +281,22 @@ class FltkBackend final : public WsBackend {
       }
       case WsChange::Focus: fw->take_focus(); break;
       case WsChange::Text: break;  // texts follow through textReplaced
+      case WsChange::Image: {
+        const WsBitmap& bm = wsyscom().bitmaps.at(w.image);
+        std::vector<unsigned char> rgb;
+        rgb.reserve(bm.pixels.size() * 3);
+        for (std::uint32_t p : bm.pixels) {
+          rgb.push_back(static_cast<unsigned char>((p >> 16) & 0xFF));
+          rgb.push_back(static_cast<unsigned char>((p >> 8) & 0xFF));
+          rgb.push_back(static_cast<unsigned char>(p & 0xFF));
+        }
+        Fl_RGB_Image full(rgb.data(), bm.width, bm.height, 3);
+        n->image.reset(full.copy(std::max(w.imageRect.w, 1), std::max(w.imageRect.h, 1)));
+        fw->image(n->image.get());
+        fw->align(FL_ALIGN_IMAGE_BACKDROP | FL_ALIGN_INSIDE);
+        fw->redraw();
+        break;
+      }
       case WsChange::Menu: {
         auto* bar = static_cast<Fl_Menu_Bar*>(fw);
         bar->clear();
@@ -377,6 +389,19 @@ class FltkBackend final : public WsBackend {
     XEvent event;
     XCheckIfEvent(fl_display, &event, notePress, reinterpret_cast<XPointer>(&probe));
     return probe.found;
+  }
+
+  std::string shownText(const WsWidget& w) override {
+    auto it = natives.find(w.handle);
+    if (it == natives.end()) return {};
+    if (it->second.buffer != nullptr) {
+      char* t = it->second.buffer->text();
+      std::string out(t);
+      std::free(t);
+      return out;
+    }
+    if (w.kind == WsKind::Input) return static_cast<Fl_Input*>(it->second.widget)->value();
+    return wsWithoutCrOfCrLf(w.text);
   }
 
   void flush() override { Fl::flush(); }

@@ -42,13 +42,22 @@ struct WsWidget {
   int top = 0;
   int current = -1;
   bool checked = false;
+  // A drawn bitmap and its rectangle in the control.
+  int image = 0;
+  WsRect imageRect;
   // Menu bars: "path" and identifier of each entry.
   std::vector<std::pair<std::string, int>> menu;
 };
 
 // What changed in the model, so the backend can follow.
 enum class WsChange { Geometry, Visible, Enabled, Label, Tooltip, Font, Text, Items, Selection, Top, Checked,
-                      Minimised, Focus, Menu };
+                      Minimised, Focus, Menu, Image };
+
+struct WsBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+};
 
 class WsBackend {
  public:
@@ -64,6 +73,7 @@ class WsBackend {
   // into the model.
   virtual void pull(WsWidget& w) = 0;
   virtual bool pressPending(const WsWidget& button) = 0;
+  virtual std::string shownText(const WsWidget& w) = 0;
   virtual void flush() = 0;
   virtual void check() = 0;
   virtual void wait(double seconds) = 0;
@@ -88,6 +98,7 @@ struct WsysCom {
   std::map<WsHandle, WsWidget> widgets;
   std::vector<WsHandle> windows;  // top-level windows in creation order
   WsHandle nextHandle = kWsFirstHandle;
+  std::map<int, WsBitmap> bitmaps;
   std::unique_ptr<WsBackend> backend;
   int unitsCharWidth = 7;
   int unitsLineHeight = 21;
@@ -95,6 +106,8 @@ struct WsysCom {
 };
 
 WsysCom& wsyscom();
+// TEXT without the carriage return of each CR LF pair.
+std::string wsWithoutCrOfCrLf(std::string_view text);
 // The widget of a handle, nullptr when there is none.
 WsWidget* wsWidget(WsHandle h);
 // The current backend (the fake when none was chosen).

@@ -587,6 +587,22 @@ bool WiButtonGetCheck(WsHandle button) { return wsChecked(button); }
 
 bool WiButtonPressPending(WsHandle window) { return window != kWsNone && wsButtonPressPending(window); }
 
+// ---- Bitmaps ----------------------------------------------------------------
+
+void WiBitmapSize(int bitmap, int& width, int& height) { wsBitmapSize(bitmap, width, height); }
+
+void WiBitmapBlt(WsHandle dc, int x, int y, int width, int height, int bitmap, int /*rasterOp*/) {
+  wsDrawBitmap(dc, x, y, width, height, bitmap);
+}
+
+bool WiDrawBitmapButton(const WiDrawItem& item, int width, int height, int normalBitmap, int pressedBitmap) {
+  if (item.action == kWiDrawFocus) return true;
+  if (item.action != kWiDrawEntire && item.action != kWiDrawSelect) return false;
+  const int bitmap = item.selected && pressedBitmap != 0 ? pressedBitmap : normalBitmap;
+  if (bitmap != 0) WiBitmapBlt(item.control, item.rect.left, item.rect.top, width, height, bitmap, 0);
+  return true;
+}
+
 // ---- Message box for the record-I/O modules --------------------------------
 
 void wiMessageBoxByCode(int code, std::string_view text) {

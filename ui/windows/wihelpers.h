@@ -167,6 +167,29 @@ void WiButtonSetCheck(WsHandle button, int on);
 bool WiButtonGetCheck(WsHandle button);
 bool WiButtonPressPending(WsHandle window);
 
+// ---- Bitmaps ----------------------------------------------------------------
+
+// Actions and state of an owner-drawn button's draw request.
+inline constexpr int kWiDrawEntire = 1;
+inline constexpr int kWiDrawSelect = 2;
+inline constexpr int kWiDrawFocus = 4;
+struct WiDrawItem {
+  int action = kWiDrawEntire;
+  bool selected = false;
+  WsHandle control = kWsNone;  // where to draw
+  WiRect rect;                 // the item rectangle in the control
+};
+
+// Width and height of a bitmap; both 0 when it cannot be read.
+void WiBitmapSize(int bitmap, int& width, int& height);
+// Draws the bitmap from its origin at X, Y in WIDTH x HEIGHT into the
+// control DC (the raster operation is always a copy here).
+void WiBitmapBlt(WsHandle dc, int x, int y, int width, int height, int bitmap, int rasterOp);
+// Draw-entire and select: the pressed bitmap when the button is selected
+// and there is one, else the normal one when there is one, at the item's
+// left and top; true. Focus: nothing, true. Anything else: false.
+bool WiDrawBitmapButton(const WiDrawItem& item, int width, int height, int normalBitmap, int pressedBitmap);
+
 // ---- Message box for the record-I/O modules --------------------------------
 
 // The windowed AIMSGB: trailing white space cut, CR LF appended, a box

@@ -314,6 +314,55 @@ TEST_F(WiHelpersTest, BrowseFolderEndsInASeparatorAndCancelGivesEmpty) {
   }
 }
 
+TEST_F(WiHelpersTest, BitmapButtons) {
+  const int normal = wsBitmapCreate(2, 1, {0xFF0000, 0x00FF00});
+  const int pressed = wsBitmapCreate(1, 3, {1, 2, 3});
+  EXPECT_EQ(wsBitmapCreate(2, 2, {1, 2, 3}), 0);  // pixels do not match the size
+  int w = -1;
+  int h = -1;
+  WiBitmapSize(pressed, w, h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 3);
+  WiBitmapSize(99, w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+
+  struct Case {
+    int action;
+    bool selected;
+    int normal, pressed;
+    bool handled;
+    int shown;  // 0: nothing drawn
+  };
+  const std::vector<Case> cases = {
+      {kWiDrawEntire, false, normal, pressed, true, normal},
+      {kWiDrawEntire, true, normal, pressed, true, pressed},
+      {kWiDrawSelect, true, normal, 0, true, normal},  // no pressed bitmap: the normal one
+      {kWiDrawSelect, false, 0, pressed, true, 0},     // no normal bitmap: nothing
+      {kWiDrawFocus, true, normal, pressed, true, 0},
+      {8, false, normal, pressed, false, 0},
+  };
+  for (const Case& c : cases) {
+    wsUseFake();
+    const WsHandle w2 = wsCreateWindow("W", {0, 0, 100, 100}, nullptr);
+    const WsHandle button = wsCreateControl(w2, WsKind::Button, 10001, "", {0, 0, 40, 30});
+    const int n = c.normal == 0 ? 0 : wsBitmapCreate(2, 1, {0xFF0000, 0x00FF00});
+    const int p = c.pressed == 0 ? 0 : wsBitmapCreate(1, 3, {1, 2, 3});
+    const int want = c.shown == 0 ? 0 : (c.shown == normal ? n : p);
+    WiDrawItem item;
+    item.action = c.action;
+    item.selected = c.selected;
+    item.control = button;
+    item.rect = WiRect{3, 4, 43, 34};
+    EXPECT_EQ(WiDrawBitmapButton(item, 16, 15, n, p), c.handled) << c.action;
+    WsRect where;
+    EXPECT_EQ(wsShownBitmap(button, where), want) << c.action << " " << c.selected;
+    if (want != 0) {
+      EXPECT_EQ(where, (WsRect{3, 4, 16, 15}));
+    }
+  }
+}
+
 std::vector<std::string> twoPrinters() { return {"laser", "ink jet"}; }
 
 std::string readFile(const std::string& path) {
