@@ -425,12 +425,19 @@ class FltkBackend final : public WsBackend {
     y = static_cast<int>(v + 0.5f);
   }
 
+  // The bell's pitch and length are settings of the whole display: they
+  // are put back once the bell has been asked for, so the user's own stay.
   void beep(int hz, int ms) override {
+    XKeyboardState before;
+    XGetKeyboardControl(fl_display, &before);
     XKeyboardControl control;
     control.bell_pitch = hz;
     control.bell_duration = ms;
     XChangeKeyboardControl(fl_display, KBBellPitch | KBBellDuration, &control);
     XBell(fl_display, 0);
+    control.bell_pitch = static_cast<int>(before.bell_pitch);
+    control.bell_duration = static_cast<int>(before.bell_duration);
+    XChangeKeyboardControl(fl_display, KBBellPitch | KBBellDuration, &control);
     XFlush(fl_display);
   }
 

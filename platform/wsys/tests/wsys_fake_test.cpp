@@ -192,6 +192,27 @@ TEST_F(WsysFakeTest, DumpListsWindowsThenTheirControlsWithScreenGeometry) {
   EXPECT_EQ(s.str(), want.str());
 }
 
+TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle bar = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 300, 24});
+  const WsHandle button = wsCreateControl(win, WsKind::Button, 1000, "", {0, 30, 40, 30});
+  wsMenuAdd(bar, "File/Open", 10001);
+  wsMenuAdd(bar, "File/Exit", 10002);
+  wsMenuAdd(button, "Not/A menu", 10003);  // only menu bars take entries
+  EXPECT_EQ(wsMenuEntries(bar), (std::vector<std::string>{"File/Open", "File/Exit"}));
+  EXPECT_TRUE(wsMenuEntries(button).empty());
+  const int bitmap = wsBitmapCreate(1, 1, {0x123456});
+  wsDrawBitmap(button, 1, 2, 3, 4, bitmap);
+  wsDrawBitmap(button, 9, 9, 9, 9, bitmap + 1);  // no such bitmap: nothing
+  WsRect where;
+  EXPECT_EQ(wsShownBitmap(button, where), bitmap);
+  EXPECT_EQ(where, (WsRect{1, 2, 3, 4}));
+  wsUseFake();
+  int w = 0;
+  int h = 0;
+  EXPECT_FALSE(wsBitmapSize(bitmap, w, h));  // a reset drops the bitmaps too
+}
+
 TEST_F(WsysFakeTest, ChoosersTakeTheInjectedAnswersInOrder) {
   wsFakeAnswer(std::string("/tmp/a.jnl"));
   wsFakeAnswer(std::nullopt);
