@@ -45,6 +45,8 @@ void wiOutputReset() {
   gWiOutput = WiOutputCom();
 }
 
+void wiInstallWindowHooks(const WiWindowHooks& hooks) { gWiOutput.hooks = hooks; }
+
 // ---- Message boxes -----------------------------------------------------------
 
 void WiOutputInit(NullableText name, int mode) {
@@ -60,6 +62,10 @@ int WiMessageBox(int channel, ZbWindow owner, std::string_view text) {
 }
 
 void AIMSGB(int code, std::string_view text) {
+  if (gWiOutput.hooks.messageBoxByCode != nullptr) {
+    gWiOutput.hooks.messageBoxByCode(code, text);
+    return;
+  }
   int channel = kZbChannelError;  // any other code shows as an error
   if (code == kZbChannelInformation || code == kZbChannelWarning || code == kZbChannelQuestion) channel = code;
   std::string line(trimmedWhite(text));
@@ -70,19 +76,25 @@ void AIMSGB(int code, std::string_view text) {
 // ---- The print window --------------------------------------------------------
 
 int WiPrintWindowOpen(NullableText programName, ZbWindow owner) {
-  (void)programName;
-  (void)owner;
-  return 1;
+  if (gWiOutput.hooks.printWindowOpen == nullptr) return 0;
+  return gWiOutput.hooks.printWindowOpen(programName, owner);
 }
 
-int WiPrintWindowReset() { return 1; }
+int WiPrintWindowReset() {
+  return gWiOutput.hooks.printWindowReset == nullptr ? 0 : gWiOutput.hooks.printWindowReset();
+}
 
 int WiPrintWindowAddLine(std::string_view text) {
-  (void)text;
-  return 0;
+  return gWiOutput.hooks.printWindowAddLine == nullptr ? 0 : gWiOutput.hooks.printWindowAddLine(text);
 }
 
-bool wiPrintWindowExists() { return false; }
+int WiPrintWindowStopped() {
+  return gWiOutput.hooks.printWindowStopped == nullptr ? 0 : gWiOutput.hooks.printWindowStopped();
+}
+
+bool wiPrintWindowExists() {
+  return gWiOutput.hooks.printWindowExists != nullptr && gWiOutput.hooks.printWindowExists();
+}
 
 // ---- The interrupt dialog ----------------------------------------------------
 

@@ -20,11 +20,27 @@
 
 namespace liskavor {
 
+// The windowed layer (ui/windows) sits above this one; a windowed start
+// installs its print window and message box here. Without them every
+// routine below keeps its line-mode form.
+struct WiWindowHooks {
+  int (*printWindowOpen)(NullableText title, ZbWindow owner) = nullptr;
+  int (*printWindowReset)() = nullptr;
+  int (*printWindowAddLine)(NullableText text) = nullptr;
+  int (*printWindowStopped)() = nullptr;
+  bool (*printWindowExists)() = nullptr;
+  void (*messageBoxByCode)(int code, std::string_view text) = nullptr;
+};
+
 struct WiOutputCom {
   std::string programName;   // title of message boxes
   bool boxesOn = false;      // switched on only by a windowed start
   bool sigintCaught = false;
+  WiWindowHooks hooks;
 };
+
+// Installs the windowed layer's routines (all or none of them).
+void wiInstallWindowHooks(const WiWindowHooks& hooks);
 
 WiOutputCom& wioutputcom();
 // Forgets the program name and releases SIGINT (tests).
@@ -45,13 +61,16 @@ void AIMSGB(int code, std::string_view text);
 
 // ---- The print window ------------------------------------------------------
 
-// Creates the print window when an owner is given; returns 1.
+// Creates the print window when an owner is given; 1 when a print window
+// exists afterwards, else 0.
 int WiPrintWindowOpen(NullableText programName, ZbWindow owner);
-// Re-arms the print window for the next output; returns 1.
+// Re-arms the print window for the next output; 1 when there is one, else 0.
 int WiPrintWindowReset();
 // Adds a line: 0 when there is no print window, 2 when its Stop button was
 // pressed, 1 otherwise.
 int WiPrintWindowAddLine(std::string_view text);
+// 2 when the print window was stopped, 1 when there is one, 0 without one.
+int WiPrintWindowStopped();
 bool wiPrintWindowExists();
 
 // ---- The interrupt dialog --------------------------------------------------

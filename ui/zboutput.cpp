@@ -198,7 +198,12 @@ void AIPRTL(std::string_view text) {
   writeTo(streamOf(kZbChannelInformation), line);
 }
 
-int AIPAGE() { return ZbInterruptPending() ? 2 : 1; }
+// A stopped print window ends the listing at this page end, as an
+// interrupt does.
+int AIPAGE() {
+  if (WiPrintWindowStopped() == 2) return 2;
+  return ZbInterruptPending() ? 2 : 1;
+}
 
 // ---- The print window ----------------------------------------------------------
 

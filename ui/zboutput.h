@@ -90,7 +90,8 @@ void zbOutWriteChannel(int channel, std::string_view text);
 void AIMSGL(int channel, int level, std::string_view text);
 void AIOUTL(int flag, std::string_view text);
 void AIPRTL(std::string_view text);
-// 2 (stop the listing) when an interrupt is pending, else 1.
+// 2 (stop the listing) when the print window was stopped or an interrupt is
+// pending, else 1.
 int AIPAGE();
 
 // ---- The print window ------------------------------------------------------

@@ -1,0 +1,229 @@
+// The window-system layer's model on the fake backend: handles, messages,
+// injected input, texts, lists and the widget dump.
+#include "platform/wsys/wsys.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace liskavor {
+namespace {
+
+std::vector<WsMessage> gHeard;  // messages the test window procedure got
+
+long recordingProc(const WsMessage& m) {
+  gHeard.push_back(m);
+  return wsDefaultProc(m);
+}
+
+class WsysFakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wsUseFake();
+    gHeard.clear();
+  }
+};
+
+TEST_F(WsysFakeTest, HandlesArePositiveAndNeverTheBoxMarkers) {
+  const WsHandle win = wsCreateWindow("W", {10, 20, 300, 200}, recordingProc);
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1000, " OK ", {4, 4, 50, 20});
+  EXPECT_GE(win, 2);
+  EXPECT_GT(b, win);
+  EXPECT_EQ(wsWindowOf(b), win);
+  EXPECT_EQ(wsControlId(b), 1000);
+  EXPECT_EQ(wsCreateControl(b, WsKind::Button, 1, "x", {}), kWsNone);  // a control is no parent
+  EXPECT_EQ(wsScreenRectOf(b), (WsRect{14, 24, 50, 20}));
+}
+
+TEST_F(WsysFakeTest, PressStaysPendingUntilDispatchedThenArrivesAsCommand) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1001, " Stop ", {4, 4, 50, 20});
+  const WsHandle other = wsCreateControl(win, WsKind::Button, 1002, " Clear ", {60, 4, 50, 20});
+  EXPECT_FALSE(wsButtonPressPending(b));
+  wsFakePress(b);
+  EXPECT_TRUE(wsButtonPressPending(b));
+  EXPECT_TRUE(wsButtonPressPending(b));  // peeking takes nothing
+  EXPECT_FALSE(wsButtonPressPending(other));
+  EXPECT_FALSE(wsButtonPressPending(kWsNone));
+  wsFlush();
+  EXPECT_TRUE(gHeard.empty());
+  wsCheck();
+  ASSERT_EQ(gHeard.size(), 1u);
+  EXPECT_EQ(gHeard[0].code, kWsMsgCommand);
+  EXPECT_EQ(wsLowWord(gHeard[0].wParam), 1001);
+  EXPECT_EQ(wsHighWord(gHeard[0].wParam), kWsNotifyClicked);
+  EXPECT_EQ(gHeard[0].lParam, b);
+  EXPECT_FALSE(wsButtonPressPending(b));
+}
+
+TEST_F(WsysFakeTest, UserCloseDestroysWindowAndItsControlsAfterTellingItsProcedure) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1000, "b", {});
+  wsFakeUserClose(win);
+  ASSERT_EQ(gHeard.size(), 2u);
+  EXPECT_EQ(gHeard[0].code, kWsMsgClose);
+  EXPECT_EQ(gHeard[1].code, kWsMsgDestroy);
+  EXPECT_FALSE(wsExists(win));
+  EXPECT_FALSE(wsExists(b));
+  EXPECT_TRUE(wsWindows().empty());
+}
+
+TEST_F(WsysFakeTest, UserResizeSendsSizeMessageOnlyWhenTheSizeChanges) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  wsFakeUserRect(win, {50, 60, 300, 200});  // a move
+  EXPECT_TRUE(gHeard.empty());
+  wsFakeUserRect(win, {50, 60, 320, 210});
+  ASSERT_EQ(gHeard.size(), 1u);
+  EXPECT_EQ(gHeard[0].code, kWsMsgSize);
+  EXPECT_EQ(wsLowWord(gHeard[0].lParam), 320);
+  EXPECT_EQ(wsHighWord(gHeard[0].lParam), 210);
+  EXPECT_EQ(wsRect(win), (WsRect{50, 60, 320, 210}));
+}
+
+TEST_F(WsysFakeTest, TextReplaceKeepsTheControlsLimit) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, nullptr);
+  const WsHandle t = wsCreateControl(win, WsKind::TextArea, 900, "", {});
+  wsTextSetLimit(t, 10);
+  struct Case {
+    std::string before;
+    std::size_t from, to;
+    std::string insert;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, 0, "abc", "abc"},
+      {"abcdefgh", 8, 8, "XYZW", "abcdefghXY"},       // cut to the limit
+      {"abcdefghij", 0, 5, "12345678", "12345fghij"},  // room of the removed part only
+      {"abc", 1, 2, "", "ac"},
+      {"abc", 7, 9, "d", "abcd"},                      // positions past the end: append
+  };
+  for (const Case& c : cases) {
+    wsTextSetLimit(t, 0);
+    wsSetText(t, c.before);
+    wsTextSetLimit(t, 10);
+    wsTextReplace(t, c.from, c.to, c.insert);
+    EXPECT_EQ(wsText(t), c.after) << c.before << " + " << c.insert;
+  }
+}
+
+TEST_F(WsysFakeTest, LineCountsAndScrolling) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, nullptr);
+  const WsHandle t = wsCreateControl(win, WsKind::TextArea, 900, "", {});
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 1}, {"a", 1}, {"a\r\n", 2}, {"a\r\nb\r\nc", 3}, {"\n\n", 3}};
+  for (const auto& [text, lines] : cases) {
+    wsSetText(t, text);
+    EXPECT_EQ(wsTextLineCount(t), lines) << text;
+  }
+  wsSetText(t, "1\r\n2\r\n3\r\n4\r\n");
+  wsTextScrollTo(t, 2);
+  EXPECT_EQ(wsTextFirstLine(t), 2);
+  wsTextScrollTo(t, 99);
+  EXPECT_EQ(wsTextFirstLine(t), 4);
+  wsTextScrollTo(t, -3);
+  EXPECT_EQ(wsTextFirstLine(t), 0);
+}
+
+TEST_F(WsysFakeTest, ListInsertOutsideTheEntriesAppendsAndSortedListsSort) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, nullptr);
+  const WsHandle l = wsCreateControl(win, WsKind::List, 10001, "", {});
+  wsListInsert(l, 0, "b");    // empty list: appended
+  wsListInsert(l, 5, "c");    // past the end: appended
+  wsListInsert(l, -1, "d");   // negative: appended
+  wsListInsert(l, 0, "a");    // before the first
+  wsListSetCurrent(l, 1);
+  wsListInsert(l, 1, "x");    // the selection moves along with its entry
+  std::vector<std::string> got;
+  for (int i = 0; i < wsListCount(l); ++i) got.push_back(wsListText(l, i));
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "x", "b", "c", "d"}));
+  EXPECT_EQ(wsListCurrent(l), 2);
+  wsListDelete(l, 2);
+  EXPECT_EQ(wsListCurrent(l), -1);
+
+  const WsHandle s = wsCreateControl(win, WsKind::List, 10002, "", {});
+  wsListSetSorted(s, true);
+  for (const char* e : {"pear", "apple", "plum", "banana"}) wsListInsert(s, 0, e);
+  got.clear();
+  for (int i = 0; i < wsListCount(s); ++i) got.push_back(wsListText(s, i));
+  EXPECT_EQ(got, (std::vector<std::string>{"apple", "banana", "pear", "plum"}));
+}
+
+TEST_F(WsysFakeTest, InjectedTextKeyAndFocusReachTheWindowInOrder) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle in = wsCreateControl(win, WsKind::Input, 10001, "", {});
+  const WsHandle in2 = wsCreateControl(win, WsKind::Input, 10002, "", {});
+  wsFakeFocus(in);
+  wsFakeText(in, "HELLO");
+  wsFakeKey(in, kWsKeyReturn);
+  wsFakeFocus(in2);
+  wsCheck();
+  std::vector<int> codes;
+  for (const WsMessage& m : gHeard) codes.push_back(m.code);
+  EXPECT_EQ(codes, (std::vector<int>{kWsMsgSetFocus, kWsMsgCommand, kWsMsgKeyDown, kWsMsgKillFocus,
+                                     kWsMsgSetFocus}));
+  EXPECT_EQ(wsHighWord(gHeard[1].wParam), kWsNotifyChange);
+  EXPECT_EQ(gHeard[2].wParam, kWsKeyReturn);
+  EXPECT_EQ(wsText(in), "HELLO");
+  EXPECT_EQ(wsFocused(), in2);
+}
+
+TEST_F(WsysFakeTest, DumpListsWindowsThenTheirControlsWithScreenGeometry) {
+  wsSetDumpUnits(7, 16, 0.6);
+  const WsHandle win = wsCreateWindow("Title    Print", {100, 50, 400, 300}, nullptr);
+  const WsHandle t = wsCreateControl(win, WsKind::TextArea, 900, "", {0, 0, 400, 260});
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1000, " Clear ", {4, 264, 59, 24});
+  wsSetTooltip(t, "the text");
+  wsShow(win, true);
+  wsEnable(b, false);
+  wsSetText(t, "first\r\nlast one\r\n");
+  std::ostringstream want;
+  want << "units\t7\t16\t0.6\n"
+       << "0\t" << win << "\twindow\tTitle    Print\t100\t50\t400\t300\t1\t1\n"
+       << "1\t" << t << "\ttext\tthe text\t100\t50\t400\t260\t1\t1\t3\tlast one\n"
+       << "1\t" << b << "\tbutton\t Clear \t104\t314\t59\t24\t1\t0\n";
+  EXPECT_EQ(wsDumpText(), want.str());
+  ASSERT_TRUE(wsWriteDump("dump.txt"));
+  std::ifstream in("dump.txt");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), want.str());
+}
+
+TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle bar = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 300, 24});
+  const WsHandle button = wsCreateControl(win, WsKind::Button, 1000, "", {0, 30, 40, 30});
+  wsMenuAdd(bar, "File/Open", 10001);
+  wsMenuAdd(bar, "File/Exit", 10002);
+  wsMenuAdd(button, "Not/A menu", 10003);  // only menu bars take entries
+  EXPECT_EQ(wsMenuEntries(bar), (std::vector<std::string>{"File/Open", "File/Exit"}));
+  EXPECT_TRUE(wsMenuEntries(button).empty());
+  const int bitmap = wsBitmapCreate(1, 1, {0x123456});
+  wsDrawBitmap(button, 1, 2, 3, 4, bitmap);
+  wsDrawBitmap(button, 9, 9, 9, 9, bitmap + 1);  // no such bitmap: nothing
+  WsRect where;
+  EXPECT_EQ(wsShownBitmap(button, where), bitmap);
+  EXPECT_EQ(where, (WsRect{1, 2, 3, 4}));
+  wsUseFake();
+  int w = 0;
+  int h = 0;
+  EXPECT_FALSE(wsBitmapSize(bitmap, w, h));  // a reset drops the bitmaps too
+}
+
+TEST_F(WsysFakeTest, ChoosersTakeTheInjectedAnswersInOrder) {
+  wsFakeAnswer(std::string("/tmp/a.jnl"));
+  wsFakeAnswer(std::nullopt);
+  wsFakeAnswer(std::string("1"));
+  wsFakeAnswer(std::string("7"));
+  EXPECT_EQ(wsChooseFile("Open", {{"Journal", "*.jnl"}}, 1, "", "", true), std::optional<std::string>("/tmp/a.jnl"));
+  EXPECT_EQ(wsChooseFolder("Folder", ""), std::nullopt);
+  EXPECT_EQ(wsChooseItem("Printer", "Choose", {"a", "b"}), 1);
+  EXPECT_EQ(wsChooseItem("Printer", "Choose", {"a", "b"}), -1);  // out of range: cancelled
+  EXPECT_EQ(wsChooseItem("Printer", "Choose", {"a", "b"}), -1);  // no answer left: cancelled
+}
+
+}  // namespace
+}  // namespace liskavor

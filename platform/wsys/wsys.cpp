@@ -1,0 +1,702 @@
+// The window-system layer's model: handles, widgets and their operations.
+// The backend follows every change; reads of what the user can change
+// (geometry, selection, checks, input text) ask the backend first.
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/wsys/wsys_internal.h"
+
+namespace liskavor {
+
+namespace {
+
+WsysCom gWsys;
+
+// Pulls user changes into the model and returns the widget, or nullptr.
+WsWidget* pulled(WsHandle h) {
+  WsWidget* w = wsWidget(h);
+  if (w != nullptr) wsBackend().pull(*w);
+  return w;
+}
+
+void changed(WsWidget& w, WsChange what) { wsBackend().changed(w, what); }
+
+bool isList(const WsWidget& w) {
+  return w.kind == WsKind::List || w.kind == WsKind::MultiList || w.kind == WsKind::Combo;
+}
+bool isText(const WsWidget& w) { return w.kind == WsKind::TextArea || w.kind == WsKind::Input; }
+
+void dropAll() {
+  // Windows first go quietly: a reset is no user action, so no procedure
+  // hears of it.
+  if (gWsys.backend) {
+    for (auto& [h, w] : gWsys.widgets)
+      if (w.kind != WsKind::Window) gWsys.backend->destroyed(w);
+    for (auto& [h, w] : gWsys.widgets)
+      if (w.kind == WsKind::Window) gWsys.backend->destroyed(w);
+  }
+  gWsys.widgets.clear();
+  gWsys.windows.clear();
+  gWsys.bitmaps.clear();
+  gWsys.nextHandle = kWsFirstHandle;
+}
+
+}  // namespace
+
+WsysCom& wsyscom() { return gWsys; }
+
+WsWidget* wsWidget(WsHandle h) {
+  auto it = gWsys.widgets.find(h);
+  return it == gWsys.widgets.end() ? nullptr : &it->second;
+}
+
+WsBackend& wsBackend() {
+  if (!gWsys.backend) gWsys.backend = wsMakeFakeBackend();
+  return *gWsys.backend;
+}
+
+long wsSend(const WsMessage& message) {
+  WsWidget* w = wsWidget(message.window);
+  if (w == nullptr || w->proc == nullptr) return wsDefaultProc(message);
+  return w->proc(message);
+}
+
+void wsSendCommand(const WsWidget& control, int code) {
+  WsMessage m;
+  m.code = kWsMsgCommand;
+  m.window = control.parent;
+  m.wParam = (static_cast<std::intptr_t>(code & 0xFFFF) << 16) | (control.id & 0xFFFF);
+  m.lParam = control.handle;
+  wsSend(m);
+}
+
+void wsUserRect(WsHandle window, WsRect rect) {
+  WsWidget* w = wsWidget(window);
+  if (w == nullptr || w->kind != WsKind::Window) return;
+  const bool resized = rect.w != w->rect.w || rect.h != w->rect.h;
+  w->rect = rect;
+  if (!resized) return;
+  WsMessage m;
+  m.code = kWsMsgSize;
+  m.window = window;
+  m.lParam = (static_cast<std::intptr_t>(rect.h & 0xFFFF) << 16) | (rect.w & 0xFFFF);
+  wsSend(m);
+}
+
+long wsDefaultProc(const WsMessage& message) {
+  if (message.code == kWsMsgClose) wsDestroy(message.window);
+  return 0;
+}
+
+// ---- Fonts -----------------------------------------------------------------
+
+void wsTextSize(const WsFont& font, std::string_view text, int& width, int& height) {
+  wsBackend().measure(font, text, width, height);
+}
+
+int wsLineHeight(const WsFont& font) { return wsBackend().lineHeight(font); }
+
+// ---- Backends and the loop -------------------------------------------------
+
+void wsUseFake() {
+  dropAll();
+  gWsys.backend = wsMakeFakeBackend();
+}
+
+bool wsOpenDisplay() {
+  dropAll();
+  std::unique_ptr<WsBackend> fltk = wsMakeFltkBackend();
+  if (!fltk) return false;
+  gWsys.backend = std::move(fltk);
+  return true;
+}
+
+std::string wsBackendName() { return gWsys.backend ? gWsys.backend->name() : std::string("none"); }
+
+void wsFlush() { wsBackend().flush(); }
+void wsCheck() { wsBackend().check(); }
+void wsWait(double seconds) { wsBackend().wait(seconds); }
+
+bool wsButtonPressPending(WsHandle button) {
+  const WsWidget* w = wsWidget(button);
+  if (w == nullptr) return false;
+  return wsBackend().pressPending(*w);
+}
+
+WsRect wsScreenRect() { return wsBackend().screen(); }
+void wsScreenDpi(int& x, int& y) { wsBackend().dpi(x, y); }
+void wsBeep(int hz, int ms) { wsBackend().beep(hz, ms); }
+int wsScrollbarSize() { return wsBackend().scrollbarSize(); }
+
+// ---- Widgets ---------------------------------------------------------------
+
+WsHandle wsCreateWindow(std::string_view title, WsRect rect, WsWindowProc proc) {
+  WsWidget w;
+  w.handle = gWsys.nextHandle++;
+  w.kind = WsKind::Window;
+  w.label = std::string(title);
+  w.rect = rect;
+  w.proc = proc;
+  auto [it, fresh] = gWsys.widgets.emplace(w.handle, std::move(w));
+  (void)fresh;
+  gWsys.windows.push_back(it->first);
+  wsBackend().created(it->second);
+  return it->first;
+}
+
+WsHandle wsCreateControl(WsHandle window, WsKind kind, int id, std::string_view label, WsRect rect) {
+  WsWidget* parent = wsWidget(window);
+  if (parent == nullptr || parent->kind != WsKind::Window || kind == WsKind::Window) return kWsNone;
+  WsWidget w;
+  w.handle = gWsys.nextHandle++;
+  w.kind = kind;
+  w.parent = window;
+  w.id = id;
+  w.label = std::string(label);
+  w.rect = rect;
+  w.visible = true;
+  const WsHandle h = w.handle;
+  gWsys.widgets.emplace(h, std::move(w));
+  wsWidget(window)->children.push_back(h);
+  wsBackend().created(*wsWidget(h));
+  return h;
+}
+
+void wsDestroy(WsHandle h) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr) return;
+  if (w->kind == WsKind::Window) {
+    WsMessage m;
+    m.code = kWsMsgDestroy;
+    m.window = h;
+    if (w->proc != nullptr) w->proc(m);
+    w = wsWidget(h);  // the procedure may have changed the table
+    if (w == nullptr) return;
+    const std::vector<WsHandle> children = w->children;
+    for (WsHandle c : children) {
+      if (WsWidget* cw = wsWidget(c)) wsBackend().destroyed(*cw);
+      gWsys.widgets.erase(c);
+    }
+    wsBackend().destroyed(*wsWidget(h));
+    gWsys.widgets.erase(h);
+    std::erase(gWsys.windows, h);
+    return;
+  }
+  wsBackend().destroyed(*w);
+  if (WsWidget* parent = wsWidget(w->parent)) std::erase(parent->children, h);
+  gWsys.widgets.erase(h);
+}
+
+bool wsExists(WsHandle h) { return wsWidget(h) != nullptr; }
+
+WsKind wsKindOf(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? WsKind::Window : w->kind;
+}
+
+int wsControlId(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? 0 : w->id;
+}
+
+WsHandle wsWindowOf(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  if (w == nullptr) return kWsNone;
+  return w->kind == WsKind::Window ? h : w->parent;
+}
+
+std::vector<WsHandle> wsChildren(WsHandle window) {
+  const WsWidget* w = wsWidget(window);
+  return w == nullptr ? std::vector<WsHandle>{} : w->children;
+}
+
+std::vector<WsHandle> wsWindows() { return gWsys.windows; }
+
+void wsShow(WsHandle h, bool on) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  w->visible = on;
+  if (on) w->minimised = false;
+  changed(*w, WsChange::Visible);
+}
+
+bool wsVisible(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w != nullptr && w->visible;
+}
+
+void wsEnable(WsHandle h, bool on) {
+  if (WsWidget* w = wsWidget(h)) {
+    w->enabled = on;
+    changed(*w, WsChange::Enabled);
+  }
+}
+
+bool wsEnabled(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w != nullptr && w->enabled;
+}
+
+void wsSetRect(WsHandle h, WsRect rect) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  const bool resized = w->kind == WsKind::Window && (rect.w != w->rect.w || rect.h != w->rect.h);
+  w->rect = rect;
+  changed(*w, WsChange::Geometry);
+  if (resized) {
+    WsMessage m;
+    m.code = kWsMsgSize;
+    m.window = h;
+    m.lParam = (static_cast<std::intptr_t>(rect.h & 0xFFFF) << 16) | (rect.w & 0xFFFF);
+    wsSend(m);
+  }
+}
+
+WsRect wsRect(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr ? WsRect{} : w->rect;
+}
+
+WsRect wsScreenRectOf(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr) return {};
+  WsRect r = w->rect;
+  if (w->kind != WsKind::Window) {
+    const WsRect p = wsRect(w->parent);
+    r.x += p.x;
+    r.y += p.y;
+  }
+  return r;
+}
+
+void wsSetLabel(WsHandle h, std::string_view label) {
+  if (WsWidget* w = wsWidget(h)) {
+    w->label = std::string(label);
+    changed(*w, WsChange::Label);
+  }
+}
+
+std::string wsLabel(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? std::string() : w->label;
+}
+
+void wsSetTooltip(WsHandle h, std::string_view text) {
+  if (WsWidget* w = wsWidget(h)) {
+    w->tooltip = std::string(text);
+    changed(*w, WsChange::Tooltip);
+  }
+}
+
+std::string wsTooltip(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? std::string() : w->tooltip;
+}
+
+void wsSetFont(WsHandle h, const WsFont& font) {
+  if (WsWidget* w = wsWidget(h)) {
+    w->font = font;
+    changed(*w, WsChange::Font);
+  }
+}
+
+WsFont wsFontOf(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? WsFont{} : w->font;
+}
+
+void wsMinimise(WsHandle window) {
+  WsWidget* w = pulled(window);
+  if (w == nullptr || w->kind != WsKind::Window) return;
+  w->minimised = true;
+  changed(*w, WsChange::Minimised);
+}
+
+void wsRestore(WsHandle window) {
+  WsWidget* w = pulled(window);
+  if (w == nullptr || w->kind != WsKind::Window) return;
+  w->minimised = false;
+  changed(*w, WsChange::Minimised);
+}
+
+bool wsMinimised(WsHandle window) {
+  const WsWidget* w = pulled(window);
+  return w != nullptr && w->minimised;
+}
+
+void wsRedraw(WsHandle h) {
+  if (WsWidget* w = wsWidget(h)) changed(*w, WsChange::Geometry);
+}
+
+void wsFocus(WsHandle h) {
+  if (WsWidget* w = wsWidget(h)) changed(*w, WsChange::Focus);
+}
+
+WsHandle wsFocused() { return wsBackend().focused(); }
+
+// ---- Text areas and input fields -------------------------------------------
+
+std::string wsText(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr) return {};
+  return isText(*w) ? w->text : w->label;
+}
+
+void wsSetText(WsHandle h, std::string_view text) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  if (!isText(*w)) {
+    wsSetLabel(h, text);
+    return;
+  }
+  wsTextReplace(h, 0, w->text.size(), text);
+}
+
+std::size_t wsTextLength(WsHandle h) { return wsText(h).size(); }
+
+void wsTextReplace(WsHandle h, std::size_t from, std::size_t to, std::string_view text) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || !isText(*w)) return;
+  from = std::min(from, w->text.size());
+  to = std::clamp(to, from, w->text.size());
+  if (w->limit > 0) {
+    const std::size_t kept = w->text.size() - (to - from);
+    const std::size_t room = kept >= w->limit ? 0 : w->limit - kept;
+    if (text.size() > room) text = text.substr(0, room);
+  }
+  const std::string removed = w->text.substr(from, to - from);
+  w->text.replace(from, to - from, text);
+  w->selFrom = w->selTo = from + text.size();
+  wsBackend().textReplaced(*w, from, removed, text);
+}
+
+void wsTextSetLimit(WsHandle h, std::size_t limit) {
+  if (WsWidget* w = wsWidget(h)) w->limit = limit;
+}
+
+std::size_t wsTextLimit(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? 0 : w->limit;
+}
+
+void wsTextSelection(WsHandle h, std::size_t& from, std::size_t& to) {
+  from = to = 0;
+  if (const WsWidget* w = pulled(h)) {
+    from = std::min(w->selFrom, w->selTo);
+    to = std::max(w->selFrom, w->selTo);
+  }
+}
+
+void wsTextSetSelection(WsHandle h, std::size_t from, std::size_t to) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  w->selFrom = std::min(from, w->text.size());
+  w->selTo = std::min(to, w->text.size());
+  changed(*w, WsChange::Selection);
+}
+
+std::string wsWithoutCrOfCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::string wsShownText(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? std::string() : wsBackend().shownText(*w);
+}
+
+int wsTextLineCount(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr) return 0;
+  return static_cast<int>(std::count(w->text.begin(), w->text.end(), '\n')) + 1;
+}
+
+int wsTextFirstLine(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr ? 0 : w->firstLine;
+}
+
+void wsTextScrollTo(WsHandle h, int line) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  const int last = static_cast<int>(std::count(w->text.begin(), w->text.end(), '\n'));
+  w->firstLine = std::clamp(line, 0, last);
+  changed(*w, WsChange::Top);
+}
+
+// ---- Lists, combo boxes, check and radio buttons ---------------------------
+
+int wsListCount(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr || !isList(*w) ? 0 : static_cast<int>(w->items.size());
+}
+
+std::string wsListText(WsHandle h, int index) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr || index < 0 || index >= static_cast<int>(w->items.size())) return {};
+  return w->items[static_cast<std::size_t>(index)];
+}
+
+void wsListInsert(WsHandle h, int index, std::string_view text) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || !isList(*w)) return;
+  std::size_t at = w->items.size();
+  if (w->sorted) {
+    at = static_cast<std::size_t>(std::upper_bound(w->items.begin(), w->items.end(), std::string(text)) -
+                                  w->items.begin());
+  } else if (index >= 0 && index < static_cast<int>(w->items.size())) {
+    at = static_cast<std::size_t>(index);
+  }
+  w->items.insert(w->items.begin() + static_cast<std::ptrdiff_t>(at), std::string(text));
+  w->selected.insert(w->selected.begin() + static_cast<std::ptrdiff_t>(at), false);
+  if (w->current >= static_cast<int>(at)) ++w->current;
+  changed(*w, WsChange::Items);
+}
+
+void wsListDelete(WsHandle h, int index) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || index < 0 || index >= static_cast<int>(w->items.size())) return;
+  w->items.erase(w->items.begin() + index);
+  w->selected.erase(w->selected.begin() + index);
+  if (w->current == index) w->current = -1;
+  else if (w->current > index) --w->current;
+  w->top = std::clamp(w->top, 0, std::max(0, static_cast<int>(w->items.size()) - 1));
+  changed(*w, WsChange::Items);
+}
+
+void wsListClear(WsHandle h) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  w->items.clear();
+  w->selected.clear();
+  w->current = -1;
+  w->top = 0;
+  changed(*w, WsChange::Items);
+}
+
+void wsListSetSorted(WsHandle h, bool on) {
+  if (WsWidget* w = wsWidget(h)) w->sorted = on;
+}
+
+bool wsListSorted(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w != nullptr && w->sorted;
+}
+
+int wsListTop(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr ? 0 : w->top;
+}
+
+void wsListSetTop(WsHandle h, int index) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || w->items.empty()) return;
+  w->top = std::clamp(index, 0, static_cast<int>(w->items.size()) - 1);
+  changed(*w, WsChange::Top);
+}
+
+bool wsListSelected(WsHandle h, int index) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr || index < 0 || index >= static_cast<int>(w->items.size())) return false;
+  if (w->kind != WsKind::MultiList) return w->current == index;
+  return w->selected[static_cast<std::size_t>(index)];
+}
+
+void wsListSetSelected(WsHandle h, int index, bool on) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || index < 0 || index >= static_cast<int>(w->items.size())) return;
+  if (w->kind != WsKind::MultiList) {
+    if (on) w->current = index;
+    else if (w->current == index) w->current = -1;
+  } else {
+    w->selected[static_cast<std::size_t>(index)] = on;
+  }
+  changed(*w, WsChange::Selection);
+}
+
+int wsListCurrent(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr ? -1 : w->current;
+}
+
+void wsListSetCurrent(WsHandle h, int index) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  w->current = index >= 0 && index < static_cast<int>(w->items.size()) ? index : -1;
+  changed(*w, WsChange::Selection);
+}
+
+void wsSetChecked(WsHandle h, bool on) {
+  if (WsWidget* w = wsWidget(h)) {
+    w->checked = on;
+    changed(*w, WsChange::Checked);
+  }
+}
+
+bool wsChecked(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w != nullptr && w->checked;
+}
+
+// ---- Bitmaps ---------------------------------------------------------------
+
+int wsBitmapCreate(int width, int height, std::vector<std::uint32_t> pixels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return 0;
+  const int number = static_cast<int>(gWsys.bitmaps.size()) + 1;
+  gWsys.bitmaps[number] = WsBitmap{width, height, std::move(pixels)};
+  return number;
+}
+
+bool wsBitmapSize(int bitmap, int& width, int& height) {
+  width = height = 0;
+  auto it = gWsys.bitmaps.find(bitmap);
+  if (it == gWsys.bitmaps.end()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  return true;
+}
+
+void wsDrawBitmap(WsHandle h, int x, int y, int width, int height, int bitmap) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr || gWsys.bitmaps.count(bitmap) == 0) return;
+  w->image = bitmap;
+  w->imageRect = WsRect{x, y, width, height};
+  changed(*w, WsChange::Image);
+}
+
+int wsShownBitmap(WsHandle h, WsRect& where) {
+  const WsWidget* w = wsWidget(h);
+  if (w == nullptr) return 0;
+  where = w->imageRect;
+  return w->image;
+}
+
+// ---- Menus -----------------------------------------------------------------
+
+void wsMenuAdd(WsHandle menuBar, std::string_view path, int id) {
+  WsWidget* w = wsWidget(menuBar);
+  if (w == nullptr || w->kind != WsKind::MenuBar) return;
+  w->menu.emplace_back(std::string(path), id);
+  changed(*w, WsChange::Menu);
+}
+
+std::vector<std::string> wsMenuEntries(WsHandle menuBar) {
+  std::vector<std::string> out;
+  if (const WsWidget* w = wsWidget(menuBar))
+    for (const auto& [path, id] : w->menu) out.push_back(path);
+  return out;
+}
+
+// ---- Boxes and choosers ----------------------------------------------------
+
+void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon) {
+  wsBackend().messageBox(caption, text, icon);
+}
+
+std::optional<std::string> wsChooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
+                                        int filterIndex, std::string_view initialDir,
+                                        std::string_view initialFile, bool mustExist) {
+  return wsBackend().chooseFile(title, filters, filterIndex, initialDir, initialFile, mustExist);
+}
+
+std::optional<std::string> wsChooseFolder(std::string_view title, std::string_view initialDir) {
+  return wsBackend().chooseFolder(title, initialDir);
+}
+
+int wsChooseItem(std::string_view title, std::string_view prompt, const std::vector<std::string>& items) {
+  return wsBackend().chooseItem(title, prompt, items);
+}
+
+// ---- The widget-tree dump --------------------------------------------------
+
+void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor) {
+  gWsys.unitsCharWidth = charWidth;
+  gWsys.unitsLineHeight = lineHeight;
+  gWsys.unitsFactor = textFactor;
+}
+
+namespace {
+
+const char* kindName(WsKind kind) {
+  switch (kind) {
+    case WsKind::Window: return "window";
+    case WsKind::Button: return "button";
+    case WsKind::TextArea: return "text";
+    case WsKind::List: return "list";
+    case WsKind::MultiList: return "multilist";
+    case WsKind::Combo: return "combo";
+    case WsKind::Check: return "check";
+    case WsKind::Radio: return "radio";
+    case WsKind::Label: return "label";
+    case WsKind::Input: return "input";
+    case WsKind::MenuBar: return "menubar";
+  }
+  return "?";
+}
+
+// Tabs and line ends would break the dump's lines and fields.
+std::string dumpField(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t' || c == '\n') out += ' ';
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+void dumpWidget(std::ostringstream& out, WsHandle h, int depth) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  const WsRect r = wsScreenRectOf(h);
+  out << depth << '\t' << h << '\t' << kindName(w->kind) << '\t'
+      << dumpField(w->label.empty() ? w->tooltip : w->label) << '\t' << r.x << '\t' << r.y << '\t' << r.w << '\t'
+      << r.h << '\t' << (w->visible ? 1 : 0) << '\t' << (w->enabled ? 1 : 0);
+  if (w->kind == WsKind::TextArea) {
+    const std::string& t = w->text;
+    std::string last;
+    std::size_t begin = 0;
+    while (begin <= t.size()) {
+      std::size_t end = t.find('\n', begin);
+      if (end == std::string::npos) end = t.size();
+      std::string_view line(t.data() + begin, end - begin);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!line.empty()) last = std::string(line);
+      begin = end + 1;
+    }
+    out << '\t' << std::count(t.begin(), t.end(), '\n') + 1 << '\t' << dumpField(last);
+  }
+  out << '\n';
+}
+
+}  // namespace
+
+std::string wsDumpText() {
+  std::ostringstream out;
+  out << "units\t" << gWsys.unitsCharWidth << '\t' << gWsys.unitsLineHeight << '\t' << gWsys.unitsFactor << '\n';
+  for (WsHandle win : gWsys.windows) {
+    dumpWidget(out, win, 0);
+    for (WsHandle c : wsChildren(win)) dumpWidget(out, c, 1);
+  }
+  return out.str();
+}
+
+bool wsWriteDump(const std::string& path) {
+  const std::string tmp = path + ".new";
+  std::FILE* f = std::fopen(tmp.c_str(), "w");
+  if (f == nullptr) return false;
+  const std::string text = wsDumpText();
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace liskavor

@@ -1,0 +1,284 @@
+// The window-system layer: the only code that talks to a window system.
+//
+// Everything above it works with small positive handles (never 0 or 1,
+// which the user interface uses as "no box" and "box without owner"), with
+// rectangles in pixels and with messages shaped like a classic window
+// system's: a code, the window it is for and two parameters. A control's
+// click reaches the window procedure of its top-level window as a command
+// message whose low word is the control's identifier and whose high word is
+// a notification code; the control's handle is the second parameter.
+//
+// Two backends share one model of the widgets (kind, parent, label, tool
+// tip, geometry, texts, list entries, selection):
+//  - FLTK 1.3 on an X display, chosen by wsOpenDisplay();
+//  - a deterministic fake (wsUseFake()) that records every call in a log,
+//    measures fonts by a fixed rule and takes injected clicks, keys, texts,
+//    focus changes and chooser answers. Tests drive the layers above it
+//    through the fake.
+//
+// One thread. While a command runs nothing is dispatched: only wsFlush()
+// runs, and wsButtonPressPending() peeks at the input queue for a press on
+// a button without taking it, so the button still gets its click later.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace liskavor {
+
+using WsHandle = int;
+inline constexpr WsHandle kWsNone = 0;
+inline constexpr WsHandle kWsFirstHandle = 2;
+
+enum class WsKind { Window, Button, TextArea, List, MultiList, Combo, Check, Radio, Label, Input, MenuBar };
+
+struct WsRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const WsRect&) const = default;
+};
+
+// Message codes and notification codes (high word of a command's first
+// parameter), numbered as the classic window system numbers them.
+inline constexpr int kWsMsgDestroy = 0x0002;
+inline constexpr int kWsMsgSize = 0x0005;
+inline constexpr int kWsMsgSetFocus = 0x0007;
+inline constexpr int kWsMsgKillFocus = 0x0008;
+inline constexpr int kWsMsgClose = 0x0010;
+inline constexpr int kWsMsgKeyDown = 0x0100;
+inline constexpr int kWsMsgChar = 0x0102;
+inline constexpr int kWsMsgCommand = 0x0111;
+inline constexpr int kWsNotifyClicked = 0;        // button clicked, menu entry chosen
+inline constexpr int kWsNotifySelChange = 1;      // list or combo selection changed
+inline constexpr int kWsNotifyDblClk = 2;         // list entry double-clicked
+inline constexpr int kWsNotifyChange = 0x0300;    // text of an input changed
+inline constexpr int kWsKeyReturn = 0x0D;
+inline constexpr int kWsKeyEscape = 0x1B;
+
+struct WsMessage {
+  int code = 0;
+  WsHandle window = kWsNone;  // the top-level window whose procedure gets it
+  std::intptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+};
+
+// A window procedure. What it does not handle it passes to wsDefaultProc.
+using WsWindowProc = long (*)(const WsMessage& message);
+// Close: destroys the window. Everything else: nothing, 0.
+long wsDefaultProc(const WsMessage& message);
+
+inline constexpr int wsLowWord(std::intptr_t v) { return static_cast<int>(v & 0xFFFF); }
+inline constexpr int wsHighWord(std::intptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+
+// ---- Fonts -----------------------------------------------------------------
+
+// Faces: the proportional face stands for "MS Sans Serif", the fixed face
+// for "Courier New"; the system faces are the toolkit's own.
+enum class WsFace { Sans, Mono, SystemSans, SystemMono };
+struct WsFont {
+  WsFace face = WsFace::SystemSans;
+  int pixels = 12;  // character height in pixels
+  bool operator==(const WsFont&) const = default;
+};
+
+// Width and height in pixels of TEXT in FONT (height: one line).
+void wsTextSize(const WsFont& font, std::string_view text, int& width, int& height);
+// Distance between two lines of FONT (height plus external leading).
+int wsLineHeight(const WsFont& font);
+
+// ---- Backends and the loop -------------------------------------------------
+
+// Drops every widget and switches to the fake backend (tests).
+void wsUseFake();
+// Opens the X display (DISPLAY) with the FLTK backend; false when there is
+// no display or the build has no FLTK. Every widget is dropped first.
+bool wsOpenDisplay();
+// "fake", "fltk" or "none" (nothing chosen yet: the fake is used).
+std::string wsBackendName();
+
+// Sends pending drawing to the display; dispatches nothing.
+void wsFlush();
+// Dispatches what is pending without blocking.
+void wsCheck();
+// Dispatches for up to SECONDS (returns earlier when something happened).
+void wsWait(double seconds);
+// True when a left-button press on BUTTON waits in the input queue. The
+// press is left where it is. False for kWsNone.
+bool wsButtonPressPending(WsHandle button);
+
+// Screen rectangle and pixels per inch.
+WsRect wsScreenRect();
+void wsScreenDpi(int& x, int& y);
+// Width of a vertical scroll bar (and height of a horizontal one).
+int wsScrollbarSize();
+// Rings the bell at HZ for MS milliseconds.
+void wsBeep(int hz, int ms);
+
+// ---- Widgets ---------------------------------------------------------------
+
+// A top-level window, hidden, at RECT in screen pixels (its client area:
+// the toolkit's frame, if any, is the window manager's).
+WsHandle wsCreateWindow(std::string_view title, WsRect rect, WsWindowProc proc);
+// A control of WINDOW at RECT in the window's client coordinates; visible
+// unless the window is hidden.
+WsHandle wsCreateControl(WsHandle window, WsKind kind, int id, std::string_view label, WsRect rect);
+// Destroys a widget; a window sends its procedure kWsMsgDestroy first and
+// takes its controls with it.
+void wsDestroy(WsHandle h);
+bool wsExists(WsHandle h);
+WsKind wsKindOf(WsHandle h);
+int wsControlId(WsHandle h);
+// The top-level window of a control (a window: itself), kWsNone when none.
+WsHandle wsWindowOf(WsHandle h);
+// Controls of a window in creation order.
+std::vector<WsHandle> wsChildren(WsHandle window);
+// Every top-level window in creation order.
+std::vector<WsHandle> wsWindows();
+
+void wsShow(WsHandle h, bool on);
+bool wsVisible(WsHandle h);
+void wsEnable(WsHandle h, bool on);
+bool wsEnabled(WsHandle h);
+void wsSetRect(WsHandle h, WsRect rect);
+// Windows: screen rectangle of the client area; controls: rectangle in the
+// window's client coordinates.
+WsRect wsRect(WsHandle h);
+// Screen rectangle of any widget.
+WsRect wsScreenRectOf(WsHandle h);
+void wsSetLabel(WsHandle h, std::string_view label);
+std::string wsLabel(WsHandle h);
+void wsSetTooltip(WsHandle h, std::string_view text);
+std::string wsTooltip(WsHandle h);
+void wsSetFont(WsHandle h, const WsFont& font);
+WsFont wsFontOf(WsHandle h);
+void wsMinimise(WsHandle window);
+void wsRestore(WsHandle window);
+bool wsMinimised(WsHandle window);
+void wsRedraw(WsHandle h);
+void wsFocus(WsHandle h);
+WsHandle wsFocused();
+
+// ---- Text areas and input fields -------------------------------------------
+// Positions count bytes of the text as stored. A carriage return before a
+// line feed is stored but not shown.
+
+std::string wsText(WsHandle h);
+void wsSetText(WsHandle h, std::string_view text);
+std::size_t wsTextLength(WsHandle h);
+// Replaces [from, to) by TEXT; an insertion that would pass the control's
+// limit is cut to fit.
+void wsTextReplace(WsHandle h, std::size_t from, std::size_t to, std::string_view text);
+void wsTextSetLimit(WsHandle h, std::size_t limit);
+std::size_t wsTextLimit(WsHandle h);
+// Selection [from, to); from == to: none.
+void wsTextSelection(WsHandle h, std::size_t& from, std::size_t& to);
+void wsTextSetSelection(WsHandle h, std::size_t from, std::size_t to);
+// The text as the screen shows it (without the CR of each CR LF pair),
+// read back from the toolkit.
+std::string wsShownText(WsHandle h);
+// Lines: line feeds + 1.
+int wsTextLineCount(WsHandle h);
+int wsTextFirstLine(WsHandle h);
+void wsTextScrollTo(WsHandle h, int line);
+
+// ---- Lists, combo boxes, check and radio buttons ---------------------------
+
+int wsListCount(WsHandle h);
+std::string wsListText(WsHandle h, int index);
+// Inserts before INDEX; an index outside 0 .. count - 1 appends.
+void wsListInsert(WsHandle h, int index, std::string_view text);
+void wsListDelete(WsHandle h, int index);
+void wsListClear(WsHandle h);
+void wsListSetSorted(WsHandle h, bool on);
+bool wsListSorted(WsHandle h);
+int wsListTop(WsHandle h);
+void wsListSetTop(WsHandle h, int index);
+bool wsListSelected(WsHandle h, int index);
+void wsListSetSelected(WsHandle h, int index, bool on);
+// Single-selection lists and combo boxes: the selected entry, -1 for none.
+int wsListCurrent(WsHandle h);
+void wsListSetCurrent(WsHandle h, int index);
+void wsSetChecked(WsHandle h, bool on);
+bool wsChecked(WsHandle h);
+
+// ---- Bitmaps ---------------------------------------------------------------
+
+// A bitmap of WIDTH x HEIGHT pixels given row by row as 0xRRGGBB; its
+// number (from 1) in the layer's bitmap table, 0 when the pixels do not
+// match the size.
+int wsBitmapCreate(int width, int height, std::vector<std::uint32_t> pixels);
+// False (and 0 x 0) for an unknown bitmap.
+bool wsBitmapSize(int bitmap, int& width, int& height);
+// Draws BITMAP from its origin into control H at X, Y in WIDTH x HEIGHT
+// (the control shows it until the next draw).
+void wsDrawBitmap(WsHandle h, int x, int y, int width, int height, int bitmap);
+// The bitmap a control shows (0: none) and where.
+int wsShownBitmap(WsHandle h, WsRect& where);
+
+// ---- Menus -----------------------------------------------------------------
+
+// Adds an entry to a menu bar; PATH is "Menu/Entry". Choosing it sends a
+// command with ID.
+void wsMenuAdd(WsHandle menuBar, std::string_view path, int id);
+std::vector<std::string> wsMenuEntries(WsHandle menuBar);
+
+// ---- Boxes and choosers ----------------------------------------------------
+
+enum class WsIcon { None, Information, Exclamation, Stop, Question };
+// A modal box with an OK button.
+void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon);
+struct WsFileFilter {
+  std::string description;
+  std::string pattern;
+};
+// A file to open; nullopt when cancelled.
+std::optional<std::string> wsChooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
+                                        int filterIndex, std::string_view initialDir,
+                                        std::string_view initialFile, bool mustExist);
+// A folder; nullopt when cancelled.
+std::optional<std::string> wsChooseFolder(std::string_view title, std::string_view initialDir);
+// One of ITEMS; -1 when cancelled.
+int wsChooseItem(std::string_view title, std::string_view prompt, const std::vector<std::string>& items);
+
+// ---- The widget-tree dump --------------------------------------------------
+
+// The layout units written at the head of the dump.
+void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
+// The dump: a line "units CW LH F", then per widget, windows in creation
+// order each followed by its controls, one tab-separated line: depth,
+// handle, kind, label (its tool tip when it has no label), screen x, y, w,
+// h, visible (0/1), enabled (0/1), and for text areas the line count and
+// the last line that holds text.
+std::string wsDumpText();
+// Writes the dump to PATH atomically (a new file renamed over it).
+bool wsWriteDump(const std::string& path);
+
+// ---- The fake's injections and log -----------------------------------------
+
+// Everything the fake was asked to do since wsUseFake or wsFakeClearLog.
+const std::vector<std::string>& wsFakeLog();
+void wsFakeClearLog();
+// Queued input, delivered by the next wsCheck or wsWait, in order. A press
+// on a button is seen by wsButtonPressPending until it is delivered; it is
+// delivered as a click.
+void wsFakePress(WsHandle button);
+void wsFakeKey(WsHandle control, int key);
+void wsFakeText(WsHandle control, std::string_view text);
+void wsFakeFocus(WsHandle control);
+// The user resizes or moves a window (delivered at once, as a size message).
+void wsFakeUserRect(WsHandle window, WsRect rect);
+// The user closes a window (delivered at once).
+void wsFakeUserClose(WsHandle window);
+// The user selects text in a text area.
+void wsFakeUserSelect(WsHandle h, std::size_t from, std::size_t to);
+// Answers of the next choosers, in order: a text for a file or folder
+// chooser, the index (as text) for an item chooser; nullopt cancels.
+void wsFakeAnswer(std::optional<std::string> answer);
+void wsFakeSetScreen(WsRect screen, int dpiX, int dpiY);
+
+}  // namespace liskavor

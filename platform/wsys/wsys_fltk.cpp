@@ -1,0 +1,693 @@
+// The FLTK 1.3 backend on an X display.
+//
+// FLTK reads X events only while it waits (Fl::wait, Fl::check); while a
+// command runs only Fl::flush() is called, so a click stays in the X queue.
+// pressPending() looks through that queue with XCheckIfEvent and a
+// predicate that notes a matching press but never accepts one, so nothing
+// is taken out and the button still gets its click at the next dispatch.
+//
+// When LISKAVOR_WIDGET_DUMP names a file, the widget tree is written there
+// (atomically) each time FLTK is about to wait and something has changed.
+#include "platform/wsys/wsys_internal.h"
+
+#ifdef LISKAVOR_WSYS_FLTK
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+// Xlib's None would clash with the layer's own names.
+#undef None
+
+#include <cstdlib>
+
+namespace liskavor {
+
+namespace {
+
+constexpr Fl_Font kSansFont = FL_FREE_FONT;
+constexpr Fl_Font kMonoFont = FL_FREE_FONT + 1;
+
+Fl_Font flFont(WsFace face) {
+  switch (face) {
+    case WsFace::Sans: return kSansFont;
+    case WsFace::Mono: return kMonoFont;
+    case WsFace::SystemSans: return FL_HELVETICA;
+    case WsFace::SystemMono: return FL_COURIER;
+  }
+  return FL_HELVETICA;
+}
+
+WsHandle handleOf(void* data) { return static_cast<WsHandle>(reinterpret_cast<std::intptr_t>(data)); }
+void* dataOf(WsHandle h) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(h)); }
+
+// FLTK draws '@' as a symbol prefix and '&' as a shortcut mark in labels;
+// doubled they stand for themselves.
+std::string flLabel(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '@' || c == '&') out += c;
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+// Menu paths additionally treat '/' and '_' specially.
+std::string flMenuText(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '/' || c == '\\' || c == '_') out += '\\';
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
+// What the text area shows.
+std::string shown(std::string_view text) { return wsWithoutCrOfCrLf(text); }
+
+// Position in the shown text of stored position POS.
+int shownPos(std::string_view text, std::size_t pos) {
+  return static_cast<int>(shown(text.substr(0, std::min(pos, text.size()))).size());
+}
+
+// Stored position of shown position POS.
+std::size_t storedPos(std::string_view text, int pos) {
+  int seen = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && seen < pos; ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) ++seen;
+  // A hidden CR right at the position belongs before it.
+  return i;
+}
+
+class FlText final : public Fl_Text_Display {
+ public:
+  FlText(int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {}
+  int topLine() const { return mTopLineNum; }
+};
+
+class FlWindow final : public Fl_Double_Window {
+ public:
+  FlWindow(int x, int y, int w, int h, WsHandle handle) : Fl_Double_Window(x, y, w, h), handle_(handle) {}
+  bool applying = false;  // the layer itself is moving the window
+
+  void resize(int x, int y, int w, int h) override {
+    Fl_Double_Window::resize(x, y, w, h);
+    if (!applying) wsUserRect(handle_, WsRect{x, y, w, h});
+  }
+
+ private:
+  WsHandle handle_;
+};
+
+struct Native {
+  Fl_Widget* widget = nullptr;
+  Fl_Text_Buffer* buffer = nullptr;  // text areas
+  std::shared_ptr<Fl_Image> image;   // a drawn bitmap, scaled to its rectangle
+};
+
+class FltkBackend final : public WsBackend {
+ public:
+  std::map<WsHandle, Native> natives;
+  std::string dumpPath;
+  unsigned long generation = 1;
+  unsigned long dumped = 0;
+
+  FltkBackend() {
+    Fl::set_font(kSansFont, " Liberation Sans");
+    Fl::set_font(kMonoFont, " Liberation Mono");
+    Fl::visual(FL_DOUBLE | FL_RGB);
+    if (const char* path = std::getenv("LISKAVOR_WIDGET_DUMP"); path != nullptr && *path != '\0') {
+      dumpPath = path;
+      Fl::add_check(onCheck, this);
+    }
+  }
+  ~FltkBackend() override {
+    if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
+  }
+
+  std::string name() const override { return "fltk"; }
+
+  void created(WsWidget& w) override {
+    ++generation;
+    Fl_Group::current(nullptr);
+    Native n;
+    const WsRect r = w.rect;
+    switch (w.kind) {
+      case WsKind::Window: {
+        auto* win = new FlWindow(r.x, r.y, std::max(r.w, 1), std::max(r.h, 1), w.handle);
+        win->end();
+        win->copy_label(flLabel(w.label).c_str());
+        win->callback(onWindowCallback, dataOf(w.handle));
+        win->resizable(win);
+        win->size_range(40, 40);
+        n.widget = win;
+        break;
+      }
+      case WsKind::Button: n.widget = new Fl_Button(r.x, r.y, r.w, r.h); break;
+      case WsKind::TextArea: {
+        auto* t = new FlText(r.x, r.y, r.w, r.h);
+        n.buffer = new Fl_Text_Buffer();
+        t->buffer(n.buffer);
+        n.widget = t;
+        break;
+      }
+      case WsKind::List: {
+        auto* b = new Fl_Hold_Browser(r.x, r.y, r.w, r.h);
+        b->format_char(0);
+        n.widget = b;
+        break;
+      }
+      case WsKind::MultiList: {
+        auto* b = new Fl_Multi_Browser(r.x, r.y, r.w, r.h);
+        b->format_char(0);
+        n.widget = b;
+        break;
+      }
+      case WsKind::Combo: n.widget = new Fl_Choice(r.x, r.y, r.w, r.h); break;
+      case WsKind::Check: n.widget = new Fl_Check_Button(r.x, r.y, r.w, r.h); break;
+      case WsKind::Radio: n.widget = new Fl_Round_Button(r.x, r.y, r.w, r.h); break;
+      case WsKind::Label: {
+        auto* b = new Fl_Box(r.x, r.y, r.w, r.h);
+        b->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+        n.widget = b;
+        break;
+      }
+      case WsKind::Input: n.widget = new Fl_Input(r.x, r.y, r.w, r.h); break;
+      case WsKind::MenuBar: n.widget = new Fl_Menu_Bar(r.x, r.y, r.w, r.h); break;
+    }
+    if (w.kind != WsKind::Window) {
+      n.widget->user_data(dataOf(w.handle));
+      n.widget->callback(onControlCallback, dataOf(w.handle));
+      if (w.kind != WsKind::TextArea && w.kind != WsKind::Input && w.kind != WsKind::List &&
+          w.kind != WsKind::MultiList && w.kind != WsKind::Combo && w.kind != WsKind::MenuBar)
+        n.widget->copy_label(flLabel(w.label).c_str());
+      if (w.kind == WsKind::List || w.kind == WsKind::MultiList) n.widget->when(FL_WHEN_CHANGED);
+      if (w.kind == WsKind::Input) n.widget->when(FL_WHEN_CHANGED);
+      if (Native* p = native(w.parent)) static_cast<Fl_Group*>(p->widget)->add(n.widget);
+    }
+    natives[w.handle] = n;
+    applyFont(w);
+  }
+
+  void destroyed(WsWidget& w) override {
+    ++generation;
+    auto it = natives.find(w.handle);
+    if (it == natives.end()) return;
+    Native n = it->second;
+    natives.erase(it);
+    if (n.buffer != nullptr) {
+      static_cast<Fl_Text_Display*>(n.widget)->buffer(nullptr);
+      delete n.buffer;
+    }
+    n.widget->image(nullptr);
+    if (w.kind == WsKind::Window) {
+      n.widget->hide();
+    } else if (Fl_Group* g = n.widget->parent()) {
+      g->remove(n.widget);
+    }
+    Fl::delete_widget(n.widget);
+  }
+
+  void changed(WsWidget& w, WsChange what) override {
+    ++generation;
+    Native* n = native(w.handle);
+    if (n == nullptr) return;
+    Fl_Widget* fw = n->widget;
+    switch (what) {
+      case WsChange::Geometry:
+        if (w.kind == WsKind::Window) {
+          auto* win = static_cast<FlWindow*>(fw);
+          win->applying = true;
+          win->resize(w.rect.x, w.rect.y, std::max(w.rect.w, 1), std::max(w.rect.h, 1));
+          win->applying = false;
+        } else {
+          fw->resize(w.rect.x, w.rect.y, w.rect.w, w.rect.h);
+        }
+        if (fw->window() != nullptr) fw->window()->redraw();
+        fw->redraw();
+        break;
+      case WsChange::Visible:
+        if (w.visible) fw->show();
+        else fw->hide();
+        break;
+      case WsChange::Enabled:
+        if (w.enabled) fw->activate();
+        else fw->deactivate();
+        break;
+      case WsChange::Label:
+        if (w.kind == WsKind::Input) static_cast<Fl_Input*>(fw)->value(w.label.c_str());
+        else fw->copy_label(flLabel(w.label).c_str());
+        fw->redraw();
+        break;
+      case WsChange::Tooltip:
+        if (w.tooltip.empty()) fw->tooltip(nullptr);
+        else fw->copy_tooltip(w.tooltip.c_str());
+        break;
+      case WsChange::Font: applyFont(w); break;
+      case WsChange::Items: fillItems(w, *n); break;
+      case WsChange::Selection: applySelection(w, *n); break;
+      case WsChange::Top:
+        if (w.kind == WsKind::TextArea) static_cast<FlText*>(fw)->scroll(w.firstLine + 1, 0);
+        else if (w.kind == WsKind::List || w.kind == WsKind::MultiList)
+          static_cast<Fl_Browser*>(fw)->topline(w.top + 1);
+        break;
+      case WsChange::Checked:
+        if (w.kind == WsKind::Check || w.kind == WsKind::Radio || w.kind == WsKind::Button)
+          static_cast<Fl_Button*>(fw)->value(w.checked ? 1 : 0);
+        break;
+      case WsChange::Minimised: {
+        auto* win = static_cast<Fl_Window*>(fw);
+        if (w.minimised) win->iconize();
+        else if (win->shown()) win->show();
+        break;
+      }
+      case WsChange::Focus: fw->take_focus(); break;
+      case WsChange::Text: break;  // texts follow through textReplaced
+      case WsChange::Image: {
+        const WsBitmap& bm = wsyscom().bitmaps.at(w.image);
+        std::vector<unsigned char> rgb;
+        rgb.reserve(bm.pixels.size() * 3);
+        for (std::uint32_t p : bm.pixels) {
+          rgb.push_back(static_cast<unsigned char>((p >> 16) & 0xFF));
+          rgb.push_back(static_cast<unsigned char>((p >> 8) & 0xFF));
+          rgb.push_back(static_cast<unsigned char>(p & 0xFF));
+        }
+        Fl_RGB_Image full(rgb.data(), bm.width, bm.height, 3);
+        n->image.reset(full.copy(std::max(w.imageRect.w, 1), std::max(w.imageRect.h, 1)));
+        fw->image(n->image.get());
+        fw->align(FL_ALIGN_IMAGE_BACKDROP | FL_ALIGN_INSIDE);
+        fw->redraw();
+        break;
+      }
+      case WsChange::Menu: {
+        auto* bar = static_cast<Fl_Menu_Bar*>(fw);
+        bar->clear();
+        for (const auto& [path, id] : w.menu) {
+          std::string text;
+          std::size_t start = 0;
+          // '/' separates the levels of the path; within a level it is text.
+          for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
+            text += flMenuText(std::string_view(path).substr(start, slash - start)) + "/";
+            start = slash + 1;
+          }
+          text += flMenuText(std::string_view(path).substr(start));
+          bar->add(text.c_str(), 0, onMenuCallback, reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
+        }
+        bar->user_data(dataOf(w.handle));
+        break;
+      }
+    }
+  }
+
+  void textReplaced(WsWidget& w, std::size_t from, std::string_view removed, std::string_view inserted) override {
+    ++generation;
+    Native* n = native(w.handle);
+    if (n == nullptr) return;
+    if (w.kind == WsKind::Input) {
+      static_cast<Fl_Input*>(n->widget)->value(w.text.c_str());
+      return;
+    }
+    Fl_Text_Buffer* b = n->buffer;
+    const bool loneCrBefore = from > 0 && w.text[from - 1] == '\r';
+    const bool loneCrAfter = !removed.empty() && removed.back() == '\r';
+    if (removed.empty() && from + inserted.size() == w.text.size() && !loneCrBefore) {
+      // Appending, the program's common case.
+      b->append(shown(inserted).c_str());
+    } else if (inserted.empty() && from == 0 && !loneCrAfter) {
+      b->remove(0, static_cast<int>(shown(removed).size()));
+    } else {
+      b->text(shown(w.text).c_str());
+    }
+  }
+
+  void pull(WsWidget& w) override {
+    Native* n = native(w.handle);
+    if (n == nullptr) return;
+    Fl_Widget* fw = n->widget;
+    switch (w.kind) {
+      case WsKind::Window: {
+        auto* win = static_cast<Fl_Window*>(fw);
+        w.rect = WsRect{win->x(), win->y(), win->w(), win->h()};
+        w.minimised = win->shown() && !win->visible() && w.visible;
+        break;
+      }
+      case WsKind::TextArea: {
+        int s = 0;
+        int e = 0;
+        if (n->buffer->selection_position(&s, &e) != 0) {
+          w.selFrom = storedPos(w.text, s);
+          w.selTo = storedPos(w.text, e);
+        } else {
+          w.selFrom = w.selTo = w.text.size();
+        }
+        w.firstLine = static_cast<FlText*>(fw)->topLine() - 1;
+        break;
+      }
+      case WsKind::Input: w.text = static_cast<Fl_Input*>(fw)->value(); break;
+      case WsKind::List:
+      case WsKind::MultiList: {
+        auto* b = static_cast<Fl_Browser*>(fw);
+        w.top = std::max(0, b->topline() - 1);
+        for (std::size_t i = 0; i < w.selected.size(); ++i) w.selected[i] = b->selected(static_cast<int>(i) + 1);
+        w.current = b->value() - 1;
+        break;
+      }
+      case WsKind::Combo: w.current = static_cast<Fl_Choice*>(fw)->value(); break;
+      case WsKind::Check:
+      case WsKind::Radio: w.checked = static_cast<Fl_Button*>(fw)->value() != 0; break;
+      default: break;
+    }
+  }
+
+  bool pressPending(const WsWidget& button) override {
+    const WsWidget* win = wsWidget(button.parent);
+    Native* n = native(button.parent);
+    if (win == nullptr || n == nullptr) return false;
+    auto* fw = static_cast<Fl_Window*>(n->widget);
+    if (!fw->shown()) return false;
+    Probe probe;
+    probe.window = fl_xid(fw);
+    probe.rect = button.rect;
+    XEvent event;
+    XCheckIfEvent(fl_display, &event, notePress, reinterpret_cast<XPointer>(&probe));
+    return probe.found;
+  }
+
+  std::string shownText(const WsWidget& w) override {
+    auto it = natives.find(w.handle);
+    if (it == natives.end()) return {};
+    if (it->second.buffer != nullptr) {
+      char* t = it->second.buffer->text();
+      std::string out(t);
+      std::free(t);
+      return out;
+    }
+    if (w.kind == WsKind::Input) return static_cast<Fl_Input*>(it->second.widget)->value();
+    return wsWithoutCrOfCrLf(w.text);
+  }
+
+  void flush() override { Fl::flush(); }
+  void check() override { Fl::check(); }
+  void wait(double seconds) override { Fl::wait(seconds); }
+
+  WsRect screen() override {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    Fl::screen_xywh(x, y, w, h, 0);
+    return WsRect{x, y, w, h};
+  }
+
+  void dpi(int& x, int& y) override {
+    float h = 96.0f;
+    float v = 96.0f;
+    Fl::screen_dpi(h, v, 0);
+    x = static_cast<int>(h + 0.5f);
+    y = static_cast<int>(v + 0.5f);
+  }
+
+  // The bell's pitch and length are settings of the whole display: they
+  // are put back once the bell has been asked for, so the user's own stay.
+  void beep(int hz, int ms) override {
+    XKeyboardState before;
+    XGetKeyboardControl(fl_display, &before);
+    XKeyboardControl control;
+    control.bell_pitch = hz;
+    control.bell_duration = ms;
+    XChangeKeyboardControl(fl_display, KBBellPitch | KBBellDuration, &control);
+    XBell(fl_display, 0);
+    control.bell_pitch = static_cast<int>(before.bell_pitch);
+    control.bell_duration = static_cast<int>(before.bell_duration);
+    XChangeKeyboardControl(fl_display, KBBellPitch | KBBellDuration, &control);
+    XFlush(fl_display);
+  }
+
+  int scrollbarSize() override { return Fl::scrollbar_size(); }
+
+  void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
+    fl_font(flFont(font.face), font.pixels);
+    width = static_cast<int>(fl_width(text.data(), static_cast<int>(text.size())) + 0.5);
+    height = fl_height();
+  }
+
+  int lineHeight(const WsFont& font) override {
+    fl_font(flFont(font.face), font.pixels);
+    return fl_height();
+  }
+
+  void messageBox(std::string_view caption, std::string_view text, WsIcon icon) override {
+    const char* mark = "";
+    switch (icon) {
+      case WsIcon::None: mark = ""; break;
+      case WsIcon::Information: mark = "i"; break;
+      case WsIcon::Exclamation: mark = "!"; break;
+      case WsIcon::Stop: mark = "X"; break;
+      case WsIcon::Question: mark = "?"; break;
+    }
+    fl_message_icon()->label(mark);
+    fl_message_title(std::string(caption).c_str());
+    fl_message("%s", shown(text).c_str());
+  }
+
+  std::optional<std::string> chooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
+                                        int filterIndex, std::string_view initialDir, std::string_view initialFile,
+                                        bool mustExist) override {
+    std::string pattern;
+    for (const WsFileFilter& f : filters) {
+      if (!pattern.empty()) pattern += '\t';
+      pattern += f.description + " (" + f.pattern + ")";
+    }
+    const std::string dir(initialDir.empty() ? "." : initialDir);
+    const std::string ttl(title);
+    Fl_File_Chooser chooser(dir.c_str(), pattern.empty() ? "*" : pattern.c_str(),
+                            mustExist ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE, ttl.c_str());
+    if (filterIndex > 0 && filterIndex <= static_cast<int>(filters.size())) chooser.filter_value(filterIndex - 1);
+    if (!initialFile.empty()) chooser.value(std::string(initialFile).c_str());
+    chooser.show();
+    while (chooser.shown()) Fl::wait();
+    if (chooser.count() < 1 || chooser.value() == nullptr) return std::nullopt;
+    return std::string(chooser.value());
+  }
+
+  std::optional<std::string> chooseFolder(std::string_view title, std::string_view initialDir) override {
+    const std::string ttl(title);
+    const std::string dir(initialDir);
+    const char* chosen = fl_dir_chooser(ttl.c_str(), dir.empty() ? nullptr : dir.c_str(), 0);
+    if (chosen == nullptr) return std::nullopt;
+    return std::string(chosen);
+  }
+
+  int chooseItem(std::string_view title, std::string_view prompt, const std::vector<std::string>& items) override {
+    Fl_Group::current(nullptr);
+    const std::string ttl(title);
+    const std::string text(prompt);
+    Fl_Double_Window dialog(360, 300, ttl.c_str());
+    Fl_Box label(10, 10, 340, 24, text.c_str());
+    label.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    Fl_Hold_Browser list(10, 40, 340, 210);
+    list.format_char(0);
+    for (const std::string& i : items) list.add(i.c_str());
+    Fl_Button ok(190, 260, 75, 28, "OK");
+    Fl_Button cancel(275, 260, 75, 28, "Cancel");
+    dialog.end();
+    dialog.set_modal();
+    int answer = -1;
+    bool done = false;
+    struct Ctx {
+      int* answer;
+      bool* done;
+      Fl_Hold_Browser* list;
+    } ctx{&answer, &done, &list};
+    ok.callback([](Fl_Widget*, void* d) {
+      auto* c = static_cast<Ctx*>(d);
+      *c->answer = c->list->value() - 1;
+      *c->done = true;
+    }, &ctx);
+    cancel.callback([](Fl_Widget*, void* d) { *static_cast<Ctx*>(d)->done = true; }, &ctx);
+    dialog.callback([](Fl_Widget*, void* d) { *static_cast<Ctx*>(d)->done = true; }, &ctx);
+    dialog.show();
+    while (!done && dialog.shown()) Fl::wait();
+    dialog.hide();
+    return answer;
+  }
+
+  WsHandle focused() override {
+    Fl_Widget* f = Fl::focus();
+    if (f == nullptr) return kWsNone;
+    for (const auto& [h, n] : natives)
+      if (n.widget == f) return h;
+    return kWsNone;
+  }
+
+ private:
+  struct Probe {
+    Window window = 0;
+    WsRect rect;
+    bool found = false;
+  };
+
+  // Notes a left-button press inside the button and accepts nothing, so
+  // XCheckIfEvent leaves the queue as it was.
+  static Bool notePress(Display*, XEvent* event, XPointer arg) {
+    auto* p = reinterpret_cast<Probe*>(arg);
+    if (event->type == ButtonPress && event->xbutton.button == Button1 && event->xbutton.window == p->window) {
+      const int x = event->xbutton.x;
+      const int y = event->xbutton.y;
+      if (x >= p->rect.x && x < p->rect.x + p->rect.w && y >= p->rect.y && y < p->rect.y + p->rect.h)
+        p->found = true;
+    }
+    return False;
+  }
+
+  Native* native(WsHandle h) {
+    auto it = natives.find(h);
+    return it == natives.end() ? nullptr : &it->second;
+  }
+
+  void applyFont(WsWidget& w) {
+    Native* n = native(w.handle);
+    if (n == nullptr) return;
+    const Fl_Font f = flFont(w.font.face);
+    const int size = w.font.pixels;
+    Fl_Widget* fw = n->widget;
+    fw->labelfont(f);
+    fw->labelsize(size);
+    switch (w.kind) {
+      case WsKind::TextArea:
+        static_cast<Fl_Text_Display*>(fw)->textfont(f);
+        static_cast<Fl_Text_Display*>(fw)->textsize(size);
+        break;
+      case WsKind::List:
+      case WsKind::MultiList:
+        static_cast<Fl_Browser*>(fw)->textfont(f);
+        static_cast<Fl_Browser*>(fw)->textsize(size);
+        break;
+      case WsKind::Combo:
+        static_cast<Fl_Choice*>(fw)->textfont(f);
+        static_cast<Fl_Choice*>(fw)->textsize(size);
+        break;
+      case WsKind::Input:
+        static_cast<Fl_Input*>(fw)->textfont(f);
+        static_cast<Fl_Input*>(fw)->textsize(size);
+        break;
+      default: break;
+    }
+    fw->redraw();
+  }
+
+  void fillItems(WsWidget& w, Native& n) {
+    if (w.kind == WsKind::Combo) {
+      auto* c = static_cast<Fl_Choice*>(n.widget);
+      c->clear();
+      for (const std::string& i : w.items) c->add(flMenuText(i).c_str());
+      c->value(w.current);
+    } else if (w.kind == WsKind::List || w.kind == WsKind::MultiList) {
+      auto* b = static_cast<Fl_Browser*>(n.widget);
+      b->clear();
+      for (const std::string& i : w.items) b->add(i.c_str());
+      applySelection(w, n);
+    }
+    n.widget->redraw();
+  }
+
+  void applySelection(WsWidget& w, Native& n) {
+    switch (w.kind) {
+      case WsKind::TextArea:
+        if (w.selFrom == w.selTo) n.buffer->unselect();
+        else n.buffer->select(shownPos(w.text, w.selFrom), shownPos(w.text, w.selTo));
+        break;
+      case WsKind::List:
+        static_cast<Fl_Browser*>(n.widget)->value(w.current + 1);
+        break;
+      case WsKind::MultiList: {
+        auto* b = static_cast<Fl_Browser*>(n.widget);
+        for (std::size_t i = 0; i < w.selected.size(); ++i) b->select(static_cast<int>(i) + 1, w.selected[i] ? 1 : 0);
+        break;
+      }
+      case WsKind::Combo: static_cast<Fl_Choice*>(n.widget)->value(w.current); break;
+      default: break;
+    }
+  }
+
+  static void onCheck(void* data) {
+    auto* self = static_cast<FltkBackend*>(data);
+    if (self->dumped == self->generation) return;
+    self->dumped = self->generation;
+    wsWriteDump(self->dumpPath);
+  }
+
+  static void onWindowCallback(Fl_Widget*, void* data) {
+    // Escape also calls a window's callback; only the close button closes.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    WsMessage m{kWsMsgClose, handleOf(data), 0, 0};
+    wsSend(m);
+  }
+
+  static void onControlCallback(Fl_Widget*, void* data) {
+    WsWidget* w = wsWidget(handleOf(data));
+    if (w == nullptr) return;
+    if (auto* self = dynamic_cast<FltkBackend*>(&wsBackend())) {
+      ++self->generation;
+      self->pull(*w);
+    }
+    int code = kWsNotifyClicked;
+    if (w->kind == WsKind::List || w->kind == WsKind::MultiList || w->kind == WsKind::Combo)
+      code = Fl::event_clicks() != 0 ? kWsNotifyDblClk : kWsNotifySelChange;
+    if (w->kind == WsKind::Input) code = kWsNotifyChange;
+    wsSendCommand(*w, code);
+  }
+
+  static void onMenuCallback(Fl_Widget* widget, void* data) {
+    WsWidget* bar = wsWidget(handleOf(widget->user_data()));
+    if (bar == nullptr) return;
+    WsMessage m;
+    m.code = kWsMsgCommand;
+    m.window = bar->parent;
+    m.wParam = static_cast<std::intptr_t>(reinterpret_cast<std::intptr_t>(data) & 0xFFFF);
+    m.lParam = bar->handle;
+    wsSend(m);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<WsBackend> wsMakeFltkBackend() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  // fl_open_display() ends the process when the display cannot be opened,
+  // so the display is tried first.
+  Display* d = XOpenDisplay(name);
+  if (d == nullptr) return nullptr;
+  XCloseDisplay(d);
+  fl_open_display();
+  return std::make_unique<FltkBackend>();
+}
+
+}  // namespace liskavor
+
+#else  // no FLTK in this build
+
+namespace liskavor {
+std::unique_ptr<WsBackend> wsMakeFltkBackend() { return nullptr; }
+}  // namespace liskavor
+
+#endif

@@ -1,0 +1,127 @@
+// The window-system layer's shared model and the interface its backends
+// implement. Only platform/wsys/ includes this.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/wsys/wsys.h"
+
+namespace liskavor {
+
+// One widget as the layer knows it. The backend mirrors it on the screen
+// and hands back what the user changed (pull).
+struct WsWidget {
+  WsHandle handle = kWsNone;
+  WsKind kind = WsKind::Window;
+  WsHandle parent = kWsNone;  // the top-level window of a control
+  int id = 0;
+  std::string label;
+  std::string tooltip;
+  WsRect rect;  // window: screen; control: client coordinates
+  bool visible = false;
+  bool enabled = true;
+  bool minimised = false;
+  WsFont font;
+  WsWindowProc proc = nullptr;
+  std::vector<WsHandle> children;
+  // Text areas and inputs.
+  std::string text;
+  std::size_t limit = 0;  // 0: none
+  std::size_t selFrom = 0;
+  std::size_t selTo = 0;
+  int firstLine = 0;
+  // Lists and combo boxes.
+  std::vector<std::string> items;
+  std::vector<bool> selected;
+  bool sorted = false;
+  int top = 0;
+  int current = -1;
+  bool checked = false;
+  // A drawn bitmap and its rectangle in the control.
+  int image = 0;
+  WsRect imageRect;
+  // Menu bars: "path" and identifier of each entry.
+  std::vector<std::pair<std::string, int>> menu;
+};
+
+// What changed in the model, so the backend can follow.
+enum class WsChange { Geometry, Visible, Enabled, Label, Tooltip, Font, Text, Items, Selection, Top, Checked,
+                      Minimised, Focus, Menu, Image };
+
+struct WsBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+};
+
+class WsBackend {
+ public:
+  virtual ~WsBackend() = default;
+  virtual std::string name() const = 0;
+  virtual void created(WsWidget& w) = 0;
+  virtual void destroyed(WsWidget& w) = 0;
+  virtual void changed(WsWidget& w, WsChange what) = 0;
+  // REMOVED, which stood at FROM, was replaced by INSERTED (the model
+  // already holds the new text).
+  virtual void textReplaced(WsWidget& w, std::size_t from, std::string_view removed, std::string_view inserted) = 0;
+  // Brings user changes (geometry, selection, check state, input text)
+  // into the model.
+  virtual void pull(WsWidget& w) = 0;
+  virtual bool pressPending(const WsWidget& button) = 0;
+  virtual std::string shownText(const WsWidget& w) = 0;
+  virtual void flush() = 0;
+  virtual void check() = 0;
+  virtual void wait(double seconds) = 0;
+  virtual WsRect screen() = 0;
+  virtual void dpi(int& x, int& y) = 0;
+  virtual void beep(int hz, int ms) = 0;
+  virtual int scrollbarSize() = 0;
+  virtual void measure(const WsFont& font, std::string_view text, int& width, int& height) = 0;
+  virtual int lineHeight(const WsFont& font) = 0;
+  virtual void messageBox(std::string_view caption, std::string_view text, WsIcon icon) = 0;
+  virtual std::optional<std::string> chooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
+                                                int filterIndex, std::string_view initialDir,
+                                                std::string_view initialFile, bool mustExist) = 0;
+  virtual std::optional<std::string> chooseFolder(std::string_view title, std::string_view initialDir) = 0;
+  virtual int chooseItem(std::string_view title, std::string_view prompt,
+                         const std::vector<std::string>& items) = 0;
+  virtual WsHandle focused() = 0;
+};
+
+// The layer's one state.
+struct WsysCom {
+  std::map<WsHandle, WsWidget> widgets;
+  std::vector<WsHandle> windows;  // top-level windows in creation order
+  WsHandle nextHandle = kWsFirstHandle;
+  std::map<int, WsBitmap> bitmaps;
+  std::unique_ptr<WsBackend> backend;
+  int unitsCharWidth = 7;
+  int unitsLineHeight = 21;
+  double unitsFactor = 0.6;
+};
+
+WsysCom& wsyscom();
+// TEXT without the carriage return of each CR LF pair.
+std::string wsWithoutCrOfCrLf(std::string_view text);
+// The widget of a handle, nullptr when there is none.
+WsWidget* wsWidget(WsHandle h);
+// The current backend (the fake when none was chosen).
+WsBackend& wsBackend();
+// Hands a message to the procedure of its window.
+long wsSend(const WsMessage& message);
+// A control's command to its window: low word its id, high word CODE.
+void wsSendCommand(const WsWidget& control, int code);
+// Rectangle of the user's change (resize, move) of a window: updates the
+// model and sends a size message.
+void wsUserRect(WsHandle window, WsRect rect);
+
+std::unique_ptr<WsBackend> wsMakeFakeBackend();
+// nullptr when there is no display or no FLTK in this build.
+std::unique_ptr<WsBackend> wsMakeFltkBackend();
+
+}  // namespace liskavor
