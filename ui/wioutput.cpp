@@ -45,6 +45,8 @@ void wiOutputReset() {
   gWiOutput = WiOutputCom();
 }
 
+void WiTextWSetInstance(WiInstance instance) { gWiOutput.instance = instance; }
+
 // ---- Message boxes -----------------------------------------------------------
 
 void WiOutputInit(NullableText name, int mode) {

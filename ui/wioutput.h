@@ -20,7 +20,12 @@
 
 namespace liskavor {
 
+// The program instance's handle, kept for the text windows and dialogs of a
+// windowed start (line mode leaves it empty).
+using WiInstance = void*;
+
 struct WiOutputCom {
+  WiInstance instance = nullptr;
   std::string programName;   // title of message boxes
   bool boxesOn = false;      // switched on only by a windowed start
   bool sigintCaught = false;
@@ -29,6 +34,9 @@ struct WiOutputCom {
 WiOutputCom& wioutputcom();
 // Forgets the program name and releases SIGINT (tests).
 void wiOutputReset();
+
+// Keeps the program instance's handle; the program entry hands it over once.
+void WiTextWSetInstance(WiInstance instance);
 
 // ---- Message boxes ---------------------------------------------------------
 
