@@ -7,11 +7,13 @@
 // commands). The table sits here at the top because only the top knows every
 // library; each library offers its own registerXxxRoutines() and keeps its
 // version record beside its modules. A command routine that is not built is
-// simply not registered: the registry refuses a call to it. The entry then builds
-// the argument vector (element 0 the program's name from its own version
-// record, element 1 the command-line tail as one text), reads the command line
-// into the argument store and hands over to the user interface, which runs
-// the program until it ends. Nothing returns from there in normal operation.
+// simply not registered: the registry refuses a call to it.
+//
+// The entry then builds the argument vector (element 0 the program's name
+// from its own version record, element 1 the command-line tail as one text),
+// reads the command line into the argument store and hands over to the user
+// interface, which runs the program until it ends. Nothing returns from there
+// in normal operation.
 #pragma once
 
 #include <optional>
