@@ -32,10 +32,16 @@ tests               6
 bench               6
 '
 
-# Every C++ file outside the build folders, with each of its project
-# includes: "file<TAB>line<TAB>included path".
-mapfile -t sources < <(find . \( -path './build*' -o -path './.git' \) -prune -o \
-  -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print | sed 's|^\./||' | sort)
+# Every C++ source of the tree: in a git checkout the files git knows or
+# would add (so build folders of any name stay out), elsewhere every file
+# outside ./build*.
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+  mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
+    '*.cpp' '*.h' '*.cc' '*.hpp' | while read -r f; do [ -f "$f" ] && echo "$f"; done | sort)
+else
+  mapfile -t sources < <(find . \( -path './build*' -o -path './.git' \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print | sed 's|^\./||' | sort)
+fi
 
 report="$(awk -v ranks="$ranks" '
   BEGIN {
