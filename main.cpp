@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/menu/menudesc.h"
-#include "foundation/entry.h"
+#include "app/entry.h"
 #include "ui/zbmenu.h"
 
 int main(int argc, char** argv) {

@@ -4,6 +4,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/packages.sh"
 "$here/tools/install-packages.sh" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The folders' layering first: a wrong include fails at once, before the
+# long build.
+"$here/tools/check-layering.sh" "$here"
 build="${LISKAVOR_TEST_BUILD:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON
 cmake --build "$build"

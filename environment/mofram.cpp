@@ -6,10 +6,8 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rktab.h"
-#include "foundation/interim.h"
 #include "foundation/invokr.h"
 #include "foundation/version.h"
-#include "ui/zbmain.h"
 
 namespace liskavor {
 
@@ -76,14 +74,7 @@ void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FTex
               version, implUpdate, remark, date);
 }
 
-void MOREGC() {
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCASS), "MOCASS");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCCRE), "MOCCRE");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCDEL), "MOCDEL");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCDIS), "MOCDIS");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCPRI), "MOCPRI");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
-}
+void registerEnvironmentRoutines() { AIRGCB(kIvConventionF77, ivRoutine(&VERSION_2), "VERSION_2"); }
 
 void MODFUN(int& status) {
   constexpr FieldDef kFields[] = {

@@ -1,5 +1,5 @@
-// The environment and fatigue library's frame: its version record, the
-// registration of its command routines, the definers of its six tables and
+// The environment and fatigue library's frame: its version record and its
+// registration, the definers of its six tables and
 // the installation of its settings.
 //
 // Tables (layout owned here for the whole program):
@@ -20,8 +20,11 @@ namespace liskavor {
 
 void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
-// Registers MOCASS, MOCCRE, MOCDEL, MOCDIS, MOCPRI and MOCLST by name.
-void MOREGC();
+// Registers VERSION_2 by name. The library's command routines (MOCASS,
+// MOCCRE, MOCDEL, MOCDIS, MOCPRI, MOCLST) are registered by MOREGC with the
+// commands themselves; until they are built their names stay unregistered,
+// and the registry refuses a call to them.
+void registerEnvironmentRoutines();
 
 // Each defines its table and fields in the current directory (between
 // RKDIRO and RKDIRU). Status is always 0: a refused definition is reported

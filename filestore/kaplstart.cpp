@@ -9,6 +9,7 @@
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
 #include "filestore/kaplparm.h"
+#include "filestore/kaplversion.h"
 #include "filestore/slots.h"
 #include "platform/ftext.h"
 #include "foundation/version.h"

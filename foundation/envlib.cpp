@@ -12,11 +12,10 @@
 #include "foundation/cmdline.h"
 #include "foundation/messag.h"
 #include "foundation/lexlib.h"
+#include "foundation/outsink.h"
 #include "foundation/rtsup.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
-#include "ui/wioutput.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -25,7 +24,7 @@ namespace {
 EnvCom gEnvcom;  // the module's one state, reached through envcom()
 
 constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-constexpr int kBoxError = 102;
+constexpr int kBoxError = kOutChannelError;
 
 // The suite's name ULVAR in ten rows of "*": the large logo of the banner.
 constexpr std::array<std::string_view, 10> kLargeLogo = {
@@ -208,11 +207,11 @@ bool readDate(std::string_view text, int& day, int& month, int& year, int& form)
 bool runBatch() { return ENBTCH(); }
 
 void openFailure(const std::string& name, int ios) {
-  AIMSGB(kBoxError, "Error opening " + name);
+  outputSink().messageBox(kBoxError, "Error opening " + name);
   if (!runBatch()) {
     FixedText<80> text;
     UXIOER(ios, text.span());
-    AIMSGB(kBoxError, text.trimmed());
+    outputSink().messageBox(kBoxError, text.trimmed());
   }
   UXEXIT(1);
 }
@@ -508,10 +507,10 @@ void ENBANR(int unit, std::string_view program, std::string_view subtitle, std::
       int ios = 0;
       rioWriteLine(unit, text, ios);
     } else {
-      AIOUTL(0, text);
+      outputSink().outputLine(0, text);
     }
   }
-  if (unit == outUnit) AIOUTL(1, " ");
+  if (unit == outUnit) outputSink().outputLine(1, " ");
 }
 
 void ENUSER(FText user, FText account, bool& batch) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/outsink.h"
+
 extern char** environ;
 
 namespace liskavor {
@@ -65,6 +67,18 @@ IvEntry* IvFind(const char* name) {
     if (entry.convention == kIvConventionF77 && sameIgnoringCase95(entry.name, asked)) return &entry;
   }
   return nullptr;
+}
+
+void AIRGCB(int convention, IvRoutine routine, std::string_view name) {
+  std::string bare;
+  try {
+    bare = std::string(ftTrimmed(name));
+  } catch (const std::bad_alloc&) {
+    outputSink().messageBox(kOutChannelError, "OUT OF MEMORY in AIRGCB");
+    return;
+  }
+  if (IvRegister(routine, bare.c_str(), convention) == kIvNoMemory)
+    outputSink().messageBox(kOutChannelError, "OUT OF MEMORY when attempting to install " + bare);
 }
 
 int IvRegister(IvRoutine routine, const char* name, int convention) {

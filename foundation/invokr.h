@@ -102,6 +102,11 @@ void IvCallThreeText(IvRoutine routine, std::string& text1, std::string& text2,
                      std::string& text3);
 
 // Record-I/O side.
+
+// The registration entry of every library: registers ROUTINE under NAME
+// without its trailing blanks with that convention. Want of memory is shown
+// in a message box (outsink.h); the name then stays unregistered.
+void AIRGCB(int convention, IvRoutine routine, std::string_view name);
 void GETVRS(std::string_view name, std::string_view field, FText result);
 void IVCALV(std::string_view name, FText name1, FText subtitle, FText version, FText implUpdate,
             FText remark, FText date);

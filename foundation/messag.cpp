@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/lexlib.h"
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -184,7 +184,7 @@ int severityOf(int isev) {
 // MSGCLASS of an ISEV and its severity s.
 int classOf(int isev, int s) {
   const MsgCom& com = state();
-  if (isev == kMsgIsevQuestion) return kZbChannelQuestion;
+  if (isev == kMsgIsevQuestion) return kOutChannelQuestion;
   int cls = s < com.iwar ? 0 : (s < com.ierr ? 1 : 2);
   if (isev >= 99) cls += 100;
   return cls;
@@ -484,9 +484,9 @@ void MSGUSE(int isev) {
       out.assign(static_cast<std::size_t>(com.nstars + 1), ' ');
       out += text;
     }
-    AIMSGL(-1, -1, out);
+    outputSink().messageLine(-1, -1, out);
   }
-  AIMSGL(cls, -1, " ");
+  outputSink().messageLine(cls, -1, " ");
   MSGCLR();
 }
 
@@ -511,11 +511,11 @@ void MSGLOG(std::string_view text, int length) {
 void MSGSYS(std::string_view name) {
   MsgCom& com = state();
   const std::string stars(static_cast<std::size_t>(com.nstars), '*');
-  AIMSGL(-1, -1, stars + " SYSTEM ERROR IN ROUTINE: " + std::string(ftTrimmed(name)) + " " + stars);
+  outputSink().messageLine(-1, -1, stars + " SYSTEM ERROR IN ROUTINE: " + std::string(ftTrimmed(name)) + " " + stars);
   for (int i = 1; i <= com.linesUsed; ++i)
-    AIMSGL(-1, -1, std::string(static_cast<std::size_t>(com.nstars + 1), ' ') + std::string(ftTrimmed(lineView(i))));
-  AIMSGL(-1, -1, "");
-  AIMSGL(kZbChannelError, -1, " ");
+    outputSink().messageLine(-1, -1, std::string(static_cast<std::size_t>(com.nstars + 1), ' ') + std::string(ftTrimmed(lineView(i))));
+  outputSink().messageLine(-1, -1, "");
+  outputSink().messageLine(kOutChannelError, -1, " ");
   MSGCLR();
   stopProgram();
 }

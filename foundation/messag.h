@@ -15,9 +15,9 @@
 // its width counts every character, the letter included. A value that does
 // not fit fills the field with "*".
 //
-// The module hands the lines of an issued message to the user interface's
-// output queue (AIMSGL), which shows them and copies them into the message
-// log through MSGLOG. It also keeps the last status reported by a routine,
+// The module hands the lines of an issued message to the output sink
+// (outsink.h); the user interface's sink shows them and copies them into the
+// message log through MSGLOG. It also keeps the last status reported by a routine,
 // reports its own misuse with a banner (fatal unless repairable) and stops
 // the program on a system error (MSGSYS).
 #pragma once

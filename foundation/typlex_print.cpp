@@ -6,11 +6,11 @@
 
 #include "foundation/envlib.h"
 #include "foundation/messag.h"
+#include "foundation/outsink.h"
 #include "foundation/typlex.h"
 #include "foundation/typlex_internal.h"
 #include "foundation/typlor.h"
 #include "platform/recio.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -89,7 +89,7 @@ void newPage(int n, int mode, int& status) {
     return;
   }
   // PTPAGE: the end-of-page hook decides whether the listing goes on.
-  const int answer = AIPAGE();
+  const int answer = outputSink().pageEnd();
   if (answer == 1) {
     NEWSCR(0, mode);
   } else if (answer == 2) {

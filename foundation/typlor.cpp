@@ -6,10 +6,10 @@
 
 #include "foundation/envlib.h"
 #include "foundation/lexlib.h"
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "platform/recio.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -174,7 +174,7 @@ bool pageHasRoom(int n) {
 
 void showOnScreen(std::string_view text) {
   std::string_view shown = ftTrimmed(text);
-  AIPRTL(shown.empty() ? std::string_view(" ") : shown);
+  outputSink().printLine(shown.empty() ? std::string_view(" ") : shown);
   ++gPagcom.lineCounter;
 }
 
@@ -353,7 +353,7 @@ void WRSCR(FText text) {
   if (length > p.charsPerLine) {
     CHGSCR(5);
     p.lineCounter += 5;
-    AIPRTL("** Print WARNING: Next line truncated");
+    outputSink().printLine("** Print WARNING: Next line truncated");
   }
   if (p.lineCounter >= p.pageLength) CHGSCR(0);
   const int m = std::max(std::min(length, p.charsPerLine), 0);

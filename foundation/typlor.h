@@ -4,9 +4,9 @@
 // page control: page length, line width, extra line feeds, a form-feed record
 // at each new page, and three page headings (main, sub and table heading)
 // with page number, sub-page number, date and time. A second set of routines
-// (WRSCR, NEWSCR, CHGSCR) shows lines on the screen through the print bridge
-// AIPRTL instead, sharing the same counters, without form feeds or main and
-// sub headings.
+// (WRSCR, NEWSCR, CHGSCR) shows lines on the screen through the output
+// sink's print lines (outsink.h) instead, sharing the same counters, without
+// form feeds or main and sub headings.
 //
 // Every record written to the print unit is a carriage-control blank
 // followed by the line's characters; a new page is a record holding only the

@@ -1,5 +1,10 @@
 #include "foundation/version.h"
 
+#include "foundation/invokr.h"
+#include "foundation/lexlib.h"
+#include "foundation/typlex.h"
+#include "foundation/typlor.h"
+
 namespace liskavor {
 
 void versionFill(const VersionTexts& texts, FText name, FText subtitle, FText version,
@@ -14,27 +19,8 @@ void versionFill(const VersionTexts& texts, FText name, FText subtitle, FText ve
   ftAssign(date, orBlank(texts.date));
 }
 
-// The data handling system's build tag is ours: nine characters.
-void VERSION_4(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"KAPLIN", "General Finite Element Library", "D8.4-02", "LNX-01.00", " 6-APR-2011 11:43"},
-              n, s, v, i, r, d);
-}
-
-void VERSION_5(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"RALIB", "RK Auxiliary library", "D1.5-05", "", "15-FEB-2011 14:18"}, n, s, v, i, r, d);
-}
-
-void VERSION_6(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"PROBLIB", "Distribution library", "D4.2-02", "", "15-FEB-2011 14:14"}, n, s, v, i, r, d);
-}
-
 void VERSION_7(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"PLINOR", "", "D2.3-10", "", "15-FEB-2011 14:18"}, n, s, v, i, r, d);
-}
-
-void VERSION_12(FText n, FText s, FText v, FText i, FText r, FText d) {
-  versionFill({"ARILIB", "KELS Mathematical Library", "D5.3-10", "", "15-FEB-2011 14:20"}, n, s, v, i,
-              r, d);
 }
 
 void VERSION_13(FText n, FText s, FText v, FText i, FText r, FText d) {
@@ -56,6 +42,18 @@ void VERSION_16(FText n, FText s, FText v, FText i, FText r, FText d) {
 
 void VERSION_18(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"INVOKR", "", "D1.3-04", "", "15-FEB-2011 14:14"}, n, s, v, i, r, d);
+}
+
+void registerFoundationRoutines() {
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_7), "VERSION_7");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_8), "VERSION_8");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_9), "VERSION_9");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_13), "VERSION_13");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_14), "VERSION_14");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_15), "VERSION_15");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_16), "VERSION_16");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_17), "VERSION_17");
+  AIRGCB(kIvConventionF77, ivRoutine(&VERSION_18), "VERSION_18");
 }
 
 }  // namespace liskavor

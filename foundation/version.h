@@ -4,7 +4,8 @@
 // a version record returned by a small version routine registered by name
 // (VERSION_0 ... VERSION_18). Readers ask the registry (GETVRS,
 // IvVersionField), never call a routine directly, except the data handling
-// system, which calls VERSION_4 itself.
+// system, which calls VERSION_4 itself. Each record lives beside the library
+// it describes, and that library registers it.
 //
 // A version routine fills six texts, each blank-padded to or cut at the
 // length its caller gives; a field the library does not use is blank.
@@ -38,16 +39,19 @@ struct VersionTexts {
 void versionFill(const VersionTexts& texts, FText name, FText subtitle, FText version,
                  FText implUpdate, FText remark, FText date);
 
-// Version routines of the libraries whose records live here.
-void VERSION_4(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_5(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_6(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+// Version routines of the libraries whose records live here: the
+// foundation's own modules, and the plot-composition library until it is
+// built.
 void VERSION_7(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
-void VERSION_12(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_13(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_14(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_15(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_16(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 void VERSION_18(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+
+// Registers the foundation's version routines by name (VERSION_7, 8, 9, 13
+// to 18). Every library offers such a registration of its own routines; the
+// program's install table calls them all at start.
+void registerFoundationRoutines();
 
 }  // namespace liskavor

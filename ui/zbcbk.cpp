@@ -200,7 +200,11 @@ int ZbCbkFill(int lineMode, ZbMenuItem* item) {
   const NullableText ident = zbFirstText(item->ident);
   const bool listKind = item->kind == kZbListBox || item->kind == kZbPFListBox;
   if (listKind && !ident.null()) ZbAiSetUndefined(ident);
-  const int status = ZbCbkCall(*item->cbkFil, ZbCbkActionTxt(item, kZbCbkFill));
+  // A fill routine that is not installed has said so in the registry's
+  // warning; its list simply stays empty, which is no error of the routine.
+  const bool installed = IvLookup(item->cbkFil->c_str()) != nullptr;
+  int status = ZbCbkCall(*item->cbkFil, ZbCbkActionTxt(item, kZbCbkFill));
+  if (!installed) status = 0;
   if (status != 0) {
     ZbOutAppend("        ZbCbkFill: Error returned from application call back : " +
                 std::string(zbLabelText(item).null() ? std::string_view() : zbLabelText(item).view()) + "\n");

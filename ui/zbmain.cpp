@@ -127,11 +127,7 @@ void zbResetAll() {
   zbmainReset();
 }
 
-void AIRGCB(int convention, IvRoutine routine, std::string_view name) {
-  const std::string bare(ftTrimmed(name));
-  if (IvRegister(routine, bare.c_str(), convention) == kIvNoMemory)
-    zbOutWriteChannel(kZbChannelError, "OUT OF MEMORY when attempting to install " + bare + "\n");
-}
+void registerUiRoutines() { AIRGCB(kIvConventionF77, ivRoutine(&VERSION_1), "VERSION_1"); }
 
 void VERSION_1(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"ZORBELB", "ULVAR User Interface Environment", "D3.3-15", "", "15-FEB-2011 14:16"}, n, s, v, i, r,

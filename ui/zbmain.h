@@ -1,8 +1,10 @@
 // Zorbel's start: ZbInit decides the interface mode, prepares output,
 // version information and number formats and builds the item tree from the
 // menu description (adding the File menu); ZbStart hands control for good to
-// the line-mode read loop. Also the record-I/O registration entry AIRGCB and
-// Zorbel's own version routine.
+// the line-mode read loop. Also Zorbel's own version routine and the
+// registration of the user interface's routines. (The registration entry
+// AIRGCB lives with the registry in foundation/invokr.h, so that every
+// library can register its own routines.)
 #pragma once
 
 #include <string>
@@ -39,8 +41,9 @@ void zbmainReset();
 // once in a process).
 void zbResetAll();
 
-void AIRGCB(int convention, IvRoutine routine, std::string_view name);
 void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
+// Registers VERSION_1 by name (the program's install table calls it).
+void registerUiRoutines();
 void ZbInit(int count, std::vector<std::string>& vector);
 [[noreturn]] void ZbStart(int count, std::vector<std::string>& vector);
 ZbMenuItem* ZbTreeBuild();

@@ -56,6 +56,9 @@ void writeTo(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
+// From here on the foundation's output lines pass through the queue.
+void installBridges() { outputSinkInstall({AIMSGL, AIOUTL, AIPRTL, AIPAGE, AIMSGB}); }
+
 }  // namespace
 
 ZbOutputCom& zboutcom() { return gOutput; }
@@ -63,6 +66,7 @@ ZbOutputCom& zboutcom() { return gOutput; }
 void zboutReset() { gOutput = ZbOutputCom(); }
 
 void zbOutBindStreams(std::FILE* out, std::FILE* err) {
+  installBridges();
   gOutput.outStream = out;
   gOutput.errStream = err;
   gOutput.streamsBound = true;
@@ -158,6 +162,7 @@ void ZbOutColumns(const LxTextNode* list) {
 
 void ZbOutputInit(NullableText programName, int mode) {
   bindStreams();
+  installBridges();
   WiOutputInit(programName, mode);
 }
 

@@ -10,7 +10,10 @@
 // Record-I/O code reaches the queue through four bridges: AIMSGL (message
 // lines; the message module is its only caller), AIOUTL (plain output
 // lines), AIPRTL (print lines of the SCREEN destination) and AIPAGE (the
-// end-of-page hook of the print modules).
+// end-of-page hook of the print modules). The foundation's modules cannot
+// call up into the user interface: they write to the output sink
+// (foundation/outsink.h), and setting up the output installs these bridges
+// (and the window layer's AIMSGB) as that sink.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +23,15 @@
 #include <vector>
 
 #include "foundation/lexlib.h"
+#include "foundation/outsink.h"
 
 namespace liskavor {
 
 // ZbChannel.
-inline constexpr int kZbChannelInformation = 100;
-inline constexpr int kZbChannelWarning = 101;
-inline constexpr int kZbChannelError = 102;
-inline constexpr int kZbChannelQuestion = 110;
+inline constexpr int kZbChannelInformation = kOutChannelInformation;
+inline constexpr int kZbChannelWarning = kOutChannelWarning;
+inline constexpr int kZbChannelError = kOutChannelError;
+inline constexpr int kZbChannelQuestion = kOutChannelQuestion;
 inline constexpr int kZbChannelEcho = 200;
 
 // Owner of a message box: a window, or one of these markers.
@@ -54,7 +58,8 @@ ZbOutputCom& zboutcom();
 // Empty queue, level -1, no listener, streams unbound (tests).
 void zboutReset();
 // Binds the channels' streams to other files than stdout and stderr, as if
-// ZbOutputInit had bound them (tests capture output this way).
+// ZbOutputInit had bound them, the bridges included (tests capture output
+// this way).
 void zbOutBindStreams(std::FILE* out, std::FILE* err);
 
 // ---- The queue -------------------------------------------------------------
@@ -77,8 +82,8 @@ void ZbOutSetListener(ZbOutListener listener);
 void ZbOutNameList(const LxTextNode* list);
 // The texts in as many columns as fit a line of 79 characters.
 void ZbOutColumns(const LxTextNode* list);
-// Binds the channels' streams (first call only), then the window layer's
-// output set-up.
+// Binds the channels' streams (first call only) and installs the bridges as
+// the output sink, then the window layer's output set-up.
 void ZbOutputInit(NullableText programName, int mode);
 
 // Writes a text on a channel's standard stream, bypassing the queue: for

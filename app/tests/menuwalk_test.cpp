@@ -24,7 +24,7 @@
 
 #include "app/menu/menudesc.h"
 #include "foundation/cmdline.h"
-#include "foundation/entry.h"
+#include "app/entry.h"
 #include "foundation/invokr.h"
 #include "foundation/utxlib.h"
 #include "ui/zbcbk.h"

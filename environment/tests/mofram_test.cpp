@@ -22,14 +22,16 @@ TEST(MoframTest, VersionRecordFillsTheCallersTexts) {
   EXPECT_EQ(std::string(shortDate.view()), "15-FE");
 }
 
-TEST(MoframTest, CommandRoutinesAreRegisteredByName) {
+TEST(MoframTest, RegistersItsVersionRecordByName) {
   ivRegistryReset();
-  MOREGC();
-  for (const char* name : {"MOCASS", "MOCCRE", "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"}) {
-    const IvEntry* e = IvFind(name);
-    ASSERT_NE(e, nullptr) << name;
-    EXPECT_EQ(e->convention, kIvConventionF77) << name;
-  }
+  registerEnvironmentRoutines();
+  const IvEntry* e = IvFind("version_2");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->convention, kIvConventionF77);
+  EXPECT_EQ(IvVersionField("VERSION_2", "PROGRAM"), "MOLIB");
+  // The command routines are not built here: they stay unregistered.
+  for (const char* name : {"MOCASS", "MOCCRE", "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
+    EXPECT_EQ(IvFind(name), nullptr) << name;
   ivRegistryReset();
 }
 

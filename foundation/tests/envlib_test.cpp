@@ -16,9 +16,9 @@
 
 #include "foundation/cmdline.h"
 #include "foundation/messag.h"
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
@@ -384,8 +384,8 @@ TEST_F(EnvlibTest, MessageLogHoldsTheBannerAndKeepsTheOldOne) {
 
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  zboutReset();
-  zbOutBindStreams(out, err);
+  outputSinkReset();
+  outputSinkBindStreams(out, err);
   msgcomReset();
   int nstars = 5, mstaru = 2;
   MESSAG(6, nstars, mstaru);
@@ -417,7 +417,7 @@ TEST_F(EnvlibTest, MessageLogHoldsTheBannerAndKeepsTheOldOne) {
   EXPECT_EQ(std::ftell(err), 0);
   EXPECT_EQ(envcom().logName.str(), "LISKAVOR.MLG");
 
-  zboutReset();
+  outputSinkReset();
   msgcomReset();
   std::fclose(out);
   std::fclose(err);
@@ -428,8 +428,8 @@ TEST_F(EnvlibTest, MessageLogHoldsTheBannerAndKeepsTheOldOne) {
 TEST_F(EnvlibTest, LogThatCannotBeOpenedEndsTheProgram) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  zboutReset();
-  zbOutBindStreams(out, err);
+  outputSinkReset();
+  outputSinkBindStreams(out, err);
   FixedText<90> bad("no/such/dir/run.log");
   ENKVST("PUT", "OUTNAME", bad.span());
   try {
@@ -443,7 +443,7 @@ TEST_F(EnvlibTest, LogThatCannotBeOpenedEndsTheProgram) {
   std::string shown;
   for (int c; (c = std::fgetc(err)) != EOF;) shown += static_cast<char>(c);
   EXPECT_NE(shown.find("Error opening no/such/dir/run.log"), std::string::npos);
-  zboutReset();
+  outputSinkReset();
   std::fclose(out);
   std::fclose(err);
 

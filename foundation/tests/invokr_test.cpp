@@ -149,7 +149,6 @@ TEST_F(InvokrTest, RecordIoCallsByName) {
 TEST_F(InvokrTest, VersionFields) {
   IvRegister(ivRoutine(&VERSION_14), "VERSION_14", kIvConventionF77);
   IvRegister(ivRoutine(&VERSION_7), "VERSION_7", kIvConventionF77);
-  IvRegister(ivRoutine(&VERSION_4), "VERSION_4", kIvConventionF77);
 
   struct Case {
     const char* name;
@@ -164,8 +163,8 @@ TEST_F(InvokrTest, VersionFields) {
       {"VERSION_14", "P", 20, "MESSAG"},
       {"VERSION_14", "Date", 20, "15-FEB-2011 14:14"},
       {"VERSION_14", "R", 20, ""},
-      {"VERSION_4", "I", 20, "LNX-01.00"},
-      {"VERSION_4", "D", 20, " 6-APR-2011 11:43"},
+      {"VERSION_14", "I", 20, ""},
+      {"VERSION_7", "D", 20, "15-FEB-2011 14:18"},
       {"VERSION_7", "S", 255, ""},
       {"VERSION_19", "P", 20, ""},                        // not registered: blank
       {"VERSION_14", "X", 8, "Error in"},
@@ -242,17 +241,14 @@ TEST_F(InvokrTest, OperatingSystemCommandRunsInTheCurrentDirectoryAndIsWaitedFor
 }
 
 TEST(VersionRecordTest, EveryRecordThroughTheRegistry) {
-  // The nineteen records as their routines return them (blank fields empty).
+  // The foundation's records as their routines return them (blank fields
+  // empty).
   struct Row {
     int n;
     const char *name, *subtitle, *version, *impl, *date;
   };
   const Row rows[] = {
-      {4, "KAPLIN", "General Finite Element Library", "D8.4-02", "LNX-01.00", " 6-APR-2011 11:43"},
-      {5, "RALIB", "RK Auxiliary library", "D1.5-05", "", "15-FEB-2011 14:18"},
-      {6, "PROBLIB", "Distribution library", "D4.2-02", "", "15-FEB-2011 14:14"},
       {7, "PLINOR", "", "D2.3-10", "", "15-FEB-2011 14:18"},
-      {12, "ARILIB", "KELS Mathematical Library", "D5.3-10", "", "15-FEB-2011 14:20"},
       {13, "QALIB", "", "D5.4-06", "", "15-FEB-2011 14:19"},
       {14, "MESSAG", "Message and simple error handling", "D6.1-07", "", "15-FEB-2011 14:14"},
       {15, "STOLIB", "", "D2.1-04", "", "15-FEB-2011 14:17"},
@@ -260,11 +256,7 @@ TEST(VersionRecordTest, EveryRecordThroughTheRegistry) {
       {18, "INVOKR", "", "D1.3-04", "", "15-FEB-2011 14:14"},
   };
   IvRoutine routines[19] = {};
-  routines[4] = ivRoutine(&VERSION_4);
-  routines[5] = ivRoutine(&VERSION_5);
-  routines[6] = ivRoutine(&VERSION_6);
   routines[7] = ivRoutine(&VERSION_7);
-  routines[12] = ivRoutine(&VERSION_12);
   routines[13] = ivRoutine(&VERSION_13);
   routines[14] = ivRoutine(&VERSION_14);
   routines[15] = ivRoutine(&VERSION_15);

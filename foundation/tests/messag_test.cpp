@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
@@ -26,10 +26,10 @@ class MessagTest : public ::testing::Test {
   void SetUp() override {
     rioReset();
     msgcomReset();
-    zboutReset();
+    outputSinkReset();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
-    zbOutBindStreams(out_, err_);
+    outputSinkBindStreams(out_, err_);
     setExitHook(throwProcessExit);
     std::remove("test.mlg");
     RioOpenSpec opening;
@@ -46,7 +46,7 @@ class MessagTest : public ::testing::Test {
   void TearDown() override {
     setExitHook(nullptr);
     rioReset();
-    zboutReset();
+    outputSinkReset();
     msgcomReset();
     std::fclose(out_);
     std::fclose(err_);

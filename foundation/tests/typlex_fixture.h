@@ -13,12 +13,11 @@
 
 #include "foundation/cmdline.h"
 #include "foundation/messag.h"
+#include "foundation/outsink.h"
 #include "foundation/typlex.h"
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
-#include "ui/zbinterrupt.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -49,12 +48,14 @@ class TyplexFixture : public ::testing::Test {
     pagcomReset();
     ptcomReset();
     argStoreReset();
-    zboutReset();
+    outputSinkReset();
     msgcomReset();
-    zbInterruptReset();
+    stopAtPageEnd_ = false;
+    // The screen's end-of-page answer is the test's to give.
+    outputSinkInstall({.pageEnd = [] { return stopAtPageEnd_ ? kOutPageStop : kOutPageGoOn; }});
     setExitHook(throwProcessExit);
     screen_ = std::tmpfile();
-    zbOutBindStreams(screen_, screen_);
+    outputSinkBindStreams(screen_, screen_);
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
@@ -78,8 +79,7 @@ class TyplexFixture : public ::testing::Test {
 
   void TearDown() override {
     rioReset();
-    zboutReset();
-    zbInterruptReset();
+    outputSinkReset();
     setExitHook({});
     std::fclose(screen_);
   }
@@ -140,11 +140,14 @@ class TyplexFixture : public ::testing::Test {
     while ((n = std::fread(buf, 1, sizeof buf, screen_)) > 0) out.append(buf, n);
     std::fclose(screen_);
     screen_ = std::tmpfile();
-    zbOutBindStreams(screen_, screen_);
+    outputSinkBindStreams(screen_, screen_);
     return out;
   }
 
   std::FILE* screen_ = nullptr;
+  // What the screen answers at the end of a page: stop the listing (as an
+  // interrupt does) or go on.
+  static inline bool stopAtPageEnd_ = false;
 };
 
 }  // namespace liskavor

@@ -489,7 +489,7 @@ TEST_F(TyplexTest, ScreenListingStopsOnInterrupt) {
     ASSERT_EQ(st, 0);
   }
   EXPECT_EQ(screenText(), "\n  N\n---\n  1\n  2\n");
-  ZbInterruptSet();
+  stopAtPageEnd_ = true;
   PTPINT(index, 1, 1, 3, st);
   PTPROW(index, st);  // the page is full: the hook answers 2
   EXPECT_EQ(st, 0);
@@ -497,7 +497,7 @@ TEST_F(TyplexTest, ScreenListingStopsOnInterrupt) {
   PTTEXT(index, "more", st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(screenText(), "");
-  ZbInterruptClear();
+  stopAtPageEnd_ = false;
   index = start("STOP");
   EXPECT_FALSE(PTSTOP());
   // Without the interrupt the page restarts with the column headings.

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "foundation/cmdline.h"
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
@@ -39,14 +39,14 @@ class TyplorTest : public ::testing::Test {
     rioReset();
     pagcomReset();
     argStoreReset();
-    zboutReset();
+    outputSinkReset();
     setExitHook(throwProcessExit);
     screen_ = std::tmpfile();
-    zbOutBindStreams(screen_, screen_);
+    outputSinkBindStreams(screen_, screen_);
   }
   void TearDown() override {
     rioReset();
-    zboutReset();
+    outputSinkReset();
     setExitHook({});
     std::fclose(screen_);
   }

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "foundation/messag.h"
+#include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "numerics/gamma.h"
 #include "numerics/machine.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
-#include "ui/zboutput.h"
 
 namespace liskavor {
 namespace {
@@ -23,18 +23,18 @@ class NmErrOutTest : public ::testing::Test {
   void SetUp() override {
     rioReset();
     msgcomReset();
-    zboutReset();
+    outputSinkReset();
     nmerroutState() = NmErrOutState{};
     out_ = std::tmpfile();
     err_ = std::tmpfile();
-    zbOutBindStreams(out_, err_);
+    outputSinkBindStreams(out_, err_);
     setExitHook(throwProcessExit);
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
   }
   void TearDown() override {
-    zbOutBindStreams(stdout, stderr);
+    outputSinkBindStreams(stdout, stderr);
     std::fclose(out_);
     std::fclose(err_);
     setExitHook(nullptr);

@@ -2,18 +2,13 @@
 # Commands from a command file with FORCED-EXIT: one whose routine is not
 # installed is refused with the registry's warning, is not journalled and
 # ends the session with code 1; one whose routine is installed is journalled
-# and the forced exit ends with code 0; piped input behaves the same. The whole menu is walked in-process
-# by the application's menu-walk test; this checks the program's own exit.
+# and the forced exit ends with code 0; piped input behaves the same. The
+# whole menu is walked in-process by the application's menu-walk test; this
+# checks the program's own exit.
 set -u
 liskavor="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-mkdir tmp
-export TMPDIR="$work/tmp"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
 
 # command | expected exit code | journalled (1) or not (0) | text expected in the output
 cases=(
@@ -27,9 +22,8 @@ for entry in "${cases[@]}"; do
   n=$((n + 1))
   printf '%s\n' "$command" >walk$n.cmd
   "$liskavor" -L /PREFIX=./ /NAME=W$n /STATUS=NEW /COMMAND-FILE=walk$n.cmd /FORCED-EXIT=ON </dev/null >out$n.txt 2>&1
-  rc=$?
-  [ "$rc" -eq "$code" ] || fail "$command: exit code $rc, expected $code"
-  grep -qF -- "$text" out$n.txt || { fail "$command: missing '$text'"; sed 's/^/    | /' out$n.txt; }
+  expect_code $? "$code" "$command"
+  expect_text out$n.txt "$text"
   lines=$(grep -v '^%%' W$n.JNL 2>/dev/null | grep -c "^${command%% *} ")
   if [ "$journalled" -eq 1 ]; then
     [ "$lines" -eq 1 ] || fail "$command: not journalled"
@@ -42,12 +36,10 @@ done
 # session with code 1 and the rest of the input is not run.
 printf 'PRINT LIMITATIONS\nDEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
   "$liskavor" -L /PREFIX=./ /NAME=P1 /STATUS=NEW >pipe.txt 2>&1
-rc=$?
-[ "$rc" -eq 1 ] || fail "piped refusal: exit code $rc, expected 1"
-grep -qF "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM" pipe.txt || fail "piped refusal: no forced-exit banner"
+expect_code $? 1 "piped refusal"
+expect_text pipe.txt "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"
 if grep -q '^DEFINE' P1.JNL 2>/dev/null; then fail "piped refusal: input after the refusal was run"; fi
 
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "menuwalk: all checks passed"
+e2e_end "menuwalk"

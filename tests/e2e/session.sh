@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
 # The application session on a model file: a new file and its header, the
-# messages of start and end, no scratch files left, a reopen that reports
+# whole output of a new and an old session and of a recorded one (line for
+# line, masked), no scratch files left, a reopen that reports
 # the current body, DEFINE values that survive a session killed right after
 # the command, SELECT of an unknown body, the main menu bar listed by "?",
 # and a journal that replays to the same journal and the same settings.
 set -u
 liskavor="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-mkdir tmp
-export TMPDIR="$work/tmp"
+golden="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/golden"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_line() { grep -qF -- "$2" "$1" || { fail "missing '$2' in $1"; sed 's/^/    | /' "$1"; }; }
-# The command lines of a journal: everything but its "%%" lines.
-commands() { grep -v '^%%' "$1"; }
 # The current frequency range of model $1, as the dialog shows it (empty
 # answers keep the values shown).
 frequency_range() {
@@ -28,11 +22,11 @@ frequency_range() {
 # 1. A new model file with a command file holding EXIT.
 printf 'EXIT\n' >exit.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=NEW <exit.cmd >out1.txt 2>&1
-rc=$?
-[ "$rc" -eq 0 ] || fail "EXIT of a new session: exit code $rc, expected 0"
+expect_code $? 0 "EXIT of a new session"
+expect_golden out1.txt "$golden/session_new_exit.txt"
 [ -f M1.MOD ] || fail "no M1.MOD"
-expect_line LISKAVOR.MLG "Initialization completed correctly"
-expect_line LISKAVOR.MLG "Your LISKAVOR session is terminated"
+expect_text LISKAVOR.MLG "Initialization completed correctly"
+expect_text LISKAVOR.MLG "Your LISKAVOR session is terminated"
 # Header: check word, database version, opened as often as closed, bytes
 # per integer, real and double, page length, ten directories.
 python3 - M1.MOD <<'PY' || fail "M1.MOD header"
@@ -46,16 +40,16 @@ PY
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
 for f in *; do
   case "$f" in
-    tmp | exit.cmd | out1.txt | M1.MOD | M1.JNL | LISKAVOR.MLG) ;;
+    tmp | exit.cmd | out1.txt* | M1.MOD | M1.JNL | LISKAVOR.MLG) ;;
     *) fail "unexpected file $f" ;;
   esac
 done
 
 # 2. The old file reopens on the common data set.
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <exit.cmd >out2.txt 2>&1
-rc=$?
-[ "$rc" -eq 0 ] || fail "EXIT of an old session: exit code $rc"
-expect_line LISKAVOR.MLG "Your Current Body/Data Set is COMMON"
+expect_code $? 0 "EXIT of an old session"
+expect_golden out2.txt "$golden/session_old_exit.txt"
+expect_text LISKAVOR.MLG "Your Current Body/Data Set is COMMON"
 
 # 3. A DEFINE accepted through a pipe survives a SIGKILL right after it.
 "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=NEW <exit.cmd >/dev/null 2>&1
@@ -75,9 +69,9 @@ exec 3>&-
 rm -f M2.JNL
 printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >check.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <check.cmd >out3.txt 2>&1
-expect_line out3.txt "has previously NOT BEEN CLOSED properly"
-expect_line out3.txt "Lower Frequency? /0.2/"
-expect_line out3.txt "Upper Frequency? /1.5/"
+expect_text out3.txt "has previously NOT BEEN CLOSED properly"
+expect_text out3.txt "Lower Frequency? /0.2/"
+expect_text out3.txt "Upper Frequency? /1.5/"
 
 # 4. SELECT of a body that the file does not hold is refused.
 rm -f M1.JNL
@@ -88,7 +82,7 @@ rc=$?
 grep -q "Current data set or body changed" out4.txt && fail "SELECT of an unknown body was accepted"
 rm -f M1.JNL
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <exit.cmd >out5.txt 2>&1
-expect_line out5.txt "Your Current Body/Data Set is COMMON"
+expect_text out5.txt "Your Current Body/Data Set is COMMON"
 
 # 5. "?" at the top level lists the main menu bar.
 rm -f M1.JNL
@@ -103,18 +97,17 @@ done
 rm -f M1.JNL
 printf 'DEFINE FREQUENCY-RANGE 0.25 2.5\nSELECT DATA-SET COMMON\nEXIT\n' >session.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <session.cmd >out7.txt 2>&1
-rc=$?
-[ "$rc" -eq 0 ] || fail "recorded session: exit code $rc"
+expect_code $? 0 "recorded session"
+expect_golden out7.txt "$golden/session_define_select.txt"
 cp M1.JNL recorded.jnl
 "$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=NEW <exit.cmd >/dev/null 2>&1
 rm -f M3.JNL
 "$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=OLD <recorded.jnl >out8.txt 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || fail "replayed session: exit code $rc"
-[ -n "$(commands recorded.jnl)" ] || fail "nothing recorded"
-[ "$(commands recorded.jnl)" = "$(commands M3.JNL)" ] || fail "the replay's journal differs: $(diff <(commands recorded.jnl) <(commands M3.JNL))"
+[ -n "$(journal_body recorded.jnl)" ] || fail "nothing recorded"
+[ "$(journal_body recorded.jnl)" = "$(journal_body M3.JNL)" ] || fail "the replay's journal differs: $(diff <(commands recorded.jnl) <(commands M3.JNL))"
 [ "$(frequency_range M1)" = "$(frequency_range M3)" ] || fail "the replay's settings differ"
 [ "$(frequency_range M3 | head -1)" = "Lower Frequency? /0.25/" ] || fail "the replay did not define the range"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "session: all checks passed"
+e2e_end "session"

@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
-# Start-up of the program: the command line and its messages, the argument
-# file, the banner in the message log and the old log kept as ".bak", the
-# start-up item answered from the command line and the journal it names.
-# With no input the read loop ends at once: END OF INPUT, exit code 0.
+# Start-up of the program: the whole output of a new model's start, the
+# command line and its messages, the argument file, the banner in the
+# message log and the old log kept as ".bak", the start-up item answered
+# from the command line and the journal it names. With no input the read
+# loop ends at once: END OF INPUT, exit code 0.
 set -u
 liskavor="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-e2e.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+golden="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/golden"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
+
+# 0. A new model's start, line for line: the banner, the model's creation,
+# the two lists whose routines are not built yet (the registry's warning,
+# no error), the end of input.
+# (In a folder of its own: the later checks count message logs.)
+mkdir first && cd first || exit 2
+"$liskavor" -L /PREFIX=./ /NAME=M0 /STATUS=NEW </dev/null >new.txt 2>&1
+expect_code $? 0 "start of a new model"
+expect_golden new.txt "$golden/startup_new_model.txt"
+if grep -Ein 'illegal|error' new.txt; then fail "a new model's start shows an error line (above)"; fi
 cd "$work" || exit 2
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect_line FILE TEXT: TEXT is one whole line of FILE.
-expect_line() { grep -qxF -- "$2" "$1" || { fail "missing line '$2' in $1"; sed 's/^/    | /' "$1"; }; }
-expect_no_line() { ! grep -qxF -- "$2" "$1" || fail "unexpected line '$2' in $1"; }
-
-# 1. Echo, an ambiguous name and the error count. The session needs a model
-# file: a new one is made.
-"$liskavor" -L /ARGINFO=ALL /PREFIX=abc /STATUS=NEW /P </dev/null >out1.txt 2>err1.txt
-rc=$?
-expect_line out1.txt "     /PREFIX = abc"
-expect_line out1.txt "Cmd.Line: Ambiguous match: /P has been ignored."
-expect_line out1.txt "Cmd.Line: 1 error in parsing of command line arguments."
-expect_no_line out1.txt "Illegal exit from Zorbel main program."
-[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
-expect_line err1.txt " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *"
+# 1. Echo, an ambiguous name and the error count, line for line. The
+# session needs a model file: a new one is made.
+"$liskavor" -L /ARGINFO=ALL /PREFIX=abc /STATUS=NEW /P </dev/null >out1.txt 2>&1
+expect_code $? 0 "command line with an ambiguous name"
+expect_golden out1.txt "$golden/startup_command_line.txt"
 # PREFIX given without NAME: the name is the program's.
 [ -f abcLISKAVOR.JNL ] || fail "no journal abcLISKAVOR.JNL"
 grep -q "^%% Opened   : " abcLISKAVOR.JNL || fail "no journal header"
@@ -60,8 +60,8 @@ ARGS
 expect_line out3.txt "     /PREFIX = cmdline"
 expect_line out3.txt "     /NAME = MODEL1"
 expect_line out3.txt "     /STATUS = NEW"
-expect_no_line out3.txt "     /PREFIX = fromfile"
-expect_no_line out3.txt "     /COMPANY-NAME = other"
+expect_no_text out3.txt "     /PREFIX = fromfile"
+expect_no_text out3.txt "     /COMPANY-NAME = other"
 [ -f cmdlineMODEL1.JNL ] || fail "no journal cmdlineMODEL1.JNL named by the argument file and command line"
 
 # 4b. Status New overwrites the journal and keeps the old one as ".bak".
@@ -75,18 +75,13 @@ grep -q "old journal" cmdlineMODEL1.JNL.bak || fail "the overwritten journal was
 # gets the journal extension, ".JNL" with this program's start-up item.
 printf '%% from a command file\n' >cmds.JNL
 "$liskavor" -L /PREFIX=cf /NAME=run /STATUS=new /COMMAND-FILE=cmds /FORCED-EXIT=ON </dev/null >out5.txt 2>&1
-rc=$?
-[ "$rc" -eq 0 ] || fail "command file and forced exit: exit code $rc, expected 0"
+expect_code $? 0 "command file and forced exit"
 expect_line out5.txt "Program exit requested from command line"
 expect_line cfrun.JNL "% from a command file"
 # 5. A path value reaches the parser whole.
 "$liskavor" -L /ARGINFO=ALL "/PREFIX=/home/u/run1/" "/NAME=two words" </dev/null >out4.txt 2>&1
 expect_line out4.txt "     /PREFIX = /home/u/run1/"
 expect_line out4.txt "     /NAME = two words"
-expect_no_line out4.txt "Cmd.Line: 1 error in parsing of command line arguments."
+expect_no_text out4.txt "Cmd.Line: 1 error in parsing of command line arguments."
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all start-up checks passed"
+e2e_end "start-up"

@@ -8,14 +8,9 @@
 set -u
 probe="$1"
 src="$2"
-work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-help.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_line() { grep -qxF -- "$2" "$1" || { fail "missing line '$2' in $1"; sed 's/^/    | /' "$1"; }; }
-expect_none() { ! grep -qF -- "$2" "$1" || fail "unexpected '$2' in $1"; }
 run() {  # run PREFIX COMMAND-FILE [ARGUMENT...]
   local prefix="$1" file="$2"
   shift 2
@@ -72,9 +67,9 @@ print ??
 EXPECTED
 sed -n '/^??$/,/^     PRINT        PRINT-FILE/p' h1_out.txt >got.txt
 diff got.txt expected.txt >/dev/null || { fail "help texts of ??"; diff got.txt expected.txt; }
-expect_none h1_out.txt "Only in the main window."
-expect_none h1_out.txt "never shown"
-expect_none h1_out.txt "Help file comment"
+expect_no_text h1_out.txt "Only in the main window."
+expect_no_text h1_out.txt "never shown"
+expect_no_text h1_out.txt "Help file comment"
 # The Debug switches: the header switch announces itself and then makes
 # every later callback call visible.
 cat >expected.txt <<'EXPECTED'
@@ -117,7 +112,7 @@ expect_line h2_out.txt "     ----------------------------- About Help ----------
 expect_line h2_out.txt "     Select: Command Input File   to get information about using"
 expect_line h2_out.txt "                                  command input files."
 expect_line h2_out.txt "     Type: ??   to get more specific information."
-expect_none h2_out.txt "using the mouse"
+expect_no_text h2_out.txt "using the mouse"
 expect_line h2_out.txt "     ----  Wildcards:"
 expect_line h2_out.txt "     For example, x*y&&1 matches xabycc1 and xy111 but not xaby11 ."
 expect_line h2_out.txt "     --------------------- Line mode - Default values ---------------------"
@@ -133,11 +128,7 @@ printf '??\nexit\n' >cmds.txt
 run h3_ cmds.txt
 rc=$?
 [ "$rc" -eq 0 ] || fail "no help file: exit code $rc, expected 0"
-expect_none h3_out.txt "menu bar."
+expect_no_text h3_out.txt "menu bar."
 expect_line h3_out.txt "     FILE    PRINT   DEBUG   EXIT    HELP    "
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all line-mode help checks passed"
+e2e_end "line-mode help"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/entry.h"
+#include "app/entry.h"
 #include "foundation/invokr.h"
 #include "foundation/messag.h"
 #include "ui/zbvalue.h"

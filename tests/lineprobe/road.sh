@@ -8,14 +8,10 @@
 set -u
 probe="$1"
 menu="$2/test.mnu"
-work="$(mktemp -d "${TMPDIR:-/tmp}/liskavor-line.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_line() { grep -qxF -- "$2" "$1" || { fail "missing line '$2' in $1"; sed 's/^/    | /' "$1"; }; }
-body() { grep -v '^%%' "$1"; }
+body() { journal_body "$1"; }
 run() {  # run PREFIX COMMAND-FILE: the probe with the test menu, a new journal
   rm -f trace.txt
   "$probe" -L /MENUFILE="$menu" /PREFIX="$1" /NAME=j /STATUS=new /COMMAND-FILE="$2" /FORCED-EXIT=ON \
@@ -91,27 +87,40 @@ expect_line r7_out.txt "Input: EXI does not match alternative list"
 [ "$rc" -eq 1 ] || fail "EXI: exit code $rc, expected 1"
 
 # 4. At a terminal a refused value is reported and typed again; EXIT ends
-# the session with code 0.
-if command -v tmux >/dev/null; then
+# the session with code 0. Each line is typed once the program waits at the
+# prompt that line answers.
+if ! command -v tmux >/dev/null; then
+  fail "tmux is missing (a test package): the terminal session cannot run"
+else
   sock="$work/tmux.sock"
   tmux -S "$sock" new-session -d -s probe -x 150 -y 40 \
     "cd '$work' && '$probe' -L /MENUFILE='$menu' /PREFIX=t_ /NAME=j /STATUS=new; echo \$? >rc.txt"
-  sleep 1
-  for line in 'D W-SP t1 99' '5 \;' 'D W-SP t2 1' '..' 'EXIT'; do
+  # The last line shown, without trailing blanks: the prompt when the
+  # program waits for input.
+  last_line() { tmux -S "$sock" capture-pane -p -t probe 2>/dev/null | grep -v '^$' | tail -1; }
+  at_prompt() { [ "$(last_line)" = "$1" ]; }
+  # line typed | the prompt it is typed at
+  steps=(
+    'D W-SP t1 99|#'
+    '5 \;|Height?'
+    'D W-SP t2 1|#'
+    '..|Count? /3/'
+    'EXIT|#'
+  )
+  for step in "${steps[@]}"; do
+    line="${step%|*}"
+    prompt="${step##*|}"
+    if ! wait_for 20 at_prompt "$prompt"; then
+      fail "terminal session: no prompt '$prompt' before '$line'; the screen ends with '$(last_line)'"
+      break
+    fi
     tmux -S "$sock" send-keys -t probe -l "$line"
     tmux -S "$sock" send-keys -t probe Enter
-    sleep 0.5
   done
-  for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s rc.txt ] && break; sleep 0.5; done
+  wait_for 20 test -s rc.txt || fail "terminal session: the program did not end"
   tmux -S "$sock" kill-server 2>/dev/null
   [ "$(cat rc.txt 2>/dev/null)" = "0" ] || fail "terminal session: exit code '$(cat rc.txt 2>/dev/null)', expected 0"
   [ "$(body t_j.jnl)" = "D W-SP t1 5 3 JONSWAP none" ] || fail "terminal journal: $(body t_j.jnl)"
-else
-  echo "tmux not found: terminal check skipped"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all line-mode road checks passed"
+e2e_end "line-mode road"

@@ -38,6 +38,40 @@ TEST_F(DefineListTest, FillLoadsNamesAndKeepsTheFlagOfTheIdentInStep) {
   EXPECT_EQ(fillCalls().size(), 2U);
 }
 
+// A fill routine that is not built is not registered: the registry's
+// warning is the only line, and the list stays empty without an error. A
+// registered routine that fails is still reported as an error.
+void failingFill(std::string* /*action*/, int& status) { status = 2; }
+
+TEST_F(DefineListTest, AFillRoutineNotInstalledLeavesTheListEmptyWithoutAnError) {
+  IvRegister(ivRoutine(&failingFill), "FAILFILL", kIvConventionC);
+  struct Case {
+    const char* ident;
+    const char* routine;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"WaveScat", "NOBODY", "Unknown: NOBODY(WaveScat+Fil). Not installed.\n", ""},
+      {"SNCurve", "FAILFILL", "",
+       "        ZbCbkFill: Error returned from application call back : SN Curve\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ident);
+    ZbMenuItem* list = defineList(c.ident);
+    list->cbkFil = std::string(c.routine);
+    list->label.reset(LxListNodeNewText(std::string(c.ident) == "SNCurve" ? "SN Curve" : "Scatter Diagram"));
+    out();
+    err();
+    LxTextList one = texts({c.ident});
+    ZbDefineListFill(1, nullptr, one.head());
+    EXPECT_EQ(out(), c.out);
+    EXPECT_EQ(err(), c.err);
+    EXPECT_EQ(ZbDefineListCount(list), 0);
+    EXPECT_FALSE(flagSet(c.ident));
+  }
+}
+
 TEST_F(DefineListTest, OnlyTheFirstOfTwoListsWithOneIdentIsFoundAndFilled) {
   ZbMenuItem* first = defineList("Scatter");
   ZbMenuItem* second = defineList("Scatter");

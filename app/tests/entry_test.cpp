@@ -1,23 +1,29 @@
-// The program entry: the install table's registrations and their order, the
-// argument vector, the Linux command-line tail, and a whole start that runs
-// the user interface's read loop until the input ends.
-#include "foundation/entry.h"
+// The program entry: what the install table registers, the argument vector,
+// the Linux command-line tail, and a whole start that runs the user
+// interface's read loop until the input ends.
+#include "app/entry.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/menu/menudesc.h"
 #include "app/pcinit.h"
 #include "foundation/cmdline.h"
 #include "foundation/envlib.h"
-#include "foundation/interim.h"
 #include "foundation/invokr.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/stream_capture.h"
 #include "ui/prtalk.h"
+#include "ui/wioutput.h"
+#include "ui/zbcbk.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
 
@@ -38,7 +44,7 @@ void resetAll() {
   argStoreReset();
   envcomReset();
   entryReset();
-  interimReset();
+  wiOutputReset();
   zboutReset();
   zbResetAll();
   rioReset();
@@ -56,47 +62,97 @@ class EntryTest : public ::testing::Test {
   }
 };
 
-TEST_F(EntryTest, InstallTableRegistersInOrder) {
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Every routine that the program's menu description names in a callback
+// slot, read from the description's text itself.
+std::set<std::string> routinesNamedByTheMenu() {
+  static const std::regex slot(R"(\bCbk(Acc|Fil|Upd|Hlp|Pck|Ech)\s+([A-Za-z_][A-Za-z0-9_]*))");
+  std::set<std::string> names;
+  for (const char* const* line = ZbMenuDescription(); *line != nullptr; ++line) {
+    const std::string text(*line);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), slot); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[2].str());
+  }
+  return names;
+}
+
+TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   InstallRoutines();
-  std::vector<std::string> expected;
-  for (int i = 0; i <= 18; ++i) expected.push_back("VERSION_" + std::to_string(i));
-  for (const char* name : {"PCDEFF", "PCEXIT", "PCINIT", "PCSELF", "PCLSTF", "RACSET", "MOCASS", "MOCCRE",
-                           "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
-    expected.push_back(name);
-  std::vector<std::string> names;
+  std::set<std::string> seen;
   for (const IvEntry& e : ivRegistry().entries) {
-    names.push_back(e.name);
+    // Names of this convention match ignoring case: two spellings would be
+    // one routine hiding another.
+    EXPECT_TRUE(seen.insert(upper(e.name)).second) << "registered twice: " << e.name;
     EXPECT_EQ(e.convention, kIvConventionF77) << e.name;
     EXPECT_NE(e.routine, nullptr) << e.name;
   }
-  EXPECT_EQ(names, expected);
+  // The version list is read up to the first missing name: all nineteen.
+  for (int i = 0; i <= 18; ++i) {
+    const std::string name = "VERSION_" + std::to_string(i);
+    ASSERT_NE(IvLookup(name.c_str()), nullptr) << name;
+    EXPECT_NE(IvVersionField(name.c_str(), "PROGRAM").value_or(" "), " ") << name;
+  }
+  EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
 
   EXPECT_EQ(IvLookup("version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
-  EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
-  // Command routines not built yet are not registered, so that their
-  // commands are refused by the registry.
-  for (const char* name : {"PCASSC", "PCCREF", "PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);
+}
+
+TEST_F(EntryTest, EveryRoutineTheMenuNamesIsRegisteredOrRefused) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  zbOutBindStreams(out, err);
+  InstallRoutines();
+  const std::set<std::string> named = routinesNamedByTheMenu();
+  ASSERT_TRUE(named.contains("PCINIT"));
+  int registered = 0;
+  for (const std::string& name : named) {
+    SCOPED_TRACE(name);
+    // The user interface registers its own debugging callbacks when it
+    // starts.
+    if (name.starts_with("Zb")) continue;
+    if (IvLookup(name.c_str()) != nullptr) {
+      ++registered;
+      continue;
+    }
+    // Not built: the call is refused by name, and says so.
+    clearStream(out);
+    EXPECT_EQ(ZbCbkCall(name, "Probe+Act"), kZbCbkRefused);
+    EXPECT_EQ(readStream(out), "Unknown: " + name + "(Probe+Act). Not installed.\n");
+  }
+  EXPECT_GT(registered, 0);
+  zboutReset();
+  std::fclose(out);
+  std::fclose(err);
 }
 
 TEST_F(EntryTest, RecordsOfTheOtherLibraries) {
   InstallRoutines();
   struct Row {
     const char *routine, *name, *subtitle, *version, *date;
+    const char* impl = " ";
   };
   const Row rows[] = {
       {"VERSION_0", "LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", "23-Mar-2011 09:14"},
       {"VERSION_1", "ZORBELB", "ULVAR User Interface Environment", "D3.3-15", "15-FEB-2011 14:16"},
       {"VERSION_2", "MOLIB", "Environment and Fatigue module", "D3.5-12", "15-FEB-2011 14:19"},
       {"VERSION_3", "UIFTOOL", "Ulvar Interface File Toolkit", "8.3-07", "15-FEB-2011 14:19"},
+      {"VERSION_4", "KAPLIN", "General Finite Element Library", "D8.4-02", " 6-APR-2011 11:43", "LNX-01.00"},
+      {"VERSION_5", "RALIB", "RK Auxiliary library", "D1.5-05", "15-FEB-2011 14:18"},
+      {"VERSION_6", "PROBLIB", "Distribution library", "D4.2-02", "15-FEB-2011 14:14"},
       {"VERSION_8", "TYPLEX", "ULVAR Extended Print Module", "D5.5-05", "15-FEB-2011 14:17"},
       {"VERSION_9", "TYPLOR", "ULVAR low-level print module", "D5.3-04", "15-FEB-2011 14:17"},
       {"VERSION_10", "TYPDEC", "ULVAR data definitions", "D5.5-04", "15-FEB-2011 14:19"},
       {"VERSION_11", "RK", " ", "D6.5-09", "15-FEB-2011 14:17"},
+      {"VERSION_12", "ARILIB", "KELS Mathematical Library", "D5.3-10", "15-FEB-2011 14:20"},
       {"VERSION_17", "LEXLIB", "Text handling routines", "D2.5-02", "15-FEB-2011 14:14"},
   };
   for (const Row& r : rows) {
@@ -104,7 +160,7 @@ TEST_F(EntryTest, RecordsOfTheOtherLibraries) {
     EXPECT_EQ(IvVersionField(r.routine, "P"), r.name);
     EXPECT_EQ(IvVersionField(r.routine, "S"), r.subtitle);
     EXPECT_EQ(IvVersionField(r.routine, "V"), r.version);
-    EXPECT_EQ(IvVersionField(r.routine, "I"), " ");
+    EXPECT_EQ(IvVersionField(r.routine, "I"), r.impl);
     EXPECT_EQ(IvVersionField(r.routine, "R"), " ");
     EXPECT_EQ(IvVersionField(r.routine, "D"), r.date);
   }
@@ -115,7 +171,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   std::FILE* err = std::tmpfile();
   zbOutBindStreams(out, err);
   InstallRoutines();
-  for (const char* routine : {"PCDEFF", "PCINIT", "RACSET", "MOCLST"}) {
+  for (const char* routine : {"PCDEFF", "PCINIT", "RACSET"}) {
     std::string action = "Ass+SPC+Dir+Acc";
     int status = 0;
     ASSERT_EQ(IvCallByName(routine, &action, status), 0);
@@ -129,7 +185,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   EXPECT_NE(shown.find("   ** Callback to S/R PCDEFF is illegal. Action code:\n      Ass+SPC+Dir+Acc\n"),
             std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("Callback to S/R MOCLST is illegal."), std::string::npos);
+  EXPECT_NE(shown.find("Callback to S/R RACSET is illegal."), std::string::npos);
   zboutReset();
   std::fclose(out);
   std::fclose(err);

@@ -1,4 +1,4 @@
-#include "foundation/entry.h"
+#include "app/entry.h"
 
 #include <cstdio>
 #include <string_view>
@@ -7,17 +7,19 @@
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
-#include "database/rkfile.h"
+#include "database/raversion.h"
 #include "environment/mofram.h"
+#include "filestore/kaplversion.h"
 #include "foundation/cmdline.h"
-#include "foundation/interim.h"
 #include "foundation/invokr.h"
-#include "foundation/lexlib.h"
 #include "foundation/messag.h"
-#include "foundation/typlex.h"
-#include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
+#include "interface_file/rifversion.h"
+#include "numerics/nmversion.h"
+#include "ui/windows/witextw.h"
+#include "ui/wioutput.h"
+#include "ui/zbmain.h"
 
 namespace liskavor {
 
@@ -59,17 +61,20 @@ void InstallRoutines() {
   MESSAG(kMessageUnit, nstars, mstaru);
   MSGDSU(kDefaultSeverity);
 
-  install({{"VERSION_0", ivRoutine(&VERSION_0)},   {"VERSION_1", ivRoutine(&VERSION_1)},
-           {"VERSION_2", ivRoutine(&VERSION_2)},   {"VERSION_3", ivRoutine(&VERSION_3)},
-           {"VERSION_4", ivRoutine(&VERSION_4)},   {"VERSION_5", ivRoutine(&VERSION_5)},
-           {"VERSION_6", ivRoutine(&VERSION_6)},   {"VERSION_7", ivRoutine(&VERSION_7)},
-           {"VERSION_8", ivRoutine(&VERSION_8)},   {"VERSION_9", ivRoutine(&VERSION_9)},
-           {"VERSION_10", ivRoutine(&VERSION_10)}, {"VERSION_11", ivRoutine(&VERSION_11)},
-           {"VERSION_12", ivRoutine(&VERSION_12)}, {"VERSION_13", ivRoutine(&VERSION_13)},
-           {"VERSION_14", ivRoutine(&VERSION_14)}, {"VERSION_15", ivRoutine(&VERSION_15)},
-           {"VERSION_16", ivRoutine(&VERSION_16)}, {"VERSION_17", ivRoutine(&VERSION_17)},
-           {"VERSION_18", ivRoutine(&VERSION_18)}});
+  // Bottom up; the order of registration does not matter to the callers,
+  // who find every routine by its name.
+  registerFoundationRoutines();
+  registerUiRoutines();
+  registerNumericsRoutines();
+  registerFilestoreRoutines();
+  registerDatabaseRoutines();
+  registerInterfaceFileRoutines();
+  registerEnvironmentRoutines();
+  registerAppRoutines();
+}
 
+void registerAppRoutines() {
+  install({{"VERSION_0", ivRoutine(&VERSION_0)}, {"VERSION_10", ivRoutine(&VERSION_10)}});
   // The application's command routines built so far. A command whose routine
   // is not registered yet is refused by the registry when it is called.
   install({{"PCDEFF", ivRoutine(&PCDEFF)},
@@ -77,9 +82,6 @@ void InstallRoutines() {
            {"PCINIT", ivRoutine(&PCINIT)},
            {"PCSELF", ivRoutine(&PCSELF)},
            {"PCLSTF", ivRoutine(&PCLSTF)}});
-
-  RAINCB();
-  MOREGC();
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

@@ -1,13 +1,19 @@
 // The program entry and the install table.
 //
 // The first code of the program: the install table starts the message module
-// and registers by name every routine that other parts later call by name
-// (the nineteen version routines, the application's command routines, the SET
-// dialogs' callback and the wave library's commands); the entry then builds
-// the argument vector (element 0 the program's name from its own version
-// record, element 1 the command-line tail as one text), reads the command line
-// into the argument store and hands over to the user interface, which runs
-// the program until it ends. Nothing returns from there in normal operation.
+// and has every library register by name the routines that other parts later
+// call by name (the nineteen version routines, the application's command
+// routines, the SET dialogs' callback and, once built, the wave library's
+// commands). The table sits here at the top because only the top knows every
+// library; each library offers its own registerXxxRoutines() and keeps its
+// version record beside its modules. A command routine that is not built is
+// simply not registered: the registry refuses a call to it.
+//
+// The entry then builds the argument vector (element 0 the program's name
+// from its own version record, element 1 the command-line tail as one text),
+// reads the command line into the argument store and hands over to the user
+// interface, which runs the program until it ends. Nothing returns from there
+// in normal operation.
 #pragma once
 
 #include <optional>
@@ -25,6 +31,9 @@ EntryCom& entrycom();
 void entryReset();
 
 void InstallRoutines();
+// Registers the application's own routines: VERSION_0, VERSION_10 and the
+// command routines built so far.
+void registerAppRoutines();
 
 // The entry: TAIL is the command-line tail as one text, null when there is
 // none (an empty tail is a tail). Ends the process; the int is never returned.
