@@ -37,7 +37,7 @@ void zbmainReset();
 // Resets the state of every module of the user interface, closing the
 // journal and the command files (tests that start the program more than
 // once in a process).
-void zbResetAll();
+void zbReset();
 
 void AIRGCB(int convention, IvRoutine routine, std::string_view name);
 void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);

@@ -20,6 +20,7 @@
 #include "ui/prtalk.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -28,32 +29,16 @@ namespace fs = std::filesystem;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
+// A fresh process whose end throws ProcessExit.
 void resetAll() {
-  // A session that opened a model file left its close among the process-end
-  // steps.
-  if (pcinitcom().closeStep >= 0) removeShutdownStep(pcinitcom().closeStep);
-  pcinitReset();
-  ivRegistryReset();
-  msgcomReset();
-  argStoreReset();
-  envcomReset();
-  entryReset();
-  interimReset();
-  zboutReset();
-  zbResetAll();
-  rioReset();
+  resetProcessState();
+  setExitHook(throwProcessExit);
 }
 
 class EntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetAll();
-    setExitHook(throwProcessExit);
-  }
-  void TearDown() override {
-    resetAll();
-    setExitHook({});
-  }
+  void SetUp() override { resetAll(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(EntryTest, InstallTableRegistersInOrder) {

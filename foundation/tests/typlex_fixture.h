@@ -19,6 +19,7 @@
 #include "platform/recio.h"
 #include "ui/zbinterrupt.h"
 #include "ui/zboutput.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -45,13 +46,7 @@ inline std::vector<std::string> readRecords(const std::string& path) {
 class TyplexFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    pagcomReset();
-    ptcomReset();
-    argStoreReset();
-    zboutReset();
-    msgcomReset();
-    zbInterruptReset();
+    resetProcessState();
     setExitHook(throwProcessExit);
     screen_ = std::tmpfile();
     zbOutBindStreams(screen_, screen_);
@@ -77,10 +72,7 @@ class TyplexFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    rioReset();
-    zboutReset();
-    zbInterruptReset();
-    setExitHook({});
+    resetProcessState();
     std::fclose(screen_);
   }
 
