@@ -268,7 +268,9 @@ TEST_F(BufferPool, IndexOutsideTheWorkAreaEndsTheProcessThroughItsShutdown) {
       code = e.code;
     }
     EXPECT_EQ(code, 1) << k;
-    if (k == size) EXPECT_TRUE(stepRan);
+    if (k == size) {
+      EXPECT_TRUE(stepRan);
+    }
   }
   setExitHook(nullptr);
   removeShutdownStep(step);
