@@ -80,7 +80,7 @@ std::string fieldText(const NmMessageField& value, const Field& f) {
     case NmMessageField::Kind::Text: {
       const std::string_view t = ftTrimmed(value.text);
       if (t.size() > f.width) break;
-      return std::string(t) + std::string(f.width - t.size(), ' ');
+      return ftPadded(t, f.width);
     }
     case NmMessageField::Kind::Double:
       switch (f.format) {
