@@ -38,14 +38,10 @@ namespace liskavor {
 
 namespace {
 
-void writeAfterCommand() {
-  int status = 0;
-  rkWriteOpenDirectories(status);
-}
-
 PcInitCom gInit;  // the session record, reached through pcinitcom()
 
 constexpr int kMessageInfo = 0;
+constexpr int kMessageWarning = 2;
 constexpr int kMaxDirectories = 10;
 constexpr int kDirectoryTables = 96;
 constexpr int kDirectoryFields = 288;
@@ -79,6 +75,20 @@ void fillSessionTexts(PcInitCom& s) {
   VERSION_0(s.program.span(), s.subtitle.span(), s.version.span(), s.implUpdate.span(), s.remark.span(),
             s.date.span());
 }
+
+// Brings the model file up to date on disk. A write that fails keeps its
+// pages dirty, so the next one tries again; the user is told at once, not
+// left to believe the work is safe.
+void writeOpenDirectories() {
+  int status = 0;
+  rkWriteOpenDirectories(status);
+  if (status == 0) return;
+  MSGPUT("The model file could not be brought up to date on disk, status $$$$$$");
+  MSGPTI(status);
+  MSGUSE(kMessageWarning);
+}
+
+void writeAfterCommand() { writeOpenDirectories(); }
 
 // The failure road of the accept action: the step and its status are
 // reported and the program ends.
@@ -190,6 +200,7 @@ void newDatabase() {
   MOSNCN(status);
   failOn(status);
   MOSNRP(status);
+  failOn(status);
   MOSTSC(status);
   failOn(status);
 
@@ -217,6 +228,7 @@ void oldDatabase() {
     FixedText<16> version(s.version.view());
     RACADM("ENTER", name.span(), version.span(), dbv, s.directoryText.span(), status);
   }
+  failOn(status);
   int settingsDirectory = kCommonDirectory;
   RASELD("INSTALL", settingsDirectory);
 
@@ -381,7 +393,7 @@ void accept() {
   // The new or reopened file is on disk as the session begins, and again
   // after every accepted command, so that an interrupted session loses at
   // most the command in progress.
-  rkWriteOpenDirectories(status);
+  writeOpenDirectories();
   zbcbkcom().afterAccept = writeAfterCommand;
 }
 

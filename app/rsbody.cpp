@@ -40,14 +40,13 @@ void putText(int idtab, int iarec, int idfld, std::string_view text) {
 // closed since the last lookup. Directory 1 must be current.
 bool supIdentifiers() {
   RsBodyCom& s = rsbodycom();
-  if (s.known && s.epoch == rkcom().dirEpoch) return true;
+  if (s.supCache.currentForAnyDirectory()) return true;
   int kind = 0, status = 0, dirTab = 0;
   RKIDFN("SUP.NAM", s.supTab, s.supName, kind, status);
   if (status != 0) return false;
   RKIDFN("SUP.DDS", dirTab, s.supDirectory, kind, status);
   if (status != 0) return false;
-  s.known = true;
-  s.epoch = rkcom().dirEpoch;
+  s.supCache.keep();
   return true;
 }
 

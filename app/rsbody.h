@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "database/rkidcache.h"
 #include "platform/ftext.h"
 
 namespace liskavor {
@@ -55,8 +56,7 @@ void rsCannotFindBody(std::string_view name, int severity);
 // Identifiers of SUP.NAM and SUP.DDS, looked up in directory 1 and kept
 // while the same model file stays open.
 struct RsBodyCom {
-  bool known = false;
-  std::uint64_t epoch = 0;
+  RkIdCache supCache;
   int supTab = 0;
   int supName = 0;
   int supDirectory = 0;

@@ -37,10 +37,7 @@ int message(std::string_view text) {
 // The VAR table's identifiers in the current directory.
 bool varIds() {
   DedynCom& s = dedyncom();
-  int unit = 0;
-  int dir = 0;
-  RKGETD(unit, dir);
-  if (s.valid && s.epoch == rkcom().dirEpoch && s.unit == unit && s.dir == dir) return true;
+  if (s.varCache.current()) return true;
   int t = 0;
   int f = 0;
   int k = 0;
@@ -56,10 +53,7 @@ bool varIds() {
     RKIDFN(name, t, *id, k, st);
     if (st != 0) return false;
   }
-  s.valid = true;
-  s.epoch = rkcom().dirEpoch;
-  s.unit = unit;
-  s.dir = dir;
+  s.varCache.keep();
   return true;
 }
 
@@ -309,19 +303,13 @@ void DEDYDT(int& status) {
     int iktab = JNONE;
     RKFLD(ids[k], fields[k].first, fields[k].second, iktab, JNONE, JNONE, JNONE, kBlankText);
   }
-  int unit = 0;
-  int dir = 0;
-  RKGETD(unit, dir);
   s.varTab = varTab;
   s.pointFld = ids[0];
   s.intFld = ids[1];
   s.reaFld = ids[2];
   s.dblFld = ids[3];
   s.chrFld = ids[4];
-  s.valid = true;
-  s.epoch = rkcom().dirEpoch;
-  s.unit = unit;
-  s.dir = dir;
+  s.varCache.keep();
 }
 
 void DEDYFD(int& idfld, std::string_view name, int kind, std::string_view description) {

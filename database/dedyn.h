@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "database/rkfld.h"
+#include "database/rkidcache.h"
 
 namespace liskavor {
 
@@ -58,10 +59,7 @@ void DEDYFL(int idtab, int iarec, int idfld, int& la, int& la2, int& ls, int& ls
 struct DedynCom {
   std::array<int, kDedySlots + 1> slots{};
   // Identifiers of the VAR table for one directory.
-  bool valid = false;
-  std::uint64_t epoch = 0;
-  int unit = 0;
-  int dir = 0;
+  RkIdCache varCache;
   int varTab = 0;
   int pointFld = 0;
   int intFld = 0;

@@ -71,15 +71,9 @@ class SettingsSwitch {
 const RaTableIds* tableIds(int t) {
   RaSettCom& s = gRaSett;
   if (!rkcom().started || rkWord(RkCtl::CCDIR) <= 0) return nullptr;
-  int unit = 0;
-  int dir = 0;
-  RKGETD(unit, dir);
-  if (!s.cacheKnown || s.cacheEpoch != rkcom().dirEpoch || s.cacheUnit != unit || s.cacheDir != dir) {
+  if (!s.cache.current()) {
     for (RaTableIds& e : s.tables) e = RaTableIds{};
-    s.cacheKnown = true;
-    s.cacheEpoch = rkcom().dirEpoch;
-    s.cacheUnit = unit;
-    s.cacheDir = dir;
+    s.cache.keep();
   }
   RaTableIds& e = s.tables[t];
   if (e.valid) return &e;

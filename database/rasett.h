@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "database/rkfld.h"
+#include "database/rkidcache.h"
 #include "platform/ftext.h"
 
 namespace liskavor {
@@ -161,10 +162,7 @@ struct RaSettCom {
   // DIC, DRC, DDC, DCC, DIA, DRA, DDA, DCA, resolved for one opening of
   // one directory.
   RaTableIds tables[8];
-  bool cacheKnown = false;
-  unsigned long long cacheEpoch = 0;
-  int cacheUnit = 0;
-  int cacheDir = 0;
+  RkIdCache cache;
 };
 RaSettCom& rasettcom();
 void rasettReset();

@@ -22,19 +22,6 @@ namespace liskavor {
 
 namespace {
 
-// Fortran-style integer field: right-justified, asterisks when too wide.
-std::string num(std::int64_t value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > width) return std::string(width, '*');
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
-std::string left(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
 // A safe word read: 0 for an index outside the block.
 std::int64_t peek(std::int64_t k) { return rkInBlock(k) ? rkWord(k) : 0; }
 
@@ -77,7 +64,7 @@ class DumpWriter {
       if (n > 0) text += "     ";
       std::string label(name);
       label.resize(labelWidth - 1, ' ');
-      text += label + "=" + num(value, valueWidth);
+      text += label + "=" + rioEditInt(value, static_cast<int>(valueWidth));
       ++n;
     }
     line(text);
@@ -127,7 +114,7 @@ void dumpPool(DumpWriter& out) {
   out.line("FIXED PARAMETERS");
   out.line(std::string(18, '*'));
   out.blank();
-  out.line("JMXINT=" + num(JMXINT, 34));
+  out.line("JMXINT=" + rioEditInt(JMXINT, 34));
   out.labels({{"JNBYIN", 4}, {"JNBYRE", 4}, {"JNBYDP", 8}}, 7, 11);
   out.labels({{"JNALLO", 2}, {"JNGBTS", 3}, {"JMXCKY", kRkLongestKey}}, 7, 11);
   out.labels({{"JCODEW", kRkMagic}, {"JRKVNO", kRkVersion}}, 7, 11);
@@ -173,9 +160,9 @@ void dumpPool(DumpWriter& out) {
       ownerText = "ADM. ICDIR=";
     }
     const std::string stateText = state == RkFrameState::kClean ? "CLEAN" : state == RkFrameState::kDirty ? "DIRTY" : "FREE";
-    out.line(num(f, 5) + num(owner, 7) + " " + left(ownerText, 11) + num(owner < 0 ? -owner : owner, 5) +
-             num(state, 7) + " " + left(stateText, 5) + num(rkFrame(RkCtl::FXPAG, f), 7) +
-             num(rkFrame(RkCtl::TMPAG, f), 14));
+    out.line(rioEditInt(f, 5) + rioEditInt(owner, 7) + " " + ftPadded(ownerText, 11) + rioEditInt(owner < 0 ? -owner : owner, 5) +
+             rioEditInt(state, 7) + " " + ftPadded(stateText, 5) + rioEditInt(rkFrame(RkCtl::FXPAG, f), 7) +
+             rioEditInt(rkFrame(RkCtl::TMPAG, f), 14));
   }
 
   out.section("DIRECTORIES IN COMMON BLOCK", '=');
@@ -186,9 +173,9 @@ void dumpPool(DumpWriter& out) {
     const std::int64_t msdir = rkSlot(RkSlot::MSDIR, s);
     const std::string title =
         unpackSafe(rkWord(RkSlot::TXDIR) + kRkTitleWords * (s - 1) + 1, kRkTitleWords, kRkTitleLength);
-    out.line(num(s, 5) + num(rkSlot(RkSlot::UNDIR, s), 6) + num(rkSlot(RkSlot::IDDIR, s), 6) +
-             num(rkSlot(RkSlot::CMDIR, s), 9) + num(rkSlot(RkSlot::DBDIR, s), 6) + num(rkSlot(RkSlot::SZDDT, s), 6) +
-             num(rkPagesOf(msdir), 6) + num(msdir, 9) + " " + left(title, 24));
+    out.line(rioEditInt(s, 5) + rioEditInt(rkSlot(RkSlot::UNDIR, s), 6) + rioEditInt(rkSlot(RkSlot::IDDIR, s), 6) +
+             rioEditInt(rkSlot(RkSlot::CMDIR, s), 9) + rioEditInt(rkSlot(RkSlot::DBDIR, s), 6) + rioEditInt(rkSlot(RkSlot::SZDDT, s), 6) +
+             rioEditInt(rkPagesOf(msdir), 6) + rioEditInt(msdir, 9) + " " + ftPadded(title, 24));
   }
 }
 
@@ -223,8 +210,8 @@ void dumpTables(DumpWriter& out) {
   for (std::int64_t t = 1; t <= mxtab && !out.failed(); ++t) {
     const std::int64_t d = base + kRkTableWords * t;
     if (peek(d + RkTabW::INIST) == 0 && peek(d + RkTabW::ICODE) == 0) continue;
-    std::string row = num(t, 5) + " " + left(tableName(t), 12);
-    for (int k = 0; k <= RkTabW::IFKEY; ++k) row += num(peek(d + k), 6);
+    std::string row = rioEditInt(t, 5) + " " + ftPadded(tableName(t), 12);
+    for (int k = 0; k <= RkTabW::IFKEY; ++k) row += rioEditInt(peek(d + k), 6);
     out.line(row);
   }
 }
@@ -238,8 +225,8 @@ void dumpFields(DumpWriter& out) {
   for (std::int64_t f = 1; f <= mxfld && !out.failed(); ++f) {
     const std::int64_t d = base + kRkFieldWords * f;
     if (peek(d + RkFldW::KDFLD) == 0) continue;
-    std::string row = num(f, 5) + " " + left(unpackSafe(d + RkFldW::NMFLD, 4, kRkNameLength), 12);
-    for (int k = 0; k <= RkFldW::LBLCK; ++k) row += num(peek(d + k), 6);
+    std::string row = rioEditInt(f, 5) + " " + ftPadded(unpackSafe(d + RkFldW::NMFLD, 4, kRkNameLength), 12);
+    for (int k = 0; k <= RkFldW::LBLCK; ++k) row += rioEditInt(peek(d + k), 6);
     out.line(row);
   }
 }
@@ -254,8 +241,8 @@ void dumpAccess(DumpWriter& out) {
   for (std::int64_t t = 1; t <= mxtab && !out.failed(); ++t) {
     if (peek(tab + kRkTableWords * t + RkTabW::ICODE) == 0) continue;
     const std::int64_t e = rca + kRkAccessWords * t;
-    std::string row = num(t, 5) + "  " + left(tableName(t), 12) + num(peek(e + RkRcaW::NOREC), 8);
-    for (int k = RkRcaW::IAFST; k <= RkRcaW::NAREC; ++k) row += num(peek(e + k), 10);
+    std::string row = rioEditInt(t, 5) + "  " + ftPadded(tableName(t), 12) + rioEditInt(peek(e + RkRcaW::NOREC), 8);
+    for (int k = RkRcaW::IAFST; k <= RkRcaW::NAREC; ++k) row += rioEditInt(peek(e + k), 10);
     out.line(row);
   }
   out.section("RECORD ACCESS TABLE  -  KEY INFORMATION", '=');
@@ -263,8 +250,8 @@ void dumpAccess(DumpWriter& out) {
   for (std::int64_t t = 1; t <= mxtab && !out.failed(); ++t) {
     if (peek(tab + kRkTableWords * t + RkTabW::ICODE) == 0) continue;
     const std::int64_t e = rca + kRkAccessWords * t;
-    out.line(num(t, 5) + "  " + left(tableName(t), 12) + num(peek(e + RkRcaW::ISKEY), 8) +
-             num(peek(e + RkRcaW::NLEVL), 8) + num(peek(e + RkRcaW::IATBL), 10) + num(peek(e + RkRcaW::IATB2), 10));
+    out.line(rioEditInt(t, 5) + "  " + ftPadded(tableName(t), 12) + rioEditInt(peek(e + RkRcaW::ISKEY), 8) +
+             rioEditInt(peek(e + RkRcaW::NLEVL), 8) + rioEditInt(peek(e + RkRcaW::IATBL), 10) + rioEditInt(peek(e + RkRcaW::IATB2), 10));
   }
 }
 
@@ -307,9 +294,9 @@ void dumpBlocks(DumpWriter& out) {
         error = "TAIL-ADR";
       }
       const std::string table = head > 0 ? tableName(peek(idx + 3)).substr(0, 6) : std::string(6, ' ');
-      out.line(num(w, 8) + num(idx, 10) + num(address, 10) + num(address % 8, 2) + num(length, 10) + "  " +
-               left(table, 6) + num(idx + 1 < runEnd ? peek(idx + 1) : 0, 10) +
-               num(idx + 2 < runEnd ? peek(idx + 2) : 0, 10) + "  " + left(error, 8));
+      out.line(rioEditInt(w, 8) + rioEditInt(idx, 10) + rioEditInt(address, 10) + rioEditInt(address % 8, 2) + rioEditInt(length, 10) + "  " +
+               ftPadded(table, 6) + rioEditInt(idx + 1 < runEnd ? peek(idx + 1) : 0, 10) +
+               rioEditInt(idx + 2 < runEnd ? peek(idx + 2) : 0, 10) + "  " + ftPadded(error, 8));
       if (!lengthOk || length % 2 != 0) {
         w = (p + 1) * kRkPageWords;  // nothing sure to step by: go on at the next page
         break;
@@ -346,8 +333,8 @@ void dumpDeleted(DumpWriter& out) {
     } else if (tail != -address) {
       error = "TAIL-ADR";
     }
-    out.line(num(address, 8) + num(peek(idx + 1), 10) + num(peek(idx + 2), 10) + "  " +
-             left(tableName(peek(idx + 3)), 12) + num(length, 10) + num(tail, 10) + "  " + left(error, 8));
+    out.line(rioEditInt(address, 8) + rioEditInt(peek(idx + 1), 10) + rioEditInt(peek(idx + 2), 10) + "  " +
+             ftPadded(tableName(peek(idx + 3)), 12) + rioEditInt(length, 10) + rioEditInt(tail, 10) + "  " + ftPadded(error, 8));
     const std::int64_t next = peek(idx + 2);
     if (next == peek(a + RkDct::IADEL)) break;
     address = next;
@@ -359,9 +346,9 @@ void dumpNames(DumpWriter& out) {
   const std::int64_t fld = peek(RkCtl::OFFLD);
   const std::int64_t tab = peek(RkCtl::OFTAB);
   out.section("NAME and DESCRIPTION", '=');
-  out.line(left("NMTAB", 17) + "TXTAB");
-  out.line(left("  NMFLD", 17) + "  TXFLD");
-  out.line(left("-----", 17) + "-----");
+  out.line(ftPadded("NMTAB", 17) + "TXTAB");
+  out.line(ftPadded("  NMFLD", 17) + "  TXFLD");
+  out.line(ftPadded("-----", 17) + "-----");
   std::int64_t previous = -1;
   for (std::int64_t f = 1; f <= mxfld && !out.failed(); ++f) {
     const std::int64_t d = fld + kRkFieldWords * f;
@@ -369,10 +356,10 @@ void dumpNames(DumpWriter& out) {
     const std::int64_t t = peek(d + RkFldW::IDTBF);
     if (t != previous) {
       out.blank();
-      out.line(left(tableName(t), 17) + unpackSafe(tab + kRkTableWords * t + RkTabW::TXTAB, 18, kRkTextLength));
+      out.line(ftPadded(tableName(t), 17) + unpackSafe(tab + kRkTableWords * t + RkTabW::TXTAB, 18, kRkTextLength));
       previous = t;
     }
-    out.line(left(unpackSafe(d + RkFldW::NMFLD, 4, kRkNameLength), 17) +
+    out.line(ftPadded(unpackSafe(d + RkFldW::NMFLD, 4, kRkNameLength), 17) +
              unpackSafe(d + RkFldW::TXFLD, 18, kRkTextLength));
   }
 }

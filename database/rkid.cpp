@@ -59,16 +59,10 @@ bool enter(std::string_view name, std::array<int, 3> value) {
 
 void buildIndex() {
   RkIdCom& s = rkidcom();
-  int unit = 0;
-  int dir = 0;
-  RKGETD(unit, dir);
-  if (s.indexValid && s.indexEpoch == rkcom().dirEpoch && s.indexUnit == unit && s.indexDir == dir) return;
+  if (s.indexCache.current()) return;
   s.firstField.fill(-1);
   s.highest = 0;
-  s.indexValid = true;
-  s.indexEpoch = rkcom().dirEpoch;
-  s.indexUnit = unit;
-  s.indexDir = dir;
+  s.indexCache.keep();
   if (!catalogueReady()) return;
   int iarec = -1;
   for (;;) {
@@ -86,7 +80,7 @@ void buildIndex() {
 
 RkIdCom& rkidcom() { return gRkId; }
 void rkidcomReset() { gRkId = RkIdCom{}; }
-void rkidForgetIndex() { gRkId.indexValid = false; }
+void rkidForgetIndex() { gRkId.indexCache.drop(); }
 
 void DEDIDT(int& status) {
   status = 0;

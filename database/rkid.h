@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "database/rkidcache.h"
+
 namespace liskavor {
 
 // Defines (or finds) table "ID" with ID.KEY and ID.TBL in the current
@@ -38,10 +40,7 @@ struct RkIdCom {
   int tblFld = 0;
   int blockLength = 100;
   // First field record per table number, for one directory.
-  bool indexValid = false;
-  std::uint64_t indexEpoch = 0;
-  int indexUnit = 0;
-  int indexDir = 0;
+  RkIdCache indexCache;
   std::array<int, 257> firstField{};
   int highest = 0;
 };

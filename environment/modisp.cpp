@@ -7,6 +7,7 @@
 
 #include "environment/molink.h"
 #include "environment/mosort.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -42,8 +43,8 @@ void warnNoCorrespondence(int matches, int expected, float beta0) {
       kMoMessageModule,
       kMoSevWarning,
       {"Error in correspondence relative and main wave directions",
-       "Only " + moIntegerField(matches, 4) + " of " + moIntegerField(expected, 4) +
-           " matches for main direction " + moFixedField(beta0 * kDegreesPerRadian, 9, 3)}});
+       "Only " + rioEditInt(matches, 4) + " of " + rioEditInt(expected, 4) +
+           " matches for main direction " + rioEditFixed(beta0 * kDegreesPerRadian, 9, 3)}});
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "environment/molink.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "database/rasett.h"
 #include "foundation/messag.h"
@@ -16,7 +14,7 @@ MoLinkState gMolink;
 
 MoLinkState& molink() { return gMolink; }
 
-void resetMolink() { molink() = MoLinkState{}; }
+void molinkReset() { molink() = MoLinkState{}; }
 
 void moEmitLines(const MoLines& lines) {
   if (molink().capture) {
@@ -37,27 +35,9 @@ void moEmitLines(const MoLines& lines) {
   }
 }
 
-namespace {
+std::string moIntegerField(long long value, int width) { return rioEditInt(value, width); }
 
-std::string rightAligned(const std::string& text, int width) {
-  if (width <= 0) return {};
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() > w) return std::string(w, '*');
-  return std::string(w - text.size(), ' ') + text;
-}
-
-}  // namespace
-
-std::string moIntegerField(long long value, int width) {
-  return rightAligned(std::to_string(value), width);
-}
-
-std::string moFixedField(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 20), value);
-  return rightAligned(buf, width);
-}
+std::string moFixedField(double value, int width, int decimals) { return rioEditFixed(value, width, decimals); }
 
 float moGravity() {
   // Without an open model file there is no dictionary to ask: the

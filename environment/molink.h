@@ -32,13 +32,10 @@ struct MoLines {
 // the file unit.
 void moEmitLines(const MoLines& lines);
 
-// Text of an integer right-aligned in a $-field of `width` characters;
-// "*" in every position when it does not fit.
+// An integer as the I`width` edit descriptor writes it, a value as
+// F`width`.`decimals` does (the record facility's rioEditInt and
+// rioEditFixed; asterisks when it does not fit).
 std::string moIntegerField(long long value, int width);
-
-// Text of a value in fixed notation with `decimals` decimals, right-aligned
-// in an F-field of `width` characters; "*" in every position when it does
-// not fit.
 std::string moFixedField(double value, int width, int decimals);
 
 // The standard value of the setting GRAVITY (m/s^2).
@@ -54,6 +51,6 @@ struct MoLinkState {
   std::function<void(const MoLines&)> capture;
 };
 MoLinkState& molink();
-void resetMolink();
+void molinkReset();
 
 }  // namespace liskavor

@@ -95,6 +95,16 @@ void refuseCapacity(std::string_view routine, int needed, int held) {
   MSGUSE(kSevWarning);
 }
 
+// Whether both of the caller's arrays hold the N values it names; refused
+// with a message (kMoTooSmall) when they do not.
+bool pairFits(std::string_view routine, int n, std::span<const float> x, std::span<const float> y, int& status) {
+  const auto held = static_cast<int>(std::min(x.size(), y.size()));
+  if (n <= held) return true;
+  refuseCapacity(routine, n, held);
+  status = kMoTooSmall;
+  return false;
+}
+
 // The type of row IAREC read as WIDTH characters.
 std::string rowType(int idtab, int iarec, int typFld, std::size_t width) {
   std::string type(width, ' ');
@@ -120,7 +130,13 @@ void controlData(std::string_view operation, std::string_view name, int idtab, i
                  std::span<float> par, bool isFunction, int& status) {
   status = kMoOk;
   const bool put = ftEqual(operation, "PUT");
-  npar = std::clamp<int>(npar, 0, static_cast<int>(par.size()));
+  if (npar > static_cast<int>(par.size())) {
+    refuseCapacity(isFunction ? "MOFNCD" : "MODWCG", npar, static_cast<int>(par.size()));
+    npar = 0;
+    status = kMoTooSmall;
+    return;
+  }
+  npar = std::max(npar, 0);
   FixedText<8> key(name);
   int iarec = findRow(idtab, nam, key.view());
   if (iarec == JNOADR) {
@@ -348,7 +364,8 @@ void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<
     status = kMoNotFound;
     return;
   }
-  n = std::clamp<int>(n, 0, static_cast<int>(std::min(frq.size(), amp.size())));
+  if (!pairFits("MOFUNP", n, frq, amp, status)) return;
+  n = std::max(n, 0);
   int la = 0, la2 = 0, ls = 0, ls2 = 0;
   DEDYFL(gTab.funTab, iarec, gTab.fun[5], la, la2, ls, ls2);
   const int op = la > 0 ? kDedyReplace : JPUT;
@@ -428,6 +445,9 @@ void MOWSTG(std::string_view name, float tolHs, float tolTz, int& nHs, std::span
 void MODWCR(std::string_view name, int n, float direction, std::span<const float> frq, std::span<const float> dns,
             int& status) {
   status = kMoOk;
+  // Checked before anything is stored: a refused write adds no direction.
+  if (!pairFits("MODWCR", n, frq, dns, status)) return;
+  n = std::max(n, 0);
   const float tol = directionTolerance();
   dwcIds();
   FixedText<8> key(name);
@@ -464,7 +484,6 @@ void MODWCR(std::string_view name, int n, float direction, std::span<const float
     one = 1;
     DEDYIA(JAPP, gTab.dwcTab, iarec, gTab.dwc[6], 1, one, std::span<int>(&row, 1));
   }
-  n = std::clamp<int>(n, 0, static_cast<int>(std::min(frq.size(), dns.size())));
   std::vector<float> x(frq.begin(), frq.begin() + n);
   std::vector<float> y(dns.begin(), dns.begin() + n);
   const int op = stored > 0 ? kDedyReplace : JPUT;
@@ -517,6 +536,11 @@ void MODWCS(std::string_view name, float direction, int& n, std::span<float> frq
 void MOSNCG(std::string_view name, FText typ, FText txt, RkTexts opt, std::span<float> par, int& npar,
             std::span<float> thi, int& status) {
   status = kMoOk;
+  if (npar > static_cast<int>(par.size())) {
+    refuseCapacity("MOSNCG", npar, static_cast<int>(par.size()));
+    status = kMoTooSmall;
+    return;
+  }
   sncIds();
   const auto& f = gTab.snc;
   FixedText<16> key(name);
@@ -549,9 +573,8 @@ void MOSNCG(std::string_view name, FText typ, FText txt, RkTexts opt, std::span<
     }
   }
   if (npar > 0) {
-    const int ndim = std::min<int>(npar, static_cast<int>(par.size()));
-    int count = ndim;
-    RKRA1(JGET, gTab.sncTab, iarec, f[4], par, ndim, count);
+    int count = npar;
+    RKRA1(JGET, gTab.sncTab, iarec, f[4], par, npar, count);
     npar = count;
   }
   std::array<float, 3> correction{};

@@ -50,8 +50,8 @@ void MOFLNA(std::string_view keyField, std::string_view typePrefix, int mtxt, in
 
 // Control data of a FUN (MOFNCD) or DWC (MODWCG) row: "PUT" creates the row
 // when it is new and writes, anything else reads. txt: three texts; scl:
-// two integers; npar in: the parameters to move (held to par), out: the
-// number moved.
+// two integers; npar in: the parameters to move (more than par holds is
+// refused, kMoTooSmall), out: the number moved.
 void MOFNCD(std::string_view operation, std::string_view name, FText typ, RkTexts txt, std::span<int> scl,
             int& npar, std::span<float> par, int& status);
 void MODWCG(std::string_view operation, std::string_view name, FText typ, RkTexts txt, std::span<int> scl,
@@ -61,7 +61,7 @@ void MODWCG(std::string_view operation, std::string_view name, FText typ, RkText
 // hold 201.
 void MOFUNG(std::string_view name, int& n, std::span<float> frq, std::span<float> amp, int& status);
 // Stores n abscissa and ordinate values of an existing FUN row, replacing
-// what it held.
+// what it held; n beyond either array is refused (kMoTooSmall).
 void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<const float> amp, int& status);
 
 // Wave directions of FWD in degrees rounded to two decimals, in key order.

@@ -62,7 +62,7 @@ void errorLines(const char* routine) {
   kaplPrint("");
   kaplPrint(std::string(" *** ERROR RETURN FROM ") + routine + " ***");
   kaplPrint("");
-  kaplPrint("     ERROR FLAG =" + fmtI(c.IERR, 3));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(c.IERR, 3));
   ERRH00();
 }
 
@@ -75,18 +75,6 @@ std::vector<std::int32_t> headerValues(const Header& h, std::int64_t NSPI) {
     for (std::int64_t extra = 2; extra < NSPI; ++extra) v.push_back(0);
   }
   return v;
-}
-
-std::vector<std::int32_t> packed(std::string_view keyword) {
-  std::array<char, 8> text{};
-  text.fill(' ');
-  std::copy_n(keyword.begin(), std::min<std::size_t>(keyword.size(), 8), text.begin());
-  std::vector<std::int32_t> values(3);
-  std::int64_t nchar = 0;
-  std::int64_t nw = 0;
-  TPAK73(text, nchar, values, nw, 1);
-  values.resize(static_cast<std::size_t>(nw));
-  return values;
 }
 
 // The keyword at P of file F (P unchanged): text and value count; false
@@ -175,10 +163,10 @@ void ALOP03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<con
     return errorLines("ALOP03");
   }
   if (c.IPSWAL >= 0) {
-    kaplPrint("     ALLOCATION ACCOUNT OPENED FOR" + fmtI(c.NCDA, 4) + " CD-ARRAYS");
+    kaplPrint("     ALLOCATION ACCOUNT OPENED FOR" + rioEditInt(c.NCDA, 4) + " CD-ARRAYS");
     for (std::int64_t i = 1; i <= N; ++i)
       if (i <= static_cast<std::int64_t>(MMDFU.size()) && MMDFU[static_cast<std::size_t>(i - 1)] > 0)
-        kaplPrint("     ALLOCATION ACCOUNT OPENED FOR MD-FILE NO." + fmtI(i, 4));
+        kaplPrint("     ALLOCATION ACCOUNT OPENED FOR MD-FILE NO." + rioEditInt(i, 4));
   }
 }
 
@@ -201,7 +189,7 @@ void ALRE03(std::int64_t, std::span<const std::int64_t> MMDFU, std::span<const s
   if (c.IPSWAL >= 0)
     for (std::int64_t j = 1; j <= n; ++j)
       if (MMDFU[static_cast<std::size_t>(j - 1)] > 0)
-        kaplPrint("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO." + fmtI(j, 4));
+        kaplPrint("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO." + rioEditInt(j, 4));
 }
 
 void ALCI03(std::int64_t, std::span<const std::int64_t>, std::span<const std::int64_t>) {
@@ -210,11 +198,11 @@ void ALCI03(std::int64_t, std::span<const std::int64_t>, std::span<const std::in
     if (entry(i, 15) == 0 || entry(i, 14) < 0) continue;
     std::int64_t P = 1;
     const std::int64_t NSPI = nspi();
-    std::vector<std::int32_t> first = packed("SCRATCH");
+    std::vector<std::int32_t> first = mdPackKeyword("SCRATCH");
     first.insert(first.end(), {6, low(entry(i, 19)), low(entry(i, 13)), low(NSPI), 0, 0});
     mdWriteValues(i, P, static_cast<std::int64_t>(first.size()), first);
     if (c.NCDF == 2 && ICDR00(kAccountArray, 10 * i + 1) > 0) {
-      std::vector<std::int32_t> key = packed("ALLOCATE");
+      std::vector<std::int32_t> key = mdPackKeyword("ALLOCATE");
       key.push_back(low(10 * NSPI + 1));
       mdWriteValues(i, P, static_cast<std::int64_t>(key.size()), key);
       Header h{};
@@ -223,7 +211,7 @@ void ALCI03(std::int64_t, std::span<const std::int64_t>, std::span<const std::in
       const std::vector<std::int32_t> values = headerValues(h, NSPI);
       mdWriteValues(i, P, static_cast<std::int64_t>(values.size()), values);
     }
-    std::vector<std::int32_t> end = packed("IEND");
+    std::vector<std::int32_t> end = mdPackKeyword("IEND");
     end.insert(end.end(), {5, 0, 0, 0, 0});
     mdWriteValues(i, P, static_cast<std::int64_t>(end.size()), end);
   }
@@ -250,7 +238,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IU, std::int64_t&
   Header H{};
   const std::int64_t headerPos = 10 * IFILE + 1;
   auto opened = [&]() {
-    if (c.IPSWAL >= 0) kaplPrint("     MD-FILE" + fmtI(IFILE, 5) + " ALLOCATION ACCOUNT OPENED");
+    if (c.IPSWAL >= 0) kaplPrint("     MD-FILE" + rioEditInt(IFILE, 5) + " ALLOCATION ACCOUNT OPENED");
   };
   auto store = [&]() {
     writeAccount(headerPos, H);
@@ -276,7 +264,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IU, std::int64_t&
           else P = 1 + n + length[0];
         }
       }
-      std::vector<std::int32_t> key = packed("ALLOCATE");
+      std::vector<std::int32_t> key = mdPackKeyword("ALLOCATE");
       key.push_back(low(10 * NSPI + 1));
       mdWriteValues(IFILE, P, static_cast<std::int64_t>(key.size()), key);
       H = {inFile ? kAccountInFile : kAccountInStore, inFile ? P : 0, 0, 0, NWR + 1, MXPHYS + 1, NWR + 1, 0, 0, 0};
@@ -319,7 +307,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IU, std::int64_t&
         c.IERR = -1;
         return errorLines("ALMD03");
       }
-      if (c.IPSWAL >= 0) kaplPrint("     MD-FILE" + fmtI(IFILE, 5) + " ALLOCATION ACCOUNT MODIFIED");
+      if (c.IPSWAL >= 0) kaplPrint("     MD-FILE" + rioEditInt(IFILE, 5) + " ALLOCATION ACCOUNT MODIFIED");
       return;
     }
     if (!read) {
@@ -357,7 +345,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IU, std::int64_t&
       // not hand out areas outside the file or overflow.
       if (!consistentHeader(H)) {
         kaplPrint("");
-        kaplPrint("   * WARNING FROM ALMD03 * ALLOCATION ACCOUNT OF MD-FILE" + fmtI(IFILE, 5) +
+        kaplPrint("   * WARNING FROM ALMD03 * ALLOCATION ACCOUNT OF MD-FILE" + rioEditInt(IFILE, 5) +
                   " IS DAMAGED AND NOT USED.");
         H = {};
         T -= LBLK;
@@ -385,10 +373,10 @@ std::int64_t queryFile(const char* routine, std::int64_t IFILE) {
     kaplPrint("");
     kaplPrint(std::string(" *** ERROR RETURN FROM ") + routine + " ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(-1, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(-1, 3));
     if (std::string_view(routine) == "NWSI02") {
       kaplPrint("");
-      kaplPrint("      IFILE=" + fmtI(IFILE, 5));
+      kaplPrint("      IFILE=" + rioEditInt(IFILE, 5));
     }
     return 0;
   }

@@ -168,7 +168,7 @@ void ALTP03(std::int64_t IFILE) {
 void ALDU03(std::int64_t IFILE) {
   KaplCtrl& c = kaplState().ctrl;
   kaplPrint("");
-  kaplPrint(" Dump of allocation account of file" + fmtI(IFILE, 3));
+  kaplPrint(" Dump of allocation account of file" + rioEditInt(IFILE, 3));
   if (c.IERR < 0) {
     kaplPrint("");
     kaplPrint("     Dump is prohibited by the error flag");
@@ -183,15 +183,15 @@ void ALDU03(std::int64_t IFILE) {
   std::array<std::int64_t, 10> h{};
   std::int64_t ip = 10 * IFILE + 1;
   NCDR01(kAccountArray, ip, 10, h);
-  kaplPrint("     Main parameters:" + std::string(" ISAV=") + fmtI(h[1], 6) + " IPSL1=" + fmtI(h[2], 15) +
-            " IPSL2=" + fmtI(h[3], 15));
-  kaplPrint(std::string(33, ' ') + " IPL1 =" + fmtI(h[4], 15) + " IPL2 =" + fmtI(h[5], 15));
-  kaplPrint(std::string(21, ' ') + " IPLU=" + fmtI(h[6], 6) + " IPRFI=" + fmtI(h[7], 12));
+  kaplPrint("     Main parameters:" + std::string(" ISAV=") + rioEditInt(h[1], 6) + " IPSL1=" + rioEditInt(h[2], 15) +
+            " IPSL2=" + rioEditInt(h[3], 15));
+  kaplPrint(std::string(33, ' ') + " IPL1 =" + rioEditInt(h[4], 15) + " IPL2 =" + rioEditInt(h[5], 15));
+  kaplPrint(std::string(21, ' ') + " IPLU=" + rioEditInt(h[6], 6) + " IPRFI=" + rioEditInt(h[7], 12));
   kaplPrint("");
   kaplPrint("     Internal free areas:   START      LENGTH    DISTANCE");
   std::int64_t total = 0;
   if (h[3] - h[2] > 0) {
-    kaplPrint(std::string(21, ' ') + fmtI(h[2], 12) + fmtI(h[3] - h[2], 12));
+    kaplPrint(std::string(21, ' ') + rioEditInt(h[2], 12) + rioEditInt(h[3] - h[2], 12));
     total = h[3] - h[2];
   }
   std::int64_t areas = 0;
@@ -217,8 +217,8 @@ void ALDU03(std::int64_t IFILE) {
         ++areas;
         total += E - S;
         if (areas <= 999 || c.IPSWAL > 2)
-          kaplPrint(std::string(21, ' ') + fmtI(S, 12) + fmtI(E - S, 12) +
-                    fmtI(previousEnd == 0 ? 0 : S - previousEnd, 12));
+          kaplPrint(std::string(21, ' ') + rioEditInt(S, 12) + rioEditInt(E - S, 12) +
+                    rioEditInt(previousEnd == 0 ? 0 : S - previousEnd, 12));
         previousEnd = E;
       }
     }
@@ -229,8 +229,8 @@ void ALDU03(std::int64_t IFILE) {
     return;
   }
   kaplPrint("");
-  kaplPrint("     Internal free areas total length:" + fmtI(total, 10) + "   Number of empty entries" +
-            fmtI(emptyEntries, 6));
+  kaplPrint("     Internal free areas total length:" + rioEditInt(total, 10) + "   Number of empty entries" +
+            rioEditInt(emptyEntries, 6));
 }
 
 namespace {
@@ -279,7 +279,7 @@ void twoErrorLines(const Names& n, std::int64_t code) {
 
 void dumpAttempt(std::int64_t F, int width, const char* before, const char* after) {
   KaplCtrl& c = kaplState().ctrl;
-  kaplPrint(std::string(before) + fmtI(F, width) + after);
+  kaplPrint(std::string(before) + rioEditInt(F, width) + after);
   const std::int64_t saved = c.IERR;
   c.IERR = 0;
   ALDU03(F);
@@ -295,20 +295,20 @@ std::int64_t allocationError(const Names& n, std::int64_t code, std::int64_t IFI
   c.IERR = code;
   if (code == -2) {
     twoErrorLines(n, code);
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3) + "  IFILE=" + fmtI(IFILE, 5) + "  NW=" + fmtI(NW, 8));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3) + "  IFILE=" + rioEditInt(IFILE, 5) + "  NW=" + rioEditInt(NW, 8));
   } else if (code == -1) {
     twoErrorLines(n, code);
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3) + "  IFILE=" + fmtI(IFILE, 5) + "  NW=" + fmtI(NW, 8));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3) + "  IFILE=" + rioEditInt(IFILE, 5) + "  NW=" + rioEditInt(NW, 8));
     dumpAttempt(F, 5, "     Dump of allocation account of file", " is attempted");
   } else if (code == -319) {
     twoErrorLines(n, code);
-    const std::string line = "     File is protected against writing. IFILE=" + fmtI(IFILE, 5);
+    const std::string line = "     File is protected against writing. IFILE=" + rioEditInt(IFILE, 5);
     kaplPrint(line);
     kaplWrline(line);
   } else if (c.IPSWAL >= 0) {
     twoErrorLines(n, code);
-    const std::string line = "     Allocation not possible or space not available in file" + fmtI(IFILE, 5);
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+    const std::string line = "     Allocation not possible or space not available in file" + rioEditInt(IFILE, 5);
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
     kaplPrint(line);
     kaplWrline("");
     kaplWrline(" *** Error in REZ file area allocation.");
@@ -323,8 +323,8 @@ std::int64_t allocationError(const Names& n, std::int64_t code, std::int64_t IFI
       if (head(F, kIastat) > 0 && (IPLU > IPL2 - A || IPL1 > IPL2 - A)) {
         const std::int64_t size = ((IPL2 / 1024 + 1) / 1024) / 1024 * s.parm.NBYIN;
         kaplWrline("     Previous allocation plus the present request will exceed");
-        kaplWrline("     allocation limit" + fmtI(IPL2, 20) + " corresponding to" + fmtI(size, 10) + n.sizeEnd);
-        kaplWrline("     Largest integer pointer is" + fmtI(std::numeric_limits<std::int64_t>::max(), 20) +
+        kaplWrline("     allocation limit" + rioEditInt(IPL2, 20) + " corresponding to" + rioEditInt(size, 10) + n.sizeEnd);
+        kaplWrline("     Largest integer pointer is" + rioEditInt(std::numeric_limits<std::int64_t>::max(), 20) +
                    n.pointerEnd);
       }
       dumpAttempt(F, 5, "     Dump of allocation account of file", " is attempted");
@@ -342,7 +342,7 @@ std::int64_t allocate(Kind kind, std::int64_t& IFILE, std::int64_t NW) {
   const Names n = namesOf(kind);
   if (c.IPSWAL > 2) {
     kaplPrint("");
-    kaplPrint(std::string("     ENTERING ") + n.alloc + " : IFILE=" + fmtI(IFILE, 5) + " NW=" + fmtI(NW, 8));
+    kaplPrint(std::string("     ENTERING ") + n.alloc + " : IFILE=" + rioEditInt(IFILE, 5) + " NW=" + rioEditInt(NW, 8));
   }
   const std::int64_t caller = IFILE;
   std::int64_t F = std::abs(IFILE);
@@ -351,7 +351,7 @@ std::int64_t allocate(Kind kind, std::int64_t& IFILE, std::int64_t NW) {
     IFILE = F;
     if (c.IPSWAL > 2) {
       kaplPrint("");
-      kaplPrint(std::string("     LEAVING ") + n.alloc + " : " + n.alloc + "=" + fmtI(r, 15) + " IFILE=" + fmtI(F, 4));
+      kaplPrint(std::string("     LEAVING ") + n.alloc + " : " + n.alloc + "=" + rioEditInt(r, 15) + " IFILE=" + rioEditInt(F, 4));
     }
     return r;
   };
@@ -487,7 +487,7 @@ std::int64_t allocate(Kind kind, std::int64_t& IFILE, std::int64_t NW) {
       kaplPrint("");
       kaplPrint("");
       kaplPrint(n.warning);
-      kaplPrint("     Remaining space in MD-file" + fmtI(caller, 5) + " is small.");
+      kaplPrint("     Remaining space in MD-file" + rioEditInt(caller, 5) + " is small.");
       kaplPrint("");
     }
     F = std::abs(caller);
@@ -511,8 +511,8 @@ void releaseMessage(const Names& n, Kind kind, std::int64_t code, std::int64_t I
   auto blanks = [&](int k) {
     for (int i = 0; i < k; ++i) kaplPrint("");
   };
-  const std::string flag = "     ERROR FLAG =" + fmtI(code, 3) + " IFILE=" + fmtI(IFILE, 5) + " IP=" +
-                           fmtI(IP, ipWidth) + " NW=" + fmtI(NW, nwWidth);
+  const std::string flag = "     ERROR FLAG =" + rioEditInt(code, 3) + " IFILE=" + rioEditInt(IFILE, 5) + " IP=" +
+                           rioEditInt(IP, ipWidth) + " NW=" + rioEditInt(NW, nwWidth);
   if (code > 0) {
     if (c.IPSWAL < 0 && code == 1) return;
     blanks(emptyBefore);
@@ -540,8 +540,8 @@ void release(Kind kind, std::int64_t IFILE, std::int64_t IP, std::int64_t NW) {
   const bool shortForm = kind == Kind::Integer;
   if (c.IPSWAL > 2) {
     kaplPrint("");
-    kaplPrint(std::string("     ENTERING ") + n.release + " : IFILE=" + fmtI(IFILE, 5) + " IP=" +
-              fmtI(IP, shortForm ? 5 : 15) + " NW=" + fmtI(NW, shortForm ? 5 : 10));
+    kaplPrint(std::string("     ENTERING ") + n.release + " : IFILE=" + rioEditInt(IFILE, 5) + " IP=" +
+              rioEditInt(IP, shortForm ? 5 : 15) + " NW=" + rioEditInt(NW, shortForm ? 5 : 10));
   }
   auto leave = [&]() {
     if (c.IPSWAL > 3 && IFILE >= 1 && IFILE <= c.NMDFRQ) ALDU03(IFILE);
@@ -566,8 +566,8 @@ void release(Kind kind, std::int64_t IFILE, std::int64_t IP, std::int64_t NW) {
     kaplPrint("");
     kaplPrint(" *** WARNING FROM REMD03 ***");
     kaplPrint(std::string("     ") + text);
-    kaplPrint("     STATUS FLAG =" + fmtI(status, 3) + " IFILE=" + fmtI(IFILE, 5) + " IP=" + fmtI(IP, 15) + " NW=" +
-              fmtI(NW, 10));
+    kaplPrint("     STATUS FLAG =" + rioEditInt(status, 3) + " IFILE=" + rioEditInt(IFILE, 5) + " IP=" + rioEditInt(IP, 15) + " NW=" +
+              rioEditInt(NW, 10));
   };
   if (IFILE <= 0 || IFILE > c.NMDFRQ || IFILE > c.NMDF || IP > (std::int64_t{1} << 56) ||
       NW > (std::int64_t{1} << 48))

@@ -47,8 +47,8 @@ float fileSizeGb(std::int64_t address) {
 }
 
 void errorWritingLine(std::int64_t INDX, std::int64_t address, std::int64_t length) {
-  kaplWrline(" *** Error writing to file" + fmtI(INDX / C(), 2) + " at pointer" + fmtI(address, 20) + " length" +
-             fmtI(length, 10) + " file size" + fmtF(fileSizeGb(address), 8, 3) + "GB");
+  kaplWrline(" *** Error writing to file" + rioEditInt(INDX / C(), 2) + " at pointer" + rioEditInt(address, 20) + " length" +
+             rioEditInt(length, 10) + " file size" + rioEditFixed(fileSizeGb(address), 8, 3) + "GB");
 }
 
 // Returns a buffer that was set up for a block which could not be read to
@@ -97,8 +97,8 @@ std::int64_t earlyWriteBack(std::int64_t INDX) {
   IBEG00(slot);
   const std::int64_t m = IOUT00(slot, s.ctrl.NWR, blockData(T), w(T + kNodeLad), INDX - C() + 1);
   if (m == s.ctrl.NWR) return 0;
-  kaplPrint("     Error from finish of asyncronous transfer. IST=" + fmtI(m, 8) + fmtI(slot, 5) +
-            fmtI(w(T + kNodeLad), 12));
+  kaplPrint("     Error from finish of asyncronous transfer. IST=" + rioEditInt(m, 8) + rioEditInt(slot, 5) +
+            rioEditInt(w(T + kNodeLad), 12));
   errorWritingLine(INDX, w(T + kNodeLad), s.ctrl.NWR);
   if (m == kDiskFull) {
     s.ctrl.IERR = kDiskFull;
@@ -114,10 +114,10 @@ void readFailure(std::int64_t INDX, std::int64_t NW, std::int64_t IP, std::int64
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM IBRD02 ***");
   kaplPrint("");
-  kaplPrint("     ERROR FLAG =" + fmtI(status, 3));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(status, 3));
   for (const std::string& line : further) kaplPrint(line);
   kaplPrint("");
-  kaplPrint("     INPUT ARGUMENTS : INDX=" + fmtI(INDX, 4) + " NW=" + fmtI(NW, 5) + " IP=" + fmtI(IP, 15));
+  kaplPrint("     INPUT ARGUMENTS : INDX=" + rioEditInt(INDX, 4) + " NW=" + rioEditInt(NW, 5) + " IP=" + rioEditInt(IP, 15));
 }
 
 void writeFailure(std::int64_t INDX, std::int64_t NW, std::int64_t IP, std::int64_t status,
@@ -125,9 +125,9 @@ void writeFailure(std::int64_t INDX, std::int64_t NW, std::int64_t IP, std::int6
   kaplPrint("");
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM IBWT02 ***");
-  kaplPrint("     ERROR FLAG =" + fmtI(status, 3));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(status, 3));
   for (const std::string& line : further) kaplPrint(line);
-  kaplPrint("     Input arguments: INDX=" + fmtI(INDX, 4) + " NW=" + fmtI(NW, 8) + " IP=" + fmtI(IP, 12));
+  kaplPrint("     Input arguments: INDX=" + rioEditInt(INDX, 4) + " NW=" + rioEditInt(NW, 8) + " IP=" + rioEditInt(IP, 12));
 }
 
 void dump() {
@@ -234,9 +234,9 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     const std::int64_t E = IBGT02(INDX, LAD, 0, 0);
     if (E < 0) {
       if (E == kDiskFull)
-        return fail(kXferDiskFull, {"     Unable to extend file size.", "     Buffer index" + fmtI(E, 8) +
-                                                                           " File address" + fmtI(LAD, 12) +
-                                                                           " MRC" + fmtI(w(INDX), 12)});
+        return fail(kXferDiskFull, {"     Unable to extend file size.", "     Buffer index" + rioEditInt(E, 8) +
+                                                                           " File address" + rioEditInt(LAD, 12) +
+                                                                           " MRC" + rioEditInt(w(INDX), 12)});
       return fail(kXferNoBuffer);
     }
     w(E + kNodeLad) = LAD;
@@ -328,9 +328,9 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
         if (!poolIsNode(-r2)) return fail(lookupStatus(r2));
         const std::int64_t E = -r2;
         if (!poolHashRemove(E)) {
-          return fail(kXferHashCorrupt, {"     Undetected error in hashing table." + fmtI(E, 8) +
-                                             fmtI(w(E + kNodeLad), 12) + fmtI(w(E + kNodeOwner), 8) +
-                                             fmtI(c.IXHASH, 8)});
+          return fail(kXferHashCorrupt, {"     Undetected error in hashing table." + rioEditInt(E, 8) +
+                                             rioEditInt(w(E + kNodeLad), 12) + rioEditInt(w(E + kNodeOwner), 8) +
+                                             rioEditInt(c.IXHASH, 8)});
         }
         w(E + kNodeLad) = 0;
         w(E + kNodeOwner) = 0;
@@ -349,8 +349,8 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
         if (m <= 0) {
           errorWritingLine(INDX, p + done, D - done);
           return fail(m == kDiskFull ? kXferDiskFull : kXferDirectFailed,
-                      {"     Error from direct transfer. IST=" + fmtI(m, 8) + " INDF=" + fmtI(slot, 5) + " IP=" +
-                       fmtI(p + done, 12) + " NO=" + fmtI(D - done, 8)});
+                      {"     Error from direct transfer. IST=" + rioEditInt(m, 8) + " INDF=" + rioEditInt(slot, 5) + " IP=" +
+                       rioEditInt(p + done, 12) + " NO=" + rioEditInt(D - done, 8)});
         }
         done += m;
       }
@@ -383,13 +383,13 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
         releaseBuffer(E);
         if (m == kDiskFull) {
           c.IERR = kDiskFull;
-          return fail(kXferDiskFull, {"     Unable to extend file. IST=" + fmtI(m, 8) + " INDF=" + fmtI(slot, 5) +
-                                      " MRC=" + fmtI(w(INDX), 12) + " KMAX=" + fmtI(w(INDX - 4), 12)});
+          return fail(kXferDiskFull, {"     Unable to extend file. IST=" + rioEditInt(m, 8) + " INDF=" + rioEditInt(slot, 5) +
+                                      " MRC=" + rioEditInt(w(INDX), 12) + " KMAX=" + rioEditInt(w(INDX - 4), 12)});
         }
         dump();
         errorWritingLine(INDX, b, NWR);
-        return fail(kXferClearFailed, {"     Error clearing a block on file. IST=" + fmtI(m, 8) + " INDF=" +
-                                       fmtI(slot, 5) + " L=" + fmtI(b, 10) + " NWR=" + fmtI(NWR, 8)});
+        return fail(kXferClearFailed, {"     Error clearing a block on file. IST=" + rioEditInt(m, 8) + " INDF=" +
+                                       rioEditInt(slot, 5) + " L=" + rioEditInt(b, 10) + " NWR=" + rioEditInt(NWR, 8)});
       }
     }
     copyInto(E, OFF);
@@ -427,7 +427,7 @@ std::int64_t IPAK02(std::int64_t INDX) {
     w(v - 8) = 0;
     return v;
   }
-  kaplPrint(" *** ERROR FROM IPAK02 *** NO ROOM FOR A CONTROL PACKET ABOVE THE BUFFERS. INDX=" + fmtI(INDX, 8));
+  kaplPrint(" *** ERROR FROM IPAK02 *** NO ROOM FOR A CONTROL PACKET ABOVE THE BUFFERS. INDX=" + rioEditInt(INDX, 8));
   return -1;
 }
 

@@ -76,7 +76,7 @@ void layOutExtendedArea() {
   s.XL = XL;
   if ((XL - XF) / (s.ctrl.NWR + 5) <= 0) {
     kaplPrint("   * WARNING FROM BUOP01 * EXTENDED BUFFER AREA NOT ALLOCATED.");
-    kaplPrint("     REQUESTED BYTES:" + fmtI(lenext * nbyin, 10) + "  GRANTED BYTES:" + fmtI(lenext * nbyin, 10));
+    kaplPrint("     REQUESTED BYTES:" + rioEditInt(lenext * nbyin, 10) + "  GRANTED BYTES:" + rioEditInt(lenext * nbyin, 10));
   }
 }
 
@@ -85,10 +85,10 @@ std::int64_t hitOn(std::int64_t INDX, std::int64_t E, std::int64_t& NW) {
     const std::int64_t status = poolEndPending(INDX);
     if (status < 0) {
       kaplPrint(" *** ERROR RETURN FROM IBTS02 ***");
-      kaplPrint("     ERROR FLAG =" + fmtI(status, 3));
+      kaplPrint("     ERROR FLAG =" + rioEditInt(status, 3));
       kaplPrint(status == kDiskFull ? "     Unable to extend file size." : "     Wrong status from asynchronous IO ");
-      kaplPrint("     Buffer index" + fmtI(E, 8) + " File address" + fmtI(w(E + kNodeLad), 12) + " MRC" +
-                fmtI(w(INDX), 12));
+      kaplPrint("     Buffer index" + rioEditInt(E, 8) + " File address" + rioEditInt(w(E + kNodeLad), 12) + " MRC" +
+                rioEditInt(w(INDX), 12));
       return -std::abs(status);
     }
   }
@@ -219,7 +219,7 @@ void BUOP01() {
   }
   if (c.NWR <= 0) {
     c.IERR = kPoolTooSmall;
-    kaplPrint(" *** ERROR NWR is wrong: " + fmtI(c.NWR, 8));
+    kaplPrint(" *** ERROR NWR is wrong: " + rioEditInt(c.NWR, 8));
     buop01Leaving();
     return;
   }
@@ -238,12 +238,12 @@ void BUOP01() {
     kaplPrint("");
     kaplPrint("");
     kaplPrint("");
-    kaplPrint(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + fmtI(kPoolTooSmall, 3));
+    kaplPrint(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =" + rioEditInt(kPoolTooSmall, 3));
     kaplPrint("");
-    kaplPrint("     Insufficient buffer area: LENGTH=" + fmtI(c.LENGT, 6) + " NEXT=" + fmtI(NX + 3, 5) +
-              " LNGTBF=" + fmtI(S, 5));
-    kaplPrint("     BUFFER AREA=" + fmtI(c.LENGT - NX - 3, 8) + " BUFFER SIZE=" + fmtI(c.NWR, 6) +
-              " NUMBER OF BUFFERS=" + fmtI(NBM, 5));
+    kaplPrint("     Insufficient buffer area: LENGTH=" + rioEditInt(c.LENGT, 6) + " NEXT=" + rioEditInt(NX + 3, 5) +
+              " LNGTBF=" + rioEditInt(S, 5));
+    kaplPrint("     BUFFER AREA=" + rioEditInt(c.LENGT - NX - 3, 8) + " BUFFER SIZE=" + rioEditInt(c.NWR, 6) +
+              " NUMBER OF BUFFERS=" + rioEditInt(NBM, 5));
     kaplPrint("");
     kaplPrint("     LEAVING BUOP01");
     return;
@@ -259,7 +259,7 @@ void BUOP01() {
   std::fill_n(s.words(IX + 2, NWHASH + 1), NWHASH + 1, 0);
   s.NWHASH = NWHASH;
   if (c.IPSWAL >= 0)
-    kaplPrint("     HASHING TABLE WITH " + fmtI(NWHASH, 6) + " ENTRIES AT INDEX" + fmtI(IX, 5));
+    kaplPrint("     HASHING TABLE WITH " + rioEditInt(NWHASH, 6) + " ENTRIES AT INDEX" + rioEditInt(IX, 5));
 
   const std::int64_t NBMAIN = (c.LENGT - (NX + 5 + NWHASH) - kReserveAbove) / S;
   c.NEXT = NX + 7 + NWHASH;
@@ -274,15 +274,15 @@ void BUOP01() {
   for (std::int64_t i = 1; i <= NBMAIN; ++i) addBuffer(c.NEXT + (i - 1) * S);
   c.NRBUF = s.mainBuffers;
   if (c.IPSWAL >= 0)
-    kaplPrint("     BUFFER AREA=" + fmtI(c.LENGT - c.NEXT, 8) + " BUFFER SIZE=" + fmtI(c.NWR, 6) +
-              " NUMBER OF BUFFERS=" + fmtI(NBMAIN, 5));
+    kaplPrint("     BUFFER AREA=" + rioEditInt(c.LENGT - c.NEXT, 8) + " BUFFER SIZE=" + rioEditInt(c.NWR, 6) +
+              " NUMBER OF BUFFERS=" + rioEditInt(NBMAIN, 5));
 
   if (NBX >= 3) {
     for (std::int64_t i = 1; i <= NBX; ++i) addBuffer(s.XF + (i - 1) * S);
     c.NRBUF += NBX;
     if (c.IPSWAL >= 0) {
-      kaplPrint("     EXTENDED BUFFER AREA=" + fmtI(s.XL - s.XF + 1, 12) + " BUFFER SIZE=" + fmtI(c.NWR, 6) +
-                " NUMBER OF BUFFERS=" + fmtI(NBX, 5));
+      kaplPrint("     EXTENDED BUFFER AREA=" + rioEditInt(s.XL - s.XF + 1, 12) + " BUFFER SIZE=" + rioEditInt(c.NWR, 6) +
+                " NUMBER OF BUFFERS=" + rioEditInt(NBX, 5));
       kaplPrint("");
     }
   }
@@ -297,8 +297,8 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IPM1, std::int64_t /*unused*
   if (IX <= 0 || NWHASH <= 0 || c.NWR <= 0) {
     // The start-up guarantees both; without them no block can be found.
     if (IX <= 0 || NWHASH <= 0)
-      kaplPrint(" *** ERROR Hashing table is corrupted. IXHASH:" + fmtI(IX, 8) + " NWHASH:" + fmtI(NWHASH, 8));
-    if (c.NWR <= 0) kaplPrint(" *** ERROR NWR is wrong: " + fmtI(c.NWR, 8));
+      kaplPrint(" *** ERROR Hashing table is corrupted. IXHASH:" + rioEditInt(IX, 8) + " NWHASH:" + rioEditInt(NWHASH, 8));
+    if (c.NWR <= 0) kaplPrint(" *** ERROR NWR is wrong: " + rioEditInt(c.NWR, 8));
     return kHashCorrupt;
   }
   // Transfers complete before they return, so an early write-back still
@@ -325,8 +325,8 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IPM1, std::int64_t /*unused*
     while (E > INDX) {
       if (++count > c.NRBUF) {
         c.IERR = -2;
-        kaplPrint("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + fmtI(-2, 4));
-        kaplPrint("     Chain of buffers is linked in loop. N:" + fmtI(count, 8));
+        kaplPrint("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rioEditInt(-2, 4));
+        kaplPrint("     Chain of buffers is linked in loop. N:" + rioEditInt(count, 8));
         return 0;
       }
       const std::int64_t d = w(E + kNodeLad) - IPM1;
@@ -342,8 +342,8 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IPM1, std::int64_t /*unused*
     }
     if (E == INDX || E == 0) return remembered;
     c.IERR = -1;
-    kaplPrint("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + fmtI(-1, 4));
-    kaplPrint("     A buffer in front of control packet. INDX:" + fmtI(INDX, 8) + " LAD:" + fmtI(E, 12));
+    kaplPrint("     ERROR RETURN FROM IBTS02 ERROR FLAG:" + rioEditInt(-1, 4));
+    kaplPrint("     A buffer in front of control packet. INDX:" + rioEditInt(INDX, 8) + " LAD:" + rioEditInt(E, 12));
     c.IPSWMD = 4;
     dumpTransfer(0);
     return 0;
@@ -377,8 +377,8 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
   } else if (w(IX - 1) > IX && w(IX - 2) > IX) {
     E = w(IX - 1);
     if (c.IPSWMD <= -4)
-      kaplPrint(" IBGT02 FREE BUFFER: I=" + fmtI(INDX, 6) + " K=" + fmtI(w(E + kNodeOwner), 6) + " LAD=" +
-                fmtI(E, 6) + fmtI(w(E + kNodeForward), 6) + fmtI(w(E + kNodeBack), 6));
+      kaplPrint(" IBGT02 FREE BUFFER: I=" + rioEditInt(INDX, 6) + " K=" + rioEditInt(w(E + kNodeOwner), 6) + " LAD=" +
+                rioEditInt(E, 6) + rioEditInt(w(E + kNodeForward), 6) + rioEditInt(w(E + kNodeBack), 6));
   } else {
     // The least recently used buffer among the oldest of every chain; the
     // first main buffer is always a candidate, and ties keep the earlier one.
@@ -396,8 +396,8 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
       for (std::int64_t ia = 1; ia <= s.cd.NCDAC; ++ia) consider(s.cd.INDXC + s.cd.LDESC * ia);
     }
     if (c.IPSWMD <= -4)
-      kaplPrint(" IBGT02 STOLEN BUFFER: I=" + fmtI(INDX, 6) + " K=" + fmtI(w(E + kNodeOwner), 6) + " LAD=" +
-                fmtI(E, 6) + fmtI(w(E + kNodeForward), 6) + fmtI(w(E + kNodeBack), 6));
+      kaplPrint(" IBGT02 STOLEN BUFFER: I=" + rioEditInt(INDX, 6) + " K=" + rioEditInt(w(E + kNodeOwner), 6) + " LAD=" +
+                rioEditInt(E, 6) + rioEditInt(w(E + kNodeForward), 6) + rioEditInt(w(E + kNodeBack), 6));
   }
 
   std::int64_t owner = std::abs(w(E + kNodeOwner));
@@ -406,13 +406,13 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
     const std::int64_t status = poolEndPending(owner);
     if (status < 0) {
       kaplPrint(" *** ERROR RETURN FROM IBTS02 ***");
-      kaplPrint("     ERROR FLAG =" + fmtI(status, 3));
+      kaplPrint("     ERROR FLAG =" + rioEditInt(status, 3));
       kaplPrint(status == kDiskFull ? "     Unable to extend file size." : "     Wrong status from asynchronous IO ");
-      kaplPrint("     Buffer index" + fmtI(T, 8) + " File address" + fmtI(w(T + kNodeLad), 12) + " MRC" +
-                fmtI(w(owner), 12));
+      kaplPrint("     Buffer index" + rioEditInt(T, 8) + " File address" + rioEditInt(w(T + kNodeLad), 12) + " MRC" +
+                rioEditInt(w(owner), 12));
       if (status == kDiskFull) {
         c.IERR = kDiskFull;
-        kaplWrline(" *** Unable to extend file size to" + fmtF(fileSizeGb(w(T + kNodeLad)), 8, 3) + "GB");
+        kaplWrline(" *** Unable to extend file size to" + rioEditFixed(fileSizeGb(w(T + kNodeLad)), 8, 3) + "GB");
       }
       return -std::abs(status);
     }
@@ -430,14 +430,14 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
         IOUT00(w(owner - 3), c.NWR, std::span<const std::int64_t>(s.words(E + kNodeData, c.NWR), c.NWR),
                w(E + kNodeLad), owner - C() + 1);
     if (r != c.NWR) {
-      kaplPrint(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + fmtI(r, 10) + fmtI(w(E + kNodeLad), 10) +
-                fmtI(c.NWR, 10));
+      kaplPrint(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + rioEditInt(r, 10) + rioEditInt(w(E + kNodeLad), 10) +
+                rioEditInt(c.NWR, 10));
       c.IPSWMD = 3;
       dumpTransfer(1);
       c.IPSWMD = 0;
       if (r == kDiskFull) c.IERR = kDiskFull;
-      kaplWrline("     Error writing to file" + fmtI(owner / C(), 2) + " at pointer" + fmtI(w(E + kNodeLad), 20) +
-                 " length" + fmtI(c.NWR, 10) + " file size" + fmtF(fileSizeGb(w(E + kNodeLad)), 8, 3) + "GB");
+      kaplWrline("     Error writing to file" + rioEditInt(owner / C(), 2) + " at pointer" + rioEditInt(w(E + kNodeLad), 20) +
+                 " length" + rioEditInt(c.NWR, 10) + " file size" + rioEditFixed(fileSizeGb(w(E + kNodeLad)), 8, 3) + "GB");
       // The changed block stays with its file, so that nothing is lost and
       // the pool stays consistent for a later attempt.
       if (back > 0) poolPushBack(owner, E);
@@ -448,7 +448,7 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
   if (ownerWord != 0 && !poolHashRemove(E)) {
     std::int64_t& slot = poolSlot(owner, w(E + kNodeLad));
     const std::int64_t h = (owner + w(E + kNodeLad)) % nwhash();
-    kaplPrint(" IBGT02 Undetected error in hashing table." + fmtI(slot, 6) + fmtI(E, 6) + fmtI(h, 6) + fmtI(IX, 6));
+    kaplPrint(" IBGT02 Undetected error in hashing table." + rioEditInt(slot, 6) + rioEditInt(E, 6) + rioEditInt(h, 6) + rioEditInt(IX, 6));
     if (back > 0) poolPushBack(owner, E);
     HCHK02();
     return kHashCorrupt;
@@ -484,23 +484,23 @@ void HCHK02() {
       const std::int64_t ic = (std::abs(w(E + kNodeOwner)) + w(E + kNodeLad)) % NWHASH;
       if (ic != h) {
         kaplPrint(" ERROR  HCHK02 Hash table entry is wrong.");
-        kaplPrint("        IC =" + fmtI(ic, 6) + " is not equal to  IH =" + fmtI(h, 6));
-        kaplPrint("        LAD=" + fmtI(E, 8) + " NRBUF=" + fmtI(w(E + kNodeOwner), 8) + " IBUF=" +
-                  fmtI(w(E + kNodeLad), 12));
+        kaplPrint("        IC =" + rioEditInt(ic, 6) + " is not equal to  IH =" + rioEditInt(h, 6));
+        kaplPrint("        LAD=" + rioEditInt(E, 8) + " NRBUF=" + rioEditInt(w(E + kNodeOwner), 8) + " IBUF=" +
+                  rioEditInt(w(E + kNodeLad), 12));
       }
     }
   }
-  kaplPrint("     Hashing table size" + fmtI(NWHASH, 6));
-  kaplPrint("     Active entries    " + fmtI(active, 6));
-  kaplPrint("     Previous collision" + fmtI(previous, 6));
-  kaplPrint("     Collision entries " + fmtI(collisions, 6));
-  kaplPrint("     Unused entries    " + fmtI(unused, 6));
-  kaplPrint("     Free Buffers      " + fmtI(c.NRBUF - (active + previous + collisions), 6));
+  kaplPrint("     Hashing table size" + rioEditInt(NWHASH, 6));
+  kaplPrint("     Active entries    " + rioEditInt(active, 6));
+  kaplPrint("     Previous collision" + rioEditInt(previous, 6));
+  kaplPrint("     Collision entries " + rioEditInt(collisions, 6));
+  kaplPrint("     Unused entries    " + rioEditInt(unused, 6));
+  kaplPrint("     Free Buffers      " + rioEditInt(c.NRBUF - (active + previous + collisions), 6));
   if (active + previous + collisions > c.NRBUF) kaplPrint(" ERROR  HCHK02 Number of Entries exceed Buffers.");
 
   if (c.IPSWMD > 2) {
     kaplPrint("");
-    kaplPrint("     ENTERING HCHK02 : IFILE=" + fmtI(1, 5));
+    kaplPrint("     ENTERING HCHK02 : IFILE=" + rioEditInt(1, 5));
   }
   std::int64_t lastLength = 0;
   auto check = [&](std::int64_t INDX) {
@@ -512,7 +512,7 @@ void HCHK02() {
       if (status < 0) {
         c.IERR = -211;
         failed = true;
-        kaplPrint(" *** Error from finish of asyncronous transfer. IST:" + fmtI(status, 6));
+        kaplPrint(" *** Error from finish of asyncronous transfer. IST:" + rioEditInt(status, 6));
       }
     }
     std::int64_t count = 0;
@@ -520,7 +520,7 @@ void HCHK02() {
       if (++count > c.NRBUF) {
         c.IERR = -204;
         failed = true;
-        kaplPrint("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + fmtI(count, 8));
+        kaplPrint("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rioEditInt(count, 8));
         return;
       }
       std::int64_t& slot = poolSlot(INDX, w(E + kNodeLad));
@@ -532,17 +532,17 @@ void HCHK02() {
       c.IERR = kHashCorrupt;
       failed = true;
       kaplPrint(" HCHK02 Undetected error in hashing table.");
-      kaplPrint("        Hash value        " + fmtI((INDX + w(E + kNodeLad)) % NWHASH, 8));
-      kaplPrint("        Hash table index  " + fmtI(IX, 8));
-      kaplPrint("        Hash table entry L" + fmtI(slot, 8));
-      kaplPrint("        Buffer index   LAD" + fmtI(E, 8));
-      kaplPrint("        NRBUF             " + fmtI(w(E + kNodeOwner), 8));
-      kaplPrint("        Record Address" + fmtI(w(E + kNodeLad), 12));
+      kaplPrint("        Hash value        " + rioEditInt((INDX + w(E + kNodeLad)) % NWHASH, 8));
+      kaplPrint("        Hash table index  " + rioEditInt(IX, 8));
+      kaplPrint("        Hash table entry L" + rioEditInt(slot, 8));
+      kaplPrint("        Buffer index   LAD" + rioEditInt(E, 8));
+      kaplPrint("        NRBUF             " + rioEditInt(w(E + kNodeOwner), 8));
+      kaplPrint("        Record Address" + rioEditInt(w(E + kNodeLad), 12));
       dumpTransfer(0);
       kaplPrint("     Hashing table");
       std::string line = "     ";
       for (std::int64_t h = 0; h < NWHASH; ++h) {
-        line += fmtI(w(IX + 3 + h), 10);
+        line += rioEditInt(w(IX + 3 + h), 10);
         if (h % 10 == 9 || h == NWHASH - 1) {
           kaplPrint(line);
           line = "     ";
@@ -558,11 +558,11 @@ void HCHK02() {
     kaplPrint("");
     kaplPrint(" *** ERROR RETURN FROM HCHK02 ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(c.IERR, 5));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(c.IERR, 5));
   }
   if (c.IPSWMD > 0) {
     kaplPrint("");
-    kaplPrint("     LEAVING HCHK02 : NW=" + fmtI(lastLength, 8));
+    kaplPrint("     LEAVING HCHK02 : NW=" + rioEditInt(lastLength, 8));
   }
 }
 
@@ -595,27 +595,27 @@ void TRIO02(std::int64_t OP) {
                 "MRC     L       IRD    ISKR    IBUF NBUF" + "   IACCL LADASY");
   }
   const std::int64_t INDX = x.INDX;
-  std::string line = std::string(" ") + kTraceNames[K] + fmtI(OP, 3) + fmtI(entryWord(INDX, 16), 5) + fmtI(INDX, 5) +
-                     fmtI(x.left, 5) + fmtI(x.pointer, 8) + fmtI(x.position, 5) + fmtI(x.buffer, 7) +
-                     fmtI(x.status, 8) + fmtI(entryWord(INDX, 19), 10);
+  std::string line = std::string(" ") + kTraceNames[K] + rioEditInt(OP, 3) + rioEditInt(entryWord(INDX, 16), 5) + rioEditInt(INDX, 5) +
+                     rioEditInt(x.left, 5) + rioEditInt(x.pointer, 8) + rioEditInt(x.position, 5) + rioEditInt(x.buffer, 7) +
+                     rioEditInt(x.status, 8) + rioEditInt(entryWord(INDX, 19), 10);
   if (layoutA)
-    line += std::string(8, ' ') + fmtI(entryWord(INDX, 17), 8) + fmtI(entryWord(INDX, 18), 8) +
-            fmtI(entryWord(INDX, 10), 8) + fmtI(entryWord(INDX, 11), 5) + std::string(8, ' ') +
-            fmtI(entryWord(INDX, 14), 8);
+    line += std::string(8, ' ') + rioEditInt(entryWord(INDX, 17), 8) + rioEditInt(entryWord(INDX, 18), 8) +
+            rioEditInt(entryWord(INDX, 10), 8) + rioEditInt(entryWord(INDX, 11), 5) + std::string(8, ' ') +
+            rioEditInt(entryWord(INDX, 14), 8);
   else
-    line += std::string(8, ' ') + fmtI(entryWord(INDX, 17), 8) + fmtI(entryWord(INDX, 18), 8) + std::string(21, ' ') +
-            fmtI(entryWord(INDX, 12), 8);
+    line += std::string(8, ' ') + rioEditInt(entryWord(INDX, 17), 8) + rioEditInt(entryWord(INDX, 18), 8) + std::string(21, ' ') +
+            rioEditInt(entryWord(INDX, 12), 8);
   kaplPrint(line);
   ++s.trioLines;
   if (!buffers || s.firstNode <= 0) return;
   std::int64_t count = 0;
   for (std::int64_t E = entryWord(INDX, 18); E >= s.firstNode && count < c.NRBUF; E = w(E + kNodeForward), ++count) {
-    std::string b = std::string(61, ' ') + fmtI(E, 8) + fmtI(w(E + kNodeBack), 8) + fmtI(w(E + kNodeForward), 8) +
-                    fmtI(w(E + kNodeLad), 8) + fmtI(w(E + kNodeOwner), 5);
+    std::string b = std::string(61, ' ') + rioEditInt(E, 8) + rioEditInt(w(E + kNodeBack), 8) + rioEditInt(w(E + kNodeForward), 8) +
+                    rioEditInt(w(E + kNodeLad), 8) + rioEditInt(w(E + kNodeOwner), 5);
     if (!layoutA) {
-      b += fmtI(w(E + kNodeStamp), 8);
+      b += rioEditInt(w(E + kNodeStamp), 8);
       if (std::abs(w(E + kNodeOwner)) > c.NMDF * kEntryLength)
-        for (std::int64_t i = 0; i < 3; ++i) b += fmtI(w(E + kNodeData + i), 8);
+        for (std::int64_t i = 0; i < 3; ++i) b += rioEditInt(w(E + kNodeData + i), 8);
     }
     kaplPrint(b);
   }

@@ -67,8 +67,8 @@ std::int64_t bufferFor(std::int64_t IA, std::int64_t IP, std::int64_t& offset) {
 }
 
 void entryLine(const char* name, std::int64_t IA, std::int64_t IP, std::int64_t NW, int ipWidth) {
-  kaplPrint(std::string("     ENTERING ") + name + " : IA=" + fmtI(IA, 4) + " IP=" + fmtI(IP, ipWidth) +
-            " NW=" + fmtI(NW, 6));
+  kaplPrint(std::string("     ENTERING ") + name + " : IA=" + rioEditInt(IA, 4) + " IP=" + rioEditInt(IP, ipWidth) +
+            " NW=" + rioEditInt(NW, 6));
 }
 
 // The common body of NCDR01 and NCDW01.
@@ -85,11 +85,11 @@ void transfer(bool write, std::int64_t IA, std::int64_t& IP, std::int64_t NW, st
       kaplPrint(message);
     }
     kaplPrint(" *** ERROR RETURN FROM NCDR01 ***");
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
     entryLine("NCDR01", IA, IP0, NW, 8);
     if (c.IPSWCD > 1) {
       kaplPrint("");
-      kaplPrint("     LEAVING NCDR01 : IP=" + fmtI(IP, 8));
+      kaplPrint("     LEAVING NCDR01 : IP=" + rioEditInt(IP, 8));
     }
     s.cdDirection = 2;
   };
@@ -130,12 +130,12 @@ void transfer(bool write, std::int64_t IA, std::int64_t& IP, std::int64_t NW, st
   s.cdDirection = 2;
   if (c.IPSWCD > 1) {
     kaplPrint("");
-    kaplPrint("     LEAVING NCDR01 : IP=" + fmtI(IP, 8));
+    kaplPrint("     LEAVING NCDR01 : IP=" + rioEditInt(IP, 8));
     if (c.IPSWCD > 2 && NW < 50) {
       const std::int64_t* v = write ? in : out;
       for (std::int64_t i = 0; i < NW; i += 10) {
         std::string line(25, ' ');
-        for (std::int64_t k = i; k < std::min(NW, i + 10); ++k) line += fmtI(v[k], 8);
+        for (std::int64_t k = i; k < std::min(NW, i + 10); ++k) line += rioEditInt(v[k], 8);
         kaplPrint(line);
       }
     }
@@ -156,7 +156,7 @@ void NCDW01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::span<const 
   const std::int64_t IP0 = IP;
   if (c.IPSWCD > 1) {
     kaplPrint("");
-    kaplPrint("     ENTERING NCDW01 : IA=" + fmtI(IA, 4) + " IP=" + fmtI(IP, 7) + " NW=" + fmtI(NW, 6));
+    kaplPrint("     ENTERING NCDW01 : IA=" + rioEditInt(IA, 4) + " IP=" + rioEditInt(IP, 7) + " NW=" + rioEditInt(NW, 6));
   }
   s.cdDirection = 1;
   transfer(true, IA, IP, NW, nullptr, BUF.data(), static_cast<std::int64_t>(BUF.size()));
@@ -166,7 +166,7 @@ void NCDW01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::span<const 
   }
   if (c.IPSWCD > 1 || c.IERR > 0) {
     kaplPrint("");
-    kaplPrint("     LEAVING NCDW01 : IP=" + fmtI(c.IERR < 0 ? IP0 : IP, 7));
+    kaplPrint("     LEAVING NCDW01 : IP=" + rioEditInt(c.IERR < 0 ? IP0 : IP, 7));
   }
 }
 
@@ -174,7 +174,7 @@ std::int64_t ICDR00(std::int64_t IA, std::int64_t IP) {
   KaplState& s = kaplState();
   KaplCtrl& c = s.ctrl;
   if (c.IERR < 0) return 0;
-  auto entry = [&]() { kaplPrint("     ENTERING ICDR00 : IA=" + fmtI(IA, 4) + " IP=" + fmtI(IP, 15)); };
+  auto entry = [&]() { kaplPrint("     ENTERING ICDR00 : IA=" + rioEditInt(IA, 4) + " IP=" + rioEditInt(IP, 15)); };
   if (c.IPSWCD > 0) {
     kaplPrint("");
     entry();
@@ -184,7 +184,7 @@ std::int64_t ICDR00(std::int64_t IA, std::int64_t IP) {
     blanks(3);
     kaplPrint(" *** ERROR RETURN FROM ICDR00 ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
     entry();
     return std::int64_t{0};
   };
@@ -198,7 +198,7 @@ std::int64_t ICDR00(std::int64_t IA, std::int64_t IP) {
   w(B + kNodeStamp) = s.xfer.ICLOCK;
   if (c.IPSWCD > 0) {
     kaplPrint("");
-    kaplPrint("     LEAVING ICDR00 : ICDR00=" + fmtI(value, 8));
+    kaplPrint("     LEAVING ICDR00 : ICDR00=" + rioEditInt(value, 8));
   }
   return value;
 }
@@ -208,8 +208,8 @@ void CDAC01(std::int64_t IARR, std::int64_t& IP, std::int64_t NW, std::int64_t I
   if (c.IERR < 0) return;
   const std::int64_t IP0 = IP;
   auto entry = [&]() {
-    kaplPrint("     ENTERING CDAC01 : IARR=" + fmtI(IARR, 6) + " IP=" + fmtI(IP0, 6) + " NW=" + fmtI(NW, 6) +
-              " ICD=" + fmtI(ICD, 6));
+    kaplPrint("     ENTERING CDAC01 : IARR=" + rioEditInt(IARR, 6) + " IP=" + rioEditInt(IP0, 6) + " NW=" + rioEditInt(NW, 6) +
+              " ICD=" + rioEditInt(ICD, 6));
   };
   if (c.IPSWCD > 0) {
     kaplPrint("");
@@ -228,13 +228,13 @@ void CDAC01(std::int64_t IARR, std::int64_t& IP, std::int64_t NW, std::int64_t I
     blanks(3);
     kaplPrint(" *** ERROR RETURN FROM CDAC01 ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(c.IERR, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(c.IERR, 3));
     entry();
     return;
   }
   if (c.IPSWCD > 0) {
     kaplPrint("");
-    kaplPrint("     LEAVING CDAC01 : IP=" + fmtI(IP, 6));
+    kaplPrint("     LEAVING CDAC01 : IP=" + rioEditInt(IP, 6));
   }
 }
 
@@ -246,7 +246,7 @@ void allocError(const char* name, std::int64_t code, const std::string& entry) {
   blanks(3);
   kaplPrint(std::string(" *** ERROR RETURN FROM ") + name + " ***");
   kaplPrint("");
-  kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
   kaplPrint(entry);
 }
 
@@ -259,7 +259,7 @@ std::int64_t IACD03(std::int64_t IARR, std::int64_t NW) {
   KaplState& s = kaplState();
   KaplCtrl& c = s.ctrl;
   if (c.IERR < 0) return 0;
-  const std::string entry = "     ENTERING IACD03 : IARR=" + fmtI(IARR, 6) + " NW=" + fmtI(NW, 6);
+  const std::string entry = "     ENTERING IACD03 : IARR=" + rioEditInt(IARR, 6) + " NW=" + rioEditInt(NW, 6);
   if (c.IPSWAL > 2) {
     kaplPrint("");
     kaplPrint(entry);
@@ -278,13 +278,13 @@ std::int64_t IACD03(std::int64_t IARR, std::int64_t NW) {
   if (P <= 0) {
     kaplPrint(entry);
     blanks(3);
-    kaplPrint(" *** WARNING FROM IACD03 ***" + std::string(" FLAG =") + fmtI(2, 3) +
+    kaplPrint(" *** WARNING FROM IACD03 ***" + std::string(" FLAG =") + rioEditInt(2, 3) +
               " ALLOCATION POINTER IS NEGATIVE." +
-              " IP=" + fmtI(P, 6));
+              " IP=" + rioEditInt(P, 6));
     P = 1;
     c.IERR = 0;
     kaplPrint("");
-    kaplPrint("     LEAVING IACD03 : IP=" + fmtI(1, 6));
+    kaplPrint("     LEAVING IACD03 : IP=" + rioEditInt(1, 6));
   }
   if (NCDE03(IARR, P) < NW) {
     allocError("IACD03", -3, entry);
@@ -299,7 +299,7 @@ std::int64_t IACD03(std::int64_t IARR, std::int64_t NW) {
   }
   if (c.IPSWAL > 2) {
     kaplPrint("");
-    kaplPrint("     LEAVING IACD03 : IP=" + fmtI(P, 6));
+    kaplPrint("     LEAVING IACD03 : IP=" + rioEditInt(P, 6));
   }
   return P;
 }
@@ -308,7 +308,7 @@ void RECD03(std::int64_t IARR, std::int64_t IP, std::int64_t NW) {
   KaplCtrl& c = kaplState().ctrl;
   if (c.IERR < 0) return;
   const std::string entry =
-      "     ENTERING RECD03 : IARR=" + fmtI(IARR, 6) + " IP=" + fmtI(IP, 6) + " NW=" + fmtI(NW, 6);
+      "     ENTERING RECD03 : IARR=" + rioEditInt(IARR, 6) + " IP=" + rioEditInt(IP, 6) + " NW=" + rioEditInt(NW, 6);
   if (c.IPSWAL > 2) {
     kaplPrint("");
     kaplPrint(entry);
@@ -320,7 +320,7 @@ void RECD03(std::int64_t IARR, std::int64_t IP, std::int64_t NW) {
   if (IP + NW > P) {
     allocError("RECD03", -3, entry);
     kaplPrint("");
-    kaplPrint("     FIRST FREE ELEMENT IN CD-ARRAY:" + fmtI(P, 6));
+    kaplPrint("     FIRST FREE ELEMENT IN CD-ARRAY:" + rioEditInt(P, 6));
     return;
   }
   if (IP + NW == P) {

@@ -22,9 +22,9 @@ void cdop00Fail(std::int64_t code, std::int64_t u1, std::int64_t u2, std::int64_
   kaplPrint("");
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM CDOP00 ***");
-  kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
-  kaplPrint("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + fmtI(u1, 4) + " AND" + fmtI(u2, 4) + " FOR" +
-            fmtI(NCDA, 5) + " CD-ARRAYS" + " WITH BLOCKSIZE " + fmtI(NWR, 6));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
+  kaplPrint("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + rioEditInt(u1, 4) + " AND" + rioEditInt(u2, 4) + " FOR" +
+            rioEditInt(NCDA, 5) + " CD-ARRAYS" + " WITH BLOCKSIZE " + rioEditInt(NWR, 6));
 }
 
 // Opens one of the two files through the scratch entry at NEXT and fills its
@@ -130,7 +130,7 @@ void CDOP00(std::int64_t& NCDA, std::int64_t NWR, std::span<const std::int64_t> 
     w(D - 1) = D;
     w(D) = 0;
     c.NEXT += s.cd.LDESC;
-    if (c.IPSWCD > 0) kaplPrint("     CD-ARRAY" + std::string(" INDX=") + fmtI(D, 8));
+    if (c.IPSWCD > 0) kaplPrint("     CD-ARRAY" + std::string(" INDX=") + rioEditInt(D, 8));
   }
   const std::int64_t INDXM = s.cd.INDXM;
   if (w(INDXM - 4) < NCDA * NWR) return cdop00Fail(-3, u1, u2, NCDA, NWR);
@@ -145,8 +145,8 @@ void CDOP00(std::int64_t& NCDA, std::int64_t NWR, std::span<const std::int64_t> 
   c.NRBUF = (c.LENGT - c.NEXT + 1) / (NWR + 5);
   if (c.NRBUF <= 2) return cdop00Fail(-2, u1, u2, NCDA, NWR);
   if (c.IPSWCD >= 0) {
-    kaplPrint("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + fmtI(u1, 4) + " AND" + fmtI(u2, 4) + " FOR" +
-              fmtI(NCDA, 5) + " CD-ARRAYS" + " WITH BLOCKSIZE " + fmtI(NWR, 6));
+    kaplPrint("     MASTER-FILE AND CD-FILE OPENED ON UNITS" + rioEditInt(u1, 4) + " AND" + rioEditInt(u2, 4) + " FOR" +
+              rioEditInt(NCDA, 5) + " CD-ARRAYS" + " WITH BLOCKSIZE " + rioEditInt(NWR, 6));
     kaplPrint("");
     kaplPrint("");
   }
@@ -171,8 +171,8 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
   for (std::int64_t B = w(INDXC + kNodeForward); B != INDXC; B = w(B + kNodeForward)) {
     if (B < INDI || ++count > c.NRBUF) {
       kaplPrint("     A buffer pointer has an impossible value.");
-      kaplPrint(std::string(25, ' ') + " INDX=" + fmtI(INDXC, 6) + " INDI=" + fmtI(INDI, 6) + " LAD =" + fmtI(B, 6) +
-                fmtI(w(INDI - 1), 6) + fmtI(w(INDI - 2), 6));
+      kaplPrint(std::string(25, ' ') + " INDX=" + rioEditInt(INDXC, 6) + " INDI=" + rioEditInt(INDI, 6) + " LAD =" + rioEditInt(B, 6) +
+                rioEditInt(w(INDI - 1), 6) + rioEditInt(w(INDI - 2), 6));
       return -1;
     }
     const std::int64_t d = JJ - firstPosition(B);
@@ -180,13 +180,13 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
     if (neighbour != 0) continue;
     if (d >= per && d < 2 * per) {
       if (forwardLink(B) < 0) {
-        kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(forwardLink(B), 6));
+        kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(forwardLink(B), 6));
         return -2;
       }
       if (forwardLink(B) > 0) neighbour = forwardLink(B);
     } else if (d < 0 && d >= -per) {
       if (backLink(B) <= 0 && firstPosition(B) > 1) {
-        kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(backLink(B), 6));
+        kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(backLink(B), 6));
         return -2;
       }
       if (backLink(B) > 0) neighbour = backLink(B);
@@ -198,7 +198,7 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
     if (st == kXferBeyondEnd) {
       warnings -= 20;
       if (warnings < -1000) {
-        kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(st, 6));
+        kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(st, 6));
         return -2;
       }
       kaplPrint("");
@@ -206,12 +206,12 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
       kaplPrint("");
       kaplPrint(" *** WARNING FROM IWRB01 ***");
       kaplPrint("");
-      kaplPrint("     FLAG =" + fmtI(warnings, 3));
-      kaplPrint("     INPUT ARGUMENTS : IA=" + fmtI(IA, 4) + " JJ=" + fmtI(JJ, 8) + " INDI=" + fmtI(INDI, 5));
+      kaplPrint("     FLAG =" + rioEditInt(warnings, 3));
+      kaplPrint("     INPUT ARGUMENTS : IA=" + rioEditInt(IA, 4) + " JJ=" + rioEditInt(JJ, 8) + " INDI=" + rioEditInt(INDI, 5));
       if (c.IERR > 0) c.IERR = 0;
       return 0;
     }
-    kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(st, 6));
+    kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(st, 6));
     return -2;
   };
   if (neighbour > 0) {
@@ -231,7 +231,7 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
   const std::int64_t needBlocks = q / per + 1;
   std::vector<std::int64_t> chain{(IA - 1) * NWR + 1};
   auto masterFail = [&](std::int64_t st) {
-    kaplPrint("     Error reading from Master-file. ISTUS=" + fmtI(st, 6));
+    kaplPrint("     Error reading from Master-file. ISTUS=" + rioEditInt(st, 6));
     return -3;
   };
   while (static_cast<std::int64_t>(chain.size()) < needBlocks) {
@@ -269,14 +269,14 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
             kaplPrint("     Unable to extend file size.");
             return -4;
           }
-          kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(status, 6));
+          kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(status, 6));
           return -2;
         }
         ++s.cd.NCBLK;
         if (k > 0) {
           const std::int64_t link[1] = {blockAddress};
           if (!writeWords(INDXC, lastAddress + 2, link, status)) {
-            kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(status, 6));
+            kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(status, 6));
             return -2;
           }
         }
@@ -290,7 +290,7 @@ std::int64_t findBlock(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
     if (readWord(INDXC, address, v, status)) {
       const std::int64_t B = front();
       if (JJ - firstPosition(B) >= 0 && JJ - firstPosition(B) <= NWR - 4) return B;
-      kaplPrint("     Error reading from CD-file. ISTUS=" + fmtI(0, 6));
+      kaplPrint("     Error reading from CD-file. ISTUS=" + rioEditInt(0, 6));
       return -2;
     }
     if (const std::int64_t r = readFailed(status); r < 0) return r;
@@ -312,9 +312,9 @@ std::int64_t IWRB01(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
     kaplPrint("");
     kaplPrint(" *** ERROR RETURN FROM IWRB01 ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(B, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(B, 3));
     kaplPrint("");
-    kaplPrint("     INPUT ARGUMENTS : IA=" + fmtI(IA, 4) + " JJ=" + fmtI(JJ, 8) + " INDI=" + fmtI(INDI, 5));
+    kaplPrint("     INPUT ARGUMENTS : IA=" + rioEditInt(IA, 4) + " JJ=" + rioEditInt(JJ, 8) + " INDI=" + rioEditInt(INDI, 5));
     return B;
   }
   s.xfer.buffer = B;

@@ -1,10 +1,10 @@
 #include "filestore/kaplctrl.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "foundation/rtsup.h"
+#include "foundation/utxlib.h"
 
 namespace liskavor {
 
@@ -35,9 +35,12 @@ std::int64_t* KaplState::words(std::int64_t k, std::int64_t n) {
     return extendedArea() + (k - extFirstWord);
   // The indices come from the pool's own links and headers; one outside the
   // work area means the pool is corrupt, and writing on would damage memory.
+  // The process ends as every fatal error does, with its shutdown steps; a
+  // step that reaches the pool again ends it at once (UXEXIT runs its steps
+  // once).
   std::fprintf(stderr, " *** KAPLIN: WORK ARRAY INDEX %lld (+%lld) OUT OF RANGE ***\n",
                static_cast<long long>(k), static_cast<long long>(n));
-  std::abort();
+  UXEXIT(1);
 }
 
 namespace {
@@ -49,6 +52,6 @@ KaplState& kaplState() {
   return *gKaplState;
 }
 
-void kaplResetState(std::int64_t workSize) { gKaplState = std::make_unique<KaplState>(workSize); }
+void kaplReset(std::int64_t workSize) { gKaplState = std::make_unique<KaplState>(workSize); }
 
 }  // namespace liskavor

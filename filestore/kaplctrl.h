@@ -176,6 +176,6 @@ struct KaplState {
 KaplState& kaplState();
 // Drops the whole state and starts a fresh one with a work array of
 // `workSize` words (tests use a tiny one).
-void kaplResetState(std::int64_t workSize = kKaplWorkSize);
+void kaplReset(std::int64_t workSize = kKaplWorkSize);
 
 }  // namespace liskavor

@@ -56,12 +56,6 @@ bool appendToLog(const std::string& line) {
   return true;
 }
 
-std::string twoDigits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
-}
-
 }  // namespace
 
 void kaplEmit(KaplLineKind kind, std::int64_t unit, std::string_view line) {
@@ -93,24 +87,6 @@ void kaplWrline(std::string_view line) {
   kaplEmit(KaplLineKind::PageModule, kPageModuleUnit, line.substr(0, std::min(line.size(), kPageWidth)));
 }
 
-std::string fmtI(std::int64_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
-std::string fmtF(double value, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  const std::string digits = buf;
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
-std::string fmtL(bool value, int width) {
-  return std::string(static_cast<std::size_t>(std::max(width - 1, 0)), ' ') + (value ? "T" : "F");
-}
-
 std::string systemErrorText(int errorNumber, std::size_t maxLength) {
   std::string text(maxLength, ' ');
   ENSERR(errorNumber, FText(text.data(), text.size()));
@@ -129,9 +105,9 @@ void CMSG00(std::string_view TEXT) {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  std::string line = std::string(" ") + std::string(TEXT) + " DATE" + fmtI(t.tm_mday, 3) + "/" +
-                     twoDigits(t.tm_mon + 1) + "-" + fmtI(t.tm_year + 1900, 4) + " TIME" + fmtI(t.tm_hour, 3) +
-                     ":" + twoDigits(t.tm_min) + ":" + twoDigits(t.tm_sec);
+  std::string line = std::string(" ") + std::string(TEXT) + " DATE" + rioEditInt(t.tm_mday, 3) + "/" +
+                     rioEditInt(t.tm_mon + 1, 2, 2) + "-" + rioEditInt(t.tm_year + 1900, 4) + " TIME" + rioEditInt(t.tm_hour, 3) +
+                     ":" + rioEditInt(t.tm_min, 2, 2) + ":" + rioEditInt(t.tm_sec, 2, 2);
   if (appendToLog(line)) kaplPrint(line);
 }
 

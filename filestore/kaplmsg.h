@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "filestore/kaplctrl.h"
+#include "platform/recio.h"  // rioEdit...: the fields of the lines below
 
 namespace liskavor {
 
@@ -22,12 +23,6 @@ void kaplEmit(KaplLineKind kind, std::int64_t unit, std::string_view line);
 void kaplPrint(std::string_view line);
 // A line through the page module's WRLINE (print unit 6, cut to 132 columns).
 void kaplWrline(std::string_view line);
-
-// Fortran-style fields: an integer right-justified in `width` columns (all
-// '*' when it does not fit), a fixed-point real, a logical.
-std::string fmtI(std::int64_t value, int width);
-std::string fmtF(double value, int width, int decimals);
-std::string fmtL(bool value, int width);
 
 // The operating system's text for an error number, at most `maxLength`
 // characters.

@@ -104,7 +104,7 @@ void errorReturn() {
 
 void leaving(std::string_view name, std::int64_t IPAR, std::int64_t IOP) {
   if (kaplState().ctrl.IPSWAL > 2)
-    kaplPrint("     Leaving IDHS00: CPAR=" + std::string(name) + " IPAR=" + fmtI(IPAR, 10) + " IOP=" + fmtI(IOP, 4));
+    kaplPrint("     Leaving IDHS00: CPAR=" + std::string(name) + " IPAR=" + rioEditInt(IPAR, 10) + " IOP=" + rioEditInt(IOP, 4));
 }
 
 }  // namespace
@@ -114,11 +114,11 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   const std::string_view name = ftTrimmed(CPAR);
   if (s.ctrl.IPSWAL > 2) {
     kaplPrint("");
-    kaplPrint("     Entering IDHS00: CPAR=" + std::string(name) + " IPAR=" + fmtI(IPAR, 10) + " IOP=" + fmtI(IOP, 4));
+    kaplPrint("     Entering IDHS00: CPAR=" + std::string(name) + " IPAR=" + rioEditInt(IPAR, 10) + " IOP=" + rioEditInt(IOP, 4));
   }
   if (IOP != kParmSet && IOP != kParmGet) {
     kaplPrint("");
-    kaplPrint("     Option value not recognized :" + fmtI(IOP, 10));
+    kaplPrint("     Option value not recognized :" + rioEditInt(IOP, 10));
     leaving(name, IPAR, IOP);
     return;
   }
@@ -161,8 +161,8 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
     // The work array cannot grow; a larger LENGT would let the start-up
     // lay buffers out beyond its end.
     kaplPrint("");
-    kaplPrint("     Buffer area larger than work array: LENGT  =" + fmtI(IPAR, 12) + " MAXIMUM" +
-              fmtI(s.workSize(), 12));
+    kaplPrint("     Buffer area larger than work array: LENGT  =" + rioEditInt(IPAR, 12) + " MAXIMUM" +
+              rioEditInt(s.workSize(), 12));
     errorReturn();
     return;
   }
@@ -171,8 +171,8 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
     if (IPAR == 0 || IPAR == 1) {
       *found->flag = IPAR == 1;
       if (found->line == Line::Lzero) {
-        if (*found->flag) kaplPrint("     Zeroing of files:  IZERO  =" + fmtI(s.parm.IZERO, 6));
-        else kaplPrint("     Files Not cleared: LZERO  =" + fmtL(false, 8));
+        if (*found->flag) kaplPrint("     Zeroing of files:  IZERO  =" + rioEditInt(s.parm.IZERO, 6));
+        else kaplPrint("     Files Not cleared: LZERO  =" + rioEditLogical(false, 8));
       }
     }
     leaving(name, IPAR, IOP);
@@ -181,10 +181,10 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
 
   *found->value = IPAR;
   switch (found->line) {
-    case Line::Plain: kaplPrint(std::string(found->label) + fmtI(IPAR, found->width)); break;
+    case Line::Plain: kaplPrint(std::string(found->label) + rioEditInt(IPAR, found->width)); break;
     case Line::Lenext: {
       const float gigabytes = static_cast<float>(IPAR) * 8.0f / 1073741824.0f;
-      kaplPrint(std::string(found->label) + fmtI(IPAR, 12) + " Numbers" + fmtF(gigabytes, 8, 2) + " GB");
+      kaplPrint(std::string(found->label) + rioEditInt(IPAR, 12) + " Numbers" + rioEditFixed(gigabytes, 8, 2) + " GB");
       break;
     }
     default: break;

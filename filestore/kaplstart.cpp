@@ -38,7 +38,7 @@ void printArray(std::string_view label, std::span<const std::int64_t> values, st
       kaplPrint(line);
       line.clear();
     }
-    line += fmtI(values[static_cast<std::size_t>(i)], 6);
+    line += rioEditInt(values[static_cast<std::size_t>(i)], 6);
   }
   if (count > 0) kaplPrint(line);
 }
@@ -48,8 +48,8 @@ void openTrace(std::int64_t NCDA, std::int64_t NMDF, std::int64_t NSF, std::int6
                std::span<const std::int64_t> MCDFU, std::span<const std::int64_t> MMDFU,
                std::span<const std::int64_t> MSFU) {
   kaplPrint("");
-  kaplPrint("     ENTERING OPEN00 : NCDA=" + fmtI(NCDA, 4) + " NMDF=" + fmtI(NMDF, 4) + " NSF=" + fmtI(NSF, 4) +
-            " NWR=" + fmtI(NWR, 5));
+  kaplPrint("     ENTERING OPEN00 : NCDA=" + rioEditInt(NCDA, 4) + " NMDF=" + rioEditInt(NMDF, 4) + " NSF=" + rioEditInt(NSF, 4) +
+            " NWR=" + rioEditInt(NWR, 5));
   if (NSF > 0) printArray("MNWSR=", MNWSR, NSF);
   if (NMDF > 0) printArray("MNWS=", MNWS, NMDF);
   if (NCDA > 0) printArray("MCDFU=", MCDFU, 2);
@@ -63,7 +63,7 @@ void errorReturn(std::string_view routine) {
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM " + std::string(routine) + " ***");
   kaplPrint("");
-  kaplPrint("     ERROR FLAG =" + fmtI(kaplState().ctrl.IERR, 3));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(kaplState().ctrl.IERR, 3));
 }
 
 // Clears the work area and starts the layout at word 1.
@@ -203,17 +203,17 @@ void MDOP00(std::int64_t NMDF, std::int64_t NWR, std::span<const std::int64_t> M
       entry(18) = INDX;
       entry(19) = 0;
       if (c.IPSWMD >= 0)
-        kaplPrint("     MD-FILE" + fmtI(i, 5) + " RESERVED IO PACKET" + " WITH INDEX" + fmtI(c.NEXT, 4));
+        kaplPrint("     MD-FILE" + rioEditInt(i, 5) + " RESERVED IO PACKET" + " WITH INDEX" + rioEditInt(c.NEXT, 4));
       c.NEXT += kEntryLength;
       continue;
     }
     if (mnws == 0)
-      return fail(-6, "     *** MNWS(I)=0 I=" + fmtI(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+      return fail(-6, "     *** MNWS(I)=0 I=" + rioEditInt(i, 8) + " ILLEGAL FOR STANDARD VERSION ***");
     const std::int64_t sector = mnws == 1 ? NWR : (mnws > 1 ? mnws : -mnws);
     std::int64_t iu = u;
     std::int64_t mxphys = 0;
     const std::int64_t status = icat00Scratch(iu, sector, mxphys);
-    if (status < 0) return fail(-1, "     *** FILE NOT ESTABLISHED. STATUS:" + fmtI(status, 8) + " WORDS ***");
+    if (status < 0) return fail(-1, "     *** FILE NOT ESTABLISHED. STATUS:" + rioEditInt(status, 8) + " WORDS ***");
     if (i <= static_cast<std::int64_t>(MXLEN.size())) MXLEN[static_cast<std::size_t>(i - 1)] = mxphys;
     entry(11) = 0;
     entry(13) = 1000 * nspi + s.parm.NIPRL % 1000;
@@ -224,14 +224,14 @@ void MDOP00(std::int64_t NMDF, std::int64_t NWR, std::span<const std::int64_t> M
     entry(18) = INDX;
     entry(19) = 0;
     if (c.IPSWMD >= 0)
-      kaplPrint("     MD-FILE" + fmtI(i, 5) + " OPENED ON UNIT" + fmtI(u, 4) + " WITH INDEX" + fmtI(iu, 4) +
-                " MAX LENGTH=" + fmtI(mxphys, 12) + " WORDS" + " AND BLOCKSIZE=" + fmtI(sector, 6));
+      kaplPrint("     MD-FILE" + rioEditInt(i, 5) + " OPENED ON UNIT" + rioEditInt(u, 4) + " WITH INDEX" + rioEditInt(iu, 4) +
+                " MAX LENGTH=" + rioEditInt(mxphys, 12) + " WORDS" + " AND BLOCKSIZE=" + rioEditInt(sector, 6));
     c.NEXT += kEntryLength;
   }
   c.NRBUF = (c.LENGT - c.NEXT + 1) / (c.NWR + 5);
   if (c.NRBUF <= 2)
-    fail(-2, "     *** BUFFER AREA" + fmtI(c.LENGT - c.NEXT + 1, 8) + " WORDS TOO SMALL FOR" + " BUFFER SIZE" +
-                 fmtI(c.NWR + 5, 5) + " WORDS ***");
+    fail(-2, "     *** BUFFER AREA" + rioEditInt(c.LENGT - c.NEXT + 1, 8) + " WORDS TOO SMALL FOR" + " BUFFER SIZE" +
+                 rioEditInt(c.NWR + 5, 5) + " WORDS ***");
 }
 
 void SAOP00(std::int64_t NSF, std::span<const std::int64_t> MNWSR, std::span<const std::int64_t> MSFU) {
@@ -252,7 +252,7 @@ void SAOP00(std::int64_t NSF, std::span<const std::int64_t> MNWSR, std::span<con
     const std::int64_t record = at(MNWSR, j);
     if (msfu == 0) {
       if (c.IPSWSA >= 0)
-        kaplPrint("     SAVE-FILE" + fmtI(j, 3) + " RESERVED IO PACKET" + " WITH INDEX" + fmtI(c.NEXT, 4));
+        kaplPrint("     SAVE-FILE" + rioEditInt(j, 3) + " RESERVED IO PACKET" + " WITH INDEX" + rioEditInt(c.NEXT, 4));
       entry(14) = record;
       entry(15) = 0;
       entry(16) = 0;
@@ -264,11 +264,11 @@ void SAOP00(std::int64_t NSF, std::span<const std::int64_t> MNWSR, std::span<con
     if (icat00Scratch(iu, record, mxphys) < 0) return fail(-1);
     if (c.IPSWSA >= 0) {
       if (msfu > 0)
-        kaplPrint("     SAVE-FILE" + fmtI(j, 3) + " OPENED ON UNIT" + fmtI(msfu, 4) + " WITH INDEX" + fmtI(iu, 4) +
-                  " ON MAGNETIC TAPE" + " WITH BLOCKSIZE=" + fmtI(record, 6) + " WORDS");
+        kaplPrint("     SAVE-FILE" + rioEditInt(j, 3) + " OPENED ON UNIT" + rioEditInt(msfu, 4) + " WITH INDEX" + rioEditInt(iu, 4) +
+                  " ON MAGNETIC TAPE" + " WITH BLOCKSIZE=" + rioEditInt(record, 6) + " WORDS");
       else
-        kaplPrint("     SAVE-FILE" + fmtI(j, 3) + " OPENED ON UNIT" + fmtI(-msfu, 4) + " WITH INDEX" + fmtI(iu, 4) +
-                  " MAX LENGTH=" + fmtI(mxphys, 10) + " WORDS" + " AND BLOCKSIZE=" + fmtI(record, 6) + " WORDS");
+        kaplPrint("     SAVE-FILE" + rioEditInt(j, 3) + " OPENED ON UNIT" + rioEditInt(-msfu, 4) + " WITH INDEX" + rioEditInt(iu, 4) +
+                  " MAX LENGTH=" + rioEditInt(mxphys, 10) + " WORDS" + " AND BLOCKSIZE=" + rioEditInt(record, 6) + " WORDS");
     }
     entry(14) = record;
     entry(15) = mxphys;

@@ -21,6 +21,16 @@
 
 namespace liskavor {
 
+std::vector<std::int32_t> mdPackKeyword(std::string_view keyword) {
+  FixedText<8> text(keyword);
+  std::vector<std::int32_t> values(3);
+  std::int64_t nchar = 0;
+  std::int64_t nw = 0;
+  TPAK73(text.span(), nchar, values, nw, 1);
+  values.resize(static_cast<std::size_t>(nw));
+  return values;
+}
+
 // Characters of a file read with swapped byte order come back reversed
 // within each value; the repair works on 8-byte words.
 void mdRepairSwappedKeyword(std::int64_t F, std::span<std::int32_t, 6> v) {
@@ -74,19 +84,6 @@ std::int64_t modeOf(std::string_view status) {
   for (const Mode& m : kModes)
     if (ftEqual(status, m.keyword)) return m.mode;
   return 4;  // refused by the slot open
-}
-
-// The 8-character keyword packed as 4-byte values.
-std::vector<std::int32_t> packKeyword(std::string_view keyword) {
-  std::array<char, 8> text{};
-  text.fill(' ');
-  std::copy_n(keyword.begin(), std::min<std::size_t>(keyword.size(), 8), text.begin());
-  std::vector<std::int32_t> values(3);
-  std::int64_t nchar = 0;
-  std::int64_t nw = 0;
-  TPAK73(text, nchar, values, nw, 1);
-  values.resize(static_cast<std::size_t>(nw));
-  return values;
 }
 
 std::int32_t low(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -150,7 +147,7 @@ void errorExit(std::int64_t code) {
   kaplPrint("");
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM MAOP02 ***");
-  kaplPrint("     ERROR FLAG =" + fmtI(code, 8));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(code, 8));
   ERRH00();
 }
 
@@ -176,13 +173,13 @@ void writeControl(std::int64_t F, std::int64_t IU, std::int64_t& MXPHYS, std::st
   const bool isNew = ftEqual(status, "NEW");
   std::int64_t P = 1;
   const std::int64_t R = entry(INDX, 13) % 1000;
-  std::vector<std::int32_t> first = packKeyword(isNew ? "KAPLIN" : std::string(ftTrimmed(status)));
+  std::vector<std::int32_t> first = mdPackKeyword(isNew ? "KAPLIN" : std::string(ftTrimmed(status)));
   const std::vector<std::int32_t> data = firstRecord(isNew, entry(INDX, 19), R, NSPI);
   first.insert(first.end(), data.begin(), data.end());
   entry(INDX, 13) = 1000 * NSPI + entry(INDX, 13) % 1000;
   writeValues(F, P, first);
   if (isNew) {
-    writeValues(F, P, packKeyword("FILENAME"));
+    writeValues(F, P, mdPackKeyword("FILENAME"));
     std::vector<std::int32_t> name(21);
     std::string text(ftTrimmed(std::string_view(CNAME.data(), CNAME.size())));
     std::int64_t nchar = 0;
@@ -193,7 +190,7 @@ void writeControl(std::int64_t F, std::int64_t IU, std::int64_t& MXPHYS, std::st
     writeValues(F, P, name);
   }
   if (IU > 0) ALMD03(F, c.NWR, IU, MXPHYS, status, P);
-  std::vector<std::int32_t> end = packKeyword("IEND");
+  std::vector<std::int32_t> end = mdPackKeyword("IEND");
   end.insert(end.end(), {5, 0, 0, 0, 0});
   writeValues(F, P, end);
   if (c.IERR >= 0) ftAssign(STATUS, "EMPTY");
@@ -217,7 +214,7 @@ void readControl(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::int64_t
     ftAssign(STATUS, "ERROR");
     errorExit(kMdUnusableRecord);
     const std::string line =
-        " *** Integer data type in file:" + fmtI(F, 8) + " cannot be processed by this library version.";
+        " *** Integer data type in file:" + rioEditInt(F, 8) + " cannot be processed by this library version.";
     kaplPrint(line);
     kaplWrline(line);
   };
@@ -296,14 +293,14 @@ void readControl(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::int64_t
       const std::int64_t nextIU = -entry(next, 16);
       if (entry(next, 15) != 0 && entry(next, 19) != 0) {
         kaplPrint("");
-        kaplPrint(" *** File is open, IFILE:" + fmtI(G, 8));
+        kaplPrint(" *** File is open, IFILE:" + rioEditInt(G, 8));
         return errorExit(kMdAlreadyOpen);
       }
       return openFrom(G, NWS, nextIU, CNAME, STATUS, "EXTEND", os, depth + 1);
     }
     if (k.text == "RESULTS") {
       os.results = true;
-      if (c.IPSWMD > 0) kaplPrint("     MD-FILE" + fmtI(F, 5) + " Is Kaplin direct access Results file.");
+      if (c.IPSWMD > 0) kaplPrint("     MD-FILE" + rioEditInt(F, 5) + " Is Kaplin direct access Results file.");
       P += n + L;
       continue;
     }
@@ -326,14 +323,14 @@ void openFrom(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::span<char>
   const std::int64_t INDX = kEntryLength * F;
   const std::int64_t mode = modeOf(status);
   if (NWS == 0) {
-    kaplPrint("     *** NWS=0 I=" + fmtI(F, 8) + " ILLEGAL FOR STANDARD VERSION ***");
+    kaplPrint("     *** NWS=0 I=" + rioEditInt(F, 8) + " ILLEGAL FOR STANDARD VERSION ***");
     return errorExit(kMdBadBlockSize);
   }
   const std::int64_t block = NWS == 1 ? c.NWR : std::abs(NWS);
   if (status == "NEW") {
     const std::int64_t r = DAOP00(std::string_view(CNAME.data(), CNAME.size()), 1);
     if (r < 0) {
-      kaplWrline("     RENAME failed, IER = " + fmtI(r, 10));
+      kaplWrline("     RENAME failed, IER = " + rioEditInt(r, 10));
       return errorExit(kMdRenameFailed);
     }
   }
@@ -349,8 +346,8 @@ void openFrom(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::span<char>
   if (r < 0) {
     c.IERR = r;
     if (c.IPSWMD != -1) {
-      kaplPrint(" *** MD-FILE" + fmtI(F, 5) + " NOT OPENED. UNIT" + fmtI(unit, 4) + " INDEX" + fmtI(INDX - 18, 4) +
-                " STATUS:" + fmtI(r, 8));
+      kaplPrint(" *** MD-FILE" + rioEditInt(F, 5) + " NOT OPENED. UNIT" + rioEditInt(unit, 4) + " INDEX" + rioEditInt(INDX - 18, 4) +
+                " STATUS:" + rioEditInt(r, 8));
       nameLines();
     }
     ftAssign(STATUS, "ERROR");
@@ -358,8 +355,8 @@ void openFrom(std::int64_t F, std::int64_t NWS, std::int64_t IU, std::span<char>
     return;
   }
   if (c.IPSWMD >= 0) {
-    kaplPrint("     MD-FILE" + fmtI(F, 5) + " OPENED ON UNIT" + fmtI(unit, 4) + " WITH INDEX" + fmtI(INDX - 18, 4) +
-              " MAX LENGTH=" + fmtI(MXPHYS, 15) + " WORDS" + " AND BLOCKSIZE=" + fmtI(block, 6));
+    kaplPrint("     MD-FILE" + rioEditInt(F, 5) + " OPENED ON UNIT" + rioEditInt(unit, 4) + " WITH INDEX" + rioEditInt(INDX - 18, 4) +
+              " MAX LENGTH=" + rioEditInt(MXPHYS, 15) + " WORDS" + " AND BLOCKSIZE=" + rioEditInt(block, 6));
     nameLines();
   }
   entry(INDX, 11) = -1;
@@ -395,13 +392,13 @@ void MAOP02(std::int64_t IFILE, std::int64_t NWS, std::int64_t IU, std::span<cha
   const std::int64_t F = IFILE % kFileNumberModulus;
   if (F <= 0 || F > c.NMDF) {
     kaplPrint("");
-    kaplPrint(" *** FILE NUMBER IS WRONG" + fmtI(F, 8) + " MAXIMUM" + fmtI(c.NMDF, 8));
+    kaplPrint(" *** FILE NUMBER IS WRONG" + rioEditInt(F, 8) + " MAXIMUM" + rioEditInt(c.NMDF, 8));
     return errorExit(kMdOpenBadNumber);
   }
   const std::int64_t INDX = kEntryLength * F;
   if (entry(INDX, 15) != 0 && entry(INDX, 19) != 0) {
     kaplPrint("");
-    kaplPrint(" *** File is open, IFILE:" + fmtI(F, 8));
+    kaplPrint(" *** File is open, IFILE:" + rioEditInt(F, 8));
     return errorExit(kMdAlreadyOpen);
   }
   std::string status(ftTrimmed(std::string_view(STATUS.data(), STATUS.size())));
@@ -514,7 +511,7 @@ void closeError(std::int64_t code, const std::string& line) {
   kaplPrint("");
   kaplPrint(" *** ERROR RETURN FROM MACL02 ***");
   kaplPrint("");
-  kaplPrint("     ERROR FLAG =" + fmtI(code, 5));
+  kaplPrint("     ERROR FLAG =" + rioEditInt(code, 5));
   ERRH00();
 }
 
@@ -534,8 +531,8 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
     if (entry(INDX, 15) == 0) {
       if (c.IERR >= 0) c.IERR = kMdNotOpen;
       if (c.IPSWMD >= 0)
-        kaplPrint(" *** MD-FILE" + fmtI(F, 5) + " IS NOT OPEN." + "     NIPREA" + fmtI(entry(INDX, 13), 4) + " MRC" +
-                  fmtI(entry(INDX, 19), 12) + " KMAX" + fmtI(entry(INDX, 15), 12));
+        kaplPrint(" *** MD-FILE" + rioEditInt(F, 5) + " IS NOT OPEN." + "     NIPREA" + rioEditInt(entry(INDX, 13), 4) + " MRC" +
+                  rioEditInt(entry(INDX, 19), 12) + " KMAX" + rioEditInt(entry(INDX, 15), 12));
       entry(INDX, 19) = 0;
       return false;
     }
@@ -549,7 +546,7 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
     if (entry(INDX, 12) < 0) {
       const std::int64_t r = poolEndPending(INDX);
       if (r < 0) {
-        closeError(kMdPendingFailed, " *** Error from finish of asyncronous transfer. IST:" + fmtI(r, 6));
+        closeError(kMdPendingFailed, " *** Error from finish of asyncronous transfer. IST:" + rioEditInt(r, 6));
         return false;
       }
     }
@@ -557,7 +554,7 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
     const std::int64_t NWR = c.NWR;
     for (std::int64_t E = w(INDX + kNodeForward); E > INDX;) {
       if (++count > c.NRBUF) {
-        closeError(kMdUnusableRecord, "     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + fmtI(count, 8));
+        closeError(kMdUnusableRecord, "     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rioEditInt(count, 8));
         return false;
       }
       const std::int64_t next = w(E + kNodeForward);
@@ -572,7 +569,7 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
                                       std::span<const std::int64_t>(s.words(E + kNodeData, NWR), NWR),
                                       w(E + kNodeLad), INDX - 18);
         if (r != NWR) {
-          closeError(-2, " *** Error writing buffer to disk. IST:" + fmtI(r, 6));
+          closeError(-2, " *** Error writing buffer to disk. IST:" + rioEditInt(r, 6));
           return false;
         }
       }
@@ -582,12 +579,12 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
         const std::int64_t h = (INDX + w(E + kNodeLad)) % w(c.IXHASH + 1);
         c.IERR = kHashCorrupt;
         kaplPrint(" MACL02 Undetected error in hashing table." + std::string("        Hash value        ") +
-                  fmtI(h, 8));
-        kaplPrint("        Hash table index  " + fmtI(c.IXHASH + 3 + h, 8));
-        kaplPrint("        Hash table entry L" + fmtI(w(c.IXHASH + 3 + h), 8));
-        kaplPrint("        Buffer index   LAD" + fmtI(E, 8));
-        kaplPrint("        NRBUF=" + fmtI(c.NRBUF, 8));
-        kaplPrint("        Record address" + fmtI(w(E + kNodeLad), 12));
+                  rioEditInt(h, 8));
+        kaplPrint("        Hash table index  " + rioEditInt(c.IXHASH + 3 + h, 8));
+        kaplPrint("        Hash table entry L" + rioEditInt(w(c.IXHASH + 3 + h), 8));
+        kaplPrint("        Buffer index   LAD" + rioEditInt(E, 8));
+        kaplPrint("        NRBUF=" + rioEditInt(c.NRBUF, 8));
+        kaplPrint("        Record address" + rioEditInt(w(E + kNodeLad), 12));
         s.xfer.traceCode = 3;
         TRIO02(0);
         HCHK02();
@@ -622,16 +619,16 @@ void MACL02(std::int64_t IFIL) {
   std::int64_t lastL = 0;
   if (c.IPSWMD > 2) {
     kaplPrint("");
-    kaplPrint("     ENTERING MACL02 : IFIL=" + fmtI(F, 5));
+    kaplPrint("     ENTERING MACL02 : IFIL=" + rioEditInt(F, 5));
   }
   auto leaving = [&]() {
     if (c.IPSWMD > 0) {
       kaplPrint("");
-      kaplPrint("     LEAVING MACL02 : NW=" + fmtI(lastL, 8));
+      kaplPrint("     LEAVING MACL02 : NW=" + rioEditInt(lastL, 8));
     }
   };
   if (F > c.NMDF) {
-    closeError(kMdCloseBadNumber, " *** FILE NUMBER IS WRONG" + fmtI(F, 8) + " MAXIMUM" + fmtI(c.NMDF, 8));
+    closeError(kMdCloseBadNumber, " *** FILE NUMBER IS WRONG" + rioEditInt(F, 8) + " MAXIMUM" + rioEditInt(c.NMDF, 8));
     return leaving();
   }
   if (F > 0) {
@@ -677,7 +674,7 @@ void CLOS02() {
     c.IERR = code;
     kaplPrint("");
     kaplPrint(" *** ERROR RETURN FROM CLOS02 ***");
-    kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
     ERRH00();
   };
   if (c.IXHASH <= 0 || s.firstNode <= 0) return;
@@ -693,12 +690,12 @@ void CLOS02() {
       if (r < 0) {
         if (r == kDiskFull) {
           kaplPrint("     Unable to extend file when writing.");
-          kaplPrint("     Buffer index" + fmtI(E, 8) + " File address" + fmtI(w(E + kNodeLad), 12) + " MRC" +
-                    fmtI(w(owner), 12));
+          kaplPrint("     Buffer index" + rioEditInt(E, 8) + " File address" + rioEditInt(w(E + kNodeLad), 12) + " MRC" +
+                    rioEditInt(w(owner), 12));
           return fail(kDiskFull);
         }
-        kaplPrint("     ERROR RETURN FROM ICHK00. IST:" + fmtI(r, 4) + " UNIT:" + fmtI(w(owner - 3), 10) +
-                  " INDT:" + fmtI(owner, 10));
+        kaplPrint("     ERROR RETURN FROM ICHK00. IST:" + rioEditInt(r, 4) + " UNIT:" + rioEditInt(w(owner - 3), 10) +
+                  " INDT:" + rioEditInt(owner, 10));
         return fail(-11);
       }
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -34,6 +35,10 @@ void MAOP02(std::int64_t IFILE, std::int64_t NWS, std::int64_t IU, std::span<cha
 void MACL02(std::int64_t IFIL);
 // Writes back and releases the whole buffer pool.
 void CLOS02();
+
+// A control-record keyword (8 characters, blank-padded or cut) packed as
+// TPAK73 packs it: the length word and two words of characters.
+std::vector<std::int32_t> mdPackKeyword(std::string_view keyword);
 
 // The six 4-byte values of a control-record keyword read from file F: when
 // the file was written in the other byte order, their characters are put

@@ -30,8 +30,8 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
   KaplCtrl& c = s.ctrl;
   if (c.IERR < 0) return;
   const std::int64_t IP0 = IP;
-  const std::string entry = "     ENTERING MDCI02 :" + std::string(" IFILE=") + fmtI(IFILE, 6) + " IP=" + fmtI(IP0, 6) +
-                            " NW=" + fmtI(NW, 6) + " I =" + fmtI(I, 10);
+  const std::string entry = "     ENTERING MDCI02 :" + std::string(" IFILE=") + rioEditInt(IFILE, 6) + " IP=" + rioEditInt(IP0, 6) +
+                            " NW=" + rioEditInt(NW, 6) + " I =" + rioEditInt(I, 10);
   if (c.IPSWMD >= 3) {
     kaplPrint("");
     kaplPrint(entry);
@@ -39,7 +39,7 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
   auto leaving = [&]() {
     if (c.IPSWMD >= 3) {
       kaplPrint("");
-      kaplPrint("     LEAVING MDCI02 :" + std::string(" IP=") + fmtI(IP, 6));
+      kaplPrint("     LEAVING MDCI02 :" + std::string(" IP=") + rioEditInt(IP, 6));
     }
   };
   auto report = [&]() {
@@ -49,7 +49,7 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
     kaplPrint("");
     kaplPrint(" *** ERROR RETURN FROM MDCI02 ***");
     kaplPrint("");
-    kaplPrint("     ERROR FLAG =" + fmtI(c.IERR, 3));
+    kaplPrint("     ERROR FLAG =" + rioEditInt(c.IERR, 3));
     kaplPrint(entry);
     leaving();
   };
@@ -113,8 +113,8 @@ void EXTM11(std::span<const double> A, std::span<double> B, std::int64_t MA, std
             std::int64_t NB, std::int64_t IA, std::int64_t JA, std::int64_t& IERR) {
   const KaplCtrl& c = kaplState().ctrl;
   IERR = 0;
-  const std::string entry = std::string(" ENTERING KAPLIN ROUTINE EXTM11") + " WITH MA,NA,MB,NB,IA,JA=" + fmtI(MA, 5) +
-                            fmtI(NA, 5) + fmtI(MB, 5) + fmtI(NB, 5) + fmtI(IA, 5) + fmtI(JA, 5);
+  const std::string entry = std::string(" ENTERING KAPLIN ROUTINE EXTM11") + " WITH MA,NA,MB,NB,IA,JA=" + rioEditInt(MA, 5) +
+                            rioEditInt(NA, 5) + rioEditInt(MB, 5) + rioEditInt(NB, 5) + rioEditInt(IA, 5) + rioEditInt(JA, 5);
   if (c.IPSW[0] > 0) {
     kaplPrint("");
     kaplPrint(entry);
@@ -128,7 +128,7 @@ void EXTM11(std::span<const double> A, std::span<double> B, std::int64_t MA, std
     IERR = -1;
     kaplPrint("");
     kaplPrint(" *** ERROR RETURN FROM KAPLIN ROUTINE EXTM11 ***");
-    kaplPrint("     ERROR FLAG IERR = " + fmtI(IERR, 4));
+    kaplPrint("     ERROR FLAG IERR = " + rioEditInt(IERR, 4));
     kaplPrint("");
     kaplPrint(entry);
     kaplPrint("");

@@ -69,13 +69,13 @@ std::string entryLine(const Call& c) {
   switch (c.routine) {
     case Routine::MAWI02:
     case Routine::MAWT02:
-      return "     ENTERING " + name + ": IFILE=" + fmtI(c.IFILE, 4) + "  IPT=" + fmtI(c.IPT, 12) + "  NW=" +
-             fmtI(c.NW, 10) + (c.routine == Routine::MAWT02 ? "  MRC=" : "");
+      return "     ENTERING " + name + ": IFILE=" + rioEditInt(c.IFILE, 4) + "  IPT=" + rioEditInt(c.IPT, 12) + "  NW=" +
+             rioEditInt(c.NW, 10) + (c.routine == Routine::MAWT02 ? "  MRC=" : "");
     case Routine::MAWS02:
-      return "     ENTERING MAWS02 : IFILE=" + fmtI(c.IFILE, 4) + " IPT=" + fmtI(c.IPT, 15) + " NW=" + fmtI(c.NW, 10);
+      return "     ENTERING MAWS02 : IFILE=" + rioEditInt(c.IFILE, 4) + " IPT=" + rioEditInt(c.IPT, 15) + " NW=" + rioEditInt(c.NW, 10);
     default:
-      return "     ENTERING " + name + " : IFILE=" + fmtI(c.IFILE, 4) + " IPT=" + fmtI(c.IPT, 15) + " NW=" +
-             fmtI(c.NW, 8);
+      return "     ENTERING " + name + " : IFILE=" + rioEditInt(c.IFILE, 4) + " IPT=" + rioEditInt(c.IPT, 15) + " NW=" +
+             rioEditInt(c.NW, 8);
   }
 }
 
@@ -94,8 +94,8 @@ void enterTrace(const Call& c) {
     }
     if (k.IPSWMD >= 1 && c.NW >= 10000) {
       empty();
-      kaplPrint("     Large MD transfer:  IFILE=" + fmtI(c.IFILE, 4) + "  IPT=" + fmtI(c.IPT, 12) + "  NW=" +
-                fmtI(c.NW, 10));
+      kaplPrint("     Large MD transfer:  IFILE=" + rioEditInt(c.IFILE, 4) + "  IPT=" + rioEditInt(c.IPT, 12) + "  NW=" +
+                rioEditInt(c.NW, 10));
     }
     return;
   }
@@ -110,8 +110,8 @@ void leaveTrace(const Call& c, std::int64_t IPT, bool afterError) {
   const std::string name = nameOf(c.routine);
   if (c.routine == Routine::MAWI02 || c.routine == Routine::MAWT02) {
     if (k.IPSWMD >= 2 || afterError) {
-      std::string line = "     LEAVING " + name + " : IPT=" + fmtI(IPT, 12);
-      if (c.memoryWrite) line += " IPV=" + fmtI(c.IPV, 10);
+      std::string line = "     LEAVING " + name + " : IPT=" + rioEditInt(IPT, 12);
+      if (c.memoryWrite) line += " IPV=" + rioEditInt(c.IPV, 10);
       kaplPrint(line);
     }
     return;
@@ -119,9 +119,9 @@ void leaveTrace(const Call& c, std::int64_t IPT, bool afterError) {
   if (k.IPSWMD <= 0) return;
   empty();
   if (c.routine == Routine::MAWS02)
-    kaplPrint("     LEAVING MAWS02 : IPT=" + fmtI(IPT, 15) + " IPV=" + fmtI(c.IPV, 15));
+    kaplPrint("     LEAVING MAWS02 : IPT=" + rioEditInt(IPT, 15) + " IPV=" + rioEditInt(c.IPV, 15));
   else
-    kaplPrint("     LEAVING " + name + " : IPT=" + fmtI(IPT, 15));
+    kaplPrint("     LEAVING " + name + " : IPT=" + rioEditInt(IPT, 15));
 }
 
 std::string messageOf(std::int64_t code, const Call& c) {
@@ -130,14 +130,14 @@ std::string messageOf(std::int64_t code, const Call& c) {
     case kMdReadOutside: return "Attempt to read outside written data.";
     case kMdWriteOutside: return "Attempt to write outside file limit.";
     case kMdNotSectorStart: return "Pointer is not a sector boundary on direct transfer.";
-    case kMdDirectFailed: return "Error status from direct transfer routine." + fmtI(c.failingStatus, 8);
+    case kMdDirectFailed: return "Error status from direct transfer routine." + rioEditInt(c.failingStatus, 8);
     case kMdNoSpace:
       if (c.routine == Routine::MAWI02 || c.routine == Routine::MAWT02) return "Unable to increase file size. ";
-      return "Error status from direct transfer routine." + fmtI(c.failingStatus, 8);
+      return "Error status from direct transfer routine." + rioEditInt(c.failingStatus, 8);
     case kMdBadControl: return "Error in file control information.";
     case kMdCannotConvert: return "Unable to convert integer data.";
-    case kMdFileNotOpen: return "File is not open. IFILE" + fmtI(c.IFILE, 4);
-    case kMdWriteProtected: return "File is protected against writing. IFILE=" + fmtI(c.IFILE, 4);
+    case kMdFileNotOpen: return "File is not open. IFILE" + rioEditInt(c.IFILE, 4);
+    case kMdWriteProtected: return "File is protected against writing. IFILE=" + rioEditInt(c.IFILE, 4);
     default: return "";
   }
 }
@@ -158,8 +158,8 @@ void fail(Call& c, std::int64_t code) {
     kaplPrint("     " + message);
   };
   auto inputArguments = [&]() {
-    kaplPrint("     Input arguments: IFILE=" + fmtI(c.IFILE, 4) + "  IPT=" + fmtI(c.IPT, 12) + "  NW=" +
-              fmtI(c.NW, 10) + "  MRC=" + fmtI(mrcOf(c.IFILE), 12));
+    kaplPrint("     Input arguments: IFILE=" + rioEditInt(c.IFILE, 4) + "  IPT=" + rioEditInt(c.IPT, 12) + "  NW=" +
+              rioEditInt(c.NW, 10) + "  MRC=" + rioEditInt(mrcOf(c.IFILE), 12));
   };
   bool dump = k.IPSWMD > 0;
   switch (c.routine) {
@@ -171,7 +171,7 @@ void fail(Call& c, std::int64_t code) {
       empty();
       kaplPrint(banner);
       empty();
-      kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+      kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
       kaplPrint(entryLine(c));
       break;
     case Routine::MARD02:
@@ -181,14 +181,14 @@ void fail(Call& c, std::int64_t code) {
       kaplPrint(banner);
       messageLine(true);
       empty();
-      kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+      kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
       kaplPrint(entryLine(c));
       break;
     case Routine::MAWI02:
     case Routine::MAWT02:
       if (code == kMdCannotConvert) {
         messageLine(true);
-        kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+        kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
         inputArguments();
         break;
       }
@@ -196,19 +196,19 @@ void fail(Call& c, std::int64_t code) {
       empty();
       kaplPrint(banner);
       if (code == kMdNoSpace) {
-        kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+        kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
         const std::int64_t INDX = c.INDX;
-        kaplPrint("     Unable to increase file size. IST=" + fmtI(c.failingStatus, 8) + " INDF=" +
-                  fmtI(INDX > 0 ? w(INDX + kIndf) : 0, 5) + " MRC=" + fmtI(INDX > 0 ? w(INDX) : 0, 12) +
-                  "KMAX=" + fmtI(INDX > 0 ? w(INDX + kKmax) : 0, 12));
+        kaplPrint("     Unable to increase file size. IST=" + rioEditInt(c.failingStatus, 8) + " INDF=" +
+                  rioEditInt(INDX > 0 ? w(INDX + kIndf) : 0, 5) + " MRC=" + rioEditInt(INDX > 0 ? w(INDX) : 0, 12) +
+                  "KMAX=" + rioEditInt(INDX > 0 ? w(INDX + kKmax) : 0, 12));
         inputArguments();
       } else if (code == kMdWriteProtected && c.routine == Routine::MAWT02) {
-        kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+        kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
         messageLine(true);
         dump = false;
       } else {
         messageLine(code == kMdFileNotOpen || code == kMdWriteProtected);
-        kaplPrint("     ERROR FLAG =" + fmtI(code, 3));
+        kaplPrint("     ERROR FLAG =" + rioEditInt(code, 3));
         inputArguments();
       }
       break;
@@ -219,15 +219,15 @@ void fail(Call& c, std::int64_t code) {
       kaplPrint(banner);
       if (code == kMdWriteProtected) {
         empty();
-        kaplPrint("     ERROR FLAG =" + fmtI(code, 5));
+        kaplPrint("     ERROR FLAG =" + rioEditInt(code, 5));
         messageLine(true);
         dump = false;
         break;
       }
       messageLine(true);
       empty();
-      kaplPrint("     ERROR FLAG =" + fmtI(code, 5));
-      kaplPrint(entryLine(c) + fmtI(mrcOf(c.IFILE), 15));
+      kaplPrint("     ERROR FLAG =" + rioEditInt(code, 5));
+      kaplPrint(entryLine(c) + rioEditInt(mrcOf(c.IFILE), 15));
       dump = true;
       break;
   }
@@ -373,8 +373,8 @@ std::int64_t directMove(Call& c, std::int64_t INDX, std::int64_t& JPT, std::int6
         empty();
         kaplPrint(" *** WARNING FROM " + std::string(nameOf(c.routine)) + " ***");
         kaplPrint(std::string(c.routine == Routine::MAWS02 ? "     " : "      ") +
-                  "Incomplete asynchronous transfer from MD-file" + fmtI(c.IFILE, 3) + " FILE IDENTIFIER" +
-                  fmtI(FID, 8) + " STATUS=" + fmtI(moved, 8) + " NWTR=" + fmtI(NWTR, 8));
+                  "Incomplete asynchronous transfer from MD-file" + rioEditInt(c.IFILE, 3) + " FILE IDENTIFIER" +
+                  rioEditInt(FID, 8) + " STATUS=" + rioEditInt(moved, 8) + " NWTR=" + rioEditInt(NWTR, 8));
       }
       NWTR = left;
     }

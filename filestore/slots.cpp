@@ -104,20 +104,20 @@ void earlyTransferError(bool write, const std::string& detail) {
 std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<std::int64_t> buffer,
                       std::int64_t A, std::int64_t countSlot) {
   if (INDU == 0) {
-    earlyTransferError(write, "     INDU equal 0 " + fmtI(INDU, 10));
+    earlyTransferError(write, "     INDU equal 0 " + rioEditInt(INDU, 10));
     return -1;
   }
   if (!packetInside(INDU) || (countSlot != INDU && !packetInside(countSlot))) {
-    earlyTransferError(write, "     INDU outside the file table " + fmtI(INDU, 10));
+    earlyTransferError(write, "     INDU outside the file table " + rioEditInt(INDU, 10));
     return -1;
   }
   const std::int64_t nws = packet(INDU, kSector);
   if (nws <= 0) {
-    earlyTransferError(write, "     Slot not open, sector size " + fmtI(nws, 10));
+    earlyTransferError(write, "     Slot not open, sector size " + rioEditInt(nws, 10));
     return -1;
   }
   if (A < 0 || A % nws != 0) {
-    earlyTransferError(write, "     Transfer address not at start of sector : " + fmtI(A, 10));
+    earlyTransferError(write, "     Transfer address not at start of sector : " + rioEditInt(A, 10));
     return -1;
   }
   if (n == 0) {
@@ -125,7 +125,7 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     return 0;
   }
   if (n < 0) {
-    earlyTransferError(write, "     Negative number of words " + fmtI(n, 10));
+    earlyTransferError(write, "     Negative number of words " + rioEditInt(n, 10));
     return -1;
   }
   std::int64_t& L = packet(INDU, kLength);
@@ -138,7 +138,7 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     if (count > static_cast<std::int64_t>(buffer.size())) {
       // The whole sectors must come from the caller's array; never write
       // words from beyond it.
-      earlyTransferError(write, "     Buffer shorter than whole sectors : " + fmtI(count, 10));
+      earlyTransferError(write, "     Buffer shorter than whole sectors : " + rioEditInt(count, 10));
       return -1;
     }
     CIOXFR(handle, 1, A, count, buffer, error, result);
@@ -153,10 +153,10 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
   }
   if (result <= 0) {
     const std::string detail =
-        write ? "     Error status from direct access CIO write:" + fmtI(result, 5) + " File" + fmtI(handle, 10) +
-                    " Pointer" + fmtI(A, 15) + " Length" + fmtI(count, 10) + " Errno:" + fmtI(error, 10)
-              : "     Error status from direct access CIO read:" + fmtI(result, 5) + " File" + fmtI(handle, 5) +
-                    " Pointer" + fmtI(A, 15) + " Length" + fmtI(count, 10) + " Errno:" + fmtI(error, 10);
+        write ? "     Error status from direct access CIO write:" + rioEditInt(result, 5) + " File" + rioEditInt(handle, 10) +
+                    " Pointer" + rioEditInt(A, 15) + " Length" + rioEditInt(count, 10) + " Errno:" + rioEditInt(error, 10)
+              : "     Error status from direct access CIO read:" + rioEditInt(result, 5) + " File" + rioEditInt(handle, 5) +
+                    " Pointer" + rioEditInt(A, 15) + " Length" + rioEditInt(count, 10) + " Errno:" + rioEditInt(error, 10);
     kaplPrint(write ? " *** ERROR ***  Error detected in IOUT00 "
                     : " *** ERROR ***  Error detected in IOUT00( module IINP00) ");
     CMSG00(detail);
@@ -185,7 +185,7 @@ void sequentialError(const std::string& detail, const std::string& banner, std::
   kaplPrint(banner);
   CMSG00(detail);
   kaplWrline(" *** " + detail.substr(5));
-  const std::string text = "     RECORD I/O FACILITY NOT AVAILABLE, STATUS" + fmtI(status, 10);
+  const std::string text = "     RECORD I/O FACILITY NOT AVAILABLE, STATUS" + rioEditInt(status, 10);
   CMSG00(text);
   kaplWrline(text);
 }
@@ -202,28 +202,28 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
   KaplState& s = kaplState();
   const std::int64_t status = ISTAT;
   if (INDU <= 0) {
-    icatError("     INDU less equal 0 " + fmtI(INDU, 10));
+    icatError("     INDU less equal 0 " + rioEditInt(INDU, 10));
     return -1;
   }
   if (!packetInside(INDU)) {
-    icatError("     INDU outside the file table " + fmtI(INDU, 10));
+    icatError("     INDU outside the file table " + rioEditInt(INDU, 10));
     return -1;
   }
   if (NWS <= 0) {
-    icatError("     NWS less equal 0 " + fmtI(NWS, 10));
+    icatError("     NWS less equal 0 " + rioEditInt(NWS, 10));
     return -2;
   }
   if (status != kStatusNew && status != kStatusOld && status != kStatusUnknown && status != kStatusScratch &&
       status != kStatusRead) {
-    icatError("     Illegal ISTAT :" + fmtI(status, 10));
+    icatError("     Illegal ISTAT :" + rioEditInt(status, 10));
     return -3;
   }
   if (IORG != kOrgSequential && IORG != kOrgDirect) {
-    icatError("     Illegal IORG : " + fmtI(IORG, 10));
+    icatError("     Illegal IORG : " + rioEditInt(IORG, 10));
     return -4;
   }
   if (IU < 0) {
-    icatError("     Negative unit number :" + fmtI(IU, 10));
+    icatError("     Negative unit number :" + rioEditInt(IU, 10));
     return -5;
   }
 
@@ -236,13 +236,13 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
   if (inScratchArea) {
     const std::string prefix = scratchPrefix();
     if (prefix.empty()) {
-      icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + fmtI(-1, 10),
+      icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + rioEditInt(-1, 10),
                       " *** ERROR ***, ICAT00 has detected CIO I/O  error:", systemErrorText(ENAMETOOLONG));
       return -1;
     }
     if (IRST00() % 2 != 0)
       name = std::string(ftStripped(prefix)) + std::string(ftStripped(name)) +
-             std::string(ftStripped(fmtI(NSTA00(), 10)));
+             std::string(ftStripped(rioEditInt(NSTA00(), 10)));
     else
       name = prefix + name;
   }
@@ -250,13 +250,13 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
   if (IORG == kOrgSequential) {
     // Sequential slots are files of unformatted records of the record-I/O
     // facility, which this program does not have.
-    sequentialError("     Sequential open failed, IOSTAT = " + fmtI(kNoRecordIo, 10),
+    sequentialError("     Sequential open failed, IOSTAT = " + rioEditInt(kNoRecordIo, 10),
                     " *** ERROR ***, ICAT00 has detected I/O error:", kNoRecordIo);
     return -kNoRecordIo;
   }
 
   if (name.size() > kMaxFileName) {
-    icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + fmtI(-1, 10),
+    icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + rioEditInt(-1, 10),
                     " *** ERROR ***, ICAT00 has detected CIO I/O  error:", systemErrorText(ENAMETOOLONG));
     return -1;
   }
@@ -272,7 +272,7 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
     CIOOPN(status, error, handle, length, openName);
   }
   if (handle < 1) {
-    icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + fmtI(handle, 10),
+    icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + rioEditInt(handle, 10),
                     " *** ERROR ***, ICAT00 has detected CIO I/O  error:", systemErrorText(static_cast<int>(error)));
     return handle < 0 ? handle : -1;
   }
@@ -287,8 +287,8 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
 
   if (s.ctrl.IPSWMD >= 0) {
     kaplPrint(" Direct file opened: " + openName);
-    kaplPrint(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + fmtI(IU, 10) + fmtI(NWS, 10) + fmtI(handle, 6) +
-              fmtI(length, 20) + "   " + statusText(status));
+    kaplPrint(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :  " + rioEditInt(IU, 10) + rioEditInt(NWS, 10) + rioEditInt(handle, 6) +
+              rioEditInt(length, 20) + "   " + statusText(status));
   }
 
   const std::int64_t slot = slotNumber(INDU);
@@ -342,7 +342,7 @@ std::int64_t IOUT00(std::int64_t INDU, std::int64_t n, std::span<const std::int6
 std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> buffer, std::int64_t A,
                     std::int64_t countSlot) {
   if (n > static_cast<std::int64_t>(buffer.size())) {
-    earlyTransferError(false, "     Buffer shorter than the words asked : " + fmtI(n, 10));
+    earlyTransferError(false, "     Buffer shorter than the words asked : " + rioEditInt(n, 10));
     return -1;
   }
   return transfer(false, INDU, n, buffer, A, countSlot);
@@ -397,35 +397,35 @@ std::int64_t IDAX00(std::int64_t operation, std::int64_t unit, std::int64_t reco
   if (operation != 1 && operation != 2) return -999;
   // Records of a direct-access unit belong to the record-I/O facility.
   sequentialError("     Direct record " + std::string(operation == 1 ? "write" : "read") + " on unit : " +
-                      fmtI(unit, 10) + " record" + fmtI(record, 10) + " words" + fmtI(n, 10),
+                      rioEditInt(unit, 10) + " record" + rioEditInt(record, 10) + " words" + rioEditInt(n, 10),
                   " *** ERROR ***  Error detected in IDAX00", kNoRecordIo);
   return kNoRecordIo;
 }
 
 std::int64_t ITPO00(std::int64_t INDU, std::span<const std::int64_t>) {
-  sequentialError("     Error writing on unit : " + fmtI(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
-                      ". Status is :" + fmtI(kNoRecordIo, 10),
+  sequentialError("     Error writing on unit : " + rioEditInt(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
+                      ". Status is :" + rioEditInt(kNoRecordIo, 10),
                   " *** ERROR ***  Error detected in ITPO00", kNoRecordIo);
   return -kNoRecordIo;
 }
 
 std::int64_t ITPI00(std::int64_t INDU, std::span<std::int64_t>) {
-  sequentialError("     Error reading on unit:" + fmtI(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
-                      ". Status is:" + fmtI(kNoRecordIo, 10),
+  sequentialError("     Error reading on unit:" + rioEditInt(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
+                      ". Status is:" + rioEditInt(kNoRecordIo, 10),
                   " *** ERROR ***  Error detected in ITPI00", kNoRecordIo);
   return -kNoRecordIo;
 }
 
 std::int64_t ITPR00(std::int64_t INDU) {
-  sequentialError("     Error rewinding unit:" + fmtI(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
-                      ". Status is:" + fmtI(kNoRecordIo, 10),
+  sequentialError("     Error rewinding unit:" + rioEditInt(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
+                      ". Status is:" + rioEditInt(kNoRecordIo, 10),
                   "  ** ERROR **   Error detected in ITPR00", kNoRecordIo);
   return -kNoRecordIo;
 }
 
 std::int64_t ITPB00(std::int64_t INDU) {
-  sequentialError("     Error backspaceing unit:" + fmtI(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
-                      ". Status is:" + fmtI(kNoRecordIo, 10),
+  sequentialError("     Error backspaceing unit:" + rioEditInt(packetInside(INDU) ? packet(INDU, kUnit) : 0, 10) +
+                      ". Status is:" + rioEditInt(kNoRecordIo, 10),
                   "  ** ERROR **  Error detected in ITPB00", kNoRecordIo);
   return -kNoRecordIo;
 }

@@ -237,6 +237,6 @@ struct LexCommon {
   MaybeText doubleFormat;
 };
 LexCommon& lexcom();
-void resetLexcom();
+void lexcomReset();
 
 }  // namespace liskavor

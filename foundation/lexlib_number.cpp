@@ -206,7 +206,7 @@ void valueText(double value, bool doublePrecision, std::string_view justificatio
 
 LexCommon& lexcom() { return gLexcom; }
 
-void resetLexcom() { lexcom() = LexCommon{}; }
+void lexcomReset() { lexcom() = LexCommon{}; }
 
 bool LxTextToDouble(NullableText text, double& value) {
   value = 0.0;

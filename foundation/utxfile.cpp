@@ -78,13 +78,6 @@ constexpr IoErrorText kIoErrorTexts[] = {
 };
 static_assert(std::size(kIoErrorTexts) == 56);
 
-// An integer right-aligned in WIDTH columns; empty when it does not fit.
-std::string rightAligned(long long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > width) return {};
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 // The seven open statuses.
 enum class OpenKind { Old, Read, Append, New, Print, Scratch, Unknown };
 
@@ -271,17 +264,16 @@ void UXCREN(std::string_view oldName, std::string_view newName, int& ios) {
 
 void UXIOER(int ios, FText text) {
   ftBlank(text);
-  const std::string key = rightAligned(ios, 6);
+  const std::string key = rioEditInt(ios, 6);  // asterisks match no number
   for (const IoErrorText& e : kIoErrorTexts) {
-    if (!key.empty() && rightAligned(e.number, 6) == key) {
+    if (rioEditInt(e.number, 6) == key) {
       ftAssign(text, key + ":" + std::string(e.text));
       return;
     }
   }
   ftAssign(text, "OPERATING SYSTEM MESSAGE NO.:");
   if (text.size() >= 36) {
-    std::string number = rightAligned(ios, 6);
-    if (number.empty()) number = "******";
+    const std::string number = rioEditInt(ios, 6);
     std::copy(number.begin(), number.end(), text.begin() + 30);
   }
 }
@@ -305,8 +297,7 @@ void UXFLDI(FText text, int i1, int i2, int ival) {
   if (i1 < 1 || i2 < i1 || static_cast<std::size_t>(i2) > text.size()) return;
   const std::size_t width = static_cast<std::size_t>(i2 - i1 + 1);
   FText field = text.subspan(static_cast<std::size_t>(i1 - 1), width);
-  std::string value = width < 100 ? rightAligned(ival, width) : std::string();
-  if (value.empty()) value.assign(width, '*');
+  const std::string value = rioEditInt(ival, static_cast<int>(width));
   std::copy(value.begin(), value.end(), field.begin());
 }
 

@@ -85,10 +85,9 @@ struct GammaState {
   GammaConstants c;
 };
 
-GammaState& gammaState() {
-  static GammaState state;
-  return state;
-}
+GammaState gGamma;
+
+GammaState& gammaState() { return gGamma; }
 
 void fatal(const char* message, int nerr) {
   SETERR(message, static_cast<int>(std::char_traits<char>::length(message)), nerr, kErrorOptionFatal);
@@ -117,6 +116,8 @@ double aint(double x) { return std::trunc(x); }
 double signOf(double magnitude, double sign) { return std::copysign(std::fabs(magnitude), sign); }
 
 }  // namespace
+
+void gammaReset() { gGamma = GammaState{}; }
 
 double DCSEVL(double x, std::span<const double> cs, int n) {
   if (n < 1) {

@@ -49,6 +49,9 @@ void D9GAML(double& xmin, double& xmax);
 // Sum of the first n terms of the Chebyshev series cs at x (Clenshaw).
 double DCSEVL(double x, std::span<const double> cs, int n);
 
+// Drops the constants the routines above compute on their first call.
+void gammaReset();
+
 // Number of terms of the series os (nos coefficients) needed for accuracy eta.
 int INITDS(std::span<const double> os, int nos, float eta);
 

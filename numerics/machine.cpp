@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "numerics/nmerrout.h"
+#include "platform/ftext.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -24,22 +25,21 @@ struct ErrorPackageState {
   int savedNumber = 0;
 };
 
-ErrorPackageState& errpkg() {
-  static ErrorPackageState state;
-  return state;
-}
+ErrorPackageState gErrpkg;
+
+// Machine constants of I1MACH: units, word sizes and ranges of this platform.
+constexpr std::array<int, 16> kIntegerConstants = {
+    5, 6, 7, 6, 32, 4, 2, 31, 2147483647, 2, 24, -127, 127, 56, -127, 127};
+
+ErrorPackageState& errpkg() { return gErrpkg; }
 
 // The two records that E9RINT writes, " ERROR nnnn IN " and then, over the
 // same line by carriage control "+", 14 blanks and the message, read as the
 // one line a printer shows: the number, then the message from column 16.
 std::string savedErrorLine() {
   const ErrorPackageState& s = errpkg();
-  char head[32];
-  std::snprintf(head, sizeof head, " ERROR %4d IN ", s.savedNumber);
-  std::string line = head;
-  line += s.savedMessage;
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
+  const std::string line = " ERROR " + rioEditInt(s.savedNumber, 4) + " IN " + s.savedMessage;
+  return std::string(ftTrimmed(line));
 }
 
 void issue(std::vector<std::string> lines, int isev) {
@@ -82,9 +82,7 @@ double D1MACH(int i) {
 }
 
 int I1MACH(int i) {
-  static constexpr std::array<int, 16> kConstants = {
-      5, 6, 7, 6, 32, 4, 2, 31, 2147483647, 2, 24, -127, 127, 56, -127, 127};
-  if (i >= 1 && i <= 16) return kConstants[static_cast<std::size_t>(i - 1)];
+  if (i >= 1 && i <= 16) return kIntegerConstants[static_cast<std::size_t>(i - 1)];
   // The record began with the carriage-control "1" (new page); the text is
   // what follows it.
   issue({"ERROR    1 IN I1MACH - I OUT OF BOUNDS"}, kNmSevError);
@@ -120,7 +118,7 @@ void ERSTOP() {
 
 int nmErrorNumber() { return errpkg().errorNumber; }
 
-void resetErrorPackage() { errpkg() = ErrorPackageState{}; }
+void errpkgReset() { errpkg() = ErrorPackageState{}; }
 
 void SETERR(std::string_view messg, int nmessg, int nerr, int iopt) {
   ErrorPackageState& s = errpkg();

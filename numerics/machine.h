@@ -56,7 +56,7 @@ int nmErrorNumber();
 
 // Error package state, for tests: error number 0, recovery mode 1, no saved
 // message.
-void resetErrorPackage();
+void errpkgReset();
 
 inline constexpr int kRecoveryModeRecoverable = 1;
 inline constexpr int kRecoveryModeFatal = 2;

@@ -6,16 +6,19 @@
 #include "numerics/nmerrout.h"
 
 #include "foundation/messag.h"
+#include "platform/ftext.h"
+#include "platform/recio.h"
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace liskavor {
 
 namespace {
+
+NmErrOutState gNmErrOut;
 
 constexpr int kStarField = 5;
 constexpr int kHighestSeverity = 2;
@@ -66,49 +69,29 @@ bool findField(const std::vector<std::string>& lines, std::size_t& line, std::si
   return false;
 }
 
-std::string formatReal(double value, const Field& f) {
-  const int w = static_cast<int>(f.width);
-  const int d = f.decimals;
-  char buf[128];
-  char format = f.format;
-  if (format == 'G') {
-    const double mag = std::fabs(value);
-    if (mag == 0.0 || (mag >= 0.1 && mag < std::pow(10.0, d))) {
-      const int before = mag == 0.0 ? 1 : static_cast<int>(std::floor(std::log10(mag))) + 1;
-      std::snprintf(buf, sizeof buf, "%*.*f    ", std::max(w - 4, 1), std::max(d - before, 0), value);
-      return buf;
-    }
-    format = 'E';
-  }
-  if (format == 'E')
-    std::snprintf(buf, sizeof buf, "%*.*E", w, std::max(d - 1, 0), value);
-  else
-    std::snprintf(buf, sizeof buf, "%*.*f", w, d, value);
-  return buf;
-}
-
+// A number in its field as the message module writes it: I for integers,
+// 1PE, F or G with the field's decimals for doubles.
 std::string fieldText(const NmMessageField& value, const Field& f) {
-  std::string out;
+  const int w = static_cast<int>(f.width);
   switch (value.kind) {
     case NmMessageField::Kind::Integer:
-      if (f.format == 'I') out = std::to_string(value.integer);
-      else return std::string(f.width, '*');
-      if (out.size() <= f.width) out.insert(0, f.width - out.size(), ' ');
-      break;
+      if (f.format != 'I') break;
+      return rioEditInt(value.integer, w);
     case NmMessageField::Kind::Text: {
-      std::string_view t = value.text;
-      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      out = std::string(t);
-      if (out.size() <= f.width) out.resize(f.width, ' ');
-      break;
+      const std::string_view t = ftTrimmed(value.text);
+      if (t.size() > f.width) break;
+      return ftPadded(t, f.width);
     }
     case NmMessageField::Kind::Double:
-      if (f.format == 'I') return std::string(f.width, '*');
-      out = formatReal(value.value, f);
+      switch (f.format) {
+        case 'E': return rioEditExp(value.value, w, f.decimals, 0, 1);
+        case 'F': return rioEditFixed(value.value, w, f.decimals);
+        case 'G': return rioEditGeneral(value.value, w, f.decimals);
+        default: break;
+      }
       break;
   }
-  if (out.size() > f.width) return std::string(f.width, '*');
-  return out;
+  return std::string(f.width, '*');
 }
 
 std::string valueText(const NmMessageField& value) {
@@ -124,17 +107,11 @@ std::string valueText(const NmMessageField& value) {
   return {};
 }
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 }  // namespace
 
-NmErrOutState& nmerroutState() {
-  static NmErrOutState state;
-  return state;
-}
+NmErrOutState& nmerroutState() { return gNmErrOut; }
+
+void nmerroutReset() { gNmErrOut = NmErrOutState{}; }
 
 std::vector<std::string> nmComposeLines(const NmMessage& message) {
   std::vector<std::string> lines = message.lines;
@@ -146,7 +123,7 @@ std::vector<std::string> nmComposeLines(const NmMessage& message) {
       lines[f.line].replace(f.column, f.width, fieldText(value, f));
     } else {
       if (lines.empty()) lines.emplace_back();
-      lines.back() = trimmed(lines.back()) + " " + valueText(value);
+      lines.back() = std::string(ftTrimmed(lines.back())) + " " + valueText(value);
     }
   }
 
@@ -154,7 +131,7 @@ std::vector<std::string> nmComposeLines(const NmMessage& message) {
   if (message.systemError) {
     out.push_back(std::string(kStarField, '*') + " SYSTEM ERROR IN ROUTINE: " + message.routine +
                   " " + std::string(kStarField, '*'));
-    for (const std::string& l : lines) out.push_back(std::string(kStarField + 1, ' ') + trimmed(l));
+    for (const std::string& l : lines) out.push_back(std::string(kStarField + 1, ' ') + std::string(ftTrimmed(l)));
     out.emplace_back();
     return out;
   }
@@ -162,7 +139,7 @@ std::vector<std::string> nmComposeLines(const NmMessage& message) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string prefix(kStarField + 1, ' ');
     if (i == 0) std::fill(prefix.begin() + (kStarField - s), prefix.begin() + kStarField, '*');
-    out.push_back(prefix + trimmed(lines[i]));
+    out.push_back(prefix + std::string(ftTrimmed(lines[i])));
   }
   return out;
 }

@@ -47,5 +47,6 @@ struct NmErrOutState {
   std::function<void(const NmMessage&)> capture;
 };
 NmErrOutState& nmerroutState();
+void nmerroutReset();
 
 }  // namespace liskavor

@@ -33,6 +33,9 @@ void reportShort(const char* message, int length) { SETERR(message, length, 1, k
 
 char firstChar(std::string_view text) { return text.empty() ? ' ' : text.front(); }
 
+// The one-element source that IVZERO copies with stride 0.
+constexpr int kZeroSource[1] = {0};
+
 }  // namespace
 
 void LINTPL(std::string_view lowopt, std::string_view uppopt, int n, std::span<const float> x,
@@ -148,8 +151,7 @@ void IFILL(int n, int ival, std::span<int> iarr) {
 
 void IVZERO(int n, std::span<int> iarr) {
   if (n < 1) return;
-  static constexpr int kZero[1] = {0};
-  IVCOPY(n, kZero, 0, iarr, 1);
+  IVCOPY(n, kZeroSource, 0, iarr, 1);
 }
 
 void IVCOPY(int n, std::span<const int> isrc, int incs, std::span<int> idst, int incd) {

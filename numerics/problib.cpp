@@ -398,14 +398,13 @@ void computeConstants() {
   k.normalLogConstant = -0.5 * std::log(2.0 * k.pi);
 }
 
+DisCatalogue gDiscat;
+
 }  // namespace
 
-DisCatalogue& discat() {
-  static DisCatalogue catalogue;
-  return catalogue;
-}
+DisCatalogue& discat() { return gDiscat; }
 
-void resetDiscat() { discat() = DisCatalogue{}; }
+void discatReset() { gDiscat = DisCatalogue{}; }
 
 void DISIPA(int& number, std::string_view name, std::string_view description, int limitKind,
             double lowerValue, int lowerCode, double upperValue, int upperCode, int& status) {

@@ -128,7 +128,7 @@ struct DisCatalogue {
 };
 
 DisCatalogue& discat();
-void resetDiscat();
+void discatReset();
 
 // Builds the whole catalogue and the constants; status 0, or 1 after a
 // reported failure.

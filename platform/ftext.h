@@ -45,6 +45,14 @@ inline bool ftAssign(FText field, std::string_view source) {
   return ftTrimmed(source).size() <= field.size();
 }
 
+// The text cut or padded with blanks to `width` characters, as a field of
+// that length would hold it.
+inline std::string ftPadded(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
 // Fills a field with blanks.
 inline void ftBlank(FText field) { std::fill(field.begin(), field.end(), ' '); }
 

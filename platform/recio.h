@@ -302,6 +302,21 @@ void rioReadInternal(std::string_view text, std::string_view format, std::span<c
 void rioReadListInternal(std::string_view text, RioInList items, int& status);
 void rioReadListInternal(std::string_view text, std::span<const RioIn> items, int& status);
 
+// ---- Single fields ---------------------------------------------------------
+// The text one edit descriptor writes for one value, byte for byte as
+// rioWriteFmt writes it (a field of asterisks when the value does not fit),
+// for owners that build a line from pieces: message fields, dump columns.
+// `scale` is the kP factor in force, `e` the exponent digits (0: none
+// given), `m` the least digits of Iw.m (-1: none given).
+std::string rioEditInt(std::int64_t value, int w, int m = -1);                 // Iw[.m]
+std::string rioEditFixed(double value, int w, int d, int scale = 0);           // [kP]Fw.d
+std::string rioEditExp(double value, int w, int d, int e = 0, int scale = 0);  // [kP]Ew.d[Ee]
+std::string rioEditLogical(bool value, int w);                                   // Lw
+// G editing chooses between its fixed and exponent forms in the item's own
+// precision, so a real and a double item of one value may differ.
+std::string rioEditGeneral(double value, int w, int d, int e = 0, int scale = 0);  // [kP]Gw.d[Ee]
+std::string rioEditGeneral(float value, int w, int d, int e = 0, int scale = 0);
+
 // ---- Unformatted sequential records ---------------------------------------
 // The items' bytes in order: integers and reals in their own size, texts as
 // their characters, logicals as 4-byte words.

@@ -89,7 +89,6 @@ bool containsData(const std::vector<FmtNode>& nodes, std::size_t from) {
   return false;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -114,7 +113,7 @@ class FormatParser {
   void skipBlanks() {
     while (i_ < s_.size() && isBlank(s_[i_])) ++i_;
   }
-  char peek() const { return i_ < s_.size() ? upper(s_[i_]) : '\0'; }
+  char peek() const { return i_ < s_.size() ? ftUpperChar(s_[i_]) : '\0'; }
   char peekAfterBlanks() {
     skipBlanks();
     return peek();
@@ -544,13 +543,6 @@ std::string formatText(std::string_view text, int w) {
 
 // ---- Number fields read ---------------------------------------------------
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
 // A real number text without blanks: [sign] digits [. digits] [exponent],
 // the exponent a letter E, D or Q with an optional sign, or a sign alone.
 // Without a point, the last `implied` digits are decimals; without an
@@ -561,11 +553,11 @@ bool parseReal(std::string_view t, int implied, int scale, bool asFloat, double&
   bool neg = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
   const std::string_view rest = t.substr(i);
-  if (equalsNoCase(rest, "INF") || equalsNoCase(rest, "INFINITY")) {
+  if (ftEqualNoCase(rest, "INF") || ftEqualNoCase(rest, "INFINITY")) {
     out = neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return true;
   }
-  if (equalsNoCase(rest, "NAN")) {
+  if (ftEqualNoCase(rest, "NAN")) {
     out = std::numeric_limits<double>::quiet_NaN();
     return true;
   }
@@ -589,7 +581,7 @@ bool parseReal(std::string_view t, int implied, int scale, bool asFloat, double&
   bool hasExp = false;
   long long expo = 0;
   if (i < t.size()) {
-    const char c = upper(t[i]);
+    const char c = ftUpperChar(t[i]);
     if (c == 'E' || c == 'D' || c == 'Q') ++i;
     else if (c != '+' && c != '-') return false;
     hasExp = true;
@@ -913,7 +905,7 @@ class InputEngine {
         std::string f = squeezeField(numericField(node.w), false);
         if (!f.empty() && f[0] == '.') f.erase(0, 1);
         if (f.empty()) return kIoInputConversionError;
-        const char c = upper(f[0]);
+        const char c = ftUpperChar(f[0]);
         if (c != 'T' && c != 'F') return kIoInputConversionError;
         item.setLogical(c == 'T');
         return 0;
@@ -1106,8 +1098,8 @@ int storeListValue(const RioIn& item, std::size_t el, const std::string& text, b
     case K::Logical: {
       std::string_view t = text;
       if (!t.empty() && t[0] == '.') t.remove_prefix(1);
-      if (quoted || t.empty() || (upper(t[0]) != 'T' && upper(t[0]) != 'F')) return kIoListSyntaxError;
-      item.setLogical(upper(t[0]) == 'T');
+      if (quoted || t.empty() || (ftUpperChar(t[0]) != 'T' && ftUpperChar(t[0]) != 'F')) return kIoListSyntaxError;
+      item.setLogical(ftUpperChar(t[0]) == 'T');
       return 0;
     }
     case K::Text:
@@ -1120,6 +1112,35 @@ int storeListValue(const RioIn& item, std::size_t el, const std::string& text, b
 }  // namespace
 
 // ---- Entry points -----------------------------------------------------------
+
+std::string rioEditInt(std::int64_t value, int w, int m) { return formatInt(value, w, m, Modes{}); }
+
+std::string rioEditFixed(double value, int w, int d, int scale) {
+  Modes modes;
+  modes.scale = scale;
+  return formatFixed(value, w, d, scale, modes);
+}
+
+std::string rioEditExp(double value, int w, int d, int e, int scale) {
+  Modes modes;
+  modes.scale = scale;
+  return formatExp(value, w, d, e, scale, 'E', modes);
+}
+
+std::string rioEditLogical(bool value, int w) { return formatLogical(value, w); }
+
+std::string rioEditGeneral(double value, int w, int d, int e, int scale) {
+  Modes modes;
+  modes.scale = scale;
+  return formatGeneral(value, false, w, d, e, modes);
+}
+
+std::string rioEditGeneral(float value, int w, int d, int e, int scale) {
+  Modes modes;
+  modes.scale = scale;
+  return formatGeneral(value, true, w, d, e, modes);
+}
+
 
 void rioFormat(std::string_view format, std::span<const RioOut> items, std::vector<std::string>& records,
                int& status) {

@@ -16,6 +16,7 @@ cd "$root"
 ranks='
 platform            0
 tests/support       0
+tests/support/process_state.cpp 6
 foundation          1
 numerics            2
 filestore           2

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <cstdio>
 
+#include "platform/ftext.h"
 #include "ui/wiviews.h"
 #include "ui/zbhelpout.h"
 #include "ui/zbstate.h"
@@ -15,12 +15,6 @@ namespace liskavor {
 namespace {
 
 bool isNumeric(int type) { return type == kZbInteger || type == kZbReal || type == kZbDouble; }
-
-std::string upperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The DefineLists named by the field's NotFromList, in order (a name that
 // names no list keeps its place with none, so the index i stays right).
@@ -435,7 +429,7 @@ void FieldAiToItem(ZbMenuItem* item) {
     return;
   }
   if (text && (isNumeric(f->valueType) || f->valueType == kZbName)) text = LxStrTrim(*text);
-  if (text && f->upperCase != 0) text = upperCopy(*text);
+  if (text && f->upperCase != 0) text = ftUpperCopy(*text);
   f->value = text;
   if (item->appDef != 0) item->defaults.reset(text ? LxListNodeNewText(*text) : nullptr);
 }
@@ -454,8 +448,8 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
     }
     MaybeText text = token.value;
     if (f->upperCase != 0) {
-      if (text) text = upperCopy(*text);
-      if (token.typed) token.typed = upperCopy(*token.typed);
+      if (text) text = ftUpperCopy(*text);
+      if (token.typed) token.typed = ftUpperCopy(*token.typed);
       token.value = text;
     }
     if (result == kZbFieldTooLong) {
@@ -503,7 +497,7 @@ void zbFieldSetFromPick(ZbMenuItem* item, NullableText text) {
     ZbOutFlushChannel(1);
     return;
   }
-  f->value = f->upperCase != 0 ? MaybeText(upperCopy(text.view())) : text.copy();
+  f->value = f->upperCase != 0 ? MaybeText(ftUpperCopy(text.view())) : text.copy();
   if (item->appDef != 0) item->defaults.reset(LxListNodeNewText(f->value));
   if (item->ops.itemToWindow != nullptr) item->ops.itemToWindow(item);
 }

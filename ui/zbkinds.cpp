@@ -1,8 +1,8 @@
 #include "ui/zbkinds.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ftext.h"
 #include "ui/wiviews.h"
 #include "ui/zbhelpout.h"
 #include "ui/zbjournal.h"
@@ -40,12 +40,6 @@ void setFirstLabel(ZbMenuItem* item, NullableText text) {
     return;
   }
   item->label.head()->text = text.copy();
-}
-
-std::string upperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // On/off matching of a word: 1 on, 0 off, -1 no match, -2 ambiguous.
@@ -772,8 +766,8 @@ int zbTextEditInput(ZbMenuItem* item, ZbLineToken& token) {
   if (zbIsValueToken(token)) {
     std::string text(NullableText(token.value).view());
     if (k->upperCase != 0) {
-      text = upperCopy(text);
-      if (token.typed) token.typed = upperCopy(*token.typed);
+      text = ftUpperCopy(text);
+      if (token.typed) token.typed = ftUpperCopy(*token.typed);
     }
     if (k->cursor == lineCount) k->lines.push_back(text);
     else k->lines[static_cast<std::size_t>(k->cursor)] = text;

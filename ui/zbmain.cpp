@@ -63,8 +63,6 @@ void fieldPut(const char* name, const std::string& text, bool undefinedWhenBlank
   XSPTXT(name, text, status);
 }
 
-std::string trimmed(FText text) { return std::string(ftTrimmed(std::string_view(text.data(), text.size()))); }
-
 void rebuildTitle() {
   const MaybeText module = zbVersionText("Module");
   const MaybeText id = zbVersionText("Version ID");
@@ -99,7 +97,7 @@ ZbMainCom& zbmaincom() { return gMain; }
 
 void zbmainReset() { gMain = ZbMainCom{}; }
 
-void zbResetAll() {
+void zbReset() {
   zbjnlReset();
   zblineReset();
   // Registering the list kinds hooks the list refresh into the callback
@@ -150,11 +148,11 @@ void ZbVersionToBuffer(int stop, IvRoutine routine) {
   reinterpret_cast<IvVersionRoutine>(routine)(name.span(), title.span(), version.span(), implUpdate.span(),
                                               remark.span(), date.span());
   int status = 0;
-  XSPTXT("Module", trimmed(name.span()), status);
-  fieldPut("Subtitle", trimmed(FText(title.span().data(), 80)), true);
-  XSPTXT("Version ID", trimmed(version.span()), status);
-  XSPTXT("Version Date", trimmed(date.span()), status);
-  fieldPut("Impl Update", trimmed(implUpdate.span()), true);
+  XSPTXT("Module", name.str(), status);
+  fieldPut("Subtitle", std::string(ftTrimmed(title.view().substr(0, 80))), true);
+  XSPTXT("Version ID", version.str(), status);
+  XSPTXT("Version Date", date.str(), status);
+  fieldPut("Impl Update", implUpdate.str(), true);
   if (stop != 0) return;
   FixedText<25> installation;
   FixedText<25> processor;
@@ -168,14 +166,14 @@ void ZbVersionToBuffer(int stop, IvRoutine routine) {
   UXTIME(time.span());
   FixedText<20> access;
   ftAssign(access.span(), std::string(day.view()) + " " + std::string(time.view()));
-  XSPTXT("Access Time", trimmed(access.span()), status);
-  XSPTXT("Computer", trimmed(processor.span()), status);
-  XSPTXT("Oper System", trimmed(system.span()), status);
-  XSPTXT("Installation", trimmed(installation.span()), status);
+  XSPTXT("Access Time", access.str(), status);
+  XSPTXT("Computer", processor.str(), status);
+  XSPTXT("Oper System", system.str(), status);
+  XSPTXT("Installation", installation.str(), status);
   XSPINT("CPU Id", host, status);
   FixedText<20> user;
   UXUSER(user.span());
-  XSPTXT("User Name", trimmed(user.span()), status);
+  XSPTXT("User Name", user.str(), status);
 }
 
 void ZbVersionInfo(int stopAfterVersion) {

@@ -39,7 +39,7 @@ void zbmainReset();
 // Resets the state of every module of the user interface, closing the
 // journal and the command files (tests that start the program more than
 // once in a process).
-void zbResetAll();
+void zbReset();
 
 void VERSION_1(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 // Registers VERSION_1 by name (the program's install table calls it).

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "foundation/invokr.h"
+#include "platform/ftext.h"
 #include "ui/zbcalc.h"
 #include "ui/zboutput.h"
 
@@ -40,8 +41,6 @@ bool isNameWord(const std::string& word) {
   return true;
 }
 
-bool equalNoCase(const std::string& a, const char* b) { return LxStrEqualNoCase(a, b); }
-
 // The rest of a line from START, without the line end that command files
 // and the command field leave on it.
 std::string restOfLine(const std::string& text, std::size_t start) {
@@ -59,8 +58,8 @@ ZbLineToken classifyWord(const std::string& text, std::size_t start, std::size_t
   position = end;
   if (word == "..") return makeToken(kZbTokAbort, word, word);
   if (word == "<<<") return makeToken(kZbTokLoopLevel, word, word);
-  if (equalNoCase(word, "LOOP")) return makeToken(kZbTokLoop, word, std::string("LOOP"));
-  if (equalNoCase(word, "END")) return makeToken(kZbTokEndLoop, word, std::string("END"));
+  if (ftEqualNoCase(word, "LOOP")) return makeToken(kZbTokLoop, word, std::string("LOOP"));
+  if (ftEqualNoCase(word, "END")) return makeToken(kZbTokEndLoop, word, std::string("END"));
   if (word.size() >= 2 && word.compare(word.size() - 2, 2, "??") == 0) {
     const std::string subject = word.substr(0, word.size() - 2);
     return makeToken(kZbTokFullHelp, subject.empty() ? MaybeText() : MaybeText(subject), word);

@@ -26,6 +26,7 @@
 #include "ui/zbcbk.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -34,32 +35,16 @@ namespace fs = std::filesystem;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
+// A fresh process whose end throws ProcessExit.
 void resetAll() {
-  // A session that opened a model file left its close among the process-end
-  // steps.
-  if (pcinitcom().closeStep >= 0) removeShutdownStep(pcinitcom().closeStep);
-  pcinitReset();
-  ivRegistryReset();
-  msgcomReset();
-  argStoreReset();
-  envcomReset();
-  entryReset();
-  wiOutputReset();
-  zboutReset();
-  zbResetAll();
-  rioReset();
+  resetProcessState();
+  setExitHook(throwProcessExit);
 }
 
 class EntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetAll();
-    setExitHook(throwProcessExit);
-  }
-  void TearDown() override {
-    resetAll();
-    setExitHook({});
-  }
+  void SetUp() override { resetAll(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 std::string upper(std::string text) {

@@ -7,6 +7,7 @@
 
 #include "app/tests/session_fixture.h"
 #include "graphics/grdvce.h"
+#include "ui/zbcbk.h"
 #include "ui/zbline.h"
 
 namespace liskavor {
@@ -138,6 +139,30 @@ TEST_F(PcInitTest, AcceptedCommandSurvivesAnInterruptedRun) {
   ASSERT_EQ(start("T1", "Old"), -1);
   EXPECT_NE(messages().find("has previously NOT BEEN CLOSED properly"), std::string::npos);
   EXPECT_EQ(intSetting("MULTIPLE BODY"), 1);
+}
+
+// The model file is brought up to date after every accepted command; a
+// write that fails is reported at once instead of being taken for done.
+TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
+  ASSERT_EQ(start("T1", "New"), -1);
+  messages();
+  ASSERT_NE(zbcbkcom().afterAccept, nullptr);
+  RACHIC("MULTIPLE BODY", 1);
+  zbcbkcom().afterAccept();
+  EXPECT_EQ(messages().find("could not be brought up to date"), std::string::npos);
+
+  // The file is taken from under the database: the next write fails.
+  RACHIC("MULTIPLE BODY", 0);
+  int ios = 0;
+  rioClose(kPcDatabaseUnit, RioDisposition::Keep, ios);
+  ASSERT_EQ(ios, 0);
+  zbcbkcom().afterAccept();
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The model file could not be brought up to date on disk, status    -14"), std::string::npos)
+      << shown;
+  // Nothing more can be written; the run ends as after a crash.
+  rkAbandonFiles();
+  resetModules();
 }
 
 TEST_F(PcInitTest, NewFileChoosesTheFirstXDisplayDevice) {

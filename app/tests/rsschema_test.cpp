@@ -17,15 +17,8 @@ namespace {
 class RsSchemaTest : public RkTest {
  protected:
   void SetUp() override {
-    rkidcomReset();
-    dedyncomReset();
     RkTest::SetUp();
     createModel();
-  }
-  void TearDown() override {
-    RkTest::TearDown();
-    rkidcomReset();
-    dedyncomReset();
   }
 
   // Opens directory ID new with the application's capacities, defines the

@@ -37,6 +37,7 @@
 #include "ui/databuf.h"
 #include "ui/zboutput.h"
 #include "ui/zbvalue.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -44,40 +45,23 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetModules();
-    setExitHook(throwProcessExit);
     for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD"}) std::remove(name);
   }
 
   void TearDown() override {
     int status = 0;
     if (rkcom().started) RKDBFS(0, 0, status);
-    setExitHook({});
-    resetModules();
+    resetProcessState();
     if (out_ != nullptr) std::fclose(out_);
     if (err_ != nullptr) std::fclose(err_);
     out_ = err_ = nullptr;
   }
 
+  // Every module as a new run of the program finds it; the process end
+  // still throws.
   void resetModules() {
-    rioReset();
-    msgcomReset();
-    zboutReset();
-    zbvalueReset();
-    databufReset();
-    rkcomReset();
-    rkidcomReset();
-    dedyncomReset();
-    rasettReset();
-    moscatReset();
-    mosncvReset();
-    motabReset();
-    ptcomReset();
-    pagcomReset();
-    devlstReset();
-    if (pcinitcom().closeStep >= 0) removeShutdownStep(pcinitcom().closeStep);
-    pcinitReset();
-    rsbodyReset();
-    rsworkReset();
+    resetProcessState();
+    setExitHook(throwProcessExit);
     if (out_ != nullptr) std::fclose(out_);
     if (err_ != nullptr) std::fclose(err_);
     out_ = std::tmpfile();

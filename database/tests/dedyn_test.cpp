@@ -19,8 +19,6 @@ class DedynTest : public RkDataTest {
 
  protected:
   void SetUp() override {
-    rkidcomReset();
-    dedyncomReset();
     RkDataTest::SetUp();
     int status = 0;
     DEDIDT(status);
@@ -35,11 +33,6 @@ class DedynTest : public RkDataTest {
     DEDCID(status);
     ASSERT_EQ(status, 0);
     messages();
-  }
-  void TearDown() override {
-    RkDataTest::TearDown();
-    rkidcomReset();
-    dedyncomReset();
   }
   int object() {
     int iarec = -1, status = 0;

@@ -23,21 +23,8 @@ namespace liskavor {
 
 class RaTest : public RkTest {
  protected:
-  void SetUp() override {
-    resetLayers();
-    devlstReset();
-    databufReset();
-    zbvalueReset();
-    RkTest::SetUp();
-  }
-  void TearDown() override {
-    RkTest::TearDown();
-    resetLayers();
-    devlstReset();
-    databufReset();
-    zbvalueReset();
-  }
-
+  // The layers above the page store, as a reopen of the model file finds
+  // them.
   static void resetLayers() {
     rkidcomReset();
     dedyncomReset();

@@ -21,16 +21,7 @@ class RacsetTest : public RaTest {
  protected:
   void SetUp() override {
     RaTest::SetUp();
-    racsetReset();
-    ragraphReset();
     ASSERT_NO_FATAL_FAILURE(newModel());
-  }
-  void TearDown() override {
-    racsetReset();
-    ragraphReset();
-    ptcomReset();
-    pagcomReset();
-    RaTest::TearDown();
   }
 
   // The user interface empties the buffer before every callback.

@@ -22,6 +22,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
@@ -29,9 +30,7 @@ namespace liskavor {
 class RkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    msgcomReset();
-    zboutReset();
+    resetProcessState();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
     zbOutBindStreams(out_, err_);
@@ -39,7 +38,6 @@ class RkTest : public ::testing::Test {
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
     setExitHook(throwProcessExit);
-    rkcomReset();
     std::remove("model.mod");
     std::remove("model.mod.bak");
     std::remove("rkdump.dmp");
@@ -47,11 +45,7 @@ class RkTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    setExitHook({});
-    rioReset();
-    rkcomReset();
-    zboutReset();
-    msgcomReset();
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
   }

@@ -88,16 +88,6 @@ class SetLineTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    rioReset();
-    rkcomReset();
-    rkidcomReset();
-    dedyncomReset();
-    rasettReset();
-    devlstReset();
-    racsetReset();
-    ragraphReset();
-    pagcomReset();
-    ptcomReset();
     for (const char* f : {"model.mod", "model.mod.bak", "out_table.csv", "out_table.csv.bak"}) std::remove(f);
     try {
       ASSERT_NO_FATAL_FAILURE(newModel());
@@ -116,13 +106,6 @@ class SetLineTest : public LineTest {
     PTFCLS(1, 0, st);
     RKDBFS(kRkModelUnit, 1, st);
     LineTest::TearDown();
-    rioReset();
-    rkcomReset();
-    rkidcomReset();
-    dedyncomReset();
-    rasettReset();
-    ptcomReset();
-    pagcomReset();
   }
 
   // A new model file with the standard settings, the Set menu's items

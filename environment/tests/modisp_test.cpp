@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "environment/molink.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -17,10 +18,10 @@ constexpr float kDeg = kPi / 180.0f;
 class Spreading : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetMolink();
+    resetProcessState();
     molink().capture = [this](const MoLines& l) { messages.push_back(l); };
   }
-  void TearDown() override { resetMolink(); }
+  void TearDown() override { resetProcessState(); }
   std::vector<MoLines> messages;
 };
 

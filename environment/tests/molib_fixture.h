@@ -22,7 +22,6 @@ namespace liskavor {
 class MolibTest : public RaTest {
  protected:
   void SetUp() override {
-    resetLibrary();
     RaTest::SetUp();
     createModel();
     ASSERT_EQ(newDirectory(1), 0);
@@ -52,11 +51,6 @@ class MolibTest : public RaTest {
     messages();
   }
 
-  void TearDown() override {
-    RaTest::TearDown();
-    resetLibrary();
-  }
-
   virtual void defineTables() {
     int status = 0;
     MODFUN(status);
@@ -65,12 +59,6 @@ class MolibTest : public RaTest {
     MODWST(status);
     MODDWC(status);
     MODDWF(status);
-  }
-
-  static void resetLibrary() {
-    mosncvReset();
-    moscatReset();
-    motabReset();
   }
 
   // The table and field identifiers of "TAB.FLD".

@@ -17,10 +17,10 @@ constexpr double kPi = 3.14159265358979323846;
 class Moments : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetMolink();
+    molinkReset();
     molink().capture = [this](const MoLines& l) { messages.push_back(l); };
   }
-  void TearDown() override { resetMolink(); }
+  void TearDown() override { molinkReset(); }
   std::vector<MoLines> messages;
 };
 

@@ -26,14 +26,14 @@ double riceQ(double x, double sigma, double eps) {
 class Peaks : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetMolink();
+    molinkReset();
     resetMonewt();
     molink().capture = [this](const MoLines& l) {
       EXPECT_EQ(l.unit, 6);
       for (const std::string& line : l.lines) lines.push_back(line);
     };
   }
-  void TearDown() override { resetMolink(); }
+  void TearDown() override { molinkReset(); }
 
   struct Result {
     std::vector<float> prob, mid;

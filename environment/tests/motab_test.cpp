@@ -3,7 +3,9 @@
 // classes, directional spectra and result names.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "database/rkrec.h"
@@ -327,6 +329,74 @@ TEST_F(MotabTest, ResultNamesCarryTheirNumberRightJustified) {
   EXPECT_EQ(status, 0);
   MORNUM("INRC****", number, status);
   EXPECT_EQ(status, kMoNotFound);
+}
+
+// A count that the caller's array cannot hold is refused with a message:
+// nothing is stored and nothing read, where a clamp would have moved part
+// of the data and reported success.
+TEST_F(MotabTest, CountsBeyondTheCallersArrayAreRefused) {
+  function("F", "RES-SPC-AUTO", 2);
+  FixedText<16> dwcType("WAV-SPC-US2D");
+  std::string txt(3 * 72, ' ');
+  std::array<int, 2> scl{1, 1};
+  std::array<float, 1> none{};
+  int npar = 0, status = 0;
+  MODWCG("PUT", "D2", dwcType.span(), RkTexts{FText(txt.data(), txt.size()), 72}, scl, npar, none, status);
+  ASSERT_EQ(status, 0);
+  messages();
+
+  const std::vector<float> three{1, 2, 3};
+  struct Case {
+    const char* routine;
+    std::function<int()> call;  // the status
+  };
+  const Case cases[] = {
+      {"MOFNCD", [&] {
+         FixedText<16> typ;
+         std::array<float, 4> par{};
+         int n = 10, st = 0;
+         MOFNCD("GET", "F", typ.span(), RkTexts{FText(txt.data(), txt.size()), 72}, scl, n, par, st);
+         return st;
+       }},
+      {"MODWCG", [&] {
+         std::array<float, 2> par{};
+         int n = 5, st = 0;
+         MODWCG("PUT", "D2", dwcType.span(), RkTexts{FText(txt.data(), txt.size()), 72}, scl, n, par, st);
+         return st;
+       }},
+      {"MOFUNP", [&] {
+         int st = 0;
+         MOFUNP("F", 5, three, three, st);
+         return st;
+       }},
+      {"MODWCR", [&] {
+         int st = 0;
+         MODWCR("D2", 5, 30.0f, three, three, st);
+         return st;
+       }},
+      {"MOSNCG", [&] {
+         FixedText<72> typ, text;
+         std::array<char, 40> opt{};
+         std::array<float, 4> par{};
+         std::array<float, 3> thi{};
+         int n = 10, st = 0;
+         MOSNCG("ANY", typ.span(), text.span(), RkTexts{FText(opt.data(), opt.size()), 20}, par, n, thi, st);
+         return st;
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(), kMoTooSmall) << c.routine;
+    EXPECT_NE(messages().find(std::string("S/R ") + c.routine + ": the array holds"), std::string::npos) << c.routine;
+  }
+  // Nothing was stored: the function keeps its two values, the spectrum
+  // has no direction and no parameters.
+  std::vector<float> gx(201), gy(201);
+  int n = 0;
+  MOFUNG("F", n, gx, gy, status);
+  EXPECT_EQ(n, 0);
+  int stored = -1;
+  DEDYLN(ids("DWC.DIR").first, row("DWC.NAM", "D2"), ids("DWC.DIR").second, stored);
+  EXPECT_EQ(stored, 0);
 }
 
 }  // namespace

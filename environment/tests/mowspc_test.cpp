@@ -36,7 +36,7 @@ class Spectra : public ::testing::Test {
  protected:
   void SetUp() override {
     resetMowspc();
-    resetErrorPackage();
+    errpkgReset();
   }
   void TearDown() override { EXPECT_EQ(nmErrorNumber(), 0); }
 

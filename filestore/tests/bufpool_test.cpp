@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filestore/bufio.h"
+#include "foundation/utxlib.h"
 #include "kapl_fixture.h"
 
 namespace liskavor {
@@ -248,6 +249,31 @@ TEST_F(BufferPool, CheckReportsAConsistentTable) {
   EXPECT_TRUE(printed(" ERROR  HCHK02 Hash table entry is wrong."));
   EXPECT_TRUE(printed(" HCHK02 Undetected error in hashing table."));
   EXPECT_TRUE(printed(" *** ERROR RETURN FROM HCHK02 ***"));
+}
+
+// An index outside the work area means a corrupt pool: the process ends as
+// every fatal error does, through its shutdown steps, rather than aborting
+// past them or writing on.
+TEST_F(BufferPool, IndexOutsideTheWorkAreaEndsTheProcessThroughItsShutdown) {
+  bool stepRan = false;
+  const int step = addShutdownStep("test", [&] { stepRan = true; });
+  setExitHook(throwProcessExit);
+  const std::int64_t size = static_cast<std::int64_t>(kaplState().ctrl.KAPLWORK.size());
+  for (const std::int64_t k : {size, std::int64_t{-1}, size + 1000}) {
+    stepRan = false;
+    int code = -1;
+    try {
+      word(k);
+    } catch (const ProcessExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 1) << k;
+    if (k == size) {
+      EXPECT_TRUE(stepRan);
+    }
+  }
+  setExitHook(nullptr);
+  removeShutdownStep(step);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "filestore/kaplparm.h"
 #include "filestore/kaplstart.h"
 #include "filestore/slots.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -38,15 +39,16 @@ class KaplTest : public ::testing::Test {
     home_ = std::filesystem::current_path();
     std::filesystem::create_directories(home_ / folder);
     std::filesystem::current_path(home_ / folder);
+    resetProcessState();
     fresh(kKaplWorkSize);
   }
   void TearDown() override {
-    kaplResetState();
+    resetProcessState();
     std::filesystem::current_path(home_);
   }
 
   void fresh(std::int64_t workSize) {
-    kaplResetState(workSize);
+    kaplReset(workSize);
     lines.clear();
     kaplState().lineSink = [this](KaplLineKind kind, std::int64_t unit, std::string_view text) {
       lines.push_back({kind, unit, std::string(text)});

@@ -140,10 +140,10 @@ TEST_F(Messages, LogFileReceivesDatedLines) {
 }
 
 TEST_F(Messages, FortranFields) {
-  EXPECT_EQ(fmtI(-5, 3), " -5");
-  EXPECT_EQ(fmtI(12345, 4), "****");
-  EXPECT_EQ(fmtF(1.0, 8, 2), "    1.00");
-  EXPECT_EQ(fmtL(false, 8), "       F");
+  EXPECT_EQ(rioEditInt(-5, 3), " -5");
+  EXPECT_EQ(rioEditInt(12345, 4), "****");
+  EXPECT_EQ(rioEditFixed(1.0, 8, 2), "    1.00");
+  EXPECT_EQ(rioEditLogical(false, 8), "       F");
 }
 
 }  // namespace

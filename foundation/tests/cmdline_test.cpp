@@ -1,6 +1,7 @@
 // The command line and the argument file: what the store holds and what the
 // user is told for each kind of token, value and refusal.
 #include "foundation/cmdline.h"
+#include "tests/support/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ ParseResult parse(const std::string& line) {
 
 class CmdlineTest : public ::testing::Test {
  protected:
-  void SetUp() override { argStoreReset(); }
-  void TearDown() override { argStoreReset(); }
+  void SetUp() override { resetProcessState(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(CmdlineTest, TokensAndValues) {

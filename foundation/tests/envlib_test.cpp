@@ -19,6 +19,7 @@
 #include "foundation/outsink.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -66,16 +67,11 @@ int firstColumn(const std::string& line) {
 class EnvlibTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    envcomReset();
-    argStoreReset();
-    rioReset();
+    resetProcessState();
     setExitHook(throwProcessExit);
   }
   void TearDown() override {
-    rioReset();
-    envcomReset();
-    argStoreReset();
-    setExitHook({});
+    resetProcessState();
   }
 
   // The banner page written on a file unit, one string per line.

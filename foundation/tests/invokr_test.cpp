@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/version.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -39,12 +40,12 @@ void lengthenC(std::string* text, int& status) {
 class InvokrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ivRegistryReset();
+    resetProcessState();
     gSeenText.clear();
     gSeenLength = -1;
     gSeenNull = false;
   }
-  void TearDown() override { ivRegistryReset(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(InvokrTest, NamesMatchByConvention) {

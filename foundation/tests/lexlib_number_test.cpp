@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "foundation/lexlib.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
 
 class LexlibNumber : public ::testing::Test {
  protected:
-  void SetUp() override { resetLexcom(); }
-  void TearDown() override { resetLexcom(); }
+  void SetUp() override { resetProcessState(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST(LexlibFixed, TrimmedLengthAndFirstNonBlank) {

@@ -17,6 +17,7 @@
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 class MessagTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    msgcomReset();
-    outputSinkReset();
+    resetProcessState();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
     outputSinkBindStreams(out_, err_);
@@ -44,10 +43,7 @@ class MessagTest : public ::testing::Test {
     MSGDSU(2);
   }
   void TearDown() override {
-    setExitHook(nullptr);
-    rioReset();
-    outputSinkReset();
-    msgcomReset();
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
   }

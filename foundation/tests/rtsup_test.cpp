@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -32,8 +33,8 @@ std::string chars(std::span<const std::int32_t> w, int n) {
 
 class RtsupTest : public ::testing::Test {
  protected:
-  void SetUp() override { rtsupReset(); }
-  void TearDown() override { rtsupReset(); }
+  void SetUp() override { resetProcessState(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(RtsupTest, WriteGoesOutInPiecesOfEightyBytes) {

@@ -18,6 +18,7 @@
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -44,12 +45,7 @@ inline std::vector<std::string> readRecords(const std::string& path) {
 class TyplexFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    pagcomReset();
-    ptcomReset();
-    argStoreReset();
-    outputSinkReset();
-    msgcomReset();
+    resetProcessState();
     stopAtPageEnd_ = false;
     // The screen's end-of-page answer is the test's to give.
     outputSinkInstall({.pageEnd = [] { return stopAtPageEnd_ ? kOutPageStop : kOutPageGoOn; }});
@@ -78,9 +74,7 @@ class TyplexFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    rioReset();
-    outputSinkReset();
-    setExitHook({});
+    resetProcessState();
     std::fclose(screen_);
   }
 

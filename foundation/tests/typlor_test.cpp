@@ -18,6 +18,7 @@
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -36,18 +37,13 @@ std::vector<std::string> readRecords(const std::string& path) {
 class TyplorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    pagcomReset();
-    argStoreReset();
-    outputSinkReset();
+    resetProcessState();
     setExitHook(throwProcessExit);
     screen_ = std::tmpfile();
     outputSinkBindStreams(screen_, screen_);
   }
   void TearDown() override {
-    rioReset();
-    outputSinkReset();
-    setExitHook({});
+    resetProcessState();
     std::fclose(screen_);
   }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -14,14 +15,10 @@ namespace {
 class UtxExitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    utxReset();
-    rioReset();
+    resetProcessState();
     setExitHook(throwProcessExit);
   }
-  void TearDown() override {
-    utxReset();
-    rioReset();
-  }
+  void TearDown() override { resetProcessState(); }
 };
 
 int exitCodeOf(int code) {

@@ -9,6 +9,7 @@
 
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -18,16 +19,14 @@ namespace fs = std::filesystem;
 class UtxFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    utxReset();
-    rioReset();
+    resetProcessState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::string("utxfile_") + info->name() + "/";
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    rioReset();
-    utxReset();
+    resetProcessState();
     fs::remove_all(dir_);
   }
   static void put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "foundation/utxlib.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
 
 class UtxHostTest : public ::testing::Test {
  protected:
-  void SetUp() override { utxReset(); }
-  void TearDown() override { utxReset(); }
+  void SetUp() override { resetProcessState(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 struct IdentCase {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "foundation/utxlib.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 class UtxPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    utxReset();
+    resetProcessState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::absolute(std::string("utxpath_") + info->name());
     fs::remove_all(dir_);
@@ -36,7 +37,7 @@ class UtxPathTest : public ::testing::Test {
       else
         ::unsetenv(name.c_str());
     }
-    utxReset();
+    resetProcessState();
     fs::remove_all(dir_);
   }
   void saveEnv(const char* name) {

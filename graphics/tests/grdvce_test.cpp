@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/grdvce.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -32,8 +33,8 @@ Answer ask(std::string_view keyword, int number, int room = 4) {
 
 class DevlstTest : public ::testing::Test {
  protected:
-  void SetUp() override { devlstReset(); }
-  void TearDown() override { devlstReset(); }
+  void SetUp() override { resetProcessState(); }
+  void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(DevlstTest, NoDriverPresent) {

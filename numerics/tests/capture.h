@@ -13,12 +13,12 @@ namespace liskavor {
 class NmReportCapture {
  public:
   NmReportCapture() {
-    resetErrorPackage();
+    errpkgReset();
     nmerroutState().capture = [this](const NmMessage& m) { messages.push_back(m); };
   }
   ~NmReportCapture() {
     nmerroutState().capture = nullptr;
-    resetErrorPackage();
+    errpkgReset();
   }
   NmReportCapture(const NmReportCapture&) = delete;
   NmReportCapture& operator=(const NmReportCapture&) = delete;

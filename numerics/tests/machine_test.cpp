@@ -67,6 +67,29 @@ TEST(ErrorPackage, MessageIsCutAt72Characters) {
   EXPECT_EQ(second.messages.at(0).lines[0], " ERROR    1 IN ABCD");
 }
 
+// The error number is written as I4 (gfortran's fields in
+// platform/tests/data/field_edit_table.txt): a number that does not fit
+// gives asterisks, never a longer line.
+TEST(ErrorPackage, ErrorNumberIsAnI4Field) {
+  struct Case {
+    int nerr;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, " ERROR    1 IN MYROUT  BAD"},
+      {9999, " ERROR 9999 IN MYROUT  BAD"},
+      {10000, " ERROR **** IN MYROUT  BAD"},
+      {-999, " ERROR -999 IN MYROUT  BAD"},
+      {-1000, " ERROR **** IN MYROUT  BAD"},
+  };
+  for (const Case& c : cases) {
+    NmReportCapture capture;
+    SETERR("MYROUT  BAD", 11, c.nerr, kErrorOptionFatal);
+    ASSERT_EQ(capture.messages.size(), 1u) << c.nerr;
+    EXPECT_EQ(capture.messages[0].lines.at(0), c.line) << c.nerr;
+  }
+}
+
 TEST(ErrorPackage, PrintOnlyWhileAnErrorIsPending) {
   NmReportCapture capture;
   SETERR("X  BAD", 6, 2, kErrorOptionFatal);

@@ -15,13 +15,13 @@ namespace {
 class DistributionCatalogue : public testing::Test {
  protected:
   void SetUp() override {
-    resetDiscat();
+    discatReset();
     int status = -1;
     DISINI(status);
     ASSERT_EQ(status, 0);
     capture_.messages.clear();
   }
-  void TearDown() override { resetDiscat(); }
+  void TearDown() override { discatReset(); }
 
   static std::string name(int number, int& status) {
     FixedText<kDisNameLength> text;
@@ -225,7 +225,7 @@ TEST_F(DistributionCatalogue, InitialisationCheck) {
                                                         "      Illegal input to routine DISCHK",
                                                         "      TEXT = check     not allowed", ""}));
   capture_.messages.clear();
-  resetDiscat();
+  discatReset();
   EXPECT_EQ(DISCHK("CHECK"), 1);
   EXPECT_TRUE(capture_.saw("Distribution library has not been initialized"));
 }

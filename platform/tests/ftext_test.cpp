@@ -21,7 +21,10 @@ TEST(FixedText, AssignPadsOrCutsToTheField) {
     char buf[6];
     EXPECT_EQ(ftAssign(FText(buf, 6), c.source), c.intact) << c.source;
     EXPECT_EQ(std::string_view(buf, 6), c.field) << c.source;
+    // The same field as a text of its own.
+    EXPECT_EQ(ftPadded(c.source, 6), c.field) << c.source;
   }
+  EXPECT_EQ(ftPadded("AB", 0), "");
 }
 
 TEST(FixedText, ComparisonIgnoresTrailingBlanksOnly) {

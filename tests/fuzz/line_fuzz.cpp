@@ -136,7 +136,7 @@ void resetAll() {
   databufReset();
   zbvalueReset();
   argStoreReset();
-  resetLexcom();
+  lexcomReset();
   prtalkReset();
   zbcalcReset();
   zbscanReset();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = gDir + ((choice & 16) ? "/in.uin" : "/in.md");
   writeFile(path, data + 1, size - 1);
 
-  kaplResetState(60000);
+  kaplReset(60000);
   KaplState& s = kaplState();
   s.lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
   s.ctrl.IPSWCD = s.ctrl.IPSWMD = s.ctrl.IPSWAL = s.ctrl.IPSWSA = -1;
@@ -93,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   s.ctrl.IERR = 0;
   MACL02(0);
-  kaplResetState(100);
+  kaplReset(100);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/messag.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -19,16 +20,12 @@ namespace {
 class DataBufTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    msgcomReset();
+    resetProcessState();
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    databufReset();
   }
-  void TearDown() override {
-    databufReset();
-    msgcomReset();
-  }
+  void TearDown() override { resetProcessState(); }
 };
 
 // The lines composed in the message module, taken out of it.

@@ -15,6 +15,7 @@
 
 #include "foundation/messag.h"
 #include "ui/databuf.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -101,18 +102,12 @@ std::vector<std::string> composedLines() {
 class PrTalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    msgcomReset();
+    resetProcessState();
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    databufReset();
-    prtalkReset();
   }
-  void TearDown() override {
-    prtalkReset();
-    databufReset();
-    msgcomReset();
-  }
+  void TearDown() override { resetProcessState(); }
   // A connected "Parent" over the in-memory transport.
   void connect() {
     prTlkSetTransport(&peer_);

@@ -14,6 +14,7 @@
 #include "platform/recio.h"
 #include "ui/zbcalc.h"
 #include "ui/zboutput.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -29,20 +30,14 @@ struct CalcRun {
 class CalcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    msgcomReset();
-    zboutReset();
-    zbcalcReset();
+    resetProcessState();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
     zbOutBindStreams(out_, err_);
     ZbCalcSymbolsInit();
   }
   void TearDown() override {
-    zbcalcReset();
-    zboutReset();
-    msgcomReset();
-    rioReset();
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
   }

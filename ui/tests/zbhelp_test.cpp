@@ -28,20 +28,7 @@ class HelpTest : public ItemTest {
  protected:
   void SetUp() override {
     ItemTest::SetUp();
-    zbhelpReset();
-    zbdebugReset();
-    zbcbkReset();
-    zbmainReset();
-    ivRegistryReset();
     browsed().clear();
-  }
-  void TearDown() override {
-    zbhelpReset();
-    zbdebugReset();
-    zbcbkReset();
-    zbmainReset();
-    ivRegistryReset();
-    ItemTest::TearDown();
   }
 
   static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -37,6 +37,7 @@
 #include "ui/zbstartup.h"
 #include "ui/zbstate.h"
 #include "ui/zbvalue.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -71,34 +72,10 @@ inline constexpr char kExit[] = "EXITCB";
 class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zbitemReset();
-    zbstateReset();
-    zbdialogReset();
-    zbmenurefReset();
-    zbmenuReset();
-    zboutReset();
-    msgcomReset();
+    resetProcessState();
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    databufReset();
-    zbvalueReset();
-    argStoreReset();
-    resetLexcom();
-    ivRegistryReset();
-    prtalkReset();
-    zbcalcReset();
-    zbscanReset();
-    zbjnlReset();
-    zbcbkReset();
-    zbreservedReset();
-    zbactivateReset();
-    zblineReset();
-    zbrunReset();
-    zbstartupReset();
-    zbmainReset();
-    zbInterruptReset();
-    zblineinReset();
     lineCalls().clear();
     lineAnswers().clear();
     setExitHook(throwProcessExit);
@@ -113,16 +90,10 @@ class LineTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    zbjnlReset();
-    zblineReset();
-    zboutReset();
-    setExitHook(nullptr);
+    // Journal and command files closed, the streams unbound before they go.
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
-    zbmenuReset();
-    zbitemReset();
-    databufReset();
-    msgcomReset();
   }
 
   // Parses the description (lines without the null end) and sets line

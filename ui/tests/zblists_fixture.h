@@ -59,7 +59,6 @@ class ListKindTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    zbdeflistReset();
     zbListKindsRegister();
     fillNames().clear();
     fillReals().clear();
@@ -68,11 +67,6 @@ class ListKindTest : public LineTest {
     ZbNumberFormats();
     root_ = ZbMenuItemInit(zbItemAlloc<ZbMenuItem>(), kZbRoot);
     dialog_ = ZbMenuItemNew(root_, kZbDialogBox, 0);
-  }
-
-  void TearDown() override {
-    zbdeflistReset();
-    LineTest::TearDown();
   }
 
   static LxTextList texts(std::initializer_list<const char*> items) {

@@ -18,6 +18,7 @@
 #include "platform/recio.h"
 #include "ui/wioutput.h"
 #include "ui/zbinterrupt.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -33,11 +34,7 @@ void listener(int level, std::string_view text) { gHeard.push_back({level, std::
 class ZbOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rioReset();
-    msgcomReset();
-    zboutReset();
-    zbInterruptReset();
-    wiOutputReset();
+    resetProcessState();
     gHeard.clear();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
@@ -54,11 +51,7 @@ class ZbOutputTest : public ::testing::Test {
     MESSAG(6, nstars, mstaru);
   }
   void TearDown() override {
-    rioReset();
-    zboutReset();
-    zbInterruptReset();
-    wiOutputReset();
-    msgcomReset();
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
   }

@@ -20,6 +20,7 @@
 #include "ui/zboutput.h"
 #include "ui/zbstate.h"
 #include "ui/zbvalue.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 
@@ -75,20 +76,10 @@ inline void registerStubKinds() {
 class ItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zbitemReset();
-    zbstateReset();
-    zbdialogReset();
-    zbmenurefReset();
-    zbmenuReset();
-    zboutReset();
-    msgcomReset();
+    resetProcessState();
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    databufReset();
-    zbvalueReset();
-    argStoreReset();
-    resetLexcom();
     setExitHook(throwProcessExit);
     out_ = std::tmpfile();
     err_ = std::tmpfile();
@@ -101,14 +92,9 @@ class ItemTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    zboutReset();
-    setExitHook(nullptr);
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
-    zbmenuReset();
-    zbitemReset();
-    databufReset();
-    msgcomReset();
   }
 
   static std::string drain(std::FILE* f) {

@@ -15,6 +15,7 @@
 #include "foundation/messag.h"
 #include "ui/databuf.h"
 #include "ui/zboutput.h"
+#include "tests/support/process_state.h"
 
 namespace liskavor {
 namespace {
@@ -35,10 +36,7 @@ std::string drain(std::FILE* f) {
 class ZbValueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    msgcomReset();
-    zboutReset();
-    databufReset();
-    zbvalueReset();
+    resetProcessState();
     out_ = std::tmpfile();
     err_ = std::tmpfile();
     zbOutBindStreams(out_, err_);
@@ -47,10 +45,7 @@ class ZbValueTest : public ::testing::Test {
     MESSAG(6, nstars, mstaru);
   }
   void TearDown() override {
-    zboutReset();
-    databufReset();
-    zbvalueReset();
-    msgcomReset();
+    resetProcessState();
     std::fclose(out_);
     std::fclose(err_);
   }
