@@ -76,13 +76,11 @@ void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FTex
               version, implUpdate, remark, date);
 }
 
+// The other four command routines live above this library and register
+// themselves (registerEnvironmentCommandRoutines).
 void MOREGC() {
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCASS), "MOCASS");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCCRE), "MOCCRE");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCDEL), "MOCDEL");
   AIRGCB(kIvConventionF77, ivRoutine(&MOCDIS), "MOCDIS");
   AIRGCB(kIvConventionF77, ivRoutine(&MOCPRI), "MOCPRI");
-  AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
 }
 
 void MODFUN(int& status) {

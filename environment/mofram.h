@@ -20,7 +20,8 @@ namespace liskavor {
 
 void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
-// Registers MOCASS, MOCCRE, MOCDEL, MOCDIS, MOCPRI and MOCLST by name.
+// Registers MOCDIS and MOCPRI by name; the command library registers
+// MOCASS, MOCCRE, MOCDEL and MOCLST itself.
 void MOREGC();
 
 // Each defines its table and fields in the current directory (between

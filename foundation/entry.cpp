@@ -8,6 +8,7 @@
 #include "app/pcinit.h"
 #include "app/pcself.h"
 #include "database/rkfile.h"
+#include "environment/commands/mocmd.h"
 #include "environment/mofram.h"
 #include "foundation/cmdline.h"
 #include "foundation/interim.h"
@@ -80,6 +81,8 @@ void InstallRoutines() {
 
   RAINCB();
   MOREGC();
+
+  registerEnvironmentCommandRoutines();  // environment/commands: moves to the application's start-up
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

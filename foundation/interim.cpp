@@ -42,11 +42,7 @@ void interimReset() { gInterim = InterimCom{}; }
               d);
 }
 
-[[gnu::weak]] void MOCASS(FText action, int& status) { illegalAction("MOCASS", action, status); }
-[[gnu::weak]] void MOCCRE(FText action, int& status) { illegalAction("MOCCRE", action, status); }
-[[gnu::weak]] void MOCDEL(FText action, int& status) { illegalAction("MOCDEL", action, status); }
 [[gnu::weak]] void MOCDIS(FText action, int& status) { illegalAction("MOCDIS", action, status); }
 [[gnu::weak]] void MOCPRI(FText action, int& status) { illegalAction("MOCPRI", action, status); }
-[[gnu::weak]] void MOCLST(FText action, int& status) { illegalAction("MOCLST", action, status); }
 
 }  // namespace liskavor

@@ -1,8 +1,9 @@
 // Routines that the program entry names but that belong to subsystems built
 // later: the window layer's instance store, the interface file toolkit's
-// version routine, and the callbacks of the wave library's commands. The user
-// interface's registration entry and start (AIRGCB, ZbInit, ZbStart) and its
-// version routine are the user interface's own (ui/zbmain.h).
+// version routine, and the display and print callbacks of the wave
+// library's commands. The user interface's registration entry and start
+// (AIRGCB, ZbInit, ZbStart) and its version routine are the user
+// interface's own (ui/zbmain.h).
 //
 // Each owner removes its routines from here when it brings its own (they are
 // weak definitions, so a routine linked in meanwhile wins); until then these
@@ -40,11 +41,7 @@ void WiTextWSetInstance(WiInstance instance);
 void VERSION_3(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
 // Callbacks: the action text and the callback status.
-void MOCASS(FText action, int& status);
-void MOCCRE(FText action, int& status);
-void MOCDEL(FText action, int& status);
 void MOCDIS(FText action, int& status);
 void MOCPRI(FText action, int& status);
-void MOCLST(FText action, int& status);
 
 }  // namespace liskavor

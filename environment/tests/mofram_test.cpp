@@ -25,7 +25,7 @@ TEST(MoframTest, VersionRecordFillsTheCallersTexts) {
 TEST(MoframTest, CommandRoutinesAreRegisteredByName) {
   ivRegistryReset();
   MOREGC();
-  for (const char* name : {"MOCASS", "MOCCRE", "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"}) {
+  for (const char* name : {"MOCDIS", "MOCPRI"}) {
     const IvEntry* e = IvFind(name);
     ASSERT_NE(e, nullptr) << name;
     EXPECT_EQ(e->convention, kIvConventionF77) << name;

@@ -115,7 +115,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   std::FILE* err = std::tmpfile();
   zbOutBindStreams(out, err);
   InstallRoutines();
-  for (const char* routine : {"PCDEFF", "PCINIT", "RACSET", "MOCLST"}) {
+  for (const char* routine : {"PCDEFF", "PCINIT", "RACSET", "MOCDIS"}) {
     std::string action = "Ass+SPC+Dir+Acc";
     int status = 0;
     ASSERT_EQ(IvCallByName(routine, &action, status), 0);
@@ -129,7 +129,7 @@ TEST_F(EntryTest, UnknownActionTextIsRefused) {
   EXPECT_NE(shown.find("   ** Callback to S/R PCDEFF is illegal. Action code:\n      Ass+SPC+Dir+Acc\n"),
             std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("Callback to S/R MOCLST is illegal."), std::string::npos);
+  EXPECT_NE(shown.find("Callback to S/R MOCDIS is illegal."), std::string::npos);
   zboutReset();
   std::fclose(out);
   std::fclose(err);
