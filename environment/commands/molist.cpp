@@ -231,7 +231,9 @@ void MOCLST(FText action, int& status) {
     xs = deterministicDirections();
   } else if (act == "SNCurve+Fil") {
     xs = allCurves();
-  } else if (act.find("SNCrv") != std::string_view::npos) {
+  } else if (act.find("SNCrv") != std::string_view::npos || act == "SNCurveNew+Fil") {
+    // The settings' group list is one of the curve groups too, though its
+    // ident does not say so.
     const std::string_view ident = act.size() > 4 ? act.substr(0, act.size() - 4) : std::string_view();
     xs = libraryCurves(FixedText<20>(ident).trimmed());
   } else if (act == "SNCuser+Fil") {
