@@ -207,7 +207,7 @@ std::string formLabel(std::string_view form) {
   return label;
 }
 
-int update(bool change, int& status) {
+int update(bool change, bool opening, int& status) {
   const bool available = stochasticAvailable();
   Puts puts;
   MoSnCurve c;
@@ -215,13 +215,15 @@ int update(bool change, int& status) {
     Name name;
     int xs = kXsOk;
     XSGTXT("Name", name.span(), xs);
-    if (xs != kXsOk || name.blank()) {
+    const int iarec = xs == kXsOk && !name.blank() ? findCurve(name) : JNOADR;
+    if (iarec == JNOADR) {
+      // The dialog opens before its name list has been filled, or on the
+      // remembered name of a curve deleted since: it still opens, and the
+      // curve is loaded when its name is chosen.
       puts.validity("Stochastic", available);
       puts.validity("Uncertainty", available);
-      return status = kMoCbkRefused;
+      return status = opening && puts.ok ? kMoCbkDone : kMoCbkRefused;
     }
-    const int iarec = findCurve(name);
-    if (iarec == JNOADR) return status = kMoCbkRefused;
     c = readCurve(name, iarec);
   } else {
     c = defaultCurve();
@@ -507,9 +509,9 @@ void MOCSNC(FText action, int& status) {
   status = kMoCbkDone;
   const std::string_view act = moAction(action);
   if (act == "Cre+SNC+Upd") {
-    update(false, status);
+    update(false, false, status);
   } else if (act == "Cha+SNC+Upd" || act == "Cha+SNC+Nam+Upd") {
-    update(true, status);
+    update(true, act == "Cha+SNC+Upd", status);
   } else if (act == "Cre+SNC+Acc") {
     accept(false, status);
   } else if (act == "Cha+SNC+Acc") {

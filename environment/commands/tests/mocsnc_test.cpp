@@ -263,10 +263,19 @@ TEST_F(MocsncTest, ChangeShowsTheStoredCurveAndKeepsWhatTheDialogDoesNotGive) {
   EXPECT_EQ(text("ADir2segm"), "Horisontal tail");
   EXPECT_TRUE(undefinedMark("AM1"));
   EXPECT_EQ(load("NONE"), kMoCbkRefused);
+  // A dialog that opens on a deleted curve's name still opens.
+  ZbAiClear();
+  dialog({"Stochastic"});
+  putText("Name", "DELETED");
+  EXPECT_EQ(call(MOCCRE, "Cha+SNC+Upd"), 0);
+  EXPECT_EQ(validity("Stochastic"), -1);
+  EXPECT_FALSE(text("Curvtype").has_value());
+  // Without a name the dialog opens, but a choice must name a curve.
   ZbAiClear();
   dialog({"Name", "Stochastic"});
-  EXPECT_EQ(call(MOCCRE, "Cha+SNC+Upd"), kMoCbkRefused);
+  EXPECT_EQ(call(MOCCRE, "Cha+SNC+Upd"), 0);
   EXPECT_EQ(validity("Stochastic"), -1);
+  EXPECT_EQ(call(MOCCRE, "Cha+SNC+Nam+Upd"), kMoCbkRefused);
 }
 
 TEST_F(MocsncTest, ChangeStartsFromTheCurveOfTheAcceptedName) {
