@@ -60,8 +60,8 @@ TEST_F(EntryTest, InstallTableRegistersInOrder) {
   InstallRoutines();
   std::vector<std::string> expected;
   for (int i = 0; i <= 18; ++i) expected.push_back("VERSION_" + std::to_string(i));
-  for (const char* name : {"PCDEFF", "PCEXIT", "PCINIT", "PCSELF", "PCLSTF", "RACSET", "MOCASS", "MOCCRE",
-                           "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
+  for (const char* name : {"PCDEFF", "PCEXIT", "PCINIT", "PCSELF", "PCLSTF", "RACSET", "MOCDIS", "MOCPRI",
+                           "MOCASS", "MOCCRE", "MOCDEL", "MOCLST"})
     expected.push_back(name);
   std::vector<std::string> names;
   for (const IvEntry& e : ivRegistry().entries) {

@@ -32,8 +32,10 @@ Expected closedForm(double m0, double s0, double logN0, double m1, double logN1,
 class MocsncTest : public CommandTest {
  protected:
   // A dialog accepted with the form and its values.
-  int accept(const char* action, const char* name, const char* form, std::initializer_list<Value> values,
-             std::initializer_list<std::pair<const char*, const char*>> texts = {}) {
+  using Texts = std::vector<std::pair<const char*, const char*>>;
+
+  int accept(const char* action, const char* name, const char* form, const std::vector<Value>& values,
+             const Texts& texts = {}) {
     ZbAiClear();
     putText("Name", name);
     putText("Curvtype", form);
@@ -42,8 +44,7 @@ class MocsncTest : public CommandTest {
     return call(MOCCRE, action);
   }
 
-  int create(const char* name, const char* form, std::initializer_list<Value> values,
-             std::initializer_list<std::pair<const char*, const char*>> texts = {}) {
+  int create(const char* name, const char* form, const std::vector<Value>& values, const Texts& texts = {}) {
     ZbAiClear();
     EXPECT_EQ(call(MOCCRE, "Cre+SNC+Upd"), 0);
     return accept("Cre+SNC+Acc", name, form, values, texts);
@@ -99,14 +100,7 @@ TEST_F(MocsncTest, CreatedCurvesHoldTheirClosedForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ZbAiClear();
-    ASSERT_EQ(call(MOCCRE, "Cre+SNC+Upd"), 0);
-    ZbAiClear();
-    putText("Name", c.name);
-    putText("Curvtype", c.form);
-    for (const auto& [ident, value] : c.choices) putText(ident, value);
-    for (const Value& v : c.values) putReal(v.ident, v.value);
-    ASSERT_EQ(call(MOCCRE, "Cre+SNC+Acc"), 0);
+    ASSERT_EQ(create(c.name, c.form, c.values, c.choices), 0);
     EXPECT_NE(messages().find("SN-curve " + std::string(c.name) + " created"), std::string::npos);
     const auto stored = storedCurve(c.name);
     ASSERT_TRUE(stored.has_value());
@@ -151,14 +145,7 @@ TEST_F(MocsncTest, InconsistentCurvesAreRefusedWithOneMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ZbAiClear();
-    ASSERT_EQ(call(MOCCRE, "Cre+SNC+Upd"), 0);
-    ZbAiClear();
-    putText("Name", c.name);
-    putText("Curvtype", "User");
-    for (const auto& [ident, value] : c.choices) putText(ident, value);
-    for (const Value& v : c.values) putReal(v.ident, v.value);
-    EXPECT_EQ(call(MOCCRE, "Cre+SNC+Acc"), kMoCbkRefused);
+    EXPECT_EQ(create(c.name, "User", c.values, c.choices), kMoCbkRefused);
     const std::string shown = messages();
     for (const std::string& line : c.lines) EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
     // One message: one severity mark for all its lines.
