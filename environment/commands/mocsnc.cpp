@@ -28,7 +28,7 @@ namespace {
 
 enum Field { kNam, kTxt, kTyp, kOpt, kPar, kThi, kSlk };
 constexpr std::array<std::string_view, 7> kFieldNames = {"SNC.NAM", "SNC.TXT", "SNC.TYP", "SNC.OPT",
-                                                        "SNC.PAR", "SNC.THI", "SNC.SLK"};
+                                                         "SNC.PAR", "SNC.THI", "SNC.SLK"};
 
 // Positions in PAR.
 enum Par { kM0, kS0, kLogN0, kLogA0, kM1, kS1, kLogN1, kLogA1, kM2, kLogA2 };
@@ -138,8 +138,7 @@ void writeCurve(int iarec, const Name& name, const MoSnCurve& c) {
   RKCV1(JPUT, ids.idtab, iarec, f[kTyp], form.span(), nForm);
   int nOpt = 2;
   int nOptChars = static_cast<int>(kOptionLength);
-  RKCA1(JPUT, ids.idtab, iarec, f[kOpt], RkTexts{options.span(), static_cast<int>(kOptionLength)}, 2, nOpt,
-        nOptChars);
+  RKCA1(JPUT, ids.idtab, iarec, f[kOpt], RkTexts{options.span(), static_cast<int>(kOptionLength)}, 2, nOpt, nOptChars);
   std::array<float, 10> par = c.par;
   std::array<float, 3> thi = c.thi;
   int nPar = 10;

@@ -142,8 +142,8 @@ int load() {
     int status = 0;
     MOFUNG(name.view(), count, directions, weights, status);
     if (status != kMoOk) return kMoCbkRefused;
-    for (int i = 0; i < count; ++i) directions[static_cast<std::size_t>(i)] =
-        directions[static_cast<std::size_t>(i)] * 180.0f / kPi;
+    for (int i = 0; i < count; ++i)
+      directions[static_cast<std::size_t>(i)] = directions[static_cast<std::size_t>(i)] * 180.0f / kPi;
     XSPALT("Type", FixedText<kLabelLength>(kUserLabel).view(), xs);
     keep();
     XSPUND("Power", xs);
@@ -229,8 +229,8 @@ int store(bool change) {
     }
     std::vector<int> order(static_cast<std::size_t>(count));
     MOSRTP(kSortAscending, count, directions, weights, order);
-    for (int i = 0; i < count; ++i) directions[static_cast<std::size_t>(i)] =
-        directions[static_cast<std::size_t>(i)] * kPi / 180.0f;
+    for (int i = 0; i < count; ++i)
+      directions[static_cast<std::size_t>(i)] = directions[static_cast<std::size_t>(i)] * kPi / 180.0f;
     par[0] = static_cast<float>(count);
     type = kUserType;
   }

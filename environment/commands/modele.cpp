@@ -31,13 +31,15 @@ bool selectedNames(std::size_t length, std::vector<std::string>& names) {
   std::string chars(static_cast<std::size_t>(kMoListNames) * length, ' ');
   std::vector<FText> slots;
   slots.reserve(kMoListNames);
-  for (int i = 0; i < kMoListNames; ++i) slots.emplace_back(chars.data() + static_cast<std::size_t>(i) * length, length);
+  for (int i = 0; i < kMoListNames; ++i)
+    slots.emplace_back(chars.data() + static_cast<std::size_t>(i) * length, length);
   int count = 0;
   int xs = kXsOk;
   XSGTVC("Name", slots, kMoListNames, count, xs);
   if (xs != kXsOk) return false;
   names.clear();
-  for (int i = 0; i < count && i < kMoListNames; ++i) names.emplace_back(slots[static_cast<std::size_t>(i)].data(), length);
+  for (int i = 0; i < count && i < kMoListNames; ++i)
+    names.emplace_back(slots[static_cast<std::size_t>(i)].data(), length);
   return true;
 }
 
@@ -74,7 +76,8 @@ int putTableNames(std::string_view keyField, std::string_view prefix, int& count
   MOFLNA(keyField, prefix, kMoListNames, count,
          RkTexts{FText(chars.data(), chars.size()), static_cast<int>(kShortName)});
   std::vector<std::string_view> names;
-  for (int i = 0; i < count; ++i) names.emplace_back(chars.data() + static_cast<std::size_t>(i) * kShortName, kShortName);
+  for (int i = 0; i < count; ++i)
+    names.emplace_back(chars.data() + static_cast<std::size_t>(i) * kShortName, kShortName);
   int stored = 0;
   int xs = kXsOk;
   XSPTVC("Name", names, count, stored, xs);
@@ -83,8 +86,8 @@ int putTableNames(std::string_view keyField, std::string_view prefix, int& count
 
 // The fill of a name list for a deletion dialog. An empty table is told
 // of, unless the last deletion emptied it: that fill only clears the mark.
-int fillForDeletion(std::string_view keyField, std::string_view prefix, bool& deletedMark,
-                    std::string_view message1, std::string_view message2) {
+int fillForDeletion(std::string_view keyField, std::string_view prefix, bool& deletedMark, std::string_view message1,
+                    std::string_view message2) {
   int count = 0;
   const int put = putTableNames(keyField, prefix, count);
   if (count > 0) return put;
@@ -133,12 +136,11 @@ void MODLWS(FText action, int& status) {
   if (act == "Del+WaS+Upd") {
     status = clearNames();
   } else if (act == "Del+WaS+Nam+Fil") {
-    status = fillForDeletion("WST.NAM", " ", c.statisticsDeleted, "No wave statistics exist,",
-                             "thus none can be deleted.");
+    status =
+        fillForDeletion("WST.NAM", " ", c.statisticsDeleted, "No wave statistics exist,", "thus none can be deleted.");
   } else if (act == "Del+WaS+Acc") {
     status = deleteSelected(
-        "WST.NAM", kShortName, [](std::string& name) { IVCALX("WSSDEN", FText(name.data(), name.size())); },
-        nothing);
+        "WST.NAM", kShortName, [](std::string& name) { IVCALX("WSSDEN", FText(name.data(), name.size())); }, nothing);
     if (status == kMoCbkDone) c.statisticsDeleted = true;
   } else {
     moIllegalAction("MODLWS", action, status);

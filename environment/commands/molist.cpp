@@ -101,8 +101,8 @@ int userCurves() {
   if (stochastic > 0) {
     for (int i = 0; i < count - 1; ++i)
       for (int j = i + 1; j < count; ++j)
-        if (ftCompare(block.name(i), block.name(j)) > 0) std::swap_ranges(block.slot(i).begin(), block.slot(i).end(),
-                                                                          block.slot(j).begin());
+        if (ftCompare(block.name(i), block.name(j)) > 0)
+          std::swap_ranges(block.slot(i).begin(), block.slot(i).end(), block.slot(j).begin());
   }
   return putNames("SNCuser", block, count);
 }

@@ -53,8 +53,8 @@ class MocsncTest : public CommandTest {
   // The CHANGE dialog after choosing the curve.
   int load(const char* name) {
     ZbAiClear();
-    dialog({"Curvtype", "Descr", "SDescr", "SDescrL", "M0", "S0", "logN0", "AM0", "AlogA0", "AlogN0", "M1", "AM1",
-            "logN1", "AlogN1", "M2", "AM2", "logN1h", "AlogN1h", "Stochastic", "Uncertainty"});
+    dialog({"Curvtype", "Descr", "SDescr", "SDescrL", "M0", "S0",  "logN0",  "AM0",     "AlogA0",     "AlogN0",
+            "M1",       "AM1",   "logN1",  "AlogN1",  "M2", "AM2", "logN1h", "AlogN1h", "Stochastic", "Uncertainty"});
     putText("Name", name);
     return call(MOCCRE, "Cha+SNC+Nam+Upd");
   }
@@ -79,24 +79,62 @@ TEST_F(MocsncTest, CreatedCurvesHoldTheirClosedForms) {
   const double s0LogA = std::pow(10.0, (12.164 - 7.0) / 3.0);
   const double s0Stoch = std::pow(10.0, (12.1 - 7.0) / 3.0);
   const std::vector<Case> cases = {
-      {"DEFAULT", "User", {{"Dir2segm", "Default tail"}}, {{"M0", 3}, {"S0", 100}, {"logN0", 7}}, "USER",
-       Expected{3, 100, 7, 13, 5, 0, 0, 17, 0, 0}, 0},
-      {"ALIGNED", "User", {{"Dir2segm", "Aligned with first"}}, {{"M0", 3}, {"S0", 100}, {"logN0", 7}}, "USER",
-       closedForm(3, 100, 7, 3, 0, 0), 0},
-      {"FLAT", "User", {{"Dir2segm", "Horisontal tail"}}, {{"M0", 3}, {"S0", 100}, {"logN0", 7}}, "USER",
-       Expected{3, 100, 7, 13, 0, 0, 0, 0, 0, 0}, 0},
-      {"THREE", "User", {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Arbitrary tail"}},
-       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 5}, {"logN1", 8}, {"M2", 5}}, "USER",
-       closedForm(3, 100, 7, 5, 8, 5), 0},
-      {"THIRDFLAT", "User", {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Horisontal tail"}},
-       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 5}, {"logN1h", 8}}, "USER", closedForm(3, 100, 7, 5, 8, 0), 0},
-      {"SECONDLINE", "User", {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Aligned with second"}},
-       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 4}}, "USER", closedForm(3, 100, 7, 4, 0, 4), 0},
-      {"LOGLIN", "LogA", {{"ADir2segm", "Default tail"}}, {{"AM0", 3}, {"AlogA0", 12.164f}, {"AlogN0", 7}}, "LOGA",
-       closedForm(3, s0LogA, 7, 5, 0, 0), 0},
-      {"STOCH", "Stochastic", {{"SDir2segm", "Default tail"}},
-       {{"SM0", 3}, {"SlogK0", 12.5f}, {"SSdlK0", 0.2f}, {"SlogN0", 7}}, "STOCHASTIC",
-       closedForm(3, s0Stoch, 7, 5, 0, 0), 0.2f},
+      {"DEFAULT",
+       "User",
+       {{"Dir2segm", "Default tail"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}},
+       "USER",
+       Expected{3, 100, 7, 13, 5, 0, 0, 17, 0, 0},
+       0},
+      {"ALIGNED",
+       "User",
+       {{"Dir2segm", "Aligned with first"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}},
+       "USER",
+       closedForm(3, 100, 7, 3, 0, 0),
+       0},
+      {"FLAT",
+       "User",
+       {{"Dir2segm", "Horisontal tail"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}},
+       "USER",
+       Expected{3, 100, 7, 13, 0, 0, 0, 0, 0, 0},
+       0},
+      {"THREE",
+       "User",
+       {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Arbitrary tail"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 5}, {"logN1", 8}, {"M2", 5}},
+       "USER",
+       closedForm(3, 100, 7, 5, 8, 5),
+       0},
+      {"THIRDFLAT",
+       "User",
+       {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Horisontal tail"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 5}, {"logN1h", 8}},
+       "USER",
+       closedForm(3, 100, 7, 5, 8, 0),
+       0},
+      {"SECONDLINE",
+       "User",
+       {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Aligned with second"}},
+       {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 4}},
+       "USER",
+       closedForm(3, 100, 7, 4, 0, 4),
+       0},
+      {"LOGLIN",
+       "LogA",
+       {{"ADir2segm", "Default tail"}},
+       {{"AM0", 3}, {"AlogA0", 12.164f}, {"AlogN0", 7}},
+       "LOGA",
+       closedForm(3, s0LogA, 7, 5, 0, 0),
+       0},
+      {"STOCH",
+       "Stochastic",
+       {{"SDir2segm", "Default tail"}},
+       {{"SM0", 3}, {"SlogK0", 12.5f}, {"SSdlK0", 0.2f}, {"SlogN0", 7}},
+       "STOCHASTIC",
+       closedForm(3, s0Stoch, 7, 5, 0, 0),
+       0.2f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,12 +193,13 @@ TEST_F(MocsncTest, InconsistentCurvesAreRefusedWithOneMessage) {
 }
 
 TEST_F(MocsncTest, EqualSlopesPassAndStochasticNeedsAPositiveSlope) {
-  EXPECT_EQ(create("EQUAL", "User", {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 3}}, {{"Dir2segm", "Arbitrary tail"},
-                                                                                         {"Dir3segm", "Aligned with second"}}),
+  EXPECT_EQ(create("EQUAL", "User", {{"M0", 3}, {"S0", 100}, {"logN0", 7}, {"M1", 3}},
+                   {{"Dir2segm", "Arbitrary tail"}, {"Dir3segm", "Aligned with second"}}),
             0);
   messages();
-  EXPECT_EQ(create("NOSLOPE", "Stochastic", {{"SM0", 0}, {"SlogK0", 12}, {"SlogN0", 7}}, {{"SDir2segm", "Default tail"}}),
-            kMoCbkRefused);
+  EXPECT_EQ(
+      create("NOSLOPE", "Stochastic", {{"SM0", 0}, {"SlogK0", 12}, {"SlogN0", 7}}, {{"SDir2segm", "Default tail"}}),
+      kMoCbkRefused);
   const std::string shown = messages();
   EXPECT_NE(shown.find("Non-consistent value of M0       =   0.00"), std::string::npos) << shown;
   EXPECT_FALSE(storedCurve("NOSLOPE").has_value());
@@ -283,9 +322,9 @@ TEST_F(MocsncTest, ChangeStartsFromTheCurveOfTheAcceptedName) {
   EXPECT_EQ(storedCurve("A")->type, "USER");
   EXPECT_EQ(storedCurve("B")->thi, (std::array<float, 3>{0, 0, 0}));
   EXPECT_NE(messages().find("SN-curve A modified"), std::string::npos);
-  EXPECT_EQ(accept("Cha+SNC+Acc", "MISSING", "User", {{"M0", 3}, {"S0", 100}, {"logN0", 7}},
-                   {{"Dir2segm", "Default tail"}}),
-            kMoCbkRefused);
+  EXPECT_EQ(
+      accept("Cha+SNC+Acc", "MISSING", "User", {{"M0", 3}, {"S0", 100}, {"logN0", 7}}, {{"Dir2segm", "Default tail"}}),
+      kMoCbkRefused);
 }
 
 std::vector<std::string>& changedCurves() {

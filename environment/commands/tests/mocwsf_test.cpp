@@ -122,12 +122,26 @@ TEST_F(MocwsfTest, RefusalsLeaveTheTableAsItWas) {
     std::vector<std::string> lines;  // empty: refused without a message
   };
   const std::vector<Case> cases = {
-      {"Cre+WSF+Acc", "NEW", "User Defined", {},
+      {"Cre+WSF+Acc",
+       "NEW",
+       "User Defined",
+       {},
        {"No wave directions specified", "The wave spreading function is not stored"}},
-      {"Cha+WSF+Acc", "KEEP", "User Defined", {},
+      {"Cha+WSF+Acc",
+       "KEEP",
+       "User Defined",
+       {},
        {"No wave directions specified", "The wave spreading function is not stored"}},
-      {"Cre+WSF+Acc", "PDPM1", "Cosine Power", {}, {"Function PDPM1        already exists", "as function type: WAV-SHA-PM"}},
-      {"Cre+WSF+Acc", "KEEP", "Cosine Power", {}, {"Function KEEP         already exists", "as function type: WAV-SPR-USER"}},
+      {"Cre+WSF+Acc",
+       "PDPM1",
+       "Cosine Power",
+       {},
+       {"Function PDPM1        already exists", "as function type: WAV-SHA-PM"}},
+      {"Cre+WSF+Acc",
+       "KEEP",
+       "Cosine Power",
+       {},
+       {"Function KEEP         already exists", "as function type: WAV-SPR-USER"}},
       {"Cha+WSF+Acc", "MISSING", "Cosine Power", {}, {}},
       {"Cre+WSF+Acc", "NEW", "Gaussian", {}, {}},
   };
@@ -135,7 +149,9 @@ TEST_F(MocwsfTest, RefusalsLeaveTheTableAsItWas) {
     SCOPED_TRACE(std::string(c.action) + " " + c.name);
     EXPECT_EQ(store(c.action, c.name, c.type, 2, c.dirs, {}), kMoCbkRefused);
     const std::string shown = messages();
-    if (c.lines.empty()) EXPECT_EQ(shown, "");
+    if (c.lines.empty()) {
+      EXPECT_EQ(shown, "");
+    }
     for (const std::string& line : c.lines) EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
   }
   EXPECT_EQ(row("FUN.NAM", "NEW"), -1);
@@ -166,7 +182,9 @@ TEST_F(MocwsfTest, NameAcceptAndLoadTellOtherFunctionsApart) {
     putText("Name", c.name);
     EXPECT_EQ(call(MOCCRE, c.action), c.status);
     const std::string shown = messages();
-    if (c.lines.empty()) EXPECT_EQ(shown, "");
+    if (c.lines.empty()) {
+      EXPECT_EQ(shown, "");
+    }
     for (const std::string& line : c.lines) EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
     EXPECT_EQ(ZbXsNewTry(), c.newTry);
   }

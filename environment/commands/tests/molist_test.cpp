@@ -57,8 +57,8 @@ TEST_F(MolistTest, EmptyTablesGiveEmptyListsWithoutAMessage) {
     const char* ident;
     Names names;
   };
-  for (const Case& c : {Case{"WaveSpr", {}}, Case{"WaveSprN", {"NONE"}}, Case{"WaveStat", {}},
-                        Case{"SNCuser", {}}, Case{"WaveSpec", {}}, Case{"WaveDirec", {}}, Case{"WaveDirD", {}}}) {
+  for (const Case& c : {Case{"WaveSpr", {}}, Case{"WaveSprN", {"NONE"}}, Case{"WaveStat", {}}, Case{"SNCuser", {}},
+                        Case{"WaveSpec", {}}, Case{"WaveDirec", {}}, Case{"WaveDirD", {}}}) {
     SCOPED_TRACE(c.ident);
     EXPECT_EQ(fill(c.ident), c.names);
   }
@@ -81,11 +81,25 @@ TEST_F(MolistTest, CurveGroupsFollowTheirIdentsAndTheSettings) {
   addCurve("F1", "LIBRARY-KELFRM512-2010");
   addCurve("A1", "LIBRARY-ABS");
   addCurve("N1", "LIBRARY-NORSOK");
+  addCurve("P1", "LIBRARY-API");
+  addCurve("D1", "LIBRARY-DOE");
+  addCurve("H1", "LIBRARY-HSE");
+  addCurve("S1", "LIBRARY-NS");
   addCurve("U1", "USER");
-  EXPECT_EQ(fill("SNCrvABS"), (Names{"A1"}));
-  EXPECT_EQ(fill("SNCrvNO"), (Names{"N1"}));
-  EXPECT_EQ(fill("SNCrvAll"), (Names{"A1", "F1", "K1", "N1", "T1", "U1"}));
-  EXPECT_EQ(fill("SNCurve"), (Names{"A1", "F1", "K1", "N1", "T1", "U1"}));
+  const Names all = {"A1", "D1", "F1", "H1", "K1", "N1", "P1", "S1", "T1", "U1"};
+  struct Group {
+    const char* ident;
+    Names names;
+  };
+  for (const Group& g : {Group{"SNCrvABS", {"A1"}}, Group{"SNCrvAPI", {"P1"}}, Group{"SNCrvKELOld", {"K1"}},
+                         Group{"SNCrvKEL2010M512", {"F1"}}, Group{"SNCrvKEL2010N614", {"T1"}},
+                         Group{"SNCrvDOE", {"D1"}}, Group{"SNCrvHSE", {"H1"}}, Group{"SNCrvNO", {"N1"}},
+                         Group{"SNCrvNS", {"S1"}}, Group{"SNCrvAll", all}, Group{"SNCurve", all}}) {
+    SCOPED_TRACE(g.ident);
+    EXPECT_EQ(fill(g.ident), g.names);
+  }
+  // SNCurveNew is a curve group too, though its ident lacks "SNCrv": its
+  // fill is not refused.
   struct Case {
     const char* society;
     const char* group;
@@ -93,14 +107,10 @@ TEST_F(MolistTest, CurveGroupsFollowTheirIdentsAndTheSettings) {
   };
   // In this order: an unknown society keeps the group of the call before.
   const std::vector<Case> cases = {
-      {"KEL", "Older", {"K1"}},
-      {" ", " ", {"K1"}},
-      {"KEL", "TN-61.4-2010", {"T1"}},
-      {"KEL", "FR-M512-2010", {"F1"}},
-      {"ABS", "FR-M512-2010", {"A1"}},
-      {"BV", "Older", {"A1"}},
-      {"ALL", "Older", {"A1", "F1", "K1", "N1", "T1", "U1"}},
-      {"User", "Older", {}},
+      {"KEL", "Older", {"K1"}},        {" ", " ", {"K1"}},
+      {"KEL", "TN-61.4-2010", {"T1"}}, {"KEL", "FR-M512-2010", {"F1"}},
+      {"ABS", "FR-M512-2010", {"A1"}}, {"BV", "Older", {"A1"}},
+      {"ALL", "Older", all},           {"User", "Older", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.society) + " " + c.group);
