@@ -8,6 +8,7 @@
 #include "app/pcinit.h"
 #include "app/pcself.h"
 #include "database/raversion.h"
+#include "environment/commands/mocmd.h"
 #include "environment/mofram.h"
 #include "filestore/kaplversion.h"
 #include "foundation/cmdline.h"
@@ -70,6 +71,7 @@ void InstallRoutines() {
   registerDatabaseRoutines();
   registerInterfaceFileRoutines();
   registerEnvironmentRoutines();
+  registerEnvironmentCommandRoutines();
   registerAppRoutines();
 }
 

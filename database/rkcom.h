@@ -295,6 +295,9 @@ struct RkCom {
   // Raised whenever a directory is opened or closed, so that the caches of
   // the layers above (identifiers looked up by name) see a new model.
   std::uint64_t dirEpoch = 0;
+  // Raised whenever a model file is opened or closed (not when its pages are
+  // only written), for state that lasts a session but not across models.
+  std::uint64_t fileEpoch = 0;
 };
 
 RkCom& rkcom();

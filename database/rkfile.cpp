@@ -27,6 +27,7 @@ std::int32_t& hw(Header& h, int word) { return h[static_cast<std::size_t>(word -
 
 void markFile(int unit, bool open) {
   if (unit >= 0 && unit < kRkFileUnits) rkcom().fileOpen[static_cast<std::size_t>(unit)] = open;
+  rkcom().fileEpoch += 1;
 }
 
 bool fileMarked(int unit) { return unit >= 0 && unit < kRkFileUnits && rkcom().fileOpen[static_cast<std::size_t>(unit)]; }

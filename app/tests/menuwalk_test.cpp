@@ -191,6 +191,13 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"SET PLOT COLOUR", kNoDevice},
     {"SET PLOT FORMAT", kEmptyList},
     {"SET PLOT PAGE-SIZE", kNoDevice},
+    // Lists without a default: the walk answers with the shown value or
+    // its fallbacks, none of which names wave statistics.
+    {"ASSIGN WAVE-SPREADING-FUNCTION", kAbandoned},
+    {"DELETE WAVE-STATISTICS", kAbandoned},
+    // Completed; its journal line is long enough to go on in a
+    // continuation line.
+    {"CREATE SN-CURVE", kCompleted},
 };
 
 class MenuWalkTest : public ::testing::Test {

@@ -470,6 +470,26 @@ TEST_F(MenuDescriptionTest, InputFieldsCarryTheirLimits) {
   }
 }
 
+// Each form of an S-N curve keeps its description under an ident of its
+// own, so that accepting one form never takes another form's text.
+TEST_F(MenuDescriptionTest, SnCurveFormsHaveDescriptionsOfTheirOwn) {
+  ASSERT_EQ(exitCode_, std::nullopt) << err();
+  struct Case {
+    const char* form;
+    const char* ident;
+  };
+  for (const char* name : {"MOCreSNcurv", "MOChaSNcurv"}) {
+    for (const Case& c : {Case{"User", "Descr"}, Case{"LogA", "SDescrL"}, Case{"Stochastic", "SDescr"}}) {
+      SCOPED_TRACE(std::string(name) + " " + c.form);
+      ZbMenuItem* item = find(dialog(name), {"Type of curve", c.form, "Description"});
+      ASSERT_NE(item, nullptr);
+      const NullableText ident = zbFirstText(item->ident);
+      ASSERT_FALSE(ident.null());
+      EXPECT_EQ(ident.view(), c.ident);
+    }
+  }
+}
+
 TEST_F(MenuDescriptionTest, EntriesNeedTheirStatesAndFlags) {
   ASSERT_EQ(exitCode_, std::nullopt) << err();
   // As after start-up: state "Freq", the three states the program always sets.
