@@ -7,6 +7,7 @@
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
+#include "app/statistics/register.h"
 #include "database/rkfile.h"
 #include "environment/mofram.h"
 #include "foundation/cmdline.h"
@@ -80,6 +81,9 @@ void InstallRoutines() {
 
   RAINCB();
   MOREGC();
+
+  // CREATE, ASSIGN and the statistics workers.
+  registerStatisticsRoutines();
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {
