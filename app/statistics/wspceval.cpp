@@ -69,7 +69,7 @@ WspResult wspEvaluate(const WspInput& in, const std::array<float, kRsMaxFrequenc
       break;
     }
     case WspKind::Jonswap:
-      if (in.form == 2) {
+      if (in.form == 2 || in.alphaGiven) {
         wp = in.t;
         MOWSPC(kWspcJonswapAlpha, n, frq, r.amp, hs, t, alpha, wp, 0.0f, in.gamma, in.sigmaA, in.sigmaB, g, st);
       } else {

@@ -22,6 +22,9 @@ struct WspInput {
   float alpha = 1.0f;
   float gamma = 3.3f, sigmaA = 0.07f, sigmaB = 0.09f;
   int form = 1;
+  // Evaluated from alpha and the peak frequency whatever the form says (a
+  // scatter-diagram spectrum of form 0 changed through its alpha).
+  bool alphaGiven = false;
   float l = 5.0f, n = 4.0f;  // general gamma
   // Ochi-Hubble: swell and wind sea.
   float hsSwell = 0.0f, tpSwell = 0.0f, shapeSwell = 0.0f;
