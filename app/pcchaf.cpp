@@ -7,6 +7,7 @@
 
 #include "app/rsaccess.h"
 #include "app/rsbody.h"
+#include "app/pccommon.h"
 #include "app/rsdirkeep.h"
 #include "app/rslstk.h"
 #include "app/rsmac.h"
@@ -25,42 +26,9 @@ namespace {
 PcChafCom gChaf;
 
 constexpr int kCommonDirectory = 1;
-constexpr int kCurrent = 0;
+constexpr int kCurrent = kPcCurrentDirectory;
 constexpr int kRefused = 1;
 constexpr int kMatrixSize = 6;
-
-std::string_view part(std::string_view action, std::size_t from, std::size_t length) {
-  if (action.size() <= from) return {};
-  return action.substr(from, length);
-}
-
-std::vector<std::string> listNames(std::string_view keyField, std::string_view filter, int directory, int length) {
-  RsDirectoryKeeper keeper;
-  if (directory != kCurrent) keeper.enter(directory);
-  RsWork& w = rswork();
-  int count = 0;
-  RSLSTK(keyField, filter, kRsMaxNames, count, w.nameSlots(), kRsNameSlotLength);
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i)
-    names.emplace_back(ftTrimmed(std::string_view(w.nameSlot(i).data(), static_cast<std::size_t>(length))));
-  return names;
-}
-
-int putTexts(std::string_view ident, const std::vector<std::string>& names) {
-  std::vector<std::string_view> views(names.begin(), names.end());
-  int stored = 0;
-  int xs = 0;
-  XSPTVC(ident, views, static_cast<int>(views.size()), stored, xs);
-  return xs;
-}
-
-void refuseAgain(std::string_view line1, std::string_view line2, int& status) {
-  MSGPUT(line1);
-  if (!line2.empty()) MSGPUT(line2);
-  MSGUSE(2);
-  XSNTRY(1);
-  status = kRefused;
-}
 
 bool readText(std::string_view ident, FText text) {
   int xs = 0;
@@ -90,15 +58,15 @@ DirsFns readDirsFns(std::string_view name) {
 }
 
 void responseUpdate(std::string_view action, std::string_view item, int& status) {
-  if (listNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).empty()) {
-    refuseAgain("No response variables exist", "The CHANGE command is terminated", status);
+  if (pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).empty()) {
+    pcRefuseAgain("No response variables exist", "The CHANGE command is terminated", status);
     return;
   }
   int xs = 0;
   float direction = 0.0f;
   float froude = gChaf.froude;
   if (action == "Cha+RVa+Upd") {
-    const std::string first = listNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).front();
+    const std::string first = pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).front();
     const DirsFns d = readDirsFns(first);
     gChaf.responseName = first;
     XSPTXT("Name", first, xs);
@@ -197,13 +165,13 @@ void matrixUpdate(std::string_view action, int multiple, int& status) {
       XSPVLD("Body", 0, xs);
     } else {
       XSPVLD("Body", -1, xs);
-      const std::vector<std::string> bodies = listNames("SUP.NAM", " ", kCommonDirectory, kRsBodyNameLength);
+      const std::vector<std::string> bodies = pcListNames("SUP.NAM", " ", kCommonDirectory, kRsBodyNameLength);
       if (xs == kXsOk && !bodies.empty()) XSPTXT("Body", bodies.front(), xs);
     }
     for (std::string_view ident : {"BElem", "RElem", "BVal", "RVal"})
       if (xs == kXsOk) XSPUND(ident, xs);
   } else {
-    const bool restoring = part(action, 8, 3) == "REl";
+    const bool restoring = pcPart(action, 8, 3) == "REl";
     alternative = restoring ? "Restoring" : "Body Matrix";
     FixedText<8> qualifier;
     if (!bodyQualifier(multiple, qualifier, status)) return;
@@ -265,8 +233,8 @@ void matrixAccept(int multiple, int& status) {
 void pointUpdate(std::string_view action, int& status) {
   RsDirectoryKeeper keeper;
   keeper.enter(kCommonDirectory);
-  if (listNames("SPP.NAM", " ", kCurrent, kRsObjectNameLength).empty()) {
-    refuseAgain("No specific points exist", "The CHANGE command is terminated", status);
+  if (pcListNames("SPP.NAM", " ", kCurrent, kRsObjectNameLength).empty()) {
+    pcRefuseAgain("No specific points exist", "The CHANGE command is terminated", status);
     return;
   }
   int xs = 0;
@@ -310,9 +278,9 @@ void pointAccept(int& status) {
 void spectrumUpdate(std::string_view action, int& status) {
   RsDirectoryKeeper keeper;
   keeper.enter(kCommonDirectory);
-  const std::vector<std::string> names = listNames("FUN.NAM", "WAV-SPC", kCurrent, kRsObjectNameLength);
+  const std::vector<std::string> names = pcListNames("FUN.NAM", "WAV-SPC", kCurrent, kRsObjectNameLength);
   if (names.empty()) {
-    refuseAgain("No wave spectra exist", "The CHANGE command is terminated", status);
+    pcRefuseAgain("No wave spectra exist", "The CHANGE command is terminated", status);
     return;
   }
   int xs = 0;
@@ -400,10 +368,10 @@ constexpr std::array<ListFill, 4> kListFills = {{
 bool fill(std::string_view action, int multiple, int& status) {
   for (const ListFill& f : kListFills) {
     if (action != f.action) continue;
-    const std::vector<std::string> names = listNames(f.keyField, f.filter, f.directory, kRsObjectNameLength);
+    const std::vector<std::string> names = pcListNames(f.keyField, f.filter, f.directory, kRsObjectNameLength);
     if (names.empty()) {
-      refuseAgain(f.empty, "", status);
-    } else if (putTexts(f.ident, names) != kXsOk) {
+      pcRefuseAgain(f.empty, "", status);
+    } else if (pcPutTexts(f.ident, names) != kXsOk) {
       status = kRefused;
     }
     return true;
@@ -421,7 +389,7 @@ bool fill(std::string_view action, int multiple, int& status) {
     }
     std::vector<std::string> names;
     for (int i = 1; i <= n; ++i) names.emplace_back(ftTrimmed(std::string_view(w.nameSlot(i).data(), kRsNameSlotLength)));
-    if (putTexts("Body", names) != kXsOk) status = kRefused;
+    if (pcPutTexts("Body", names) != kXsOk) status = kRefused;
     return true;
   }
   if (action == "Cha+Mat+BEl+Fil" || action == "Cha+Mat+REl+Fil") {
@@ -429,7 +397,7 @@ bool fill(std::string_view action, int multiple, int& status) {
     for (int i = 1; i <= kMatrixSize; ++i)
       for (int j = 1; j <= kMatrixSize; ++j) codes.push_back(10 * i + j);
     int stored = 0;
-    XSPIVC(part(action, 8, 3) == "BEl" ? "BElem" : "RElem", codes, static_cast<int>(codes.size()), stored, xs);
+    XSPIVC(pcPart(action, 8, 3) == "BEl" ? "BElem" : "RElem", codes, static_cast<int>(codes.size()), stored, xs);
     if (xs != kXsOk) status = kRefused;
     return true;
   }
@@ -463,7 +431,7 @@ bool fill(std::string_view action, int multiple, int& status) {
         params = {"Alpha", "Omega-p"};
       for (const char* p : {"Gamma", "Sigma-A", "Sigma-B"}) params.emplace_back(p);
     }
-    if (putTexts("Param", params) != kXsOk) status = kRefused;
+    if (pcPutTexts("Param", params) != kXsOk) status = kRefused;
     XSPREA("Rot", 0.0f, xs);
     if (xs != kXsOk) status = kRefused;
     return true;
@@ -483,8 +451,8 @@ void PCCHAF(FText actionText, int& status) {
   RAGEIC("MULTIPLE BODY", multiple);
   RsDirectoryKeeper keeper;
   const std::string_view action = rsActionText(actionText);
-  const std::string_view command = part(action, 0, 7);
-  const std::string_view item = part(action, 8, 3);
+  const std::string_view command = pcPart(action, 0, 7);
+  const std::string_view item = pcPart(action, 8, 3);
   if (fill(action, multiple, status)) return;
   if (XSTEST("UPD", action) != 0) {
     if (command == "Cha+RVa") {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pccommon.h"
 #include "app/rsdirkeep.h"
 #include "app/rslstk.h"
 #include "app/rsmac.h"
@@ -19,48 +20,13 @@ namespace liskavor {
 namespace {
 
 constexpr int kCommonDirectory = 1;
-constexpr int kCurrent = 0;  // "the current directory" in the tables below
+constexpr int kCurrent = kPcCurrentDirectory;
 constexpr int kListCapacity = kRsMaxNames;
-
-std::string_view part(std::string_view action, std::size_t from, std::size_t length) {
-  if (action.size() <= from) return {};
-  return action.substr(from, length);
-}
-
-// Key names of a table, listed in DIRECTORY (kCurrent: the current one).
-std::vector<std::string> listNames(std::string_view keyField, std::string_view filter, int directory) {
-  RsDirectoryKeeper keeper;
-  if (directory != kCurrent) keeper.enter(directory);
-  RsWork& w = rswork();
-  int count = 0;
-  RSLSTK(keyField, filter, kListCapacity, count, w.nameSlots(), kRsNameSlotLength);
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i)
-    names.emplace_back(ftTrimmed(std::string_view(w.nameSlot(i).data(), kRsObjectNameLength)));
-  return names;
-}
 
 bool anyRow(std::string_view keyField, std::string_view filter, int directory) {
   RsDirectoryKeeper keeper;
   if (directory != kCurrent) keeper.enter(directory);
   return MOKEYX(keyField, filter, " ");
-}
-
-int putTexts(std::string_view ident, const std::vector<std::string>& names) {
-  std::vector<std::string_view> views(names.begin(), names.end());
-  int stored = 0;
-  int xs = 0;
-  XSPTVC(ident, views, static_cast<int>(views.size()), stored, xs);
-  return xs;
-}
-
-// A refusal that asks the line-mode interpreter for a new try.
-void refuseAgain(std::string_view line1, std::string_view line2, int& status) {
-  MSGPUT(line1);
-  if (!line2.empty()) MSGPUT(line2);
-  MSGUSE(2);
-  XSNTRY(1);
-  status = kPcRefused;
 }
 
 // ---- Name checks ---------------------------------------------------------------
@@ -139,17 +105,17 @@ constexpr std::array<std::string_view, 10> kDirectionFills = {
     "Cre+LTR+Di2+Fil", "Cre+RCS+Dir+Fil", "Cre+RSp+Dir+Fil", "Cre+STR+Dir+Fil", "Cre+Wor+Dir+Fil"};
 
 void listFill(const ListFill& f, int& status) {
-  std::vector<std::string> names = listNames(f.keyField, f.filter, f.directory);
-  if (part(f.action, 8, 3) == "Spr") names.emplace_back("NONE");
+  std::vector<std::string> names = pcListNames(f.keyField, f.filter, f.directory);
+  if (pcPart(f.action, 8, 3) == "Spr") names.emplace_back("NONE");
   if (names.empty()) {
-    refuseAgain(f.empty, "", status);
+    pcRefuseAgain(f.empty, "", status);
     return;
   }
-  if (putTexts(f.ident, names) != kXsOk) status = kPcRefused;
+  if (pcPutTexts(f.ident, names) != kXsOk) status = kPcRefused;
 }
 
 void directionFill(std::string_view action, int& status) {
-  const std::string_view item = part(action, 8, 3);
+  const std::string_view item = pcPart(action, 8, 3);
   const std::string_view ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : "WavDir";
   RsDirectoryKeeper keeper;
   keeper.enter(kCommonDirectory);
@@ -420,8 +386,8 @@ void PCCREF(FText actionText, int& status) {
   status = 0;
   RsDirectoryKeeper keeper;
   const std::string_view action = rsActionText(actionText);
-  const std::string_view command = part(action, 0, 7);
-  const std::string_view item = part(action, 8, 3);
+  const std::string_view command = pcPart(action, 0, 7);
+  const std::string_view item = pcPart(action, 8, 3);
   if (item == "Nam") {
     nameCheck(action, status);
     return;

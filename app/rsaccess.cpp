@@ -8,6 +8,7 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rkfld.h"
+#include "database/rkkey.h"
 #include "environment/mosort.h"
 #include "foundation/messag.h"
 
@@ -120,6 +121,14 @@ void rsDistinct(const RsControlArrays& a, const RsTolerances& tol, int& ndir, st
 }
 
 FixedText<8> rsName8(std::string_view name) { return FixedText<8>(name); }
+
+int rsFindRow(bool known, int idtab, int fkey, std::string_view name) {
+  if (!known) return JNOADR;
+  int position = 0;
+  int iarec = JNOADR;
+  RKKEYC(idtab, fkey, rsName8(name).view(), position, iarec);
+  return iarec;
+}
 
 int rsCreateKeyed(int idtab, int fkey, std::string_view name) {
   int iarec = JNOADR;

@@ -66,6 +66,11 @@ int rsFindElement(const RsControlArrays& arrays, float direction, float froude, 
 void rsDistinct(const RsControlArrays& arrays, const RsTolerances& tol, int& ndir, std::span<float> dirs, int& nfn,
                 std::span<float> fns);
 
+// The row of NAME (padded or cut to 8 characters) in the table IDTAB with
+// key field FKEY; JNOADR when there is none or when the identifiers are
+// not KNOWN (the directory has no such table).
+int rsFindRow(bool known, int idtab, int fkey, std::string_view name);
+
 // Creates a record of IDTAB with empty dynamic arrays and writes its 8
 // character key. Returns the record, or -1.
 int rsCreateKeyed(int idtab, int fkey, std::string_view name);

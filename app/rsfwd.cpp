@@ -46,14 +46,6 @@ bool fwdIds() {
 bool spdIds() { return gFwd.spd.refresh({"SPD.NAM", "SPD.TXT", "SPD.HS", "SPD.FRO"}); }
 bool spcIds() { return gFwd.spc.refresh({"SPC.NAM", "SPC.DIR"}); }
 
-int findByName(bool known, int idtab, int fkey, std::string_view name) {
-  if (!known) return JNOADR;
-  int position = 0;
-  int iarec = JNOADR;
-  RKKEYC(idtab, fkey, rsName8(name).view(), position, iarec);
-  return iarec;
-}
-
 }  // namespace
 
 void rsfwdReset() { gFwd = RsFwdCom{}; }
@@ -129,7 +121,7 @@ void RSSPDA(std::string_view operation, std::string_view name, RkTexts text, int
   const bool known = spdIds();
   const auto& s = gFwd.spd;
   const bool get = ftEqual(operation, "GET");
-  int row = findByName(known, s.tab, s.fld[kSNam], name);
+  int row = rsFindRow(known, s.tab, s.fld[kSNam], name);
   if (row == JNOADR && !get && known) row = rsCreateKeyed(s.tab, s.fld[kSNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Speed-reduction curve named $$$$$$$$ does not exist", name, "No speed reduction data returned");
@@ -172,7 +164,7 @@ void RSSPCA(std::string_view operation, std::string_view name, int& ndir, std::s
   status = kRsDone;
   const bool known = spcIds();
   const auto& c = gFwd.spc;
-  const int row = findByName(known, c.tab, c.fld[kCNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kCNam], name);
   if (!ftEqual(operation, "PUT")) {
     if (row == JNOADR) {
       ndir = 0;
@@ -203,7 +195,7 @@ void RSSPCA(std::string_view operation, std::string_view name, int& ndir, std::s
     curves.emplace_back(ftTrimmed(std::string_view(w.nameSlot(i).data(), kRsObjectNameLength)));
   for (const std::string& other : curves) {
     if (ftEqual(other, rsName8(name).view())) continue;
-    const int orow = findByName(known, c.tab, c.fld[kCNam], other);
+    const int orow = rsFindRow(known, c.tab, c.fld[kCNam], other);
     if (orow == JNOADR) continue;
     int n = 0;
     rsGetReals(c.tab, orow, c.fld[kCDir], kMaxCurveDirections, n, held);

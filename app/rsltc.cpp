@@ -56,14 +56,6 @@ bool facIds() {
   return a && b;
 }
 
-int findRow(bool known, int idtab, int fkey, std::string_view name) {
-  if (!known) return JNOADR;
-  int position = 0;
-  int iarec = JNOADR;
-  RKKEYC(idtab, fkey, rsName8(name).view(), position, iarec);
-  return iarec;
-}
-
 // Reads element K (1-based) of a dynamic real array.
 float realAt(int idtab, int iarec, int idfld, int k) {
   int one = 1;
@@ -109,7 +101,7 @@ void RSLTCG(std::string_view operation, std::string_view name, FText type, RkTex
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
   const bool put = ftEqual(operation, "PUT");
-  int row = findRow(known, c.tab, c.fld[kLNam], name);
+  int row = rsFindRow(known, c.tab, c.fld[kLNam], name);
   if (row == JNOADR && put && known) row = rsCreateKeyed(c.tab, c.fld[kLNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term response named $$$$$$$$ does not exist", name,
@@ -139,7 +131,7 @@ void RSLTCD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, s
   nfn = 0;
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
-  const int row = findRow(known, c.tab, c.fld[kLNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kLNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term response named $$$$$$$$ does not exist", name, "");
     status = kRsMissing;
@@ -156,7 +148,7 @@ namespace {
 int ltdRecord(std::string_view name, float direction, float froude) {
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
-  const int row = findRow(known, c.tab, c.fld[kLNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kLNam], name);
   if (row == JNOADR) {
     rsNamedMessage("long term response named $$$$$$$$ does not exist", name, "No long term response data returned");
     return JNOADR;
@@ -213,7 +205,7 @@ void RSLTDP(std::string_view name, float direction, float froude, int nlev, std:
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
   const auto& d = gLtc.ltd;
-  const int row = findRow(known, c.tab, c.fld[kLNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kLNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term response named $$$$$$$$ does not exist", name, "No long term response data stored");
     status = kRsMissing;
@@ -243,7 +235,7 @@ void RSWACG(std::string_view operation, std::string_view name, FText text, int& 
   const bool known = wacIds();
   const auto& c = gLtc.wac;
   const bool put = ftEqual(operation, "PUT");
-  int row = findRow(known, c.tab, c.fld[kWNam], name);
+  int row = rsFindRow(known, c.tab, c.fld[kWNam], name);
   if (row == JNOADR && put && known) row = rsCreateKeyed(c.tab, c.fld[kWNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Workability analysis named $$$$$$$$ does not exist", name,
@@ -288,7 +280,7 @@ void RSWACR(std::string_view name, int& nrsp, RkTexts responses, int& status) {
   status = kRsDone;
   const bool known = wacIds();
   const auto& c = gLtc.wac;
-  const int row = findRow(known, c.tab, c.fld[kWNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kWNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Workability analysis named $$$$$$$$ does not exist", name, "");
     nrsp = 0;
@@ -327,7 +319,7 @@ void RSWADG(std::string_view name, std::string_view response, float& level, int&
   status = kRsDone;
   const bool known = wacIds();
   const auto& c = gLtc.wac;
-  const int row = findRow(known, c.tab, c.fld[kWNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kWNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Workability analysis named $$$$$$$$ does not exist", name,
                    "No workability analysis data returned");
@@ -357,7 +349,7 @@ void RSWADP(std::string_view name, std::string_view response, float level, int n
   status = kRsDone;
   const bool known = wacIds();
   const auto& c = gLtc.wac;
-  const int row = findRow(known, c.tab, c.fld[kWNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kWNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Workability analysis named $$$$$$$$ does not exist", name, "No workability analysis data stored");
     status = kRsMissing;
@@ -389,7 +381,7 @@ void RSFACG(std::string_view operation, std::string_view name, FText text, FText
   const bool get = ftEqual(operation, "GET");
   const bool tdm = ftEqual(operation, "TDM");
   const bool put = ftEqual(operation, "PUT");
-  int row = findRow(known, c.tab, c.fld[kFNam], name);
+  int row = rsFindRow(known, c.tab, c.fld[kFNam], name);
   if (row == JNOADR && !get && known) row = rsCreateKeyed(c.tab, c.fld[kFNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term fatigue named $$$$$$$$ does not exist", name,
@@ -427,7 +419,7 @@ void RSFACD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, s
   nfn = 0;
   const bool known = facIds();
   const auto& c = gLtc.fac;
-  const int row = findRow(known, c.tab, c.fld[kFNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kFNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term fatigue named $$$$$$$$ does not exist", name, "");
     status = kRsMissing;
@@ -444,7 +436,7 @@ void RSFADG(std::string_view name, float direction, float froude, FText scatter,
   status = kRsDone;
   const bool known = facIds();
   const auto& c = gLtc.fac;
-  const int row = findRow(known, c.tab, c.fld[kFNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kFNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term fatigue named $$$$$$$$ does not exist", name, "No long term fatigue data returned");
     ncell = 0;
@@ -482,7 +474,7 @@ void RSFADP(std::string_view name, float direction, float froude, std::string_vi
   const bool known = facIds();
   const auto& c = gLtc.fac;
   const auto& d = gLtc.fad;
-  const int row = findRow(known, c.tab, c.fld[kFNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kFNam], name);
   if (row == JNOADR) {
     rsNamedMessage("Long term fatigue named $$$$$$$$ does not exist", name, "No long term fatigue data stored");
     status = kRsMissing;

@@ -41,14 +41,6 @@ bool macIds() {
 }
 bool sppIds() { return gMac.spp.refresh({"SPP.NAM", "SPP.TXT", "SPP.PAR"}); }
 
-int findRow(bool known, int idtab, int fkey, std::string_view key) {
-  if (!known) return JNOADR;
-  int position = 0;
-  int iarec = JNOADR;
-  RKKEYC(idtab, fkey, key, position, iarec);
-  return iarec;
-}
-
 // The matrix's text by its whole kind name, for RSMACG.
 std::string_view kindTitle(std::string_view kind) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kTitles = {{
@@ -125,7 +117,7 @@ void RSMACG(std::string_view operation, std::string_view qualifier, std::string_
   const auto& c = gMac.mac;
   const bool put = ftEqual(operation, "PUT");
   const int action = put ? JPUT : JGET;
-  int row = findRow(known, c.tab, c.fld[kNam], key.view());
+  int row = rsFindRow(known, c.tab, c.fld[kNam], key.view());
   if (row == JNOADR && put && known) row = rsCreateKeyed(c.tab, c.fld[kNam], key.view());
   if (row == JNOADR) {
     const std::string_view title = kindTitle(kind);
@@ -159,7 +151,7 @@ void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, 
   const bool known = macIds();
   const auto& c = gMac.mac;
   const auto& d = gMac.mad;
-  const int row = findRow(known, c.tab, c.fld[kNam], key.view());
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], key.view());
   if (row == JNOADR) {
     rsNamedMessage("Matrix named $$$$$$$$ does not exist", key.view(), "No matrix data stored");
     status = kRsMissing;
@@ -212,7 +204,7 @@ void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, 
   const bool known = macIds();
   const auto& c = gMac.mac;
   const auto& d = gMac.mad;
-  const int row = findRow(known, c.tab, c.fld[kNam], key.view());
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], key.view());
   if (row == JNOADR) {
     matrixMissing(key.view(), "No matrix data returned");
     status = kRsMissing;
@@ -273,7 +265,7 @@ void RSMATE(std::string_view qualifier, std::string_view kind, int& nfrq, std::s
   const FixedText<8> key = enterKey(keeper, qualifier, kind);
   const bool known = macIds();
   const auto& c = gMac.mac;
-  const int row = findRow(known, c.tab, c.fld[kNam], key.view());
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], key.view());
   if (row == JNOADR) {
     matrixMissing(FixedText<8>(kind).view(), "");
     nfrq = 0;
@@ -290,7 +282,7 @@ void RSSPPP(int mode, std::string_view name, std::string_view text, std::span<co
   const FixedText<8> key(name);
   const bool known = sppIds();
   const auto& s = gMac.spp;
-  int row = findRow(known, s.tab, s.fld[kSpNam], key.view());
+  int row = rsFindRow(known, s.tab, s.fld[kSpNam], key.view());
   if (mode == 1) {
     if (row != JNOADR || !known) {
       rsNamedMessage("Specific point named $$$$$$$$ already exist", key.view(),
@@ -327,7 +319,7 @@ void RSSPPG(std::string_view name, FText text, std::span<float> coords, int& sta
   const FixedText<8> key(name);
   const bool known = sppIds();
   const auto& s = gMac.spp;
-  const int row = findRow(known, s.tab, s.fld[kSpNam], key.view());
+  const int row = rsFindRow(known, s.tab, s.fld[kSpNam], key.view());
   if (row == JNOADR) {
     rsNamedMessage("Specific point: $$$$$$$$ does not exist", key.view(), "");
     status = kRsMissing;

@@ -42,14 +42,6 @@ bool td2Ids() { return gTrc.td2.refresh({"2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.I
 
 // The row of NAME in a table whose key field is FKEY; JNOADR when none (or
 // when the directory has no such table).
-int findRow(bool known, int idtab, int fkey, std::string_view name) {
-  if (!known) return JNOADR;
-  int position = 0;
-  int iarec = JNOADR;
-  RKKEYC(idtab, fkey, rsName8(name).view(), position, iarec);
-  return iarec;
-}
-
 constexpr std::string_view kTfNamed = "Transfer function named $$$$$$$$ does not exist";
 constexpr std::string_view kNoDataReturned = "No transfer function data returned";
 
@@ -68,7 +60,7 @@ void controlData(RsTableIds<N>& ids, bool known, std::string_view operation, std
   status = kRsDone;
   const bool put = ftEqual(operation, "PUT");
   const int action = put ? JPUT : JGET;
-  int iarec = findRow(known, ids.tab, ids.fld[0], name);
+  int iarec = rsFindRow(known, ids.tab, ids.fld[0], name);
   if (iarec == JNOADR && put && known) iarec = rsCreateKeyed(ids.tab, ids.fld[0], name);
   if (iarec == JNOADR) {
     missing(name);
@@ -122,7 +114,7 @@ void RSTRDG(std::string_view name, float direction, float froude, int& nfrq, std
   const RsTolerances tol = rsTolerances();
   const bool known = trcIds() && trdIds();
   const auto& c = gTrc.trc;
-  const int row = findRow(known, c.tab, c.fld[kNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
   if (row == JNOADR) {
     rsNamedMessage(kTfNamed, name, kNoDataReturned);
     status = kRsMissing;
@@ -150,7 +142,7 @@ void RSTRDP(std::string_view name, float direction, float froude, int nfrq, std:
   status = kRsDone;
   const bool known = trcIds() && trdIds();
   const auto& c = gTrc.trc;
-  const int row = findRow(known, c.tab, c.fld[kNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
   if (row == JNOADR) {
     rsNamedMessage(kTfNamed, name, "No transfer function data stored");
     status = kRsMissing;
@@ -195,7 +187,7 @@ void RSTRDI(std::string_view name, float direction, float froude, float frequenc
   const RsTolerances tol = rsTolerances();
   const bool known = trcIds() && trdIds();
   const auto& c = gTrc.trc;
-  const int row = findRow(known, c.tab, c.fld[kNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
   if (row == JNOADR) {
     rsNamedMessage(kTfNamed, name, kNoDataReturned);
     status = kRsMissing;
@@ -234,7 +226,7 @@ void RSTRDF(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, s
   const RsTolerances tol = rsTolerances();
   const bool known = trcIds();
   const auto& c = gTrc.trc;
-  const int row = findRow(known, c.tab, c.fld[kNam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
   if (row == JNOADR) {
     rsNamedMessage(kTfNamed, name, "");
     status = kRsMissing;
@@ -251,7 +243,7 @@ void RS2TDG(std::string_view name, float direction1, float direction2, float fro
   const RsTolerances tol = rsTolerances();
   const bool known = tc2Ids() && td2Ids();
   const auto& c = gTrc.tc2;
-  const int row = findRow(known, c.tab, c.fld[k2Nam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
   if (row == JNOADR) {
     secondOrderNamed(name);
     MSGPUT(kNoDataReturned);
@@ -290,7 +282,7 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
   const RsTolerances tol = rsTolerances();
   const bool known = tc2Ids();
   const auto& c = gTrc.tc2;
-  const int row = findRow(known, c.tab, c.fld[k2Nam], name);
+  const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
   if (row == JNOADR) {
     secondOrderNamed(name);
     MSGAPT(1, "Cannot read set of directions.");

@@ -85,15 +85,6 @@ class Puts {
   bool ok_ = true;
 };
 
-bool readReals(std::initializer_list<std::pair<std::string_view, float*>> values) {
-  for (const auto& [ident, value] : values) {
-    int xs = 0;
-    XSGREA(ident, *value, xs);
-    if (xs != kXsOk) return false;
-  }
-  return true;
-}
-
 // The common frame of the parametric changers: reads Name, the stored
 // control data and Descr, evaluates what READ gives and rewrites the row
 // under the stored type.
@@ -236,17 +227,17 @@ void CHWSPC(std::string_view action, int& status) {
 
 void CHWPMS(int& status) {
   changeSpectrum(WspKind::PiersonMoskowitz,
-                 [](const Stored&, WspInput& in) { return readReals({{"PHs", &in.hs}, {"PTz", &in.t}}); }, status);
+                 [](const Stored&, WspInput& in) { return wspReadReals({{"PHs", &in.hs}, {"PTz", &in.t}}); }, status);
 }
 
 void CHWISS(int& status) {
-  changeSpectrum(WspKind::Issc, [](const Stored&, WspInput& in) { return readReals({{"IHs", &in.hs}, {"IT1", &in.t}}); },
+  changeSpectrum(WspKind::Issc, [](const Stored&, WspInput& in) { return wspReadReals({{"IHs", &in.hs}, {"IT1", &in.t}}); },
                  status);
 }
 
 void CHWTOR(int& status) {
   changeSpectrum(WspKind::Torsethaugen,
-                 [](const Stored&, WspInput& in) { return readReals({{"THs", &in.hs}, {"TTp", &in.t}}); }, status);
+                 [](const Stored&, WspInput& in) { return wspReadReals({{"THs", &in.hs}, {"TTp", &in.t}}); }, status);
 }
 
 void CHWJON(int& status) {
@@ -257,10 +248,10 @@ void CHWJON(int& status) {
         // diagram (form 0) is changed through alpha and the peak frequency.
         in.form = static_cast<int>(std::lround(s.par[8]));
         if (in.form == 1)
-          return readReals({{"JHs", &in.hs}, {"JTz", &in.t}, {"JSHGam", &in.gamma}, {"JSHSiA", &in.sigmaA},
+          return wspReadReals({{"JHs", &in.hs}, {"JTz", &in.t}, {"JSHGam", &in.gamma}, {"JSHSiA", &in.sigmaA},
                             {"JSHSiB", &in.sigmaB}});
         in.alphaGiven = true;
-        const bool ok = readReals({{"JAlp", &in.alpha}, {"JOmP", &in.t}, {"JSAGam", &in.gamma},
+        const bool ok = wspReadReals({{"JAlp", &in.alpha}, {"JOmP", &in.t}, {"JSAGam", &in.gamma},
                                    {"JSASiA", &in.sigmaA}, {"JSASiB", &in.sigmaB}});
         return ok;
       },
@@ -270,7 +261,7 @@ void CHWJON(int& status) {
 void CHWGAM(int& status) {
   changeSpectrum(WspKind::Gamma,
                  [](const Stored&, WspInput& in) {
-                   return readReals({{"GHs", &in.hs}, {"GTz", &in.t}, {"GSL", &in.l}, {"GSN", &in.n}});
+                   return wspReadReals({{"GHs", &in.hs}, {"GTz", &in.t}, {"GSL", &in.l}, {"GSN", &in.n}});
                  },
                  status);
 }
@@ -278,7 +269,7 @@ void CHWGAM(int& status) {
 void CHWOCH(int& status) {
   changeSpectrum(WspKind::OchiHubble,
                  [](const Stored&, WspInput& in) {
-                   return readReals({{"OHHss", &in.hsSwell},
+                   return wspReadReals({{"OHHss", &in.hsSwell},
                                      {"OHTps", &in.tpSwell},
                                      {"OHShs", &in.shapeSwell},
                                      {"OHHsw", &in.hsWind},

@@ -125,16 +125,6 @@ const TypeTexts kGamma{WspKind::Gamma,
                        "GHs",
                        "GTz"};
 
-// Reads the reals under IDENTS in order; false at the first failure.
-bool readReals(std::initializer_list<std::pair<std::string_view, float*>> values) {
-  for (const auto& [ident, value] : values) {
-    int xs = 0;
-    XSGREA(ident, *value, xs);
-    if (xs != kXsOk) return false;
-  }
-  return true;
-}
-
 std::string pretty(float value) {
   FixedText<24> text;
   int length = 0;
@@ -221,7 +211,7 @@ void createSpectra(const TypeTexts& t, int mode, WspInput in, Shape readShape, i
   std::vector<float> values;
   if (mode == kWspFullRange) {
     float lo = 0.0f, hi = 0.0f, inc = 0.0f;
-    if (!readReals({{t.fMin, &lo}, {t.fMax, &hi}, {t.fInc, &inc}}) || !readShape(mode, in)) {
+    if (!wspReadReals({{t.fMin, &lo}, {t.fMax, &hi}, {t.fInc, &inc}}) || !readShape(mode, in)) {
       status = kRefused;
       return;
     }
@@ -282,7 +272,7 @@ void createSpectra(const TypeTexts& t, int mode, WspInput in, Shape readShape, i
   } else {
     float value = 0.0f;
     float level = 0.0f;
-    if (!readReals({{t.sHs, &level}, {t.sT, &value}}) || !readShape(mode, in)) {
+    if (!wspReadReals({{t.sHs, &level}, {t.sT, &value}}) || !readShape(mode, in)) {
       status = kRefused;
       return;
     }
@@ -355,21 +345,21 @@ void CRWJON(int mode, int form, int& status) {
   in.form = mode == kWspScatter ? kWspFormScatter : form;
   const bool alpha = in.form == kWspFormAlpha;
   auto shape = [alpha](int m, WspInput& v) {
-    if (m == kWspScatter) return readReals({{"JSDGam", &v.gamma}, {"JSDSiA", &v.sigmaA}, {"JSDSiB", &v.sigmaB}});
+    if (m == kWspScatter) return wspReadReals({{"JSDGam", &v.gamma}, {"JSDSiA", &v.sigmaA}, {"JSDSiB", &v.sigmaB}});
     if (m == kWspFullRange && !alpha)
-      return readReals({{"JFHGam", &v.gamma}, {"JFHSiA", &v.sigmaA}, {"JFHSiB", &v.sigmaB}});
-    if (m == kWspFullRange) return readReals({{"JFAGam", &v.gamma}, {"JFASiA", &v.sigmaA}, {"JFASiB", &v.sigmaB}});
-    if (!alpha) return readReals({{"JSHGam", &v.gamma}, {"JSHSiA", &v.sigmaA}, {"JSHSiB", &v.sigmaB}});
-    return readReals({{"JSAGam", &v.gamma}, {"JSASiA", &v.sigmaA}, {"JSASiB", &v.sigmaB}});
+      return wspReadReals({{"JFHGam", &v.gamma}, {"JFHSiA", &v.sigmaA}, {"JFHSiB", &v.sigmaB}});
+    if (m == kWspFullRange) return wspReadReals({{"JFAGam", &v.gamma}, {"JFASiA", &v.sigmaA}, {"JFASiB", &v.sigmaB}});
+    if (!alpha) return wspReadReals({{"JSHGam", &v.gamma}, {"JSHSiA", &v.sigmaA}, {"JSHSiB", &v.sigmaB}});
+    return wspReadReals({{"JSAGam", &v.gamma}, {"JSASiA", &v.sigmaA}, {"JSASiB", &v.sigmaB}});
   };
   createSpectra(alpha ? kJonAlpha : kJonHsTz, mode, in, shape, status);
 }
 
 void CRWGAM(int mode, int& status) {
   auto shape = [](int m, WspInput& v) {
-    if (m == kWspFullRange) return readReals({{"GFL", &v.l}, {"GFN", &v.n}});
-    if (m == kWspScatter) return readReals({{"GSDL", &v.l}, {"GSDN", &v.n}});
-    return readReals({{"GSL", &v.l}, {"GSN", &v.n}});
+    if (m == kWspFullRange) return wspReadReals({{"GFL", &v.l}, {"GFN", &v.n}});
+    if (m == kWspScatter) return wspReadReals({{"GSDL", &v.l}, {"GSDN", &v.n}});
+    return wspReadReals({{"GSL", &v.l}, {"GSN", &v.n}});
   };
   createSpectra(kGamma, mode, WspInput{WspKind::Gamma}, shape, status);
 }
@@ -385,7 +375,7 @@ void CRWOCH(int /*mode*/, int& status) {
   int xs = 0;
   XSGTXT("Name", name.span(), xs);
   if (xs == kXsOk) XSGTXT("Descr", description.span(), xs);
-  if (xs != kXsOk || !readReals({{"OHHss", &in.hsSwell},
+  if (xs != kXsOk || !wspReadReals({{"OHHss", &in.hsSwell},
                                  {"OHTps", &in.tpSwell},
                                  {"OHShs", &in.shapeSwell},
                                  {"OHHsw", &in.hsWind},

@@ -7,6 +7,7 @@
 #include "environment/motab.h"
 #include "environment/mowspc.h"
 #include "platform/ftext.h"
+#include "ui/zbvalue.h"
 
 namespace liskavor {
 
@@ -15,6 +16,15 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 
 }  // namespace
+
+bool wspReadReals(std::initializer_list<std::pair<std::string_view, float*>> values) {
+  for (const auto& [ident, value] : values) {
+    int xs = 0;
+    XSGREA(ident, *value, xs);
+    if (xs != kXsOk) return false;
+  }
+  return true;
+}
 
 void wspGrid(int directory, std::array<float, kRsMaxFrequencies>& frq) {
   std::array<float, kRsMaxDirectories> lower{};

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "app/rswork.h"
 
@@ -40,6 +42,10 @@ struct WspResult {
   float hs = 0.0f, tz = 0.0f, wp = 0.0f, alpha = 0.0f;
   bool ok = true;
 };
+
+// Reads the dialog's reals under the Idents in order; false at the first
+// read that fails.
+bool wspReadReals(std::initializer_list<std::pair<std::string_view, float*>> values);
 
 // The 201 grid frequencies from the LOWER FREQ / UPPER FREQ elements of
 // directory DIRECTORY.

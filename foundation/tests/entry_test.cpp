@@ -61,7 +61,7 @@ TEST_F(EntryTest, InstallTableRegistersInOrder) {
   std::vector<std::string> expected;
   for (int i = 0; i <= 18; ++i) expected.push_back("VERSION_" + std::to_string(i));
   for (const char* name : {"PCDEFF", "PCEXIT", "PCINIT", "PCSELF", "PCLSTF", "RACSET", "MOCASS", "MOCCRE",
-                           "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST"})
+                           "MOCDEL", "MOCDIS", "MOCPRI", "MOCLST", "PCCREF", "PCASSC", "PCDELF", "PCCHAF", "PCRUNF"})
     expected.push_back(name);
   std::vector<std::string> names;
   for (const IvEntry& e : ivRegistry().entries) {
@@ -77,7 +77,7 @@ TEST_F(EntryTest, InstallTableRegistersInOrder) {
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
   // Command routines not built yet are not registered, so that their
   // commands are refused by the registry.
-  for (const char* name : {"PCASSC", "PCCREF", "PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  for (const char* name : {"PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);

@@ -3,14 +3,16 @@
 // refusals, and ordinates checked against the closed-form spectra.
 #include "app/statistics/crwspc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/pccref.h"
+#include "app/rslstk.h"
 #include "app/rsmac.h"
-#include "app/tests/session_fixture.h"
+#include "app/statistics/tests/spectrum_fixture.h"
 
 namespace liskavor {
 namespace {
@@ -24,31 +26,8 @@ double pm(double hs, double tz, double w) {
   return 0.3125 * hs * hs * std::pow(wp, 4.0) * std::pow(w, -5.0) * std::exp(-1.25 * std::pow(wp / w, 4.0));
 }
 
-class CrwspcTest : public SessionTest {
+class CrwspcTest : public SpectrumTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    rsworkersReset();
-    registerParametricSpectrumWorkers();
-    ASSERT_EQ(start("T1", "New"), -1);
-    makeBody("BODY1", 2);
-    int status = 0;
-    // The frequency range of body 1, as DEFINE FREQUENCY-RANGE 0.05 5.0 sets it.
-    RACHRA("LOWER FREQ", 1, std::vector<float>{0.05f}, 2, status);
-    RACHRA("UPPER FREQ", 1, std::vector<float>{5.0f}, 2, status);
-    RSSETD(2, status);
-    messages();
-  }
-
-  static void text(const char* ident, const char* value) {
-    int xs = 0;
-    XSPTXT(ident, value, xs);
-  }
-  static void real(const char* ident, float value) {
-    int xs = 0;
-    XSPREA(ident, value, xs);
-  }
-
   struct Spectrum {
     int status = -9;
     std::string type, description;
@@ -205,6 +184,47 @@ TEST_F(CrwspcTest, SeriesNamesDescriptionsAndSkippedDuplicates) {
   EXPECT_EQ(read("SEAS3").type, "WAV-SPR-COS2");  // left alone
 }
 
+TEST_F(CrwspcTest, OneSpectrumPerPeriodClassOfAScatterDiagram) {
+  // A new model holds the standard scatter diagrams; take the first.
+  int status = 0;
+  RSSETD(1, status);
+  RsWork& w = rswork();
+  int count = 0;
+  RSLSTK("WST.NAM", " ", 10, count, w.nameSlots(10), kRsNameSlotLength);
+  ASSERT_GT(count, 0);
+  const std::string diagram(ftTrimmed(std::string_view(w.nameSlot(1).data(), 8)));
+  std::array<float, 625> hs{}, tz{};
+  int nHs = 0, nTz = 0;
+  MOWSTG(diagram, 0.001f, 0.001f, nHs, hs, nTz, tz, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_GT(nTz, 1);
+  RSSETD(2, status);
+
+  text("SpcTyp", "JONSWAP");
+  text("JSFR", "Scatter Diagram");
+  text("Name", "SCAT");
+  text("Descr", " ");
+  text("JSDNam", diagram.c_str());
+  real("JSDGam", 3.3f);
+  real("JSDSiA", 0.07f);
+  real("JSDSiB", 0.09f);
+  EXPECT_EQ(callback(PCCREF, "Cre+WSP+Acc"), 0);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Creating full range of Jonswap spectra using the scatter diagram " + diagram + "."),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("The spectra are named from SCAT1 (Tz ="), std::string::npos) << shown;
+  const int classes = std::min(nTz, 25);
+  for (int k = 1; k <= classes; ++k) {
+    const Spectrum s = read("SCAT" + std::to_string(k));
+    ASSERT_EQ(s.status, 0) << k;
+    EXPECT_FLOAT_EQ(s.par[1], 1.0f);  // Hs 1
+    EXPECT_NEAR(s.par[2], tz[static_cast<std::size_t>(k - 1)], 1e-4);
+    EXPECT_FLOAT_EQ(s.par[8], 0.0f);  // form 0: made from a scatter diagram
+  }
+  EXPECT_EQ(read("SCAT" + std::to_string(classes + 1)).status, -1);
+}
+
 TEST_F(CrwspcTest, RefusalsAndUnbuiltKinds) {
   text("SpcTyp", "Pierson Moskowitz");
   text("PSFR", "Full Range");
@@ -221,7 +241,7 @@ TEST_F(CrwspcTest, RefusalsAndUnbuiltKinds) {
   };
   for (const Case& c :
        {Case{"Cre+WSP+Acc", "Pierson Moskowitz", 1, "equal to minimum Tz value specified"},
-        Case{"Cre+WSP+Acc", "User Specified", 1, "User specified wave spectrum is not available in this version."},
+        Case{"Cre+RVa+Acc", "", 1, "Response variable is not available in this version."},
         Case{"Cre+WSP+Acc", "Nonsense", 1, ""},
         Case{"Cre+LTF+Acc", "", 1, "Long term fatigue is not available in this version."},
         Case{"Cre+Wor+Acc", "", 1, "Workability analysis is not available in this version."},

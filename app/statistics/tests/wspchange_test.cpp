@@ -13,44 +13,14 @@
 #include "app/pccref.h"
 #include "app/statistics/crwspc.h"
 #include "app/statistics/wspuser.h"
-#include "app/tests/session_fixture.h"
+#include "app/statistics/tests/spectrum_fixture.h"
 #include "database/rkkey.h"
 
 namespace liskavor {
 namespace {
 
-class WspChangeTest : public SessionTest {
+class WspChangeTest : public SpectrumTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    rsworkersReset();
-    pcchafReset();
-    registerParametricSpectrumWorkers();
-    registerUserSpectrumWorkers();
-    registerSpectrumChangeWorkers();
-    ASSERT_EQ(start("T1", "New"), -1);
-    makeBody("BODY1", 2);
-    int status = 0;
-    RACHRA("LOWER FREQ", 1, std::vector<float>{0.05f}, 2, status);
-    RACHRA("UPPER FREQ", 1, std::vector<float>{5.0f}, 2, status);
-    RSSETD(2, status);
-    messages();
-  }
-
-  static void text(const char* ident, const char* value) {
-    int xs = 0;
-    ZbAiDelete(ident);
-    XSPTXT(ident, value, xs);
-  }
-  static void real(const char* ident, float value) {
-    int xs = 0;
-    XSPREA(ident, value, xs);
-  }
-  static void reals(const char* ident, std::vector<float> values) {
-    int stored = 0, xs = 0;
-    ZbAiDelete(ident);
-    XSPRVC(ident, values, static_cast<int>(values.size()), stored, xs);
-  }
   static float realValue(const char* ident) {
     float v = -1.0f;
     int xs = 0;
