@@ -120,6 +120,23 @@ void rsDistinct(const RsControlArrays& a, const RsTolerances& tol, int& ndir, st
   }
 }
 
+void rsDistinctOfRow(bool known, int idtab, int fnam, int fdir, int ffws, std::string_view name,
+                     std::string_view missing, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns,
+                     int& status) {
+  status = kRsDone;
+  ndir = 0;
+  nfn = 0;
+  const int row = rsFindRow(known, idtab, fnam, name);
+  if (row == JNOADR) {
+    rsNamedMessage(missing, name, "");
+    status = kRsMissing;
+    return;
+  }
+  const RsTolerances tol = rsTolerances();
+  const RsControlArrays a = rsReadControlArrays(idtab, row, fdir, JNONE, ffws, JNONE);
+  rsDistinct(a, tol, ndir, dirs, nfn, fns);
+}
+
 FixedText<8> rsName8(std::string_view name) { return FixedText<8>(name); }
 
 int rsFindRow(bool known, int idtab, int fkey, std::string_view name) {

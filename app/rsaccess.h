@@ -71,6 +71,13 @@ void rsDistinct(const RsControlArrays& arrays, const RsTolerances& tol, int& ndi
 // not KNOWN (the directory has no such table).
 int rsFindRow(bool known, int idtab, int fkey, std::string_view name);
 
+// The distinct directions (degrees) and Froude numbers of the control row
+// NAME (arrays FDIR and FFWS), for the listing routines; a missing row
+// gives MISSING (with the name in its field), counts 0 and status -1.
+void rsDistinctOfRow(bool known, int idtab, int fnam, int fdir, int ffws, std::string_view name,
+                     std::string_view missing, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns,
+                     int& status);
+
 // Creates a record of IDTAB with empty dynamic arrays and writes its 8
 // character key. Returns the record, or -1.
 int rsCreateKeyed(int idtab, int fkey, std::string_view name);

@@ -126,20 +126,10 @@ void RSLTCG(std::string_view operation, std::string_view name, FText type, RkTex
 }
 
 void RSLTCD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
-  status = kRsDone;
-  ndir = 0;
-  nfn = 0;
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
-  const int row = rsFindRow(known, c.tab, c.fld[kLNam], name);
-  if (row == JNOADR) {
-    rsNamedMessage("Long term response named $$$$$$$$ does not exist", name, "");
-    status = kRsMissing;
-    return;
-  }
-  const RsTolerances tol = rsTolerances();
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kLDir], JNONE, c.fld[kLFws], JNONE);
-  rsDistinct(a, tol, ndir, dirs, nfn, fns);
+  rsDistinctOfRow(known, c.tab, c.fld[kLNam], c.fld[kLDir], c.fld[kLFws], name, "Long term response named $$$$$$$$ does not exist", ndir, dirs, nfn, fns,
+                  status);
 }
 
 namespace {
@@ -414,20 +404,10 @@ void RSFACG(std::string_view operation, std::string_view name, FText text, FText
 }
 
 void RSFACD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
-  status = kRsDone;
-  ndir = 0;
-  nfn = 0;
   const bool known = facIds();
   const auto& c = gLtc.fac;
-  const int row = rsFindRow(known, c.tab, c.fld[kFNam], name);
-  if (row == JNOADR) {
-    rsNamedMessage("Long term fatigue named $$$$$$$$ does not exist", name, "");
-    status = kRsMissing;
-    return;
-  }
-  const RsTolerances tol = rsTolerances();
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kFDir], JNONE, c.fld[kFFws], JNONE);
-  rsDistinct(a, tol, ndir, dirs, nfn, fns);
+  rsDistinctOfRow(known, c.tab, c.fld[kFNam], c.fld[kFDir], c.fld[kFFws], name, "Long term fatigue named $$$$$$$$ does not exist", ndir, dirs, nfn, fns,
+                  status);
 }
 
 void RSFADG(std::string_view name, float direction, float froude, FText scatter, float& probability, float& damage,

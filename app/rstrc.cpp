@@ -220,20 +220,9 @@ void RSTRDI(std::string_view name, float direction, float froude, float frequenc
 }
 
 void RSTRDF(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
-  status = kRsDone;
-  ndir = 0;
-  nfn = 0;
-  const RsTolerances tol = rsTolerances();
   const bool known = trcIds();
   const auto& c = gTrc.trc;
-  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
-  if (row == JNOADR) {
-    rsNamedMessage(kTfNamed, name, "");
-    status = kRsMissing;
-    return;
-  }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], JNONE);
-  rsDistinct(a, tol, ndir, dirs, nfn, fns);
+  rsDistinctOfRow(known, c.tab, c.fld[kNam], c.fld[kDir], c.fld[kFws], name, kTfNamed, ndir, dirs, nfn, fns, status);
 }
 
 void RS2TDG(std::string_view name, float direction1, float direction2, float froude, int& npairs,

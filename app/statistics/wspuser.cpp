@@ -80,6 +80,13 @@ void storeUser(std::string_view name, std::string_view description, int n, std::
   status = st == 0 ? 0 : kRefused;
 }
 
+// Name and description of a spectrum to create; false (after the message of
+// a name in use) when the command is refused.
+bool newSpectrum(FixedText<8>& name, FixedText<72>& description) {
+  if (!readText("Name", name.span()) || nameInUse(name.view())) return false;
+  return readText("Descr", description.span());
+}
+
 }  // namespace
 
 float wspReduceHeading(float degrees) {
@@ -119,20 +126,12 @@ void CRWUSR(int& status) {
   keeper.enter(kCommonDirectory);
   FixedText<8> name;
   FixedText<72> description;
-  if (!readText("Name", name.span())) {
-    status = kRefused;
-    return;
-  }
-  if (nameInUse(name.view())) {
+  if (!newSpectrum(name, description)) {
     status = kRefused;
     return;
   }
   std::vector<float> frq(kMaxPoints), dns(kMaxPoints);
   int nf = 0, nd = 0, xs = 0;
-  if (!readText("Descr", description.span())) {
-    status = kRefused;
-    return;
-  }
   XSGRVC("Freq", frq, kMaxPoints, nf, xs);
   if (xs == kXsOk) XSGRVC("Dens", dns, kMaxPoints, nd, xs);
   if (xs != kXsOk) {
@@ -198,15 +197,7 @@ void CRWU2D(int& status) {
   keeper.enter(kCommonDirectory);
   FixedText<8> name;
   FixedText<72> description;
-  if (!readText("Name", name.span())) {
-    status = kRefused;
-    return;
-  }
-  if (nameInUse(name.view())) {
-    status = kRefused;
-    return;
-  }
-  if (!readText("Descr", description.span())) {
+  if (!newSpectrum(name, description)) {
     status = kRefused;
     return;
   }
