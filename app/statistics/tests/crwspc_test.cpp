@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pccref.h"
+#include "app/pcdelf.h"
 #include "app/rslstk.h"
 #include "app/rsmac.h"
 #include "app/statistics/tests/spectrum_fixture.h"
@@ -223,6 +224,57 @@ TEST_F(CrwspcTest, OneSpectrumPerPeriodClassOfAScatterDiagram) {
     EXPECT_FLOAT_EQ(s.par[8], 0.0f);  // form 0: made from a scatter diagram
   }
   EXPECT_EQ(read("SCAT" + std::to_string(classes + 1)).status, -1);
+}
+
+TEST_F(CrwspcTest, SingleSpectraOfEachTypeKeepTheirParameterLayout) {
+  struct Case {
+    const char* type;
+    const char* range;
+    std::vector<std::pair<const char*, float>> values;
+    const char* stored;
+    std::vector<float> par;  // NAN: not checked here
+    const char* report;
+  };
+  const float nan = std::nanf("");
+  const float twoPi = 6.2831855f;
+  for (const Case& c : {
+           Case{"ISSC", "ISFR", {{"IHs", 2.0f}, {"IT1", 6.0f}}, "WAV-SPC-ISSC",
+                {201.0f, 2.0f, 6.0f, 0.77177143f * twoPi / 6.0f}, "Created ISSC spectrum S1 with Hs = 2.0 and T1 = 6.0"},
+           Case{"Torsethaugen", "TSFR", {{"THs", 3.0f}, {"TTp", 10.0f}}, "WAV-SPC-TH",
+                {201.0f, 3.0f, nan, twoPi / 10.0f, 10.0f}, "Created Torsethaugen spectrum S1 with Hs = 3.0 and Tz ="},
+           Case{"General Gamma", "GSFR", {{"GHs", 2.5f}, {"GTz", 7.0f}, {"GSL", 5.0f}, {"GSN", 4.0f}}, "WAV-SPC-GAMMA",
+                {0.0f, 2.5f, 7.0f, 0.0f, 5.0f, 4.0f}, "Created General Gamma spectrum S1 with Hs = 2.5 and Tz = 7.0"},
+           Case{"Ochi Hubble", "OHFR",
+                {{"OHHss", 2.0f}, {"OHTps", 12.0f}, {"OHShs", 3.0f}, {"OHHsw", 1.5f}, {"OHTpw", 6.0f}, {"OHShw", 2.0f}},
+                "WAV-SPC-OCHIHUBB", {201.0f, nan, nan, 2.0f, 12.0f, 3.0f, 1.5f, 6.0f, 2.0f},
+                "Created Ochi-Hubble spectrum S1 with Hs swell = 2.0 , Tp swell = 12.0 ,"},
+       }) {
+    SCOPED_TRACE(c.type);
+    {
+      int status = 0;
+      RSSETD(1, status);
+      RSDELF("S1", "WAV-SPC", status);
+      RSSETD(2, status);
+    }
+    text("SpcTyp", c.type);
+    text(c.range, "Single");
+    text("Name", "S1");
+    text("Descr", "one");
+    for (const auto& [ident, value] : c.values) real(ident, value);
+    EXPECT_EQ(callback(PCCREF, "Cre+WSP+Acc"), 0);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.report), std::string::npos) << shown;
+    const Spectrum s = read("S1");
+    ASSERT_EQ(s.status, 0);
+    EXPECT_EQ(s.type, c.stored);
+    ASSERT_EQ(s.par.size(), c.par.size());
+    for (std::size_t i = 0; i < c.par.size(); ++i) {
+      if (!std::isnan(c.par[i])) {
+        EXPECT_NEAR(s.par[i], c.par[i], 1e-5f * (1.0f + std::fabs(c.par[i]))) << i;
+      }
+    }
+    EXPECT_EQ(s.amp.size(), 201u);
+  }
 }
 
 TEST_F(CrwspcTest, RefusalsAndUnbuiltKinds) {

@@ -155,6 +155,42 @@ TEST_F(WspChangeTest, UserSpectrumHsTzFromTheResampledPoints) {
   EXPECT_NE(messages().find("The name has already been used."), std::string::npos);
 }
 
+TEST_F(WspChangeTest, UserSpectrumChangedThroughItsPoints) {
+  text("SpcTyp", "User Specified");
+  text("Name", "US1");
+  text("Descr", "flat");
+  reals("Freq", {0.5f, 1.5f});
+  reals("Dens", {1.0f, 1.0f});
+  ASSERT_EQ(callback(PCCREF, "Cre+WSP+Acc"), 0);
+  messages();
+  for (const char* ident : {"Freq", "Dens", "Descr"}) ZbAiDelete(ident);
+
+  text("Name", "US1");
+  EXPECT_EQ(callback(PCCHAF, "Cha+WSP+Nam+Upd"), 0);
+  std::array<float, 10> shown{};
+  int n = 0, xs = 0;
+  XSGRVC("Freq", shown, 10, n, xs);
+  ASSERT_EQ(n, 2);
+  EXPECT_FLOAT_EQ(shown[1], 1.5f);
+
+  reals("Freq", {2.0f, 0.5f});
+  reals("Dens", {0.5f, 3.0f});
+  EXPECT_EQ(callback(PCCHAF, "Cha+WSP+Acc"), 0);
+  double hs = 0.0, tz = 0.0;
+  referenceHsTz(0.5, 3.0, 2.0, 0.5, hs, tz);
+  const std::vector<float> changed = parameters("US1");
+  ASSERT_EQ(changed.size(), 3u);
+  EXPECT_NEAR(changed[1], hs, 1e-4);
+  EXPECT_NEAR(changed[2], tz, 1e-4);
+
+  // Every point removed: refused, the stored spectrum stays.
+  reals("Freq", {});
+  reals("Dens", {});
+  EXPECT_EQ(callback(PCCHAF, "Cha+WSP+Acc"), 1);
+  EXPECT_NE(messages().find("All wave frequencies removed"), std::string::npos);
+  EXPECT_EQ(parameters("US1"), changed);
+}
+
 TEST_F(WspChangeTest, DirectionalHeadingsSortedReducedAndRotated) {
   directional("D1", {30.0f, 0.0f, -90.0f});
   EXPECT_NE(messages().find("Created user defined 2D wave spectrum: D1"), std::string::npos);
