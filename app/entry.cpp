@@ -7,6 +7,7 @@
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
+#include "app/statistics/register.h"
 #include "database/raversion.h"
 #include "environment/commands/mocmd.h"
 #include "environment/mofram.h"
@@ -84,6 +85,9 @@ void registerAppRoutines() {
            {"PCINIT", ivRoutine(&PCINIT)},
            {"PCSELF", ivRoutine(&PCSELF)},
            {"PCLSTF", ivRoutine(&PCLSTF)}});
+
+  // CREATE, CHANGE, DELETE, RUN and the statistics workers.
+  registerStatisticsRoutines();
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

@@ -86,6 +86,10 @@ TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   EXPECT_EQ(IvLookup("version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
+  EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
+  // Command routines not built yet are not registered, so that their
+  // commands are refused by the registry.
+  for (const char* name : {"PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);

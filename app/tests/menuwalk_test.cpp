@@ -156,6 +156,8 @@ constexpr const char* kNoProgram = "failed: no web browser or status list progra
 constexpr const char* kSilent = "refused without a message";
 constexpr const char* kNoDevice = "refused: no graphics device is available";
 constexpr const char* kAbandoned = "abandoned: no value a new model takes";
+constexpr const char* kNotAvailable = "refused: its worker is not available in this version";
+constexpr const char* kExplained = "refused with the application's reason (nothing to work on in a new model)";
 
 // Values tried, in order, for a field that shows no value: a number, a
 // name, and the one data set of a new model.
@@ -164,10 +166,14 @@ constexpr const char* kFallbackAnswers[] = {"1", "WALK1", "COMMON"};
 std::string outcomeOf(const std::string& shown, bool journalled, bool abandoned, bool noLog) {
   auto has = [&shown](const char* text) { return shown.find(text) != std::string::npos; };
   if (has("Unknown: ") && has(". Not installed.")) return kNotInstalled;
+  // A command that completed may have met a stand-in's list on its way.
+  if (journalled && !abandoned) return kCompleted;
   if (has("Callback to S/R ") && has(" is illegal. Action code:")) return kStandIn;
   if (abandoned) return has("There is nothing to select.") ? kEmptyList : kAbandoned;
   if (has("Cannot start web browser") || has("Cannot find status list program")) return kNoProgram;
   if (has("The graphics device ") && has(" is not available.")) return kNoDevice;
+  if (has(" is not available in this version.")) return kNotAvailable;
+  if (!journalled && (has("   ** ") || has("    * "))) return kExplained;
   if (journalled) return kCompleted;
   return noLog ? kNoLog : kSilent;
 }
@@ -198,6 +204,22 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     // Completed; its journal line is long enough to go on in a
     // continuation line.
     {"CREATE SN-CURVE", kCompleted},
+    // Commands on objects a new model does not hold yet (matrices,
+    // response variables, specific points, wave directions, spectra,
+    // analyses): their dialogs ask for a choice no list offers, and the
+    // walk abandons them.
+    {"CHANGE MATRIX", kAbandoned},
+    {"CHANGE RESPONSE-VARIABLE", kAbandoned},
+    {"CHANGE SPECIFIC-POINT", kAbandoned},
+    {"CHANGE WAVE-SPECTRUM", kAbandoned},
+    {"CREATE RESPONSE-CO-SPECTRUM", kAbandoned},
+    {"CREATE RESPONSE-SPECTRUM", kAbandoned},
+    {"CREATE SHORT-TERM-RESPONSE", kAbandoned},
+    {"CREATE WORKABILITY", kAbandoned},
+    {"DELETE SPEED-REDUCTION-DATA", kAbandoned},
+    {"DELETE WAVE-SPECTRUM", kAbandoned},
+    {"DELETE WORKABILITY-ANALYSIS", kAbandoned},
+    {"RUN EQUATION-SOLVER", kAbandoned},
 };
 
 class MenuWalkTest : public ::testing::Test {
@@ -358,7 +380,7 @@ TEST_F(MenuWalkTest, EveryCommandCompletesOrIsRefusedAsNotInstalled) {
       EXPECT_EQ(journal.back().rfind(command.words, 0), 0u) << journal.back();
     } else {
       const bool allowed = outcome == kNotInstalled || outcome == kStandIn || outcome == kNoLog ||
-                           outcome == kEmptyList;
+                           outcome == kEmptyList || outcome == kNotAvailable || outcome == kExplained;
       EXPECT_TRUE(allowed) << command.words << ": " << outcome << "\n" << shown;
     }
   }

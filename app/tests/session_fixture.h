@@ -121,8 +121,9 @@ class SessionTest : public ::testing::Test {
   }
 
   // A body in directory DIRECTORY: its SUP row, its directory with the
-  // per-body tables and its BOD row. Directory 1 is current afterwards.
-  static void makeBody(const std::string& name, int directory) {
+  // per-body tables (and the function table when FUNCTIONS is set, as
+  // FILE READ makes it) and its BOD row. Directory 1 is current afterwards.
+  static void makeBody(const std::string& name, int directory, bool functions = false) {
     int status = 0;
     RSSETD(1, status);
     ASSERT_EQ(status, 0);
@@ -135,6 +136,7 @@ class SessionTest : public ::testing::Test {
     DEDIDT(status);
     DEDYDT(status);
     RSINBD(status);
+    if (functions) MODFUN(status);
     RKDIRU(kPcDatabaseUnit, directory, 0, title.span(), status);
     ASSERT_EQ(status, 0);
     DEDCID(status);

@@ -1,0 +1,362 @@
+#include "app/rstrc.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/rsaccess.h"
+#include "app/rsidcache.h"
+#include "app/rswork.h"
+#include "database/dedyn.h"
+#include "database/rkcom.h"
+#include "database/rkkey.h"
+#include "environment/mosort.h"
+#include "foundation/messag.h"
+
+namespace liskavor {
+
+namespace {
+
+// Field positions of the caches.
+enum TrcField { kNam, kTyp, kTxt, kCpx, kDep, kDir, kFws, kTfd };
+enum Tc2Field { k2Nam, k2Typ, k2Txt, k2Cpx, k2Dep, k2Di1, k2Di2, k2Fws, k2Tfd };
+
+struct RsTrcCom {
+  RsTableIds<8> trc;
+  RsTableIds<3> trd;
+  RsTableIds<9> tc2;
+  RsTableIds<4> td2;
+};
+RsTrcCom gTrc;
+
+bool trcIds() {
+  return gTrc.trc.refresh(
+      {"TRC.NAM", "TRC.TYP", "TRC.TXT", "TRC.CPX", "TRC.DEP", "TRC.DIR", "TRC.FWS", "TRC.TFD"});
+}
+bool trdIds() { return gTrc.trd.refresh({"TRD.FRQ", "TRD.REA", "TRD.IMA"}); }
+bool tc2Ids() {
+  return gTrc.tc2.refresh(
+      {"2TC.NAM", "2TC.TYP", "2TC.TXT", "2TC.CPX", "2TC.DEP", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD"});
+}
+bool td2Ids() { return gTrc.td2.refresh({"2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.IMA"}); }
+
+// The row of NAME in a table whose key field is FKEY; JNOADR when none (or
+// when the directory has no such table).
+constexpr std::string_view kTfNamed = "Transfer function named $$$$$$$$ does not exist";
+constexpr std::string_view kNoDataReturned = "No transfer function data returned";
+
+// "Second order transfer function named <name> does not exist." as the
+// first line of a message being composed.
+void secondOrderNamed(std::string_view name) {
+  MSGPUT("Second order transfer function named");
+  MSGAPT(1, ftTrimmed(name));
+  MSGAPT(1, "does not exist.");
+}
+
+// The scalar control data of a TRC or 2TC row.
+template <std::size_t N>
+void controlData(RsTableIds<N>& ids, bool known, std::string_view operation, std::string_view name, FText type,
+                 RkTexts text, int& complexFlag, float& depth, int& status, void (*missing)(std::string_view)) {
+  status = kRsDone;
+  const bool put = ftEqual(operation, "PUT");
+  const int action = put ? JPUT : JGET;
+  int iarec = rsFindRow(known, ids.tab, ids.fld[0], name);
+  if (iarec == JNOADR && put && known) iarec = rsCreateKeyed(ids.tab, ids.fld[0], name);
+  if (iarec == JNOADR) {
+    missing(name);
+    status = kRsMissing;
+    return;
+  }
+  // A read starts from blank texts: a field never written reads as blank.
+  if (!put) {
+    ftBlank(type);
+    ftBlank(text.chars);
+  }
+  int nchr = static_cast<int>(type.size());
+  RKCV1(action, ids.tab, iarec, ids.fld[1], type, nchr);
+  int nval = 3;
+  int tchr = text.length;
+  RKCA1(action, ids.tab, iarec, ids.fld[2], text, 3, nval, tchr);
+  RKIV1(action, ids.tab, iarec, ids.fld[3], complexFlag);
+  RKRV1(action, ids.tab, iarec, ids.fld[4], depth);
+  if (!put) {
+    rsNulsToBlanks(type);
+    rsNulsToBlanks(text.chars);
+  }
+}
+
+}  // namespace
+
+void rstrcReset() { gTrc = RsTrcCom{}; }
+
+void RSTRCA(std::string_view operation, std::string_view name, FText type, RkTexts text, int& complexFlag,
+            float& depth, int& status) {
+  const bool known = trcIds();
+  controlData(gTrc.trc, known, operation, name, type, text, complexFlag, depth, status, [](std::string_view n) {
+    rsNamedMessage(kTfNamed, n, "No transfer function control data returned");
+  });
+}
+
+void RS2TCG(std::string_view operation, std::string_view name, FText type, RkTexts text, int& complexFlag,
+            float& depth, int& status) {
+  const bool known = tc2Ids();
+  controlData(gTrc.tc2, known, operation, name, type, text, complexFlag, depth, status, [](std::string_view n) {
+    secondOrderNamed(n);
+    MSGPUT("No transfer function control data returned");
+    MSGUSE(2);
+  });
+}
+
+void RSTRDG(std::string_view name, float direction, float froude, int& nfrq, std::span<float> frq,
+            std::span<float> rea, std::span<float> ima, int& status) {
+  status = kRsDone;
+  nfrq = 0;
+  const RsTolerances tol = rsTolerances();
+  const bool known = trcIds() && trdIds();
+  const auto& c = gTrc.trc;
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
+  if (row == JNOADR) {
+    rsNamedMessage(kTfNamed, name, kNoDataReturned);
+    status = kRsMissing;
+    return;
+  }
+  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
+  const int k = rsFindElement(a, direction, froude, tol);
+  if (k == 0 || k > a.addresses) {
+    rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
+    status = kRsMissing;
+    return;
+  }
+  const int rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  const auto& d = gTrc.trd;
+  int n = 0;
+  rsGetReals(d.tab, rec, d.fld[0], kRsMaxFrequencies, n, frq);
+  nfrq = n;
+  int m = 0;
+  rsGetReals(d.tab, rec, d.fld[1], kRsMaxFrequencies, m, rea);
+  rsGetReals(d.tab, rec, d.fld[2], kRsMaxFrequencies, m, ima);
+}
+
+void RSTRDP(std::string_view name, float direction, float froude, int nfrq, std::span<const float> frq,
+            std::span<const float> rea, std::span<const float> ima, int& status) {
+  status = kRsDone;
+  const bool known = trcIds() && trdIds();
+  const auto& c = gTrc.trc;
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
+  if (row == JNOADR) {
+    rsNamedMessage(kTfNamed, name, "No transfer function data stored");
+    status = kRsMissing;
+    return;
+  }
+  const RsTolerances tol = rsTolerances();
+  int nadr = 0;
+  rsGetInts(c.tab, row, c.fld[kTfd], kRsMaxRecords, nadr, rswork().recordAddresses);
+  int k = 0;
+  if (nadr > 0) {
+    const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
+    k = rsFindElement(a, direction, froude, tol);
+    if (k > a.addresses) k = 0;
+  }
+  const auto& d = gTrc.trd;
+  int rec = JNOADR;
+  if (k > 0) {
+    rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  } else {
+    int st = 0;
+    RKDYRN(d.tab, rec, st);
+    if (st != 0 || rec == JNOADR) {
+      status = kRsMissing;
+      return;
+    }
+    const bool ok = rsAppendReal(c.tab, row, c.fld[kDir], direction * kRsDegToRad) &&
+                    rsAppendReal(c.tab, row, c.fld[kFws], froude) && rsAppendInt(c.tab, row, c.fld[kTfd], rec);
+    if (!ok) {
+      status = kRsMissing;
+      return;
+    }
+  }
+  nfrq = std::clamp(nfrq, 0, static_cast<int>(std::min({frq.size(), rea.size(), ima.size()})));
+  const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], nfrq, frq) && rsReplaceReals(d.tab, rec, d.fld[1], nfrq, rea) &&
+                  rsReplaceReals(d.tab, rec, d.fld[2], nfrq, ima);
+  if (!ok) status = kRsMissing;
+}
+
+void RSTRDI(std::string_view name, float direction, float froude, float frequency, float& rea, float& ima,
+            int& status) {
+  status = kRsDone;
+  const RsTolerances tol = rsTolerances();
+  const bool known = trcIds() && trdIds();
+  const auto& c = gTrc.trc;
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
+  if (row == JNOADR) {
+    rsNamedMessage(kTfNamed, name, kNoDataReturned);
+    status = kRsMissing;
+    return;
+  }
+  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
+  const int k = rsFindElement(a, direction, froude, tol);
+  if (k == 0 || k > a.addresses) {
+    rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
+    status = kRsMissing;
+    return;
+  }
+  RsWork& w = rswork();
+  const int rec = w.recordAddresses[static_cast<std::size_t>(k - 1)];
+  const auto& d = gTrc.trd;
+  int n = 0;
+  rsGetReals(d.tab, rec, d.fld[0], kRsMaxRecords, n, w.forwardSpeeds);
+  const int i = MOIXTL(frequency, w.forwardSpeeds, n, tol.frequency);
+  if (i == kIxtlNone) {
+    status = kRsNotMatched;
+    return;
+  }
+  int one = 1;
+  float v[1] = {0.0f};
+  DEDYAR(JGET, d.tab, rec, d.fld[1], i, one, v);
+  rea = v[0];
+  one = 1;
+  DEDYAR(JGET, d.tab, rec, d.fld[2], i, one, v);
+  ima = v[0];
+}
+
+void RSTRDF(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
+  const bool known = trcIds();
+  const auto& c = gTrc.trc;
+  rsDistinctOfRow(known, c.tab, c.fld[kNam], c.fld[kDir], c.fld[kFws], name, kTfNamed, ndir, dirs, nfn, fns, status);
+}
+
+void RS2TDG(std::string_view name, float direction1, float direction2, float froude, int& npairs,
+            std::span<float> fr1, std::span<float> fr2, std::span<float> rea, std::span<float> ima, int& status) {
+  status = kRsDone;
+  npairs = 0;
+  const RsTolerances tol = rsTolerances();
+  const bool known = tc2Ids() && td2Ids();
+  const auto& c = gTrc.tc2;
+  const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
+  if (row == JNOADR) {
+    secondOrderNamed(name);
+    MSGPUT(kNoDataReturned);
+    MSGUSE(2);
+    status = kRsMissing;
+    return;
+  }
+  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd]);
+  const int k = rsFindElement(a, direction1, froude, tol, direction2);
+  if (k == 0 || k > a.addresses) {
+    MSGPUT("Second order transfer function");
+    MSGAPT(1, ftTrimmed(name));
+    MSGAPT(1, "for wave directions $$$$G$$$ $$$$G$$$");
+    MSGPTR(direction1);
+    MSGPTR(direction2);
+    MSGAPT(1, "does not exist.");
+    MSGPUT(kNoDataReturned);
+    MSGUSE(2);
+    status = kRsMissing;
+    return;
+  }
+  const int rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  const auto& d = gTrc.td2;
+  int n = 0;
+  rsGetReals(d.tab, rec, d.fld[0], kRs2MaxPairs, n, fr1);
+  npairs = n;
+  int m = 0;
+  rsGetReals(d.tab, rec, d.fld[1], kRs2MaxPairs, m, fr2);
+  rsGetReals(d.tab, rec, d.fld[2], kRs2MaxPairs, m, rea);
+  rsGetReals(d.tab, rec, d.fld[3], kRs2MaxPairs, m, ima);
+}
+
+void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::span<float> dirs, int& status) {
+  status = kRsDone;
+  ndir = 0;
+  const RsTolerances tol = rsTolerances();
+  const bool known = tc2Ids();
+  const auto& c = gTrc.tc2;
+  const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
+  if (row == JNOADR) {
+    secondOrderNamed(name);
+    MSGAPT(1, "Cannot read set of directions.");
+    MSGUSE(2);
+    status = kRsMissing;
+    return;
+  }
+  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], JNONE);
+  if (a.directions == 0 || a.directions2 == 0 || a.froude == 0) return;
+  RsWork& w = rswork();
+  // Keep the pairs at the asked speed, compacted to the front.
+  std::vector<float> d1;
+  std::vector<float> d2;
+  const int last = std::min({a.directions, a.directions2, a.froude});
+  for (int k = 0; k < last; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (!rsWithin(froude, w.forwardSpeeds[i], tol.froude)) continue;
+    d1.push_back(w.controlDirections[i]);
+    d2.push_back(w.directions[i]);
+  }
+  capacity = std::min(capacity, static_cast<int>(dirs.size()));
+  if (d1.empty()) return;
+  if (capacity < 1) {
+    status = kRsTooMany;
+    return;
+  }
+  int n = 1;
+  dirs[0] = d1[0];
+  for (std::size_t k = 1; k < d1.size(); ++k) {
+    if (MOIXTL(d1[k], dirs, n, tol.direction) != kIxtlNone) continue;
+    if (n >= capacity) {
+      status = kRsTooMany;
+      ndir = n;
+      return;
+    }
+    dirs[static_cast<std::size_t>(n++)] = d1[k];
+  }
+  ndir = n;
+  const auto m = static_cast<long>(d1.size());
+  if (m != static_cast<long>(n) * n) status = kRsNotMatched;
+  if (status == kRsDone) {
+    for (float v : d2) {
+      if (MOIXTL(v, dirs, n, tol.direction) == kIxtlNone) {
+        status = kRsNotMatched;
+        break;
+      }
+    }
+  }
+  for (int j = 2; j <= n; ++j) {
+    for (int k = 1; k <= j - 1; ++k) {
+      auto& x = dirs[static_cast<std::size_t>(k - 1)];
+      auto& y = dirs[static_cast<std::size_t>(j - 1)];
+      if (x > y) std::swap(x, y);
+    }
+  }
+}
+
+void RSNTYP(std::string_view keyField, std::string_view typeFilter, int& count) {
+  count = 0;
+  const std::string typField = std::string(keyField.substr(0, std::min<std::size_t>(4, keyField.size()))) + "TYP";
+  int idtab = 0;
+  int idkey = 0;
+  int kind = 0;
+  int st = 0;
+  RKIDFN(keyField, idtab, idkey, kind, st);
+  if (st != 0) return;
+  const std::string_view filter = ftTrimmed(typeFilter);
+  int total = 0;
+  RKKYCT(idtab, total);
+  if (filter.empty()) {
+    count = total;
+    return;
+  }
+  int typTab = 0;
+  int idtyp = 0;
+  RKIDFN(typField, typTab, idtyp, kind, st);
+  if (st != 0) return;
+  for (int i = 1; i <= total; ++i) {
+    int iarec = JNOADR;
+    RKADIX(idtab, idkey, JNONE, i, iarec);
+    FixedText<16> type;
+    int nchr = 16;
+    RKCV1(JGET, idtab, iarec, idtyp, type.span(), nchr);
+    if (filter.size() <= type.size() && type.view().substr(0, filter.size()) == filter) ++count;
+  }
+}
+
+}  // namespace liskavor

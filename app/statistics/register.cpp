@@ -1,0 +1,26 @@
+#include "app/statistics/register.h"
+
+#include "app/pccref.h"
+#include "app/pcchaf.h"
+#include "app/pcdelf.h"
+#include "app/pcrunf.h"
+#include "app/rsfwd.h"
+#include "app/statistics/chwspc.h"
+#include "app/statistics/crwspc.h"
+#include "app/statistics/wspuser.h"
+#include "ui/zbmain.h"
+
+namespace liskavor {
+
+void registerStatisticsRoutines() {
+  AIRGCB(kIvConventionF77, ivRoutine(&PCCREF), "PCCREF");
+  AIRGCB(kIvConventionF77, ivRoutine(&PCASSC), "PCASSC");
+  AIRGCB(kIvConventionF77, ivRoutine(&PCDELF), "PCDELF");
+  AIRGCB(kIvConventionF77, ivRoutine(&PCCHAF), "PCCHAF");
+  AIRGCB(kIvConventionF77, ivRoutine(&PCRUNF), "PCRUNF");
+  registerParametricSpectrumWorkers();
+  registerUserSpectrumWorkers();
+  registerSpectrumChangeWorkers();
+}
+
+}  // namespace liskavor

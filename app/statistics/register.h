@@ -1,0 +1,9 @@
+// Start-up registration of the statistics library: the application's
+// command routines that dispatch to it and the workers they call.
+#pragma once
+
+namespace liskavor {
+
+void registerStatisticsRoutines();
+
+}  // namespace liskavor
