@@ -26,6 +26,8 @@ class RaTest : public RkTest {
   void SetUp() override {
     resetLayers();
     devlstReset();
+    // These tests fill the device lists themselves: none is probed.
+    devlstcom().built = true;
     databufReset();
     zbvalueReset();
     RkTest::SetUp();
