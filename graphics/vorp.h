@@ -319,4 +319,46 @@ void WINNDC(float xw, float yw, float zw, float& xn, float& yn, float& zn);
 void NDCWIN(float xn, float yn, float zn, float& xw, float& yw, float& zw);
 void CLICTL(int on);
 
+// ---------------------------------------------------------------------------
+// Point pipeline and clipping
+// ---------------------------------------------------------------------------
+
+// Runs the input point (vorpcom().input, pointMode, pen) through the
+// transformation, the clipper and out as position words.
+void PIPELN();
+// Clip code of a point against the window: 1/2 x below/above, 4/8 y,
+// 16/32 z (not for a plane window).
+int OUTCOD(const std::array<float, 3>& p);
+// Clips clipStart..clipEnd; the result 0-4 goes to clipResult.
+void CLIPLN();
+
+// ---------------------------------------------------------------------------
+// Lines, markers, colours and inquiries
+// ---------------------------------------------------------------------------
+
+void LINE(float x, float y, int pen);
+void LINE3(float x, float y, float z, int pen);
+void LINER(float dx, float dy, int pen);
+void LINEXE(int routine, int relative);
+void MARKER(int type);
+void MSIZE(float size);
+void COTIND(int index);
+void COTRGB(int start, std::span<const float> red, std::span<const float> green, std::span<const float> blue, int n);
+void COTHLS(int start, std::span<const float> hue, std::span<const float> light, std::span<const float> sat, int n);
+void COTDEF(int start, std::span<const float> c1, std::span<const float> c2, std::span<const float> c3, int n,
+            int mode);
+void HLSRGB(float& c1, float& c2, float& c3);
+float HLSVAL(float m1, float m2, float hue);
+int COTMAP(int red, int green, int blue);
+void RETAIN(int flag);
+void RLSBUF(int buffer);
+void DATUSR(float& x, float& y, float& z);
+void DATDEV(std::span<int> integers, int ni, std::span<float> reals, int nr);
+void DATATR(std::span<int> integers, int ni, std::span<float> reals, int nr);
+void DATMAR(float& size);
+void DATCIR(int& a, int& b);
+// Header texts of plot files: 1 creator, 3 date, 4 time, 5 both; else "?".
+std::string HDRTXT(int kind);
+int LENTRM(std::string_view text);
+
 }  // namespace liskavor
