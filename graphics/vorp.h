@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ftext.h"
 
@@ -173,6 +174,13 @@ struct VorpState {
   std::array<int, 4> outAttr{0, 0, 0, 1};
   float outReal = 0.5f;
   std::array<int, 2> circleAttr{1, 0};
+
+  // Polygons and area fills.
+  int fillIndex = 0;
+  int fillMethodOption = 0;
+  float hatchSpacing = 0.01f;
+  std::array<float, 2> hatchOrigin{};
+  std::vector<std::array<float, 3>> collected;  // vertices of a package fill
 
   // The stop of a serious or fatal error (see the top of this file).
   bool stopped = false;
@@ -360,5 +368,17 @@ void DATCIR(int& a, int& b);
 // Header texts of plot files: 1 creator, 3 date, 4 time, 5 both; else "?".
 std::string HDRTXT(int kind);
 int LENTRM(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Polygons and area fills
+// ---------------------------------------------------------------------------
+
+inline constexpr int kVorpMaxVertices = 10000;
+inline constexpr int kVorpMaxCrossings = 20;
+
+void POLY(std::span<const float> x, std::span<const float> y, int n, int style);
+void POLY3(std::span<const float> x, std::span<const float> y, std::span<const float> z, int n, int style);
+// The fill table index of fill index I (3-10).
+int fillTableIndex(int i);
 
 }  // namespace liskavor
