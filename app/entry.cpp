@@ -17,6 +17,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
+#include "graphics/drivers/postscript/drvpsc.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
@@ -67,6 +68,8 @@ void InstallRoutines() {
   // who find every routine by its name.
   registerFoundationRoutines();
   registerUiRoutines();
+  // The plot-file drivers that are built join the graphics package.
+  registerPostscriptDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

@@ -45,16 +45,19 @@ bool sizeFits(std::ptrdiff_t n, std::size_t element, std::size_t extra, std::siz
   return true;
 }
 
-void writeAll(int fd, const char* data, std::size_t n) {
+// False when the write fails; a short write is continued.
+bool writeAll(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, data, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return;
+      return false;
     }
+    if (w == 0) return false;
     data += w;
     n -= static_cast<std::size_t>(w);
   }
+  return true;
 }
 
 }  // namespace
@@ -73,7 +76,8 @@ int SYSWRITE(int fd, std::span<const std::int32_t> chars, int n) {
   for (std::size_t done = 0; done < static_cast<std::size_t>(n);) {
     const std::size_t len = std::min(kPiece, static_cast<std::size_t>(n) - done);
     for (std::size_t i = 0; i < len; ++i) piece[i] = static_cast<char>(chars[done + i] & 0xFF);
-    writeAll(fd, piece, len);
+    // A plot file that could not be written must not look written.
+    if (!writeAll(fd, piece, len)) return -1;
     done += len;
   }
   return n;
@@ -137,8 +141,8 @@ int sysSleepMillis(int ms) {
 void SYSSLEEP(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(sysSleepMillis(ms))); }
 
 int SYSOPEN(std::span<const std::int32_t> name, int n) {
-  // A name is never cut: one longer than the field opens nothing.
-  if (n <= 0 || n > 79 || static_cast<std::size_t>(n) > name.size()) return -1;
+  // The whole name is opened, however long: a cut name would be another file.
+  if (n <= 0 || static_cast<std::size_t>(n) > name.size()) return -1;
   std::string path;
   for (int i = 0; i < n; ++i) path += static_cast<char>(name[static_cast<std::size_t>(i)] & 0xFF);
   return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

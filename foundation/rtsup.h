@@ -51,7 +51,7 @@ void rtsupReset();
 
 // Writes the first N characters to FD (0 means standard output) in pieces of
 // at most 80 bytes; returns N (N of 0 or less writes nothing). -1 when N is
-// above the capacity of CHARS.
+// above the capacity of CHARS or when a write fails.
 int SYSWRITE(int fd, std::span<const std::int32_t> chars, int n);
 // Reads one line from FD (1 means standard input): at most MAX characters
 // are stored, the rest of the line is dropped; returns the number stored.
@@ -66,8 +66,8 @@ void SYSSLEEP(int ms);
 // Milliseconds that SYSSLEEP sleeps for MS.
 int sysSleepMillis(int ms);
 // Opens (creates, empties) the file named by the first N characters for
-// reading and writing; returns the descriptor, negative on failure. A name
-// of more than 79 characters is refused, never cut.
+// reading and writing; returns the descriptor, negative on failure. The
+// whole name is used, whatever its length.
 int SYSOPEN(std::span<const std::int32_t> name, int n);
 int SYSCLOSE(int fd);
 void SYSDATE(int kind, std::span<std::int32_t> chars, int& n);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "graphics/vorp.h"
+
 namespace liskavor {
 
 namespace {
@@ -21,6 +23,35 @@ void firstName(std::span<FixedText<kDevNameLength>> names, std::string_view name
   if (!names.empty()) names[0] = name;
 }
 
+struct Compiled {
+  std::string_view name;
+  int number;
+};
+constexpr Compiled kDisplay[] = {{"WINDOWS", 72}, {"DUMMY", 1}};
+constexpr Compiled kHardcopy[] = {{"ULVAR-NEUTRAL", 13}, {"POSTSCRIPT", 90}, {"HPGL-7550", 80},
+                                  {"WINDOWS-PRINTER", 6}, {"HPGL-2", 93},       {"LN03-PLUS", 87},
+                                  {"", 235},              {"CGM-BINARY", 335},  {"", 435}};
+
+// The offered entries of COMPILED (named, with a present driver), in order;
+// DEFAULT becomes the first compiled number, or the first offered one.
+void offer(std::span<const Compiled> compiled, DeviceList& list, int& deflt) {
+  list.clear();
+  for (const Compiled& c : compiled) {
+    if (c.name.empty()) continue;
+    int answer = 0;
+    INQDRV(c.number % 100, answer);
+    if (answer == 1) list.emplace_back(std::string(c.name), c.number);
+  }
+  deflt = list.empty() ? compiled.front().number : list.front().second;
+}
+
+void build(DevLstCom& s) {
+  s.built = true;
+  if (!s.display.empty() || !s.hardcopy.empty()) return;
+  offer(kDisplay, s.display, s.displayDefault);
+  offer(kHardcopy, s.hardcopy, s.hardcopyDefault);
+}
+
 }  // namespace
 
 DevLstCom& devlstcom() { return gDevLst; }
@@ -29,6 +60,7 @@ void devlstReset() { gDevLst = DevLstCom{}; }
 void DEVLST(std::string_view keyword, std::span<FixedText<kDevNameLength>> names, std::span<int> numbers, int& number,
             int& count, int& status) {
   DevLstCom& s = gDevLst;
+  if (!s.built) build(s);
   const std::string_view key = ftTrimmed(keyword);
   const bool display = key.starts_with("DISPLAY-");
   if (key == "DISPLAY-LIST" || key == "HARDCOPY-LIST") {

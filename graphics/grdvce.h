@@ -3,8 +3,9 @@
 // each list. The database's SET DISPLAY and SET PLOT dialogs and the
 // application's start-up and settings ask only this routine of the package.
 //
-// No driver is present yet, so both lists start empty; the package core
-// fills them (devlstcom()) when it builds its drivers.
+// The lists are built on the first question from the compiled lists, each
+// device offered only when the package's probe finds its driver present.
+// Lists installed beforehand (tests) count as built.
 #pragma once
 
 #include <span>
@@ -47,6 +48,7 @@ struct DevLstCom {
   std::vector<std::pair<std::string, int>> hardcopy;
   int displayDefault = 0;
   int hardcopyDefault = 0;
+  bool built = false;
 };
 DevLstCom& devlstcom();
 void devlstReset();

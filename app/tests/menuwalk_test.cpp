@@ -188,12 +188,9 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"HELP USER-MANUALS-ON-WEB", kNoProgram},
     {"HELP STATUS-LISTS-ON-WEB", kNoProgram},
     {"HELP STATUS-LIST-PROGRAM", kNoProgram},
-    // No graphics device exists yet, so the device lists are empty and
-    // the accept of the display and plot settings refuses for want of a
-    // device, saying so: none of these settings can be changed yet.
-    {"SET DISPLAY COLOUR", kNoDevice},
-    {"SET DISPLAY DEVICE", kEmptyList},
-    {"SET DISPLAY DESTINATION", kNoDevice},
+    // Only the dummy display device is offered so far; with no hardcopy
+    // driver the plot list is empty and the accept of the plot settings
+    // refuses for want of a device, saying so.
     {"SET PLOT COLOUR", kNoDevice},
     {"SET PLOT FORMAT", kEmptyList},
     {"SET PLOT PAGE-SIZE", kNoDevice},

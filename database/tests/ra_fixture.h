@@ -23,6 +23,12 @@ namespace liskavor {
 
 class RaTest : public RkTest {
  protected:
+  void SetUp() override {
+    RkTest::SetUp();
+    // These tests fill the device lists themselves: none is probed.
+    devlstcom().built = true;
+  }
+
   // The layers above the page store, as a reopen of the model file finds
   // them.
   static void resetLayers() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -118,10 +119,20 @@ TEST_F(RtsupTest, OpenCreatesOrEmptiesAndCloses) {
   std::ifstream in(name);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, "new");
-  const std::string tooLong(80, 'n');
-  EXPECT_LT(SYSOPEN(words(tooLong), 80), 0);
-  EXPECT_FALSE(std::filesystem::exists(tooLong.substr(0, 79)));
+  // A long name is opened whole, never cut to a shorter one.
+  const std::string longName(120, 'n');
+  fd = SYSOPEN(words(longName), 120);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(SYSCLOSE(fd), 0);
+  EXPECT_TRUE(std::filesystem::exists(longName));
+  EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 79)));
+  std::filesystem::remove(longName);
   std::filesystem::remove(name);
+  // A failed write is reported.
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  EXPECT_EQ(SYSWRITE(full, words("abc"), 3), -1);
+  ::close(full);
 }
 
 TEST_F(RtsupTest, MoveWordsThroughAnAllocatedBlock) {

@@ -8,6 +8,7 @@
 
 #include "graphics/grdvce.h"
 #include "tests/support/process_state.h"
+#include "graphics/vorp.h"
 
 namespace liskavor {
 namespace {
@@ -37,7 +38,8 @@ class DevlstTest : public ::testing::Test {
   void TearDown() override { resetProcessState(); }
 };
 
-TEST_F(DevlstTest, NoDriverPresent) {
+TEST_F(DevlstTest, OnlyTheCoreDriversPresent) {
+  // Without installed drivers only the dummy display is offered.
   struct Case {
     const char* keyword;
     int number;
@@ -45,8 +47,8 @@ TEST_F(DevlstTest, NoDriverPresent) {
     const char* name;
   };
   const Case cases[] = {
-      {"DISPLAY-LIST", 50, 1, ""},          {"HARDCOPY-LIST", 10, 1, ""},
-      {"DISPLAY-DEFAULT", 0, -2, "UNKNOWN"}, {"HARDCOPY-DEFAULT", 90, -2, "UNKNOWN"},
+      {"DISPLAY-LIST", 50, 1, "DUMMY"},      {"HARDCOPY-LIST", 10, 1, ""},
+      {"DISPLAY-DEFAULT", 0, 0, "DUMMY"},    {"HARDCOPY-DEFAULT", 90, -2, "UNKNOWN"},
       {"DEVICE-NAME", 72, -3, "UNKNOWN"},    {"DEVICE-LIST", 1, -99, ""},
       {"display-list", 50, -99, ""},
   };
@@ -56,9 +58,46 @@ TEST_F(DevlstTest, NoDriverPresent) {
     EXPECT_EQ(a.status, c.status);
     EXPECT_EQ(a.name, c.name);
   }
-  EXPECT_EQ(ask("DISPLAY-LIST", 50).count, 0);
+  EXPECT_EQ(ask("DISPLAY-LIST", 50).count, 1);
+  EXPECT_EQ(ask("HARDCOPY-LIST", 50).count, 0);
   // A default set while nothing is offered is kept for later.
   EXPECT_EQ(devlstcom().hardcopyDefault, 90);
+}
+
+TEST_F(DevlstTest, EveryDriverPresent) {
+  for (int type : {4, 6, 9, 18, 35, 72, 80, 83, 90, 93}) ASSERT_TRUE(vorpInstallDriver(type, [](int) {}));
+  Answer a = ask("DISPLAY-LIST", 1, 1);
+  EXPECT_EQ(a.count, 1);
+  EXPECT_EQ(a.name, "WINDOWS");
+  EXPECT_EQ(a.number, 1);
+  EXPECT_EQ(a.status, -1);
+
+  std::array<FixedText<kDevNameLength>, 10> names;
+  std::array<int, 10> numbers{};
+  int room = 10;
+  int count = 0;
+  int status = 0;
+  DEVLST("HARDCOPY-LIST", names, numbers, room, count, status);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(status, 1);
+  const std::pair<const char*, int> hardcopy[] = {
+      {"POSTSCRIPT", 90}, {"HPGL-7550", 80}, {"WINDOWS-PRINTER", 6}, {"HPGL-2", 93}, {"CGM-BINARY", 335}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(names[i].str(), hardcopy[i].first);
+    EXPECT_EQ(numbers[i], hardcopy[i].second);
+  }
+
+  a = ask("DISPLAY-DEFAULT", 1);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(ask("DISPLAY-LIST", 50).status, 2);
+  a = ask("DEVICE-NAME", 13);
+  EXPECT_EQ(a.name, "UNKNOWN");
+  EXPECT_EQ(a.status, -3);
+  a = ask("HARDCOPY-DEFAULT", 435);
+  EXPECT_EQ(devlstcom().hardcopyDefault, 435);
+  EXPECT_EQ(a.name, "UNKNOWN");
+  EXPECT_EQ(a.status, -2);
+  EXPECT_EQ(ask("hardcopy-list", 10).status, -99);
 }
 
 TEST_F(DevlstTest, ListsCapacityDefaultsAndNames) {

@@ -28,6 +28,7 @@
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "graphics/grdvce.h"
+#include "graphics/vorp.h"
 #include "numerics/gamma.h"
 #include "numerics/machine.h"
 #include "numerics/nmerrout.h"
@@ -63,6 +64,8 @@ void resetProcessState() {
 
   kaplReset();
   devlstReset();
+  vorpReset();
+  vorpDriversReset();
   errpkgReset();
   gammaReset();
   discatReset();

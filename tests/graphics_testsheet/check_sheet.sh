@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks the test sheet's PostScript files with independent readers:
+# ghostscript renders them without error and finds the drawing inside the
+# trailer's bounding box; ps2pdf and pdfinfo count each file's own pages;
+# a sheet written to a full device is refused with one driver error.
+set -euo pipefail
+sheet="$1"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for mode in grey colour; do
+  flag=""
+  [ "$mode" = colour ] && flag="--colour"
+  rm -f "$mode"_1.ps "$mode"_2.ps "$mode"_*.pdf
+  "$sheet" --device 90 --out "$mode"_1.ps --out "$mode"_2.ps $flag || fail "$mode: sheet refused"
+  for n in 1 2; do
+    f="${mode}_$n.ps"
+    out=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$f" 2>&1) || fail "$f: gs exit $?: $out"
+    if grep -q "Error" <<<"$out"; then fail "$f: gs reports: $out"; fi
+    # The box ghostscript finds (all pages) within the trailer's box +-2 pt.
+    read -r tl tb tr tt < <(grep '^%%BoundingBox: [0-9-]' "$f" | tail -1 | cut -d' ' -f2-)
+    while read -r _ l b r t; do
+      [ "$l" -ge $((tl - 2)) ] && [ "$b" -ge $((tb - 2)) ] && [ "$r" -le $((tr + 2)) ] && [ "$t" -le $((tt + 2)) ] ||
+        fail "$f: drawn box $l $b $r $t outside the trailer's $tl $tb $tr $tt"
+    done < <(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$f" 2>&1 | grep '^%%BoundingBox:')
+    # Each file counts its own pages.
+    pages=$(grep '^%%Pages: [0-9]' "$f" | cut -d' ' -f2)
+    [ "$pages" = "$n" ] || fail "$f: %%Pages: $pages, expected $n"
+    ps2pdf "$f" "${f%.ps}.pdf"
+    got=$(pdfinfo "${f%.ps}.pdf" | awk '/^Pages:/ {print $2}')
+    [ "$got" = "$pages" ] || fail "$f: pdfinfo counts $got pages, the file says $pages"
+    # The document holds no empty line.
+    if grep -n '^$' "$f" >/dev/null; then fail "$f: empty line"; fi
+  done
+done
+
+# A plot file that cannot be written: one driver error (23) and a refusal.
+set +e
+out=$(exec 3>/dev/full; "$sheet" --device 90 --fd 3)
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "full device: exit $rc, expected 1"
+count=$(grep -c '^ \*\*VORP ERROR            23$' <<<"$out" || true)
+[ "$count" = 1 ] || fail "full device: error 23 reported $count times: $out"
+echo "sheet checks passed"
