@@ -146,12 +146,12 @@ struct RiceRun {
 
 RiceRun rice(float m0, float eps, int option, float level, float prcent) {
   RiceRun run;
-  resetMolink();
+  molinkReset();
   molink().capture = [&run](const MoLines& l) { run.faults.push_back(l); };
   std::vector<float> prob(kRiceMaxLevels), mid(kRiceMaxLevels);
   const float sigma = std::sqrt(m0);
   MORICE(0.1f * sigma, 60, m0, eps, option, level, prcent, prob, mid, run.exceedance, run.found, 6);
-  resetMolink();
+  molinkReset();
   return run;
 }
 
