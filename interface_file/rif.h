@@ -92,3 +92,25 @@ void UNSFRE(int ISLOT, int& IERR);
 void UNSFND(std::string_view OWNER, FText DESC, int& ISLOT, int& IERR);
 
 }  // namespace liskavor
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Reading records of the direct-access input file
+// ---------------------------------------------------------------------------
+
+// The next record of group IDGR in the group's order of sequential reading:
+// NW words into RECORD (at most NDIM). IERR 0, 7303 (end of the group),
+// 7304 (cut), 7309, 7321, 7351/7352 (chained groups) or negative.
+void GREC73(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR);
+// The record of group IDGR with the reference numbers IREF(1..NREF).
+void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF, std::span<float> RECORD, int NDIM,
+            int& IERR);
+// The number of records of group IDGR, the highest reference numbers used
+// (IMAX, 3 values) and the group's number of reference numbers.
+void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, int& IERR);
+// The name line (NNAME 1) and text lines of a text record.
+void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
+            std::span<const FText> TEXT, int& NLINES, int& IERR);
+
+}  // namespace liskavor
