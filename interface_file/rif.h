@@ -114,3 +114,16 @@ void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TN
             std::span<const FText> TEXT, int& NLINES, int& IERR);
 
 }  // namespace liskavor
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Writing records
+// ---------------------------------------------------------------------------
+
+// Writes the record CNAME of NW words (RECORD provides NDIM) to the output
+// file. IERR 0, 7304 (only NDIM words written), 7305 (table extended), 7307
+// (record exists, nothing written) or negative.
+void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR);
+
+}  // namespace liskavor
