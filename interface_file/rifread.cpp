@@ -12,6 +12,7 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifcard.h"
 #include "interface_file/rifrec.h"
+#include "interface_file/rifseq.h"
 #include "platform/recio.h"
 
 namespace liskavor {
@@ -249,6 +250,7 @@ void GREC73(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
   NW = 0;
   const std::string_view kind = rifInputKind();
   if (kind == kKindKaplin) return directRead(IDGR, NW, RECORD, NDIM, IERR);
+  if (kind == kKindFormatted || kind == kKindUnformatted) return rifReadSequential(IDGR, NW, RECORD, NDIM, IERR);
   IERR = kRifBadFileType;
   rifPrint("     Impossible file type for operation. " + std::string(kind));
   rifErrorReturn("GREC73", IERR);
