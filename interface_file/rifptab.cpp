@@ -617,7 +617,10 @@ void CHNK73(std::string_view IDGR, std::span<const int> IREF, int, std::int64_t 
   if (IFILE == 0) {
     for (int s = 1; s <= r.streamCount; ++s) {
       RifChunkStream& st = r.streams[static_cast<std::size_t>(s)];
-      if (st.remaining > 0 && r.chunkFile > 0) REMS03(r.chunkFile, st.position, st.remaining);
+      // The data handling system takes back only whole allocation blocks:
+      // a chunk is given back when nothing of it was used.
+      if (st.remaining > 0 && st.remaining == r.chunkSize && r.chunkFile > 0)
+        REMS03(r.chunkFile, st.position, st.remaining);
       st = RifChunkStream{};
     }
     r.streamCount = 0;

@@ -12,6 +12,10 @@ namespace liskavor {
 // "FORMAT24" record that makes the file's number width 24.
 void rifWriteDeclaration(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR);
 
+// Writes a record on the sequential output slot (the sequential part of
+// PRES73).
+void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR);
+
 // The next record of the sequential input slot (the sequential part of
 // GREC73).
 void rifReadSequential(std::span<char> IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR);

@@ -316,6 +316,7 @@ void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& 
   IERR = 0;
   const std::string_view kind = rifOutputKind();
   if (kind == kKindKaplin) return directWrite(CNAME, NW, RECORD, NDIM, IERR);
+  if (kind == kKindFormatted || kind == kKindUnformatted) return rifWriteSequential(CNAME, NW, RECORD, NDIM, IERR);
   IERR = kRifBadFileType;
   rifPrint("     Impossible file type.");
   rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(IERR, 6) + fmtI(rifKaplFlag(), 6));

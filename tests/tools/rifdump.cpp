@@ -3,6 +3,16 @@
 //   rifdump FILE [--set N]                  the groups of a results set
 //   rifdump FILE [--set N] --find NAME...   what a reader's lookup finds
 //   rifdump FILE [--set N] --records NAME   every record of a group
+//   rifdump --copy IN OUT                   IN copied to OUT, each a direct-
+//                                           access (.uin), formatted (.uif)
+//                                           or unformatted (.uiu) file
+//
+// A copy is written in one canonical form: for every group in the order of
+// the table of groups, its declaration (and for eight-byte groups the
+// "FORMAT24" record that follows it), then its records in their sequential
+// order; an unformatted copy starts with an IRECSIZE record of 1024; the
+// file ends with an IEND record. Every record read is kept, also those of
+// types that were never declared.
 //
 // Test-only; never installed.
 #include <array>
@@ -12,6 +22,7 @@
 #include <vector>
 
 #include "filestore/mdxfer.h"
+#include "platform/recio.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "tests/tools/uinwriter.h"
@@ -123,11 +134,121 @@ void records(const std::string& name) {
       }
 }
 
+enum class Encoding { Direct, Formatted, Unformatted };
+
+Encoding encodingOf(const std::string& path) {
+  const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  if (ext == ".uif" || ext == ".UIF") return Encoding::Formatted;
+  if (ext == ".uiu" || ext == ".UIU") return Encoding::Unformatted;
+  return Encoding::Direct;
+}
+
+constexpr int kInUnit = 20;
+constexpr int kOutUnit = 21;
+constexpr int kMaxWords = 10000;
+
+bool openUnit(int unit, const std::string& path, Encoding e, bool output) {
+  RioOpenSpec spec;
+  spec.file = path;
+  spec.status = output ? RioStatus::Unknown : RioStatus::Old;
+  spec.form = e == Encoding::Formatted ? RioForm::Formatted : RioForm::Unformatted;
+  int ios = 0;
+  rioOpen(unit, spec, ios);
+  if (ios == 0 && output) rioEndfile(unit, ios);
+  return ios == 0;
+}
+
+int copy(const std::string& in, const std::string& out) {
+  const Encoding ein = encodingOf(in);
+  const Encoding eout = encodingOf(out);
+  if (eout == Encoding::Direct) {
+    std::fprintf(stderr, "rifdump: the copy is written formatted (.uif) or unformatted (.uiu)\n");
+    return 2;
+  }
+  std::vector<float> record(kMaxWords);
+  int ierr = 0;
+  std::array<char, 16> status{};
+  const std::string scratch = out + ".copy.uin";
+  if (ein == Encoding::Direct) {
+    ftAssign(status, "READ");
+    OPEN73(1, "", in, "", status);
+    if (ftTrimmed(std::string_view(status.data(), status.size())) != "RESULTS") return 1;
+    int set = 0;
+    CSEL73(set, ierr);
+    if (ierr < 0) return 1;
+  } else {
+    // Sequential input goes record by record into a scratch direct file.
+    ftAssign(status, "NEW");
+    OPEN73(1, "", scratch, "", status);
+    if (!openUnit(kInUnit, in, ein, false)) return 1;
+    int unit = kInUnit, none = 0;
+    SFIL73(unit, ein == Encoding::Formatted ? "FORMATTED" : "UNFORMATTED", none, "DEFAULT", 0, ierr);
+    for (;;) {
+      FixedText<8> name;
+      int nw = 0;
+      GREC73(name.span(), nw, record, kMaxWords, ierr);
+      if (ierr == kRifEndOfFile || ierr == kRifEndOfData || ierr == kRifEndOfSuperelement) break;
+      if (ierr < 0) return 1;
+      if (ierr == kRifFormat24) continue;
+      int ndim = kMaxWords;
+      PRES73(name.view(), nw, record, ndim, ierr);
+      if (ierr < 0) return 1;
+    }
+    int unitIn = -kInUnit;
+    int none2 = 0;
+    SFIL73(unitIn, ein == Encoding::Formatted ? "FORMATTED" : "UNFORMATTED", none2, "DEFAULT", 0, ierr);
+    int file = 1;
+    SFIL73(file, "KAPLIN", none2, "DEFAULT", 0, ierr);
+  }
+  if (!openUnit(kOutUnit, out, eout, true)) return 1;
+  int none = 0, unit = kOutUnit;
+  SFIL73(none, "DEFAULT", unit, eout == Encoding::Formatted ? "FORMATTED" : "UNFORMATTED", 0, ierr);
+  if (eout == Encoding::Unformatted) {
+    const std::array<float, 4> size{4, 1024, 0, 0};
+    int ndim = 4;
+    PRES73("IRECSIZE", 4, size, ndim, ierr);
+  }
+  const RifCom& r = rifcom();
+  for (int g = 1; g <= r.groupCount; ++g) {
+    const RifGroup grp = r.groups[static_cast<std::size_t>(g - 1)];
+    const std::string name(r.names[static_cast<std::size_t>(g - 1)].view());
+    if (ftTrimmed(name).empty() || ftEqual(name, "PTAB")) continue;
+    const std::array<int, 3> itab{static_cast<int>(grp.NWALL), static_cast<int>(grp.NWALL2),
+                                  static_cast<int>(grp.NWALL3)};
+    PTAB73(name, itab, static_cast<int>(grp.NRTAB), ierr);
+    if (ierr < 0) return 1;
+    RWND73(name, 1, ierr);
+    for (;;) {
+      FixedText<8> n(name);
+      int nw = 0;
+      GREC73(n.span(), nw, record, kMaxWords, ierr);
+      if (ierr == kRifEndOfGroup || ierr == kRifNoGroup) break;
+      if (ierr < 0) return 1;
+      int ndim = kMaxWords;
+      PRES73(name, nw, record, ndim, ierr);
+      if (ierr < 0) return 1;
+    }
+  }
+  const std::array<float, 4> end{0, 0, 0, 0};
+  int ndim = 4;
+  PRES73("IEND", 4, end, ndim, ierr);
+  int ios = 0;
+  rioClose(kOutUnit, RioDisposition::Keep, ios);
+  CLOS73(1, ierr);
+  std::remove(scratch.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
+  if (args[0] == "--copy") {
+    if (args.size() != 3) return usage();
+    if (!startToolkitForTool()) return 1;
+    return copy(args[1], args[2]);
+  }
   const std::string file = args[0];
   int set = 0;
   std::size_t i = 1;

@@ -32,4 +32,19 @@ expect chain.txt "  (1,2,0) 7 1 0 9 0 2 11"
 expect chain.txt "  (1,2,0) 7 1 0 9 0 2 12"
 "$rifdump" box.uin --set 2 > set2.txt || true
 expect set2.txt "CSEL73 status 7345"
+
+# Copies between encodings. A canonically formatted file is reproduced byte
+# for byte; the same records written unformatted by an independent script
+# copy to the same canonical file; so does a formatted file in another
+# record order.
+"$rifdump" --copy "$src/box_canonical.uif" copy.uif
+cmp "$src/box_canonical.uif" copy.uif || { echo "canonical copy differs"; diff "$src/box_canonical.uif" copy.uif; fail=1; }
+python3 "$src/box_uiu.py" box.uiu
+"$rifdump" --copy box.uiu fromuiu.uif
+cmp "$src/box_canonical.uif" fromuiu.uif || { echo "copy of the unformatted file differs"; diff "$src/box_canonical.uif" fromuiu.uif; fail=1; }
+"$rifdump" --copy "$src/box_records.uif" ordered.uif
+cmp "$src/box_canonical.uif" ordered.uif || { echo "copy of the records differs"; fail=1; }
+"$rifdump" --copy copy.uif back.uiu
+"$rifdump" --copy back.uiu back.uif
+cmp "$src/box_canonical.uif" back.uif || { echo "round trip through an unformatted copy differs"; fail=1; }
 exit "$fail"
