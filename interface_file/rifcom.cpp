@@ -110,6 +110,12 @@ void rifErrorReturn(std::string_view routine, int status) {
   rifPrint(" *** ERROR RETURN FROM " + std::string(routine) + ", ERROR FLAG =" + fmtI(status, 6));
 }
 
+std::string rifName8(std::string_view name) {
+  std::string n(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+  n.resize(8, ' ');
+  return n;
+}
+
 std::int64_t rifNearest(double value) {
   if (std::isnan(value)) return 0;
   constexpr double kLimit = 9.2e18;

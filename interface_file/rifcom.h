@@ -244,6 +244,9 @@ void rifErrorReturn(std::string_view routine, int status);
 // A line on the toolkit's print unit.
 void rifPrint(std::string_view line);
 
+// A data-group name as its 8-character blank-padded text.
+std::string rifName8(std::string_view name);
+
 // Rounds a real to the nearest integer, halves away from zero; values
 // beyond the 64-bit range give that range's ends.
 std::int64_t rifNearest(double value);

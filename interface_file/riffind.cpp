@@ -15,12 +15,6 @@ namespace liskavor {
 
 namespace {
 
-std::string name8(std::string_view IDGR) {
-  std::string n(IDGR.substr(0, std::min<std::size_t>(IDGR.size(), 8)));
-  n.resize(8, ' ');
-  return n;
-}
-
 bool sameName(int g, std::string_view name) {
   return ftEqual(rifcom().names[static_cast<std::size_t>(g - 1)].view(), name);
 }
@@ -48,7 +42,7 @@ void found(int g, std::string_view name, int& IND, int& NREF, int& IREC) {
   NREF = static_cast<int>(grp.nref());
   IREC = static_cast<int>(grp.irec());
   if (rifcom().printSwitch >= 4)
-    rifPrint("     Pointer table, IDGR: " + name8(name) + "  IND:" + fmtI(IND, 4) + "  NREF:" + fmtI(NREF, 2) +
+    rifPrint("     Pointer table, IDGR: " + rifName8(name) + "  IND:" + fmtI(IND, 4) + "  NREF:" + fmtI(NREF, 2) +
              "  IREC:" + fmtI(IREC, 2));
 }
 
@@ -62,13 +56,13 @@ bool predefined(std::string_view name, int& NREF, int& IREC, int& IERR) {
   IREC = code % 100 / 10;
   IERR = kRifNoGroup;
   if (rifcom().printSwitch >= 4)
-    rifPrint("     Predefined data group, IDGR: " + name8(name) + "  NREF:" + fmtI(NREF, 2) + "  IREC:" + fmtI(IREC, 2));
+    rifPrint("     Predefined data group, IDGR: " + rifName8(name) + "  NREF:" + fmtI(NREF, 2) + "  IREC:" + fmtI(IREC, 2));
   return true;
 }
 
 void unknown(std::string_view name, int& IERR) {
   IERR = kRifUnknownType;
-  if (rifcom().printSwitch >= 4) rifPrint("     Unknown data group type, IDGR: " + name8(name));
+  if (rifcom().printSwitch >= 4) rifPrint("     Unknown data group type, IDGR: " + rifName8(name));
 }
 
 }  // namespace

@@ -25,12 +25,6 @@ constexpr std::int64_t kKaplAllocProtected = -319;
 constexpr std::string_view kTableOwner = "PTAB73";
 constexpr std::string_view kTableDescription = "POINTER TABLE ";
 
-std::string name8(std::string_view IDGR) {
-  std::string n(IDGR.substr(0, std::min<std::size_t>(IDGR.size(), 8)));
-  n.resize(8, ' ');
-  return n;
-}
-
 int ps() { return rifcom().printSwitch; }
 
 std::string extentsText(std::span<const int> ITAB, int width) {
@@ -92,7 +86,7 @@ void updateDirectory(std::string_view name, const RifGroup& g) {
 
 // Gives a temporary table of `name` a scratch array. Returns 0 or -7311.
 int takeScratchArray(std::string_view name, RifGroup& g) {
-  const std::string description = std::string(kTableDescription) + name8(name);
+  const std::string description = std::string(kTableDescription) + rifName8(name);
   for (int attempt = 0; attempt < 2; ++attempt) {
     int slot = 0;
     int err = 0;
@@ -238,7 +232,7 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     return;
   }
   if (kind != kKindKaplin) return;
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGO73(IDGR, IND, NREF, IREC, status);
   const int ntabAsked = std::max(1, ITYP / 100);
@@ -393,7 +387,7 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
 void PTCL73(std::string_view IDGR, int& IERR) {
   IERR = 0;
   if (rifOutputKind() != kKindKaplin) return;
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGO73(IDGR, IND, NREF, IREC, status);
   if (IND == 0) return;
@@ -499,7 +493,7 @@ void PTCL73(std::string_view IDGR, int& IERR) {
 
 void PHED73(std::string_view IDGR, int IND, int /*NREF: the group's own count governs*/, int& IERR) {
   IERR = 0;
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   auto fail = [&](int code, std::initializer_list<std::string> lines) {
     IERR = code;
     for (const std::string& l : lines) rifPrint(l);
@@ -611,7 +605,7 @@ void CHNK73(std::string_view IDGR, std::span<const int> IREF, int, std::int64_t 
     }
     IERR = kRifAllocRecordFailed;
     rifPrint(" *** ERROR CHNK73, FLAG=" + fmtI(IERR, 6) + " REZ ERROR FLAG=" + fmtI(flag, 6));
-    rifPrint("     Error in allocation of result file record." + name8(IDGR) + fmtI(IFILE, 8) + fmtI(NW, 8));
+    rifPrint("     Error in allocation of result file record." + rifName8(IDGR) + fmtI(IFILE, 8) + fmtI(NW, 8));
   };
   if (IFILE < 0) return;
   if (IFILE == 0) {

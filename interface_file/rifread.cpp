@@ -26,15 +26,9 @@ constexpr int kTextBuffer = 1024;
 
 int ps() { return rifcom().printSwitch; }
 
-std::string name8(std::string_view IDGR) {
-  std::string n(IDGR.substr(0, std::min<std::size_t>(IDGR.size(), 8)));
-  n.resize(8, ' ');
-  return n;
-}
-
 std::string echoLine(std::string_view name, std::span<const float> record, int nw) {
   std::string line(19, ' ');
-  line += name8(name);
+  line += rifName8(name);
   std::array<double, 4> v{};
   for (int k = 0; k < 4 && k < nw && k < static_cast<int>(record.size()); ++k) v[static_cast<std::size_t>(k)] = record[static_cast<std::size_t>(k)];
   for (double x : v) line += rifFormatNumber(x, 16);
@@ -102,7 +96,7 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
 
 void destroyedLines(std::string_view name, std::int64_t pointer, std::int64_t nwg, std::int64_t nref,
                     std::span<const std::int64_t> refs) {
-  rifPrint("     Record is empty or destroyed. IDGR:" + name8(name));
+  rifPrint("     Record is empty or destroyed. IDGR:" + rifName8(name));
   rifPrint("     POINTER:" + fmtI(pointer, 12) + " NWG:" + fmtI(nwg, 8));
   std::string line = "     NREF:" + fmtI(nref, 8) + " IREF:";
   for (std::int64_t r : refs) line += fmtI(r, 8);
@@ -164,12 +158,12 @@ std::int64_t entryPosition(const RifGroup& g, const std::array<std::int64_t, 3>&
 
 void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
   const std::string name(std::string_view(IDGR.data(), IDGR.size()));
-  if (ps() >= 3) rifPrint("     GREC73, IDGR: " + name8(name));
+  if (ps() >= 3) rifPrint("     GREC73, IDGR: " + rifName8(name));
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGI73(name, IND, NREF, IREC, status);
   if (IND == 0) {
     IERR = kRifNoGroup;
-    if (ps() >= 1) rifPrint("     Pointer table does not exist. IDGR: " + name8(name));
+    if (ps() >= 1) rifPrint("     Pointer table does not exist. IDGR: " + rifName8(name));
     return;
   }
   RifGroup& g = rifGroupAt(IND);
@@ -180,14 +174,14 @@ void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IER
   } else {
     if (g.nref() >= 2 && g.NWALL <= 0) {
       IERR = kRifTemporaryTable;
-      if (ps() >= 1) rifPrint("     Pointer table is temporary and not completed." + name8(name));
+      if (ps() >= 1) rifPrint("     Pointer table is temporary and not completed." + rifName8(name));
       return;
     }
     while (A <= 0) {
       if (!step(g, r)) {
         g.IDSEQ = g.IDSEQ2 = g.IDSEQ3 = g.IPSEQ = 0;
         IERR = kRifEndOfGroup;
-        if (ps() >= 1) rifPrint("     End of data group type." + name8(name));
+        if (ps() >= 1) rifPrint("     End of data group type." + rifName8(name));
         return;
       }
       if (!readEntry(g, entryPosition(g, r), A)) {
@@ -215,7 +209,7 @@ void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IER
     if (!rifReadChainWord(g.IFTAB, g.ntab(), A, next)) {
       rifKaplClear();
       IERR = kRifReadDirectFailed;
-      rifPrint("     Error reading addressable results file." + name8(name));
+      rifPrint("     Error reading addressable results file." + rifName8(name));
       rifErrorReturn("GREC73", IERR);
       return;
     }
@@ -233,7 +227,7 @@ void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IER
   if (st == kRifReadDirectFailed) {
     rifKaplClear();
     IERR = st;
-    rifPrint("     Error reading addressable results file." + name8(name) + fmtI(g.nref(), 8) + fmtI(g.irec(), 8) +
+    rifPrint("     Error reading addressable results file." + rifName8(name) + fmtI(g.nref(), 8) + fmtI(g.irec(), 8) +
              fmtI(rifGroupOf(IND), 8) + fmtI(r[0], 8));
     rifErrorReturn("GREC73", IERR);
     return;
@@ -266,7 +260,7 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
     rifErrorReturn("GRES73", IERR);
     return;
   }
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   std::array<std::int64_t, 3> ref{};
   for (std::size_t k = 0; k < 3 && k < IREF.size() && static_cast<int>(k) < std::max(NREF, 1); ++k) ref[k] = IREF[k];
   auto refsText = [&](std::int64_t n) {
@@ -391,7 +385,7 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
     rifPrint(" *** ERROR GNRC73, FLAG=" + fmtI(IERR, 6) + " Impossible file type for operation.");
     return;
   }
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   int IND = 0, irec = 0;
   FDGI73(name, IND, NREF, irec, IERR);
   if (IERR == kRifNoGroup) {
@@ -469,7 +463,7 @@ void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TN
   NNAME = 0;
   NLINES = 0;
   IERR = 0;
-  const std::string name = name8(IDGR);
+  const std::string name = rifName8(IDGR);
   if (rifInputKind() != kKindKaplin) {
     IERR = kRifBadFileType;
     rifPrint("     Impossible file type for operation." + std::string(rifInputKind()));

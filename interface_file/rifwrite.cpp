@@ -25,12 +25,6 @@ constexpr std::int64_t kConversionSize = 1088;
 
 int ps() { return rifcom().printSwitch; }
 
-std::string name8(std::string_view IDGR) {
-  std::string n(IDGR.substr(0, std::min<std::size_t>(IDGR.size(), 8)));
-  n.resize(8, ' ');
-  return n;
-}
-
 struct Call {
   std::string name;
   int IND = 0;
@@ -116,7 +110,7 @@ bool writeValues(const RifGroup& g, std::int64_t Q, std::span<const float> value
 }
 
 void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, int NDIM, int& IERR) {
-  Call c{name8(CNAME), 0, 0, {}, IERR};
+  Call c{rifName8(CNAME), 0, 0, {}, IERR};
   int NREF = 0, IREC = 0, status = 0;
   FDGO73(c.name, c.IND, NREF, IREC, status);
   if (c.IND == 0) {

@@ -37,12 +37,6 @@ int usage() {
   return 2;
 }
 
-std::string name8(const std::string& n) {
-  std::string s = n.substr(0, 8);
-  s.resize(8, ' ');
-  return s;
-}
-
 void listGroups(int set) {
   const RifCom& r = rifcom();
   std::printf("Results set %d\n", set);
@@ -62,8 +56,8 @@ void listGroups(int set) {
 
 void find(const std::string& name) {
   int IND = 0, NREF = 0, IREC = 0, IERR = 0;
-  FDGI73(name8(name), IND, NREF, IREC, IERR);
-  std::printf("%s IND %4d NREF %d IREC %d STATUS %d\n", name8(name).c_str(), IND, NREF, IREC, IERR);
+  FDGI73(rifName8(name), IND, NREF, IREC, IERR);
+  std::printf("%s IND %4d NREF %d IREC %d STATUS %d\n", rifName8(name).c_str(), IND, NREF, IREC, IERR);
 }
 
 void printRecord(const RifGroup& g, std::int64_t address, const std::array<std::int64_t, 3>& ref) {
@@ -101,13 +95,13 @@ void printRecord(const RifGroup& g, std::int64_t address, const std::array<std::
 
 void records(const std::string& name) {
   int IND = 0, NREF = 0, IREC = 0, IERR = 0;
-  FDGI73(name8(name), IND, NREF, IREC, IERR);
+  FDGI73(rifName8(name), IND, NREF, IREC, IERR);
   if (IND == 0) {
-    std::printf("%s STATUS %d\n", name8(name).c_str(), IERR);
+    std::printf("%s STATUS %d\n", rifName8(name).c_str(), IERR);
     return;
   }
   const RifGroup& g = rifGroupAt(IND);
-  std::printf("%s\n", name8(name).c_str());
+  std::printf("%s\n", rifName8(name).c_str());
   const std::int64_t n1 = g.nref() == 2 || g.nref() == 3 ? g.NWTAB : g.NWTAB;
   const std::int64_t n2 = g.nref() >= 2 ? g.NWTAB2 : 1;
   const std::int64_t n3 = g.nref() == 3 ? g.NWTAB3 : 1;
