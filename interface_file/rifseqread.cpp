@@ -327,13 +327,20 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       std::int64_t total = std::max<std::int64_t>(n1, 0);
       std::int64_t take = total;
       if (total > limit) {
-        take = limit / 4 * 4;
-        IERR = kRifTruncated;
+        // Formatted: whole cards that fit; unformatted: cut below.
+        take = in.formatted ? limit / 4 * 4 : limit;
+        if (in.formatted) IERR = kRifTruncated;
       }
       for (std::size_t k = 0; k < 4 && out.count < std::min<std::int64_t>(take, 4); ++k) out.put(h[k]);
       std::int64_t missing = take - out.count;
       while (missing > 0) {
         if (!in.formatted && slot.valueRecordSize > 0) {
+          // A value record that would pass the array is left unread.
+          if (out.count + std::min(slot.valueRecordSize, total - out.count) > limit) {
+            IERR = kRifTruncated;
+            slot.cardValues[0] = static_cast<double>(total - out.count);
+            break;
+          }
           std::vector<double> v;
           const Got got = in.values(v);
           if (got == Got::Error) return in.readError();
@@ -345,6 +352,12 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
             if (out.count < take) out.put(x);
           missing = take - out.count;
           continue;
+        }
+        // An unformatted card whose four values would pass the array is
+        // left unread (it is met later as a blank card).
+        if (!in.formatted && out.count + 4 > limit) {
+          IERR = kRifTruncated;
+          break;
         }
         std::string cn;
         std::array<double, 4> cv{};

@@ -144,6 +144,34 @@ open('box.uiu', 'wb').write(out)
   EXPECT_EQ(ierr, kRifEndOfFile);
 }
 
+TEST_F(SeqReadTest, UnformattedRecordsLongerThanTheArray) {
+  const std::string script = R"PY(
+import struct
+def rec(b):
+    return struct.pack('<i', len(b)) + b + struct.pack('<i', len(b))
+def card(name, vals):
+    return rec(name.ljust(8).encode() + struct.pack('<4f', *vals))
+out = card('W1MOTION', [9, 1, 2, 3]) + card('', [4, 5, 6, 7]) + card('', [8, 9, 0, 0])
+out += card('IRECSIZE', [0, 4, 0, 0])
+out += card('WDRESREF', [12, 1, 2, 3]) + rec(struct.pack('<4f', 4, 5, 6, 7)) + rec(struct.pack('<4f', 8, 9, 10, 11))
+open('cut.uiu', 'wb').write(out)
+)PY";
+  {
+    std::ofstream f("write_cut.py");
+    f << script;
+  }
+  ASSERT_EQ(std::system("python3 write_cut.py"), 0);
+  select("cut.uiu", false);
+  // 9 words need room for three whole cards (12); with 10 the third card is
+  // left and met as a blank card before the next record. After IRECSIZE a
+  // value record that would pass the array is left for the caller to
+  // continue with.
+  expectSteps({{"W1MOTION", kRifTruncated, 8, {9, 1, 2, 3, 4, 5, 6, 7}},
+               {"WDRESREF", kRifTruncated, 8, {12, 1, 2, 3, 4, 5, 6, 7}}},
+              10);
+  EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
+}
+
 TEST_F(SeqReadTest, UnformattedFramesThatDisagreeAreRefused) {
   {
     std::ofstream f("bad.uiu", std::ios::binary);
