@@ -177,7 +177,9 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       std::int64_t T = 0;
       std::array<std::int64_t, 5> w{n1, rifNearest(h[1]), rifNearest(h[2]), rifNearest(h[3]), 0};
       std::array<int, 3> itab{};
-      std::int64_t size = -n1;
+      // Counts and codes from the file are kept inside 32 bits, so that no
+      // arithmetic on them can overflow.
+      const std::int64_t size = n1 < -kMaxDeclaration ? kMaxDeclaration + 1 : -n1;
       std::vector<double> rest;
       if (n1 >= -3) {
         T = -n1 - 1;
@@ -204,7 +206,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
           }
           if (!rest.empty()) w[4] = rifNearest(rest[0]);
         }
-        T = w[1];
+        T = std::clamp<std::int64_t>(w[1], -2147483647, 2147483647);
         auto clamp32 = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
         itab = {clamp32(w[2]), clamp32(w[3]), clamp32(w[4])};
       }
@@ -291,8 +293,10 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       return;
     }
     std::int64_t fixed = 0;
-    if (trimmed == "BNWALO") fixed = 5 + rifNearest(h[3]) * (rifNearest(h[2]) + 1);
-    if (trimmed == "BEWALO1") fixed = 6 + rifNearest(h[3]) * (3 * rifNearest(h[2]) + 4);
+    const std::int64_t n3 = std::clamp<std::int64_t>(rifNearest(h[2]), -(std::int64_t{1} << 30), std::int64_t{1} << 30);
+    const std::int64_t n4 = std::clamp<std::int64_t>(rifNearest(h[3]), -(std::int64_t{1} << 30), std::int64_t{1} << 30);
+    if (trimmed == "BNWALO") fixed = 5 + n4 * (n3 + 1);
+    if (trimmed == "BEWALO1") fixed = 6 + n4 * (3 * n3 + 4);
     if (trimmed == "BNWALO" || trimmed == "BEWALO1") {
       fixed = std::clamp<std::int64_t>(fixed, 5, std::int64_t{1} << 40);
       out.put(static_cast<double>(fixed));
@@ -388,7 +392,6 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
     if (IREC == 4) {
       out.put(0);
       for (std::size_t k = 1; k < 4; ++k) out.put(h[k]);
-      const std::int64_t n3 = rifNearest(h[2]), n4 = rifNearest(h[3]);
       const std::array<std::pair<std::int64_t, std::int64_t>, 2> parts{{{n3 / 100, n3 % 100}, {n4 / 100, n4 % 100}}};
       for (const auto& [count, chars] : parts) {
         for (std::int64_t k = 0; k < std::max<std::int64_t>(count, 0); ++k) {

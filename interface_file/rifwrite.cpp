@@ -148,6 +148,15 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
     for (std::int64_t k = 0; k < c.nref; ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
     rifPrint(line);
   }
+  // A reference number beyond the largest table is refused before any
+  // table is made for it (a damaged record must not fill the disk).
+  for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
+    if (c.ref[static_cast<std::size_t>(k)] <= kRifMaxTableExtent) continue;
+    IERR = kRifMaxReference;
+    rifPrint("     Maximum reference value exceeded. IDGR: " + c.name);
+    closing(c);
+    return;
+  }
   for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
     if (c.ref[static_cast<std::size_t>(k)] > 0) continue;
     IERR = kRifZeroReference;

@@ -57,6 +57,7 @@ TEST_F(WriteTest, ReferenceValuesAndTheirRounding) {
   EXPECT_EQ(put("WDRESREF", {5, 0.4f, 0, 0, 0}), kRifZeroReference);
   EXPECT_TRUE(printedContaining("     Reference is zero or negative. IDGR:WDRESREF  NREF:"));
   EXPECT_TRUE(printedContaining(" *** ERROR RETURN FROM PRES73, ERROR FLAG = -7336"));
+  EXPECT_EQ(put("WDRESREF", {5, 3e9f, 0, 0, 0}), kRifMaxReference) << "no table is made for it";
   EXPECT_EQ(put("WDRESREF", {5, 0.5f, 0, 0, 0}), 0);
   EXPECT_EQ(group("WDRESREF").NWTAB, 1);
 }
