@@ -29,6 +29,7 @@
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
+#include "interface_file/rif.h"
 #include "ui/zbcbk.h"
 #include "graphics/grdvce.h"
 #include "numerics/problib.h"
@@ -416,9 +417,17 @@ void RSSTRT(int& screenUnit, int& databaseUnit, int& plotUnit, int& scratchUnit,
   status = 0;
   ftAssign(step, "RKINIT");
   RKINIT(kMaxDirectories, 4, 4, 8, 5, kPcScreenUnit, kPcScreenUnit, 0);
-  // The interface-file toolkit is not part of this program yet; its start
-  // (and with it the data handling system's) comes with it.
+  // The interface-file toolkit, and with it the data handling system, is
+  // started once for the run: print unit 6, the data handling system silent,
+  // 10 scratch arrays on units 10 and 11, one MD-file on unit 12.
   ftAssign(step, "UIFTOL");
+  {
+    int ncda = 10;
+    const std::array<int, 2> cdUnits{10, 11};
+    const std::array<int, 1> mdUnits{12};
+    UIFTOL(6, -1, ncda, cdUnits, 1, mdUnits, status);
+    if (status != 0) return;
+  }
   status = setStates({"EquSolv", "SecStat", "TimeDom", "Fatigue"});
   screenUnit = kPcScreenUnit;
   databaseUnit = kPcDatabaseUnit;

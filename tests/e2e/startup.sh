@@ -35,6 +35,9 @@ grep -q "^%% Closed   : " abcLISKAVOR.JNL || fail "no journal trailer"
 [ -f LISKAVOR.MLG ] || fail "no LISKAVOR.MLG"
 grep -q "L I S K A V O R" LISKAVOR.MLG || fail "no banner in LISKAVOR.MLG"
 grep -q "Statistical Post-processor of Wave Responses" LISKAVOR.MLG || fail "no subtitle in the log"
+# The interface-file toolkit announces itself once per run.
+[ "$(grep -c '^ *Uiftool    version 8.3-07   15-FEB-2011$' LISKAVOR.MLG)" -eq 1 ] ||
+  fail "the toolkit's banner is not in LISKAVOR.MLG exactly once"
 [ ! -e LISKAVOR.MLG.bak ] || fail "LISKAVOR.MLG.bak after the first start"
 echo "marker of the first log" >>LISKAVOR.MLG
 

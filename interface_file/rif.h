@@ -1,0 +1,129 @@
+// The results interface file toolkit: the routines of the direct-access
+// structure, the file table, pointer-table maintenance and the toolkit's
+// start-up. Statuses are RIFSTATUS codes (interface_file/rifcom.h); names of
+// data groups are blank-padded 8-character texts.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "interface_file/rifcom.h"
+#include "platform/ftext.h"
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Data-group lookups and text restoration
+// ---------------------------------------------------------------------------
+
+// The data group IDGR for reading: IND (0 when there is none), its number of
+// reference numbers and record kind. IERR 0, 7309 (predefined, or known on
+// another file) or 7331 (unknown).
+void FDGI73(std::string_view IDGR, int& IND, int& NREF, int& IREC, int& IERR);
+// The same for writing, on the groups of the output file.
+void FDGO73(std::string_view IDGR, int& IND, int& NREF, int& IREC, int& IERR);
+// Restores in place the packed texts of a record of NW values of group IDGR
+// just read from the file of file-table slot ISLOT when that file is
+// byte-swapped.
+void TXTT73(std::string_view IDGR, int ISLOT, std::span<float> REC, int NW);
+
+// ---------------------------------------------------------------------------
+// File table
+// ---------------------------------------------------------------------------
+
+// Opens MD-file IFILE on PREFIX + NAME + EXT with the open keyword in STATUS;
+// STATUS returns "RESULTS" (an existing file, now the input file), "ERROR",
+// or what the open left for a new file ("EMPTY").
+void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::string_view EXT, FText STATUS);
+// Selects the input file IIN of kind CINKIND and the output file IOUT of
+// kind COUTKIND ("FORMATTED", "UNFORMATTED", "KAPLIN", "DEFAULT" keeps the
+// side, "CURRENT" returns its number, anything else frees it; a negative
+// number frees that file's slot) and sets the print switch.
+void SFIL73(int& IIN, std::string_view CINKIND, int& IOUT, std::string_view COUTKIND, int IPRINT, int& IERR);
+// Positions group IDGR of the input file at its start; a non-zero ISQ sets
+// its order of sequential reading and the default order.
+void RWND73(std::string_view IDGR, int ISQ, int& IERR);
+// Closes the current input and output files and releases every group;
+// IOPT < 0 then stops the program environment.
+void CLOS73(int IOPT, int& IERR);
+// Makes results set IREF of the direct-access input file current (0: the
+// first set, whose number is returned) and loads its groups.
+void CSEL73(int& IREF, int& IERR);
+
+// ---------------------------------------------------------------------------
+// Pointer tables and record space
+// ---------------------------------------------------------------------------
+
+// Declares group IDGR with type code ITYP and extents ITAB (3 values, <= 0
+// unknown) on the output file.
+void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR);
+// Completes the temporary table of IDGR on the output file.
+void PTCL73(std::string_view IDGR, int& IERR);
+// Writes or updates the header of the group at IND on the output file.
+void PHED73(std::string_view IDGR, int IND, int NREF, int& IERR);
+// Space for a record of NW 4-byte positions in MD-file IFILE, from the chunk
+// stream of IREF(1); IFILE 0 gives back the unused space of every stream.
+void CHNK73(std::string_view IDGR, std::span<const int> IREF, int NREF, std::int64_t IFILE, std::int64_t& IP,
+            std::int64_t NW, int& IERR);
+
+// The record written for a declaration on a sequential output file (values
+// from value 1 on), given the type code and the extents.
+std::vector<double> rifDeclarationRecord(int ITYP, std::span<const int> ITAB);
+
+// ---------------------------------------------------------------------------
+// Toolkit start-up and scratch-array slots
+// ---------------------------------------------------------------------------
+
+inline constexpr int kUiftolRefused = -1;
+inline constexpr int kUnsNoSlot = -1;
+inline constexpr int kUnsInternal = -2;
+inline constexpr int kUnsWasNotTaken = 1;
+inline constexpr int kUnsNotFound = 1;
+
+// Starts the toolkit and the data handling system (once per run).
+void UIFTOL(int IW, int IWD, int& NCDA, std::span<const int> ICDU, int NMD, std::span<const int> IMDU, int& IERR);
+// Takes the first free scratch-array slot.
+void UNSGET(std::string_view OWNER, std::string_view DESC, int& ISLOT, int& IERR);
+// Frees slot ISLOT (-1: every slot taken by a user).
+void UNSFRE(int ISLOT, int& IERR);
+// Finds a taken slot of OWNER whose description begins with DESC.
+void UNSFND(std::string_view OWNER, FText DESC, int& ISLOT, int& IERR);
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Reading records of the direct-access input file
+// ---------------------------------------------------------------------------
+
+// The next record of group IDGR in the group's order of sequential reading:
+// NW words into RECORD (at most NDIM). IERR 0, 7303 (end of the group),
+// 7304 (cut), 7309, 7321, 7351/7352 (chained groups) or negative.
+void GREC73(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR);
+// The record of group IDGR with the reference numbers IREF(1..NREF).
+void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF, std::span<float> RECORD, int NDIM,
+            int& IERR);
+// The number of records of group IDGR, the highest reference numbers used
+// (IMAX, 3 values) and the group's number of reference numbers.
+void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, int& IERR);
+// The name line (NNAME 1) and text lines of a text record.
+void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
+            std::span<const FText> TEXT, int& NLINES, int& IERR);
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Writing records
+// ---------------------------------------------------------------------------
+
+// Writes the record CNAME of NW words (RECORD provides NDIM) to the output
+// file. IERR 0, 7304 (only NDIM words written), 7305 (table extended), 7307
+// (record exists, nothing written) or negative.
+void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR);
+
+}  // namespace liskavor

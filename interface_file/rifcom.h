@@ -1,0 +1,299 @@
+// The results interface file toolkit: its status codes, its one state object
+// (file table, table of data groups, scratch-array slots, record chunk
+// streams) and the helpers its routines share.
+//
+// Word pointers. Headers, pointer tables, directory entries and chain
+// targets of headers are integer pointers (the unit of MARI02/IAMI03: one
+// integer of the file's integer length L). Record addresses in table
+// entries are positions of the record's precision: 4-byte positions
+// (MARS02/IAMS03) for single-precision groups, 8-byte items (MARD02/IAMD03)
+// for double-precision ones. The block chain of the MD-file is read as
+// 4-byte positions from position 1.
+//
+// Invariants of a data group (RifGroup):
+//  - NWALL == -1: temporary table in scratch array IATAB, word 0 at IPTAB;
+//    one reference: indexed like a file table; two or three: a list of
+//    record addresses in write order, IDSEQ of them.
+//  - NWALL >= 0 and IHTAB > 0: header at IHTAB, table at IPTAB with
+//    extent + 1 integers (extent = NWALL, NWALL*NWALL2 or
+//    NWALL*NWALL2*NWALL3), NWTABk <= NWALLk.
+//  - A group loaded from a file is accepted only when these hold and the
+//    table lies inside the file (rifCheckLoadedGroup).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ftext.h"
+
+namespace liskavor {
+
+// ---------------------------------------------------------------------------
+// Status codes (RIFSTATUS)
+// ---------------------------------------------------------------------------
+inline constexpr int kRifOk = 0;
+inline constexpr int kRifEndOfData = 7301;
+inline constexpr int kRifEndOfFile = -7301;
+inline constexpr int kRifEndOfSuperelement = 7302;
+inline constexpr int kRifEndOfGroup = 7303;
+inline constexpr int kRifTruncated = 7304;
+inline constexpr int kRifUiuTooLong = -7304;
+inline constexpr int kRifOutsideTable = 7305;  // reading; on writing: table extended
+inline constexpr int kRifNoRecord = 7306;
+inline constexpr int kRifRecordExists = 7307;
+inline constexpr int kRifBadFileType = -7308;
+inline constexpr int kRifNoGroup = 7309;
+inline constexpr int kRifTableExists = 7310;
+inline constexpr int kRifNoScratchArray = -7311;
+inline constexpr int kRifCreateFailed = -7312;
+inline constexpr int kRifAllocTableFailed = -7313;
+inline constexpr int kRifWriteTableFailed = -7314;
+inline constexpr int kRifWriteDirectFailed = -7315;
+inline constexpr int kRifWriteFormattedFailed = -7316;
+inline constexpr int kRifWriteUnformattedFailed = -7317;
+inline constexpr int kRifAllocRecordFailed = -7318;
+inline constexpr int kRifWriteProtected = -7319;
+inline constexpr int kRifTemporaryTable = 7321;
+inline constexpr int kRifReleaseFailed = -7322;
+inline constexpr int kRifReadTableFailed = -7324;
+inline constexpr int kRifReadDirectFailed = -7325;
+inline constexpr int kRifReadFormattedFailed = -7326;
+inline constexpr int kRifReadUnformattedFailed = -7327;
+inline constexpr int kRifUnknownType = 7331;
+inline constexpr int kRifPointerOutside = 7332;
+inline constexpr int kRifReduceIgnored = 7333;
+inline constexpr int kRifTooManyGroups = -7334;
+inline constexpr int kRifMaxReference = -7335;
+inline constexpr int kRifZeroReference = -7336;
+inline constexpr int kRifHeaderCorrupt = -7337;
+inline constexpr int kRifBlankHeaderSkipped = 7337;
+inline constexpr int kRifUiuBadKind = -7339;
+inline constexpr int kRifEmptyFile = 7341;
+inline constexpr int kRifSetNotFound = 7345;
+inline constexpr int kRifSuperelementNotFound = -7346;
+inline constexpr int kRifCloseFailed = -7349;
+inline constexpr int kRifChainMore = 7351;
+inline constexpr int kRifChainLast = 7352;
+inline constexpr int kRifCannotLengthen = -7353;
+inline constexpr int kRifFormat24 = 7354;
+inline constexpr int kRifRecordDestroyed = -7356;
+inline constexpr int kRifHeaderOnFile = -7399;
+inline constexpr int kRifNoFileSlot = 7399;
+
+// ---------------------------------------------------------------------------
+// Capacities
+// ---------------------------------------------------------------------------
+inline constexpr int kRifMaxGroups = 200;
+inline constexpr int kRifGroupWords = 18;  // IND = 18 (group - 1) + 1
+inline constexpr int kRifFileSlots = 10;
+inline constexpr int kRifScratchSlots = 99;
+inline constexpr int kRifMaxStreams = 50;
+inline constexpr int kRifTypeSlots = 200;
+// Largest product of the extents of one pointer table.
+inline constexpr std::int64_t kRifMaxTableExtent = 2147300000;
+// Entries of a directory: its NWTAB modulo this.
+inline constexpr std::int64_t kRifDirectoryModulus = 8192;
+// Words moved at a time between tables and buffers.
+inline constexpr std::int64_t kRifCopyBlock = 300;
+
+// The file kinds of a slot.
+inline constexpr std::string_view kKindFormatted = "FORMATTED";
+inline constexpr std::string_view kKindUnformatted = "UNFORMATTED";
+inline constexpr std::string_view kKindKaplin = "KAPLIN";
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+// RIFDGROUP, in field order.
+struct RifGroup {
+  std::int64_t IATAB = 0;
+  std::int64_t IPTAB = 0;
+  std::int64_t NWTAB = 0;
+  std::int64_t NWALL = 0;
+  std::int64_t IDSEQ = 0;
+  std::int64_t IFTAB = 0;
+  std::int64_t NRTAB = 0;
+  std::int64_t IPSEQ = 0;
+  std::int64_t ISQORD = 0;
+  std::int64_t IHTAB = 0;
+  std::int64_t IPDIR = 0;
+  std::int64_t IRSET = 0;
+  std::int64_t NWTAB2 = 0;
+  std::int64_t NWTAB3 = 0;
+  std::int64_t NWALL2 = 0;
+  std::int64_t NWALL3 = 0;
+  std::int64_t IDSEQ2 = 0;
+  std::int64_t IDSEQ3 = 0;
+
+  std::int64_t nref() const { return NRTAB % 10; }
+  std::int64_t irec() const { return (NRTAB % 100) / 10; }
+  // Precision of the record values: 1 four-byte, 2 eight-byte reals.
+  std::int64_t ntab() const { return NRTAB / 100 >= 2 ? 2 : 1; }
+  bool temporary() const { return NWALL == -1; }
+};
+
+// One slot of the file table (RIFFILETAB).
+struct RifFileSlot {
+  std::int64_t number = 0;  // MD-file number or record-I/O unit; 0 free
+  FixedText<11> kind;
+  FixedText<8> lastName;
+  std::int64_t recordSize = 0;
+  int width = 16;  // card number width of a sequential slot
+  std::int64_t selectedSet = -1;
+  std::int64_t directoryPointer = 0;
+  // Sequential input: the card read ahead (the heading of the next record)
+  // and whether one is pending; IRECSIZE's value-record size.
+  bool cardPending = false;
+  FixedText<8> cardName;
+  std::array<double, 4> cardValues{};
+  std::int64_t valueRecordSize = 0;
+
+  bool free() const { return number == 0; }
+};
+
+// One slot of UIFTSLOT.
+struct RifScratchSlot {
+  int state = -2;  // -2 not opened, 0 free, 1 taken, 2 internal
+  FixedText<6> owner;
+  FixedText<50> description;
+};
+
+struct RifChunkStream {
+  std::int64_t position = 0;
+  std::int64_t remaining = 0;
+};
+
+struct RifCom {
+  // Table of data groups (RIFDGTAB).
+  std::array<FixedText<8>, kRifMaxGroups> names{};
+  std::array<RifGroup, kRifMaxGroups> groups{};
+  int groupCount = 0;
+  int lastInput = 0;   // group number found last on the input side (0 none)
+  int lastOutput = 0;  // the same on the output side
+
+  // File table.
+  std::array<RifFileSlot, kRifFileSlots + 1> slots{};  // 1 .. 10
+  int inputSlot = 0;
+  int outputSlot = 0;
+  int printSwitch = 0;
+
+  // Set up at the first selection of a direct-access file in the run.
+  bool kaplinSetUp = false;
+  std::int64_t defaultOrder = 1;
+  std::int64_t kind1Array = 7;
+  std::vector<std::int64_t> spareArrays;
+
+  // Toolkit start-up: the MD-file units and the scratch-array slots.
+  std::int64_t mdFileCount = 0;
+  std::vector<std::int64_t> mdUnits;  // unit of MD-file k at k - 1
+  std::array<RifScratchSlot, kRifScratchSlots + 1> scratch{};  // 1 .. 99
+  int lastFoundSlot = 0;
+
+  // Record chunks of the output file.
+  std::int64_t chunkFile = 0;
+  FixedText<8> chunkGroup;
+  std::int64_t chunkSize = 0;
+  std::int64_t chunkNspi = 2;
+  int streamCount = 0;
+  std::array<RifChunkStream, kRifMaxStreams + 1> streams{};  // 1 .. 50
+
+  // Names of the predefined types of code 41 (collected on first use).
+  std::vector<std::string> textTypeNames;
+};
+
+RifCom& rifcom();
+void rifReset();
+
+// ---------------------------------------------------------------------------
+// Predefined data types (RIFTYPES)
+// ---------------------------------------------------------------------------
+struct RifType {
+  std::string_view name;
+  int code;
+};
+// Slot k (1 .. 200) of the table.
+const RifType& rifType(int slot);
+
+// ---------------------------------------------------------------------------
+// Helpers shared by the toolkit's routines
+// ---------------------------------------------------------------------------
+
+// Group number g (1 .. 200) of index IND = 18 (g - 1) + 1, and back.
+inline int rifGroupOf(std::int64_t IND) { return static_cast<int>((IND - 1) / kRifGroupWords + 1); }
+inline int rifIndOf(int group) { return kRifGroupWords * (group - 1) + 1; }
+// The group at IND (IND from FDGI73/FDGO73, never 0).
+RifGroup& rifGroupAt(std::int64_t IND);
+std::string_view rifGroupName(std::int64_t IND);
+
+// The MD-file number of the current input (output) file when that slot is
+// a direct-access file, else -1 (matches no group).
+std::int64_t rifInputFile();
+std::int64_t rifOutputFile();
+// The kind of the input (output) slot, blank when there is none.
+std::string_view rifInputKind();
+std::string_view rifOutputKind();
+
+// The closing line of an error: " *** ERROR RETURN FROM <routine>, ERROR
+// FLAG =" with the status in 6 digits.
+void rifErrorReturn(std::string_view routine, int status);
+// A line on the toolkit's print unit.
+void rifPrint(std::string_view line);
+
+// A data-group name as its 8-character blank-padded text.
+std::string rifName8(std::string_view name);
+
+// Rounds a real to the nearest integer, halves away from zero; values
+// beyond the 64-bit range give that range's ends.
+std::int64_t rifNearest(double value);
+
+// An 8-character name packed as a RIFTEXT (3 words).
+std::array<std::int32_t, 3> rifPackName(std::string_view name);
+// The name of packed words (blank when they hold no valid text).
+std::string rifUnpackName(std::span<const std::int32_t> words);
+
+// The header integers of a pointer table (from LH on) for a group of
+// reference count nref with the given used and allocated extents: the
+// compatible form (LH 5) whenever every packed value stays below 2^31,
+// the expanded one (LH 7 or 9) otherwise. The type code is written less
+// 100 for single precision.
+std::vector<std::int64_t> rifHeaderWords(const RifGroup& g);
+// Fills the extents, code and IPTAB of g from header integers read from a
+// file (LH first). False when the header is not one of the three forms.
+bool rifHeaderRead(std::span<const std::int64_t> header, RifGroup& g);
+
+// The number of words of a table's extent (without word 0).
+std::int64_t rifTableExtent(const RifGroup& g);
+
+// Integer and 4-byte transfers at integer pointers of file F; false (the
+// data handling system's flag negative) on failure.
+bool rifReadIntegers(std::int64_t F, std::int64_t IPT, std::span<std::int64_t> out);
+bool rifWriteIntegers(std::int64_t F, std::int64_t IPT, std::span<const std::int64_t> values);
+// The packed name words and the integers that follow them, read at integer
+// pointer IPT of file F (the name restored on a byte-swapped file): the
+// header's start. `count` integers after the name, at most 9.
+bool rifReadHeaderStart(std::int64_t F, std::int64_t IPT, std::int64_t count, std::string& name,
+                        std::int64_t& IB, std::vector<std::int64_t>& after);
+
+// The file's integer length L (1 or 2).
+std::int64_t rifIntegerLength(std::int64_t F);
+// An upper bound of the integer pointers of file F (from its length).
+std::int64_t rifFileIntegers(std::int64_t F);
+// Whether the data handling system's flag is negative; clear it.
+bool rifKaplFailed();
+std::int64_t rifKaplFlag();
+void rifKaplClear();
+
+// Checks a group loaded from a file against the table capacities and the
+// file's size; false when the header cannot describe a table in the file.
+bool rifCheckLoadedGroup(const RifGroup& g);
+
+// Frees the group at number g (clears name and entry; the count shrinks when
+// it was the last).
+void rifClearGroup(int g);
+
+}  // namespace liskavor

@@ -1,0 +1,550 @@
+// Reading records of the direct-access input file: in a group's sequential
+// order, by reference numbers, counting them, and unpacking text records.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filestore/cdstore.h"
+#include "filestore/kaplmsg.h"
+#include "filestore/mdxfer.h"
+#include "interface_file/rif.h"
+#include "interface_file/rifcard.h"
+#include "interface_file/rifrec.h"
+#include "interface_file/rifseq.h"
+#include "platform/recio.h"
+
+namespace liskavor {
+
+namespace {
+
+// Doubles converted at a time (the work area of eight-byte records).
+constexpr std::int64_t kConversionSize = 1088;
+// Work buffer of a text record.
+constexpr int kTextBuffer = 1024;
+
+int ps() { return rifcom().printSwitch; }
+
+std::string echoLine(std::string_view name, std::span<const float> record, int nw) {
+  std::string line(19, ' ');
+  line += rifName8(name);
+  std::array<double, 4> v{};
+  for (int k = 0; k < 4 && k < nw && k < static_cast<int>(record.size()); ++k) v[static_cast<std::size_t>(k)] = record[static_cast<std::size_t>(k)];
+  for (double x : v) line += rifFormatNumber(x, 16);
+  return line;
+}
+
+int inputSlotNumber() { return rifcom().inputSlot; }
+
+// Reads one table entry of group g.
+bool readEntry(const RifGroup& g, std::int64_t position, std::int64_t& value) {
+  std::array<std::int64_t, 1> v{};
+  if (g.IATAB > 0) {
+    std::int64_t p = position;
+    NCDR01(g.IATAB, p, 1, v);
+    if (rifKaplFailed()) return false;
+  } else if (!rifReadIntegers(g.IFTAB, position, v)) {
+    return false;
+  }
+  value = v[0];
+  return true;
+}
+
+// Reads the record at address A: NW from value 1, cut to NDIM (7304). The
+// status is 0, 7304, -7356 (value 1 not positive) or -7325 (not readable).
+int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int NDIM, int& NW, std::int64_t& first) {
+  NW = 0;
+  first = 0;
+  std::int64_t q = A;
+  if (g.ntab() == 2) {
+    std::array<double, 1> d{};
+    MARD02(g.IFTAB, q, 1, d);
+    first = rifNearest(d[0]);
+  } else {
+    std::array<float, 1> f{};
+    MARS02(g.IFTAB, q, 1, f);
+    first = rifNearest(f[0]);
+  }
+  if (rifKaplFailed()) return kRifReadDirectFailed;
+  if (first <= 0) return kRifRecordDestroyed;
+  int status = 0;
+  std::int64_t n = first;
+  const std::int64_t room = std::min<std::int64_t>(NDIM, static_cast<std::int64_t>(RECORD.size()));
+  if (n > room) {
+    n = std::max<std::int64_t>(room, 0);
+    status = kRifTruncated;
+  }
+  q = A;
+  if (g.ntab() == 2) {
+    std::array<double, kConversionSize> buffer{};
+    for (std::int64_t done = 0; done < n;) {
+      const std::int64_t m = std::min(kConversionSize, n - done);
+      MARD02(g.IFTAB, q, m, std::span(buffer.data(), static_cast<std::size_t>(m)));
+      if (rifKaplFailed()) return kRifReadDirectFailed;
+      for (std::int64_t i = 0; i < m; ++i)
+        rifToSingle(buffer[static_cast<std::size_t>(i)], RECORD[static_cast<std::size_t>(done + i)]);
+      done += m;
+    }
+  } else if (n > 0) {
+    MARS02(g.IFTAB, q, n, RECORD.first(static_cast<std::size_t>(n)));
+    if (rifKaplFailed()) return kRifReadDirectFailed;
+  }
+  NW = static_cast<int>(n);
+  return status;
+}
+
+void destroyedLines(std::string_view name, std::int64_t pointer, std::int64_t nwg, std::int64_t nref,
+                    std::span<const std::int64_t> refs) {
+  rifPrint("     Record is empty or destroyed. IDGR:" + rifName8(name));
+  rifPrint("     POINTER:" + fmtI(pointer, 12) + " NWG:" + fmtI(nwg, 8));
+  std::string line = "     NREF:" + fmtI(nref, 8) + " IREF:";
+  for (std::int64_t r : refs) line += fmtI(r, 8);
+  rifPrint(line);
+}
+
+// The next position of a group in its order; false when the positions run
+// out. Positions of 0 mean before the first record.
+bool step(const RifGroup& g, std::array<std::int64_t, 3>& r) {
+  const std::int64_t nref = g.nref();
+  const std::array<std::int64_t, 3> m{nref <= 1 ? g.NWTAB : g.NWALL, g.NWALL2, g.NWALL3};
+  if (nref <= 1) {
+    ++r[0];
+    return r[0] <= m[0];
+  }
+  auto valid = [&]() {
+    for (std::int64_t k = 0; k < nref; ++k)
+      if (r[static_cast<std::size_t>(k)] < 1 || r[static_cast<std::size_t>(k)] > m[static_cast<std::size_t>(k)])
+        return false;
+    return true;
+  };
+  const bool fresh = r[0] == 0;
+  if (fresh) {
+    r = {1, 1, nref == 3 ? 1 : 0};
+    return valid();
+  }
+  // Which reference steps fastest, then next, then slowest.
+  std::array<int, 3> order{};
+  const std::int64_t o = g.ISQORD;
+  if (nref == 2) {
+    if (o == 1) order = {1, 0, -1};
+    else if (o == 2) order = {0, 1, -1};
+    else return valid();
+  } else {
+    if (o == 1) order = {2, 1, 0};
+    else if (o == 2) order = {2, 0, 1};
+    else if (o == 3) order = {0, 1, 2};
+    else return valid();
+  }
+  for (int k : order) {
+    if (k < 0) break;
+    const auto i = static_cast<std::size_t>(k);
+    if (r[i] < m[i]) {
+      ++r[i];
+      return valid();
+    }
+    r[i] = 1;
+  }
+  return false;
+}
+
+std::int64_t entryPosition(const RifGroup& g, const std::array<std::int64_t, 3>& r) {
+  switch (g.nref()) {
+    case 2: return g.IPTAB + (r[0] - 1) * g.NWALL2 + r[1];
+    case 3: return g.IPTAB + ((r[0] - 1) * g.NWALL2 + (r[1] - 1)) * g.NWALL3 + r[2];
+    default: return g.IPTAB + r[0];
+  }
+}
+
+void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
+  const std::string name(std::string_view(IDGR.data(), IDGR.size()));
+  if (ps() >= 3) rifPrint("     GREC73, IDGR: " + rifName8(name));
+  int IND = 0, NREF = 0, IREC = 0, status = 0;
+  FDGI73(name, IND, NREF, IREC, status);
+  if (IND == 0) {
+    IERR = kRifNoGroup;
+    if (ps() >= 1) rifPrint("     Pointer table does not exist. IDGR: " + rifName8(name));
+    return;
+  }
+  RifGroup& g = rifGroupAt(IND);
+  std::int64_t A = 0;
+  std::array<std::int64_t, 3> r{g.IDSEQ, g.IDSEQ2, g.IDSEQ3};
+  if (g.irec() == 5 && g.IPSEQ > 0) {
+    A = g.IPSEQ;
+  } else {
+    if (g.nref() >= 2 && g.NWALL <= 0) {
+      IERR = kRifTemporaryTable;
+      if (ps() >= 1) rifPrint("     Pointer table is temporary and not completed." + rifName8(name));
+      return;
+    }
+    while (A <= 0) {
+      if (!step(g, r)) {
+        g.IDSEQ = g.IDSEQ2 = g.IDSEQ3 = g.IPSEQ = 0;
+        IERR = kRifEndOfGroup;
+        if (ps() >= 1) rifPrint("     End of data group type." + rifName8(name));
+        return;
+      }
+      if (!readEntry(g, entryPosition(g, r), A)) {
+        rifKaplClear();
+        IERR = kRifReadTableFailed;
+        rifPrint("     Error reading pointer table.");
+        rifErrorReturn("GREC73", IERR);
+        return;
+      }
+      // An order that stays on the positioned record finds it empty once.
+      if (A <= 0 && g.nref() >= 2 && !(g.ISQORD >= 1 && g.ISQORD <= (g.nref() == 2 ? 2 : 3)) && r[0] != 0) {
+        g.IDSEQ = r[0];
+        g.IDSEQ2 = r[1];
+        g.IDSEQ3 = r[2];
+        IERR = kRifEndOfGroup;
+        return;
+      }
+    }
+    g.IDSEQ = r[0];
+    g.IDSEQ2 = r[1];
+    g.IDSEQ3 = r[2];
+  }
+  if (g.irec() == 5) {
+    std::int64_t next = 0;
+    if (!rifReadChainWord(g.IFTAB, g.ntab(), A, next)) {
+      rifKaplClear();
+      IERR = kRifReadDirectFailed;
+      rifPrint("     Error reading addressable results file." + rifName8(name));
+      rifErrorReturn("GREC73", IERR);
+      return;
+    }
+    g.IPSEQ = next > 0 ? next : 0;
+    IERR = next > 0 ? kRifChainMore : kRifChainLast;
+  }
+  std::int64_t first = 0;
+  const int st = readRecordAt(g, A, RECORD, NDIM, NW, first);
+  if (st == kRifRecordDestroyed) {
+    IERR = st;
+    destroyedLines(name, A, first, g.nref(), r);
+    rifErrorReturn("GREC73", IERR);
+    return;
+  }
+  if (st == kRifReadDirectFailed) {
+    rifKaplClear();
+    IERR = st;
+    rifPrint("     Error reading addressable results file." + rifName8(name) + fmtI(g.nref(), 8) + fmtI(g.irec(), 8) +
+             fmtI(rifGroupOf(IND), 8) + fmtI(r[0], 8));
+    rifErrorReturn("GREC73", IERR);
+    return;
+  }
+  if (st == kRifTruncated) IERR = st;
+  TXTT73(name, inputSlotNumber(), RECORD, NW);
+  if (ps() >= 3) rifPrint(echoLine(name, RECORD, NW));
+}
+
+}  // namespace
+
+void GREC73(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
+  IERR = 0;
+  NW = 0;
+  const std::string_view kind = rifInputKind();
+  if (kind == kKindKaplin) return directRead(IDGR, NW, RECORD, NDIM, IERR);
+  if (kind == kKindFormatted || kind == kKindUnformatted) return rifReadSequential(IDGR, NW, RECORD, NDIM, IERR);
+  IERR = kRifBadFileType;
+  rifPrint("     Impossible file type for operation. " + std::string(kind));
+  rifErrorReturn("GREC73", IERR);
+}
+
+void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF, std::span<float> RECORD, int NDIM,
+            int& IERR) {
+  IERR = 0;
+  NW = 0;
+  if (rifInputKind() != kKindKaplin) {
+    IERR = kRifBadFileType;
+    rifPrint("     Impossible file type for operation." + std::string(rifInputKind()));
+    rifErrorReturn("GRES73", IERR);
+    return;
+  }
+  const std::string name = rifName8(IDGR);
+  std::array<std::int64_t, 3> ref{};
+  for (std::size_t k = 0; k < 3 && k < IREF.size() && static_cast<int>(k) < std::max(NREF, 1); ++k) ref[k] = IREF[k];
+  auto refsText = [&](std::int64_t n) {
+    std::string t;
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(n, 1); ++k) t += fmtI(ref[static_cast<std::size_t>(k)], 8);
+    return t;
+  };
+  if (ps() >= 3) rifPrint("     GRES73, IDGR: " + name + refsText(NREF));
+  int IND = 0, nref = 0, irec = 0, status = 0;
+  FDGI73(name, IND, nref, irec, status);
+  if (IND == 0) {
+    IERR = kRifNoGroup;
+    if (ps() >= 1) rifPrint("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  RifGroup& g = rifGroupAt(IND);
+  if (nref != 0 && NREF != nref) {
+    rifPrint("     Wrong number of Reference values. IDGR:" + name);
+    rifPrint(" NIREF:" + fmtI(NREF, 8) + " NREF:" + fmtI(nref, 8));
+    // The group's own count governs: its missing references read as 0.
+    for (std::size_t k = static_cast<std::size_t>(std::clamp(NREF, 0, 3)); k < 3; ++k) ref[k] = 0;
+    for (std::size_t k = 0; k < 3 && k < IREF.size(); ++k)
+      if (static_cast<int>(k) < nref) ref[k] = IREF[k];
+  }
+  bool valid = false;
+  std::int64_t entry = 0;
+  switch (g.nref()) {
+    case 2:
+      valid = g.NWALL != 0 && ref[0] >= 1 && ref[0] <= g.NWALL && ref[1] >= 1 && ref[1] <= g.NWALL2;
+      break;
+    case 3:
+      valid = g.NWALL != 0 && ref[0] >= 1 && ref[0] <= g.NWALL && ref[1] >= 1 && ref[1] <= g.NWALL2 && ref[2] >= 1 &&
+              ref[2] <= g.NWALL3;
+      break;
+    default: valid = ref[0] >= 1 && ref[0] <= g.NWTAB;
+  }
+  if (!valid || (g.temporary() && g.nref() >= 2)) {
+    IERR = kRifOutsideTable;
+    if (ps() >= 1)
+      rifPrint("     Reference outside pointer table. IDGR:" + name + " NREF:" + fmtI(g.nref(), 8) + " IREF:" +
+               refsText(g.nref()));
+    return;
+  }
+  entry = entryPosition(g, ref);
+  g.IDSEQ = ref[0];
+  g.IDSEQ2 = ref[1];
+  g.IDSEQ3 = ref[2];
+  std::int64_t A = 0;
+  if (!readEntry(g, entry, A)) {
+    rifKaplClear();
+    IERR = kRifReadTableFailed;
+    rifPrint("     Error reading from pointer table.");
+    rifErrorReturn("GRES73", IERR);
+    return;
+  }
+  if (A <= 0) {
+    IERR = kRifNoRecord;
+    if (ps() >= 1)
+      rifPrint("     Record does not exist. IDGR:" + name + " NREF:" + fmtI(g.nref(), 8) + " IREF:" + refsText(g.nref()));
+    return;
+  }
+  if (g.irec() == 5) {
+    std::int64_t next = 0;
+    if (rifReadChainWord(g.IFTAB, g.ntab(), A, next)) {
+      g.IPSEQ = next > 0 ? next : 0;
+      IERR = next > 0 ? kRifChainMore : kRifChainLast;
+    } else {
+      rifKaplClear();
+    }
+  }
+  std::int64_t first = 0;
+  const int st = readRecordAt(g, A, RECORD, NDIM, NW, first);
+  if (st == kRifReadDirectFailed) {
+    rifKaplClear();
+    IERR = st;
+    rifPrint("     Error reading from results file.");
+    rifErrorReturn("GRES73", IERR);
+    return;
+  }
+  bool match = st != kRifRecordDestroyed;
+  if (match) {
+    auto value = [&](std::size_t k) -> std::int64_t {
+      return k <= static_cast<std::size_t>(NW) ? rifNearest(RECORD[k - 1]) : -1;
+    };
+    switch (g.nref()) {
+      case 1: match = value(g.irec() == 3 ? 3 : 2) == ref[0]; break;
+      case 2: match = value(2) == ref[0] && value(g.irec() == 5 ? 6 : 3) == ref[1]; break;
+      case 3: match = value(2) == ref[0] && value(3) == ref[1] && value(4) == ref[2]; break;
+      default: break;
+    }
+  }
+  if (!match) {
+    IERR = kRifRecordDestroyed;
+    destroyedLines(name, A, st == kRifRecordDestroyed ? first : NW, g.nref(), std::span(ref).first(static_cast<std::size_t>(std::max<std::int64_t>(g.nref(), 1))));
+    rifPrint("     RECORD:");
+    for (int k = 0; k < NW; k += 5) {
+      std::string line;
+      for (int j = k; j < std::min(NW, k + 5); ++j) {
+        std::string field(12, ' ');
+        int s = 0;
+        rioWriteInternal(FText(field.data(), field.size()), "(1P,E12.4)", {static_cast<double>(RECORD[static_cast<std::size_t>(j)])}, s);
+        line += field;
+      }
+      rifPrint(line);
+    }
+    rifErrorReturn("GRES73", IERR);
+    return;
+  }
+  if (st == kRifTruncated) IERR = kRifTruncated;
+  TXTT73(name, inputSlotNumber(), RECORD, NW);
+  if (ps() >= 2) rifPrint(echoLine(name, RECORD, NW));
+}
+
+void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, int& IERR) {
+  NREC = 0;
+  IERR = 0;
+  auto setMax = [&](std::size_t k, std::int64_t v) {
+    if (k < IMAX.size()) IMAX[k] = static_cast<int>(v);
+  };
+  if (rifInputKind() != kKindKaplin) {
+    IERR = kRifBadFileType;
+    rifPrint(" *** ERROR GNRC73, FLAG=" + fmtI(IERR, 6) + " Impossible file type for operation.");
+    return;
+  }
+  const std::string name = rifName8(IDGR);
+  int IND = 0, irec = 0;
+  FDGI73(name, IND, NREF, irec, IERR);
+  if (IERR == kRifNoGroup) {
+    if (ps() >= 1) rifPrint(" No records of type " + name);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(std::clamp(NREF, 0, 3)); ++k) setMax(k, 0);
+    return;
+  }
+  if (IERR == kRifUnknownType) {
+    if (ps() >= 1) rifPrint(" Unknown data group type " + name);
+    setMax(0, 0);
+    return;
+  }
+  const RifGroup& g = rifGroupAt(IND);
+  const std::int64_t nref = g.nref();
+  setMax(0, g.NWTAB);
+  if (nref >= 2) setMax(1, g.NWTAB2);
+  if (nref == 3) setMax(2, g.NWTAB3);
+  if (nref == 0) {
+    NREC = static_cast<int>(g.NWTAB);
+    return;
+  }
+  auto failed = [&]() {
+    rifKaplClear();
+    IERR = kRifReadTableFailed;
+    rifPrint(" *** ERROR GNRC73, FLAG=" + fmtI(IERR, 6) + "     Error reading pointer table.");
+  };
+  // Counts the records of one run of entries (and their chains).
+  std::int64_t count = 0;
+  auto countRun = [&](std::int64_t from, std::int64_t n) {
+    std::array<std::int64_t, kRifCopyBlock> buf{};
+    for (std::int64_t done = 0; done < n;) {
+      const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);
+      const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
+      if (g.IATAB > 0) {
+        std::int64_t p = from + done;
+        NCDR01(g.IATAB, p, m, piece);
+        if (rifKaplFailed()) return false;
+      } else if (!rifReadIntegers(g.IFTAB, from + done, piece)) {
+        return false;
+      }
+      for (std::int64_t v : piece) {
+        if (v <= 0) continue;
+        ++count;
+        if (g.irec() != 5) continue;
+        std::int64_t at = v;
+        for (std::int64_t k = 0; k < kRifMaxChain; ++k) {
+          std::int64_t next = 0;
+          if (!rifReadChainWord(g.IFTAB, g.ntab(), at, next)) return false;
+          if (next <= 0) break;
+          ++count;
+          at = next;
+        }
+      }
+      done += m;
+    }
+    return true;
+  };
+  bool ok = true;
+  if (nref == 1) {
+    ok = countRun(g.IPTAB + 1, g.NWTAB);
+  } else if (nref == 2 && g.NWTAB && g.NWTAB2 && g.NWALL && g.NWALL2) {
+    for (std::int64_t a = 1; ok && a <= g.NWTAB; ++a) ok = countRun(g.IPTAB + (a - 1) * g.NWALL2 + 1, g.NWTAB2);
+  } else if (nref == 3 && g.NWTAB && g.NWTAB2 && g.NWTAB3 && g.NWALL && g.NWALL2 && g.NWALL3) {
+    for (std::int64_t a = 1; ok && a <= g.NWTAB; ++a)
+      for (std::int64_t b = 1; ok && b <= g.NWTAB2; ++b)
+        ok = countRun(g.IPTAB + ((a - 1) * g.NWALL2 + (b - 1)) * g.NWALL3 + 1, g.NWTAB3);
+  }
+  if (!ok) return failed();
+  NREC = static_cast<int>(std::min<std::int64_t>(count, 2147483647));
+  if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + fmtI(NREC, 8) + " IREF:" + fmtI(g.NWTAB, 8));
+}
+
+void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
+            std::span<const FText> TEXT, int& NLINES, int& IERR) {
+  NNAME = 0;
+  NLINES = 0;
+  IERR = 0;
+  const std::string name = rifName8(IDGR);
+  if (rifInputKind() != kKindKaplin) {
+    IERR = kRifBadFileType;
+    rifPrint("     Impossible file type for operation." + std::string(rifInputKind()));
+    rifErrorReturn("GTXT73", IERR);
+    return;
+  }
+  if (ps() >= 3) rifPrint("     GTXT73, IDGR: " + name);
+  std::vector<float> record(kTextBuffer);
+  int NW = 0;
+  GRES73(name, NW, IREF, NREF, record, kTextBuffer, IERR);
+  if (IERR == kRifOutsideTable || IERR == kRifNoRecord || IERR == kRifNoGroup) return;
+  if (IERR < 0) {
+    rifErrorReturn("GTXT73", IERR);
+    return;
+  }
+  int IND = 0, nref = 0, irec = 0, status = 0;
+  FDGI73(name, IND, nref, irec, status);
+  if (IND == 0) {
+    IERR = kRifNoGroup;
+    if (ps() >= 1) rifPrint("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  if (irec != 4) {
+    IERR = kRifEndOfFile;
+    rifPrint("     Impossible data group type.");
+    rifErrorReturn("GTXT73", IERR);
+    return;
+  }
+  auto value = [&](int k) { return k <= NW ? rifNearest(record[static_cast<std::size_t>(k - 1)]) : 0; };
+  std::int64_t nameLines = 0, textLines = 0, start = 0;
+  if (nref == 0) {
+    textLines = value(4);
+    start = 6;
+  } else if (nref == 1) {
+    nameLines = value(3) / 100;
+    textLines = value(4) / 100;
+    start = 5;
+  } else {
+    return;
+  }
+  bool dropped = false;
+  // Unpacks the packed line at `start` into `target`; false when it would
+  // start beyond the record.
+  auto unpack = [&](FText target, std::int64_t line) {
+    if (start > NW) {
+      IERR = kRifMaxReference;
+      rifPrint("     Error decoding Text record, IDGR:" + name);
+      rifPrint("     IPB" + fmtI(start, 8) + " NWR" + fmtI(NW, 8) + " TNAME" + std::string(TNAME.data(), TNAME.size()));
+      rifPrint("     ILINE" + fmtI(line, 8));
+      rifErrorReturn("GTXT73", IERR);
+      return false;
+    }
+    std::vector<std::int32_t> words(static_cast<std::size_t>(std::min<std::int64_t>(NW - start + 1, 21)));
+    std::memcpy(words.data(), &record[static_cast<std::size_t>(start - 1)], words.size() * 4);
+    std::string text(80, ' ');
+    std::int64_t nchar = 0, nwords = 0;
+    TPAK73(FText(text.data(), text.size()), nchar, words, nwords, 2);
+    if (nwords < 2) nwords = 2;
+    if (static_cast<std::size_t>(nchar) > target.size()) dropped = true;
+    ftAssign(target, std::string_view(text).substr(0, static_cast<std::size_t>(std::max<std::int64_t>(nchar, 0))));
+    if (ps() >= 2) rifPrint(text.substr(0, 72));
+    start += nwords;
+    return true;
+  };
+  for (std::int64_t k = 1; k <= nameLines; ++k) {
+    std::string skipped(80, ' ');
+    FText target = k == 1 ? TNAME : FText(skipped.data(), skipped.size());
+    if (!unpack(target, k)) return;
+    if (k == 1) NNAME = 1;
+  }
+  for (std::int64_t k = 1; k <= textLines; ++k) {
+    if (k > MAXL || k > static_cast<std::int64_t>(TEXT.size())) {
+      dropped = true;
+      break;
+    }
+    ftBlank(TEXT[static_cast<std::size_t>(k - 1)]);
+    if (!unpack(TEXT[static_cast<std::size_t>(k - 1)], k)) return;
+    NLINES = static_cast<int>(k);
+  }
+  if (nref == 1 && textLines == 0 && MAXL > 0 && !TEXT.empty()) ftBlank(TEXT[0]);
+  if (dropped && ps() >= 2) rifPrint("     Data group longer than buffer.");
+}
+
+}  // namespace liskavor

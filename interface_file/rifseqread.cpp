@@ -1,0 +1,450 @@
+// Reading the next record of a sequential input file: formatted card
+// images or unformatted records, one per card, with their special records
+// (FORMAT, IRECSIZE, IEND, ENDFILE), pointer-table declarations and the
+// record kinds with and without a count.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filestore/kaplmsg.h"
+#include "foundation/utxlib.h"
+#include "interface_file/rif.h"
+#include "interface_file/rifcard.h"
+#include "interface_file/rifseq.h"
+#include "platform/recio.h"
+
+namespace liskavor {
+
+namespace {
+
+// Longest pointer-table declaration read (values).
+constexpr std::int64_t kMaxDeclaration = 64;
+// Longest text line packed.
+constexpr std::size_t kMaxLine = 80;
+
+int ps() { return rifcom().printSwitch; }
+
+enum class Got { Card, End, Error };
+
+struct Reader {
+  RifFileSlot& slot;
+  int unit;
+  bool formatted;
+  int& IERR;
+  int ios = 0;
+
+  // The next card: name and four values.
+  Got card(std::string& name, std::array<double, 4>& v) {
+    if (formatted) {
+      std::string line;
+      rioReadLine(unit, line, ios);
+      if (ios == kIoEndOfFile) return Got::End;
+      if (ios != 0) return Got::Error;
+      if (!rifParseCard(line, slot.width, name, v)) {
+        ios = kIoInputConversionError;
+        return Got::Error;
+      }
+      return Got::Card;
+    }
+    std::vector<std::byte> rec;
+    rioReadUnfBytes(unit, rec, ios);
+    if (ios == kIoEndOfFile) return Got::End;
+    if (ios != 0) return Got::Error;
+    if (!rifParseUnformattedCard(rec, slot.width, name, v)) {
+      ios = kIoInputNeedsTooMuchData;
+      return Got::Error;
+    }
+    return Got::Card;
+  }
+  // A text line: columns `from` .. `from` + n - 1 of a formatted line, or
+  // an unformatted record of n characters.
+  Got line(std::size_t from, std::size_t n, std::string& text) {
+    if (formatted) {
+      std::string l;
+      rioReadLine(unit, l, ios);
+      if (ios == kIoEndOfFile) return Got::End;
+      if (ios != 0) return Got::Error;
+      l.resize(std::max(l.size(), from - 1 + n), ' ');
+      text = l.substr(from - 1, n);
+      return Got::Card;
+    }
+    std::vector<std::byte> rec;
+    rioReadUnfBytes(unit, rec, ios);
+    if (ios == kIoEndOfFile) return Got::End;
+    if (ios != 0) return Got::Error;
+    text.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
+    text.resize(n, ' ');
+    return Got::Card;
+  }
+  // An unformatted value record.
+  Got values(std::vector<double>& v) {
+    std::vector<std::byte> rec;
+    rioReadUnfBytes(unit, rec, ios);
+    if (ios == kIoEndOfFile) return Got::End;
+    if (ios != 0) return Got::Error;
+    if (!rifParseUnformattedValues(rec, slot.width, v)) {
+      ios = kIoInputNeedsTooMuchData;
+      return Got::Error;
+    }
+    return Got::Card;
+  }
+
+  void readError() {
+    IERR = formatted ? kRifReadFormattedFailed : kRifReadUnformattedFailed;
+    FixedText<80> text;
+    UXIOER(ios, text.span());
+    if (formatted) {
+      rifPrint("     Error reading formatted results file.");
+      rifPrint("     Status" + fmtI(ios, 6) + " Unit" + fmtI(unit, 6));
+    } else {
+      rifPrint("     Error reading unformatted results file.");
+      rifPrint("     Status" + fmtI(ios, 6) + " Unit" + fmtI(unit, 6) + " Record length" +
+               fmtI(slot.valueRecordSize, 8));
+    }
+    rifPrint("     " + text.str());
+    rifErrorReturn("GREC73", IERR);
+  }
+};
+
+// Stores value k (from 1) of the record when it fits; overflow is noted.
+struct Output {
+  std::span<float> record;
+  int limit;
+  int count = 0;
+  bool overflow = false;
+  bool put(double v) {
+    if (count >= limit) return false;
+    float f = 0;
+    if (rifToSingle(v, f) != 0) overflow = true;
+    record[static_cast<std::size_t>(count++)] = f;
+    return true;
+  }
+};
+
+void pending(RifFileSlot& s, std::string_view name, const std::array<double, 4>& v) {
+  s.cardPending = true;
+  s.cardName = name;
+  s.cardValues = v;
+}
+
+void packLine(Output& out, std::string text) {
+  if (text.size() > kMaxLine) text.resize(kMaxLine);
+  std::array<std::int32_t, 21> words{};
+  std::int64_t nchar = 0, nw = 0;
+  TPAK73(FText(text.data(), text.size()), nchar, words, nw, 1);
+  for (std::int64_t k = 0; k < nw; ++k) {
+    float f = 0;
+    std::memcpy(&f, &words[static_cast<std::size_t>(k)], 4);
+    if (out.count < out.limit) out.record[static_cast<std::size_t>(out.count++)] = f;
+  }
+}
+
+std::int64_t wordsOfLine(std::int64_t n) { return (std::min<std::int64_t>(std::max<std::int64_t>(n, 1), 80) - 1) / 4 + 2; }
+
+}  // namespace
+
+void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
+  RifCom& r = rifcom();
+  RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
+  Reader in{slot, static_cast<int>(slot.number), slot.kind.trimmed() == kKindFormatted, IERR};
+  const int limit = static_cast<int>(std::clamp<std::int64_t>(NDIM, 0, static_cast<std::int64_t>(RECORD.size())));
+  for (int guard = 0;; ++guard) {
+    std::string name;
+    std::array<double, 4> h{};
+    if (slot.cardPending) {
+      name = std::string(slot.cardName.view());
+      h = slot.cardValues;
+      slot.cardPending = false;
+      slot.cardName = FixedText<8>{};
+    } else {
+      const Got got = in.card(name, h);
+      if (got == Got::End) {
+        IERR = kRifEndOfFile;
+        rifPrint("     End of result file data.");
+        return;
+      }
+      if (got == Got::Error) return in.readError();
+    }
+    ftAssign(IDGR, name);
+    const std::string trimmed(ftTrimmed(name));
+    if (ps() >= 1) rifPrint("     GREC73, IDGR: " + name);
+    const std::int64_t n1 = rifNearest(h[0]);
+    Output out{RECORD, limit};
+    if (n1 < 0 && !trimmed.empty()) {
+      // A pointer-table declaration.
+      std::int64_t T = 0;
+      std::array<std::int64_t, 5> w{n1, rifNearest(h[1]), rifNearest(h[2]), rifNearest(h[3]), 0};
+      std::array<int, 3> itab{};
+      // Counts and codes from the file are kept inside 32 bits, so that no
+      // arithmetic on them can overflow.
+      const std::int64_t size = n1 < -kMaxDeclaration ? kMaxDeclaration + 1 : -n1;
+      std::vector<double> rest;
+      if (n1 >= -3) {
+        T = -n1 - 1;
+        itab = {static_cast<int>(std::clamp<std::int64_t>(w[1], -2147483647, 2147483647)),
+                static_cast<int>(std::clamp<std::int64_t>(w[2], -2147483647, 2147483647)), 0};
+      } else {
+        if (size > kMaxDeclaration) {
+          IERR = kRifTruncated;
+          return;
+        }
+        if (size > 4) {
+          if (in.formatted) {
+            for (std::int64_t k = 5; k <= size; k += 4) {
+              std::string cn;
+              std::array<double, 4> cv{};
+              const Got got = in.card(cn, cv);
+              if (got == Got::Error) return in.readError();
+              if (got == Got::End) break;
+              rest.insert(rest.end(), cv.begin(), cv.end());
+            }
+          } else {
+            const Got got = in.values(rest);
+            if (got == Got::Error) return in.readError();
+          }
+          if (!rest.empty()) w[4] = rifNearest(rest[0]);
+        }
+        T = std::clamp<std::int64_t>(w[1], -2147483647, 2147483647);
+        auto clamp32 = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
+        itab = {clamp32(w[2]), clamp32(w[3]), clamp32(w[4])};
+      }
+      const int outSlot = r.outputSlot;
+      const int inWidth = slot.width;
+      if (T >= 0 && size > T + 2 && T + 3 <= 4 + static_cast<std::int64_t>(rest.size())) {
+        const std::int64_t word = T + 3 <= 4 ? w[static_cast<std::size_t>(T + 2)] : rifNearest(rest[static_cast<std::size_t>(T + 3 - 5)]);
+        if (outSlot > 0) r.slots[static_cast<std::size_t>(outSlot)].width = word == 24 ? 24 : 16;
+        if (word == 24) T += 200;
+      } else if (outSlot > 0) {
+        r.slots[static_cast<std::size_t>(outSlot)].width = inWidth;
+      }
+      int status = 0;
+      PTAB73(name, itab, static_cast<int>(std::clamp<std::int64_t>(T, -2147483647, 2147483647)), status);
+      if (status < 0) {
+        IERR = status;
+        rifErrorReturn("GREC73", IERR);
+        return;
+      }
+      continue;
+    }
+    if (trimmed == "IEND") {
+      if (n1 == 0 || n1 == 2 || n1 == 4 || n1 == 1) {
+        for (double v : h) out.put(v);
+        NW = out.count;
+        IERR = n1 == 1 ? kRifEndOfSuperelement : kRifEndOfData;
+        if (ps() >= 1) rifPrint(n1 == 1 ? "     End of superelement results." : "     End of result file data.");
+        return;
+      }
+    } else if (trimmed == "ENDFILE") {
+      IERR = kRifEndOfFile;
+      rifPrint("     End of result file data.");
+      return;
+    } else if (trimmed == "IRECSIZE") {
+      slot.valueRecordSize = std::max<std::int64_t>(rifNearest(h[1]), 0);
+      continue;
+    } else if (trimmed == "FORMAT16") {
+      slot.width = 16;
+      continue;
+    } else if (trimmed == "FORMAT24") {
+      slot.width = 24;
+      NW = 0;
+      IERR = kRifFormat24;
+      return;
+    } else if (trimmed.starts_with("FORMAT")) {
+      const std::int64_t h2 = static_cast<std::int64_t>(h[1]);
+      const std::int64_t h1 = static_cast<std::int64_t>(h[0]);
+      if (h2 <= 16 || h2 == 24) {
+        slot.width = h1 == 24 ? 24 : 16;
+        if (h2 == 24) {
+          NW = 0;
+          IERR = kRifFormat24;
+          return;
+        }
+        continue;
+      }
+    } else if (trimmed.empty()) {
+      rifPrint("     Unsupported data type ignored." + name);
+      if (guard > 100000000) return;
+      continue;
+    }
+    if (trimmed == "TEXT" || trimmed == "DATE") {
+      out.put(0);
+      for (double v : h) out.put(v);
+      const std::int64_t lines = std::max<std::int64_t>(rifNearest(h[2]), 0);
+      for (std::int64_t k = 1; k <= lines; ++k) {
+        std::string text;
+        const Got got = in.line(1, 72, text);
+        if (got == Got::Error) return in.readError();
+        if (got == Got::End) {
+          pending(slot, "ENDFILE", {});
+          break;
+        }
+        // A line that does not fit is read and dropped, keeping the file in
+        // step; the record reports the cut.
+        if (out.count + 19 > out.limit) {
+          IERR = kRifTruncated;
+          continue;
+        }
+        packLine(out, text);
+      }
+      NW = out.count;
+      if (NW > 0 && IERR != kRifTruncated) RECORD[0] = static_cast<float>(NW);
+      return;
+    }
+    std::int64_t fixed = 0;
+    const std::int64_t n3 = std::clamp<std::int64_t>(rifNearest(h[2]), -(std::int64_t{1} << 30), std::int64_t{1} << 30);
+    const std::int64_t n4 = std::clamp<std::int64_t>(rifNearest(h[3]), -(std::int64_t{1} << 30), std::int64_t{1} << 30);
+    if (trimmed == "BNWALO") fixed = 5 + n4 * (n3 + 1);
+    if (trimmed == "BEWALO1") fixed = 6 + n4 * (3 * n3 + 4);
+    if (trimmed == "BNWALO" || trimmed == "BEWALO1") {
+      fixed = std::clamp<std::int64_t>(fixed, 5, std::int64_t{1} << 40);
+      out.put(static_cast<double>(fixed));
+      for (double v : h) out.put(v);
+      const std::int64_t want = std::min<std::int64_t>(fixed, limit);
+      if (in.formatted) {
+        while (out.count < want) {
+          std::string cn;
+          std::array<double, 4> cv{};
+          const Got got = in.card(cn, cv);
+          if (got == Got::Error) return in.readError();
+          if (got == Got::End) break;
+          for (double v : cv)
+            if (out.count < want) out.put(v);
+        }
+      } else if (fixed > 5) {
+        std::vector<double> v;
+        const Got got = in.values(v);
+        if (got == Got::Error) return in.readError();
+        for (double x : v)
+          if (out.count < want) out.put(x);
+      }
+      if (fixed > limit) IERR = kRifTruncated;
+      NW = out.count;
+      return;
+    }
+    int IND = 0, NREF = 0, IREC = 0, status = 0;
+    FDGI73(name, IND, NREF, IREC, status);
+    IERR = trimmed == "IEND" ? 0 : status;
+    if (IREC == 0 || IREC == 1) {
+      // Count first: the heading carries the count and words 2 to 4.
+      std::int64_t total = std::max<std::int64_t>(n1, 0);
+      std::int64_t take = total;
+      if (total > limit) {
+        // Formatted: whole cards that fit; unformatted: cut below.
+        take = in.formatted ? limit / 4 * 4 : limit;
+        if (in.formatted) IERR = kRifTruncated;
+      }
+      for (std::size_t k = 0; k < 4 && out.count < std::min<std::int64_t>(take, 4); ++k) out.put(h[k]);
+      std::int64_t missing = take - out.count;
+      while (missing > 0) {
+        if (!in.formatted && slot.valueRecordSize > 0) {
+          // A value record that would pass the array is left unread.
+          if (out.count + std::min(slot.valueRecordSize, total - out.count) > limit) {
+            IERR = kRifTruncated;
+            slot.cardValues[0] = static_cast<double>(total - out.count);
+            break;
+          }
+          std::vector<double> v;
+          const Got got = in.values(v);
+          if (got == Got::Error) return in.readError();
+          if (got == Got::End) {
+            pending(slot, "ENDFILE", {});
+            break;
+          }
+          for (double x : v)
+            if (out.count < take) out.put(x);
+          missing = take - out.count;
+          continue;
+        }
+        // An unformatted card whose four values would pass the array is
+        // left unread (it is met later as a blank card).
+        if (!in.formatted && out.count + 4 > limit) {
+          IERR = kRifTruncated;
+          break;
+        }
+        std::string cn;
+        std::array<double, 4> cv{};
+        const Got got = in.card(cn, cv);
+        if (got == Got::Error) return in.readError();
+        if (got == Got::End) {
+          if (!in.formatted) pending(slot, "ENDFILE", {});
+          break;
+        }
+        if (!in.formatted && !ftTrimmed(cn).empty()) {
+          pending(slot, cn, cv);
+          break;
+        }
+        for (double x : cv)
+          if (out.count < take) out.put(x);
+        missing = take - out.count;
+      }
+      // The words not returned are noted with a blank name: nothing is
+      // pending, the record's remaining cards are met as blank cards.
+      if (IERR == kRifTruncated && in.formatted) slot.cardValues[0] = static_cast<double>(total - out.count);
+      if (out.overflow && in.formatted) {
+        rifPrint("     Overflow or Underflow occurred when reading formatted results file.");
+        rifPrint("     Status");
+      }
+      NW = out.count;
+      return;
+    }
+    if (IREC == 4) {
+      out.put(0);
+      for (std::size_t k = 1; k < 4; ++k) out.put(h[k]);
+      const std::array<std::pair<std::int64_t, std::int64_t>, 2> parts{{{n3 / 100, n3 % 100}, {n4 / 100, n4 % 100}}};
+      for (const auto& [count, chars] : parts) {
+        for (std::int64_t k = 0; k < std::max<std::int64_t>(count, 0); ++k) {
+          std::string text;
+          const std::size_t width = static_cast<std::size_t>(std::clamp<std::int64_t>(chars, 1, 99));
+          const Got got = in.line(9, width, text);
+          if (got == Got::Error) return in.readError();
+          if (got == Got::End) {
+            pending(slot, "ENDFILE", {});
+            break;
+          }
+          if (out.count + wordsOfLine(chars) > out.limit) {
+            IERR = kRifTruncated;
+            continue;
+          }
+          packLine(out, text);
+        }
+      }
+      NW = out.count;
+      if (NW > 0) RECORD[0] = static_cast<float>(NW);
+      return;
+    }
+    // Without a count: cards until a named one.
+    for (double v : h) {
+      if (out.count == 0) out.put(0);
+      out.put(v);
+    }
+    if (out.count < 5) IERR = kRifTruncated;
+    for (;;) {
+      std::string cn;
+      std::array<double, 4> cv{};
+      const Got got = in.card(cn, cv);
+      if (got == Got::Error) return in.readError();
+      if (got == Got::End) {
+        pending(slot, "ENDFILE", {});
+        break;
+      }
+      if (!ftTrimmed(cn).empty()) {
+        pending(slot, cn, cv);
+        break;
+      }
+      if (out.count + 4 > out.limit) {
+        // The card is met again as a blank-name card.
+        pending(slot, cn, cv);
+        IERR = kRifTruncated;
+        break;
+      }
+      for (double x : cv) out.put(x);
+    }
+    NW = out.count;
+    if (NW > 0) RECORD[0] = static_cast<float>(NW);
+    return;
+  }
+}
+
+}  // namespace liskavor

@@ -1,0 +1,328 @@
+// Writing a record to the output file. On a direct-access file the record
+// is placed by its reference numbers in its group's table (the group and a
+// temporary table are made for the first record of an undeclared type; a
+// table on the file is extended when a reference exceeds it).
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "filestore/alacct.h"
+#include "filestore/cdstore.h"
+#include "filestore/kaplmsg.h"
+#include "filestore/mdxfer.h"
+#include "interface_file/rif.h"
+#include "interface_file/rifrec.h"
+#include "interface_file/rifseq.h"
+
+namespace liskavor {
+
+namespace {
+
+constexpr std::int64_t kKaplWriteProtected = -219;
+constexpr std::int64_t kKaplAllocProtected = -319;
+constexpr std::int64_t kConversionSize = 1088;
+
+int ps() { return rifcom().printSwitch; }
+
+struct Call {
+  std::string name;
+  int IND = 0;
+  std::int64_t nref = 0;
+  std::array<std::int64_t, 3> ref{};
+  int& IERR;
+};
+
+void closing(const Call& c) {
+  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(c.IERR, 6) + fmtI(rifKaplFlag(), 6));
+  if (ps() >= 0) {
+    std::string line = "     Pointer table error. IDGR:" + c.name + fmtI(c.nref, 8);
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+    rifPrint(line);
+  }
+}
+
+void fail(Call& c, int code, std::string_view message) {
+  c.IERR = code;
+  if (!message.empty()) rifPrint(message);
+  closing(c);
+  rifKaplClear();
+}
+
+// A failure of the data handling system while writing (-219) or
+// allocating (-319) a protected file, or another failure with `code`.
+void kaplFailure(Call& c, int code, std::string_view message) {
+  const std::int64_t flag = rifKaplFlag();
+  if (flag == kKaplWriteProtected || flag == kKaplAllocProtected)
+    return fail(c, kRifWriteProtected, "     Writing is not allowed on this file.");
+  fail(c, code, message);
+}
+
+bool readEntry(const RifGroup& g, std::int64_t P, std::int64_t& Q) {
+  std::array<std::int64_t, 1> v{};
+  if (g.IATAB > 0) {
+    std::int64_t p = P;
+    NCDR01(g.IATAB, p, 1, v);
+  } else {
+    std::int64_t p = P;
+    MARI02(g.IFTAB, p, 1, v);
+  }
+  Q = v[0];
+  return !rifKaplFailed();
+}
+
+bool writeEntry(const RifGroup& g, std::int64_t P, std::int64_t Q) {
+  const std::array<std::int64_t, 1> v{Q};
+  std::int64_t p = P;
+  if (g.IATAB > 0) NCDW01(g.IATAB, p, 1, v);
+  else MAWI02(g.IFTAB, p, 1, v);
+  return !rifKaplFailed();
+}
+
+// Allocates S values (and a chain word before them when `chained`) in the
+// group's precision; returns the record's address, 0 on failure.
+std::int64_t allocate(const RifGroup& g, std::int64_t S, bool chained) {
+  std::int64_t f = g.IFTAB;
+  if (g.ntab() == 2) {
+    const std::int64_t p = IAMD03(f, S + (chained ? 1 : 0));
+    return rifKaplFailed() || p <= 0 ? 0 : p + (chained ? 1 : 0);
+  }
+  const std::int64_t L = chained ? rifIntegerLength(g.IFTAB) : 0;
+  const std::int64_t p = IAMS03(f, S + L);
+  return rifKaplFailed() || p <= 0 ? 0 : p + L;
+}
+
+bool writeValues(const RifGroup& g, std::int64_t Q, std::span<const float> values) {
+  std::int64_t q = Q;
+  if (g.ntab() != 2) {
+    if (!values.empty()) MAWS02(g.IFTAB, q, static_cast<std::int64_t>(values.size()), values);
+    return !rifKaplFailed();
+  }
+  std::array<double, kConversionSize> buffer{};
+  for (std::size_t done = 0; done < values.size();) {
+    const std::size_t m = std::min<std::size_t>(kConversionSize, values.size() - done);
+    for (std::size_t i = 0; i < m; ++i) buffer[i] = values[done + i];
+    MAWT02(g.IFTAB, q, static_cast<std::int64_t>(m), std::span<const double>(buffer.data(), m));
+    if (rifKaplFailed()) return false;
+    done += m;
+  }
+  return true;
+}
+
+void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, int NDIM, int& IERR) {
+  Call c{rifName8(CNAME), 0, 0, {}, IERR};
+  int NREF = 0, IREC = 0, status = 0;
+  FDGO73(c.name, c.IND, NREF, IREC, status);
+  if (c.IND == 0) {
+    if (status == kRifUnknownType) {
+      NREF = 1;
+      IREC = 0;
+    }
+    const int type = IREC <= 1 ? NREF : (IREC == 4 ? 40 + NREF : 10 * IREC);
+    const std::array<int, 3> temporary{-1, 0, 0};
+    PTAB73(c.name, temporary, type, status);
+    if (status < 0 || rifKaplFailed()) {
+      IERR = status < 0 ? status : kRifCreateFailed;
+      rifKaplClear();
+      return;
+    }
+    FDGO73(c.name, c.IND, NREF, IREC, status);
+    if (c.IND == 0) {
+      IERR = kRifCreateFailed;
+      return;
+    }
+  }
+  RifGroup* g = &rifGroupAt(c.IND);
+  c.nref = g->nref();
+  auto value = [&](int k) -> std::int64_t {
+    return k <= NW && k <= static_cast<int>(RECORD.size()) ? rifNearest(RECORD[static_cast<std::size_t>(k - 1)]) : 0;
+  };
+  switch (c.nref) {
+    case 0: c.ref = {g->NWTAB + 1, 0, 0}; break;
+    case 1: c.ref = {value(g->irec() == 3 ? 3 : 2), 0, 0}; break;
+    case 2: c.ref = {value(2), value(g->irec() == 5 ? 6 : 3), 0}; break;
+    default: c.ref = {value(2), value(3), value(4)}; break;
+  }
+  if (ps() > (c.nref == 0 ? 1 : 3)) {
+    std::string line = "     PRES73, IDGR: " + c.name;
+    for (std::int64_t k = 0; k < c.nref; ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+    rifPrint(line);
+  }
+  // A reference number beyond the largest table is refused before any
+  // table is made for it (a damaged record must not fill the disk).
+  for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
+    if (c.ref[static_cast<std::size_t>(k)] <= kRifMaxTableExtent) continue;
+    IERR = kRifMaxReference;
+    rifPrint("     Maximum reference value exceeded. IDGR: " + c.name);
+    closing(c);
+    return;
+  }
+  for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
+    if (c.ref[static_cast<std::size_t>(k)] > 0) continue;
+    IERR = kRifZeroReference;
+    std::string line = "     Reference is zero or negative. IDGR:" + c.name + "  NREF:" + fmtI(c.nref, 8) + "  IREF:";
+    for (std::int64_t j = 0; j < std::max<std::int64_t>(c.nref, 1); ++j) line += fmtI(c.ref[static_cast<std::size_t>(j)], 8);
+    rifPrint(line);
+    closing(c);
+    return;
+  }
+  // A table with a negative extent other than the temporary mark, or an
+  // empty one without references, cannot take a record.
+  if (g->NWALL < -1 || (g->NWALL == 0 && c.nref == 0)) {
+    IERR = kRifHeaderCorrupt;
+    rifPrint("     Pointer table is empty or corrupted, IDGR:" + c.name);
+    const std::array<std::pair<const char*, std::int64_t>, 8> fields{{{"IATAB", g->IATAB},
+                                                                      {"IPTAB", g->IPTAB},
+                                                                      {"NWTAB", g->NWTAB},
+                                                                      {"NWALL", g->NWALL},
+                                                                      {"IDSEQ", g->IDSEQ},
+                                                                      {"IFTAB", g->IFTAB},
+                                                                      {"NRTAB", g->NRTAB},
+                                                                      {"IPSEQ", g->IPSEQ}}};
+    for (const auto& [label, v] : fields) rifPrint(std::string(9, ' ') + label + fmtI(v, 10));
+    closing(c);
+    return;
+  }
+  std::int64_t P = 0;
+  std::int64_t Q = 0;
+  bool readQ = true;
+  if (g->temporary()) {
+    if (c.nref == 0) {
+      g->IDSEQ = g->NWTAB + 1;
+      P = g->IPTAB + g->IDSEQ;
+      readQ = false;
+    } else if (c.nref == 1) {
+      P = g->IPTAB + c.ref[0];
+      if (c.ref[0] > g->NWTAB) {
+        // New entries of a scratch table are cleared before use: the array
+        // may hold words of an earlier table.
+        std::int64_t from = g->IPTAB + g->NWTAB + 1;
+        const std::int64_t n = c.ref[0] - 1 - g->NWTAB;
+        if (n > 0) CDAC01(g->IATAB, from, n, 0);
+        readQ = false;
+      }
+    } else {
+      ++g->IDSEQ;
+      P = g->IPTAB + g->IDSEQ;
+      readQ = false;
+    }
+  } else {
+    const std::array<std::int64_t, 3> ext{g->NWALL, g->NWALL2, g->NWALL3};
+    bool beyond = false;
+    std::array<int, 3> wanted{};
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      beyond = beyond || c.ref[i] > ext[i];
+      wanted[i] = static_cast<int>(std::min<std::int64_t>(std::max(c.ref[i], ext[i]), 2147483647));
+    }
+    if (beyond) {
+      PTAB73(c.name, wanted, static_cast<int>(g->NRTAB), status);
+      if (status < 0) {
+        IERR = status;
+        closing(c);
+        return;
+      }
+      g = &rifGroupAt(c.IND);
+      IERR = kRifOutsideTable;
+      if (ps() > 0) rifPrint("     Pointer table extended." + c.name + fmtI(c.nref, 8));
+    }
+    switch (c.nref) {
+      case 2: P = g->IPTAB + (c.ref[0] - 1) * g->NWALL2 + c.ref[1]; break;
+      case 3: P = g->IPTAB + ((c.ref[0] - 1) * g->NWALL2 + (c.ref[1] - 1)) * g->NWALL3 + c.ref[2]; break;
+      default: P = g->IPTAB + c.ref[0]; break;
+    }
+  }
+  if (readQ && !readEntry(*g, P, Q)) return fail(c, kRifReadTableFailed, "     Error reading from pointer table.");
+  const bool chained = g->irec() == 5;
+  if (!chained && Q != 0) {
+    IERR = kRifRecordExists;
+    if (ps() >= 0) {
+      std::string line = "     Record is already established. IDGR:" + c.name + fmtI(c.nref, 8);
+      for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+      rifPrint(line);
+      rifPrint(std::string(20, ' ') + fmtI(c.IND, 16) + fmtI(g->IATAB, 16) + fmtI(g->IFTAB, 16) + fmtI(P, 16) +
+               fmtI(Q, 16));
+    }
+    return;
+  }
+  const std::int64_t count = value(1);
+  const std::int64_t S = chained ? std::max<std::int64_t>(count, 1) : std::max<std::int64_t>(NW, count);
+  if (S <= 0) return fail(c, kRifAllocRecordFailed, "     Error in allocation of result file record.");
+  std::int64_t A = 0;
+  if (chained) {
+    A = allocate(*g, S, true);
+    if (A == 0) return kaplFailure(c, kRifAllocRecordFailed, "     Error in allocation of result file record.");
+    if (!rifWriteChainWord(g->IFTAB, g->ntab(), A, 0))
+      return kaplFailure(c, kRifWriteTableFailed, "     Error writing to pointer table.");
+    if (Q > 0 && (g->NWALL > 0 || c.nref == 1)) {
+      std::int64_t last = 0;
+      if (!rifAppendToChain(g->IFTAB, g->ntab(), Q, A, last))
+        return kaplFailure(c, kRifWriteTableFailed, "     Error writing to pointer table.");
+      g->IPSEQ = last;
+    } else if (!writeEntry(*g, P, A)) {
+      return kaplFailure(c, kRifWriteTableFailed, "     Error writing to pointer table.");
+    }
+  } else {
+    if (c.nref == 2 && g->ntab() == 1) {
+      const std::array<int, 1> first{static_cast<int>(std::min<std::int64_t>(c.ref[0], 2147483647))};
+      CHNK73(c.name, first, 2, g->IFTAB, A, S, status);
+      if (status < 0) {
+        IERR = status;
+        closing(c);
+        return;
+      }
+    } else {
+      A = allocate(*g, S, false);
+    }
+    if (A == 0) return kaplFailure(c, kRifAllocRecordFailed, "     Error in allocation of result file record.");
+    if (!writeEntry(*g, P, A)) return kaplFailure(c, kRifWriteTableFailed, "     Error writing to pointer table.");
+  }
+  // Used ranges, position and header.
+  bool grew = false;
+  if (g->temporary() && c.nref == 1) grew = c.ref[0] > g->NWTAB;
+  auto raise = [&](std::int64_t& used, std::int64_t r) {
+    if (r > used) {
+      used = r;
+      grew = true;
+    }
+  };
+  raise(g->NWTAB, c.ref[0]);
+  if (c.nref >= 2) raise(g->NWTAB2, c.ref[1]);
+  if (c.nref == 3) raise(g->NWTAB3, c.ref[2]);
+  if (g->temporary()) {
+    if (c.nref <= 1) g->IDSEQ = c.ref[0];
+    g->IPSEQ = P;
+  } else {
+    g->IDSEQ = c.ref[0];
+    g->IDSEQ2 = c.ref[1];
+    g->IDSEQ3 = c.ref[2];
+    if (!chained || g->IPSEQ == 0) g->IPSEQ = P;
+    if (grew) {
+      PHED73(c.name, c.IND, static_cast<int>(c.nref), status);
+      if (status < 0) {
+        IERR = status;
+        closing(c);
+        return;
+      }
+    }
+  }
+  std::int64_t n = std::min<std::int64_t>(NW, NDIM);
+  if (NW > NDIM) IERR = kRifTruncated;
+  n = std::clamp<std::int64_t>(n, 0, std::min<std::int64_t>(S, static_cast<std::int64_t>(RECORD.size())));
+  if (!writeValues(*g, A, RECORD.first(static_cast<std::size_t>(n))))
+    return kaplFailure(c, kRifWriteDirectFailed, "     Error writing to addressable results file.");
+}
+
+}  // namespace
+
+void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR) {
+  IERR = 0;
+  const std::string_view kind = rifOutputKind();
+  if (kind == kKindKaplin) return directWrite(CNAME, NW, RECORD, NDIM, IERR);
+  if (kind == kKindFormatted || kind == kKindUnformatted) return rifWriteSequential(CNAME, NW, RECORD, NDIM, IERR);
+  IERR = kRifBadFileType;
+  rifPrint("     Impossible file type.");
+  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(IERR, 6) + fmtI(rifKaplFlag(), 6));
+}
+
+}  // namespace liskavor

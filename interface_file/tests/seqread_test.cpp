@@ -1,0 +1,206 @@
+// Reading sequential interface files: formatted card images and
+// unformatted records (the latter written by an independent Python script).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "interface_file/rif.h"
+#include "interface_file/tests/rif_fixture.h"
+
+namespace liskavor {
+namespace {
+
+class SeqReadTest : public RifTest {
+ protected:
+  void select(const std::string& file, bool formatted) {
+    RioOpenSpec spec;
+    spec.file = file;
+    spec.status = RioStatus::Old;
+    spec.form = formatted ? RioForm::Formatted : RioForm::Unformatted;
+    int ios = 0;
+    rioOpen(20, spec, ios);
+    ASSERT_EQ(ios, 0);
+    int in = 20, none = 0, ierr = 0;
+    SFIL73(in, formatted ? "FORMATTED" : "UNFORMATTED", none, "DEFAULT", 0, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  struct Step {
+    std::string name;
+    int status;
+    int nw;
+    std::vector<float> first;  // leading words
+  };
+  void expectSteps(const std::vector<Step>& steps, int ndim = 100) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.name);
+      FixedText<8> name;
+      int nw = -1, ierr = -1;
+      GREC73(name.span(), nw, record, ndim, ierr);
+      EXPECT_EQ(ierr, s.status);
+      if (s.status == kRifEndOfFile) continue;
+      EXPECT_EQ(name.str(), s.name);
+      EXPECT_EQ(nw, s.nw);
+      for (std::size_t k = 0; k < s.first.size(); ++k) EXPECT_FLOAT_EQ(record[k], s.first[k]) << k;
+    }
+  }
+  std::vector<float> record = std::vector<float>(200);
+};
+
+constexpr const char* kCards =
+    "W1MOTION  6.00000000E+00  1.00000000E+00  2.00000000E+00  5.00000000E-01\n"
+    "NOT READ  2.50000000E-01              25\n"
+    "\n"
+    "GNODE     1.00000000E+00  2.00000000E+00        3.0D+00            4.+0\n"
+    "          5.00000000E+00  6.00000000E+00  7.00000000E+00  8.00000000E+00\n"
+    "TEXT      1.00000000E+00  0.00000000E+00  2.00000000E+00  7.20000000E+01\n"
+    "first line of text\n"
+    "second\n"
+    "FORMAT24  2.00000000E+00  2.40000000E+01\n"
+    "WDRESREF  5.0000000000000000E+00  3.0000000000000000E+00  0.0000000000000000E+00  1.2500000000000000E+00\n"
+    "          9.0000000000000000E+00\n"
+    "FORMAT16\n"
+    "IEND      3.00000000E+00\n"
+    "IEND      0.00000000E+00\n";
+
+TEST_F(SeqReadTest, FormattedCards) {
+  {
+    std::ofstream f("box.uif");
+    f << kCards;
+  }
+  select("box.uif", true);
+  expectSteps({
+      {"W1MOTION", kRifNoGroup, 6, {6, 1, 2, 0.5f, 0.25f, 25e-8f}},
+      {"GNODE", kRifNoGroup, 9, {9, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"TEXT", 0, 5 + 38, {43, 1, 0, 2, 72}},
+      {"FORMAT24", kRifFormat24, 0, {}},
+      {"WDRESREF", kRifNoGroup, 5, {5, 3, 0, 1.25f, 9}},
+      {"IEND", 0, 3, {3, 0, 0}},
+      {"IEND", kRifEndOfData, 4, {0}},
+      {"", kRifEndOfFile, 0, {}},
+  });
+  EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
+}
+
+TEST_F(SeqReadTest, FormattedRecordLongerThanTheArray) {
+  {
+    std::ofstream f("long.uif");
+    f << "W1MOTION  1.00000000E+01  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+         "          4.00000000E+00  5.00000000E+00  6.00000000E+00  7.00000000E+00\n"
+         "          8.00000000E+00  9.00000000E+00\n"
+         "GNODE     1.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00\n"
+         "          5.00000000E+00  6.00000000E+00  7.00000000E+00  8.00000000E+00\n"
+         "          9.00000000E+00  1.00000000E+01  1.10000000E+01  1.20000000E+01\n";
+  }
+  select("long.uif", true);
+  expectSteps({{"W1MOTION", kRifTruncated, 8, {10, 1, 2, 3, 4, 5, 6, 7}},
+               {"GNODE", kRifTruncated, 9, {9, 1, 2, 3, 4, 5, 6, 7, 8}},
+               {"", kRifEndOfFile, 0, {}}},
+              9);
+  // The cut cards are met as blank cards, one line each.
+  int lines = 0;
+  for (const std::string& l : this->lines) lines += l == "     Unsupported data type ignored.        " ? 1 : 0;
+  EXPECT_EQ(lines, 2);
+}
+
+TEST_F(SeqReadTest, UnformattedRecordsWrittenByAnIndependentWriter) {
+  const std::string script = R"PY(
+import struct
+def rec(b):
+    return struct.pack('<i', len(b)) + b + struct.pack('<i', len(b))
+def card(name, vals, w=16):
+    f = '<4f' if w == 16 else '<4d'
+    return rec(name.ljust(8).encode() + struct.pack(f, *vals))
+out = b''
+out += card('W1MOTION', [9, 1, 2, 3]) + card('', [4, 5, 6, 7]) + card('', [8, 9, 0, 0])
+out += card('IRECSIZE', [0, 3, 0, 0])
+out += card('WDRESREF', [9, 1, 0, 2]) + rec(struct.pack('<3f', 3, 4, 5)) + rec(struct.pack('<2f', 6, 7))
+out += card('GNODE', [1, 2, 3, 4]) + card('', [5, 6, 7, 8])
+out += card('FORMAT24', [2, 24, 0, 0])
+out += card('W2SUM', [5, 1, 2, 3], 24) + rec(struct.pack('<d', 1e300))
+open('box.uiu', 'wb').write(out)
+)PY";
+  {
+    std::ofstream f("write_uiu.py");
+    f << script;
+  }
+  ASSERT_EQ(std::system("python3 write_uiu.py"), 0);
+  select("box.uiu", false);
+  expectSteps({
+      {"W1MOTION", kRifNoGroup, 9, {9, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"WDRESREF", kRifNoGroup, 9, {9, 1, 0, 2, 3, 4, 5, 6, 7}},
+      {"GNODE", kRifNoGroup, 9, {9, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"FORMAT24", kRifFormat24, 0, {}},
+  });
+  // IRECSIZE stays in force; the value beyond single precision is kept
+  // defined.
+  FixedText<8> name;
+  int nw = 0, ierr = 0;
+  GREC73(name.span(), nw, record, 100, ierr);
+  EXPECT_EQ(name.str(), "W2SUM");
+  EXPECT_EQ(nw, 5);
+  EXPECT_EQ(record[4], std::numeric_limits<float>::max());
+  GREC73(name.span(), nw, record, 100, ierr);
+  EXPECT_EQ(ierr, kRifEndOfFile);
+}
+
+TEST_F(SeqReadTest, UnformattedRecordsLongerThanTheArray) {
+  const std::string script = R"PY(
+import struct
+def rec(b):
+    return struct.pack('<i', len(b)) + b + struct.pack('<i', len(b))
+def card(name, vals):
+    return rec(name.ljust(8).encode() + struct.pack('<4f', *vals))
+out = card('W1MOTION', [9, 1, 2, 3]) + card('', [4, 5, 6, 7]) + card('', [8, 9, 0, 0])
+out += card('IRECSIZE', [0, 4, 0, 0])
+out += card('WDRESREF', [12, 1, 2, 3]) + rec(struct.pack('<4f', 4, 5, 6, 7)) + rec(struct.pack('<4f', 8, 9, 10, 11))
+open('cut.uiu', 'wb').write(out)
+)PY";
+  {
+    std::ofstream f("write_cut.py");
+    f << script;
+  }
+  ASSERT_EQ(std::system("python3 write_cut.py"), 0);
+  select("cut.uiu", false);
+  // 9 words need room for three whole cards (12); with 10 the third card is
+  // left and met as a blank card before the next record. After IRECSIZE a
+  // value record that would pass the array is left for the caller to
+  // continue with.
+  expectSteps({{"W1MOTION", kRifTruncated, 8, {9, 1, 2, 3, 4, 5, 6, 7}},
+               {"WDRESREF", kRifTruncated, 8, {12, 1, 2, 3, 4, 5, 6, 7}}},
+              10);
+  EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
+}
+
+TEST_F(SeqReadTest, UnformattedFramesThatDisagreeAreRefused) {
+  {
+    std::ofstream f("bad.uiu", std::ios::binary);
+    const char bytes[] = {24, 0, 0, 0, 'I', 'E', 'N', 'D', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,  0, 0, 0, 0,   0,   0,   0,   25,  0,   0,   0};
+    f.write(bytes, sizeof bytes);
+  }
+  select("bad.uiu", false);
+  FixedText<8> name;
+  int nw = 0, ierr = 0;
+  GREC73(name.span(), nw, record, 100, ierr);
+  EXPECT_EQ(ierr, kRifReadUnformattedFailed);
+  EXPECT_TRUE(printed("     Error reading unformatted results file."));
+}
+
+TEST_F(SeqReadTest, DeclarationsMakeGroupsInTheOutputFile) {
+  {
+    std::ofstream f("decl.uif");
+    f << "W2HDRIFT -4.00000000E+00  2.00000000E+00  1.00000000E+01  1.20000000E+01\n"
+         "WDRESREF -2.00000000E+00  7.00000000E+00\n"
+         "IEND      0.00000000E+00\n";
+  }
+  ASSERT_EQ(open("copy.uin", "NEW"), "EMPTY");
+  select("decl.uif", true);
+  expectSteps({{"IEND", kRifEndOfData, 4, {0}}});
+  EXPECT_EQ(group("W2HDRIFT").NWALL, 10);
+  EXPECT_EQ(group("W2HDRIFT").NWALL2, 12);
+  EXPECT_EQ(group("WDRESREF").NWALL, 7);
+}
+
+}  // namespace
+}  // namespace liskavor

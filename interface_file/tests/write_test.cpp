@@ -1,0 +1,169 @@
+// Writing records to a direct-access file and reading them back.
+#include <gtest/gtest.h>
+
+#include "filestore/mdxfer.h"
+#include "interface_file/rif.h"
+#include "interface_file/rifrec.h"
+#include "interface_file/tests/rif_fixture.h"
+
+namespace liskavor {
+namespace {
+
+class WriteTest : public RifTest {
+ protected:
+  void SetUp() override {
+    RifTest::SetUp();
+    ASSERT_EQ(open("w.uin", "NEW"), "EMPTY");
+  }
+  static int put(std::string_view name, std::vector<float> values, int nw = -1, int ndim = -1) {
+    int n = nw < 0 ? static_cast<int>(values.size()) : nw;
+    int d = ndim < 0 ? static_cast<int>(values.size()) : ndim;
+    int ierr = 0;
+    PRES73(name, n, values, d, ierr);
+    return ierr;
+  }
+  // Selects the output file as input (completing its temporary tables).
+  static void readBack() {
+    int in = 1, none = 0, ierr = 0;
+    SFIL73(in, "KAPLIN", none, "DEFAULT", 0, ierr);
+  }
+  static std::int64_t entry(std::int64_t p) {
+    std::array<std::int64_t, 1> v{};
+    EXPECT_TRUE(rifReadIntegers(1, p, v));
+    return v[0];
+  }
+  std::vector<float> record = std::vector<float>(50);
+};
+
+TEST_F(WriteTest, TheFirstRecordOfAnUndeclaredTypeMakesItsGroup) {
+  EXPECT_EQ(put("WDRESREF", {5, 1, 0, 0.5f, 0}), 0);
+  EXPECT_TRUE(group("WDRESREF").temporary());
+  EXPECT_EQ(put("WDRESREF", {5, 1, 0, 0.7f, 0}), kRifRecordExists);
+  EXPECT_EQ(put("W2HDRIFT", {4, 3, 9, 9}), 0);
+  EXPECT_EQ(group("W2HDRIFT").nref(), 1);
+  EXPECT_EQ(group("W2HDRIFT").NWTAB, 3);
+  readBack();
+  int nw = 0, ierr = 0;
+  const std::array<int, 1> one{1}, three{3};
+  GRES73("WDRESREF", nw, one, 1, record, 50, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(record[3], 0.5f) << "the second write changed nothing";
+  GRES73("W2HDRIFT", nw, three, 1, record, 50, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nw, 4);
+}
+
+TEST_F(WriteTest, ReferenceValuesAndTheirRounding) {
+  EXPECT_EQ(put("WDRESREF", {5, 0.4f, 0, 0, 0}), kRifZeroReference);
+  EXPECT_TRUE(printedContaining("     Reference is zero or negative. IDGR:WDRESREF  NREF:"));
+  EXPECT_TRUE(printedContaining(" *** ERROR RETURN FROM PRES73, ERROR FLAG = -7336"));
+  EXPECT_EQ(put("WDRESREF", {5, 3e9f, 0, 0, 0}), kRifMaxReference) << "no table is made for it";
+  EXPECT_EQ(put("WDRESREF", {5, 0.5f, 0, 0, 0}), 0);
+  EXPECT_EQ(group("WDRESREF").NWTAB, 1);
+}
+
+TEST_F(WriteTest, LongRecordsAndShortArrays) {
+  // Count 10, NW 10, NDIM 6: six words written, status 7304.
+  EXPECT_EQ(put("WDRESREF", {10, 1, 3, 4, 5, 6}, 10, 6), kRifTruncated);
+  // Count 12 given with NW 8: the room of 12 is taken, 8 written.
+  EXPECT_EQ(put("WDRESREF", {12, 2, 3, 4, 5, 6, 7, 8}, 8, 8), 0);
+  readBack();
+  int nw = 0, ierr = 0;
+  const std::array<int, 1> two{2};
+  GRES73("WDRESREF", nw, two, 1, record, 50, ierr);
+  EXPECT_EQ(nw, 12);
+  EXPECT_EQ(record[7], 8.0f);
+}
+
+TEST_F(WriteTest, TablesOnTheFileAreExtendedAndAddressedByTheirExtents) {
+  int ierr = 0;
+  const std::array<int, 3> hundred{100, 0, 0};
+  PTAB73("WDRESREF", hundred, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  rifcom().printSwitch = 1;
+  EXPECT_EQ(put("WDRESREF", {5, 150, 0, 0, 0}), kRifOutsideTable);
+  EXPECT_TRUE(printed("     Pointer table extended.WDRESREF       1"));
+  const RifGroup& w = group("WDRESREF");
+  EXPECT_EQ(w.NWALL, 150);
+  EXPECT_GT(entry(w.IPTAB + 150), 0);
+  const std::array<int, 3> fiveByFive{5, 5, 0};
+  PTAB73("W1MOTION", fiveByFive, 2, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(put("W1MOTION", {6, 3, 2, 1, 1, 1}), 0);
+  const RifGroup& m = group("W1MOTION");
+  EXPECT_GT(entry(m.IPTAB + 12), 0);
+  EXPECT_EQ(entry(m.IPTAB + 11), 0);
+  // The header follows the used extents.
+  std::array<std::int64_t, 7> h{};
+  ASSERT_TRUE(rifReadIntegers(1, m.IHTAB, h));
+  EXPECT_EQ(h[6], 3 * 100000 + 2);
+}
+
+TEST_F(WriteTest, RecordsOfOneReferenceInAChain) {
+  int ierr = 0;
+  const std::array<int, 3> four{4, 0, 0};
+  PTAB73("LOAD1", four, 51, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (float v : {1.0f, 2.0f, 3.0f}) EXPECT_EQ(put("LOAD1", {5, 2, 0, 0, v}), 0);
+  const RifGroup& g = group("LOAD1");
+  std::int64_t at = entry(g.IPTAB + 2);
+  std::vector<float> seen;
+  for (int k = 0; k < 5 && at > 0; ++k) {
+    std::vector<float> v(5);
+    std::int64_t q = at;
+    MARS02(1, q, 5, v);
+    seen.push_back(v[4]);
+    std::int64_t next = 0;
+    ASSERT_TRUE(rifReadChainWord(1, 1, at, next));
+    at = next;
+  }
+  EXPECT_EQ(seen, (std::vector<float>{1, 2, 3}));
+  readBack();
+  int nrec = 0, nref = 0;
+  std::array<int, 3> imax{};
+  GNRC73("LOAD1", nrec, imax, nref, ierr);
+  EXPECT_EQ(nrec, 3);
+}
+
+TEST_F(WriteTest, TwoReferenceRecordsThroughATemporaryTable) {
+  EXPECT_EQ(put("W1MOTION", {6, 2, 3, 1, 2, 3}), 0);
+  EXPECT_EQ(put("W1MOTION", {6, 1, 1, 4, 5, 6}), 0);
+  EXPECT_EQ(put("W1MOTION", {6, 2, 3, 7, 8, 9}), 0) << "the duplicate shows when the table is completed";
+  readBack();
+  const RifGroup& g = group("W1MOTION");
+  EXPECT_EQ(g.NWALL, 2);
+  EXPECT_EQ(g.NWALL2, 3);
+  int nw = 0, ierr = 0;
+  const std::array<int, 2> ref{2, 3};
+  GRES73("W1MOTION", nw, ref, 2, record, 50, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(record[3], 1.0f) << "the first record stays entered";
+}
+
+TEST_F(WriteTest, DoublePrecisionRecordsRoundTrip) {
+  int ierr = 0;
+  const std::array<int, 3> two{2, 0, 0};
+  PTAB73("W2SUM", two, 201, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(put("W2SUM", {4, 2, 0.1f, -3.5e30f}), 0);
+  readBack();
+  int nw = 0;
+  const std::array<int, 1> r{2};
+  GRES73("W2SUM", nw, r, 1, record, 50, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(record[2], 0.1f);
+  EXPECT_EQ(record[3], -3.5e30f);
+}
+
+TEST_F(WriteTest, OnlyKnownKindsOfOutput) {
+  int none = 0, ierr = 0;
+  int out = -1;
+  SFIL73(none, "DEFAULT", out, "KAPLIN", 0, ierr);
+  out = 0;
+  SFIL73(none, "DEFAULT", out, "NONE", 0, ierr);
+  EXPECT_EQ(put("WDRESREF", {5, 1, 0, 0, 0}), kRifBadFileType);
+  EXPECT_TRUE(printed("     Impossible file type."));
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,112 @@
+// Fuzz target: opening and walking a direct-access interface file made of
+// arbitrary bytes (the seeds are valid files written by the test-only
+// writer, so mutations patch real block chains, directories and headers).
+//
+// The first input byte chooses the results set asked for (0, 1 or its own
+// value); the rest is the file. Every run starts the data handling system
+// and the toolkit afresh, opens the file for reading, selects the set,
+// positions every loaded group, reads its pointer table and follows the
+// chains it points to, and closes everything.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "filestore/kaplctrl.h"
+#include "foundation/messag.h"
+#include "interface_file/rif.h"
+#include "interface_file/rifrec.h"
+
+namespace {
+
+std::string gDir;
+
+void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+// Reads the first entries of a group's table and follows a few chains.
+void walkGroup(const liskavor::RifGroup& g) {
+  using namespace liskavor;
+  if (g.temporary() || g.IPTAB <= 0) return;
+  const std::int64_t n = std::min<std::int64_t>(rifTableExtent(g), 64);
+  std::array<std::int64_t, 64> entries{};
+  if (!rifReadIntegers(g.IFTAB, g.IPTAB + 1, std::span(entries.data(), static_cast<std::size_t>(n)))) {
+    rifKaplClear();
+    return;
+  }
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::int64_t at = entries[static_cast<std::size_t>(k)];
+    for (int step = 0; step < 8 && at > 0; ++step) {
+      std::array<std::int64_t, 3> ref{};
+      if (!rifRecordReferences(g, at, ref)) break;
+      if (g.irec() != 5) break;
+      std::int64_t next = 0;
+      if (!rifReadChainWord(g.IFTAB, g.ntab(), at, next)) break;
+      at = next;
+    }
+    rifKaplClear();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/uin_fuzz.XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) std::abort();
+  gDir = dir;
+  int nstars = 5, mstaru = 5;
+  liskavor::MESSAG(6, nstars, mstaru);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace liskavor;
+  if (size < 1) return 0;
+  const std::uint8_t choice = data[0];
+  const std::string path = gDir + "/in.uin";
+  writeFile(path, data + 1, size - 1);
+
+  kaplResetState(200000);
+  rifReset();
+  kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
+  int ncda = 10;
+  const std::array<int, 2> cd{10, 11};
+  const std::array<int, 1> md{12};
+  int ierr = 0;
+  UIFTOL(6, -1, ncda, cd, 1, md, ierr);
+  if (ierr != 0) std::abort();
+
+  std::array<char, 16> status{};
+  status.fill(' ');
+  std::copy_n("READ", 4, status.begin());
+  OPEN73(1, "", path, "", status);
+  if (std::string_view(status.data(), 7) == "RESULTS") {
+    int set = choice < 2 ? choice : choice % 8;
+    CSEL73(set, ierr);
+    const RifCom& r = rifcom();
+    for (int g = 1; g <= r.groupCount; ++g) {
+      const std::string_view name = r.names[static_cast<std::size_t>(g - 1)].view();
+      int IND = 0, NREF = 0, IREC = 0;
+      FDGI73(name, IND, NREF, IREC, ierr);
+      RWND73(name, 1, ierr);
+      walkGroup(r.groups[static_cast<std::size_t>(g - 1)]);
+    }
+  }
+  CLOS73(1, ierr);
+  kaplState().ctrl.IERR = 0;
+  kaplResetState(100);
+  rifReset();
+  return 0;
+}

@@ -1,0 +1,47 @@
+// Test-only writer of direct-access interface files: one or more results
+// sets, each a "RESULTS" block in the file's control information and a
+// "PTAB" directory of data groups with their pointer tables and records.
+// The program itself never writes such a file; tests and the developer
+// tools use these files as fixtures for every reading path.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace liskavor {
+
+struct UinRecord {
+  std::vector<double> values;  // value 1 is the count, as on file
+};
+
+struct UinGroup {
+  std::string name;
+  int code = 0;                    // type code NRTAB
+  std::array<int, 3> extents{};    // allocated extents
+  std::vector<UinRecord> records;  // reference numbers taken from the values
+};
+
+struct UinSet {
+  int number = 1;
+  std::vector<UinGroup> groups;
+  // Damage for tests: a directory entry whose header has a blank name, and
+  // a bias added to the directory's entry count (8192 leaves it unchanged).
+  bool blankHeaderEntry = false;
+  long directoryBias = 0;
+};
+
+// Writes the file (replacing one of that name). The data handling system
+// and the toolkit must be started; MD-file 1 is used and closed again.
+// Returns false with a reason when any step fails.
+bool writeUinFile(const std::string& path, const std::vector<UinSet>& sets, std::string& error);
+
+// Reads a fixture description: lines "SET n", "GROUP name code e1 e2 e3",
+// "RECORD v1 v2 ..." (values, v1 the count), "BLANKHEADER", "BIAS n";
+// "#" starts a comment.
+bool readUinSpec(const std::string& text, std::vector<UinSet>& sets, std::string& error);
+
+// Starts the toolkit quietly for a tool (one MD-file on unit 12).
+bool startToolkitForTool();
+
+}  // namespace liskavor
