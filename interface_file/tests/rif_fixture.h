@@ -19,7 +19,7 @@
 #include "interface_file/rif.h"
 #include "platform/recio.h"
 #include "tests/support/stream_capture.h"
-#include "tests/tools/uinwriter.h"
+#include "interface_file/tests/uinwriter.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {

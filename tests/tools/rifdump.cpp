@@ -25,7 +25,7 @@
 #include "platform/recio.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
-#include "tests/tools/uinwriter.h"
+#include "interface_file/tests/uinwriter.h"
 
 namespace {
 

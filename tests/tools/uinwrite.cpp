@@ -1,12 +1,12 @@
 // uinwrite SPEC OUT: writes the direct-access interface file that the
-// fixture description SPEC gives (see tests/tools/uinwriter.h). Test-only.
+// fixture description SPEC gives (see interface_file/tests/uinwriter.h). Test-only.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/tools/uinwriter.h"
+#include "interface_file/tests/uinwriter.h"
 
 int main(int argc, char** argv) {
   using namespace liskavor;

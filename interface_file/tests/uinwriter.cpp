@@ -1,4 +1,4 @@
-#include "tests/tools/uinwriter.h"
+#include "interface_file/tests/uinwriter.h"
 
 #include <algorithm>
 #include <cstdint>
