@@ -236,7 +236,12 @@ class FltkBackend final : public WsBackend {
         if (w.kind == WsKind::Window) {
           auto* win = static_cast<FlWindow*>(fw);
           win->applying = true;
+          // A size the program sets keeps the controls where the program
+          // put them; only the user's resizing stretches them.
+          Fl_Widget* stretch = win->resizable();
+          win->resizable(nullptr);
           win->resize(w.rect.x, w.rect.y, std::max(w.rect.w, 1), std::max(w.rect.h, 1));
+          win->resizable(stretch);
           win->applying = false;
         } else {
           fw->resize(w.rect.x, w.rect.y, w.rect.w, w.rect.h);
