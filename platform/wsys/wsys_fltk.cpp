@@ -658,6 +658,8 @@ class FltkBackend final : public WsBackend {
     if (w->kind == WsKind::List || w->kind == WsKind::MultiList || w->kind == WsKind::Combo)
       code = Fl::event_clicks() != 0 ? kWsNotifyDblClk : kWsNotifySelChange;
     if (w->kind == WsKind::Input) code = kWsNotifyChange;
+    // A choice reports its pick as a confirmed selection.
+    if (w->kind == WsKind::Combo) code = kWsNotifySelEndOk;
     wsSendCommand(*w, code);
   }
 

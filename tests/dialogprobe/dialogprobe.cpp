@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
   wiSetMainWindow(main);
   ZbMenuItem* dialog = buildDialog();
   if (dialog == nullptr || dialog->kind != kZbDialogBox) return 3;
-  WiDialogOpen(dialog);
-  WiDialogShow(dialog);
+  WiDialogOpen(dialog);  // the activation shows it
   if (mode == "fake-accept") {
     // The same road on the fake: type into the first field, click OK.
     std::vector<WsHandle> controls = wsChildren(static_cast<WsHandle>(dialog->controlWindow));

@@ -43,7 +43,7 @@ inline constexpr int kWiNotifyListKillFocus = 5;
 inline constexpr int kWiNotifyComboSetFocus = 3;
 inline constexpr int kWiNotifyComboKillFocus = 4;
 inline constexpr int kWiNotifyComboEditChange = 5;
-inline constexpr int kWiNotifyComboSelEndOk = 9;
+inline constexpr int kWiNotifyComboSelEndOk = kWsNotifySelEndOk;
 inline constexpr int kWiNotifyEditSetFocus = 0x0100;
 inline constexpr int kWiNotifyEditKillFocus = 0x0200;
 

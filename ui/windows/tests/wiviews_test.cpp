@@ -368,8 +368,7 @@ TEST_F(WiViewsTest, OpenListAttachedDialogsAndSubtreeDisable) {
   EXPECT_EQ(WiDialogOpen(d), 0);
   EXPECT_EQ(widialogcom().open.size(), 1u);
   EXPECT_EQ(WiDialogOpen(before), 0);  // not a dialog: nothing
-  WiDialogShow(d);
-  EXPECT_TRUE(wsVisible(h(d)));
+  EXPECT_TRUE(wsVisible(h(d)));       // the activation showed it
 
   // The first nested dialog stops the walk: "After" stays enabled.
   WiSubtreeDisable(d);
