@@ -34,6 +34,11 @@ ZbMenuItem* noWindows(ZbMenuItem* item) {
 void wiInstallViewTable(const WiViewTable& table) { wiviewscom().table = table; }
 void wiClearViewTable() { wiviewscom().table = WiViewTable(); }
 
+int wiRequestDialogOpen(ZbMenuItem* dialog) {
+  const auto open = wiviewscom().table.dialogOpen;
+  return open != nullptr ? open(dialog) : 0;
+}
+
 ZbMenuItem* WiDialogBoxView(ZbMenuItem* item) { return noWindows(item); }
 ZbMenuItem* WiAttDialogBoxView(ZbMenuItem* item) { return noWindows(item); }
 ZbMenuItem* WiFinalButtonsView(ZbMenuItem* item) { return noWindows(item); }

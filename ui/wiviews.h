@@ -16,10 +16,14 @@ namespace liskavor {
 using WiViewInstaller = void (*)(ZbMenuItem* item);
 struct WiViewTable {
   std::array<WiViewInstaller, kZbItemKindCount> byKind{};
+  // Opens a dialog that a callback asked for (its "OpenDialog" request).
+  int (*dialogOpen)(ZbMenuItem* dialog) = nullptr;
 };
 void wiInstallViewTable(const WiViewTable& table);
 // Back to line mode for every kind (tests).
 void wiClearViewTable();
+// Opens DIALOG through the windowed layer; 0 (nothing) in line mode.
+int wiRequestDialogOpen(ZbMenuItem* dialog);
 
 ZbMenuItem* WiDialogBoxView(ZbMenuItem* item);
 ZbMenuItem* WiAttDialogBoxView(ZbMenuItem* item);

@@ -1098,6 +1098,7 @@ void wiInstallControlViews() {
   at(kZbMenuButton) = wiMenuButtonInstall;
   at(kZbMenuBar) = wiMenuBarInstall;
   at(kZbToolBar) = wiToolBarInstall;
+  t.dialogOpen = WiDialogOpen;
   wiInstallViewTable(t);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/windows/wievent.h"
 #include "ui/windows/wihelpers.h"
 #include "ui/wiviews.h"
+#include "foundation/invokr.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
 
@@ -398,6 +399,29 @@ TEST_F(WiViewsTest, OpenListAttachedDialogsAndSubtreeDisable) {
   EXPECT_TRUE(widialogcom().open.empty());
   WiDialogOpen(d);
   EXPECT_EQ(widialogcom().open.size(), 1u);
+}
+
+void asksForSecond(std::string* /*action*/, int& status) {
+  int st = 0;
+  XSPTXT("OpenDialog", "SECOND", st);
+  status = 0;
+}
+
+TEST_F(WiViewsTest, ACallbackOpensTheDialogItAsksFor) {
+  ivRegistryReset();
+  IvRegister(ivRoutine(&asksForSecond), "ASKS", kIvConventionC);
+  ZbMenuItem* first = dialog("First");
+  ZbMenuItem* go = make(first, kZbPushButton, "Go");
+  go->cbkAcc = "ASKS";
+  ZbMenuItem* second = dialog("Second");
+  ZbDialogNameSet("SECOND", second);
+  WiDialogOpen(first);
+  ASSERT_EQ(second->controlWindow, 0);
+  wsFakePress(h(go));
+  wsCheck();
+  ASSERT_NE(second->controlWindow, 0);
+  EXPECT_TRUE(wsVisible(h(second)));
+  EXPECT_EQ(widialogcom().open.size(), 2u);
 }
 
 TEST_F(WiViewsTest, DefaultButtonTakesReturn) {
