@@ -4,9 +4,23 @@ namespace liskavor {
 
 namespace {
 
+// Installers are entered once by a windowed start, before any tree is built.
+struct WiViewsCom {
+  WiViewTable table;
+};
+WiViewsCom gViews;
+WiViewsCom& wiviewscom() { return gViews; }
+
 // Line mode has no item windows: the slots the layer would fill stay empty.
+// A windowed start's installer for the kind fills them instead.
 ZbMenuItem* noWindows(ZbMenuItem* item) {
   if (item == nullptr) return nullptr;
+  if (item->kind >= 0 && item->kind < kZbItemKindCount) {
+    if (WiViewInstaller install = wiviewscom().table.byKind[static_cast<std::size_t>(item->kind)]) {
+      install(item);
+      return item;
+    }
+  }
   item->ops.windowToItem = nullptr;
   item->ops.itemToWindow = nullptr;
   item->ops.createWindow = nullptr;
@@ -16,6 +30,14 @@ ZbMenuItem* noWindows(ZbMenuItem* item) {
 }
 
 }  // namespace
+
+void wiInstallViewTable(const WiViewTable& table) { wiviewscom().table = table; }
+void wiClearViewTable() { wiviewscom().table = WiViewTable(); }
+
+int wiRequestDialogOpen(ZbMenuItem* dialog) {
+  const auto open = wiviewscom().table.dialogOpen;
+  return open != nullptr ? open(dialog) : 0;
+}
 
 ZbMenuItem* WiDialogBoxView(ZbMenuItem* item) { return noWindows(item); }
 ZbMenuItem* WiAttDialogBoxView(ZbMenuItem* item) { return noWindows(item); }

@@ -1,12 +1,29 @@
-// The window layer's installers of item windows, in the form they take in
-// line mode: every kind's constructor calls its installer in both modes,
-// and in line mode the installers leave the window slots of the item's
-// operations empty, so nothing ever calls a window routine.
+// The window layer's installers of item windows. Every kind's constructor
+// calls its installer in both modes. In line mode the installers leave the
+// window slots of the item's operations empty, so nothing ever calls a
+// window routine; a windowed start (ui/windows, a higher layer) enters its
+// own installers by kind, and trees built after that get control views.
 #pragma once
+
+#include <array>
 
 #include "ui/zbitem.h"
 
 namespace liskavor {
+
+// The windowed installers by item kind; an empty entry keeps the line-mode
+// form for that kind.
+using WiViewInstaller = void (*)(ZbMenuItem* item);
+struct WiViewTable {
+  std::array<WiViewInstaller, kZbItemKindCount> byKind{};
+  // Opens a dialog that a callback asked for (its "OpenDialog" request).
+  int (*dialogOpen)(ZbMenuItem* dialog) = nullptr;
+};
+void wiInstallViewTable(const WiViewTable& table);
+// Back to line mode for every kind (tests).
+void wiClearViewTable();
+// Opens DIALOG through the windowed layer; 0 (nothing) in line mode.
+int wiRequestDialogOpen(ZbMenuItem* dialog);
 
 ZbMenuItem* WiDialogBoxView(ZbMenuItem* item);
 ZbMenuItem* WiAttDialogBoxView(ZbMenuItem* item);

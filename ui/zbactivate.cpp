@@ -176,6 +176,11 @@ int ZbMenuItemActivate(bool lineMode, ZbMenuItem* item) {
     if (zbIsDialog(item) || item->init != 0) {
       if (!accepts) ZbInterruptShow(item->interrupt);
       status = ZbCbkDialogOpen(lineMode ? 1 : 0, item);
+      // A windowed open shows the dialog's window (line mode has no view).
+      if (!lineMode && status == 0) {
+        ZbMenuItem* dialog = ZbMenuItemDialog(item);
+        if (dialog != nullptr && dialog->ops.updateAndShow != nullptr) dialog->ops.updateAndShow(dialog);
+      }
     }
   } else if (item->cbkUpd) {
     if (!accepts) ZbInterruptShow(item->interrupt);

@@ -1,6 +1,7 @@
 #include "ui/zbcbk.h"
 
 #include "foundation/invokr.h"
+#include "ui/wiviews.h"
 #include "ui/zbactivate.h"
 #include "ui/zboutput.h"
 #include "ui/zbreserved.h"
@@ -119,8 +120,10 @@ int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
   ZbDialogWalk(kZbWalkBufferToItems, item);
   if (lineMode == 0) ZbDialogWalk(kZbWalkItemsToWindows, item);
   if (ZbMenuItemGetExit(item) == 1) ZbExit();
+  ZbMenuItem* toOpen = status == kZbCbkDone && lineMode == 0 ? ZbOpenDialogRequested() : nullptr;
   refreshLists(lineMode, item);
   ZbUpdateDialogs();
+  if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }
 
@@ -130,6 +133,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
   int status = 0;
   MaybeText next;
   MaybeText nextAction;
+  ZbMenuItem* toOpen = nullptr;
   if (item->cbkAcc) {
     ZbAiClear();
     fillBuffer(lineMode, item);
@@ -143,6 +147,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     if (status == kZbCbkStop) ZbExit();
     if (ZbMenuItemGetExit(item) != 0) ZbExit();
     if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
+    if (status == kZbCbkDone && lineMode == 0) toOpen = ZbOpenDialogRequested();
   }
   if (status == kZbCbkDone) refreshLists(lineMode, item);
   ZbUpdateDialogs();
@@ -162,6 +167,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     ZbNextCallbackTake(next, nextAction);
   }
   if (status == kZbCbkDone && gCbk.afterAccept != nullptr) gCbk.afterAccept();
+  if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }
 

@@ -57,6 +57,7 @@ inline constexpr int kWsNotifyClicked = 0;        // button clicked, menu entry 
 inline constexpr int kWsNotifySelChange = 1;      // list or combo selection changed
 inline constexpr int kWsNotifyDblClk = 2;         // list entry double-clicked
 inline constexpr int kWsNotifyChange = 0x0300;    // text of an input changed
+inline constexpr int kWsNotifySelEndOk = 9;       // a combo box's pick confirmed
 inline constexpr int kWsKeyReturn = 0x0D;
 inline constexpr int kWsKeyEscape = 0x1B;
 

@@ -236,7 +236,12 @@ class FltkBackend final : public WsBackend {
         if (w.kind == WsKind::Window) {
           auto* win = static_cast<FlWindow*>(fw);
           win->applying = true;
+          // A size the program sets keeps the controls where the program
+          // put them; only the user's resizing stretches them.
+          Fl_Widget* stretch = win->resizable();
+          win->resizable(nullptr);
           win->resize(w.rect.x, w.rect.y, std::max(w.rect.w, 1), std::max(w.rect.h, 1));
+          win->resizable(stretch);
           win->applying = false;
         } else {
           fw->resize(w.rect.x, w.rect.y, w.rect.w, w.rect.h);
@@ -653,6 +658,8 @@ class FltkBackend final : public WsBackend {
     if (w->kind == WsKind::List || w->kind == WsKind::MultiList || w->kind == WsKind::Combo)
       code = Fl::event_clicks() != 0 ? kWsNotifyDblClk : kWsNotifySelChange;
     if (w->kind == WsKind::Input) code = kWsNotifyChange;
+    // A choice reports its pick as a confirmed selection.
+    if (w->kind == WsKind::Combo) code = kWsNotifySelEndOk;
     wsSendCommand(*w, code);
   }
 

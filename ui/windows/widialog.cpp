@@ -1,0 +1,296 @@
+#include "ui/windows/widialog.h"
+
+#include <algorithm>
+
+#include "ui/windows/wicontrols.h"
+#include "ui/windows/wievent.h"
+#include "ui/zbactivate.h"
+#include "ui/zbdialog.h"
+#include "ui/zbkinds.h"
+#include "ui/zbstate.h"
+
+namespace liskavor {
+
+namespace {
+
+WiDialogCom gDialogs;
+
+WsHandle windowOf(const ZbMenuItem* item) { return item != nullptr ? static_cast<WsHandle>(item->controlWindow) : kWsNone; }
+
+// A dialog unit is a quarter of the character width across and an eighth
+// of a text line down; the empty frame of a new dialog stands at (50, 50)
+// of them in the main window's client area and is 86 x 33 of them large.
+WsRect templateRect() {
+  const WiLayoutUnits& u = wilayercom().units;
+  const double ux = u.charWidth / 4.0;
+  const double uy = u.lineHeight * u.textFactor / 8.0;
+  WsRect origin;
+  if (wsExists(gDialogs.mainWindow)) origin = wsRect(gDialogs.mainWindow);
+  return WsRect{origin.x + static_cast<int>(50 * ux), origin.y + static_cast<int>(50 * uy), static_cast<int>(86 * ux),
+                static_cast<int>(33 * uy)};
+}
+
+WiRect toWiRect(const WsRect& r) { return WiRect{r.x, r.y, r.x + r.w, r.y + r.h}; }
+WsRect toWsRect(const WiRect& r) { return WsRect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+void removeOpen(ZbMenuItem* item) {
+  auto& open = gDialogs.open;
+  open.erase(std::remove(open.begin(), open.end(), item), open.end());
+}
+
+void addOpen(ZbMenuItem* item) {
+  if (std::find(gDialogs.open.begin(), gDialogs.open.end(), item) == gDialogs.open.end()) gDialogs.open.push_back(item);
+}
+
+void setEnabledWindows(ZbMenuItem* item, bool on) {
+  if (wsExists(windowOf(item)) && wsKindOf(windowOf(item)) != WsKind::Window) wsEnable(windowOf(item), on);
+  if (wsExists(static_cast<WsHandle>(item->labelWindow))) wsEnable(static_cast<WsHandle>(item->labelWindow), on);
+}
+
+void attCreate(ZbMenuItem* item) {
+  ZbMenuItem* dialog = ZbMenuItemDialog(item);
+  if (dialog == nullptr) return;
+  item->controlWindow = dialog->controlWindow;
+  ZbMenuItemCreateChildren(item);
+}
+
+void attUpdate(ZbMenuItem* item) { ZbMenuItemUpdateChildren(item); }
+void attHide(ZbMenuItem* item) { ZbMenuItemHideChildren(item); }
+
+}  // namespace
+
+WiDialogCom& widialogcom() { return gDialogs; }
+void wiDialogReset() { gDialogs = WiDialogCom{}; }
+void wiSetMainWindow(WsHandle window) { gDialogs.mainWindow = window; }
+
+ZbMenuItem* wiNearestDialog(ZbMenuItem* item) { return ZbMenuItemAnyDialog(item); }
+
+ZbMenuItem* wiDialogOfWindow(WsHandle window) {
+  for (ZbMenuItem* d : gDialogs.open)
+    if (windowOf(d) == window) return d;
+  return nullptr;
+}
+
+void wiDialogBoxInstall(ZbMenuItem* item) {
+  item->ops.createWindow = WiDialogCreate;
+  item->ops.updateAndShow = WiDialogShow;
+  item->ops.hide = WiDialogClose;
+  gDialogs.toolTip.erase(item);
+}
+
+void wiAttDialogBoxInstall(ZbMenuItem* item) {
+  item->ops.createWindow = attCreate;
+  item->ops.updateAndShow = attUpdate;
+  item->ops.hide = attHide;
+  gDialogs.defaultButton.erase(item);
+}
+
+void WiDialogCreate(ZbMenuItem* item) {
+  if (item == nullptr || item->kind != kZbDialogBox || item->controlWindow != 0) return;
+  auto* box = zbKindPart<ZbDialogBoxItem>(item);
+  const WsHandle w = wsCreateWindow("General", templateRect(), WiDialogProc);
+  item->controlWindow = w;
+  if (box != nullptr && box->posGlob) {
+    WiRect r = toWiRect(wsRect(w));
+    WiRectMoveTo(r, static_cast<int>(box->posGlob->x), static_cast<int>(box->posGlob->y));
+    WiRectKeepOnScreen(r);
+    wsSetRect(w, toWsRect(r));
+  }
+  addOpen(item);
+  NullableText title = box != nullptr && box->topLabel ? NullableText(box->topLabel) : zbLabelText(item);
+  if (!title.null()) wsSetLabel(w, title.view());
+  ZbMenuItemCreateChildren(item);
+  if (gDialogs.defaultButton.count(item) != 0) WiDefaultButtonApply(item, true);
+}
+
+void WiDialogShow(ZbMenuItem* item) {
+  if (item == nullptr || item->controlWindow == 0) return;
+  if (!ZbMenuItemIsActive(item)) {
+    WiDialogClose(item);
+    return;
+  }
+  gDialogs.extentSet = false;
+  gDialogs.extentRight = gDialogs.extentBottom = 0;
+  ZbMenuItemUpdateChildren(item);
+  const WsHandle w = windowOf(item);
+  const WiLayoutUnits& u = wilayercom().units;
+  WiRect r = toWiRect(wsRect(w));
+  if (gDialogs.extentSet) {
+    r.right = gDialogs.extentRight + 2 * kWiBorder + u.charWidth;
+    r.bottom = gDialogs.extentBottom + u.lineHeight + 2 * kWiBorder;
+  }
+  WiRectKeepOnScreen(r);
+  wsSetRect(w, toWsRect(r));
+  wsShow(w, true);
+  wsEnable(w, true);
+  wsRedraw(w);
+  ZbDialogArmPick(item);
+}
+
+void WiDialogClose(ZbMenuItem* item) {
+  ZbMenuItem* d = ZbMenuItemDialog(item);
+  ZbMenuItem* a = ZbMenuItemAnyDialog(item);
+  if (d == nullptr || d->controlWindow == 0) return;
+  ZbMenuItemHideChildren(d);
+  if (a == d) {
+    wsShow(windowOf(d), false);
+    removeOpen(d);
+    return;
+  }
+  WiSubtreeEnable(d);
+  for (ZbMenuItem* p = a; p != nullptr && p->parent != nullptr && p->kind != kZbDialogBox;
+       p = ZbMenuItemAnyDialog(p->parent)) {
+    if (p->kind == kZbAttDialogBox && p->ops.hide != nullptr) p->ops.hide(p);
+  }
+  if (d->ops.updateAndShow != nullptr) d->ops.updateAndShow(d);
+  WiDefaultButtonApply(d, true);
+}
+
+int WiDialogOpen(ZbMenuItem* item) {
+  if (item == nullptr || item->kind != kZbDialogBox) return 0;
+  if (item->controlWindow == 0)
+    WiDialogCreate(item);
+  else
+    addOpen(item);
+  return ZbMenuItemActivate(false, item);
+}
+
+int WiAttDialogOpen(ZbMenuItem* item) {
+  if (item == nullptr || item->kind != kZbAttDialogBox) return 0;
+  if (item->controlWindow == 0 && item->ops.createWindow != nullptr) item->ops.createWindow(item);
+  ZbMenuItem* p = ZbMenuItemAnyDialog(item->parent);
+  const int status = ZbMenuItemActivate(false, item);
+  if (status != 0) {
+    WiDialogClose(item);
+    return status;
+  }
+  WiDefaultButtonApply(item, true);
+  if (p != nullptr) {
+    WiSubtreeDisable(p);
+    if (p->ops.updateAndShow != nullptr) p->ops.updateAndShow(p);
+  }
+  if (item->ops.updateAndShow != nullptr) item->ops.updateAndShow(item);
+  return status;
+}
+
+long WiDialogProc(const WsMessage& m) {
+  ZbMenuItem* dialog = wiDialogOfWindow(m.window);
+  // A dialog manager presses the default button on Return wherever the
+  // focus is; the focused control's own Return handler follows.
+  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) WiDialogPressDefault(dialog);
+  if (wiDispatchMessage(m) != 0) return 1;
+  if (m.code == kWsMsgClose) {
+    if (dialog != nullptr) WiDialogClose(dialog);
+    return 1;
+  }
+  return 0;
+}
+
+void WiControlShow(WsHandle window, bool enabled) {
+  if (!wsExists(window)) return;
+  const WsRect r = wsScreenRectOf(window);
+  if (!gDialogs.extentSet) {
+    gDialogs.extentRight = r.x + r.w;
+    gDialogs.extentBottom = r.y + r.h;
+    gDialogs.extentSet = true;
+  } else {
+    gDialogs.extentRight = std::max(gDialogs.extentRight, r.x + r.w);
+    gDialogs.extentBottom = std::max(gDialogs.extentBottom, r.y + r.h);
+  }
+  wsShow(window, true);
+  wsEnable(window, enabled);
+}
+
+void WiControlHide(WsHandle window) {
+  if (wsExists(window)) wsShow(window, false);
+}
+
+WiRect WiControlRect(ZbMenuItem* item) {
+  ZbMenuItem* dialog = ZbMenuItemDialog(item);
+  if (dialog == nullptr || !wsExists(windowOf(dialog))) return WiRect{};
+  const WsRect base = wsScreenRectOf(windowOf(dialog));
+  const WsHandle c = item == dialog ? windowOf(dialog) : windowOf(item);
+  if (!wsExists(c)) return WiRect{};
+  const WsRect r = wsScreenRectOf(c);
+  return WiRect{r.x - base.x, r.y - base.y, r.x - base.x + r.w, r.y - base.y + r.h};
+}
+
+void WiDialogGrow(ZbMenuItem* dialog, int right, int bottom) {
+  if (dialog == nullptr || !wsExists(windowOf(dialog))) return;
+  const WiLayoutUnits& u = wilayercom().units;
+  WsRect r = wsRect(windowOf(dialog));
+  const int w = right + kWiBorder + u.charWidth;
+  const int h = bottom + u.lineHeight + kWiBorder;
+  if (r.w >= w && r.h >= h) return;
+  r.w = std::max(r.w, w);
+  r.h = std::max(r.h, h);
+  wsSetRect(windowOf(dialog), r);
+}
+
+void WiToolTipSet(ZbMenuItem* item, const MaybeString& text) {
+  ZbMenuItem* dialog = ZbMenuItemDialog(item);
+  if (item == nullptr || dialog == nullptr || !text || !wsExists(windowOf(item))) return;
+  auto it = gDialogs.toolTip.find(dialog);
+  if (it == gDialogs.toolTip.end())
+    it = gDialogs.toolTip.emplace(dialog, WiToolTipCreate(nullptr, windowOf(dialog), false, std::nullopt)).first;
+  WiToolTipAdd(it->second, windowOf(dialog), windowOf(item), text, false);
+}
+
+void WiDefaultButtonMake(ZbMenuItem* item) {
+  ZbMenuItem* a = ZbMenuItemAnyDialog(item);
+  if (a == nullptr || item == nullptr) return;
+  if (a->kind == kZbDialogBox && a->controlWindow == 0) return;
+  gDialogs.defaultButton[a] = windowOf(item);
+  WiDefaultButtonApply(item, true);
+}
+
+void WiDefaultButtonApply(ZbMenuItem* item, bool on) {
+  ZbMenuItem* a = ZbMenuItemAnyDialog(item);
+  ZbMenuItem* d = ZbMenuItemDialog(item);
+  if (a == nullptr || d == nullptr || !wsExists(windowOf(d))) return;
+  auto it = gDialogs.defaultButton.find(a);
+  const WsHandle button = on && it != gDialogs.defaultButton.end() ? it->second : kWsNone;
+  WiDialogSetDefault(windowOf(d), button);
+}
+
+void WiDialogPressDefault(ZbMenuItem* item) {
+  ZbMenuItem* d = ZbMenuItemDialog(item);
+  if (d == nullptr || !wsExists(windowOf(d))) return;
+  const int id = WiDialogDefaultId(windowOf(d));
+  if (id == 0) return;
+  for (WsHandle c : wsChildren(windowOf(d))) {
+    if (wsControlId(c) != id || !wsVisible(c) || !wsEnabled(c)) continue;
+    WiEventDispatch(windowOf(d), kWsMsgCommand, (static_cast<std::intptr_t>(kWsNotifyClicked) << 16) | (id & 0xFFFF), c);
+    return;
+  }
+}
+
+void WiRadioAutoSelect(ZbMenuItem* item) {
+  ZbMenuItem* radio = ZbMenuItemRadioOwner(item);
+  if (radio == nullptr || radio->parent == nullptr) return;
+  if (ZbMenuItemGetSelected(radio->parent) == radio) return;
+  WiRadioSelect(radio);
+}
+
+void WiSubtreeDisable(ZbMenuItem* item) {
+  if (item == nullptr) return;
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->controlWindow == 0 || zbIsDialog(c)) return;
+    WiSubtreeDisable(c);
+    c->disabled = 1;
+    setEnabledWindows(c, false);
+  }
+}
+
+void WiSubtreeEnable(ZbMenuItem* item) {
+  if (item == nullptr) return;
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->controlWindow == 0) return;
+    WiSubtreeEnable(c);
+    if (c->kind == kZbAttDialogBox) continue;
+    c->disabled = 0;
+    setEnabledWindows(c, true);
+  }
+}
+
+}  // namespace liskavor
