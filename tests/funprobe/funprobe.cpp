@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/pcinit.h"
 #include "app/rslstk.h"
 #include "app/rswork.h"
@@ -18,7 +19,6 @@
 #include "database/rkid.h"
 #include "database/rkkey.h"
 #include "environment/motab.h"
-#include "foundation/entry.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
