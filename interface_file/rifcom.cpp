@@ -10,6 +10,7 @@
 #include "filestore/kaplmsg.h"
 #include "filestore/mdfile.h"
 #include "filestore/mdxfer.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -107,7 +108,7 @@ std::string_view rifOutputKind() { return slotKind(rifcom().outputSlot); }
 void rifPrint(std::string_view line) { kaplPrint(line); }
 
 void rifErrorReturn(std::string_view routine, int status) {
-  rifPrint(" *** ERROR RETURN FROM " + std::string(routine) + ", ERROR FLAG =" + fmtI(status, 6));
+  rifPrint(" *** ERROR RETURN FROM " + std::string(routine) + ", ERROR FLAG =" + rioEditInt(status, 6));
 }
 
 std::string rifName8(std::string_view name) {

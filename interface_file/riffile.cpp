@@ -14,6 +14,7 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifchain.h"
 #include "interface_file/rifversion.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -45,8 +46,8 @@ bool isFileKind(std::string_view kind) {
 }
 
 std::string unitLabel(std::string_view kind, std::int64_t number) {
-  if (ftEqual(kind, kKindKaplin)) return " MD-file" + fmtI(number, 4);
-  return " Unit" + fmtI(number, 4);
+  if (ftEqual(kind, kKindKaplin)) return " MD-file" + rioEditInt(number, 4);
+  return " Unit" + rioEditInt(number, 4);
 }
 
 std::string kindText(std::string_view kind) {
@@ -76,7 +77,7 @@ void setUpKaplin() {
 void examineChain(std::int64_t F, bool input, int& IERR) {
   const RifCom& r = rifcom();
   auto emptyLine = [&]() {
-    if (r.printSwitch >= 1) rifPrint("     MD-file:" + fmtI(F, 5) + " is empty.");
+    if (r.printSwitch >= 1) rifPrint("     MD-file:" + rioEditInt(F, 5) + " is empty.");
   };
   RifChainWalk walk(F);
   for (int blocks = 0; blocks < kRifMaxBlocks; ++blocks) {
@@ -106,7 +107,7 @@ void examineChain(std::int64_t F, bool input, int& IERR) {
       continue;
     }
     if (b.name == "RESULTS") {
-      if (r.printSwitch >= 1) rifPrint("     MD-file:" + fmtI(F, 5) + " is direct access Results file.");
+      if (r.printSwitch >= 1) rifPrint("     MD-file:" + rioEditInt(F, 5) + " is direct access Results file.");
       return;
     }
     if (input && (b.name == "FILENAME" || b.name == "EXTEND")) {
@@ -204,7 +205,7 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   };
   if (IFILE < 1 || IFILE > r.mdFileCount || catStatus != 0) {
     errorLines();
-    rifPrint(" Illegal MD-file number=" + fmtI(IFILE, 5));
+    rifPrint(" Illegal MD-file number=" + rioEditInt(IFILE, 5));
     ftAssign(STATUS, "ERROR");
     return;
   }
@@ -251,7 +252,7 @@ void SFIL73(int& IIN, std::string_view CINKIND, int& IOUT, std::string_view COUT
   r.printSwitch = IPRINT;
   IERR = 0;
   if (r.printSwitch >= 3) {
-    rifPrint(" Maintenance unit" + fmtI(kaplState().ctrl.IW, 4) + " Printswitch" + fmtI(r.printSwitch, 4));
+    rifPrint(" Maintenance unit" + rioEditInt(kaplState().ctrl.IW, 4) + " Printswitch" + rioEditInt(r.printSwitch, 4));
     rifPrint("     Input  result file is " + kindText(CINKIND) + unitLabel(CINKIND, IIN));
     rifPrint("     Output result file is " + kindText(COUTKIND) + unitLabel(COUTKIND, IOUT));
   }
@@ -308,14 +309,14 @@ void CLOS73(int IOPT, int& IERR) {
       RifGroup& grp = r.groups[static_cast<std::size_t>(g - 1)];
       if (r.printSwitch >= 3)
         rifPrint("     CLOS73, Release of data group, IDGR: " +
-                 std::string(r.names[static_cast<std::size_t>(g - 1)].view()) + fmtI(grp.nref(), 8) +
-                 fmtI(rifIndOf(g), 8) + fmtI(grp.NWALL, 8));
+                 std::string(r.names[static_cast<std::size_t>(g - 1)].view()) + rioEditInt(grp.nref(), 8) +
+                 rioEditInt(rifIndOf(g), 8) + rioEditInt(grp.NWALL, 8));
       if (grp.IATAB > 0 && grp.temporary()) {
         int ierr = 0;
         UNSFRE(static_cast<int>(grp.IATAB), ierr);
         if (ierr != 0) {
           IERR = kRifNoScratchArray;
-          rifPrint(" *** ERROR CLOS73, FLAG=" + fmtI(IERR, 6) + " Scratch array not located.");
+          rifPrint(" *** ERROR CLOS73, FLAG=" + rioEditInt(IERR, 6) + " Scratch array not located.");
           return;
         }
       }
@@ -345,7 +346,7 @@ void CLOS73(int IOPT, int& IERR) {
   }
   if (c.IERR < 0) {
     IERR = kRifCloseFailed;
-    rifPrint(" *** ERROR CLOS73, FLAG=" + fmtI(IERR, 6) + " Error closing result file.");
+    rifPrint(" *** ERROR CLOS73, FLAG=" + rioEditInt(IERR, 6) + " Error closing result file.");
     return;
   }
   if (c.IERR > 0) c.IERR = 0;

@@ -10,6 +10,7 @@
 #include "filestore/kaplmsg.h"
 #include "filestore/slots.h"
 #include "interface_file/rif.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -42,8 +43,8 @@ void found(int g, std::string_view name, int& IND, int& NREF, int& IREC) {
   NREF = static_cast<int>(grp.nref());
   IREC = static_cast<int>(grp.irec());
   if (rifcom().printSwitch >= 4)
-    rifPrint("     Pointer table, IDGR: " + rifName8(name) + "  IND:" + fmtI(IND, 4) + "  NREF:" + fmtI(NREF, 2) +
-             "  IREC:" + fmtI(IREC, 2));
+    rifPrint("     Pointer table, IDGR: " + rifName8(name) + "  IND:" + rioEditInt(IND, 4) + "  NREF:" + rioEditInt(NREF, 2) +
+             "  IREC:" + rioEditInt(IREC, 2));
 }
 
 // Predefined name, or unknown: the common tail of both lookups. Returns
@@ -56,7 +57,7 @@ bool predefined(std::string_view name, int& NREF, int& IREC, int& IERR) {
   IREC = code % 100 / 10;
   IERR = kRifNoGroup;
   if (rifcom().printSwitch >= 4)
-    rifPrint("     Predefined data group, IDGR: " + rifName8(name) + "  NREF:" + fmtI(NREF, 2) + "  IREC:" + fmtI(IREC, 2));
+    rifPrint("     Predefined data group, IDGR: " + rifName8(name) + "  NREF:" + rioEditInt(NREF, 2) + "  IREC:" + rioEditInt(IREC, 2));
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "interface_file/rifseq.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -29,7 +30,7 @@ int ps() { return rifcom().printSwitch; }
 
 std::string extentsText(std::span<const int> ITAB, int width) {
   std::string t;
-  for (std::size_t k = 0; k < 3; ++k) t += fmtI(k < ITAB.size() ? ITAB[k] : 0, width);
+  for (std::size_t k = 0; k < 3; ++k) t += rioEditInt(k < ITAB.size() ? ITAB[k] : 0, width);
   return t;
 }
 
@@ -143,7 +144,7 @@ int makeTable(std::string_view name, int IND, RifGroup& g, std::span<const int> 
     g.NWALL = -1;
     const int status = takeScratchArray(name, g);
     if (status != 0) {
-      rifPrint(" *** ERROR PTAB73, FLAG=" + fmtI(status, 6) + " Scratch array not available.");
+      rifPrint(" *** ERROR PTAB73, FLAG=" + rioEditInt(status, 6) + " Scratch array not available.");
       return status;
     }
     return 0;
@@ -246,19 +247,19 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
       NREF = ITYP % 10;
     } else if (status != kRifNoGroup) {
       IERR = kRifCreateFailed;
-      rifPrint(" *** ERROR PTAB73, FLAG=" + fmtI(IERR, 6) + " Failure to create pointer table. IDGR: " + name +
-               fmtI(ITYP, 6) + extentsText(ITAB, 6));
+      rifPrint(" *** ERROR PTAB73, FLAG=" + rioEditInt(IERR, 6) + " Failure to create pointer table. IDGR: " + name +
+               rioEditInt(ITYP, 6) + extentsText(ITAB, 6));
       return;
     }
     if (NREF < 0 || NREF > 3) {
       IERR = kRifCreateFailed;
-      rifPrint(" *** ERROR PTAB73, FLAG=" + fmtI(IERR, 6) + " Failure to create pointer table. IDGR: " + name +
-               fmtI(ITYP, 6) + extentsText(ITAB, 6));
+      rifPrint(" *** ERROR PTAB73, FLAG=" + rioEditInt(IERR, 6) + " Failure to create pointer table. IDGR: " + name +
+               rioEditInt(ITYP, 6) + extentsText(ITAB, 6));
       return;
     }
     if (r.groupCount >= kRifMaxGroups) {
       IERR = kRifTooManyGroups;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + fmtI(IERR, 6) + " NGROUP:" + fmtI(r.groupCount, 4));
+      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6) + " NGROUP:" + rioEditInt(r.groupCount, 4));
       rifPrint("     Too many pointer tables. IDGR: " + name);
       return;
     }
@@ -269,8 +270,8 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     if (NREF == 3) product *= std::max(wanted[2], 1);
     if (NREF >= 2 && product > kRifMaxTableExtent) {
       IERR = kRifMaxReference;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + fmtI(IERR, 6));
-      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + fmtI(ITYP, 4) + " ITAB:" +
+      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
+      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + rioEditInt(ITYP, 4) + " ITAB:" +
                extentsText(ITAB, 6));
       return;
     }
@@ -282,8 +283,8 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     IND = rifIndOf(g);
     r.lastOutput = g;
     if (ps() >= 3) {
-      rifPrint("     Pointer table to be created. IDGR: " + name + " IND:" + fmtI(IND, 8));
-      rifPrint("     NTAB:" + fmtI(ntab, 8) + " NREF:" + fmtI(NREF, 8) + " IREC:" + fmtI(IREC, 8) + " ITAB:" +
+      rifPrint("     Pointer table to be created. IDGR: " + name + " IND:" + rioEditInt(IND, 8));
+      rifPrint("     NTAB:" + rioEditInt(ntab, 8) + " NREF:" + rioEditInt(NREF, 8) + " IREC:" + rioEditInt(IREC, 8) + " ITAB:" +
                extentsText(ITAB, 8));
     }
   } else {
@@ -325,8 +326,8 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     if (grp.nref() == 3) product *= std::max(wanted[2], 1);
     if (grp.nref() >= 2 && product > kRifMaxTableExtent) {
       IERR = kRifMaxReference;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + fmtI(IERR, 6));
-      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + fmtI(grp.NRTAB, 4) + " ITAB:" +
+      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
+      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + rioEditInt(grp.NRTAB, 4) + " ITAB:" +
                extentsText(wanted, 6));
       return;
     }
@@ -373,14 +374,14 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
       if (rifKaplFlag() == kKaplWriteProtected) return protectedLines("PTAB73", IERR);
       rifKaplClear();
       IERR = kRifReleaseFailed;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + fmtI(IERR, 6) + "     Error releasing pointer table.");
+      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6) + "     Error releasing pointer table.");
       return;
     }
   }
   updateDirectory(name, g);
   if (ps() >= 2) {
-    rifPrint("     Pointer table created. IDGR: " + name + " IND:" + fmtI(IND, 8));
-    rifPrint("     NREF:" + fmtI(g.nref(), 8) + "ITAB:" + extentsText(wanted, 8));
+    rifPrint("     Pointer table created. IDGR: " + name + " IND:" + rioEditInt(IND, 8));
+    rifPrint("     NREF:" + rioEditInt(g.nref(), 8) + "ITAB:" + extentsText(wanted, 8));
   }
 }
 
@@ -397,13 +398,13 @@ void PTCL73(std::string_view IDGR, int& IERR) {
   auto writeFailed = [&]() {
     rifKaplClear();
     IERR = kRifWriteTableFailed;
-    rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + fmtI(IERR, 6));
+    rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + rioEditInt(IERR, 6));
     rifPrint("     Error writing to pointer table.");
   };
   auto readFailed = [&]() {
     rifKaplClear();
     IERR = kRifReadTableFailed;
-    rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + fmtI(IERR, 6));
+    rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + rioEditInt(IERR, 6));
     rifPrint("     Error reading from pointer table.");
   };
   const std::int64_t nref = g.nref();
@@ -457,10 +458,10 @@ void PTCL73(std::string_view IDGR, int& IERR) {
           if (!rifAppendToChain(g.IFTAB, ntab, current[0], p, last)) {
             rifKaplClear();
             IERR = kRifHeaderOnFile;
-            rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + fmtI(IERR, 6));
+            rifPrint(" *** ERROR FROM PTCL73, ERROR FLAG=" + rioEditInt(IERR, 6));
             rifPrint("     Error in chaining of records. IDGR:" + name);
-            rifPrint(std::string(16, ' ') + fmtI(IND, 8) + fmtI(temp.IATAB, 8) + fmtI(g.IFTAB, 8) + fmtI(entry, 8) +
-                     fmtI(current[0], 8) + fmtI(p, 8) + fmtI(ref[0], 8) + fmtI(ref[1], 8));
+            rifPrint(std::string(16, ' ') + rioEditInt(IND, 8) + rioEditInt(temp.IATAB, 8) + rioEditInt(g.IFTAB, 8) + rioEditInt(entry, 8) +
+                     rioEditInt(current[0], 8) + rioEditInt(p, 8) + rioEditInt(ref[0], 8) + rioEditInt(ref[1], 8));
             return;
           }
           g.IPSEQ = last;
@@ -468,11 +469,11 @@ void PTCL73(std::string_view IDGR, int& IERR) {
         }
         IERR = kRifRecordExists;
         if (ps() >= 1) {
-          std::string line = "     Record is already established. IDGR:" + name + fmtI(nref, 8);
-          for (std::int64_t k = 0; k < nref; ++k) line += fmtI(ref[static_cast<std::size_t>(k)], 8);
+          std::string line = "     Record is already established. IDGR:" + name + rioEditInt(nref, 8);
+          for (std::int64_t k = 0; k < nref; ++k) line += rioEditInt(ref[static_cast<std::size_t>(k)], 8);
           rifPrint(line);
-          rifPrint(std::string(20, ' ') + fmtI(IND, 8) + fmtI(temp.IATAB, 8) + fmtI(g.IFTAB, 8) + fmtI(entry, 8) +
-                   fmtI(current[0], 8) + fmtI(p, 8));
+          rifPrint(std::string(20, ' ') + rioEditInt(IND, 8) + rioEditInt(temp.IATAB, 8) + rioEditInt(g.IFTAB, 8) + rioEditInt(entry, 8) +
+                   rioEditInt(current[0], 8) + rioEditInt(p, 8));
         }
       }
       done += m;
@@ -485,10 +486,10 @@ void PTCL73(std::string_view IDGR, int& IERR) {
   UNSFRE(static_cast<int>(temp.IATAB), err);
   if (err != 0) {
     IERR = kRifNoScratchArray;
-    rifPrint(" *** ERROR PTCL73, FLAG=" + fmtI(IERR, 6) + " Scratch array not available.");
+    rifPrint(" *** ERROR PTCL73, FLAG=" + rioEditInt(IERR, 6) + " Scratch array not available.");
   }
   updateDirectory(name, g);
-  if (ps() >= 2) rifPrint("     Pointer table completed. IDGR: " + name + fmtI(IND, 8));
+  if (ps() >= 2) rifPrint("     Pointer table completed. IDGR: " + name + rioEditInt(IND, 8));
 }
 
 void PHED73(std::string_view IDGR, int IND, int /*NREF: the group's own count governs*/, int& IERR) {
@@ -517,7 +518,7 @@ void PHED73(std::string_view IDGR, int IND, int /*NREF: the group's own count go
                                                                       {"         IFTAB", g.IFTAB},
                                                                       {"         NRTAB", g.NRTAB},
                                                                       {"         IPSEQ", g.IPSEQ}}};
-    for (const auto& [label, value] : fields) rifPrint(std::string(label) + fmtI(value, 10));
+    for (const auto& [label, value] : fields) rifPrint(std::string(label) + rioEditInt(value, 10));
     rifErrorReturn("PHED73", IERR);
   };
   if (ftTrimmed(name).empty()) return corrupt();
@@ -566,9 +567,9 @@ void PHED73(std::string_view IDGR, int IND, int /*NREF: the group's own count go
     const std::int64_t flag = rifKaplFlag();
     rifKaplClear();
     IERR = kRifAllocTableFailed;
-    rifPrint(" *** ERROR PHED73, FLAG=" + fmtI(IERR, 6) + " REZ ERROR FLAG=" + fmtI(flag, 6));
-    rifPrint("     Error in allocation of pointer table." + fmtI(F, 8) + fmtI(total, 12) + fmtI(nref, 8) +
-             fmtI(IND, 8));
+    rifPrint(" *** ERROR PHED73, FLAG=" + rioEditInt(IERR, 6) + " REZ ERROR FLAG=" + rioEditInt(flag, 6));
+    rifPrint("     Error in allocation of pointer table." + rioEditInt(F, 8) + rioEditInt(total, 12) + rioEditInt(nref, 8) +
+             rioEditInt(IND, 8));
     rifErrorReturn("PHED73", IERR);
     return;
   }
@@ -604,8 +605,8 @@ void CHNK73(std::string_view IDGR, std::span<const int> IREF, int, std::int64_t 
       return;
     }
     IERR = kRifAllocRecordFailed;
-    rifPrint(" *** ERROR CHNK73, FLAG=" + fmtI(IERR, 6) + " REZ ERROR FLAG=" + fmtI(flag, 6));
-    rifPrint("     Error in allocation of result file record." + rifName8(IDGR) + fmtI(IFILE, 8) + fmtI(NW, 8));
+    rifPrint(" *** ERROR CHNK73, FLAG=" + rioEditInt(IERR, 6) + " REZ ERROR FLAG=" + rioEditInt(flag, 6));
+    rifPrint("     Error in allocation of result file record." + rifName8(IDGR) + rioEditInt(IFILE, 8) + rioEditInt(NW, 8));
   };
   if (IFILE < 0) return;
   if (IFILE == 0) {

@@ -97,9 +97,9 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
 void destroyedLines(std::string_view name, std::int64_t pointer, std::int64_t nwg, std::int64_t nref,
                     std::span<const std::int64_t> refs) {
   rifPrint("     Record is empty or destroyed. IDGR:" + rifName8(name));
-  rifPrint("     POINTER:" + fmtI(pointer, 12) + " NWG:" + fmtI(nwg, 8));
-  std::string line = "     NREF:" + fmtI(nref, 8) + " IREF:";
-  for (std::int64_t r : refs) line += fmtI(r, 8);
+  rifPrint("     POINTER:" + rioEditInt(pointer, 12) + " NWG:" + rioEditInt(nwg, 8));
+  std::string line = "     NREF:" + rioEditInt(nref, 8) + " IREF:";
+  for (std::int64_t r : refs) line += rioEditInt(r, 8);
   rifPrint(line);
 }
 
@@ -227,8 +227,8 @@ void directRead(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IER
   if (st == kRifReadDirectFailed) {
     rifKaplClear();
     IERR = st;
-    rifPrint("     Error reading addressable results file." + rifName8(name) + fmtI(g.nref(), 8) + fmtI(g.irec(), 8) +
-             fmtI(rifGroupOf(IND), 8) + fmtI(r[0], 8));
+    rifPrint("     Error reading addressable results file." + rifName8(name) + rioEditInt(g.nref(), 8) + rioEditInt(g.irec(), 8) +
+             rioEditInt(rifGroupOf(IND), 8) + rioEditInt(r[0], 8));
     rifErrorReturn("GREC73", IERR);
     return;
   }
@@ -265,7 +265,7 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
   for (std::size_t k = 0; k < 3 && k < IREF.size() && static_cast<int>(k) < std::max(NREF, 1); ++k) ref[k] = IREF[k];
   auto refsText = [&](std::int64_t n) {
     std::string t;
-    for (std::int64_t k = 0; k < std::max<std::int64_t>(n, 1); ++k) t += fmtI(ref[static_cast<std::size_t>(k)], 8);
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(n, 1); ++k) t += rioEditInt(ref[static_cast<std::size_t>(k)], 8);
     return t;
   };
   if (ps() >= 3) rifPrint("     GRES73, IDGR: " + name + refsText(NREF));
@@ -279,7 +279,7 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
   RifGroup& g = rifGroupAt(IND);
   if (nref != 0 && NREF != nref) {
     rifPrint("     Wrong number of Reference values. IDGR:" + name);
-    rifPrint(" NIREF:" + fmtI(NREF, 8) + " NREF:" + fmtI(nref, 8));
+    rifPrint(" NIREF:" + rioEditInt(NREF, 8) + " NREF:" + rioEditInt(nref, 8));
     // The group's own count governs: its missing references read as 0.
     for (std::size_t k = static_cast<std::size_t>(std::clamp(NREF, 0, 3)); k < 3; ++k) ref[k] = 0;
     for (std::size_t k = 0; k < 3 && k < IREF.size(); ++k)
@@ -300,7 +300,7 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
   if (!valid || (g.temporary() && g.nref() >= 2)) {
     IERR = kRifOutsideTable;
     if (ps() >= 1)
-      rifPrint("     Reference outside pointer table. IDGR:" + name + " NREF:" + fmtI(g.nref(), 8) + " IREF:" +
+      rifPrint("     Reference outside pointer table. IDGR:" + name + " NREF:" + rioEditInt(g.nref(), 8) + " IREF:" +
                refsText(g.nref()));
     return;
   }
@@ -319,7 +319,7 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
   if (A <= 0) {
     IERR = kRifNoRecord;
     if (ps() >= 1)
-      rifPrint("     Record does not exist. IDGR:" + name + " NREF:" + fmtI(g.nref(), 8) + " IREF:" + refsText(g.nref()));
+      rifPrint("     Record does not exist. IDGR:" + name + " NREF:" + rioEditInt(g.nref(), 8) + " IREF:" + refsText(g.nref()));
     return;
   }
   if (g.irec() == 5) {
@@ -382,7 +382,7 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   };
   if (rifInputKind() != kKindKaplin) {
     IERR = kRifBadFileType;
-    rifPrint(" *** ERROR GNRC73, FLAG=" + fmtI(IERR, 6) + " Impossible file type for operation.");
+    rifPrint(" *** ERROR GNRC73, FLAG=" + rioEditInt(IERR, 6) + " Impossible file type for operation.");
     return;
   }
   const std::string name = rifName8(IDGR);
@@ -410,7 +410,7 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   auto failed = [&]() {
     rifKaplClear();
     IERR = kRifReadTableFailed;
-    rifPrint(" *** ERROR GNRC73, FLAG=" + fmtI(IERR, 6) + "     Error reading pointer table.");
+    rifPrint(" *** ERROR GNRC73, FLAG=" + rioEditInt(IERR, 6) + "     Error reading pointer table.");
   };
   // Counts the records of one run of entries (and their chains).
   std::int64_t count = 0;
@@ -455,7 +455,7 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   }
   if (!ok) return failed();
   NREC = static_cast<int>(std::min<std::int64_t>(count, 2147483647));
-  if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + fmtI(NREC, 8) + " IREF:" + fmtI(g.NWTAB, 8));
+  if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + rioEditInt(NREC, 8) + " IREF:" + rioEditInt(g.NWTAB, 8));
 }
 
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
@@ -511,8 +511,8 @@ void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TN
     if (start > NW) {
       IERR = kRifMaxReference;
       rifPrint("     Error decoding Text record, IDGR:" + name);
-      rifPrint("     IPB" + fmtI(start, 8) + " NWR" + fmtI(NW, 8) + " TNAME" + std::string(TNAME.data(), TNAME.size()));
-      rifPrint("     ILINE" + fmtI(line, 8));
+      rifPrint("     IPB" + rioEditInt(start, 8) + " NWR" + rioEditInt(NW, 8) + " TNAME" + std::string(TNAME.data(), TNAME.size()));
+      rifPrint("     ILINE" + rioEditInt(line, 8));
       rifErrorReturn("GTXT73", IERR);
       return false;
     }

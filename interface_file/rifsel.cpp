@@ -8,6 +8,7 @@
 #include "filestore/kaplmsg.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifchain.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -39,8 +40,8 @@ std::string textLine(const RifBlock& b) {
   std::string name = b.name;
   name.resize(8, ' ');
   std::string line = "     CSEL73, Text: " + name + " Record:";
-  for (int k = 1; k <= 4; ++k) line += fmtI(b.values[k], 12);
-  line += fmtI(0, 12);
+  for (int k = 1; k <= 4; ++k) line += rioEditInt(b.values[k], 12);
+  line += rioEditInt(0, 12);
   return line;
 }
 
@@ -63,7 +64,7 @@ bool readHeader(std::int64_t F, std::int64_t p, std::string& name, std::vector<s
 
 void headerMessage(std::int64_t F, std::int64_t p, std::string_view name) {
   rifPrint(" *** Pointer table header is empty or destroyed.");
-  rifPrint("     File:" + fmtI(F, 8) + " Pointer:" + fmtI(p, 12) + " Text:" + std::string(name));
+  rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12) + " Text:" + std::string(name));
 }
 
 enum class Walk { Found, NotFound, TooLong, ReadError };
@@ -100,14 +101,14 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
   std::vector<std::int64_t> header;
   if (!readHeader(F, p, name, header)) {
     rifPrint("     Error reading pointer table.");
-    rifPrint("     File:" + fmtI(F, 8) + " Pointer:" + fmtI(p, 12));
+    rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12));
     rifErrorReturn("CSEL73", kRifReadTableFailed);
     return kRifReadTableFailed;
   }
   if (ftTrimmed(name).empty()) {
     headerMessage(F, p, name);
     std::string line = "     Header:";
-    for (std::int64_t v : header) line += fmtI(v, 12);
+    for (std::int64_t v : header) line += rioEditInt(v, 12);
     rifPrint(line);
     return kRifBlankHeaderSkipped;
   }
@@ -124,8 +125,8 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
   if (IND > 0 && rifGroupAt(IND).IFTAB == F) {
     target = rifGroupOf(IND);
     if (r.printSwitch >= 3)
-      rifPrint("     CSEL73, Data group restored, IDGR: " + name + fmtI(IND, 8) + fmtI(g.NWTAB, 8) +
-               fmtI(g.NWALL, 8) + fmtI(p, 12));
+      rifPrint("     CSEL73, Data group restored, IDGR: " + name + rioEditInt(IND, 8) + rioEditInt(g.NWTAB, 8) +
+               rioEditInt(g.NWALL, 8) + rioEditInt(p, 12));
   } else {
     for (int k = 1; k <= r.groupCount && target == 0; ++k)
       if (r.names[static_cast<std::size_t>(k - 1)].blank()) target = k;
@@ -176,7 +177,7 @@ void CSEL73(int& IREF, int& IERR) {
   Walk w = findSet(F, IREF, directory, last);
   if (w == Walk::NotFound) {
     IERR = kRifSetNotFound;
-    if (r.printSwitch >= 1) rifPrint("     Specified Reference not found. IREF:" + fmtI(IREF, 8));
+    if (r.printSwitch >= 1) rifPrint("     Specified Reference not found. IREF:" + rioEditInt(IREF, 8));
     if (IREF != 1) return;
     IREF = 0;
     w = findSet(F, IREF, directory, last);
@@ -191,7 +192,7 @@ void CSEL73(int& IREF, int& IERR) {
     IERR = kRifSuperelementNotFound;
     rifKaplClear();
     if (r.printSwitch >= 1) {
-      rifPrint("     Superelement result data not found. IREF:" + fmtI(IREF, 8));
+      rifPrint("     Superelement result data not found. IREF:" + rioEditInt(IREF, 8));
       rifPrint(textLine(last));
     }
     rifErrorReturn("CSEL73", IERR);
@@ -200,7 +201,7 @@ void CSEL73(int& IREF, int& IERR) {
   if (w == Walk::ReadError) {
     IERR = kRifReadDirectFailed;
     rifPrint("     Error reading addressable result file.");
-    rifPrint("     File:" + fmtI(F, 8) + " Pointer:" + fmtI(last.position, 12));
+    rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(last.position, 12));
     rifErrorReturn("CSEL73", IERR);
     rifKaplClear();
     return;
@@ -213,7 +214,7 @@ void CSEL73(int& IREF, int& IERR) {
   if (!read) {
     IERR = kRifReadTableFailed;
     rifPrint("     Error reading pointer table.");
-    rifPrint("     File:" + fmtI(F, 8) + " Pointer:" + fmtI(directory, 12));
+    rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(directory, 12));
     rifErrorReturn("CSEL73", IERR);
     rifKaplClear();
     return;
@@ -231,7 +232,7 @@ void CSEL73(int& IREF, int& IERR) {
   if (!rifReadIntegers(F, dir.IPTAB + 1, pointers)) {
     IERR = kRifReadTableFailed;
     rifPrint("     Error reading pointer table.");
-    rifPrint("     File:" + fmtI(F, 8) + " Pointer:" + fmtI(dir.IPTAB, 12));
+    rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(dir.IPTAB, 12));
     rifErrorReturn("CSEL73", IERR);
     rifKaplClear();
     return;

@@ -52,8 +52,8 @@ struct Writer {
   void failed(int& IERR) {
     IERR = formatted ? kRifWriteFormattedFailed : kRifWriteUnformattedFailed;
     rifPrint(formatted ? "     Error writing to formatted results file." : "     Error writing to unformatted results file.");
-    rifPrint("     Status" + fmtI(ios, 6));
-    rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(IERR, 6) + fmtI(0, 6));
+    rifPrint("     Status" + rioEditInt(ios, 6));
+    rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rioEditInt(IERR, 6) + rioEditInt(0, 6));
   }
 };
 
@@ -97,9 +97,9 @@ void rifWriteDeclaration(std::string_view IDGR, std::span<const int> ITAB, int I
   }
   if (!ok) return w.failed(IERR);
   if (rifcom().printSwitch >= 2)
-    rifPrint("     Pointer table information stored. IDGR: " + std::string(IDGR) + fmtI(ITYP, 8) +
-             fmtI(ITAB.size() > 0 ? ITAB[0] : 0, 8) + fmtI(ITAB.size() > 1 ? ITAB[1] : 0, 8) +
-             fmtI(ITAB.size() > 2 ? ITAB[2] : 0, 8));
+    rifPrint("     Pointer table information stored. IDGR: " + std::string(IDGR) + rioEditInt(ITYP, 8) +
+             rioEditInt(ITAB.size() > 0 ? ITAB[0] : 0, 8) + rioEditInt(ITAB.size() > 1 ? ITAB[1] : 0, 8) +
+             rioEditInt(ITAB.size() > 2 ? ITAB[2] : 0, 8));
 }
 
 void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR) {

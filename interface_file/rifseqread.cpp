@@ -97,11 +97,11 @@ struct Reader {
     UXIOER(ios, text.span());
     if (formatted) {
       rifPrint("     Error reading formatted results file.");
-      rifPrint("     Status" + fmtI(ios, 6) + " Unit" + fmtI(unit, 6));
+      rifPrint("     Status" + rioEditInt(ios, 6) + " Unit" + rioEditInt(unit, 6));
     } else {
       rifPrint("     Error reading unformatted results file.");
-      rifPrint("     Status" + fmtI(ios, 6) + " Unit" + fmtI(unit, 6) + " Record length" +
-               fmtI(slot.valueRecordSize, 8));
+      rifPrint("     Status" + rioEditInt(ios, 6) + " Unit" + rioEditInt(unit, 6) + " Record length" +
+               rioEditInt(slot.valueRecordSize, 8));
     }
     rifPrint("     " + text.str());
     rifErrorReturn("GREC73", IERR);

@@ -14,6 +14,7 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "interface_file/rifseq.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -34,10 +35,10 @@ struct Call {
 };
 
 void closing(const Call& c) {
-  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(c.IERR, 6) + fmtI(rifKaplFlag(), 6));
+  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rioEditInt(c.IERR, 6) + rioEditInt(rifKaplFlag(), 6));
   if (ps() >= 0) {
-    std::string line = "     Pointer table error. IDGR:" + c.name + fmtI(c.nref, 8);
-    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+    std::string line = "     Pointer table error. IDGR:" + c.name + rioEditInt(c.nref, 8);
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
     rifPrint(line);
   }
 }
@@ -145,7 +146,7 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   }
   if (ps() > (c.nref == 0 ? 1 : 3)) {
     std::string line = "     PRES73, IDGR: " + c.name;
-    for (std::int64_t k = 0; k < c.nref; ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+    for (std::int64_t k = 0; k < c.nref; ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
     rifPrint(line);
   }
   // A reference number beyond the largest table is refused before any
@@ -160,8 +161,8 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
     if (c.ref[static_cast<std::size_t>(k)] > 0) continue;
     IERR = kRifZeroReference;
-    std::string line = "     Reference is zero or negative. IDGR:" + c.name + "  NREF:" + fmtI(c.nref, 8) + "  IREF:";
-    for (std::int64_t j = 0; j < std::max<std::int64_t>(c.nref, 1); ++j) line += fmtI(c.ref[static_cast<std::size_t>(j)], 8);
+    std::string line = "     Reference is zero or negative. IDGR:" + c.name + "  NREF:" + rioEditInt(c.nref, 8) + "  IREF:";
+    for (std::int64_t j = 0; j < std::max<std::int64_t>(c.nref, 1); ++j) line += rioEditInt(c.ref[static_cast<std::size_t>(j)], 8);
     rifPrint(line);
     closing(c);
     return;
@@ -179,7 +180,7 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
                                                                       {"IFTAB", g->IFTAB},
                                                                       {"NRTAB", g->NRTAB},
                                                                       {"IPSEQ", g->IPSEQ}}};
-    for (const auto& [label, v] : fields) rifPrint(std::string(9, ' ') + label + fmtI(v, 10));
+    for (const auto& [label, v] : fields) rifPrint(std::string(9, ' ') + label + rioEditInt(v, 10));
     closing(c);
     return;
   }
@@ -224,7 +225,7 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
       }
       g = &rifGroupAt(c.IND);
       IERR = kRifOutsideTable;
-      if (ps() > 0) rifPrint("     Pointer table extended." + c.name + fmtI(c.nref, 8));
+      if (ps() > 0) rifPrint("     Pointer table extended." + c.name + rioEditInt(c.nref, 8));
     }
     switch (c.nref) {
       case 2: P = g->IPTAB + (c.ref[0] - 1) * g->NWALL2 + c.ref[1]; break;
@@ -237,11 +238,11 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   if (!chained && Q != 0) {
     IERR = kRifRecordExists;
     if (ps() >= 0) {
-      std::string line = "     Record is already established. IDGR:" + c.name + fmtI(c.nref, 8);
-      for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += fmtI(c.ref[static_cast<std::size_t>(k)], 8);
+      std::string line = "     Record is already established. IDGR:" + c.name + rioEditInt(c.nref, 8);
+      for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
       rifPrint(line);
-      rifPrint(std::string(20, ' ') + fmtI(c.IND, 16) + fmtI(g->IATAB, 16) + fmtI(g->IFTAB, 16) + fmtI(P, 16) +
-               fmtI(Q, 16));
+      rifPrint(std::string(20, ' ') + rioEditInt(c.IND, 16) + rioEditInt(g->IATAB, 16) + rioEditInt(g->IFTAB, 16) + rioEditInt(P, 16) +
+               rioEditInt(Q, 16));
     }
     return;
   }
@@ -322,7 +323,7 @@ void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& 
   if (kind == kKindFormatted || kind == kKindUnformatted) return rifWriteSequential(CNAME, NW, RECORD, NDIM, IERR);
   IERR = kRifBadFileType;
   rifPrint("     Impossible file type.");
-  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + fmtI(IERR, 6) + fmtI(rifKaplFlag(), 6));
+  rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rioEditInt(IERR, 6) + rioEditInt(rifKaplFlag(), 6));
 }
 
 }  // namespace liskavor

@@ -43,7 +43,7 @@ class RifTest : public ::testing::Test {
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    kaplResetState();
+    kaplReset();
     rifReset();
     kaplState().lineSink = [this](KaplLineKind, std::int64_t, std::string_view text) {
       lines.emplace_back(text);
@@ -53,7 +53,7 @@ class RifTest : public ::testing::Test {
   void TearDown() override {
     int ierr = 0;
     CLOS73(1, ierr);
-    kaplResetState();
+    kaplReset();
     rifReset();
     zbOutBindStreams(stdout, stderr);
     std::fclose(out_);

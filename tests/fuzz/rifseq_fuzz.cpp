@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(path, data + 1, size - 1);
 
   rifReset();
-  kaplResetState(1000);
+  kaplReset(1000);
   kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
   RioOpenSpec spec;
   spec.file = path;

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = gDir + "/in.uin";
   writeFile(path, data + 1, size - 1);
 
-  kaplResetState(200000);
+  kaplReset(200000);
   rifReset();
   kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
   int ncda = 10;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CLOS73(1, ierr);
   kaplState().ctrl.IERR = 0;
-  kaplResetState(100);
+  kaplReset(100);
   rifReset();
   return 0;
 }
