@@ -629,13 +629,11 @@ int store(bool change) {
 
   // The shape list.
   std::vector<std::string> shapes;
+  // The old cells' own shape functions go with the old row.
+  if (change && oldKind == kAllParam && !sameRow) deleteShapeFunctions(f, old.spc);
   if (in.kind == kAllParam) {
     std::vector<std::string> reuse;
-    if (sameRow) {
-      reuse = old.spc;
-    } else if (change && oldKind == kAllParam) {
-      deleteShapeFunctions(f, old.spc);
-    }
+    if (sameRow) reuse = old.spc;
     if (writeShapeFunctions(in, f, reuse, shapes) != kMoCbkDone) return kMoCbkRefused;
   } else {
     shapes.assign(static_cast<std::size_t>(n), std::string(in.kind == kIssc ? kIsscShape : kPmShape));

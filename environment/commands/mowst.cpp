@@ -185,13 +185,10 @@ int moFreeFunctionNumber(const MoFunIds& f, std::string_view prefix, int first,
     if (std::find(taken.begin(), taken.end(), n) != taken.end()) continue;
     if (moFunRow(f, std::string(prefix) + std::to_string(n)) == JNOADR) return n;
   }
-  MSGPUT("No free function name");
-  MSGAPT(1, prefix);
-  MSGAPT(0, "1 ...");
-  MSGAPT(1, prefix);
-  MSGAPI(0, kMoLastFunctionNumber);
-  MSGAPT(0, ":");
-  MSGPUT("the last number has four digits.");
+  // Every name up to the last four-digit number is taken.
+  const int next = std::max(first, kMoLastFunctionNumber + 1);
+  MSGPUT("The next function name " + std::string(prefix) + std::to_string(next) + " has more than four digits;");
+  MSGPUT("no such function can be added");
   MSGUSE(kMoSevRefusal);
   return -1;
 }

@@ -186,6 +186,19 @@ TEST_F(MoassnTest, GammaTwoAfterTheDefaultJonswapIsTheSecondRow) {
   }
 }
 
+TEST_F(MoassnTest, AFifthDigitIsRefused) {
+  ASSERT_EQ(createScatter("S1", {1}, {5}, {1}), 0);
+  addFunction("PDJO9999", "WAV-SHA-JONSWAP", {9999, 1, 0.07f, 0.09f});
+  EXPECT_EQ(assignShape("S1", "Jonswap"), 1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The next function name PDJO10000 has more than four digits;"), std::string::npos) << shown;
+  EXPECT_EQ(stored("S1")->spc, (std::vector<std::string>{"PDPM1"}));
+  EXPECT_EQ(names("FUN.NAM", "WAV-SHA-JONSWAP", 8), (std::vector<std::string>{"PDJO9999"}));
+  // The same parameters find the existing row.
+  EXPECT_EQ(assignShape("S1", "Jonswap", {1, 0.07f, 0.09f}), 0);
+  EXPECT_EQ(stored("S1")->spc, (std::vector<std::string>{"PDJO9999"}));
+}
+
 TEST_F(MoassnTest, PartTakesTheCellsInsideTheBoundsIncluded) {
   ASSERT_EQ(createScatter("P", {1.0f, 1.5f, 1.5f, 1.5f, 2.0f}, {4, 5, 6, 7, 6}, {0.2f, 0.2f, 0.2f, 0.2f, 0.2f}), 0);
   ASSERT_EQ(assignShape("P", "Jonswap", {3.3f, 0.07f, 0.09f}, {5, 4}, std::array<float, 4>{1.5f, 1.5f, 5.0f, 6.0f}),
