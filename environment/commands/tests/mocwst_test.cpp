@@ -437,6 +437,20 @@ TEST_F(AllParamTest, ShapeFunctionsTakeTheNextFreeNumbers) {
   }
 }
 
+TEST_F(AllParamTest, AShapeFunctionDeletedElsewhereIsReportedWhenShown) {
+  ASSERT_EQ(create("AP", 2), 0);
+  DEDYRD(ids("FUN.NAM").first, row("FUN.NAM", "PDOH2"));
+  messages();
+  ASSERT_EQ(load("AP"), 0);
+  EXPECT_NE(messages().find("The shape function PDOH2 of the diagram does not exist"), std::string::npos);
+  EXPECT_EQ(reals("PShs"), (std::vector<float>{1.5f, 0.0f}));
+  // Accepting again gives the cell a new function.
+  ASSERT_EQ(call(MOCCRE, "Cha+WSt+Acc"), 0);
+  const auto s = stored("AP");
+  EXPECT_EQ(s->spc[0], "PDOH1");
+  EXPECT_GE(row("FUN.NAM", s->spc[1]), 0);
+}
+
 TEST_F(AllParamTest, ChangeKeepsOrRenumbersTheShapeFunctions) {
   ASSERT_EQ(create("AP", 3), 0);
   ASSERT_EQ(load("AP"), 0);

@@ -259,6 +259,28 @@ TEST_F(PreparedModelTest, LinearAndPiecewiseDistributions) {
   EXPECT_NE(messages().find("does not exist"), std::string::npos);
 }
 
+TEST_F(PreparedModelTest, DirectionsAreOfferedOnlyWhenThereAreSome) {
+  ZbAiClear();
+  EXPECT_EQ(call(MOCASS, "Ass+IWa+Dir+Fil"), 1);
+  EXPECT_NE(messages().find("No deterministic wave directions exist"), std::string::npos);
+  putReal("WavDir", 0.0f);
+  EXPECT_EQ(call(MOCASS, "Ass+IWa+Dir+Upd"), 1);
+  EXPECT_NE(messages().find("No deterministic wave directions exist"), std::string::npos);
+  addDirection(90.0f, {4, 2});
+  addDirection(-30.0f, {4, 2});
+  ZbAiClear();
+  ASSERT_EQ(call(MOCASS, "Ass+IWa+Dir+Fil"), 0);
+  EXPECT_EQ(reals("WavDir"), (std::vector<float>{-30.0f, 90.0f}));
+  ASSERT_EQ(call(MOCASS, "Ass+IWa+Upd"), 0);
+  EXPECT_EQ(validity("OccVec"), 0);
+  // A direction without occurrences shows none.
+  ZbAiClear();
+  putReal("WavDir", -30.0f);
+  ASSERT_EQ(call(MOCASS, "Ass+IWa+Dir+Upd"), 0);
+  EXPECT_TRUE(undefinedMark("Total"));
+  EXPECT_TRUE(undefinedMark("OccVec"));
+}
+
 TEST_F(PreparedModelTest, EarthquakeAssignmentsMakeTheirRow) {
   ZbAiClear();
   putText("GloDir", "X");
