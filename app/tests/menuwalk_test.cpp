@@ -158,6 +158,7 @@ constexpr const char* kNoDevice = "refused: no graphics device is available";
 constexpr const char* kAbandoned = "abandoned: no value a new model takes";
 constexpr const char* kNotAvailable = "refused: its worker is not available in this version";
 constexpr const char* kExplained = "refused with the application's reason (nothing to work on in a new model)";
+constexpr const char* kNoCells = "refused: a diagram without cells";
 
 // Values tried, in order, for a field that shows no value: a number, a
 // name, and the one data set of a new model.
@@ -174,6 +175,7 @@ std::string outcomeOf(const std::string& shown, bool journalled, bool abandoned,
   if (has("The graphics device ") && has(" is not available.")) return kNoDevice;
   if (has(" is not available in this version.")) return kNotAvailable;
   if (!journalled && (has("   ** ") || has("    * "))) return kExplained;
+  if (has("No cells in the diagram specified. The")) return kNoCells;
   if (journalled) return kCompleted;
   return noLog ? kNoLog : kSilent;
 }
@@ -197,7 +199,11 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     // Lists without a default: the walk answers with the shown value or
     // its fallbacks, none of which names wave statistics.
     {"ASSIGN WAVE-SPREADING-FUNCTION", kAbandoned},
+    {"ASSIGN WAVE-SPECTRUM-SHAPE", kAbandoned},
+    {"CHANGE WAVE-STATISTICS", kAbandoned},
     {"DELETE WAVE-STATISTICS", kAbandoned},
+    // The walk types no cells, and a diagram needs at least one.
+    {"CREATE WAVE-STATISTICS", kNoCells},
     // Completed; its journal line is long enough to go on in a
     // continuation line.
     {"CREATE SN-CURVE", kCompleted},

@@ -270,18 +270,4 @@ void MOCDEL(FText action, int& status) {
   });
 }
 
-// Workers that later work brings: until then each refuses every action
-// under its own name, as it will refuse the actions it does not know.
-void MOCWST(FText action, int& status) { moIllegalAction("MOCWST", action, status); }
-void MOCEQS(FText action, int& status) { moIllegalAction("MOCEQS", action, status); }
-void MOCEQD(FText action, int& status) { moIllegalAction("MOCEQD", action, status); }
-void MOAEQD(FText action, int& status) { moIllegalAction("MOAEQD", action, status); }
-void MOAEQS(FText action, int& status) { moIllegalAction("MOAEQS", action, status); }
-void MOAWDP(FText action, int& status) { moIllegalAction("MOAWDP", action, status); }
-void MOAWSS(FText action, int& status) { moIllegalAction("MOAWSS", action, status); }
-void MOAWSF(FText action, int& status) { moIllegalAction("MOAWSF", action, status); }
-void MOAWST(FText action, int& status) { moIllegalAction("MOAWST", action, status); }
-void MOAINW(FText action, int& status) { moIllegalAction("MOAINW", action, status); }
-void MOASNT(FText action, int& status) { moIllegalAction("MOASNT", action, status); }
-
 }  // namespace liskavor

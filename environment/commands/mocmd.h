@@ -82,6 +82,13 @@ void MOAWST(FText action, int& status);
 void MOAINW(FText action, int& status);
 void MOASNT(FText action, int& status);
 
+// The thickness correction of an S-N curve: "GET" reads its three
+// values (reference thickness, cut-off thickness, exponent), "PUT" stores
+// them (all 0 unless the reference is above 0). Status -1 when no S-N
+// curve has the name, -2 for another action, each after a message; left
+// alone on success.
+void MOTSNC(std::string_view action, std::string_view name, std::span<float> thi, int& status);
+
 // The DELETE workers.
 void MODLSN(FText action, int& status);
 void MODLWS(FText action, int& status);
@@ -109,6 +116,10 @@ int MOTXIX(std::string_view text, std::span<const std::string_view> texts, int c
 // second line, severity 5; status 1.
 void moIllegalAction(std::string_view routine, FText action, int& status);
 
+// "Function ... already exists" / "as function type: ...", severity 2, and
+// a new try of the dialog.
+void moFunctionExists(std::string_view name, std::string_view type);
+
 // The row whose key ("TAB.NAM") is the name, and its table; JNOADR (-1)
 // when there is none or the model has no such table.
 int moFindRow(std::string_view keyField, std::string_view name, int& idtab);
@@ -127,6 +138,16 @@ struct MoSnCurve {
   std::array<float, 3> thi{};
   float slk = 0.0f;
   float logK0 = 0.0f;
+};
+
+// The CHANGE WAVE-STATISTICS dialog's memory of the object whose name was
+// chosen last, kept for each kind (scatter, ISSC, Nordenstrom,
+// all-parameter): its row and, for the diagrams, the form in which its
+// cells were shown.
+struct MoWstMemory {
+  std::array<int, 4> row{-1, -1, -1, -1};
+  std::array<int, 4> cells{};
+  std::array<bool, 4> occurrences{};
 };
 
 // Identifiers of a table's fields, found by name once per opening.
@@ -158,6 +179,8 @@ struct MoCmdCom {
   bool spreadingDeleted = false;
   // The kept S-N curve.
   MoSnCurve curve;
+  // The wave statistics CHANGE memory.
+  MoWstMemory wst;
   // Field identifiers.
   MoFieldIds snc;  // NAM TXT TYP OPT PAR THI SLK
   MoFieldIds dwd;  // DIR ANG

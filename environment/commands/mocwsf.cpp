@@ -58,14 +58,7 @@ Type functionType(const Name& name, Texts* texts = nullptr, float* parameter = n
   return type;
 }
 
-void alreadyExists(const Name& name, const Type& type) {
-  MSGPUT("Function $$$$$$$$$$$$ already exists");
-  MSGPTS(name.trimmed());
-  MSGPUT("as function type: $$$$$$$$$$$$$$$$");
-  MSGPTS(type.trimmed());
-  MSGUSE(kMoSevRefusal);
-  XSNTRY(1);
-}
+void alreadyExists(const Name& name, const Type& type) { moFunctionExists(name.view(), type.view()); }
 
 int readName(Name& name) {
   int xs = kXsOk;

@@ -152,5 +152,59 @@ rc=$?
 printf 'DELETE WAVE-STATISTICS ?\n' | run M3 nostats.txt
 grep -q "KEL-NA" nostats.txt && fail "KEL-NA is still offered"
 
+# 6. Wave statistics: occurrences shown again, probabilities with their
+# total, a Nordenstrom model reopened, spreading kept through a CHANGE of
+# the number of cells.
+new_model M4
+{
+  cat <<'EOF'
+CREATE WAVE-STATISTICS OC1 'three cells' SCATTER-DIAGRAM OCCURENCE ( 1 5 3 2 6 1 3 7 4 )
+CREATE WAVE-STATISTICS PR1 'probabilities' SCATTER-DIAGRAM PROBABILITY ( 1.0 5 0.5 1.0005 6 0.2 1.002 7 0.28 )
+CHANGE WAVE-STATISTICS OC1 'three cells' SCATTER-DIAGRAM ( LIST )
+CREATE WAVE-STATISTICS NS1 nord NORDENSTROM ( 4 0.2 0.5 1.1 1.4 6 0.5 1.0 1.2 1.5 8 0.3 1.5 1.3 1.6 ) 20 LOG-NORMAL 3 2.83 0.44 0.12 11 21.0 1.68 0.75 0.143
+CREATE WAVE-SPREADING-FUNCTION SP1 cosine COSINE-POWER 2
+ASSIGN WAVE-SPREADING-FUNCTION OC1 SP1 ALL
+CHANGE WAVE-STATISTICS OC1 'four cells' SCATTER-DIAGRAM ( 1 5 3 2 6 1 3 7 4 4 8 2 )
+ASSIGN WAVE-SPREADING-FUNCTION OC1 ?
+
+
+CHANGE WAVE-STATISTICS NS1 ?
+EOF
+  for i in $(seq 14); do echo; done
+  echo EXIT
+} | run M4 wst.txt
+rc=$?
+[ "$rc" -eq 0 ] || fail "wave statistics session: exit code $rc"
+expect_line wst.txt "Total probability of scatter diagram PR1 is:  0.980"
+refute_line wst.txt "Total probability of scatter diagram OC1"
+python3 - wst.txt <<'PY' || fail "the occurrences are not shown again"
+import re, sys
+rows = re.findall(r'^([0-9.]+) +([0-9.]+) +([0-9]+) *$', open(sys.argv[1]).read(), re.M)
+assert [(float(h), float(t), int(n)) for h, t, n in rows] == [(1, 5, 3), (2, 6, 1), (3, 7, 4)], rows
+PY
+expect_line wst.txt "The number of wave statistics data for OC1 has changed. Check assigned"
+expect_line wst.txt "Wave Spreading? /SP1/"
+expect_line wst.txt "TZ Distribution? /LOG-NORMAL/"
+expect_line wst.txt "Steepness? /0.143/"
+
+# 7. Refused diagrams, each in a run of its own.
+refused() {
+  local out="$1" line="$2"
+  shift 2
+  printf '%s\nEXIT\n' "$line" | run M4 "$out"
+  local rc=$?
+  [ "$rc" -eq 1 ] || fail "'$line': exit code $rc, expected 1"
+  for text in "$@"; do expect_line "$out" "$text"; done
+}
+refused nocells.txt "CREATE WAVE-STATISTICS NC x SCATTER-DIAGRAM PROBABILITY ( )" \
+  "No cells in the diagram specified. The" "scatter diagram is not stored"
+refused total0.txt "CREATE WAVE-STATISTICS Z0 x SCATTER-DIAGRAM OCCURENCE ( 1 5 0 2 6 0 )" \
+  "The total number of occurrences is not above 0. The" "scatter diagram is not stored"
+refused negative.txt "CREATE WAVE-STATISTICS N1 x SCATTER-DIAGRAM OCCURENCE ( 1 5 3 2 6 -1 )" \
+  "The number of occurrences of cell   2 is negative. The" "scatter diagram is not stored"
+refused kelna.txt "CHANGE WAVE-STATISTICS KEL-NA ?" "KEL-NA scatter can not be changed."
+printf 'CHANGE WAVE-STATISTICS ?\n' | run M4 names.txt
+for name in Z0 N1 NC; do grep -q "\b$name\b" names.txt && fail "the refused $name was stored"; done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "molib: all checks passed"

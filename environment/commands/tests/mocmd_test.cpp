@@ -85,7 +85,7 @@ TEST_F(MocmdTest, UnknownActionsAreRefusedByTheRoutineThatMeetsThem) {
       {MOCDEL, "Cre+SNC+Upd", "MODLSN"},
       {MOCDEL, "Del+WaS+Pck", "MODLWS"},
       {MOCCRE, "Cre+WSF+Pck", "MOCWSF"},
-      {MOCCRE, "Cre+WSt+Acc", "MOCWST"},
+      {MOCCRE, "Cre+WSt+Pck", "MOCWST"},
       {MOCLST, "SNCusers+Fil", "MOCLST"},
   };
   for (const Case& c : cases) {
