@@ -174,8 +174,8 @@ std::string outcomeOf(const std::string& shown, bool journalled, bool abandoned,
   if (has("Cannot start web browser") || has("Cannot find status list program")) return kNoProgram;
   if (has("The graphics device ") && has(" is not available.")) return kNoDevice;
   if (has(" is not available in this version.")) return kNotAvailable;
-  if (!journalled && (has("   ** ") || has("    * "))) return kExplained;
   if (has("No cells in the diagram specified. The")) return kNoCells;
+  if (!journalled && (has("   ** ") || has("    * "))) return kExplained;
   if (journalled) return kCompleted;
   return noLog ? kNoLog : kSilent;
 }
@@ -190,12 +190,6 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"HELP USER-MANUALS-ON-WEB", kNoProgram},
     {"HELP STATUS-LISTS-ON-WEB", kNoProgram},
     {"HELP STATUS-LIST-PROGRAM", kNoProgram},
-    // Only the dummy display device is offered so far; with no hardcopy
-    // driver the plot list is empty and the accept of the plot settings
-    // refuses for want of a device, saying so.
-    {"SET PLOT COLOUR", kNoDevice},
-    {"SET PLOT FORMAT", kEmptyList},
-    {"SET PLOT PAGE-SIZE", kNoDevice},
     // Lists without a default: the walk answers with the shown value or
     // its fallbacks, none of which names wave statistics.
     {"ASSIGN WAVE-SPREADING-FUNCTION", kAbandoned},
@@ -204,6 +198,10 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"DELETE WAVE-STATISTICS", kAbandoned},
     // The walk types no cells, and a diagram needs at least one.
     {"CREATE WAVE-STATISTICS", kNoCells},
+    // The walk's spectrum took the name the spreading function is offered
+    // ("1"), so the function is refused and none exists to delete.
+    {"CREATE WAVE-SPREADING-FUNCTION", kAbandoned},
+    {"DELETE WAVE-SPREADING-FUNCTION", kAbandoned},
     // Completed; its journal line is long enough to go on in a
     // continuation line.
     {"CREATE SN-CURVE", kCompleted},
@@ -220,7 +218,6 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"CREATE SHORT-TERM-RESPONSE", kAbandoned},
     {"CREATE WORKABILITY", kAbandoned},
     {"DELETE SPEED-REDUCTION-DATA", kAbandoned},
-    {"DELETE WAVE-SPECTRUM", kAbandoned},
     {"DELETE WORKABILITY-ANALYSIS", kAbandoned},
     {"RUN EQUATION-SOLVER", kAbandoned},
 };
