@@ -13,8 +13,8 @@ namespace {
 
 class ReadTest : public RifTest {
  protected:
-  void load(const std::string& spec, const std::string& keyword = "READ") {
-    writeAndOpen("r.uin", spec, keyword);
+  void load(const std::string& layout, const std::string& keyword = "READ") {
+    writeAndOpen("r.uin", layout, keyword);
     int iref = 0, ierr = 0;
     CSEL73(iref, ierr);
     ASSERT_EQ(ierr, 0);

@@ -91,10 +91,10 @@ class RifTest : public ::testing::Test {
   }
 
   // Writes a fixture and opens it for reading.
-  static void writeAndOpen(const std::string& name, const std::string& spec, const std::string& keyword = "READ") {
+  static void writeAndOpen(const std::string& name, const std::string& layout, const std::string& keyword = "READ") {
     std::vector<UinSet> sets;
     std::string error;
-    ASSERT_TRUE(readUinSpec(spec, sets, error)) << error;
+    ASSERT_TRUE(readUinLayout(layout, sets, error)) << error;
     ASSERT_TRUE(writeUinFile(name, sets, error)) << error;
     ASSERT_EQ(open(name, keyword), "RESULTS");
   }

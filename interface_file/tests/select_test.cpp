@@ -136,7 +136,7 @@ TEST_F(SelectTest, HierarchyGroupsSurviveAChangeOfSet) {
 
 TEST_F(SelectTest, DamagedDirectories) {
   struct Case {
-    const char* spec;
+    const char* layout;
     int status;
     int groups;
   } cases[] = {
@@ -147,9 +147,9 @@ TEST_F(SelectTest, DamagedDirectories) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.layout);
     const std::string name = "d" + std::to_string(++n) + ".uin";
-    writeAndOpen(name, c.spec);
+    writeAndOpen(name, c.layout);
     int iref = 0, ierr = 0;
     CSEL73(iref, ierr);
     EXPECT_EQ(ierr, c.status);

@@ -14,12 +14,12 @@ namespace {
 class SeqReadTest : public RifTest {
  protected:
   void select(const std::string& file, bool formatted) {
-    RioOpenSpec spec;
-    spec.file = file;
-    spec.status = RioStatus::Old;
-    spec.form = formatted ? RioForm::Formatted : RioForm::Unformatted;
+    RioOpenSpec opening;
+    opening.file = file;
+    opening.status = RioStatus::Old;
+    opening.form = formatted ? RioForm::Formatted : RioForm::Unformatted;
     int ios = 0;
-    rioOpen(20, spec, ios);
+    rioOpen(20, opening, ios);
     ASSERT_EQ(ios, 0);
     int in = 20, none = 0, ierr = 0;
     SFIL73(in, formatted ? "FORMATTED" : "UNFORMATTED", none, "DEFAULT", 0, ierr);

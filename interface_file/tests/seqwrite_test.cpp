@@ -13,12 +13,12 @@ namespace {
 class SeqWriteTest : public RifTest {
  protected:
   void output(const std::string& file, bool formatted) {
-    RioOpenSpec spec;
-    spec.file = file;
-    spec.status = RioStatus::Unknown;
-    spec.form = formatted ? RioForm::Formatted : RioForm::Unformatted;
+    RioOpenSpec opening;
+    opening.file = file;
+    opening.status = RioStatus::Unknown;
+    opening.form = formatted ? RioForm::Formatted : RioForm::Unformatted;
     int ios = 0;
-    rioOpen(21, spec, ios);
+    rioOpen(21, opening, ios);
     ASSERT_EQ(ios, 0);
     int none = 0, out = 21, ierr = 0;
     SFIL73(none, "DEFAULT", out, formatted ? "FORMATTED" : "UNFORMATTED", 0, ierr);

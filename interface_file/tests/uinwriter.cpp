@@ -179,7 +179,7 @@ bool writeUinFile(const std::string& path, const std::vector<UinSet>& sets, std:
   return ok;
 }
 
-bool readUinSpec(const std::string& text, std::vector<UinSet>& sets, std::string& error) {
+bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;

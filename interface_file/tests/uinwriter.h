@@ -39,7 +39,7 @@ bool writeUinFile(const std::string& path, const std::vector<UinSet>& sets, std:
 // Reads a fixture description: lines "SET n", "GROUP name code e1 e2 e3",
 // "RECORD v1 v2 ..." (values, v1 the count), "BLANKHEADER", "BIAS n";
 // "#" starts a comment.
-bool readUinSpec(const std::string& text, std::vector<UinSet>& sets, std::string& error);
+bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::string& error);
 
 // Starts the toolkit quietly for a tool (one MD-file on unit 12).
 bool startToolkitForTool();

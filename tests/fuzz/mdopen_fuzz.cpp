@@ -23,29 +23,16 @@
 #include "filestore/kaplstart.h"
 #include "filestore/mdfile.h"
 #include "filestore/mdxfer.h"
-#include "foundation/messag.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace {
 
 std::string gDir;
 
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/mdopen_fuzz.XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) std::abort();
-  gDir = dir;
-  int nstars = 5, mstaru = 5;
-  liskavor::MESSAG(6, nstars, mstaru);
+  gDir = liskavor::fuzzScratchSetUp("mdopen_fuzz");
   return 0;
 }
 
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string status = kStatus[choice & 7];
   const std::int64_t unit = (choice & 8) ? 12 : 0;
   const std::string path = gDir + ((choice & 16) ? "/in.uin" : "/in.md");
-  writeFile(path, data + 1, size - 1);
+  fuzzWriteFile(path, data + 1, size - 1);
 
   kaplReset(60000);
   KaplState& s = kaplState();

@@ -16,31 +16,18 @@
 #include <vector>
 
 #include "filestore/kaplctrl.h"
-#include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "platform/recio.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace {
 
 std::string gDir;
 
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/rifseq_fuzz.XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) std::abort();
-  gDir = dir;
-  int nstars = 5, mstaru = 5;
-  liskavor::MESSAG(6, nstars, mstaru);
+  gDir = liskavor::fuzzScratchSetUp("rifseq_fuzz");
   return 0;
 }
 
@@ -50,17 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool unformatted = (data[0] & 1) != 0;
   const int ndim = (data[0] & 2) != 0 ? 9 : 10000;
   const std::string path = gDir + "/in.rif";
-  writeFile(path, data + 1, size - 1);
+  fuzzWriteFile(path, data + 1, size - 1);
 
   rifReset();
   kaplReset(1000);
   kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
-  RioOpenSpec spec;
-  spec.file = path;
-  spec.status = RioStatus::Old;
-  spec.form = unformatted ? RioForm::Unformatted : RioForm::Formatted;
+  RioOpenSpec opening;
+  opening.file = path;
+  opening.status = RioStatus::Old;
+  opening.form = unformatted ? RioForm::Unformatted : RioForm::Formatted;
   int ios = 0;
-  rioOpen(20, spec, ios);
+  rioOpen(20, opening, ios);
   if (ios != 0) return 0;
   int in = 20, none = 0, ierr = 0;
   SFIL73(in, unformatted ? "UNFORMATTED" : "FORMATTED", none, "DEFAULT", 0, ierr);

@@ -19,20 +19,13 @@
 #include <vector>
 
 #include "filestore/kaplctrl.h"
-#include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace {
 
 std::string gDir;
-
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 // Reads the first entries of a group's table and follows a few chains.
 void walkGroup(const liskavor::RifGroup& g) {
@@ -61,13 +54,7 @@ void walkGroup(const liskavor::RifGroup& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/uin_fuzz.XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) std::abort();
-  gDir = dir;
-  int nstars = 5, mstaru = 5;
-  liskavor::MESSAG(6, nstars, mstaru);
+  gDir = liskavor::fuzzScratchSetUp("uin_fuzz");
   return 0;
 }
 
@@ -76,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t choice = data[0];
   const std::string path = gDir + "/in.uin";
-  writeFile(path, data + 1, size - 1);
+  fuzzWriteFile(path, data + 1, size - 1);
 
   kaplReset(200000);
   rifReset();

@@ -142,12 +142,12 @@ constexpr int kOutUnit = 21;
 constexpr int kMaxWords = 10000;
 
 bool openUnit(int unit, const std::string& path, Encoding e, bool output) {
-  RioOpenSpec spec;
-  spec.file = path;
-  spec.status = output ? RioStatus::Unknown : RioStatus::Old;
-  spec.form = e == Encoding::Formatted ? RioForm::Formatted : RioForm::Unformatted;
+  RioOpenSpec opening;
+  opening.file = path;
+  opening.status = output ? RioStatus::Unknown : RioStatus::Old;
+  opening.form = e == Encoding::Formatted ? RioForm::Formatted : RioForm::Unformatted;
   int ios = 0;
-  rioOpen(unit, spec, ios);
+  rioOpen(unit, opening, ios);
   if (ios == 0 && output) rioEndfile(unit, ios);
   return ios == 0;
 }

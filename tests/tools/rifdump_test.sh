@@ -7,7 +7,7 @@ uinwrite="$1"
 rifdump="$2"
 src="$3"
 rm -f box.uin box.uin.bak
-"$uinwrite" "$src/box.spec" box.uin
+"$uinwrite" "$src/box.layout" box.uin
 fail=0
 expect() {  # expect OUTPUT-FILE LINE
   if ! grep -qxF -- "$2" "$1"; then

@@ -1,5 +1,5 @@
-// uinwrite SPEC OUT: writes the direct-access interface file that the
-// fixture description SPEC gives (see interface_file/tests/uinwriter.h). Test-only.
+// uinwrite LAYOUT OUT: writes the direct-access interface file that the
+// fixture layout LAYOUT gives (see interface_file/tests/uinwriter.h). Test-only.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   using namespace liskavor;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: uinwrite SPEC OUT\n");
+    std::fprintf(stderr, "usage: uinwrite LAYOUT OUT\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
   std::vector<UinSet> sets;
   std::string error;
-  if (!in || !readUinSpec(text.str(), sets, error)) {
+  if (!in || !readUinLayout(text.str(), sets, error)) {
     std::fprintf(stderr, "uinwrite: %s\n", error.empty() ? "cannot read the description" : error.c_str());
     return 1;
   }

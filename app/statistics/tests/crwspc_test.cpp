@@ -13,7 +13,7 @@
 #include "app/pcdelf.h"
 #include "app/rslstk.h"
 #include "app/rsmac.h"
-#include "app/statistics/tests/spectrum_fixture.h"
+#include "app/statistics/tests/wave_fixture.h"
 
 namespace liskavor {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/pccref.h"
 #include "app/statistics/crwspc.h"
 #include "app/statistics/wspuser.h"
-#include "app/statistics/tests/spectrum_fixture.h"
+#include "app/statistics/tests/wave_fixture.h"
 #include "database/rkkey.h"
 
 namespace liskavor {

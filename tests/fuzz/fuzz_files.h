@@ -1,0 +1,36 @@
+// Set-up shared by the fuzz targets that hand their input to a reader as a
+// file: a scratch folder of their own, standard output silenced, the message
+// module started, and the input written whole.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/messag.h"
+
+namespace liskavor {
+
+// Makes $TMPDIR/<name>.XXXXXX (else under /tmp) and returns its path.
+inline std::string fuzzScratchSetUp(const char* name) {
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) std::abort();
+  int nstars = 5, mstaru = 5;
+  MESSAG(6, nstars, mstaru);
+  return dir;
+}
+
+inline void fuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+}  // namespace liskavor
