@@ -8,7 +8,7 @@ source "$here/tools/packages.sh"
 # long build.
 "$here/tools/check-layering.sh" "$here"
 build="${LISKAVOR_TEST_BUILD:-$here/build-test}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON -DLISKAVOR_SHARED_LIBS=ON
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
