@@ -1,4 +1,4 @@
-// Key names of a table of the current directory, in key order.
+// Key names of a table of the current directory.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,12 @@ namespace liskavor {
 // TYPEFILTER only rows whose text field TYP begins with the filter (its
 // trailing blanks ignored) are listed. COUNT returns the number listed; an
 // unknown key field lists nothing.
+//
+// Transfer functions ("TRC.NAM") with a blank filter are listed group by
+// group (rigid motions, excitation forces, then the other kinds), the
+// groups after the first two sorted together with a trailing number
+// counted by its value; the filter "BASIC" lists rigid motions, excitation
+// forces and sectional forces only. Specific points ("SPP.NAM") are sorted.
 void RSLSTK(std::string_view keyField, std::string_view typeFilter, int capacity, int& count, FText names,
             int length);
 

@@ -1,5 +1,6 @@
 // Key-name lists: the capacity and the room of the caller's block bound
-// the list, and the type filter selects rows by the beginning of TYP.
+// the list, the type filter selects rows by the beginning of TYP, and the
+// transfer functions are listed by groups.
 #include "app/rslstk.h"
 
 #include "app/tests/session_fixture.h"
@@ -13,8 +14,10 @@ class RsLstkTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     ASSERT_EQ(start("T1", "New"), -1);
-    for (auto [name, type] : {std::pair<const char*, const char*>{"RAO1", "RESP-VAR"}, {"RAO2", "RESP-VAR"},
-                              {"RAO3", "MOTION"}, {"RAO4", "RESP-VARIANT"}, {"RAO5", " "}})
+    // Key order: E1 G10 G2 R1 R2 S1 V1 X1.
+    for (auto [name, type] : {std::pair<const char*, const char*>{"R2", "RIGID-MOTION"}, {"R1", "RIGID-MOTION"},
+                              {"E1", "EXCITATION-FORCE"}, {"G10", "GENERAL-RESPONSE"}, {"G2", "GENERAL-RESPONSE"},
+                              {"S1", "SECTIONAL-FORCE"}, {"V1", "RES-VAR"}, {"X1", "OTHER"}})
       transferFunction(name, type);
   }
 
@@ -51,11 +54,17 @@ TEST_F(RsLstkTest, ListsAreBoundedAndFiltered) {
     int room;
     std::vector<std::string> expected;
   };
-  for (const Case& c : {Case{" ", 10, 10, {"RAO1", "RAO2", "RAO3", "RAO4", "RAO5"}},
-                        Case{" ", 2, 10, {"RAO1", "RAO2"}},
-                        Case{" ", 10, 3, {"RAO1", "RAO2", "RAO3"}},
-                        Case{"RESP-VAR  ", 10, 10, {"RAO1", "RAO2", "RAO4"}},
-                        Case{"MOTION", 10, 10, {"RAO3"}},
+  for (const Case& c : {// Groups in their order, the two first unsorted, the rest sorted together;
+                        // a type outside the groups is not listed.
+                        Case{" ", 10, 10, {"R1", "R2", "E1", "G2", "G10", "S1", "V1"}},
+                        // Full within the first groups: nothing sorted.
+                        Case{" ", 2, 10, {"R1", "R2"}},
+                        // The last group listed gets only the room left.
+                        Case{" ", 5, 10, {"R1", "R2", "E1", "G10", "S1"}},
+                        Case{" ", 10, 4, {"R1", "R2", "E1", "S1"}},
+                        Case{"BASIC", 10, 10, {"R1", "R2", "E1", "S1"}},
+                        Case{"GENERAL  ", 10, 10, {"G10", "G2"}},
+                        Case{"OTHER", 10, 10, {"X1"}},
                         Case{"WAVE", 10, 10, {}}}) {
     SCOPED_TRACE(std::string(c.filter) + " " + std::to_string(c.capacity) + " " + std::to_string(c.room));
     std::string guard;
@@ -66,7 +75,7 @@ TEST_F(RsLstkTest, ListsAreBoundedAndFiltered) {
 
 TEST_F(RsLstkTest, UnknownKeyFieldListsNothing) {
   std::string guard;
-  EXPECT_TRUE(list(" ", 10, 10, &guard).size() == 5);
+  EXPECT_EQ(list(" ", 10, 10, &guard).size(), 7u);
   int count = -1;
   std::string block(80, ' ');
   RSLSTK("XYZ.NAM", " ", 10, count, FText(block.data(), block.size()), 8);
