@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CREATE WAVE-SPECTRUM in line mode: a series, a JONSWAP spectrum, a user
-# spectrum and a directional one are created; the session's journal,
-# replayed on a new model file, leaves the same wave-spectrum rows, value
-# for value.
+# CREATE, CHANGE and DELETE WAVE-SPECTRUM in line mode: a series, JONSWAP
+# spectra, a user spectrum and a directional one are created, one JONSWAP
+# and the directional spectrum changed, one of the series and one JONSWAP
+# deleted; the session's journal, replayed on a new model file, leaves the
+# same wave-spectrum rows, value for value.
 set -u
 liskavor="$1"
 funprobe="$2"
@@ -29,6 +30,11 @@ CREATE WAVE-SPECTRUM PM ' ' PIERSON-MOSKOWITZ FULL-RANGE 4 15 2
 CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09
 CREATE WAVE-SPECTRUM US1 'user' USER-SPECIFIED ( 1.5 1 0.5 1 )
 CREATE WAVE-SPECTRUM D1 'directional' 2D-USER-SPECIFIED ( 30 1 2 0 1 2 -90 0.5 1 )
+CREATE WAVE-SPECTRUM J2 'second' JONSWAP SINGLE HS-TZ 2 7 3.3 0.07 0.09
+CHANGE WAVE-SPECTRUM J1 'changed' JONSWAP HS-TZ 4 9 2.0 0.07 0.09
+CHANGE WAVE-SPECTRUM D1 ' ' 2D-USER-SPECIFIED 30
+DELETE WAVE-SPECTRUM PM3
+DELETE WAVE-SPECTRUM J2
 EXIT
 CMD
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <session.cmd >out1.txt 2>&1
@@ -47,6 +53,13 @@ for name in PM1 PM7 J1 US1; do
 done
 grep -q '^DWC D1 ' rows1.txt || fail "no DWC row D1"
 grep -q '^  par 2 4 6.0366' rows1.txt || fail "US1 parameters: $(grep -A2 '^FUN US1' rows1.txt)"
+# CHANGE recomputed J1 with Hs 4, Tz 9 and gamma 2, and turned D1 by 30
+# degrees (30, 0, 270 became 0, 330, 240); DELETE left PM3 and J2 out.
+grep -A2 '^FUN J1 ' rows1.txt | grep -q '^  par 201 4 9 [0-9.]* [0-9.]* 2 ' || fail "J1 not changed: $(grep -A2 '^FUN J1' rows1.txt)"
+grep -A3 '^DWC D1 ' rows1.txt | grep -q '^  headings 5.759586' || fail "D1 not rotated: $(grep -A3 '^DWC D1' rows1.txt)"
+for name in PM3 J2; do
+  grep -q "^FUN $name " rows1.txt && fail "$name not deleted"
+done
 cmp -s rows1.txt rows2.txt || fail "the replay left other rows: $(diff rows1.txt rows2.txt | head -20)"
 
 [ "$failures" -eq 0 ] || exit 1
