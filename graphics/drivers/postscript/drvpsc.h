@@ -76,6 +76,18 @@ struct PscState {
   std::array<PscUserPattern, 8> patterns{};
   int definingSlot = -1;
 
+  // Text: font slot, national character set, proportions (width fraction
+  // m, height factor k), justification factor, the slots defined on this
+  // page and the font matrix last written.
+  int fontSlot = 0;
+  int national = 0;
+  float propM = 0, propK = 0;
+  float justJ = 0;
+  std::array<bool, 20> fontDefined{};
+  int lastSlot = -1;
+  float lastO = 0, lastW = 0, lastT = 0;
+  float lastAngle = 0;
+
   int cap = 0, join = 0;
   float miter = 2.613f;
   int pages = 0;
