@@ -435,7 +435,11 @@ void CHARC(std::string_view text) {
   if (justified) {
     float widest = 0;
     int lines = 0;
-    if (!measure(text, false, widest, lines)) return;
+    if (!measure(text, false, widest, lines)) {
+      if (marked && !s.stopped) PCWORD(3, 0);
+      s.markPending = 0;
+      return;
+    }
     const auto back = along(-s.just[0] * widest, -s.just[1] * s.charHeight);
     textMove(back[0], back[1]);
     if (s.stopped) return;

@@ -238,6 +238,8 @@ def build_font0():
     for code, (letter, accent) in sorted(ACCENTED.items()):
         index[code] = len(data)
         data.extend(composed(letter, accent) + [0])
+    index[198] = starts["AE"]
+    index[230] = starts["ae"]
     for code, accent in sorted(SPACING_ACCENTS.items()):
         index[code] = len(data)
         data.extend(font0_bytes(parse_points(FONT0_ACCENTS[accent][0]), last=(99, 99)) + [0])
