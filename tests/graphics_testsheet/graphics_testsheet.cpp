@@ -1,5 +1,5 @@
-// Draws the graphics test sheet on a device: pen codes, markers, fills 1-12
-// and colours; then a page of the stroke fonts 0-7 over all their codes;
+// Draws the graphics test sheet on a device: pen codes, markers, fills 1-12,
+// colours, arcs and an image; then a page of the stroke fonts 0-7 over all their codes;
 // with --hard, a page of the device's own fonts (the 20 font slots of a
 // PostScript file).
 //
@@ -12,6 +12,7 @@
 // the caller opened. Exit status 1 when the package refused a call.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,47 @@ void box(float x, float y, float w, float h, int style) {
   const float ys[] = {y, y, y + h, y + h};
   POLY(xs, ys, 4, style);
   check();
+}
+
+// Picture-code words straight to the device: arcs and images have no
+// drawing routine in the package, but the file drivers render them.
+void sendWords(std::initializer_list<std::int32_t> words) {
+  VorpDeviceState& d = vorpdev();
+  d.out[1] = static_cast<std::int32_t>(words.size());
+  std::copy(words.begin(), words.end(), d.out.begin() + 2);
+  PCSEND();
+  check();
+}
+
+void sendPoint(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
+
+// A circle, a clockwise quarter and a three-quarter arc; a 16 x 8 image of
+// colour stripes.
+void arcsAndImage() {
+  sendPoint(1, 74, 50);
+  sendPoint(5, 74, 50);
+  sendPoint(9, 70, 50);
+  sendWords({pcWord(8, 8, 0)});
+  sendPoint(1, 60, 54);
+  sendPoint(5, 64, 50);
+  sendPoint(9, 60, 50);
+  sendWords({pcWord(8, 9, 1)});
+  sendPoint(1, 50, 54);
+  sendPoint(5, 54, 50);
+  sendPoint(9, 50, 50);
+  sendWords({pcWord(8, 8, 0)});
+  sendWords({pcWord(11, 4, 6), 1400, 900, 16, 8, 4, 4});
+  for (int row = 0; row < 8 && !refused; ++row) {
+    VorpDeviceState& d = vorpdev();
+    d.out[1] = 3 + 16;
+    d.out[2] = pcWord(11, 6, 2 + 16);
+    d.out[3] = 0;
+    d.out[4] = 0;
+    for (int k = 0; k < 16; ++k) d.out[static_cast<std::size_t>(5 + k)] = (k / 2 + row) % 8;
+    PCSEND();
+    check();
+  }
+  sendWords({pcWord(11, 5, 0)});
 }
 
 #define LISKAVOR_SHEET_STEP(call) \
@@ -81,6 +123,7 @@ void page(int number) {
     LISKAVOR_SHEET_STEP(box(5.0f + static_cast<float>(c) * 4.0f, 1, 3.5f, 3.5f, 1));
   }
   LISKAVOR_SHEET_STEP(COTIND(1));
+  LISKAVOR_SHEET_STEP(arcsAndImage());
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 

@@ -181,6 +181,7 @@ void closePending() {
   } else if (s.pixelOpen) {
     text("PxE^");
     s.pixelOpen = false;
+    s.imageOpen = false;
   }
   s.poly.clear();
 }
@@ -351,6 +352,128 @@ void sendUserPattern(int slot) {
   integer(static_cast<long long>(u.indices.size()));
   text("UdP^");
   u.sent = true;
+}
+
+// ---- Images --------------------------------------------------------------
+
+void imageBegin(int x, int y, int nx, int ny, int cw, int ch) {
+  PscState& s = gPsc;
+  closePending();
+  const float r = s.pxr;
+  real(static_cast<float>(nx) * static_cast<float>(cw) * r, 3);
+  real(static_cast<float>(ch) * r, 3);
+  integer(static_cast<long long>(std::trunc(static_cast<float>(x) * r + 0.5f)));
+  integer(static_cast<long long>(
+      std::trunc(static_cast<float>(y + ny * ch) * r - static_cast<float>(ch) * r + 0.5f)));
+  integer(nx);
+  text("PhS^");
+  s.pixelOpen = true;
+  s.imageOpen = true;
+  s.imageColumns = std::max(nx, 1);
+  s.imageReceived = 0;
+  grow(static_cast<float>(x) * r, static_cast<float>(y) * r);
+  grow(static_cast<float>(x + nx * cw) * r, static_cast<float>(y + ny * ch) * r);
+}
+
+// Cells of an open image, cut into its rows.
+void imageCells(std::span<const int> cells) {
+  PscState& s = gPsc;
+  while (!cells.empty()) {
+    const std::size_t take =
+        std::min(cells.size(), static_cast<std::size_t>(s.imageColumns - s.imageReceived));
+    if (s.imageReceived == 0) raw("<");
+    runLength(cells.first(take));
+    s.imageReceived += static_cast<int>(take);
+    cells = cells.subspan(take);
+    if (s.imageReceived == s.imageColumns) {
+      raw("> PhP");
+      text("^");
+      s.imageReceived = 0;
+    }
+  }
+}
+
+void imageEnd() {
+  PscState& s = gPsc;
+  if (s.imageOpen) {
+    text("PxE^");
+    s.pixelOpen = false;
+    s.imageOpen = false;
+  }
+  s.newStart = 2;
+}
+
+// ---- Arcs ----------------------------------------------------------------
+
+// Direction of (dx, dy) in degrees, 0 to 360, a value above 359.995 as 0.
+float direction(float dx, float dy) {
+  float a = std::atan2(dy, dx) * 57.29578f;
+  if (a < 0) a += 360.0f;
+  return a > 359.995f ? 0.0f : a;
+}
+
+// An arc or circle from the current point to P5 around P9; V 0 counter-
+// clockwise, 1 clockwise.
+void arc(int v) {
+  PscState& s = gPsc;
+  int fresh = 1;
+  if (s.poly.size() >= 2) {
+    const bool stroke = s.newStart == 2;
+    writePoly(stroke);
+    s.poly.clear();
+    fresh = stroke ? 1 : 0;
+  } else if (s.pathOpen) {
+    if (s.newStart == 2) {
+      text("VpE^");
+    } else {
+      fresh = 0;
+    }
+  } else if (s.pixelOpen) {
+    text("PxE^");
+    s.pixelOpen = false;
+    s.imageOpen = false;
+  }
+  s.poly.clear();
+  const float cx = s.p9[0];
+  const float cy = s.p9[1];
+  if (std::fabs(s.cx - cx) >= 1.0f || std::fabs(s.cy - cy) >= 1.0f) {
+    const float r = std::hypot(s.cx - cx, s.cy - cy);
+    const float a1 = direction(s.cx - cx, s.cy - cy);
+    const bool full = std::fabs(s.cx - s.p5[0]) < 2.0f && std::fabs(s.cy - s.p5[1]) < 2.0f;
+    const float a2 = full ? a1 + 360.0f : direction(s.p5[0] - cx, s.p5[1] - cy);
+    real(cx, 1);
+    real(cy, 1);
+    real(r, 1);
+    real(a1, 1);
+    real(a2, 1);
+    integer(v == 0 ? 0 : 1);
+    integer(fresh);
+    text("GcA^");
+    s.openCount += static_cast<int>(std::fabs(a2 - a1) / 5.0f);
+    // The swept angles, counter-clockwise from their start.
+    float from = a1;
+    float sweep = 0;
+    if (full) {
+      sweep = 360.0f;
+    } else if (v == 0) {
+      sweep = std::fmod(a2 - a1 + 360.0f, 360.0f);
+    } else {
+      sweep = std::fmod(a1 - a2 + 360.0f, 360.0f);
+      from = a2;
+    }
+    grow(s.cx, s.cy);
+    grow(s.p5[0], s.p5[1]);
+    for (int k = 0; k < 8; ++k) {
+      const float axis = 90.0f * static_cast<float>(k);
+      if (axis < from || axis > from + sweep) continue;
+      const int q = k % 4;
+      grow(cx + (q == 0 ? r : q == 2 ? -r : 0.0f), cy + (q == 1 ? r : q == 3 ? -r : 0.0f));
+    }
+  }
+  s.cx = s.p5[0];
+  s.cy = s.p5[1];
+  s.pathOpen = true;
+  s.newStart = 0;
 }
 
 // ---- Fills ---------------------------------------------------------------
@@ -781,6 +904,10 @@ void output() {
           if (s.fillStyle == 0) fillBegin(v);
           else fillEnd();
           return;
+        case 8:
+        case 9:
+          if (s.fillStyle == 0) arc(v);
+          return;
         case 12:
           s.national = v > 10 ? 11 : v;
           return;
@@ -859,9 +986,21 @@ void output() {
           if (op(1) < 256) s.definingSlot = -1;
           return;
         }
+        case 4:
+          imageBegin(op(1), op(2), op(3), op(4), op(5), op(6));
+          return;
+        case 5:
+          imageEnd();
+          return;
         case 6: {
           const int n = count - 3;
           if (n < 1) return;
+          if (s.imageOpen) {
+            std::vector<int> cells;
+            for (int k = 3; k < count; ++k) cells.push_back(op(k));
+            imageCells(cells);
+            return;
+          }
           if (!s.pixelOpen) {
             closePending();
             text("PsS^");

@@ -72,6 +72,11 @@ struct PscState {
   int bank = 0;
   float fxmin = 0, fxmax = 0, fymin = 0, fymax = 0;
   bool pixelOpen = false;
+  // An image (PhS) holds the pixel context open: its row width in cells and
+  // the cells received for the current row.
+  bool imageOpen = false;
+  int imageColumns = 0;
+  int imageReceived = 0;
   int pixelBytes = 0;
   std::array<PscUserPattern, 8> patterns{};
   int definingSlot = -1;

@@ -307,6 +307,80 @@ TEST_F(PscTest, LongStringsAndJustifiedShows) {
   EXPECT_NE(f.find(" 691.3 231.2 GaxJ\n"), std::string::npos) << f.substr(f.size() - 400);
 }
 
+TEST_F(PscTest, ArcsAndCircles) {
+  struct Case {
+    const char* what;
+    std::array<float, 2> s, p5;
+    int direction;
+    const char* written;
+    const char* box;
+  };
+  // Centre (0.2, 0.2) of 2312 dots: 462.4; radius 0.1: 231.2 dots.
+  const Case cases[] = {
+      {"full circle", {0.3f, 0.2f}, {0.3f, 0.2f}, 0, "\n462.4 462.4 231.2 0 360 0 1 GcA\n", "75 80 187 192"},
+      // Clockwise from 90 to 0 degrees: one quarter, the box holds only it.
+      {"quarter clockwise", {0.2f, 0.3f}, {0.3f, 0.2f}, 1, "\n462.4 462.4 231.2 90 0 1 1 GcA\n", "130 135 187 192"},
+      // Counter-clockwise the same ends sweep three quarters.
+      {"three quarters", {0.2f, 0.3f}, {0.3f, 0.2f}, 0, "\n462.4 462.4 231.2 90 0 0 1 GcA\n", "75 80 187 192"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open({0, 0, 1});
+    BGNPIC(1);
+    sendPoint(1, c.s[0], c.s[1]);
+    sendPoint(5, c.p5[0], c.p5[1]);
+    sendPoint(9, 0.2f, 0.2f);
+    sendWords({pcWord(8, 8, static_cast<std::uint32_t>(c.direction))});
+    ENDPIC();
+    const std::string f = finish();
+    EXPECT_NE(f.find(c.written), std::string::npos) << f.substr(f.size() - 200);
+    EXPECT_NE(f.find(std::string("%%BoundingBox: ") + c.box + "\n"), std::string::npos) << f.substr(f.size() - 200);
+    // The open arc is stroked when the page ends.
+    EXPECT_NE(f.find("GcA\nVpE\nPgEnd\n"), std::string::npos);
+    vorpReset();
+  }
+  // An arc right after an arc continues its path (digit 0).
+  open({0, 0, 1});
+  BGNPIC(1);
+  sendPoint(1, 0.3f, 0.2f);
+  sendPoint(5, 0.2f, 0.3f);
+  sendPoint(9, 0.2f, 0.2f);
+  sendWords({pcWord(8, 9, 0)});
+  sendPoint(5, 0.1f, 0.2f);
+  sendWords({pcWord(8, 9, 0)});
+  ENDPIC();
+  const std::string f = finish();
+  EXPECT_NE(f.find("\n462.4 462.4 231.2 0 90 0 1 GcA\n462.4 462.4 231.2 90 180 0 0 GcA\nVpE\n"), std::string::npos);
+}
+
+TEST_F(PscTest, ImageRows) {
+  open({0, 0, 1});  // 150 dots an inch: raster cells of 2 dots
+  BGNPIC(1);
+  VorpDeviceState& d = vorpdev();
+  auto cells = [&](std::vector<int> indices) {
+    d.out[1] = static_cast<std::int32_t>(3 + indices.size());
+    d.out[2] = pcWord(11, 6, static_cast<std::uint32_t>(2 + indices.size()));
+    d.out[3] = 0;
+    d.out[4] = 0;
+    std::copy(indices.begin(), indices.end(), d.out.begin() + 5);
+    PCSEND();
+  };
+  sendWords({pcWord(11, 4, 6), 10, 20, 3, 2, 1, 1});
+  cells({1, 1, 1});
+  cells({0, 0});  // a row may come in parts
+  cells({1});
+  sendWords({pcWord(11, 5, 0)});
+  ENDPIC();
+  const std::string f = finish();
+  // Width 3 x 1 x 2 dots, row height 2; left edge 20, the top row's lower
+  // edge (20 + 2) x 2 - 2 = 42. Black is grey 0, white 127 (7f); runs of
+  // equal cells count on from 128.
+  EXPECT_NE(f.find("\n6 2 20 42 3 PhS\n<0082> PhP\n<7f8100> PhP\nPxE\n"), std::string::npos)
+      << f.substr(f.size() - 300);
+  // The box holds the image: 20 to 26 dots across, 40 to 44 up.
+  EXPECT_NE(f.find("%%BoundingBox: 24 34 27 36\n"), std::string::npos) << f.substr(f.size() - 100);
+}
+
 TEST(PscNumbersTest, WritersKeepEveryDigit) {
   struct Case {
     double v;
