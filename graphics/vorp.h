@@ -154,6 +154,24 @@ struct VorpState {
   float charHeight = 0.025f;
   int fontChanged = 0;
 
+  // Character settings and the text working fields.
+  int escapeChar = 42;
+  float rotation = 0;
+  float rotSin = 0;
+  float rotCos = 1;
+  int softChars = 0;
+  int fontRequested = 0;
+  int fontInUse = 0;
+  std::array<float, 2> just{};
+  int spacingChanged = 0;
+  int justChanged = 0;
+  int pieceCount = 0;
+  std::array<int, 80> piece{};
+  int textState = 0;
+  std::array<float, 2> lineOffset{};
+  std::array<float, 2> step{};
+  std::array<float, 2> up{};
+
   // Lines, markers, colours and the point pipeline.
   std::array<float, 3> userPoint{};
   std::array<float, 4> target{};     // the line in progress (w 0: a displacement)
@@ -368,6 +386,26 @@ void DATCIR(int& a, int& b);
 // Header texts of plot files: 1 creator, 3 date, 4 time, 5 both; else "?".
 std::string HDRTXT(int kind);
 int LENTRM(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+
+inline constexpr float kVorpBodyWidth = 0.7f;   // the drawn part of a cell, across
+inline constexpr float kVorpBodyHeight = 0.5f;  // and upwards
+inline constexpr int kVorpTextPrecision = 2;
+inline constexpr int kVorpPieceLength = 80;
+
+void CHARC(std::string_view text);
+void DATCXC(std::string_view text, float& width, int& lines);
+void SOFCHA(int on);
+void CFONT(int font);
+void CSIZES(float width, float height);
+void CJUST(float horizontal, float vertical);
+void CESCAP(char character);
+void CROTA(float angle);
+void CROTAD(float angle);
+void DATCHR(std::span<int> ivals, int ni, std::span<float> rvals, int nr);
 
 // ---------------------------------------------------------------------------
 // Polygons and area fills

@@ -619,6 +619,8 @@ void BGNPIC(int identifier) {
   s.lineWidth = 10;
   s.movePending = 1;
   s.fontChanged = 1;
+  s.spacingChanged = 1;
+  s.justChanged = 1;
   s.markerChanged = 1;
   if ((d.capability[slot][2] & 1) == 0 && d.colourMap[slot][1] != 0) {
     PCATTR(8, 3, d.colourMap[slot][1]);

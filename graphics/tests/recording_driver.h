@@ -37,6 +37,9 @@ class RecordingDriver {
   int outputStatus = 0;
   // Answer of the status request after open.
   int openAnswer = 0;
+  // A device that measures text answers control 74 with the step vector
+  // it was given times this factor.
+  float extentScale = 1.0f;
   // Device data it answers: reals 1..n.
   std::vector<float> reals{1.0f, 1.0f, 1.0f, 1.0f, 0.001f, 1.0f, 1.0f};
 
@@ -79,6 +82,10 @@ class RecordingDriver {
         case kCtlStatus & 0x3F:
           d.ctl[1] = openAnswer;
           openAnswer = 0;
+          break;
+        case kCtlTextExtent & 0x3F:
+          d.ctl[2] = realWord(wordReal(d.ctl[2]) * extentScale);
+          d.ctl[3] = realWord(wordReal(d.ctl[3]) * extentScale);
           break;
         case kCtlDeviceData & 0x3F:
           for (int i = 0; i < d.ctl[3] && i < static_cast<int>(reals.size()); ++i)

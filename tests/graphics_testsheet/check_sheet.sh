@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Checks the test sheet's PostScript files with independent readers:
-# ghostscript renders them without error and finds the drawing inside the
-# trailer's bounding box; ps2pdf and pdfinfo count each file's own pages;
-# a sheet written to a full device is refused with one driver error.
+# ghostscript renders them without error (also as PNG images) and finds the
+# drawing inside the trailer's bounding box; ps2pdf and pdfinfo count each
+# file's own pages; a sheet written to a full device is refused with one
+# driver error. The grey sheets add the stroke-font page, the colour sheets
+# also the page of the PostScript fonts.
 set -euo pipefail
 sheet="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for mode in grey colour; do
   flag=""
-  [ "$mode" = colour ] && flag="--colour"
+  extra=1
+  [ "$mode" = colour ] && flag="--colour --hard" && extra=2
   rm -f "$mode"_1.ps "$mode"_2.ps "$mode"_*.pdf
   "$sheet" --device 90 --out "$mode"_1.ps --out "$mode"_2.ps $flag || fail "$mode: sheet refused"
   for n in 1 2; do
@@ -24,10 +27,16 @@ for mode in grey colour; do
     done < <(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$f" 2>&1 | grep '^%%BoundingBox:')
     # Each file counts its own pages.
     pages=$(grep '^%%Pages: [0-9]' "$f" | cut -d' ' -f2)
-    [ "$pages" = "$n" ] || fail "$f: %%Pages: $pages, expected $n"
+    [ "$pages" = "$((n + extra))" ] || fail "$f: %%Pages: $pages, expected $((n + extra))"
     ps2pdf "$f" "${f%.ps}.pdf"
     got=$(pdfinfo "${f%.ps}.pdf" | awk '/^Pages:/ {print $2}')
     [ "$got" = "$pages" ] || fail "$f: pdfinfo counts $got pages, the file says $pages"
+    # Every page renders as an image.
+    out=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -sOutputFile="${f%.ps}_%d.png" "$f" 2>&1) ||
+      fail "$f: gs png16m exit $?: $out"
+    if grep -q "Error" <<<"$out"; then fail "$f: gs png16m reports: $out"; fi
+    [ "$(ls "${f%.ps}"_*.png | wc -l)" = "$pages" ] || fail "$f: not one image per page"
+    rm -f "${f%.ps}"_*.png
     # The document holds no empty line.
     if grep -n '^$' "$f" >/dev/null; then fail "$f: empty line"; fi
   done

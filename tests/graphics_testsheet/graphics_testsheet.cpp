@@ -1,15 +1,18 @@
-// Draws the graphics test sheet on a device: pen codes, markers, fills 1-12
-// and colours.
+// Draws the graphics test sheet on a device: pen codes, markers, fills 1-12,
+// colours, arcs and an image; then a page of the stroke fonts 0-7 over all their codes;
+// with --hard, a page of the device's own fonts (the 20 font slots of a
+// PostScript file).
 //
-//   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour]
-//   graphics_testsheet --device N --fd DESCRIPTOR [--colour]
+//   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
+//   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
 //
-// Each --out file gets its own document; the k-th file holds k pages, so a
-// reader can tell the files of one run apart by their page counts. --fd
-// draws one page to a descriptor the caller opened. Exit status 1 when the
-// package refused a call.
+// Each --out file gets its own document; the k-th file holds k drawing
+// pages and then the font pages, so a reader can tell the files of one run
+// apart by their page counts. --fd draws one drawing page to a descriptor
+// the caller opened. Exit status 1 when the package refused a call.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +26,7 @@ namespace liskavor {
 namespace {
 
 bool refused = false;
+bool hard = false;
 
 // True once the package has refused a call: the sheet stops there, as the
 // program's own command would.
@@ -36,6 +40,47 @@ void box(float x, float y, float w, float h, int style) {
   const float ys[] = {y, y, y + h, y + h};
   POLY(xs, ys, 4, style);
   check();
+}
+
+// Picture-code words straight to the device: arcs and images have no
+// drawing routine in the package, but the file drivers render them.
+void sendWords(std::initializer_list<std::int32_t> words) {
+  VorpDeviceState& d = vorpdev();
+  d.out[1] = static_cast<std::int32_t>(words.size());
+  std::copy(words.begin(), words.end(), d.out.begin() + 2);
+  PCSEND();
+  check();
+}
+
+void sendPoint(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
+
+// A circle, a clockwise quarter and a three-quarter arc; a 16 x 8 image of
+// colour stripes.
+void arcsAndImage() {
+  sendPoint(1, 74, 50);
+  sendPoint(5, 74, 50);
+  sendPoint(9, 70, 50);
+  sendWords({pcWord(8, 8, 0)});
+  sendPoint(1, 60, 54);
+  sendPoint(5, 64, 50);
+  sendPoint(9, 60, 50);
+  sendWords({pcWord(8, 9, 1)});
+  sendPoint(1, 50, 54);
+  sendPoint(5, 54, 50);
+  sendPoint(9, 50, 50);
+  sendWords({pcWord(8, 8, 0)});
+  sendWords({pcWord(11, 4, 6), 1400, 900, 16, 8, 4, 4});
+  for (int row = 0; row < 8 && !refused; ++row) {
+    VorpDeviceState& d = vorpdev();
+    d.out[1] = 3 + 16;
+    d.out[2] = pcWord(11, 6, 2 + 16);
+    d.out[3] = 0;
+    d.out[4] = 0;
+    for (int k = 0; k < 16; ++k) d.out[static_cast<std::size_t>(5 + k)] = (k / 2 + row) % 8;
+    PCSEND();
+    check();
+  }
+  sendWords({pcWord(11, 5, 0)});
 }
 
 #define LISKAVOR_SHEET_STEP(call) \
@@ -78,10 +123,66 @@ void page(int number) {
     LISKAVOR_SHEET_STEP(box(5.0f + static_cast<float>(c) * 4.0f, 1, 3.5f, 3.5f, 1));
   }
   LISKAVOR_SHEET_STEP(COTIND(1));
+  LISKAVOR_SHEET_STEP(arcsAndImage());
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 
-void sheet(int device, int pages) {
+// The characters FROM..TO as a text: codes above 127 through the escape
+// for the upper half, the escape character itself doubled.
+std::string codes(int from, int to) {
+  std::string t;
+  for (int c = from; c <= to; ++c) {
+    if (c >= 128) t += "*S";
+    const char ch = static_cast<char>(c >= 128 ? c - 128 : c);
+    t += ch;
+    if (c < 128 && ch == '*') t += '*';
+  }
+  return t;
+}
+
+// Every code of the stroke fonts 0-7, four lines a font.
+void fontPage(int number) {
+  LISKAVOR_SHEET_STEP(BGNPIC(number));
+  LISKAVOR_SHEET_STEP(SOFCHA(1));
+  LISKAVOR_SHEET_STEP(CSIZES(1.9f, 2.0f));
+  for (int font = 0; font <= 7; ++font) {
+    LISKAVOR_SHEET_STEP(CFONT(font));
+    std::vector<std::string> lines = {codes(32, 79), codes(80, 127)};
+    if (font == 6) {
+      lines.push_back(codes(128, 175));
+      lines.push_back(codes(224, 241));
+    } else if (font <= 4) {
+      lines.push_back(codes(160, 207));
+      lines.push_back(codes(208, 255));
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const float y = 67.0f - static_cast<float>(font * 4 + static_cast<int>(l)) * 2.1f;
+      LISKAVOR_SHEET_STEP(LINE(2, y, 0));
+      LISKAVOR_SHEET_STEP(CHARC(lines[l]));
+    }
+  }
+  LISKAVOR_SHEET_STEP(SOFCHA(0));
+  LISKAVOR_SHEET_STEP(CFONT(0));
+  LISKAVOR_SHEET_STEP(ENDPIC());
+}
+
+// The device's own fonts: one line for each of the 20 slots.
+void hardPage(int number) {
+  LISKAVOR_SHEET_STEP(BGNPIC(number));
+  LISKAVOR_SHEET_STEP(SOFCHA(0));
+  LISKAVOR_SHEET_STEP(CSIZES(1.6f, 3.0f));
+  for (int slot = 0; slot < 20; ++slot) {
+    LISKAVOR_SHEET_STEP(CFONT(slot));
+    const float y = 66.0f - static_cast<float>(slot) * 3.4f;
+    LISKAVOR_SHEET_STEP(LINE(2, y, 0));
+    const std::string text = "Slot " + std::to_string(slot) + ": ABC xyz 0123 [a] (b) *SE*SV*S|";
+    LISKAVOR_SHEET_STEP(CHARC(text));
+  }
+  LISKAVOR_SHEET_STEP(CFONT(0));
+  LISKAVOR_SHEET_STEP(ENDPIC());
+}
+
+void sheet(int device, int pages, bool fonts) {
   const float w[] = {0, 100, 0, 70};
   WINDW(w);
   const float v[] = {0, 1.4f, 0, 0.98f};
@@ -90,6 +191,14 @@ void sheet(int device, int pages) {
     if (p > 1) CLRDEV(device, 0);
     if (check()) return;
     page(p);
+  }
+  if (fonts && !refused) {
+    CLRDEV(device, 0);
+    if (!check()) fontPage(pages + 1);
+    if (hard && !refused) {
+      CLRDEV(device, 0);
+      if (!check()) hardPage(pages + 2);
+    }
   }
   // A refusal has released every device already.
   if (refused) return;
@@ -108,8 +217,9 @@ int run(int argc, char** argv) {
     else if (a == "--out" && i + 1 < argc) outs.emplace_back(argv[++i]);
     else if (a == "--fd" && i + 1 < argc) fd = std::atoi(argv[++i]);
     else if (a == "--colour") colour = true;
+    else if (a == "--hard") hard = true;
     else {
-      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour]\n");
+      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour] [--hard]\n");
       return 2;
     }
   }
@@ -124,7 +234,7 @@ int run(int argc, char** argv) {
   };
   if (fd >= 0) {
     openDevice(fd);
-    if (!refused) sheet(type, 1);
+    if (!refused) sheet(type, 1, false);
     return refused ? 1 : 0;
   }
   for (std::size_t k = 0; k < outs.size() && !refused; ++k) {
@@ -134,7 +244,7 @@ int run(int argc, char** argv) {
       return 1;
     }
     openDevice(descriptor);
-    if (!refused) sheet(type, static_cast<int>(k) + 1);
+    if (!refused) sheet(type, static_cast<int>(k) + 1, true);
     if (descriptor != 99) SYSCLOSE(descriptor);
   }
   return refused ? 1 : 0;

@@ -181,6 +181,7 @@ void closePending() {
   } else if (s.pixelOpen) {
     text("PxE^");
     s.pixelOpen = false;
+    s.imageOpen = false;
   }
   s.poly.clear();
 }
@@ -255,6 +256,7 @@ void pageStart() {
   s.writtenWidth = -1.0f;
   s.writtenDash = -1.0f;
   for (PscUserPattern& u : s.patterns) u.sent = false;
+  s.fontDefined.fill(false);
 }
 
 void documentEnd() {
@@ -350,6 +352,128 @@ void sendUserPattern(int slot) {
   integer(static_cast<long long>(u.indices.size()));
   text("UdP^");
   u.sent = true;
+}
+
+// ---- Images --------------------------------------------------------------
+
+void imageBegin(int x, int y, int nx, int ny, int cw, int ch) {
+  PscState& s = gPsc;
+  closePending();
+  const float r = s.pxr;
+  real(static_cast<float>(nx) * static_cast<float>(cw) * r, 3);
+  real(static_cast<float>(ch) * r, 3);
+  integer(static_cast<long long>(std::trunc(static_cast<float>(x) * r + 0.5f)));
+  integer(static_cast<long long>(
+      std::trunc(static_cast<float>(y + ny * ch) * r - static_cast<float>(ch) * r + 0.5f)));
+  integer(nx);
+  text("PhS^");
+  s.pixelOpen = true;
+  s.imageOpen = true;
+  s.imageColumns = std::max(nx, 1);
+  s.imageReceived = 0;
+  grow(static_cast<float>(x) * r, static_cast<float>(y) * r);
+  grow(static_cast<float>(x + nx * cw) * r, static_cast<float>(y + ny * ch) * r);
+}
+
+// Cells of an open image, cut into its rows.
+void imageCells(std::span<const int> cells) {
+  PscState& s = gPsc;
+  while (!cells.empty()) {
+    const std::size_t take =
+        std::min(cells.size(), static_cast<std::size_t>(s.imageColumns - s.imageReceived));
+    if (s.imageReceived == 0) raw("<");
+    runLength(cells.first(take));
+    s.imageReceived += static_cast<int>(take);
+    cells = cells.subspan(take);
+    if (s.imageReceived == s.imageColumns) {
+      raw("> PhP");
+      text("^");
+      s.imageReceived = 0;
+    }
+  }
+}
+
+void imageEnd() {
+  PscState& s = gPsc;
+  if (s.imageOpen) {
+    text("PxE^");
+    s.pixelOpen = false;
+    s.imageOpen = false;
+  }
+  s.newStart = 2;
+}
+
+// ---- Arcs ----------------------------------------------------------------
+
+// Direction of (dx, dy) in degrees, 0 to 360, a value above 359.995 as 0.
+float direction(float dx, float dy) {
+  float a = std::atan2(dy, dx) * 57.29578f;
+  if (a < 0) a += 360.0f;
+  return a > 359.995f ? 0.0f : a;
+}
+
+// An arc or circle from the current point to P5 around P9; V 0 counter-
+// clockwise, 1 clockwise.
+void arc(int v) {
+  PscState& s = gPsc;
+  int fresh = 1;
+  if (s.poly.size() >= 2) {
+    const bool stroke = s.newStart == 2;
+    writePoly(stroke);
+    s.poly.clear();
+    fresh = stroke ? 1 : 0;
+  } else if (s.pathOpen) {
+    if (s.newStart == 2) {
+      text("VpE^");
+    } else {
+      fresh = 0;
+    }
+  } else if (s.pixelOpen) {
+    text("PxE^");
+    s.pixelOpen = false;
+    s.imageOpen = false;
+  }
+  s.poly.clear();
+  const float cx = s.p9[0];
+  const float cy = s.p9[1];
+  if (std::fabs(s.cx - cx) >= 1.0f || std::fabs(s.cy - cy) >= 1.0f) {
+    const float r = std::hypot(s.cx - cx, s.cy - cy);
+    const float a1 = direction(s.cx - cx, s.cy - cy);
+    const bool full = std::fabs(s.cx - s.p5[0]) < 2.0f && std::fabs(s.cy - s.p5[1]) < 2.0f;
+    const float a2 = full ? a1 + 360.0f : direction(s.p5[0] - cx, s.p5[1] - cy);
+    real(cx, 1);
+    real(cy, 1);
+    real(r, 1);
+    real(a1, 1);
+    real(a2, 1);
+    integer(v == 0 ? 0 : 1);
+    integer(fresh);
+    text("GcA^");
+    s.openCount += static_cast<int>(std::fabs(a2 - a1) / 5.0f);
+    // The swept angles, counter-clockwise from their start.
+    float from = a1;
+    float sweep = 0;
+    if (full) {
+      sweep = 360.0f;
+    } else if (v == 0) {
+      sweep = std::fmod(a2 - a1 + 360.0f, 360.0f);
+    } else {
+      sweep = std::fmod(a1 - a2 + 360.0f, 360.0f);
+      from = a2;
+    }
+    grow(s.cx, s.cy);
+    grow(s.p5[0], s.p5[1]);
+    for (int k = 0; k < 8; ++k) {
+      const float axis = 90.0f * static_cast<float>(k);
+      if (axis < from || axis > from + sweep) continue;
+      const int q = k % 4;
+      grow(cx + (q == 0 ? r : q == 2 ? -r : 0.0f), cy + (q == 1 ? r : q == 3 ? -r : 0.0f));
+    }
+  }
+  s.cx = s.p5[0];
+  s.cy = s.p5[1];
+  s.pathOpen = true;
+  s.newStart = 0;
 }
 
 // ---- Fills ---------------------------------------------------------------
@@ -458,6 +582,208 @@ void fillVertex(float x, float y) {
   grow(x, y);
 }
 
+// ---- Text ----------------------------------------------------------------
+
+struct FontSlot {
+  std::string_view row;  // the font table's row text
+  float height;          // F: font size per dot of character height
+  float width;           // G: advance per font size
+};
+
+constexpr std::array<FontSlot, 20> kFontSlots = {{
+    {"/Courier /GfA ", 1.71526f, 0.87f},
+    {"/Helvetica /GfB ", 1.37174f, 0.80f},
+    {"/Times-Roman /GfC ", 1.51057f, 0.72f},
+    {"/Times-Italic /GfD ", 1.51515f, 0.72f},
+    {"/Helvetica-Bold /GfE ", 1.37174f, 0.80f},
+    {"/Bookman-Light /GfF ", 1.46843f, 0.89f},
+    {"/Times-Bold /GfG ", 1.46843f, 0.72f},
+    {"/GfH", 1.37174f, 0.80f},
+    {"/AvantGarde-Book /GfI ", 1.35318f, 0.80f},
+    {"/NewCenturySchlbk-Roman /GfJ ", 1.38504f, 0.80f},
+    {"/Palatino-Roman /GfK ", 1.44092f, 0.72f},
+    {"/Bookman-Demi /GfL ", 1.46843f, 0.94f},
+    {"/AvantGarde-Demi /GfM ", 1.35318f, 0.80f},
+    {"/NewCenturySchlbk-Bold /GfN ", 1.38504f, 0.81f},
+    {"/Palatino-Bold /GfO ", 1.46413f, 0.72f},
+    {"/GfP", 1.46843f, 0.94f},
+    {"/GfQ", 1.35318f, 0.80f},
+    {"/ZapfChancery-MediumItalic /GfR ", 1.70358f, 0.63f},
+    {"/Symbol", 1.48588f, 0.71f},
+    {"/ZapfDingbats", 1.33511f, 1.15f},
+}};
+
+// Outline slots and the slot whose font they outline.
+int outlineBase(int slot) { return slot == 7 ? 4 : slot == 15 ? 11 : slot == 16 ? 12 : -1; }
+
+// The ISO-Latin-1 code that national set SET writes for character C, or 0.
+int nationalCode(int set, int c) {
+  struct Replacement {
+    char c;
+    int code;
+  };
+  static constexpr std::array<std::array<Replacement, 12>, 10> kSets = {{
+      {{{'[', 0306}, {'\\', 0330}, {']', 0305}, {'{', 0346}, {'|', 0370}, {'}', 0345}, {'~', 0257}}},
+      {{{'$', 0244}, {'[', 0304}, {'\\', 0326}, {']', 0305}, {'{', 0344}, {'|', 0366}, {'}', 0345}, {'~', 0257}}},
+      {{{'@', 0247}, {'[', 0304}, {'\\', 0326}, {']', 0334}, {'{', 0344}, {'|', 0366}, {'}', 0374}, {'~', 0337}}},
+      {{{'#', 0243}, {'@', 0340}, {'[', 0260}, {'\\', 0347}, {']', 0247}, {'{', 0351}, {'|', 0371}, {'}', 0350},
+        {'~', 0250}}},
+      {{{'#', 0243}, {'~', 0257}}},
+      {{{'#', 0243}, {'@', 0247}, {'[', 0260}, {'\\', 0347}, {']', 0351}, {'`', 0371}, {'{', 0340}, {'|', 0362},
+        {'}', 0350}, {'~', 0354}}},
+      {{{'#', 0243}, {'@', 0247}, {'[', 0241}, {'\\', 0321}, {']', 0277}, {'{', 0260}, {'|', 0361}, {'}', 0347}}},
+      {{{'@', 0247}, {'[', 0303}, {'\\', 0307}, {']', 0325}, {'{', 0343}, {'|', 0347}, {'}', 0365}, {'~', 0260}}},
+      {{{'#', 0247}, {'[', 0306}, {'\\', 0330}, {']', 0305}, {'{', 0346}, {'|', 0370}, {'}', 0345}}},
+      {{{'$', 0244}, {'@', 0311}, {'[', 0304}, {'\\', 0326}, {']', 0305}, {'^', 0334}, {'`', 0351}, {'{', 0344},
+        {'|', 0366}, {'}', 0345}, {'~', 0374}}},
+  }};
+  if (set < 2 || set > 11) return 0;
+  for (const Replacement& r : kSets[static_cast<std::size_t>(set - 2)])
+    if (r.code != 0 && static_cast<unsigned char>(r.c) == c) return r.code;
+  return 0;
+}
+
+void octal(int c) {
+  raw("\\");
+  raw(std::string{static_cast<char>('0' + ((c >> 6) & 7)), static_cast<char>('0' + ((c >> 3) & 7)),
+                  static_cast<char>('0' + (c & 7))});
+}
+
+// Defines the current slot's font when this page has not seen it; returns
+// whether the font counts as changed.
+bool defineFont() {
+  PscState& s = gPsc;
+  const int slot = s.fontSlot;
+  const std::size_t k = static_cast<std::size_t>(slot);
+  bool changed = false;
+  if (s.fontDefined[k]) {
+    changed = slot != s.lastSlot;
+  } else {
+    if (const int base = outlineBase(slot); base >= 0) {
+      const std::size_t b = static_cast<std::size_t>(base);
+      if (!s.fontDefined[b]) {
+        raw(kFontSlots[b].row);
+        integer(base);
+        raw("Cfont ");
+        s.fontDefined[b] = true;
+      }
+      raw(kFontSlots[k].row.substr(0, 4));
+      raw(" ");
+      integer(slot);
+      integer(base);
+      text("MfO^");
+    } else if (slot <= 17) {
+      raw(kFontSlots[k].row);
+      integer(slot);
+      text("Cfont^");
+    }
+    s.fontDefined[k] = true;
+    changed = true;
+  }
+  s.lastSlot = slot;
+  return changed;
+}
+
+void showText(std::span<const int> codes) {
+  PscState& s = gPsc;
+  closePending();
+  const int n = static_cast<int>(codes.size());
+  // A text without characters has no step per character: nothing to write.
+  if (n == 0) return;
+  const bool changed = defineFont();
+  const FontSlot& font = kFontSlots[static_cast<std::size_t>(s.fontSlot)];
+  const float dx = s.p5[0] - s.cx;
+  const float dy = s.p5[1] - s.cy;
+  const float len = std::hypot(dx, dy);
+  const float ux = s.p9[0] - s.cx;
+  const float uy = s.p9[1] - s.cy;
+  const float cross = dx * uy - dy * ux;
+  const float h = len / static_cast<float>(n);
+  const float o = h * s.propM;
+  const float w = len > 0 ? s.propK * cross / len : 0;
+  float a = std::atan2(dy, dx) * 57.29578f;
+  if (a < 0) a += 360.0f;
+  if (a > 359.995f) a = 0;
+  const bool tooSmall = o < 1.0f || w < 1.0f;
+  if (!tooSmall) {
+    const float slant = (dx * ux + dy * uy) / cross;
+    if (changed || std::fabs(o - s.lastO) >= 0.1f || std::fabs(w - s.lastW) >= 0.1f ||
+        std::fabs(slant - s.lastT) >= 0.01f) {
+      const bool direct = s.fontSlot >= 18;
+      if (direct) {
+        raw(font.row);
+        raw(" findfont ");
+      }
+      const float d = font.height * w;
+      raw("[");
+      real(o * font.height / 0.7f, 2);
+      raw("0 ");
+      real(slant * d, 2);
+      real(d, 2);
+      raw("0 0] ");
+      if (direct) {
+        text("makefont setfont^");
+      } else {
+        integer(s.fontSlot);
+        text("Sfont^");
+      }
+      s.lastO = o;
+      s.lastW = w;
+      s.lastT = slant;
+    }
+    const bool spacing = std::fabs(0.7f - s.propM) > 0.01f;
+    const float space = (0.7f - s.propM) * h * font.height * font.width;
+    if (spacing) real(space, 2);
+    if (s.column > 60 - n) text("^");
+    raw("(");
+    for (const int c : codes) {
+      if (s.column > 70) {
+        raw("\\");
+        text("^");
+      }
+      const int replaced = s.fontSlot < 18 ? nationalCode(s.national, c) : 0;
+      if (replaced != 0) {
+        octal(replaced);
+      } else if (c == '(' || c == ')' || c == '\\') {
+        raw("\\");
+        raw(std::string(1, static_cast<char>(c)));
+      } else if (c > 128) {
+        octal(c);
+      } else {
+        raw(std::string(1, static_cast<char>(c)));
+      }
+    }
+    raw(") ");
+    if (s.column >= 45) text("^");
+    if (s.newStart == 1) {
+      real(a - s.lastAngle, 2);
+      real(s.lastAngle, 2);
+      text(spacing ? "Gax2" : "Gtx2");
+    } else if (s.justJ != 0) {
+      real(a, 1);
+      if (spacing) real(static_cast<float>(n - 1) * space, 1);
+      real(s.justJ, 2);
+      const float f = s.justJ * (len - h + o) / len;
+      real(s.cx + f * dx, 1);
+      real(s.cy + f * dy, 1);
+      text(spacing ? "GaxJ" : "GtxJ");
+    } else {
+      real(a, 1);
+      real(s.cx, 1);
+      real(s.cy, 1);
+      text(spacing ? "GaX" : "GtX");
+    }
+    text("^");
+  }
+  grow(s.p5[0], s.p5[1]);
+  grow(s.p9[0], s.p9[1]);
+  grow(s.p5[0] + s.p9[0] - s.cx, s.p5[1] + s.p9[1] - s.cy);
+  s.cx = s.p5[0];
+  s.cy = s.p5[1];
+  s.lastAngle = tooSmall ? 0 : a;
+  s.newStart = s.justJ == 0 ? 1 : 2;
+}
+
 // ---- Drawing -------------------------------------------------------------
 
 void draw(float x, float y) {
@@ -508,6 +834,11 @@ void output() {
       } else if (sub == 10 || sub == 11) {
         s.window = {opReal(1), opReal(2), opReal(3), opReal(4)};
         computeScale();
+      } else if (sub == 7) {
+        s.propM = opReal(1);
+        s.propK = opReal(2);
+      } else if (sub == 4) {
+        s.justJ = opReal(1);
       }
       return;
     case 5: {
@@ -573,9 +904,29 @@ void output() {
           if (s.fillStyle == 0) fillBegin(v);
           else fillEnd();
           return;
+        case 8:
+        case 9:
+          if (s.fillStyle == 0) arc(v);
+          return;
+        case 12:
+          s.national = v > 10 ? 11 : v;
+          return;
+        case 13:
+          s.fontSlot = v >= 20 ? 0 : v;
+          return;
         default:
           return;
       }
+    case 7:
+      if (sub == 1) {
+        std::vector<int> codes;
+        for (int i = 0; i < v && 1 + i / 2 < count; ++i) {
+          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
+          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
+        }
+        showText(codes);
+      }
+      return;
     case 10:
       if (static_cast<std::int32_t>(static_cast<std::uint32_t>(w)) >> 4 <= 0) {
         closePending();
@@ -635,9 +986,21 @@ void output() {
           if (op(1) < 256) s.definingSlot = -1;
           return;
         }
+        case 4:
+          imageBegin(op(1), op(2), op(3), op(4), op(5), op(6));
+          return;
+        case 5:
+          imageEnd();
+          return;
         case 6: {
           const int n = count - 3;
           if (n < 1) return;
+          if (s.imageOpen) {
+            std::vector<int> cells;
+            for (int k = 3; k < count; ++k) cells.push_back(op(k));
+            imageCells(cells);
+            return;
+          }
           if (!s.pixelOpen) {
             closePending();
             text("PsS^");
@@ -695,6 +1058,7 @@ void openDevice() {
   if (s.paper > 3) s.paper = 0;
   if (s.paper < 0) s.paper = 3;
   s.rotated = s.paper == 0 || s.paper == 2;
+  s.national = std::min(d.ctl[3] & 0xFF, 11);
   s.dpi = opt(5) > 0 ? opt(5) : 150;
   s.pxr = 300.0f / static_cast<float>(s.dpi);
   d.ctl[4] = 0;

@@ -72,9 +72,26 @@ struct PscState {
   int bank = 0;
   float fxmin = 0, fxmax = 0, fymin = 0, fymax = 0;
   bool pixelOpen = false;
+  // An image (PhS) holds the pixel context open: its row width in cells and
+  // the cells received for the current row.
+  bool imageOpen = false;
+  int imageColumns = 0;
+  int imageReceived = 0;
   int pixelBytes = 0;
   std::array<PscUserPattern, 8> patterns{};
   int definingSlot = -1;
+
+  // Text: font slot, national character set, proportions (width fraction
+  // m, height factor k), justification factor, the slots defined on this
+  // page and the font matrix last written.
+  int fontSlot = 0;
+  int national = 0;
+  float propM = 0, propK = 0;
+  float justJ = 0;
+  std::array<bool, 20> fontDefined{};
+  int lastSlot = -1;
+  float lastO = 0, lastW = 0, lastT = 0;
+  float lastAngle = 0;
 
   int cap = 0, join = 0;
   float miter = 2.613f;

@@ -182,6 +182,205 @@ TEST_F(PscTest, ColourPatternFill) {
   EXPECT_TRUE(std::regex_search(f, std::regex("ClP \\d+ [0-9.]+ [0-9.]+ 0 0 0 \\d+ Fpdf\n"))) << f.substr(f.size() - 400);
 }
 
+// Sends one block of picture-code words to the current device.
+void sendWords(std::initializer_list<std::int32_t> words) {
+  VorpDeviceState& d = vorpdev();
+  d.out[1] = static_cast<std::int32_t>(words.size());
+  std::copy(words.begin(), words.end(), d.out.begin() + 2);
+  PCSEND();
+}
+void sendPoint(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
+// A text word for the characters CODES, two to a word.
+void sendText(std::vector<int> codes) {
+  VorpDeviceState& d = vorpdev();
+  const std::size_t n = codes.size();
+  d.out[1] = static_cast<std::int32_t>(1 + (n + 1) / 2);
+  d.out[2] = pcWord(7, 1, static_cast<std::uint32_t>(n));
+  for (std::size_t i = 0; i < (n + 1) / 2; ++i)
+    d.out[3 + i] = (codes[2 * i] << 8) | (2 * i + 1 < n ? codes[2 * i + 1] : 0);
+  PCSEND();
+}
+
+TEST_F(PscTest, TextThroughThePackage) {
+  open({0, 0, 1});  // upright, unit square of 2312 dots
+  CLICTL(0);
+  BGNPIC(1);
+  CSIZES(0.02f, 0.04f);
+  CFONT(7);
+  LINE(0.1f, 0.1f, 0);
+  CHARC("Ab");
+  CHARC("cd");
+  ENDPIC();
+  CLRDEV(90, 0);
+  BGNPIC(2);
+  LINE(0.1f, 0.5f, 0);
+  CHARC("Ab");
+  ENDPIC();
+  const std::string f = finish();
+  // Slot 7 outlines slot 4, which is defined first on the same line.
+  EXPECT_NE(f.find("\n/Helvetica-Bold /GfE 4 Cfont /GfH 7 4 MfO\n"), std::string::npos);
+  // Character step 0.02 x 2312 = 46.24 dots, body width 0.7 of it; height
+  // 0.5 x 0.04 x 2312 = 46.24 dots; both times F = 1.37174 (and / 0.7 across).
+  EXPECT_NE(f.find("\n[63.43 0 0 63.43 0 0] 7 Sfont\n(Ab) 0 231.2 231.2 GtX\n"), std::string::npos) << f;
+  // The second text continues where the first ended.
+  EXPECT_NE(f.find("\n(cd) 0 0 Gtx2\n"), std::string::npos);
+  // The new page defines its fonts again.
+  const auto second = f.find("%%Page: ? 2");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(f.find("/Helvetica-Bold /GfE 4 Cfont /GfH 7 4 MfO", second), std::string::npos);
+}
+
+TEST_F(PscTest, TextStringsAndFontDefinitions) {
+  open({0, 0, 1});
+  BGNPIC(1);
+  // Positions in window units of 2312 dots: a box 231.2 dots long and
+  // 115.6 high.
+  auto box = [] {
+    sendPoint(1, 0.1f, 0.1f);
+    sendPoint(9, 0.1f, 0.15f);
+    sendPoint(5, 0.2f, 0.1f);
+  };
+  // Before any proportions word the width fraction is 0: the text is too
+  // small, only its font is defined.
+  sendWords({pcWord(8, 13, 1)});
+  box();
+  sendText({'a', 'b'});
+  sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
+  struct Case {
+    int set;
+    std::vector<int> codes;
+    const char* written;
+  };
+  const Case cases[] = {
+      {2, {'[', 'x', ']'}, "(\\306x\\305)"},
+      {2, {200, 128}, "(\\310\200)"},
+      {0, {'(', ')', '\\', '['}, "(\\(\\)\\\\[)"},
+      {11, {'@', '^'}, "(\\311\\334)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    sendWords({pcWord(8, 12, static_cast<std::uint32_t>(c.set))});
+    box();
+    sendText(c.codes);
+  }
+  // Symbol is used directly: never re-encoded, never replaced.
+  sendWords({pcWord(8, 12, 2)});
+  sendWords({pcWord(8, 13, 18)});
+  box();
+  sendText({'['});
+  ENDPIC();
+  const std::string f = finish();
+  EXPECT_NE(f.find("\n/Helvetica /GfB 1 Cfont\n"), std::string::npos);
+  // The too-small text wrote nothing after its font definition; the next
+  // text in the same slot writes its font matrix.
+  EXPECT_EQ(f.find("(ab)"), std::string::npos);
+  EXPECT_NE(f.find("/GfB 1 Cfont\n["), std::string::npos);
+  for (const Case& c : cases) EXPECT_NE(f.find(c.written), std::string::npos) << c.written;
+  EXPECT_NE(f.find("/Symbol findfont ["), std::string::npos);
+  EXPECT_NE(f.find("] makefont setfont\n([)"), std::string::npos);
+  EXPECT_EQ(f.find("/Symbol /"), std::string::npos);
+}
+
+TEST_F(PscTest, LongStringsAndJustifiedShows) {
+  open({0, 0, 1});
+  BGNPIC(1);
+  sendWords({pcWord(4, 7, 2), realWord(0.5f), realWord(0.5f)});
+  sendWords({pcWord(4, 4, 1), realWord(0.5f)});
+  // Baseline 924.8 dots for 100 characters, up vector 46.24 dots.
+  sendPoint(1, 0.1f, 0.1f);
+  sendPoint(9, 0.1f, 0.12f);
+  sendPoint(5, 0.5f, 0.1f);
+  sendText(std::vector<int>(100, 'x'));
+  ENDPIC();
+  const std::string f = finish();
+  // A continuation inside the string once a line passes 70 columns.
+  EXPECT_NE(f.find("xx\\\nxx"), std::string::npos);
+  // Width fraction 0.5 against 0.7: spacing (0.2 x 10 x F x G) before the
+  // string, the justified spacing form with the fraction 0.5 of the
+  // nominal length and (n - 1) times the spacing.
+  const double space = 0.2 * 9.248 * 1.71526 * 0.87;
+  char want[64];
+  std::snprintf(want, sizeof want, "0 %.1f 0.5 ", 99 * space);
+  EXPECT_NE(f.find(want), std::string::npos) << f.substr(f.size() - 400);
+  EXPECT_NE(f.find("GaxJ\n"), std::string::npos);
+  // Reference point: S + 0.5 (L - h + o) / L along the baseline.
+  EXPECT_NE(f.find(" 691.3 231.2 GaxJ\n"), std::string::npos) << f.substr(f.size() - 400);
+}
+
+TEST_F(PscTest, ArcsAndCircles) {
+  struct Case {
+    const char* what;
+    std::array<float, 2> s, p5;
+    int direction;
+    const char* written;
+    const char* box;
+  };
+  // Centre (0.2, 0.2) of 2312 dots: 462.4; radius 0.1: 231.2 dots.
+  const Case cases[] = {
+      {"full circle", {0.3f, 0.2f}, {0.3f, 0.2f}, 0, "\n462.4 462.4 231.2 0 360 0 1 GcA\n", "75 80 187 192"},
+      // Clockwise from 90 to 0 degrees: one quarter, the box holds only it.
+      {"quarter clockwise", {0.2f, 0.3f}, {0.3f, 0.2f}, 1, "\n462.4 462.4 231.2 90 0 1 1 GcA\n", "130 135 187 192"},
+      // Counter-clockwise the same ends sweep three quarters.
+      {"three quarters", {0.2f, 0.3f}, {0.3f, 0.2f}, 0, "\n462.4 462.4 231.2 90 0 0 1 GcA\n", "75 80 187 192"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open({0, 0, 1});
+    BGNPIC(1);
+    sendPoint(1, c.s[0], c.s[1]);
+    sendPoint(5, c.p5[0], c.p5[1]);
+    sendPoint(9, 0.2f, 0.2f);
+    sendWords({pcWord(8, 8, static_cast<std::uint32_t>(c.direction))});
+    ENDPIC();
+    const std::string f = finish();
+    EXPECT_NE(f.find(c.written), std::string::npos) << f.substr(f.size() - 200);
+    EXPECT_NE(f.find(std::string("%%BoundingBox: ") + c.box + "\n"), std::string::npos) << f.substr(f.size() - 200);
+    // The open arc is stroked when the page ends.
+    EXPECT_NE(f.find("GcA\nVpE\nPgEnd\n"), std::string::npos);
+    vorpReset();
+  }
+  // An arc right after an arc continues its path (digit 0).
+  open({0, 0, 1});
+  BGNPIC(1);
+  sendPoint(1, 0.3f, 0.2f);
+  sendPoint(5, 0.2f, 0.3f);
+  sendPoint(9, 0.2f, 0.2f);
+  sendWords({pcWord(8, 9, 0)});
+  sendPoint(5, 0.1f, 0.2f);
+  sendWords({pcWord(8, 9, 0)});
+  ENDPIC();
+  const std::string f = finish();
+  EXPECT_NE(f.find("\n462.4 462.4 231.2 0 90 0 1 GcA\n462.4 462.4 231.2 90 180 0 0 GcA\nVpE\n"), std::string::npos);
+}
+
+TEST_F(PscTest, ImageRows) {
+  open({0, 0, 1});  // 150 dots an inch: raster cells of 2 dots
+  BGNPIC(1);
+  VorpDeviceState& d = vorpdev();
+  auto cells = [&](std::vector<int> indices) {
+    d.out[1] = static_cast<std::int32_t>(3 + indices.size());
+    d.out[2] = pcWord(11, 6, static_cast<std::uint32_t>(2 + indices.size()));
+    d.out[3] = 0;
+    d.out[4] = 0;
+    std::copy(indices.begin(), indices.end(), d.out.begin() + 5);
+    PCSEND();
+  };
+  sendWords({pcWord(11, 4, 6), 10, 20, 3, 2, 1, 1});
+  cells({1, 1, 1});
+  cells({0, 0});  // a row may come in parts
+  cells({1});
+  sendWords({pcWord(11, 5, 0)});
+  ENDPIC();
+  const std::string f = finish();
+  // Width 3 x 1 x 2 dots, row height 2; left edge 20, the top row's lower
+  // edge (20 + 2) x 2 - 2 = 42. Black is grey 0, white 127 (7f); runs of
+  // equal cells count on from 128.
+  EXPECT_NE(f.find("\n6 2 20 42 3 PhS\n<0082> PhP\n<7f8100> PhP\nPxE\n"), std::string::npos)
+      << f.substr(f.size() - 300);
+  // The box holds the image: 20 to 26 dots across, 40 to 44 up.
+  EXPECT_NE(f.find("%%BoundingBox: 24 34 27 36\n"), std::string::npos) << f.substr(f.size() - 100);
+}
+
 TEST(PscNumbersTest, WritersKeepEveryDigit) {
   struct Case {
     double v;
