@@ -29,11 +29,12 @@ class RsBodyTest : public SessionTest {
     for (const char* name : names) makeBody(name, directory++);
   }
 
-  // A transfer function of the current directory with one record per
-  // Froude number.
+  // A rigid-motion transfer function of the current directory with one
+  // record per Froude number.
   static void transferFunction(const char* name, std::vector<float> froude) {
-    int idtab = 0, nam = 0, fws = 0, kind = 0, status = 0;
+    int idtab = 0, nam = 0, typ = 0, fws = 0, kind = 0, status = 0;
     RKIDFN("TRC.NAM", idtab, nam, kind, status);
+    RKIDFN("TRC.TYP", idtab, typ, kind, status);
     RKIDFN("TRC.FWS", idtab, fws, kind, status);
     int iarec = -1;
     RKDYRN(idtab, iarec, status);
@@ -41,6 +42,9 @@ class RsBodyTest : public SessionTest {
     FixedText<8> key(name);
     int nchr = 8;
     RKCV1(JPUT, idtab, iarec, nam, key.span(), nchr);
+    FixedText<16> type("RIGID-MOTION");
+    int n16 = 16;
+    RKCV1(JPUT, idtab, iarec, typ, type.span(), n16);
     int n = static_cast<int>(froude.size());
     DEDYAR(JAPP, idtab, iarec, fws, 1, n, froude);
   }
