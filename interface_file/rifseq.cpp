@@ -150,6 +150,7 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
     std::vector<double> head = dateText ? std::vector<double>{at(2), at(3), at(4), at(5)}
                                         : std::vector<double>{4, at(2), at(3), at(4)};
     if (!w.card(name, head)) return w.failed(IERR);
+    if (!w.formatted && ps() > 2) rifPrint("     PRES73, IDGR: " + name);
     std::int64_t lines = 0, start = dateText ? 6 : 5;
     if (dateText) lines = std::max<std::int64_t>(rifNearest(at(4)), 0);
     else lines = std::max<std::int64_t>(rifNearest(at(3)) / 100, 0) + std::max<std::int64_t>(rifNearest(at(4)) / 100, 0);
@@ -168,12 +169,21 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
       std::int64_t nchar = 0, nw = 0;
       TPAK73(FText(text.data(), text.size()), nchar, words, nw, 2);
       if (nw < 2 || start + nw - 1 > n) return cut(k);
-      if (!w.text(dateText ? text.substr(0, 72) : text.substr(0, static_cast<std::size_t>(nchar)), !dateText))
-        return w.failed(IERR);
+      const std::string line = dateText ? text.substr(0, 72) : text.substr(0, static_cast<std::size_t>(nchar));
+      if (!w.text(line, !dateText)) return w.failed(IERR);
+      if (ps() > 2) rifPrint(std::string(8, ' ') + line);
       start += nw;
     }
     return;
   }
+  // The unformatted writer traces each record it writes.
+  const bool traced = !w.formatted && ps() > 1;
+  const std::string traceHead = "     PRES73, IDGR: " + name;
+  auto traceHeading = [&](std::span<const double> head) {
+    if (!traced) return;
+    rifPrint(traceHead + rioEditInt(NW, 8));
+    if (ps() > 2) rifPrint(rifFormatCard(name, head, 16));
+  };
   if (IREC == 0 || IREC == 1) {
     if (count > NDIM) {
       if (w.formatted) n = n / 4 * 4;
@@ -185,13 +195,15 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
       std::vector<double> head(v.begin(), v.begin() + std::min<std::int64_t>(n, 4));
       head.resize(4, 0.0);
       if (!w.card(name, head)) return w.failed(IERR);
+      traceHeading(head);
       const std::int64_t K = std::max<std::int64_t>(w.slot.recordSize, 1);
       const std::int64_t X = std::min<std::int64_t>(count, n);
       std::int64_t k = 5;
       for (; k <= X; k += K) {
         const std::int64_t m = std::min(K, X - k + 1);
-        if (!w.values(std::span(v).subspan(static_cast<std::size_t>(k - 1), static_cast<std::size_t>(m))))
-          return w.failed(IERR);
+        const auto values = std::span(v).subspan(static_cast<std::size_t>(k - 1), static_cast<std::size_t>(m));
+        if (!w.values(values)) return w.failed(IERR);
+        if (traced) traceValues(traceHead, k, m, values);
         if (IERR == kRifTruncated && X - (k + m - 1) < K) {
           n = k + m - 1;
           break;
@@ -208,6 +220,15 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
     NDIM = static_cast<int>(n);
   }
   if (!cards(w, name, v, 2, n, !w.formatted)) return w.failed(IERR);
+  if (!traced) return;
+  std::array<double, 4> head{};
+  for (std::int64_t k = 2; k <= 5 && k <= n; ++k) head[static_cast<std::size_t>(k - 2)] = v[static_cast<std::size_t>(k - 1)];
+  traceHeading(head);
+  for (std::int64_t k = 6; k <= n; k += 4) {
+    std::array<double, 4> four{};
+    for (std::int64_t j = k; j < k + 4 && j <= n; ++j) four[static_cast<std::size_t>(j - k)] = v[static_cast<std::size_t>(j - 1)];
+    traceValues(traceHead, k, 4, four);
+  }
 }
 
 void rifWriteRemainder(std::string_view CNAME, int NWR, std::span<const float> RECORD, int& NREC, int& IERR) {

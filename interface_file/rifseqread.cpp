@@ -172,6 +172,12 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
     ftAssign(IDGR, name);
     const std::string trimmed(ftTrimmed(name));
     if (ps() >= 1) rifPrint("     GREC73, IDGR: " + name);
+    // The heading card echoed: at level 2, for DATE and TEXT already at 1.
+    if (ps() >= 2 || (ps() >= 1 && (trimmed == "TEXT" || trimmed == "DATE"))) {
+      std::string echo = std::string(19, ' ') + name;
+      for (double v : h) echo += rifFormatNumber(v, 16);
+      rifPrint(echo);
+    }
     const std::int64_t n1 = rifNearest(h[0]);
     Output out{RECORD, limit};
     if (n1 < 0 && !trimmed.empty()) {
@@ -290,6 +296,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
           pending(slot, "ENDFILE", {});
           break;
         }
+        if (ps() >= 1) rifPrint("     " + text);
         packLine(out, text);
       }
       NW = out.count;
@@ -420,6 +427,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
             stop = true;
             break;
           }
+          if (ps() >= 2) rifPrint(std::string(8, ' ') + text);
           packLine(out, text);
         }
       }

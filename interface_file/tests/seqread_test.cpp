@@ -202,5 +202,36 @@ TEST_F(SeqReadTest, DeclarationsMakeGroupsInTheOutputFile) {
   EXPECT_EQ(group("WDRESREF").NWALL, 7);
 }
 
+TEST_F(SeqReadTest, TraceLinesFollowThePrintLevel) {
+  {
+    std::ofstream f("trace.uif");
+    f << "W1MOTION  4.00000000E+00  1.00000000E+00  2.00000000E+00  2.50000000E+00\n"
+         "TEXT      1.00000000E+00  0.00000000E+00  1.00000000E+00  7.20000000E+01\n"
+         "a line\n"
+         "TDNODE    4.00000000E+00  1.00000000E+00  1.04000000E+02  0.00000000E+00\n"
+         "        NODE\n";
+  }
+  const std::string heading = std::string(19, ' ') + "W1MOTION  4.00000000E+00  1.00000000E+00  2.00000000E+00  2.50000000E+00";
+  const std::string textLine = "     a line" + std::string(66, ' ');
+  struct Case {
+    int level;
+    bool name, echo, text, tdLine;
+  };
+  for (const Case& c : {Case{0, false, false, false, false}, Case{1, true, false, true, false}, Case{2, true, true, true, true}}) {
+    SCOPED_TRACE(c.level);
+    lines.clear();
+    select("trace.uif", true);
+    rifcom().printSwitch = c.level;
+    expectSteps({{"W1MOTION", kRifNoGroup, 4, {4}}, {"TEXT", 0, 24, {24}}, {"TDNODE", kRifNoGroup, 6, {6}}});
+    EXPECT_EQ(printed("     GREC73, IDGR: W1MOTION"), c.name);
+    EXPECT_EQ(printed(heading), c.echo);
+    EXPECT_EQ(printedContaining("TEXT      1.00000000E+00"), c.text) << "DATE and TEXT headings from level 1";
+    EXPECT_EQ(printed(textLine), c.text);
+    EXPECT_EQ(printed("        NODE"), c.tdLine);
+    int ios = 0;
+    rioClose(20, RioDisposition::Keep, ios);
+  }
+}
+
 }  // namespace
 }  // namespace liskavor
