@@ -371,7 +371,9 @@ bool partEntry(PartCall& c, int IND, std::int64_t& P) {
     P = g->IPSEQ;
     return true;
   }
-  if (g->NWALL <= 0) {
+  // Two or three reference numbers address the table by its own extents:
+  // a table of another shape would place the entry outside it.
+  if (g->NWALL <= 0 || (c.NIREF >= 2 && c.NIREF != g->nref())) {
     c.outside();
     return false;
   }

@@ -195,6 +195,7 @@ TEST_F(PartDirectTest, RefusedWrites) {
       {"LOAD1", 8, {2}, 1, kRifCannotLengthen, "     Data group type 5. IDGR: LOAD1    cannot be extended by PREM73"},
       {"WDRESREF", 5, {0}, 1, kRifZeroReference, "     Reference is zero or negative. IDGR:WDRESREF  NREF:       1  IREF:       0"},
       {"WDRESREF", 5, {2}, 1, kRifOutsideTable, nullptr},
+      {"WDRESREF", 5, {1, 1000}, 2, kRifOutsideTable, nullptr},  // not the table's shape
       {"NOSUCHGR", 5, {1}, 1, kRifNoGroup, "     Pointer table does not exist, IDGR:NOSUCHGR"},
   };
   for (const Case& c : cases) {
