@@ -210,6 +210,35 @@ TEST_F(PartDirectTest, RefusedWrites) {
   EXPECT_EQ(grem("LOAD1", {2}, 1, 1, 100).values, (std::vector<float>{5, 2, 0, 0, 7})) << "nothing changed";
 }
 
+// A group of eight-byte values on a file written by another program: a
+// lengthened record keeps its old values in full precision.
+class PartDoubleTest : public RifTest {};
+
+TEST_F(PartDoubleTest, LengtheningKeepsEightByteValues) {
+  writeAndOpen("d.uin", "SET 1\nGROUP DBLREC 201 3 0 0\nRECORD 5 1 0.1 0.2 0.3\n", "OLD");
+  int set = 0, ierr = 0;
+  CSEL73(set, ierr);
+  ASSERT_EQ(ierr, 0);
+  int none = 0, out = 1;
+  SFIL73(none, "DEFAULT", out, "KAPLIN", 0, ierr);
+  const std::vector<float> tail{0.4f, 0.5f, 0.6f};
+  int nrec = 3;
+  PREM73("DBLREC", 8, std::vector<int>{1}, 1, 6, tail, nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::array<std::int64_t, 1> q{};
+  ASSERT_TRUE(rifReadIntegers(1, group("DBLREC").IPTAB + 1, q));
+  std::array<double, 8> d{};
+  std::int64_t at = q[0];
+  MARD02(1, at, 8, d);
+  EXPECT_EQ(d, (std::array<double, 8>{8, 1, 0.1, 0.2, 0.3, 0.4f, 0.5f, 0.6f}));
+  std::vector<float> back(8);
+  int nwr = 0;
+  nrec = 8;
+  GREM73("DBLREC", nwr, std::vector<int>{1}, 1, 1, back, nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(back, (std::vector<float>{8, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}));
+}
+
 // ---------------------------------------------------------------------------
 // Sequential files
 // ---------------------------------------------------------------------------
