@@ -160,11 +160,16 @@ void GREM73(std::string_view CNAME, int& NWR, std::span<const int> IREF, int NIR
 // NWR > NREC). IERR 0, 7304, 7305 (table extended, written; or reference
 // outside the table, nothing written), 7306, 7309, 7332 or negative.
 //
-// A record written piece by piece on a direct-access file:
-//   PREM73(name, NW, IREF, NIREF, 1, first, n1, ierr);   // creates NW words
+// PREM73 makes no group, and with one reference number (or none) it only
+// addresses entries within the group's used range. A new record is written
+// piece by piece on a direct-access file by starting it with PRES73, which
+// makes the group and the entry and allocates the whole record:
+//   n1 = size of the first piece (values 1 .. n1, value 1 = NW);
+//   PRES73(name, NW, first, n1, ierr);                   // 7304: n1 written
 //   PREM73(name, NW, IREF, NIREF, 1 + n1, next, n2, ierr);
-// Value 1 (normally NW) must be in the first piece. Every piece that ends
-// before the record does returns 7304: the words given were written.
+//   ...                                                   // 7304 until the last
+// Every piece that ends before the record does returns 7304: the words
+// given were written.
 void PREM73(std::string_view CNAME, int NWR, std::span<const int> IREF, int NIREF, int IPREC,
             std::span<const float> RECORD, int& NREC, int& IERR);
 

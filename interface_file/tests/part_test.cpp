@@ -166,6 +166,14 @@ TEST_F(PartDirectTest, ARecordWrittenPieceByPiece) {
   EXPECT_EQ(prem("WDRESREF", 10, {2}, 1, 1, {whole.begin(), whole.begin() + 4}), kRifTruncated);
   EXPECT_EQ(prem("WDRESREF", 10, {2}, 1, 5, {whole.begin() + 4, whole.end()}), 0);
   EXPECT_EQ(grem("WDRESREF", {2}, 1, 1, 100).values, whole);
+  // A new reference: PRES73 starts the record (the whole of it allocated,
+  // the first piece written), PREM73 adds the rest.
+  const std::vector<float> fresh = numbered(9, 5);
+  int n1 = 4, ierr = 0;
+  PRES73("WDRESREF", 9, fresh, n1, ierr);
+  EXPECT_EQ(ierr, kRifTruncated);
+  EXPECT_EQ(prem("WDRESREF", 9, {5}, 1, 5, {fresh.begin() + 4, fresh.end()}), 0);
+  EXPECT_EQ(grem("WDRESREF", {5}, 1, 1, 100).values, fresh);
   // A two-reference table on the file grows for a reference beyond it; the
   // record is written all the same.
   declare("W1EXFORC", {2, 2, 0}, 2);
