@@ -103,6 +103,36 @@ TEST_F(SeqReadTest, FormattedRecordLongerThanTheArray) {
   EXPECT_EQ(lines, 2);
 }
 
+TEST_F(SeqReadTest, ARecordOfTenThousandWords) {
+  // Written independently: W1MOTION of 10000 words (value k = k from value
+  // 5 on), then IEND.
+  {
+    std::ofstream f("write_big.py");
+    f << R"PY(
+def card(name, vals):
+    return name.ljust(8) + ''.join('%16.8E' % v for v in vals) + '\n'
+out = card('W1MOTION', [10000, 1, 2, 3])
+for k in range(5, 10001, 4):
+    out += card('', [k, k + 1, k + 2, k + 3])
+out += 'IEND    ' + '%16.2f' % 0 * 4 + '\n'
+open('big.uif', 'w').write(out)
+)PY";
+  }
+  ASSERT_EQ(std::system("python3 write_big.py"), 0);
+  record.resize(10000);
+  select("big.uif", true);
+  expectSteps({{"W1MOTION", kRifNoGroup, 10000, {10000, 1, 2, 3, 5}}, {"IEND", kRifEndOfData, 4, {0}}}, 10000);
+  EXPECT_EQ(record[9999], 10000.0f);
+  EXPECT_FALSE(printedContaining("Unsupported data type ignored."));
+  int ios = 0;
+  rioClose(20, RioDisposition::Keep, ios);
+  // One word less: 9996 words, and the last card is met as a blank card.
+  select("big.uif", true);
+  expectSteps({{"W1MOTION", kRifTruncated, 9996, {10000}}, {"IEND", kRifEndOfData, 4, {0}}}, 9999);
+  EXPECT_EQ(record[9995], 9996.0f);
+  EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
+}
+
 TEST_F(SeqReadTest, UnformattedRecordsWrittenByAnIndependentWriter) {
   const std::string script = R"PY(
 import struct
