@@ -192,6 +192,29 @@ bool selectSide(bool input, int& number, std::string_view kind, int& IERR) {
 
 }  // namespace
 
+namespace {
+
+// The first value of an MD-file is the count of its first keyword, a packed
+// text (words + 256 x characters). Read in the byte order the open settled
+// on (it recognises a file of the other byte order and reads it swapped),
+// it must be such a count; otherwise the file is in a byte order nothing
+// recognised, or no MD-file at all, and whatever it holds would be read as
+// wrong numbers.
+bool knownByteOrder(std::int64_t F) {
+  std::array<std::int32_t, 1> v{};
+  std::int64_t p = 1;
+  mdReadValues(F, p, 1, v);
+  if (rifKaplFailed()) {
+    rifKaplClear();
+    return false;
+  }
+  const std::int32_t nchar = v[0] / 256;
+  const std::int32_t nw = v[0] % 256;
+  return v[0] > 0 && nchar >= 1 && nchar <= 80 && nw == (nchar - 1) / 4 + 2;
+}
+
+}  // namespace
+
 void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::string_view EXT, FText STATUS) {
   RifCom& r = rifcom();
   KaplCtrl& c = kaplState().ctrl;
@@ -228,6 +251,14 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   if (reading && result == "EMPTY") {
     rifPrint(" Warning from OPEN73: Old file is empty.");
     rifPrint(" File name: " + shown);
+  }
+  if (reading && result != "EMPTY" && !knownByteOrder(IFILE)) {
+    rifPrint(" Error from OPEN73: Byte order of file not recognised.");
+    rifPrint(" File name: " + shown);
+    MACL02(IFILE);
+    c.IERR = 0;
+    ftAssign(STATUS, "ERROR");
+    return;
   }
   int in = IFILE;
   int out = IFILE;

@@ -103,6 +103,36 @@ TEST_F(SeqReadTest, FormattedRecordLongerThanTheArray) {
   EXPECT_EQ(lines, 2);
 }
 
+TEST_F(SeqReadTest, ARecordOfTenThousandWords) {
+  // Written independently: W1MOTION of 10000 words (value k = k from value
+  // 5 on), then IEND.
+  {
+    std::ofstream f("write_big.py");
+    f << R"PY(
+def card(name, vals):
+    return name.ljust(8) + ''.join('%16.8E' % v for v in vals) + '\n'
+out = card('W1MOTION', [10000, 1, 2, 3])
+for k in range(5, 10001, 4):
+    out += card('', [k, k + 1, k + 2, k + 3])
+out += 'IEND    ' + '%16.2f' % 0 * 4 + '\n'
+open('big.uif', 'w').write(out)
+)PY";
+  }
+  ASSERT_EQ(std::system("python3 write_big.py"), 0);
+  record.resize(10000);
+  select("big.uif", true);
+  expectSteps({{"W1MOTION", kRifNoGroup, 10000, {10000, 1, 2, 3, 5}}, {"IEND", kRifEndOfData, 4, {0}}}, 10000);
+  EXPECT_EQ(record[9999], 10000.0f);
+  EXPECT_FALSE(printedContaining("Unsupported data type ignored."));
+  int ios = 0;
+  rioClose(20, RioDisposition::Keep, ios);
+  // One word less: 9996 words, and the last card is met as a blank card.
+  select("big.uif", true);
+  expectSteps({{"W1MOTION", kRifTruncated, 9996, {10000}}, {"IEND", kRifEndOfData, 4, {0}}}, 9999);
+  EXPECT_EQ(record[9995], 9996.0f);
+  EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
+}
+
 TEST_F(SeqReadTest, UnformattedRecordsWrittenByAnIndependentWriter) {
   const std::string script = R"PY(
 import struct
@@ -200,6 +230,37 @@ TEST_F(SeqReadTest, DeclarationsMakeGroupsInTheOutputFile) {
   EXPECT_EQ(group("W2HDRIFT").NWALL, 10);
   EXPECT_EQ(group("W2HDRIFT").NWALL2, 12);
   EXPECT_EQ(group("WDRESREF").NWALL, 7);
+}
+
+TEST_F(SeqReadTest, TraceLinesFollowThePrintLevel) {
+  {
+    std::ofstream f("trace.uif");
+    f << "W1MOTION  4.00000000E+00  1.00000000E+00  2.00000000E+00  2.50000000E+00\n"
+         "TEXT      1.00000000E+00  0.00000000E+00  1.00000000E+00  7.20000000E+01\n"
+         "a line\n"
+         "TDNODE    4.00000000E+00  1.00000000E+00  1.04000000E+02  0.00000000E+00\n"
+         "        NODE\n";
+  }
+  const std::string heading = std::string(19, ' ') + "W1MOTION  4.00000000E+00  1.00000000E+00  2.00000000E+00  2.50000000E+00";
+  const std::string textLine = "     a line" + std::string(66, ' ');
+  struct Case {
+    int level;
+    bool name, echo, text, tdLine;
+  };
+  for (const Case& c : {Case{0, false, false, false, false}, Case{1, true, false, true, false}, Case{2, true, true, true, true}}) {
+    SCOPED_TRACE(c.level);
+    lines.clear();
+    select("trace.uif", true);
+    rifcom().printSwitch = c.level;
+    expectSteps({{"W1MOTION", kRifNoGroup, 4, {4}}, {"TEXT", 0, 24, {24}}, {"TDNODE", kRifNoGroup, 6, {6}}});
+    EXPECT_EQ(printed("     GREC73, IDGR: W1MOTION"), c.name);
+    EXPECT_EQ(printed(heading), c.echo);
+    EXPECT_EQ(printedContaining("TEXT      1.00000000E+00"), c.text) << "DATE and TEXT headings from level 1";
+    EXPECT_EQ(printed(textLine), c.text);
+    EXPECT_EQ(printed("        NODE"), c.tdLine);
+    int ios = 0;
+    rioClose(20, RioDisposition::Keep, ios);
+  }
 }
 
 }  // namespace

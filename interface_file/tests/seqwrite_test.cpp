@@ -89,5 +89,23 @@ TEST_F(SeqWriteTest, UnformattedValueRecordsAreCutAtTheArray) {
   EXPECT_EQ(bytes.size(), (4 + 24 + 4) + (4 + 4096 + 4));
 }
 
+TEST_F(SeqWriteTest, UnformattedRecordsAreTracedAboveLevelOne) {
+  output("trace.uiu", false);
+  rifcom().slots[static_cast<std::size_t>(rifcom().outputSlot)].recordSize = 4;
+  rifcom().printSwitch = 3;
+  const std::vector<float> rec{7, 1, 2, 3, 4, 5, 6};
+  int ndim = 7, ierr = 0;
+  PRES73("W1MOTION", 7, rec, ndim, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(printed("     PRES73, IDGR: W1MOTION       7"));
+  EXPECT_TRUE(printed("W1MOTION  7.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00"));
+  EXPECT_TRUE(printed("     PRES73, IDGR: W1MOTION       5       7       3"));
+  EXPECT_TRUE(printed("          4.00000000E+00  5.00000000E+00  6.00000000E+00"));
+  lines.clear();
+  rifcom().printSwitch = 1;
+  PRES73("W1MOTION", 7, rec, ndim, ierr);
+  EXPECT_TRUE(lines.empty());
+}
+
 }  // namespace
 }  // namespace liskavor

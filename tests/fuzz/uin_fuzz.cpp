@@ -6,7 +6,8 @@
 // value); the rest is the file. Every run starts the data handling system
 // and the toolkit afresh, opens the file for reading, selects the set,
 // positions every loaded group, reads its pointer table and follows the
-// chains it points to, and closes everything.
+// chains it points to, reads a few records of it in order and part of its
+// first record, and closes everything.
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,6 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FDGI73(name, IND, NREF, IREC, ierr);
       RWND73(name, 1, ierr);
       walkGroup(r.groups[static_cast<std::size_t>(g - 1)]);
+      // A few records in the group's order, then part of the first one.
+      std::array<float, 64> record{};
+      for (int k = 0; k < 4; ++k) {
+        FixedText<8> wanted(name);
+        int nw = 0;
+        GREC73(wanted.span(), nw, record, 64, ierr);
+        if (nw < 0 || nw > 64) std::abort();
+        if (ierr < 0 || ierr == kRifEndOfGroup) break;
+      }
+      const std::array<int, 3> first{1, 1, 1};
+      int nwr = 0, nrec = 32;
+      GREM73(name, nwr, first, NREF, 1 + choice % 16, record, nrec, ierr);
+      if (ierr == 0 && (nwr < 0 || nwr > 32)) std::abort();
+      kaplState().ctrl.IERR = 0;
     }
   }
   CLOS73(1, ierr);

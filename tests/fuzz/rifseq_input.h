@@ -1,16 +1,17 @@
-// Fuzz target: reading a sequential interface file (formatted card images
-// or unformatted records) made of arbitrary bytes, record by record.
+// The body of the fuzz targets that read a sequential interface file
+// (formatted card images: uif_fuzz; unformatted records: uiu_fuzz) made of
+// arbitrary bytes, record by record.
 //
-// The first input byte chooses the encoding (bit 0: unformatted) and the
-// caller's array (bit 1: 9 words, else 10000, so that cut records are
-// exercised); the rest is the file. No output file is selected, so the
-// declarations a file announces are read but make no tables.
-#include <unistd.h>
+// The first input byte chooses the caller's array (bit 1: 9 words, else
+// 10000, so that cut records are exercised; bit 2: cut records are
+// continued with GREM73 in pieces of 5 words); the rest is the file. No
+// output file is selected, so the declarations a file announces are read
+// but make no tables.
+#pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,23 +21,13 @@
 #include "platform/recio.h"
 #include "tests/fuzz/fuzz_files.h"
 
-namespace {
+namespace liskavor {
 
-std::string gDir;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gDir = liskavor::fuzzScratchSetUp("rifseq_fuzz");
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace liskavor;
+inline int fuzzSequentialInput(const std::string& dir, bool unformatted, const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const bool unformatted = (data[0] & 1) != 0;
   const int ndim = (data[0] & 2) != 0 ? 9 : 10000;
-  const std::string path = gDir + "/in.rif";
+  const bool continued = (data[0] & 4) != 0;
+  const std::string path = dir + "/in.rif";
   fuzzWriteFile(path, data + 1, size - 1);
 
   rifReset();
@@ -58,8 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GREC73(name, nw, record, ndim, ierr);
     if (nw < 0 || nw > ndim) std::abort();
     if (ierr < 0 || ierr == kRifEndOfData || ierr == kRifEndOfSuperelement) break;
+    // The rest of a cut record, a few pieces of it.
+    for (int piece = 0; continued && ierr == kRifTruncated && piece < 100; ++piece) {
+      int nwr = 0, nrec = 5;
+      GREM73(std::string_view(name.data(), name.size()), nwr, {}, 0, nw + 1, record, nrec, ierr);
+      if (nrec < 0 || nrec > 5) std::abort();
+      if (ierr < 0) break;
+    }
+    if (ierr < 0) break;
   }
   rioClose(20, RioDisposition::Keep, ios);
   rifReset();
   return 0;
 }
+
+}  // namespace liskavor

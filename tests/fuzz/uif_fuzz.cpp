@@ -1,0 +1,22 @@
+// Fuzz target: reading a sequential interface file of formatted card images
+// made of arbitrary bytes (see tests/fuzz/rifseq_input.h).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tests/fuzz/rifseq_input.h"
+
+namespace {
+
+std::string gDir;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gDir = liskavor::fuzzScratchSetUp("uif_fuzz");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return liskavor::fuzzSequentialInput(gDir, false, data, size);
+}
