@@ -329,11 +329,10 @@ struct Unavailable {
   std::string_view worker;
   std::string_view kind;
 };
-constexpr std::array<Unavailable, 5> kUnavailable = {{
+constexpr std::array<Unavailable, 4> kUnavailable = {{
     {"Pri+LTF", "PRILTF", "Print of long term fatigue"},
     {"Pri+LTR", "PRILTR", "Print of long term response"},
     {"Pri+2ST", "PRI2ST", "Print of second order statistics"},
-    {"Pri+STF", "PRISTF", "Print of short term fatigue"},
     {"Pri+Wor", "PRIWOR", "Print of workability analysis"},
 }};
 
@@ -560,6 +559,33 @@ void acceptShortTermStatistics(int& status) {
       static_cast<int>(numbers.size()));
 }
 
+void acceptShortTermFatigue(int& status) {
+  const std::vector<float> durations = readReals("Durat");
+  if (durations.empty()) {
+    refuseEmpty("No durations specified", 1, status);
+    return;
+  }
+  const std::vector<int> numbers = readInts("RefD");
+  if (numbers.empty()) {
+    refuseEmpty("No response spectra selected", 2, status);
+    return;
+  }
+  FixedText<kRsNameSlotLength> curve;
+  int xs = 0;
+  XSGTXT("SncD", curve.span(), xs);
+  if (xs != kXsOk) {
+    status = kRefused;
+    return;
+  }
+  const int count = static_cast<int>(durations.size());
+  status = runListing(
+      [&](int mode, int i, int& st) {
+        const int number = mode == 2 ? numbers[static_cast<std::size_t>(i)] : 0;
+        PRISTF(mode, curve.view(), number, count, durations, st);
+      },
+      static_cast<int>(numbers.size()));
+}
+
 void acceptNamedListing(std::string_view ident, std::string_view empty,
                         void (*worker)(int, std::string_view, int&), int& status) {
   RsDirectoryKeeper keeper;
@@ -594,6 +620,8 @@ void accept(std::string_view command, std::string_view action, int& status) {
     }
     status = runListing([&](int mode, int i, int& st) { PRISTR(mode, numbers[static_cast<std::size_t>(i)], st); },
                         static_cast<int>(numbers.size()));
+  } else if (command == "Pri+STF") {
+    acceptShortTermFatigue(status);
   } else if (command == "Pri+STS") {
     acceptShortTermStatistics(status);
   } else if (command == "Pri+SPC") {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/presentation/prworkers.h"
+#include "app/rsdirkeep.h"
+#include "app/statistics/fatdmg.h"
 #include "environment/commands/prframe.h"
 #include "environment/morice.h"
 #include "environment/motab.h"
@@ -229,6 +231,79 @@ void PRISTR(int mode, int number, int& status) {
     if (!t.row()) return;
   }
   if (!t.blank()) return;
+  status = kPrDone;
+}
+
+void PRISTF(int mode, std::string_view snCurve, int number, int count, std::span<const float> durations,
+            int& status) {
+  static constexpr std::array<PrColumn, 5> kColumns = {{
+      {"Number", 'I', 6, 0, "Response spectrum used"},
+      {"SN-curve", 'A', 16, 0, "Name of the SN curve"},
+      {"Duration", 'E', 10, 0, "Sea state duration"},
+      {"Mean-rate", 'E', 10, 3, "Mean rate (1/TZ) for the response"},
+      {"Damage", 'E', 10, 3, "Expected fatigue damage"},
+  }};
+  constexpr int kStoppedRows = 1;
+  PrTable t("STHFAT", prcom().sthfat);
+  if (mode == 1) {
+    const std::array<std::string_view, 1> titles = {"Short term fatigue, Rayleigh distribution"};
+    if (!t.define(titles, kColumns, PrTable::kNomenclature)) {
+      status = kPrStopped;
+      return;
+    }
+    prcom().sthfat = t.index();
+    status = t.blank(2) && t.spacing() ? kPrDone : kPrStopped;
+    return;
+  }
+  if (mode == 3) {
+    t.remove();
+    status = kPrDone;
+    return;
+  }
+  status = kPrStopped;
+  if (mode != 2) return;
+
+  PrTable::clearPageHeadings();
+  ResultRow row;
+  if (!readResult(kMoNameSpectrum, number, row)) return;
+  const float m0 = std::max(row.par[1], 0.0f);
+  const float tz = row.par[6];
+
+  // The S-N curve lives in the common directory.
+  std::array<float, 10> par{};
+  std::array<char, 2 * kTextLength> options{};
+  options.fill(' ');
+  {
+    RsDirectoryKeeper keeper;
+    keeper.enter(1);
+    FixedText<16> type;
+    FixedText<kTextLength> text;
+    std::array<float, 3> thickness{};
+    int npar = static_cast<int>(par.size());
+    int st = 0;
+    MOSNCG(snCurve, type.span(), text.span(), RkTexts{FText(options), kTextLength}, par, npar, thickness, st);
+    if (st != 0) return;
+  }
+  // A spectrum without a zero-upcrossing period has no cycles to count.
+  const float rate = tz > kTiny ? 1.0f / tz : 0.0f;
+  float damage = 0.0f;
+  int flag = 0;
+  FATDMG(std::sqrt(8.0f * m0), 2.0f, rate, par, std::string_view(options.data(), kTextLength),
+         std::string_view(options.data() + kTextLength, kTextLength), damage, flag);
+  if (flag != 0) return;
+
+  count = std::clamp(count, 0, static_cast<int>(durations.size()));
+  status = kStoppedRows;
+  if (!t.need(count + 1, 1)) return;
+  for (int k = 0; k < count; ++k) {
+    const float d = durations[static_cast<std::size_t>(k)];
+    t.putInt(1, number);
+    t.put(2, ftTrimmed(snCurve));
+    t.put(3, d);
+    t.put(4, rate);
+    t.put(5, damage * d);
+    if (!t.row() || !t.blank()) return;
+  }
   status = kPrDone;
 }
 

@@ -59,6 +59,11 @@ void PRISTS(int mode, int distribution, int option, int number, int count, std::
             std::span<const float> second, int& status);
 // Short-term responses (pairs of zero-upcrossing period and response).
 void PRISTR(int mode, int number, int& status);
+// Short-term fatigue damage of response spectra over S-N curve SNCURVE
+// for COUNT durations (seconds). Mode 2: -1 when a read or the damage
+// fails, 1 after a stop.
+void PRISTF(int mode, std::string_view snCurve, int number, int count, std::span<const float> durations,
+            int& status);
 
 // The per-listing state of the listing workers: the index of the table
 // that mode 1 defined, kept for the mode-2 and mode-3 calls.

@@ -165,7 +165,111 @@ TEST_F(PrintWorkersTest, ResponseSpectraStatisticsThroughTheCommand) {
   EXPECT_NE(msgs().find("INRS   2"), std::string::npos);
 }
 
+TEST_F(PrintWorkersTest, ShortTermResponsesFourPairsARowOnTheScreen) {
+  std::vector<float> tz;
+  std::vector<float> response;
+  for (int i = 1; i <= 9; ++i) {
+    tz.push_back(static_cast<float>(i));
+    response.push_back(0.5f * static_cast<float>(i));
+  }
+  functionRow("ISTR   5", "SHO-TRM-RESP", "nine periods", {9}, tz, response);
+  int xs = 0;
+  int stored = 0;
+  const std::vector<int> numbers = {5};
+  for (int d : {1, 2}) {
+    SCOPED_TRACE(d);
+    destination(d);
+    XSPIVC("RefNum", numbers, 1, stored, xs);
+    ASSERT_EQ(call("Pri+STR+Acc"), 0);
+    const std::vector<std::string> lines = d == 1 ? screenLines() : fileLines("pt.LIS");
+    EXPECT_EQ(count(lines, "   Short Term Response number 5: nine periods"), 1) << joined(lines);
+    int rows = 0;
+    for (const std::string& l : lines)
+      if (l.find("E+0") != std::string::npos || l.find("E-0") != std::string::npos) ++rows;
+    EXPECT_EQ(rows, d == 1 ? 3 : 9) << joined(lines);
+    EXPECT_EQ(count(lines, d == 1 ? "9.000  4.500E+00" : "   9.000  4.500E+00"), 1);
+  }
+}
+
+// A single-slope S-N curve in the common directory: inverse slope M,
+// log10 of the intercept LOGA, both tails aligned.
+void singleSlopeCurve(std::string_view name, float m, float logA) {
+  int st = 0;
+  RSSETD(1, st);
+  int idtab = 0, kind = 0;
+  std::array<int, 3> fld{};
+  const char* names[] = {"SNC.NAM", "SNC.OPT", "SNC.PAR"};
+  for (int i = 0; i < 3; ++i) {
+    RKIDFN(names[i], idtab, fld[static_cast<std::size_t>(i)], kind, st);
+    ASSERT_EQ(st, 0);
+  }
+  int iarec = -1;
+  RKRECN(idtab, iarec, st);
+  ASSERT_EQ(st, 0);
+  FixedText<16> key(name);
+  int nchr = 16;
+  RKCV1(JPUT, idtab, iarec, fld[0], key.span(), nchr);
+  std::array<char, 144> options{};
+  options.fill(' ');
+  for (std::size_t line : {0u, 72u}) std::copy_n("Aligned", 7, options.begin() + static_cast<long>(line));
+  int nval = 2;
+  nchr = 72;
+  RKCA1(JPUT, idtab, iarec, fld[1], RkTexts{FText(options), 72}, 2, nval, nchr);
+  std::array<float, 10> par = {m, 0.0f, 0.0f, logA, m, 0.0f, 0.0f, logA, 0.0f, 0.0f};
+  nval = 10;
+  RKRA1(JPUT, idtab, iarec, fld[2], par, 10, nval);
+  RSSETD(2, st);
+}
+
+TEST_F(PrintWorkersTest, NarrowBandFatigueOfAResponseSpectrum) {
+  spectrum(1, 100.0f, 8.0f, 0.0f);
+  singleSlopeCurve("USER-1", 3.0f, 12.164f);
+  int xs = 0;
+  int stored = 0;
+  const std::vector<float> durations = {3600.0f, 7200.0f, 10800.0f};
+  XSPRVC("Durat", durations, 3, stored, xs);
+  const std::vector<int> numbers = {1};
+  XSPIVC("RefD", numbers, 1, stored, xs);
+  XSPTXT("SncD", "USER-1", xs);
+  ASSERT_EQ(call("Pri+STF+Acc"), 0) << msgs();
+  const std::vector<std::string> lines = screenLines();
+  // Rayleigh ranges of scale sqrt(8 m0), 1/Tz cycles a second over
+  // N = 10^logA S^-m: D = T/Tz (2 sqrt(2 m0))^m Gamma(1 + m/2) / 10^logA
+  // (python3: 9.2786e-06 for an hour), proportional to the duration.
+  for (const char* damage : {"9.279E-06", "1.856E-05", "2.784E-05"})
+    EXPECT_EQ(count(lines, damage), 1) << damage << "\n" << joined(lines);
+  EXPECT_EQ(count(lines, "1.250E-01"), 3);
+  EXPECT_EQ(currentDirectory(), 2);
+}
+
 // ---- Response variables ----------------------------------------------------------
+
+TEST_F(PrintWorkersTest, SecondOrderWithoutValuesPrintsItsHeadingLines) {
+  FixedText<16> type("W2MOTSUM");
+  std::array<char, 216> text{};
+  text.fill(' ');
+  const std::string_view description = "sum frequency heave";
+  std::copy(description.begin(), description.end(), text.begin());
+  int complexFlag = 1;
+  float depth = 0.0f;
+  int st = 0;
+  RS2TCG("PUT", "HEAVESUM", type.span(), RkTexts{FText(text), 72}, complexFlag, depth, st);
+  ASSERT_EQ(st, 0);
+  PRIRV2(1, " ", 0.0f, 0.0f, 0.0f, st);
+  ASSERT_EQ(st, 0);
+  st = 1;
+  PRIRV2(2, "HEAVESUM", 0.0f, 45.0f, 0.0f, st);
+  EXPECT_EQ(st, 0);
+  PRIRV2(3, " ", 0.0f, 0.0f, 0.0f, st);
+  const std::vector<std::string> lines = screenLines();
+  EXPECT_EQ(count(lines, "Response variable: HEAVESUM"), 1) << joined(lines);
+  EXPECT_EQ(count(lines, "Response variable: sum frequency heave"), 1);
+  EXPECT_EQ(count(lines, "Directions       :    0.0  45.0"), 1);
+  EXPECT_EQ(count(lines, "Froude number"), 0);  // no forward speed in this directory
+  st = 1;
+  PRIRV2(2, "NOSUCH", 0.0f, 45.0f, 0.0f, st);
+  EXPECT_EQ(st, 1);
+}
 
 TEST_F(PrintWorkersTest, LandscapeCsvRowsAgreeWithPeriodAndAmplitude) {
   const std::vector<float> w = {0.5f, 1.0f, 1.5f};
@@ -354,6 +458,7 @@ TEST_F(PrintWorkersTest, RefusalsOfTheCommand) {
       {"Pri+Wor+Acc", "Print of workability analysis is not available in this version."},
       {"Pri+LTR+Acc", "Print of long term response is not available in this version."},
       {"Pri+STR+Acc", "No short term responses selected"},
+      {"Pri+STF+Acc", "No durations specified"},
       {"Pri+SPP+Acc", "No specific point selected"},
       {"Pri+Xyz+Acc", "Callback to S/R PCPRIF is illegal. Action code:"},
       {"Pri+Mat+Tot+Acc", ""},
