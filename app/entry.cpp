@@ -7,6 +7,7 @@
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
+#include "app/presentation/pcprif.h"
 #include "app/statistics/register.h"
 #include "database/raversion.h"
 #include "environment/commands/mocmd.h"
@@ -91,6 +92,8 @@ void registerAppRoutines() {
 
   // CREATE, CHANGE, DELETE, RUN and the statistics workers.
   registerStatisticsRoutines();
+  // PRINT.
+  registerPresentationRoutines();
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

@@ -3,6 +3,8 @@
 // interface's read loop until the input ends.
 #include "app/entry.h"
 
+#include "app/presentation/pcprif.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -89,7 +91,8 @@ TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
   // Command routines not built yet are not registered, so that their
   // commands are refused by the registry.
-  for (const char* name : {"PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  for (const char* name : {"PCREAD"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  EXPECT_EQ(IvLookup("PCPRIF"), ivRoutine(&PCPRIF));
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);

@@ -220,6 +220,18 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"DELETE SPEED-REDUCTION-DATA", kAbandoned},
     {"DELETE WORKABILITY-ANALYSIS", kAbandoned},
     {"RUN EQUATION-SOLVER", kAbandoned},
+    // The PRINT dialogs of such objects offer their lists empty.
+    {"PRINT LONG-TERM-RESPONSE", kAbandoned},
+    {"PRINT LONG-TERM-FATIGUE", kAbandoned},
+    {"PRINT RESPONSE-CO-SPECTRUM", kAbandoned},
+    {"PRINT RESPONSE-SPECTRUM", kAbandoned},
+    {"PRINT RESPONSE-VARIABLE", kAbandoned},
+    {"PRINT SHORT-TERM-RESPONSE", kAbandoned},
+    {"PRINT SHORT-TERM-STATISTICS", kAbandoned},
+    {"PRINT SHORT-TERM-FATIGUE", kAbandoned},
+    {"PRINT SPECIFIC-POINT", kAbandoned},
+    {"PRINT SPEED-REDUCTION", kAbandoned},
+    {"PRINT WORKABILITY-ANALYSIS", kAbandoned},
 };
 
 class MenuWalkTest : public ::testing::Test {

@@ -12,7 +12,7 @@ e2e_begin
 
 # command | expected exit code | journalled (1) or not (0) | text expected in the output
 cases=(
-  "PRINT LIMITATIONS|1|0|Unknown: PCPRIF(Pri+Lim+Acc). Not installed."
+  "PLOT|1|0|Unknown: PCPLOT(Plo+Acc). Not installed."
   "CREATE SPEED-REDUCTION-CURVE SPD1 'curve' ( 1 0.1 2 0.2 )|1|0|Speed-reduction curve is not available in this version."
   "DEFINE FREQUENCY-RANGE 0.2 1.5|0|1|Program exit requested from command line"
 )
@@ -34,7 +34,7 @@ for entry in "${cases[@]}"; do
 done
 # Piped input is read like a command file: a refused command ends the
 # session with code 1 and the rest of the input is not run.
-printf 'PRINT LIMITATIONS\nDEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
+printf 'PLOT\nDEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
   "$liskavor" -L /PREFIX=./ /NAME=P1 /STATUS=NEW >pipe.txt 2>&1
 expect_code $? 1 "piped refusal"
 expect_text pipe.txt "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# PRINT in line mode: the program limits and the global overview of a new
+# model on the screen, the same two tables in a list file and in a
+# comma-separated file, and the journal of the session.
+set -u
+liskavor="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
+
+# 1. The limits on the screen: eight counts, two lengths, the value from
+# column 51 and the version line.
+printf 'PRINT LIMITATIONS\nEXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=lim /STATUS=NEW >lim.txt 2>&1
+expect_code $? 0 "PRINT LIMITATIONS"
+[ "$(grep -c 'Maximum Number of' lim.txt)" -eq 8 ] || { fail "not 8 lines 'Maximum Number of'"; show lim.txt; }
+[ "$(grep -c 'Maximum Length of' lim.txt)" -eq 2 ] || fail "not 2 lines 'Maximum Length of'"
+python3 - lim.txt <<'PY' || fail "the limit of significant wave heights is not 25 at column 51"
+import sys
+label = "Siginficant Wave Heights      : "
+line = next(l for l in open(sys.argv[1]) if label in l)
+start = line.index("Maximum Number of")
+assert line[start + 50:].split() == ["25"], line
+PY
+expect_no_text lim.txt "Callback to S/R"
+expect_line lim.JNL "PRINT LIMITATIONS"
+
+# 2. The overview of a new model: twenty rows, only the two built-in
+# scatter diagrams counted.
+printf 'PRINT OVERVIEW ALL\nEXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=ovv /STATUS=NEW >ovv.txt 2>&1
+expect_code $? 0 "PRINT OVERVIEW ALL"
+expect_text ovv.txt "Description                               Number"
+grep -q 'Wave Statistics Created *= *2' ovv.txt || { fail "Wave Statistics Created is not 2"; show ovv.txt; }
+[ "$(grep -cE '(Read From File|Created|Calculated) *= *0' ovv.txt)" -eq 18 ] || fail "not 18 zero counts"
+
+# 3. Both tables to a list file and to a comma-separated file; nothing of
+# them on the screen.
+cat >files.cmd <<'CMD'
+SET PRINT FILE pt_ tables
+SET PRINT DESTINATION FILE
+PRINT LIMITATIONS
+PRINT OVERVIEW ALL
+SET PRINT DESTINATION CSV-FILE
+PRINT OVERVIEW ALL
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=ovv /STATUS=OLD <files.cmd >files.txt 2>&1
+expect_code $? 0 "PRINT to files"
+[ -f pt_tables.LIS ] || fail "no list file pt_tables.LIS"
+[ -f pt_tables.csv ] || fail "no comma-separated file pt_tables.csv"
+[ "$(grep -c 'Maximum Number of' pt_tables.LIS)" -eq 8 ] || fail "the list file lacks the limits"
+grep -q 'Wave Statistics Created *= *2' pt_tables.LIS || fail "the list file lacks the overview"
+# The version line is a title of the table: the list file shows it.
+expect_text pt_tables.LIS "6.3-01      of LISKAVOR"
+expect_no_text files.txt "Maximum Number of"
+python3 - pt_tables.csv <<'PY' || fail "the comma-separated overview"
+import sys
+rows = [[c.strip() for c in l.rstrip("\n").split(";")] for l in open(sys.argv[1]) if ";" in l]
+counts = {r[0]: r[1] for r in rows if len(r) >= 2 and r[0].endswith("=")}
+assert counts.get("Wave Statistics Created                 =") == "2", counts
+assert len(counts) == 19, counts
+PY
+e2e_end "print"
