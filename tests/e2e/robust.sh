@@ -52,12 +52,19 @@ end_held() {
   wait "$held"
 }
 
-# 1. Closed standard streams: the model never becomes standard output or
-# input. A new model made with stdout and stderr closed is whole; with
-# stdin closed the session reads no input, not its own log.
+# 1. Closed standard streams: no file the session opens becomes its
+# standard output or input. A model made and reopened with stdout and
+# stderr closed is whole and its log is not written over; with stdin closed
+# the session reads no input, not one of its own files.
 "$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=NEW <"$work/exit.cmd" >&- 2>&-
 expect_code $? 0 "a new model with stdout and stderr closed"
 header_ok S1.MOD || fail "S1.MOD made with stdout and stderr closed is damaged"
+rm -f S1.JNL
+"$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=OLD <"$work/exit.cmd" >&- 2>&-
+expect_code $? 0 "an old model with stdout and stderr closed"
+# The screen's text did not go into the message log over its own lines.
+expect_line LISKAVOR.MLG "      Your Current Body/Data Set is COMMON"
+expect_line LISKAVOR.MLG "      Current Graphics Device : DUMMY"
 rm -f S1.JNL
 reopens_clean S1
 "$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=OLD <&- >out1.txt 2>&1
@@ -130,6 +137,27 @@ expect_code $? 1 "an OLD session whose journal cannot be written"
 expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
 rm -f F2.JNL
 cd "$work" || exit 2
+
+# 5. Durability: a command is journalled only after the model file holding
+# its result was forced to disk, so that a power loss, not only a killed
+# process, keeps every journalled command. (Traced with strace where the
+# system lets it trace.)
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  new_model D1
+  printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' >one.cmd
+  strace -f -e trace=openat,pwrite64,write,fdatasync -o trace.txt \
+    "$liskavor" -L /PREFIX=./ /NAME=D1 /STATUS=OLD <one.cmd >/dev/null 2>&1
+  # The model's last event before the journal line is a sync, after writes.
+  awk '/openat\(.*D1\.MOD"/ { split($0, r, "= "); model = r[2] + 0 }
+       model && ($0 ~ "pwrite64\\(" model "," ) { last = "write"; wrote = 1 }
+       model && ($0 ~ "fdatasync\\(" model "\\)") { last = "sync" }
+       /write\(.*"DEFINE FREQUENCY-RANGE/ { verdict = (wrote && last == "sync") ? "ok" : "unsynced" }
+       END { print verdict }' trace.txt >verdict.txt
+  [ "$(cat verdict.txt)" = ok ] || { fail "the journal line was written before the model was on disk: $(cat verdict.txt)"; grep -E 'D1|DEFINE|fdatasync|pwrite64' trace.txt | tail -20; }
+  rm -f D1.JNL
+else
+  echo "note: strace cannot trace here; the order of sync and journal is not checked"
+fi
 
 # 8. Signals. Ctrl-C at the prompt turns the next line into ".."; SIGTERM
 # and SIGHUP close the model and the journal properly and end with exit 1.
