@@ -197,8 +197,9 @@ chain1.cmd|Command input files can be nested 20 deep at most.
 CASES
 reopens_clean G1
 
-# 3, 6. Lines that cannot be read as typed, and refused words inside a
-# dialog, end piped input with exit 1; nothing of them is journalled.
+# 3, 6. Lines that cannot be read as typed, refused words inside a dialog
+# and calculator errors end piped input with exit 1; nothing of them, nor
+# what follows, is journalled.
 long="DEFINE FREQUENCY-RANGE 0.2 $(printf '%*s' 990 '')1.5"
 while IFS='|' read -r input message; do
   printf '%b\nEXIT\n' "$input" | "$liskavor" -L /PREFIX=./ /NAME=G1 /STATUS=OLD >line.txt 2>&1
@@ -211,6 +212,7 @@ $long|Input line longer than 999 characters refused.
 DEFINE CONSTANTS GRAVITY 9.\\00007|Input line holding a NUL character refused.
 DEFINE CONSTANTS GRAVITI 9.7|INPUT FILE ERROR
 DEFINE CONSTANTS ?\\nDEFINE CONSTANTS GRAVITY 9.7|INPUT FILE ERROR
+\$ 1 +* 2 \$\\nDEFINE FREQUENCY-RANGE 0.2 1.5|INPUT FILE ERROR
 CASES
 reopens_clean G1
 
