@@ -20,6 +20,8 @@ struct HeldLock {
   std::string name;
   std::string path;
   int fd = -1;
+  // A child made by fork() inherits the list but holds none of these.
+  pid_t owner = 0;
 };
 
 std::vector<HeldLock>& heldLocks() {
@@ -38,7 +40,7 @@ void release(HeldLock& lock) {
 
 extern "C" void releaseAllAtExit() {
   for (HeldLock& lock : heldLocks())
-    if (lock.fd >= 0) release(lock);
+    if (lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ std::string uxLockPath(const std::string& name) { return name + ".lock"; }
 
 UxLockResult uxLockName(const std::string& name) {
   for (const HeldLock& lock : heldLocks())
-    if (lock.name == name && lock.fd >= 0) return UxLockResult::Taken;
+    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return UxLockResult::Taken;
   const std::string path = uxLockPath(name);
   // A few tries: the file may be removed by its holder between our open
   // and our lock.
@@ -78,7 +80,7 @@ UxLockResult uxLockName(const std::string& name) {
         held.st_ino == named.st_ino) {
       static const bool registered = std::atexit(releaseAllAtExit) == 0;
       (void)registered;
-      heldLocks().push_back({name, path, fd});
+      heldLocks().push_back({name, path, fd, ::getpid()});
       return UxLockResult::Taken;
     }
     ::close(fd);  // the holder removed it as we locked: the name is free now
@@ -89,7 +91,7 @@ UxLockResult uxLockName(const std::string& name) {
 void uxUnlockName(const std::string& name) {
   auto& locks = heldLocks();
   for (HeldLock& lock : locks)
-    if (lock.name == name && lock.fd >= 0) release(lock);
+    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
   std::erase_if(locks, [](const HeldLock& lock) { return lock.fd < 0; });
 }
 

@@ -55,9 +55,10 @@ TEST(UtxSession, ALockedNameIsBusyForOtherProcessesUntilReleased) {
   uxUnlockName(name);
   EXPECT_FALSE(std::filesystem::exists(uxLockPath(name)));
   EXPECT_EQ(inChild([&] { return static_cast<int>(uxLockName(name)); }), static_cast<int>(UxLockResult::Taken));
-  // The child's lock went with it; its file was removed at its exit.
-  EXPECT_FALSE(std::filesystem::exists(uxLockPath(name)));
-  EXPECT_FALSE(std::filesystem::exists(uxLockPath("other.MOD")));
+  // The child's lock went with it (its file stays behind, unlocked).
+  EXPECT_EQ(uxLockName(name), UxLockResult::Taken);
+  uxUnlockName(name);
+  std::remove(uxLockPath("other.MOD").c_str());
 }
 
 TEST(UtxSession, ALockFileLeftByAKilledHolderIsTakenOver) {
