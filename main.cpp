@@ -4,9 +4,12 @@
 
 #include "app/menu/menudesc.h"
 #include "app/entry.h"
+#include "foundation/utxlib.h"
 #include "ui/zbmenu.h"
 
 int main(int argc, char** argv) {
+  // Before anything is opened: no file may become standard output.
+  liskavor::uxSecureProcess();
   // The program's own menus and dialogs, unless MENUFILE names a file.
   liskavor::ZbMenuSetDescription(liskavor::ZbMenuDescription());
   const std::optional<std::string> tail = liskavor::commandLineTail(argc, argv);

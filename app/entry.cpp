@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
@@ -51,6 +52,15 @@ std::string quotedValue(std::string_view value) {
   if (value.find_first_of(" \t/") == std::string_view::npos) return std::string(value);
   const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
   return quote + std::string(value) + quote;
+}
+
+// "/" and an option name, then "=" or nothing: "/STATUS=NEW", "/FORCED-EXIT";
+// a path ("/tmp/x/") has a second "/" first.
+bool looksLikeOption(std::string_view word) {
+  if (word.size() < 2 || word[0] != '/') return false;
+  std::size_t k = 1;
+  while (k < word.size() && (std::isalnum(static_cast<unsigned char>(word[k])) || word[k] == '-' || word[k] == '_')) ++k;
+  return k > 1 && (k == word.size() || word[k] == '=');
 }
 
 }  // namespace
@@ -130,7 +140,9 @@ std::optional<std::string> commandLineTail(int argc, const char* const* argv) {
     if (argv[i] == nullptr) continue;
     const std::string_view word(argv[i]);
     if (i > 1) tail += ' ';
-    if (valueFollows) {
+    // A word that reads as an option ("/STATUS=NEW") is the next option,
+    // not the value of the one before it, which then has none.
+    if (valueFollows && !looksLikeOption(word)) {
       tail += quotedValue(word);
     } else if (!word.empty() && word[0] == '/' && word.find('=') != std::string_view::npos) {
       const std::size_t eq = word.find('=');

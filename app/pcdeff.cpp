@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "app/rswork.h"
 #include "database/rasett.h"
@@ -183,30 +185,42 @@ void tooManyLevels(std::string_view first, std::string_view second) {
   MSGUSE(kMessageRefusal);
 }
 
+// The number of values given in the dialog's list IDENT, at least room for
+// the levels kept: the whole list is fetched, so that a list longer than
+// what is kept is reported once, by the caller, and not also by the value
+// buffer as a cut list.
+std::size_t givenCount(std::string_view ident) {
+  int n = 0;
+  int length = 0;
+  int status = 0;
+  XSGNVL(ident, n, length, status);
+  return std::max<std::size_t>(kPcDeffMaxLevels, status == 0 && n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
 bool getLevels() {
-  std::array<int, kPcDeffMaxLevels> levels{};
+  std::vector<int> levels(givenCount("Prob"), 0);
   int n = 0;
   int status = 0;
-  XSGIVC("Prob", levels, kPcDeffMaxLevels, n, status);
+  XSGIVC("Prob", levels, static_cast<int>(levels.size()), n, status);
   // More than five given: the first five are kept and the dialog accepted.
-  if (status != 0) {
+  if (status != 0 || n > kPcDeffMaxLevels) {
     tooManyLevels("The user may only define 5 probability levels which",
                   "will be used in calculation of long term probabilities");
   }
-  RACHIA("L_T_PROBABILITY", kPcDeffMaxLevels, levels, 1, status);
+  RACHIA("L_T_PROBABILITY", kPcDeffMaxLevels, std::span<const int>(levels).first(kPcDeffMaxLevels), 1, status);
   return status == 0;
 }
 
 bool getPeriods() {
-  std::array<float, kPcDeffMaxLevels> periods{};
+  std::vector<float> periods(givenCount("Period"), 0.0f);
   int n = 0;
   int status = 0;
-  XSGRVC("Period", periods, kPcDeffMaxLevels, n, status);
-  if (status != 0) {
+  XSGRVC("Period", periods, static_cast<int>(periods.size()), n, status);
+  if (status != 0 || n > kPcDeffMaxLevels) {
     tooManyLevels("The user may only define 5 return periods which",
                   "will be used in the print of long term probabilities");
   }
-  RACHRA("RETURN PERIOD", kPcDeffMaxLevels, periods, 1, status);
+  RACHRA("RETURN PERIOD", kPcDeffMaxLevels, std::span<const float>(periods).first(kPcDeffMaxLevels), 1, status);
   return status == 0;
 }
 

@@ -42,6 +42,7 @@ void RSEXIT(int exitCode) {
   s.closeStep = -1;
   int status = 0;
   RKDBFS(0, 0, status);
+  pcinitDropUnfinishedModel();
   MACL02(0);
   MSGPUT(" ");
   MSGPUT("Your LISKAVOR session is terminated");

@@ -1,6 +1,8 @@
 #include "app/pcinit.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 #include <array>
 #include <span>
 #include <string>
@@ -31,6 +33,7 @@
 #include "foundation/version.h"
 #include "interface_file/rif.h"
 #include "ui/zbcbk.h"
+#include "ui/zbrun.h"
 #include "graphics/grdvce.h"
 #include "numerics/problib.h"
 #include "ui/zbvalue.h"
@@ -80,16 +83,23 @@ void fillSessionTexts(PcInitCom& s) {
 // Brings the model file up to date on disk. A write that fails keeps its
 // pages dirty, so the next one tries again; the user is told at once, not
 // left to believe the work is safe.
-void writeOpenDirectories() {
+bool writeOpenDirectories() {
   int status = 0;
   rkWriteOpenDirectories(status);
-  if (status == 0) return;
+  if (status == 0) return true;
   MSGPUT("The model file could not be brought up to date on disk, status $$$$$$");
   MSGPTI(status);
   MSGUSE(kMessageWarning);
+  return false;
 }
 
-void writeAfterCommand() { writeOpenDirectories(); }
+// A command whose result cannot be saved is refused: it is not journalled,
+// and input that is not typed at a terminal ends with a failure.
+bool writeAfterCommand() {
+  if (writeOpenDirectories()) return true;
+  message({"The model file was not brought up to date: the command is refused."});
+  return false;
+}
 
 // The failure road of the accept action: the step and its status are
 // reported and the program ends.
@@ -101,6 +111,48 @@ void writeAfterCommand() { writeOpenDirectories(); }
   MSGPTI(status);
   MSGUSE(kMessageInfo);
   RSEXIT(kPcExitFailed);
+}
+
+// The journal is opened before the session says it is: a journal that
+// cannot be opened ends the start.
+void openJournal() {
+  if (ZbLineJnlOpen() == 0) RSEXIT(kPcExitFailed);
+}
+
+// A name is never cut to its field: that would open some other file.
+[[noreturn]] void tooLong(std::string_view what, std::size_t limit) {
+  MSGPUT("The " + std::string(what) + " is longer than " + std::to_string(limit) + " characters.");
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
+}
+
+// One session writes a model at a time: a second one, whether it opens
+// the file or would create it anew, is turned away before it touches it.
+void lockModel(const std::string& modelFile) {
+  const UxLockResult lock = uxLockName(modelFile);
+  if (lock == UxLockResult::Taken) return;
+  MSGPUT("Model file " + modelFile +
+         (lock == UxLockResult::Busy ? " is in use by another session." : " cannot be locked for this session."));
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
+}
+
+// The completed new model takes the place of its name; a model already
+// there is kept as name + ".bak", as every file created anew keeps its
+// predecessor.
+void putInPlace(const std::string& modelFile) {
+  PcInitCom& s = pcinitcom();
+  struct stat existing {};
+  bool moved = ::stat(modelFile.c_str(), &existing) != 0 ||
+               std::rename(modelFile.c_str(), (modelFile + ".bak").c_str()) == 0;
+  moved = moved && std::rename(s.buildingFile.c_str(), modelFile.c_str()) == 0;
+  if (!moved) {
+    MSGPUT("The new model file cannot be given its name " + modelFile);
+    MSGUSE(kMessageInfo);
+    RSEXIT(kPcExitFailed);
+  }
+  s.buildingFile.clear();
+  uxSyncDirectoryOf(modelFile);
 }
 
 // The name under which a failure of the calls that follow is reported.
@@ -171,7 +223,12 @@ void newDatabase() {
   }
   failOn(status);
 
-  message({"Initialization completed correctly", " ", "NEW journal file created", " "});
+  // Said only of a model that is on disk: a full disk is found here.
+  step("RKDIRS");
+  if (!writeOpenDirectories()) startFailed(-14);
+  message({"Initialization completed correctly", " "});
+  openJournal();
+  message({"NEW journal file created", " "});
   int settingsDirectory = kCommonDirectory;
   RASELD("INSTALL", settingsDirectory);
   message({"Please proceed as follows: ", "--------------------------", " ",
@@ -211,7 +268,9 @@ void newDatabase() {
 void oldDatabase() {
   PcInitCom& s = pcinitcom();
   int status = 0;
-  message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "});
+  message({" ", "Accsessing an OLD database..... Please wait", " "});
+  openJournal();
+  message({"OLD journal file opened", " "});
   step("RKDIRO");
   failOn(openDirectory(kCommonDirectory, JOLDRW));
   step("DEDIDT");
@@ -349,9 +408,11 @@ void accept() {
   step("XSGTXT");
   XSGTXT("Prefix", s.prefix.span(), status);
   // A start-up item without a prefix entry is a blank prefix.
+  if (status == kXsTextCut) tooLong("start-up Prefix", s.prefix.size());
   if (status < 0) startFailed(status);
   if (status > 0) s.prefix = " ";
   XSGTXT("Model", s.model.span(), status);
+  if (status == kXsTextCut) tooLong("model name", s.model.size());
   failOn(status);
   step("XSGALT");
   {
@@ -368,9 +429,19 @@ void accept() {
 
   step("RKDBFO");
   UXCAT3(s.prefix.view(), s.model.view(), s.extension.view(), s.modelFile.span(), status);
+  if (status == kUxNameTooLong) tooLong("model file name", s.modelFile.size());
   if (status != 0) startFailed(status);
+  const std::string modelFile(s.modelFile.trimmed());
+  lockModel(modelFile);
+  // A new model is built under a name of its own and takes its place only
+  // when complete: a creation that fails or is killed never leaves a
+  // half-built model under the real name.
+  if (isNew) {
+    s.buildingFile = modelFile + ".new";
+    std::remove(s.buildingFile.c_str());
+  }
   int mxdir = kMaxDirectories;
-  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, s.modelFile.trimmed(), mxdir, status);
+  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
   // However the run ends from here on, the file is closed properly, so
   // that the next open does not take it for the remains of a crash.
@@ -378,6 +449,7 @@ void accept() {
     s.closeStep = addShutdownStep("model database", [] {
       int ignored = 0;
       RKDBFS(0, 0, ignored);
+      pcinitDropUnfinishedModel();
     });
   }
 
@@ -390,17 +462,25 @@ void accept() {
   chooseDisplayDevice(isNew);
   // The plot library is started here (its two graph displays) once it is
   // part of the program.
-  s.sessionOpen = true;
   // The new or reopened file is on disk as the session begins, and again
   // after every accepted command, so that an interrupted session loses at
   // most the command in progress.
-  writeOpenDirectories();
+  step("RKDIRS");
+  if (!writeOpenDirectories()) startFailed(-14);
+  if (isNew) putInPlace(modelFile);
+  s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
 }
 
 }  // namespace
 
 PcInitCom& pcinitcom() { return gInit; }
+
+void pcinitDropUnfinishedModel() {
+  if (gInit.buildingFile.empty()) return;
+  std::remove(gInit.buildingFile.c_str());
+  gInit.buildingFile.clear();
+}
 
 void pcinitReset() { gInit = PcInitCom{}; }
 

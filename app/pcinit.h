@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -32,11 +33,13 @@ struct PcInitCom {
   FixedText<72> remark;
   FixedText<11> date;
   FixedText<6> step;
-  FixedText<32> prefix;
+  // The prefix is as long as the print and plot prefixes; the full name
+  // holds prefix, model name and extension.
+  FixedText<80> prefix;
   FixedText<32> model;
   FixedText<3> status;
   FixedText<10> extension{".MOD"};
-  FixedText<72> modelFile;
+  FixedText<116> modelFile;
   FixedText<15> device;
   FixedText<72> directoryText;
   FixedText<16> bodyName;
@@ -51,10 +54,15 @@ struct PcInitCom {
   // The process-end step that closes the model file when the run ends
   // without EXIT (end of input, a fatal error elsewhere); -1 while none.
   int closeStep = -1;
+  // The name a new model is built under until it is complete; empty once
+  // it has taken its own name.
+  std::string buildingFile;
 };
 
 PcInitCom& pcinitcom();
 void pcinitReset();
+// Removes a new model that the start did not complete (its file is closed).
+void pcinitDropUnfinishedModel();
 
 // Callback of the start-up item: "Initiate+Upd" and "Initiate+Acc".
 void PCINIT(FText action, int& status);

@@ -289,6 +289,10 @@ struct RkCom {
   std::array<bool, kRkFileUnits> fileOpen{};
   // Set while the first fatal error is reported; never cleared.
   bool inFatal = false;
+  // The number of the last failure to allocate disc space for, or to
+  // write, a file since rkWriteOpenDirectories last reported: what was done
+  // since then is not on disk as it should be.
+  int ioFailure = 0;
   // Set while a dump is written, so that a fault inside the dump does not
   // start another dump.
   bool inDump = false;

@@ -250,6 +250,7 @@ void RKERRO(int ierr, std::string_view name, std::initializer_list<int> values, 
 }
 
 void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::string_view text) {
+  if (ierr == -12 || ierr == -14) rkcom().ioFailure = ierr;
   RkErrLines lines;
   for (auto& l : lines) l.fill(' ');
 

@@ -2,6 +2,7 @@
 // command.
 #include "database/rkfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -107,6 +108,7 @@ void closeCounting(int unit, int& status) {
 
 void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& status) {
   status = 0;
+  rkcom().ioFailure = 0;  // a failure to open is reported by the open itself
   if (dbuni < 1) RKERRO(-28, "RKDBFO", {dbuni}, " ");
   if (rioIsOpen(dbuni)) RKERRO(-29, "RKDBFO", {dbuni}, " ");
   std::string_view openStatus;
@@ -273,6 +275,8 @@ void rkWriteOpenDirectories(int& status) {
   if (!c.started) return;
   const std::int64_t mcdir = rkWord(RkCtl::MCDIR);
   const std::int64_t mxpag = rkWord(RkCtl::MXPAG);
+  std::vector<std::int64_t> written;
+  std::vector<int> units;
   for (std::int64_t s = 1; s <= mcdir; ++s) {
     if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) <= 0) continue;
     int unit = rkSlot(RkSlot::UNDIR, s);
@@ -283,7 +287,31 @@ void rkWriteOpenDirectories(int& status) {
       if (status == 0) status = st;
       continue;
     }
-    // What is on disk now equals the frames: they are clean.
+    written.push_back(s);
+    if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+  }
+  // Written is not yet safe: a power loss may still lose what the system
+  // holds back, so each file is forced to disk before its pages count as
+  // clean.
+  std::vector<int> synced;
+  for (int unit : units) {
+    int ios = 0;
+    rioSync(unit, ios);
+    if (ios == 0) {
+      synced.push_back(unit);
+      continue;
+    }
+    RKERRO(-14, "RKDIRS", {ios}, rkUnitText(unit));
+    if (status == 0) status = -14;
+  }
+  // A failure reported on the way (a page that could not be written out to
+  // make room, space that could not be allocated) means the file does not
+  // hold what the session believes it does.
+  if (c.ioFailure != 0 && status == 0) status = c.ioFailure;
+  c.ioFailure = 0;
+  // What is on disk now equals the frames: they are clean.
+  for (std::int64_t s : written) {
+    if (std::find(synced.begin(), synced.end(), rkSlot(RkSlot::UNDIR, s)) == synced.end()) continue;
     for (std::int64_t f = 0; f < mxpag; ++f)
       if (rkFrame(RkCtl::ALPAG, f) == s && rkFrame(RkCtl::CDPAG, f) == RkFrameState::kDirty)
         rkFrame(RkCtl::CDPAG, f) = RkFrameState::kClean;

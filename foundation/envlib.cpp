@@ -273,8 +273,20 @@ void ENOLOG(std::string_view name, int unit) {
   EnvCom& env = envcom();
   int ios = 0;
   if (outName.blank()) {
-    ENOPPR(unit, "", name, ".MLG", "NEW", ios);
-    env.logName = trimmed(name) + ".MLG";
+    // A log of this name that another session is writing is neither moved
+    // aside nor written over: this session logs to a name of its own.
+    const std::string shared = trimmed(name) + ".MLG";
+    std::string own = trimmed(name);
+    if (uxLockName(shared) == UxLockResult::Busy) {
+      own += "-" + std::to_string(::getpid());
+      uxLockName(own + ".MLG");
+    }
+    ENOPPR(unit, "", own, ".MLG", "NEW", ios);
+    env.logName = own + ".MLG";
+    if (ios == 0 && env.logName.trimmed() != shared)
+      outputSink().messageBox(kOutChannelInformation, "The message log " + shared +
+                                                          " is in use by another session; this session logs to " +
+                                                          env.logName.str());
   } else if (ftEqual(outName.view(), "NOOPEN")) {
     return;
   } else {

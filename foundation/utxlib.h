@@ -235,4 +235,33 @@ void UXFLDI(FText text, int i1, int i2, int ival);
 void UXPACK(std::span<std::int32_t> iwords, std::string_view text, int nwords);
 void UXUNPK(FText text, std::span<const std::int32_t> iwords, int nwords);
 
+
+// ---------------------------------------------------------------------------
+// The process's own safety
+// ---------------------------------------------------------------------------
+
+// Makes descriptors 0, 1 and 2 valid before anything else is opened (a
+// closed one is opened on /dev/null), so that no file the program opens
+// later becomes its standard output and receives message text; a file-size
+// limit is made an error return of the write instead of a silent death.
+void uxSecureProcess();
+
+enum class UxLockResult { Taken, Busy, Failed };
+
+// An exclusive advisory lock on NAME for the rest of the process, held
+// through the file NAME + ".lock" (created when missing, removed at a normal
+// exit; a killed process leaves it unlocked). Busy when another process holds
+// it. Taking the same name twice in one process is Taken.
+UxLockResult uxLockName(const std::string& name);
+// The lock file of NAME.
+std::string uxLockPath(const std::string& name);
+// Lets go of NAME's lock and removes its file (tests, and a name given up).
+void uxUnlockName(const std::string& name);
+
+// Forces what was written to descriptor FD onto the disk (fdatasync);
+// 0, or the errno of the failure.
+int uxSyncDescriptor(int fd);
+// Makes a rename or a new entry in the directory holding PATH durable.
+int uxSyncDirectoryOf(const std::string& path);
+
 }  // namespace liskavor

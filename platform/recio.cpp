@@ -559,6 +559,13 @@ void rioFlush(int unit, int& status) {
   unitFor(unit, status);
 }
 
+void rioSync(int unit, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  // A pipe or terminal has nothing to force (EINVAL).
+  if (::fdatasync(u->fd) != 0 && errno != EINVAL) status = kIoWriteError;
+}
+
 // ---- Direct access ----------------------------------------------------------
 
 namespace {

@@ -165,6 +165,10 @@ void rioEndfile(int unit, int& status);
 // Output is never held back (every transfer reaches the operating system
 // before it returns); this only checks the unit, for owners that flush.
 void rioFlush(int unit, int& status);
+// Forces what was written to the unit onto the disk (fdatasync), so that a
+// power loss, not only an ended process, keeps it. A failure is
+// kIoWriteError.
+void rioSync(int unit, int& status);
 
 // ---- Direct access --------------------------------------------------------
 // Record `rec` (from 1) of a unit with a record length. A write shorter than

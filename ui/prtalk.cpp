@@ -573,11 +573,14 @@ MaybeText PrTlkReceiveCommand(NullableText prompt) {
     std::fflush(stdout);
   }
   std::FILE* in = gPrTalk.console != nullptr ? gPrTalk.console : stdin;
+  // A line is read whole, never cut into pieces that would run as lines of
+  // their own; past the longest line accepted only one more character is
+  // kept, enough for the reader to see that the line is too long.
   std::string line;
-  while (line.size() < static_cast<std::size_t>(kPrMaxConsoleLine)) {
+  for (;;) {
     const int c = std::getc(in);
     if (c == EOF) break;
-    line += static_cast<char>(c);
+    if (c == '\n' || line.size() <= static_cast<std::size_t>(kPrMaxConsoleLine)) line += static_cast<char>(c);
     if (c == '\n') break;
   }
   return line;

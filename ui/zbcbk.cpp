@@ -166,7 +166,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     nextAction.reset();
     ZbNextCallbackTake(next, nextAction);
   }
-  if (status == kZbCbkDone && gCbk.afterAccept != nullptr) gCbk.afterAccept();
+  if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) return kZbCbkRefused;
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }

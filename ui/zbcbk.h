@@ -44,8 +44,9 @@ struct ZbCbkCom {
   // (entered by the help module).
   int (*helpText)(int lineMode, ZbMenuItem* item) = nullptr;
   // Runs after every accept sequence that ended done (entered by the
-  // application, which brings its model file up to date there).
-  void (*afterAccept)() = nullptr;
+  // application, which brings its model file up to date there). False
+  // when that failed: the command is then refused, not taken for done.
+  bool (*afterAccept)() = nullptr;
 };
 
 ZbCbkCom& zbcbkcom();

@@ -219,7 +219,7 @@ int ZbFieldCheck(ZbMenuItem* item, NullableText text) {
     case kZbFilename:
     case kZbDirname:
       if (text.null()) return kZbFieldNoValue;
-      if (tooLong()) result = kZbFieldTooLong;
+      if (tooLong()) return kZbFieldPathTooLong;
       break;
     case kZbText:
       if (text.null()) return kZbFieldNoValue;
@@ -261,6 +261,11 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
   auto* f = zbKindPart<ZbInputFieldItem>(item);
   if (f == nullptr) return;
   if (f->valueType == kZbText && result != kZbFieldTooLong && result != kZbFieldNotAscii) return;
+  if (result == kZbFieldPathTooLong) {
+    appendLabelPrefix(f);
+    ZbOutAppend(*text + " is longer than " + std::to_string(f->length) + " characters.\n");
+    return;
+  }
   if (LxIsEmpty(text) || LxIsBlank(text)) {
     appendNoInput(f);
     return;

@@ -19,6 +19,9 @@ inline constexpr int kZbFieldTooLong = -3;
 // A text with characters outside 7-bit ASCII, which the model file cannot
 // keep undamaged.
 inline constexpr int kZbFieldNotAscii = -5;
+// A file or folder name longer than its field: cut, it would name another
+// file, so it is refused instead.
+inline constexpr int kZbFieldPathTooLong = -6;
 inline constexpr int kZbFieldNoValue = -9;
 // -101 - i: the value repeats a name of the i-th NotFromList list.
 inline constexpr int kZbFieldClashBase = -101;

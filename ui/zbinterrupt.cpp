@@ -1,19 +1,49 @@
 #include "ui/zbinterrupt.h"
 
+#include <csignal>
+
 #include "ui/wioutput.h"
 
 namespace liskavor {
 
 namespace {
 ZbInterruptCom gInterrupt;
+
+// The handler may touch nothing but this flag.
+volatile std::sig_atomic_t gTermination = 0;
+
+extern "C" void onTermination(int signal) { gTermination = signal; }
+
+void catchTermination(int signal) {
+  struct sigaction old {};
+  sigaction(signal, nullptr, &old);
+  // A hang-up ignored by whoever started us (nohup) stays ignored.
+  if (signal == SIGHUP && old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = onTermination;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read waiting for input returns, so the request is
+  // noticed at once instead of after the next line.
+  action.sa_flags = 0;
+  sigaction(signal, &action, nullptr);
+}
 }  // namespace
+
+void ZbInterruptCatchSignals() {
+  wiInterruptCatchSigint();
+  catchTermination(SIGTERM);
+  catchTermination(SIGHUP);
+}
+
+int ZbTerminationPending() { return gTermination; }
 
 ZbInterruptCom& zbinterruptcom() { return gInterrupt; }
 
 void zbInterruptReset() { gInterrupt = ZbInterruptCom(); }
 
 bool ZbInterruptPending() {
-  if (gInterrupt.requested) return true;
+  // A requested end stops a long command as Ctrl-C does.
+  if (gInterrupt.requested || gTermination != 0) return true;
   WiInterruptPoll();  // records an arrived interrupt through ZbInterruptSet
   return gInterrupt.requested;
 }

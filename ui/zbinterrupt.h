@@ -29,4 +29,12 @@ void ZbInterruptClear();
 void ZbInterruptShow(NullableText text);
 void ZbInterruptHide();
 
+// Line mode: Ctrl-C requests an interrupt (see wiInterruptCatchSigint);
+// SIGTERM and SIGHUP request the end of the session, which the read loop
+// carries out through the normal shutdown (the model closed properly, the
+// journal trailer written) with exit code 1.
+void ZbInterruptCatchSignals();
+// The termination signal that has arrived, 0 while none.
+int ZbTerminationPending();
+
 }  // namespace liskavor

@@ -1,9 +1,12 @@
 #include "ui/zbjournal.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 
 #include "foundation/utxlib.h"
+#include "ui/zbline.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
 #include "ui/zbscan.h"
@@ -60,13 +63,25 @@ void startLines() {
   gJnl.afterStart = false;
 }
 
-void writeRaw(const std::string& text) {
-  if (gJnl.file == nullptr) return;
-  std::fputs(text.c_str(), gJnl.file);
-  std::fflush(gJnl.file);
+// A journal that cannot be written (a full disk, a file-size limit) is
+// reported once and written no more: the command it should have kept is
+// not taken for recorded, and input that is not typed at a terminal ends
+// with a failure, since what it does next could not be replayed.
+bool writeRaw(const std::string& text) {
+  if (gJnl.file == nullptr || gJnl.failed) return false;
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), gJnl.file) >= 0 && std::fflush(gJnl.file) == 0;
+  if (written) return true;
+  const int error = errno;
+  gJnl.failed = true;
+  ZbOutAppend("Cannot write the journal file " + gJnl.fileName.value_or("") + ": " +
+              (error != 0 ? std::strerror(error) : "write error") + "\nThe command is not journalled.\n");
+  ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+  zblinecom().failed = true;
+  return false;
 }
 
-void writeHeader() {
+bool writeHeader() {
   std::string header = "%% \n%% Opened   : " + ZbJnlDate();
   const MaybeText user = zbVersionText("User Name");
   if (user && !LxIsBlank(*user)) header += "  by user: " + *user;
@@ -81,14 +96,13 @@ void writeHeader() {
   const MaybeText computer = zbVersionText("Computer");
   if (!installation && !computer) {
     header += "%% \n";
-    writeRaw(header);
-    return;
+    return writeRaw(header);
   }
   header += "%% Computer : " + (installation ? *installation : *computer);
   if (installation && computer) header += "  " + *computer;
   if (const MaybeText system = zbVersionText("Oper System")) header += "  " + *system;
   header += "\n%% \n";
-  writeRaw(header);
+  return writeRaw(header);
 }
 
 // A journal opened to be overwritten keeps the previous file as ".bak".
@@ -147,6 +161,7 @@ std::string ZbJnlDate() {
 }
 
 int ZbJnlOpen(ZbMenuItem* owner) {
+  if (gJnl.file != nullptr) return 1;  // opened already, as the session began
   const std::string name = ZbJnlDbsFilename(owner).value_or("") + ZbJnlExtension();
   const std::string status = ZbJnlDbsStatus(owner).value_or("New");
   ZbVersionInfo(0);
@@ -159,8 +174,7 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   gJnl.file = file;
   gJnl.fileName = name;
   registerShutdown();
-  writeHeader();
-  return 1;
+  return writeHeader() ? 1 : 0;
 }
 
 void ZbJnlReopen(NullableText path, int overwrite) {
@@ -339,8 +353,12 @@ void ZbJnlWriteCommand(int suppress, int drop) {
     }
     endLine(false);
   }
-  if (!gJnl.lines.empty()) writeRaw(gJnl.lines);
+  // The start-up item's answers are not commands of the session: the
+  // journal, opened as the model is, does not keep them.
+  const bool failed =
+      !gJnl.lines.empty() && gJnl.file != nullptr && !zblinecom().startupStage && !writeRaw(gJnl.lines);
   if (drop != 0) ZbJnlDrop(0);
+  if (failed && (!zblinecom().terminal || zblinecom().readingCommandFile)) ZbLineEndAfterRefusal();
 }
 
 void ZbJnlShowCommand() {

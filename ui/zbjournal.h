@@ -40,6 +40,8 @@ struct ZbJournalCom {
   int indent = 0;
   bool afterStart = false;
   int shutdownStep = -1;
+  // A write failed: the journal is written no more.
+  bool failed = false;
 };
 
 ZbJournalCom& zbjnlcom();

@@ -114,6 +114,9 @@ void refused(ZbMenuItem* item) {
   if (item != nullptr && zbIsDialog(item) && ZbDialogOnStack(item)) {
     say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
     ZbLineAbort(-1);
+    // Still a refused line: input that nobody watches does not go on as
+    // if it had been taken.
+    if (!gLine.startupStage && (!gLine.terminal || gLine.readingCommandFile)) inputFileError();
     return;
   }
   ++gLine.errorCount;
@@ -289,12 +292,13 @@ bool hasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
 }
 
-// Reads one line of at most 999 characters; false at the end of the file.
+// Reads one whole line; false at the end of the file. Past the longest
+// line accepted only one more character is kept, enough to refuse it.
 bool readLine(std::FILE* file, std::string& line) {
   line.clear();
   int c = 0;
-  while (line.size() < static_cast<std::size_t>(kZbMaxInputLine) && (c = std::fgetc(file)) != EOF) {
-    line += static_cast<char>(c);
+  while ((c = std::fgetc(file)) != EOF) {
+    if (c == '\n' || line.size() <= static_cast<std::size_t>(kZbMaxInputLine)) line += static_cast<char>(c);
     if (c == '\n') break;
   }
   return !line.empty();
@@ -317,7 +321,9 @@ int openRequested(const ZbLineToken& token) {
   }
   for (std::size_t k = 0; k < gLine.files.size(); ++k) {
     if (gLine.files[k].canonical != canonical) continue;
-    if (k + 1 == gLine.files.size()) {
+    // Only a file left open after reading part of it starts over; one that
+    // is being read and names itself would start over for ever.
+    if (k + 1 == gLine.files.size() && !gLine.readingCommandFile) {
       ZbCommandFile& f = gLine.files[k];
       say(kZbChannelInformation, "Reading from start of file: " + f.path + "\n");
       std::rewind(f.file);
@@ -328,6 +334,11 @@ int openRequested(const ZbLineToken& token) {
     say(kZbChannelWarning, path +
                                "  is already in use as an input file\nIt is not possible to read recursively from "
                                "the same file.\n");
+    return failRun();
+  }
+  if (gLine.files.size() >= static_cast<std::size_t>(kZbMaxCommandFileDepth)) {
+    say(kZbChannelWarning, "Cannot open file: " + path + "\nCommand input files can be nested " +
+                               std::to_string(kZbMaxCommandFileDepth) + " deep at most.\n");
     return failRun();
   }
   std::FILE* file = std::fopen(path.c_str(), "r");
@@ -411,6 +422,25 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
 }
 
 void ZbLineEndAfterRefusal() { inputFileError(); }
+
+void ZbLineRefuse() { refused(nullptr); }
+
+bool ZbLineRefuseUnreadable(const std::string& line) {
+  std::size_t length = line.size();
+  while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+  std::string fault;
+  if (length > static_cast<std::size_t>(kZbMaxInputLine)) {
+    fault = "Input line longer than " + std::to_string(kZbMaxInputLine) + " characters refused.\n";
+  } else if (line.find('\0') != std::string::npos) {
+    fault = "Input line holding a NUL character refused.\n";
+  } else {
+    return false;
+  }
+  say(kZbChannelError, fault);
+  gLine.abort = true;
+  refused(nullptr);
+  return true;
+}
 
 void ZbLineAbort(int n) {
   ZbLineQueueClear();
@@ -582,6 +612,7 @@ int ZbCommandFileRun() {
   gLine.abort = false;
   std::string line;
   while (!gLine.files.empty()) {
+    if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (gLine.abort || (limit > 0 && read >= limit) || ZbInterruptPending()) break;
     ZbCommandFile& f = gLine.files.back();
     if (!readLine(f.file, line)) {

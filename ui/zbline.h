@@ -16,6 +16,8 @@
 namespace liskavor {
 
 inline constexpr int kZbMaxInputLine = 999;
+// Command input files open inside one another at most.
+inline constexpr int kZbMaxCommandFileDepth = 20;
 inline constexpr int kZbMaxConsecutiveErrors = 1000;
 
 struct ZbCommandFile {
@@ -63,6 +65,13 @@ void ZbLineAbort(int n);
 // Ends the session after a command refused while the input is not a
 // terminal: the input file error banner, then the Exit item (exit code 1).
 void ZbLineEndAfterRefusal();
+// Refuses, as any refused line, a line longer than kZbMaxInputLine or one
+// holding a NUL character (the rest of the input would be read out of
+// step, or stored cut at the NUL). False when the line may be read.
+bool ZbLineRefuseUnreadable(const std::string& line);
+// The line just read is refused (already reported): at a terminal the user
+// types again; other input ends with the input file error.
+void ZbLineRefuse();
 void ZbLineCheckValid();
 bool ZbLineActivate(ZbMenuItem* item);
 std::string ZbLinePrompt();

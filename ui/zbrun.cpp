@@ -18,6 +18,7 @@
 #include "ui/zbscan.h"
 #include "ui/zbstartup.h"
 #include "ui/zbstate.h"
+#include "ui/zbvalue.h"
 
 namespace liskavor {
 
@@ -96,6 +97,10 @@ void ZbLineSetup(ZbMenuItem* menuBar) {
 
 std::string ZbLineInput(NullableText text) {
   std::string line = text.null() || text.view().empty() ? std::string(" ") : std::string(text.view());
+  if (ZbLineRefuseUnreadable(line)) {
+    gRun.pendingContinuation.reset();
+    return ZbLinePrompt();
+  }
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (gRun.pendingContinuation) {
     line = *gRun.pendingContinuation + line;
@@ -106,7 +111,16 @@ std::string ZbLineInput(NullableText text) {
     gRun.pendingContinuation = line;
     return ">> ";
   }
+  zbscancom().calculatorError = false;
   ZbLineTokenize(line);
+  // A calculator error in input nobody watches is a refused line like any
+  // other; at a terminal the user sees the report and goes on.
+  if (zbscancom().calculatorError && (!zblinecom().terminal || zblinecom().readingCommandFile)) {
+    zbscancom().calculatorError = false;
+    zblinecom().abort = true;
+    ZbLineRefuse();
+    return ZbLinePrompt();
+  }
   gRun.lastWasAbort = false;
   while (!ZbLineQueueEmpty()) {
     ZbLineToken token = ZbLineQueueTake();
@@ -123,7 +137,16 @@ std::string ZbLineInput(NullableText text) {
   return ZbLinePrompt();
 }
 
+void ZbLineTerminate() {
+  ZbOutAppend("\nSession ended by signal " + std::to_string(ZbTerminationPending()) +
+              ": the model file and the journal are closed.\n");
+  ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+  zblinecom().failed = true;
+  ZbExit();
+}
+
 void ZbLineStart() {
+  ZbInterruptCatchSignals();
   ZbMenuItem* root = gRun.menuBar != nullptr ? ZbMenuItemTop(gRun.menuBar) : nullptr;
   const int answered = ZbLineJnlDbsPrompt();
   if (answered == 0) failStart();
@@ -148,6 +171,7 @@ void ZbLineMainLoop(std::string prompt) {
     ZbInterruptClear();
     PrTlkSet("Parent");
     const MaybeText line = PrTlkReceiveCommand(prompt);
+    if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (!line) ZbExitViaItem();
     if (isEndOfInput(*line)) {
       endOfInputLines();
@@ -202,6 +226,7 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
     } else {
       line = PrTlkReceiveCommand(prompt);
     }
+    if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (!line) {
       givenUp = true;
       break;
@@ -244,6 +269,21 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
   ZbDialogReset(gRun.menuBar);
   gRun.startupForcedExit = givenUp;
   return !givenUp;
+}
+
+int ZbLineJnlOpen() {
+  if (gRun.menuBar == nullptr || zbstartupcom().dialog == nullptr) return 1;
+  // The journal's header takes the host facts through the value buffer,
+  // which still holds what the running callback has put there: it is
+  // given back as it was.
+  ZbAiSelect();
+  BfBuffer* values = BfFindBuffer(kZbValueBufferName);
+  BfBuffer* current = databufcom().current;
+  const std::optional<BfBuffer> saved = values != nullptr ? std::optional<BfBuffer>(*values) : std::nullopt;
+  const int opened = ZbJnlOpen(ZbMenuItemTop(gRun.menuBar));
+  if (values != nullptr) *values = *saved;
+  databufcom().current = current;
+  return opened;
 }
 
 bool ZbJnlDbsExists() { return zbstartupcom().dialog != nullptr; }

@@ -34,6 +34,12 @@ void zbrunReset();
 void ZbLineSetup(ZbMenuItem* menuBar);
 std::string ZbLineInput(NullableText line);
 [[noreturn]] void ZbLineStart();
+// Opens the journal of the start-up item's file now, when the application
+// is about to say so (ZbLineStart opens it otherwise); 1 when it is open or
+// there is none to open, 0 after "Cannot open journal file".
+int ZbLineJnlOpen();
+// Ends the session after SIGTERM or SIGHUP: the normal shutdown, exit 1.
+[[noreturn]] void ZbLineTerminate();
 [[noreturn]] void ZbLineMainLoop(std::string prompt);
 bool ZbLineStartupPrompt(ZbMenuItem* startupItem);
 bool ZbJnlDbsExists();

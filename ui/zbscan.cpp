@@ -182,6 +182,7 @@ void ZbLineTokenize(const std::string& line) {
     }
     // A statement the calculator reported on drops the rest of the line.
     const bool reported = zbcalccom().abandoned || zbcalccom().stopped || zbcalccom().errorCount != errorsBefore;
+    if (zbcalccom().errorCount != errorsBefore) gScan.calculatorError = true;
     if (!outcome.completed && reported) break;
   }
   if (!any && !gScan.readingCommandFile) ZbLineQueueAdd(makeToken(kZbTokDefault, std::string(":"), std::nullopt));

@@ -20,6 +20,9 @@ struct ZbScanCom {
   // Set while lines come from a command input file: an empty line is then
   // ignored instead of meaning ":".
   bool readingCommandFile = false;
+  // The calculator reported an error in a statement of the line last
+  // tokenized: the line counts as refused.
+  bool calculatorError = false;
 };
 
 ZbScanCom& zbscancom();

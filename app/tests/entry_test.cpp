@@ -197,6 +197,9 @@ TEST_F(EntryTest, CommandLineTailKeepsValuesWhole) {
       {{"liskavor", "/NAME=say \"hi\""}, "/NAME='say \"hi\"'"},
       {{"liskavor", "/PREFIX=", "/tmp/x/"}, "/PREFIX= \"/tmp/x/\""},
       {{"liskavor", "/PREFIX", "=", "a b"}, "/PREFIX = \"a b\""},
+      // An option after "=" is not its value: the parser reports the value missing.
+      {{"liskavor", "/NAME=", "/STATUS=NEW"}, "/NAME= /STATUS=NEW"},
+      {{"liskavor", "/NAME=", "/FORCED-EXIT"}, "/NAME= /FORCED-EXIT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(commandLineTail(static_cast<int>(c.argv.size()), c.argv.data()), c.tail);

@@ -79,7 +79,10 @@ TEST_F(PcDeffTest, MoreThanFiveLevelsKeepTheFirstFiveWithAWarning) {
                         Case{"Def+ReP+Acc", "Period", "The user may only define 5 return periods which"}}) {
     SCOPED_TRACE(c.action);
     EXPECT_EQ(define(c.action), 0);
-    EXPECT_NE(messages().find(c.warning), std::string::npos);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.warning), std::string::npos);
+    // Said once, by the command: the value buffer does not report the list as cut as well.
+    EXPECT_EQ(shown.find("truncated"), std::string::npos) << shown;
   }
   EXPECT_EQ(intArray("L_T_PROBABILITY"), (std::vector<int>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0}));
   EXPECT_EQ(realArray("RETURN PERIOD"), (std::vector<float>{1, 2, 3, 4, 5}));

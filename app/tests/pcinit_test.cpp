@@ -148,7 +148,7 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   messages();
   ASSERT_NE(zbcbkcom().afterAccept, nullptr);
   RACHIC("MULTIPLE BODY", 1);
-  zbcbkcom().afterAccept();
+  EXPECT_TRUE(zbcbkcom().afterAccept());
   EXPECT_EQ(messages().find("could not be brought up to date"), std::string::npos);
 
   // The file is taken from under the database: the next write fails.
@@ -156,8 +156,11 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   int ios = 0;
   rioClose(kPcDatabaseUnit, RioDisposition::Keep, ios);
   ASSERT_EQ(ios, 0);
-  zbcbkcom().afterAccept();
+  // The command is refused, not taken for done.
+  EXPECT_FALSE(zbcbkcom().afterAccept());
   const std::string shown = messages();
+  EXPECT_NE(shown.find("The model file was not brought up to date: the command is refused."), std::string::npos)
+      << shown;
   EXPECT_NE(shown.find("The model file could not be brought up to date on disk, status    -14"), std::string::npos)
       << shown;
   // Nothing more can be written; the run ends as after a crash.

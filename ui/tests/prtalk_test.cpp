@@ -284,7 +284,10 @@ TEST_F(PrTalkTest, WithoutAConnectionEventsGoNowhereAndTheBufferIsDumped) {
   EXPECT_EQ(composedLines(), (std::vector<std::string>{"Cannot send event: 0, no process is selected"}));
 }
 
-TEST_F(PrTalkTest, ConsoleCommandsComeInPiecesOfAtMost999Characters) {
+// A line is never cut into pieces that would run as lines of their own: an
+// overlong one comes back as one line, kept to one character past the
+// longest accepted, so that the reader can refuse it.
+TEST_F(PrTalkTest, ConsoleCommandsComeAsWholeLines) {
   std::FILE* console = std::tmpfile();
   const std::string longLine(1200, 'x');
   std::fputs(("first\n" + longLine + "\nlast").c_str(), console);
@@ -295,8 +298,7 @@ TEST_F(PrTalkTest, ConsoleCommandsComeInPiecesOfAtMost999Characters) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(PrTlkReceiveCommand("Liskavor> "), "first\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Liskavor> ");
-  EXPECT_EQ(PrTlkReceiveCommand(""), std::string(999, 'x'));
-  EXPECT_EQ(PrTlkReceiveCommand(""), std::string(201, 'x') + "\n");
+  EXPECT_EQ(PrTlkReceiveCommand(""), std::string(1000, 'x') + "\n");
   EXPECT_EQ(PrTlkReceiveCommand(""), "last");
   EXPECT_EQ(PrTlkReceiveCommand(""), "");  // end of input
   std::fclose(console);

@@ -1,0 +1,110 @@
+// UTXLIB: the process's own safety at start, one writer per named file, and
+// writes that reach the disk.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/utxlib.h"
+
+namespace liskavor {
+
+namespace {
+
+struct HeldLock {
+  std::string name;
+  std::string path;
+  int fd = -1;
+  // A child made by fork() inherits the list but holds none of these.
+  pid_t owner = 0;
+};
+
+std::vector<HeldLock>& heldLocks() {
+  static std::vector<HeldLock> locks;
+  return locks;
+}
+
+void release(HeldLock& lock) {
+  // Removed while still held: whoever opens the name afterwards finds a
+  // new file, and whoever had the old one open sees that it is gone (see
+  // uxLockName) and opens again.
+  ::unlink(lock.path.c_str());
+  ::close(lock.fd);
+  lock.fd = -1;
+}
+
+extern "C" void releaseAllAtExit() {
+  for (HeldLock& lock : heldLocks())
+    if (lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
+}
+
+}  // namespace
+
+void uxSecureProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    // open() returns the lowest free descriptor, which is this one.
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string uxLockPath(const std::string& name) { return name + ".lock"; }
+
+UxLockResult uxLockName(const std::string& name) {
+  for (const HeldLock& lock : heldLocks())
+    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return UxLockResult::Taken;
+  const std::string path = uxLockPath(name);
+  // A few tries: the file may be removed by its holder between our open
+  // and our lock.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return UxLockResult::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return error == EWOULDBLOCK ? UxLockResult::Busy : UxLockResult::Failed;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      static const bool registered = std::atexit(releaseAllAtExit) == 0;
+      (void)registered;
+      heldLocks().push_back({name, path, fd, ::getpid()});
+      return UxLockResult::Taken;
+    }
+    ::close(fd);  // the holder removed it as we locked: the name is free now
+  }
+  return UxLockResult::Failed;
+}
+
+void uxUnlockName(const std::string& name) {
+  auto& locks = heldLocks();
+  for (HeldLock& lock : locks)
+    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
+  std::erase_if(locks, [](const HeldLock& lock) { return lock.fd < 0; });
+}
+
+int uxSyncDescriptor(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+
+int uxSyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
+
+}  // namespace liskavor

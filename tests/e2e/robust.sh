@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# A session under hostile but ordinary conditions: closed standard streams,
+# a second session on the same model, a full disk (a file-size limit),
+# signals, command files that open themselves, lines too long or holding a
+# NUL byte, refused words in a dialog and over-long names. Each case ends
+# with a clear message and the right exit code, and leaves the model whole.
+set -u
+liskavor="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
+
+printf 'EXIT\n' >exit.cmd
+# A session that ended early must fail a check, not kill the script.
+trap '' PIPE
+
+# new_model NAME: a fresh model file NAME.MOD without its journal.
+new_model() {
+  "$liskavor" -L /PREFIX=./ /NAME="$1" /STATUS=NEW <"$work/exit.cmd" >/dev/null 2>&1 || fail "new model $1"
+  rm -f "$1.JNL"
+}
+
+# header_ok FILE: the model header's check word and open/close counts agree.
+header_ok() {
+  python3 - "$1" <<'PY'
+import struct, sys
+w = struct.unpack('<6i', open(sys.argv[1], 'rb').read(24))
+sys.exit(0 if w[0] == -13579 and w[4] == w[5] >= 1 else 1)
+PY
+}
+
+# reopens_clean NAME: an OLD session on NAME.MOD ends with EXIT, exit 0,
+# and does not find the file left unclosed.
+reopens_clean() {
+  "$liskavor" -L /PREFIX=./ /NAME="$1" /STATUS=OLD <"$work/exit.cmd" >reopen.txt 2>&1
+  expect_code $? 0 "reopen of $1"
+  expect_no_text reopen.txt "NOT BEEN CLOSED"
+  rm -f "$1.JNL"
+}
+
+# A session on model $1 that reads its input from a fifo, held open on fd
+# 3 (start_held NAME STATUS OUT; the pid is in $held).
+start_held() {
+  rm -f in.fifo
+  mkfifo in.fifo
+  "$liskavor" -L /PREFIX=./ /NAME="$1" /STATUS="$2" <in.fifo >"$3" 2>&1 &
+  held=$!
+  exec 3>in.fifo
+  wait_for 60 grep -q "Current Graphics Device" "$3" || fail "the held session on $1 did not start"
+}
+end_held() {
+  exec 3>&-
+  wait "$held"
+}
+
+# 1. Closed standard streams: no file the session opens becomes its
+# standard output or input. A model made and reopened with stdout and
+# stderr closed is whole and its log is not written over; with stdin closed
+# the session reads no input, not one of its own files.
+"$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=NEW <"$work/exit.cmd" >&- 2>&-
+expect_code $? 0 "a new model with stdout and stderr closed"
+header_ok S1.MOD || fail "S1.MOD made with stdout and stderr closed is damaged"
+rm -f S1.JNL
+"$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=OLD <"$work/exit.cmd" >&- 2>&-
+expect_code $? 0 "an old model with stdout and stderr closed"
+# The screen's text did not go into the message log over its own lines.
+expect_line LISKAVOR.MLG "      Your Current Body/Data Set is COMMON"
+expect_line LISKAVOR.MLG "      Current Graphics Device : DUMMY"
+rm -f S1.JNL
+reopens_clean S1
+"$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=OLD <&- >out1.txt 2>&1
+expect_code $? 0 "a session with stdin closed"
+expect_text out1.txt "END OF INPUT"
+[ -z "$(journal_body S1.JNL)" ] || { fail "a session with stdin closed journalled commands"; show S1.JNL; }
+rm -f S1.JNL
+reopens_clean S1
+
+# 2. One writer per model: while a session holds L1, a second one, OLD or
+# NEW, is refused and touches nothing; the held session's work stands.
+mkdir lock && cd lock || exit 2
+new_model L1
+start_held L1 OLD held.txt
+printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\n' >&3
+wait_for 60 grep -q '^DEFINE FREQUENCY-RANGE' L1.JNL || fail "the held session did not journal its DEFINE"
+files() { cksum <L1.MOD; cksum <L1.JNL; cksum <LISKAVOR.MLG.bak; ls; }
+before="$(files)"
+for status in OLD NEW; do
+  "$liskavor" -L /PREFIX=./ /NAME=L1 /STATUS=$status <"$work/exit.cmd" >"$work/second.txt" 2>&1
+  expect_code $? 1 "a second $status session on a model in use"
+  expect_text "$work/second.txt" "Model file ./L1.MOD is in use by another session."
+  ls LISKAVOR-*.MLG >/dev/null 2>&1 || fail "a second $status session has no message log of its own"
+  rm -f LISKAVOR-*.MLG
+  [ "$(files)" = "$before" ] || fail "a second $status session changed the held session's files: $(diff <(echo "$before") <(files))"
+done
+# The refused session logged under a name of its own and said which.
+expect_text "$work/second.txt" "The message log LISKAVOR.MLG is in use by another session; this session logs to LISKAVOR-"
+grep -q "Current Graphics Device" LISKAVOR.MLG || fail "the held session's log was replaced"
+printf 'EXIT\n' >&3
+end_held
+expect_code $? 0 "the held session"
+# The lock goes with the session, also with a killed one.
+[ ! -e L1.MOD.lock ] || fail "L1.MOD.lock left after EXIT"
+start_held L1 OLD held2.txt
+kill -9 "$held"
+wait "$held" 2>/dev/null
+exec 3>&-
+"$liskavor" -L /PREFIX=./ /NAME=L1 /STATUS=OLD <"$work/exit.cmd" >after.txt 2>&1
+expect_code $? 0 "a session after one was killed"
+printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >range.cmd
+"$liskavor" -L /PREFIX=./ /NAME=L1 /STATUS=OLD <range.cmd >range.txt 2>&1
+expect_text range.txt "Lower Frequency? /0.2/"
+cd "$work" || exit 2
+
+# 4. Failed writes are failures. Under a file-size limit just below a
+# model's size a new model is refused with exit 1 and leaves no model,
+# half-built or whole, behind; an old one is refused before its first
+# command is taken, and stays whole.
+mkdir full && cd full || exit 2
+new_model F2
+limit=$(($(stat -c %s F2.MOD) / 1024 - 40))
+(ulimit -f $limit && "$liskavor" -L /PREFIX=./ /NAME=F1 /STATUS=NEW <"$work/exit.cmd" >new.txt 2>&1)
+expect_code $? 1 "a new model under a file-size limit"
+expect_text new.txt "The model file could not be brought up to date on disk"
+for f in F1.MOD F1.MOD.new; do [ ! -e "$f" ] || fail "$f left by a failed creation"; done
+(ulimit -f $limit && printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
+  "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD >old.txt 2>&1)
+expect_code $? 1 "an old model under a file-size limit"
+expect_text old.txt "The model file could not be brought up to date on disk"
+expect_no_text F2.JNL "DEFINE"
+rm -f F2.JNL
+"$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >reopen.txt 2>&1
+expect_code $? 0 "reopen of a model refused under a file-size limit"
+rm -f F2.JNL
+# A journal on a full disk ends the session with exit 1.
+ln -s /dev/full F2.JNL
+"$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >jnl.txt 2>&1
+expect_code $? 1 "an OLD session whose journal cannot be written"
+expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
+rm -f F2.JNL
+cd "$work" || exit 2
+
+# 5. Durability: a command is journalled only after the model file holding
+# its result was forced to disk, so that a power loss, not only a killed
+# process, keeps every journalled command. (Traced with strace where the
+# system lets it trace.)
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  new_model D1
+  printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' >one.cmd
+  strace -f -e trace=openat,pwrite64,write,fdatasync -o trace.txt \
+    "$liskavor" -L /PREFIX=./ /NAME=D1 /STATUS=OLD <one.cmd >/dev/null 2>&1
+  # The model's last event before the journal line is a sync, after writes.
+  awk '/openat\(.*D1\.MOD"/ { split($0, r, "= "); model = r[2] + 0 }
+       model && ($0 ~ "pwrite64\\(" model "," ) { last = "write"; wrote = 1 }
+       model && ($0 ~ "fdatasync\\(" model "\\)") { last = "sync" }
+       /write\(.*"DEFINE FREQUENCY-RANGE/ { verdict = (wrote && last == "sync") ? "ok" : "unsynced" }
+       END { print verdict }' trace.txt >verdict.txt
+  [ "$(cat verdict.txt)" = ok ] || { fail "the journal line was written before the model was on disk: $(cat verdict.txt)"; grep -E 'D1|DEFINE|fdatasync|pwrite64' trace.txt | tail -20; }
+  rm -f D1.JNL
+else
+  echo "note: strace cannot trace here; the order of sync and journal is not checked"
+fi
+
+# 8. Signals. Ctrl-C at the prompt turns the next line into ".."; SIGTERM
+# and SIGHUP close the model and the journal properly and end with exit 1.
+new_model G1
+start_held G1 OLD sigint.txt
+kill -INT "$held"
+sleep 0.3
+printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' >&3
+end_held
+expect_code $? 0 "a session after Ctrl-C"
+expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
+rm -f G1.JNL
+for signal in TERM HUP; do
+  start_held G1 OLD sig$signal.txt
+  kill -$signal "$held"
+  end_held
+  expect_code $? 1 "a session ended by SIG$signal"
+  expect_text sig$signal.txt "Session ended by signal"
+  grep -q '^%% Closed' G1.JNL || fail "no journal trailer after SIG$signal"
+  rm -f G1.JNL
+  reopens_clean G1
+done
+
+# 7. Command files: one that runs itself, and a chain deeper than 20, are
+# refused with a message and exit 1.
+printf '@self.cmd\nEXIT\n' >self.cmd
+for k in $(seq 1 25); do printf '@chain%d.cmd\n' $((k + 1)) >chain$k.cmd; done
+printf 'EXIT\n' >chain26.cmd
+while IFS='|' read -r file message; do
+  "$liskavor" -L /PREFIX=./ /NAME=G1 /STATUS=OLD /COMMAND-FILE="$file" </dev/null >cmd.txt 2>&1
+  expect_code $? 1 "command file $file"
+  expect_text cmd.txt "$message"
+  rm -f G1.JNL
+done <<'CASES'
+self.cmd|It is not possible to read recursively from the same file.
+chain1.cmd|Command input files can be nested 20 deep at most.
+CASES
+reopens_clean G1
+
+# 3, 6. Lines that cannot be read as typed, refused words inside a dialog
+# and calculator errors end piped input with exit 1; nothing of them, nor
+# what follows, is journalled.
+long="DEFINE FREQUENCY-RANGE 0.2 $(printf '%*s' 990 '')1.5"
+while IFS='|' read -r input message; do
+  printf '%b\nEXIT\n' "$input" | "$liskavor" -L /PREFIX=./ /NAME=G1 /STATUS=OLD >line.txt 2>&1
+  expect_code $? 1 "input '$input'"
+  expect_text line.txt "$message"
+  expect_no_text G1.JNL "DEFINE"
+  rm -f G1.JNL
+done <<CASES
+$long|Input line longer than 999 characters refused.
+DEFINE CONSTANTS GRAVITY 9.\\00007|Input line holding a NUL character refused.
+DEFINE CONSTANTS GRAVITI 9.7|INPUT FILE ERROR
+DEFINE CONSTANTS ?\\nDEFINE CONSTANTS GRAVITY 9.7|INPUT FILE ERROR
+\$ 1 +* 2 \$\\nDEFINE FREQUENCY-RANGE 0.2 1.5|INPUT FILE ERROR
+CASES
+reopens_clean G1
+
+# 9. Names: a prefix of up to 80 characters is taken, a longer one is
+# refused naming the limit; an option after "/NAME=" is not its value.
+dir70="$work/$(printf 'd%.0s' $(seq 1 $((69 - ${#work}))))"
+mkdir -p "$dir70"
+"$liskavor" -L /PREFIX="$dir70/" /NAME=P1 /STATUS=NEW <"$work/exit.cmd" >prefix.txt 2>&1
+expect_code $? 0 "a prefix of 70 characters"
+[ -f "$dir70/P1.MOD" ] || fail "no model under a prefix of 70 characters"
+dir90="$work/$(printf 'e%.0s' $(seq 1 $((89 - ${#work}))))"
+mkdir -p "$dir90"
+"$liskavor" -L /PREFIX="$dir90/" /NAME=P1 /STATUS=NEW <"$work/exit.cmd" >prefix2.txt 2>&1
+expect_code $? 1 "a prefix of 90 characters"
+expect_text prefix2.txt "is longer than 80 characters."
+for f in P1.MOD P1.MOD.new; do [ ! -e "$dir90/$f" ] || fail "a refused prefix made $f"; done
+"$liskavor" -L /PREFIX=./ /NAME= /STATUS=NEW <"$work/exit.cmd" >name.txt 2>&1
+expect_text name.txt "Missing value after /NAME="
+[ ! -e "'/STATUS=NEW'.MOD" ] && [ ! -e "/STATUS=NEW.MOD" ] || fail "/STATUS=NEW taken as the name"
+
+e2e_end "robust"
