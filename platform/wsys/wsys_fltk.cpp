@@ -117,6 +117,9 @@ class FlText final : public Fl_Text_Display {
   int topLine() const { return mTopLineNum; }
 };
 
+// Something the dump shows changed outside the program's own calls.
+void noteOutsideChange();
+
 class FlWindow final : public Fl_Double_Window {
  public:
   FlWindow(int x, int y, int w, int h, WsHandle handle) : Fl_Double_Window(x, y, w, h), handle_(handle) {}
@@ -124,7 +127,10 @@ class FlWindow final : public Fl_Double_Window {
 
   void resize(int x, int y, int w, int h) override {
     Fl_Double_Window::resize(x, y, w, h);
-    if (!applying) wsUserRect(handle_, WsRect{x, y, w, h});
+    if (!applying) {
+      noteOutsideChange();
+      wsUserRect(handle_, WsRect{x, y, w, h});
+    }
   }
 
  private:
@@ -881,6 +887,10 @@ class FltkBackend final : public WsBackend {
     if (self != nullptr && dynamic_cast<FltkBackend*>(&wsBackend()) == self) --self->inMenuCallback;
   }
 };
+
+void noteOutsideChange() {
+  if (auto* self = dynamic_cast<FltkBackend*>(&wsBackend())) ++self->generation;
+}
 
 }  // namespace
 
