@@ -67,6 +67,10 @@ void WiCursorWait() {
   if (gWiOutput.hooks.cursorWait != nullptr) gWiOutput.hooks.cursorWait();
 }
 
+void WiPrinterSetupOpen() {
+  if (gWiOutput.hooks.printerSetup != nullptr) gWiOutput.hooks.printerSetup();
+}
+
 void WiCursorArrow() {
   if (gWiOutput.hooks.cursorArrow != nullptr) gWiOutput.hooks.cursorArrow();
 }

@@ -36,6 +36,7 @@ struct WiWindowHooks {
   void (*setMainTitle)(NullableText text) = nullptr;
   void (*cursorWait)() = nullptr;
   void (*cursorArrow)() = nullptr;
+  void (*printerSetup)() = nullptr;
 };
 
 struct WiOutputCom {
@@ -65,6 +66,8 @@ void WiSetMainTitle(NullableText text);
 // The wait cursor while a callback runs, the arrow after (windowed only).
 void WiCursorWait();
 void WiCursorArrow();
+// File > Select Printer...: the printer set-up (windowed only).
+void WiPrinterSetupOpen();
 // A message box without owner: code 100 information, 101 warning, 102 error,
 // 110 help, any other code an error. In line mode the text (without trailing
 // blanks, with a line end) is written on the stream of that channel.

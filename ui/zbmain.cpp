@@ -6,6 +6,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "ui/databuf.h"
+#include "ui/wioutput.h"
 #include "ui/prtalk.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcalc.h"
@@ -239,6 +240,7 @@ void FileMenuCbk(std::string* action, int& status) {
   if (*action == "Fil+Linemode+On+Acc") ZbAiRequestClrAppState("NoLinemodeToolbar");
   else if (*action == "Fil+Clipboard+On+Acc") ZbAiRequestClrAppState("NoClipboardToolbar");
   // The printer set-up belongs to the window layer; line mode has none.
+  else if (*action == "Fil+Pri+Set+Acc") WiPrinterSetupOpen();
 }
 
 ZbMenuItem* ZbTreeBuild() {

@@ -78,9 +78,14 @@ for round in 1 2 3; do
   row=0
   [ "$round" = 1 ] && row=1
   xdotool mousemove "$tx" "$ty" click 1
+  # The refresh comes just before the menu opens.
+  for _ in $(seq 100); do
+    [ "$(grep -c '^REFRESH' out.txt)" -ge "$round" ] && break
+    sleep 0.05
+  done
   sleep 0.4
   xdotool mousemove "$tx" $((ty + 26 + 21 * row)) click 1
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     [ "$(grep -c '^PRESSED' out.txt)" -ge "$round" ] && break
     sleep 0.05
   done
@@ -92,12 +97,12 @@ xdotool mousemove "$fx" "$fy" click 1
 sleep 0.2
 xdotool type --delay 20 "hull7"
 xdotool key Tab
-sleep 0.3
+for _ in $(seq 60); do grep -qx "FIELD hull7" out.txt && break; sleep 0.05; done
 grep -qx "FIELD hull7" out.txt || fail "leaving the field did not commit it"
 xdotool mousemove "$fx" "$fy" click 1
 sleep 0.2
 xdotool key F1
-sleep 0.3
+for _ in $(seq 60); do grep -qx "HELP Case name" out.txt && break; sleep 0.05; done
 grep -qx "HELP Case name" out.txt || fail "F1 did not reach the field's help event"
 xdotool key Return
 wait "$pid" || fail "the probe ended with an error"

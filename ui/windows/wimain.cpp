@@ -633,6 +633,7 @@ bool windowedStart(const std::string& programName) {
   hooks.setMainTitle = wiSetMainTitleWindowed;
   hooks.cursorWait = wiCursorWaitWindowed;
   hooks.cursorArrow = wiCursorArrowWindowed;
+  hooks.printerSetup = [] { WiPrinterSetup(gMain.window); };
   return wiMainWindowCreate(programName);
 }
 
