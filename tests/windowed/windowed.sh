@@ -16,9 +16,17 @@
 set -u
 liskavor="$1"
 
+# The run stops its own X server on purpose, which xvfb-run reports as a
+# failure of its own: the checks' verdict comes back through a file.
 if [ -z "${WINDOWED_INNER:-}" ]; then
   export WINDOWED_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$0" "$@"
+  WINDOWED_VERDICT="$(mktemp)"
+  export WINDOWED_VERDICT
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$0" "$@"
+  verdict="$(cat "$WINDOWED_VERDICT")"
+  rm -f "$WINDOWED_VERDICT"
+  [ "$verdict" = 0 ]
+  exit
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
@@ -160,4 +168,5 @@ trailer_ok W3.JNL || fail "W3.JNL without its trailer after the display was lost
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W3 /STATUS=OLD >out6.txt 2>&1
 expect_code $? 0 "the model reopens after the lost display"
 
+[ "$failures" -eq 0 ] && echo 0 >"$WINDOWED_VERDICT" || echo 1 >"$WINDOWED_VERDICT"
 e2e_end "windowed program"
