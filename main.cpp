@@ -5,6 +5,7 @@
 #include "app/menu/menudesc.h"
 #include "app/entry.h"
 #include "foundation/utxlib.h"
+#include "ui/windows/wimain.h"
 #include "ui/zbmenu.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   liskavor::uxSecureProcess();
   // The program's own menus and dialogs, unless MENUFILE names a file.
   liskavor::ZbMenuSetDescription(liskavor::ZbMenuDescription());
+  // Without -L the program opens its main window where a display is
+  // reachable.
+  liskavor::wiInstallWindowedProgram();
   const std::optional<std::string> tail = liskavor::commandLineTail(argc, argv);
   return liskavor::WinMain(nullptr, nullptr, tail ? tail->c_str() : nullptr, 0);
 }

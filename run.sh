@@ -18,9 +18,9 @@ fi
 rm -f "$log"
 trap - EXIT
 if [ $# -eq 0 ]; then
-  # A line-mode session on model DEMO in the current directory, created on
-  # first use.
+  # A session on model DEMO in the current directory, created on first
+  # use: in the main window where a display is reachable, else in line mode.
   if [ -e DEMO.MOD ]; then status=OLD; else status=NEW; fi
-  set -- -L /NAME=DEMO /STATUS=$status
+  set -- /NAME=DEMO /STATUS=$status
 fi
 exec "$build/liskavor" "$@"

@@ -50,15 +50,29 @@ void wiInstallWindowHooks(const WiWindowHooks& hooks) { gWiOutput.hooks = hooks;
 // ---- Message boxes -----------------------------------------------------------
 
 void WiOutputInit(NullableText name, int mode) {
-  (void)mode;
   if (!name.null()) gWiOutput.programName = std::string(name.view());
+  if (mode == 1 && gWiOutput.hooks.messageBox != nullptr) gWiOutput.boxesOn = true;
 }
 
 int WiMessageBox(int channel, ZbWindow owner, std::string_view text) {
-  (void)channel;
-  (void)owner;
-  (void)text;
-  return gWiOutput.boxesOn ? 1 : 0;
+  if (!gWiOutput.boxesOn || gWiOutput.hooks.messageBox == nullptr) return 0;
+  return gWiOutput.hooks.messageBox(channel, owner, text);
+}
+
+void WiSetMainTitle(NullableText text) {
+  if (gWiOutput.hooks.setMainTitle != nullptr) gWiOutput.hooks.setMainTitle(text);
+}
+
+void WiCursorWait() {
+  if (gWiOutput.hooks.cursorWait != nullptr) gWiOutput.hooks.cursorWait();
+}
+
+void WiPrinterSetupOpen() {
+  if (gWiOutput.hooks.printerSetup != nullptr) gWiOutput.hooks.printerSetup();
+}
+
+void WiCursorArrow() {
+  if (gWiOutput.hooks.cursorArrow != nullptr) gWiOutput.hooks.cursorArrow();
 }
 
 void AIMSGB(int code, std::string_view text) {

@@ -30,6 +30,13 @@ struct WiWindowHooks {
   int (*printWindowStopped)() = nullptr;
   bool (*printWindowExists)() = nullptr;
   void (*messageBoxByCode)(int code, std::string_view text) = nullptr;
+  // The main window's: message boxes by channel (see WiMessageBox), the
+  // title, and the cursor around callbacks.
+  int (*messageBox)(int channel, ZbWindow owner, std::string_view text) = nullptr;
+  void (*setMainTitle)(NullableText text) = nullptr;
+  void (*cursorWait)() = nullptr;
+  void (*cursorArrow)() = nullptr;
+  void (*printerSetup)() = nullptr;
 };
 
 struct WiOutputCom {
@@ -48,12 +55,19 @@ void wiOutputReset();
 
 // ---- Message boxes ---------------------------------------------------------
 
-// Keeps NAME for message boxes; message boxes are switched on only by a
-// windowed start, which this build does not have.
+// Keeps NAME for message boxes and as the program title; mode 1 switches
+// message boxes on when a windowed start has installed the main window's.
 void WiOutputInit(NullableText name, int mode);
 // 0 when message boxes are not switched on (the caller then writes the text
 // to the standard streams), else 1.
 int WiMessageBox(int channel, ZbWindow owner, std::string_view text);
+// The main window's title: the program title and TEXT (windowed only).
+void WiSetMainTitle(NullableText text);
+// The wait cursor while a callback runs, the arrow after (windowed only).
+void WiCursorWait();
+void WiCursorArrow();
+// File > Select Printer...: the printer set-up (windowed only).
+void WiPrinterSetupOpen();
 // A message box without owner: code 100 information, 101 warning, 102 error,
 // 110 help, any other code an error. In line mode the text (without trailing
 // blanks, with a line end) is written on the stream of that channel.

@@ -1,6 +1,7 @@
 #include "ui/zbcbk.h"
 
 #include "foundation/invokr.h"
+#include "ui/wioutput.h"
 #include "ui/wiviews.h"
 #include "ui/zbactivate.h"
 #include "ui/zboutput.h"
@@ -85,7 +86,9 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   std::string text = actionText;
   gCbk.inCallback = true;
   const bool registered = !routine.null() && IvLookup(name.c_str()) != nullptr;
+  WiCursorWait();
   if (registered) IvCallByName(name.c_str(), &text, status);
+  WiCursorArrow();
   gCbk.inCallback = false;
   if (!registered) {
     // A routine that is not there cannot have done the command: it is

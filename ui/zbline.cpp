@@ -1,6 +1,7 @@
 #include "ui/zbline.h"
 #include "ui/zbselect.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -629,6 +630,28 @@ int ZbCommandFileRun() {
   ZbInterruptClear();
   ZbCommandFileReset();
   return gLine.abort ? kRunError : kRunDone;
+}
+
+std::vector<std::string> ZbLineAlternatives(int& defaultIndex) {
+  defaultIndex = -1;
+  std::vector<std::string> out;
+  ZbMenuItem* current = ZbDialogCurrent();
+  if (current == nullptr) return out;
+  for (const MaybeText& w : ZbLineItemAlternatives(current))
+    if (w) out.push_back(*w);
+  if (const MaybeText def = LxStrTrim(ZbLineDefault(current)); def && !def->empty()) {
+    auto it = std::find(out.begin(), out.end(), *def);
+    if (it == out.end()) it = out.insert(out.begin(), *def);
+    defaultIndex = static_cast<int>(it - out.begin());
+  }
+  for (std::string& t : out)
+    if (t.find(' ') != std::string::npos) t = "'" + t + "'";
+  bool inTransparentButton = false;
+  for (ZbMenuItem* p = current->parent; p != nullptr && !inTransparentButton; p = p->parent)
+    inTransparentButton = p->kind == kZbRadioButton && ZbMenuItemGetTransparent(p) != 0;
+  if (current->loop && current->kind != kZbMListBox) out.emplace_back("END");
+  else if (current == zbappstate().menuBar || inTransparentButton || current->kind == kZbMListBox) out.emplace_back("LOOP");
+  return out;
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }

@@ -75,6 +75,10 @@ void ZbLineRefuse();
 void ZbLineCheckValid();
 bool ZbLineActivate(ZbMenuItem* item);
 std::string ZbLinePrompt();
+// The alternatives of the current position for a list to click: texts with
+// a blank quoted, the default (put first when it is not one of them) at
+// DEFAULTINDEX (-1: none), "END" in a loop, "LOOP" where one may start.
+std::vector<std::string> ZbLineAlternatives(int& defaultIndex);
 // 0 done, 1 ended in an error.
 int ZbCommandFileRun();
 bool ZbCmdFileActive();

@@ -6,6 +6,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "ui/databuf.h"
+#include "ui/wioutput.h"
 #include "ui/prtalk.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcalc.h"
@@ -96,6 +97,8 @@ void fileEntry(ZbMenuItem* menu, int kind, const char* label, const char* actTxt
 ZbMainCom& zbmaincom() { return gMain; }
 
 void zbmainReset() { gMain = ZbMainCom{}; }
+
+void zbInstallWindowedProgram(const ZbWindowedProgram& program) { gMain.windowed = program; }
 
 void zbReset() {
   zbjnlReset();
@@ -237,6 +240,7 @@ void FileMenuCbk(std::string* action, int& status) {
   if (*action == "Fil+Linemode+On+Acc") ZbAiRequestClrAppState("NoLinemodeToolbar");
   else if (*action == "Fil+Clipboard+On+Acc") ZbAiRequestClrAppState("NoClipboardToolbar");
   // The printer set-up belongs to the window layer; line mode has none.
+  else if (*action == "Fil+Pri+Set+Acc") WiPrinterSetupOpen();
 }
 
 ZbMenuItem* ZbTreeBuild() {
@@ -292,14 +296,16 @@ void ZbInit(int /*count*/, std::vector<std::string>& vector) {
     const MaybeText flag = std::string("AlwaysActive");
     ZbSetAppFlags(1, std::span<const MaybeText>(&flag, 1), nullptr);
   }
-  // The windowed mode needs the window layer, which this build does not
-  // have yet: the program runs in line mode and says so.
-  if (gMain.mode == kZbModeWindowed) {
+  // The windowed mode needs a window layer and a display it can open;
+  // without them the program runs in line mode and says so.
+  if (gMain.mode == kZbModeWindowed &&
+      (gMain.windowed.start == nullptr || gMain.windowed.mainLoop == nullptr ||
+       !gMain.windowed.start(gMain.programName))) {
     ZbOutAppend("No window system is available: running in line mode.\n");
     ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
     gMain.mode = kZbModeLine;
   }
-  zbstartupcom().lineMode = true;
+  zbstartupcom().lineMode = gMain.mode == kZbModeLine;
   zbStartupInstallHooks();
   zbitemcom().hooks.setExitItem = ZbSetExitItem;
   if (const MaybeText menuFile = ArgGetText("MENUFILE", status); !menuFile || status != 0) {
@@ -319,6 +325,10 @@ void ZbStart(int /*count*/, std::vector<std::string>& /*vector*/) {
   if (!gMain.initialised) {
     std::fputs("PROGRAMMING ERROR: ZbInit has not been called before ZbStart.\n", stdout);
     std::fflush(stdout);
+    UXEXIT(1);
+  }
+  if (gMain.mode == kZbModeWindowed && gMain.windowed.mainLoop != nullptr) {
+    gMain.windowed.mainLoop();
     UXEXIT(1);
   }
   ZbLineStart();

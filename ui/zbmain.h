@@ -21,6 +21,14 @@ namespace liskavor {
 inline constexpr int kZbModeWindowed = 0;
 inline constexpr int kZbModeLine = 1;
 
+// The windowed program, installed by the window layer: START opens the
+// display and creates the main window (false: none, line mode follows);
+// MAINLOOP runs the window and ends the process.
+struct ZbWindowedProgram {
+  bool (*start)(const std::string& programName) = nullptr;
+  void (*mainLoop)() = nullptr;
+};
+
 struct ZbMainCom {
   int mode = kZbModeWindowed;
   std::string programName;
@@ -32,9 +40,11 @@ struct ZbMainCom {
   // Computer, Oper System, Installation, User Name.
   std::vector<std::pair<std::string, MaybeText>> version;
   int cpuId = 0;
+  ZbWindowedProgram windowed;
 };
 
 ZbMainCom& zbmaincom();
+void zbInstallWindowedProgram(const ZbWindowedProgram& program);
 void zbmainReset();
 // Resets the state of every module of the user interface, closing the
 // journal and the command files (tests that start the program more than

@@ -2,6 +2,7 @@
 #include "ui/zbselect.h"
 
 #include "ui/databuf.h"
+#include "ui/wioutput.h"
 #include "ui/zbcbk.h"
 #include "ui/zbdialog.h"
 #include "ui/zbjournal.h"
@@ -168,7 +169,10 @@ void ZbBufferToDialog(ZbMenuItem* item) {
   gReserved.nextAction = requestText("NextAction");
   gReserved.openDialog = requestText("OpenDialog");
   gReserved.updateDialogs = requestTexts("UpdateDialog");
-  if (MaybeText title = requestText("MainTitle")) gReserved.mainTitle = std::move(title);
+  if (MaybeText title = requestText("MainTitle")) {
+    WiSetMainTitle(*title);
+    gReserved.mainTitle = std::move(title);
+  }
   if (MaybeText file = requestText("JnlFilename")) gReserved.jnlFilename = std::move(file);
   if (ZbAiExists("JnlOverwrite")) {
     int overwrite = 0;

@@ -50,17 +50,6 @@ MaybeText argumentText(const char* name) {
   return value;
 }
 
-// A path that the program itself puts into a command line is quoted, so
-// blanks, "!" and "$" in it stay part of the path.
-std::string quotedPath(const std::string& path) {
-  std::string out = "'";
-  for (char c : path) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
 [[noreturn]] void failStart() {
   zblinecom().failed = true;
   ZbExit();
@@ -81,6 +70,16 @@ void fillFlagLists() {
 }  // namespace
 
 ZbRunCom& zbruncom() { return gRun; }
+
+// Blanks, "!" and "$" in the path stay part of it.
+std::string zbQuotedPath(const std::string& path) {
+  std::string out = "'";
+  for (char c : path) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
 
 void zbrunReset() { gRun = ZbRunCom{}; }
 
@@ -155,7 +154,7 @@ void ZbLineStart() {
   if (gRun.talkingToParent && zbactivatecom().status == 0) PrTlkOpen();
   fillFlagLists();
   if (const MaybeText file = argumentText("COMMAND-FILE"); file && !LxIsBlank(*file)) {
-    gRun.firstPrompt = ZbLineInput("@" + quotedPath(*file));
+    gRun.firstPrompt = ZbLineInput("@" + zbQuotedPath(*file));
     if (zblinecom().abort) zblinecom().failed = true;
   }
   if (const MaybeText forced = argumentText("FORCED-EXIT"); forced && LxStrEqualNoCase(LxStrTrim(*forced), "ON")) {
@@ -209,7 +208,7 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
   const MaybeText status = argumentText("STATUS");
   // The file names arrive quoted, so that a path with "/" or "." in it is
   // one text to the field; a missing one is a blank (the field's default).
-  auto answer = [](const MaybeText& text) { return text && !LxIsBlank(*text) ? quotedPath(*text) : std::string(" "); };
+  auto answer = [](const MaybeText& text) { return text && !LxIsBlank(*text) ? zbQuotedPath(*text) : std::string(" "); };
   if (prefix || name || status) prefilled = {answer(prefix), answer(name), status.value_or(" ")};
   std::size_t nextAnswer = 0;
   std::string prompt = ZbLineInput(zbLabelText(startupItem).copy().value_or(""));

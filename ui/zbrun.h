@@ -31,6 +31,9 @@ struct ZbRunCom {
 ZbRunCom& zbruncom();
 void zbrunReset();
 
+// A path that the program itself puts into a command line, quoted.
+std::string zbQuotedPath(const std::string& path);
+
 void ZbLineSetup(ZbMenuItem* menuBar);
 std::string ZbLineInput(NullableText line);
 [[noreturn]] void ZbLineStart();

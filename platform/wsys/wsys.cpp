@@ -62,6 +62,8 @@ long wsSend(const WsMessage& message) {
   return w->proc(message);
 }
 
+long wsSendMessage(const WsMessage& message) { return wsSend(message); }
+
 void wsSendCommand(const WsWidget& control, int code) {
   WsMessage m;
   m.code = kWsMsgCommand;
@@ -69,6 +71,11 @@ void wsSendCommand(const WsWidget& control, int code) {
   m.wParam = (static_cast<std::intptr_t>(code & 0xFFFF) << 16) | (control.id & 0xFFFF);
   m.lParam = control.handle;
   wsSend(m);
+}
+
+void wsSendFocusChange(WsHandle from, WsHandle to) {
+  if (const WsWidget* w = wsWidget(from)) wsSend(WsMessage{kWsMsgKillFocus, w->kind == WsKind::Window ? w->handle : w->parent, to, from});
+  if (const WsWidget* w = wsWidget(to)) wsSend(WsMessage{kWsMsgSetFocus, w->kind == WsKind::Window ? w->handle : w->parent, from, to});
 }
 
 void wsUserRect(WsHandle window, WsRect rect) {
@@ -127,6 +134,8 @@ bool wsButtonPressPending(WsHandle button) {
 WsRect wsScreenRect() { return wsBackend().screen(); }
 void wsScreenDpi(int& x, int& y) { wsBackend().dpi(x, y); }
 void wsBeep(int hz, int ms) { wsBackend().beep(hz, ms); }
+void wsSetBusyCursor(bool busy) { wsBackend().busyCursor(busy); }
+void wsOnDisplayLost(void (*handler)()) { gWsys.displayLost = handler; }
 int wsScrollbarSize() { return wsBackend().scrollbarSize(); }
 
 // ---- Widgets ---------------------------------------------------------------
@@ -582,15 +591,44 @@ int wsShownBitmap(WsHandle h, WsRect& where) {
 void wsMenuAdd(WsHandle menuBar, std::string_view path, int id) {
   WsWidget* w = wsWidget(menuBar);
   if (w == nullptr || w->kind != WsKind::MenuBar) return;
-  w->menu.emplace_back(std::string(path), id);
+  WsMenuEntry e;
+  e.id = id;
+  std::size_t start = 0;
+  for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', start)) {
+    e.levels.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  e.levels.emplace_back(path.substr(start));
+  w->menu.push_back(std::move(e));
   changed(*w, WsChange::Menu);
+}
+
+void wsMenuSet(WsHandle menuBar, const std::vector<WsMenuEntry>& entries) {
+  WsWidget* w = wsWidget(menuBar);
+  if (w == nullptr || w->kind != WsKind::MenuBar || w->menu == entries) return;
+  w->menu = entries;
+  changed(*w, WsChange::Menu);
+}
+
+std::vector<WsMenuEntry> wsMenuItems(WsHandle menuBar) {
+  const WsWidget* w = wsWidget(menuBar);
+  return w == nullptr ? std::vector<WsMenuEntry>{} : w->menu;
 }
 
 std::vector<std::string> wsMenuEntries(WsHandle menuBar) {
   std::vector<std::string> out;
-  if (const WsWidget* w = wsWidget(menuBar))
-    for (const auto& [path, id] : w->menu) out.push_back(path);
+  for (const WsMenuEntry& e : wsMenuItems(menuBar)) {
+    std::string path;
+    for (const std::string& l : e.levels) path += (path.empty() ? "" : "/") + l;
+    out.push_back(path);
+  }
   return out;
+}
+
+std::vector<std::string> wsShownMenu(WsHandle menuBar) {
+  const WsWidget* w = wsWidget(menuBar);
+  if (w == nullptr || w->kind != WsKind::MenuBar) return {};
+  return wsBackend().shownMenu(*w);
 }
 
 // ---- Boxes and choosers ----------------------------------------------------

@@ -53,6 +53,9 @@ inline constexpr int kWsMsgClose = 0x0010;
 inline constexpr int kWsMsgKeyDown = 0x0100;
 inline constexpr int kWsMsgChar = 0x0102;
 inline constexpr int kWsMsgCommand = 0x0111;
+// A menu-bar title was pressed and its menu is about to open: wParam is
+// the identifier of that menu's entry in the bar, lParam the menu bar.
+inline constexpr int kWsMsgMenuPopup = 0x0117;
 inline constexpr int kWsNotifyClicked = 0;        // button clicked, menu entry chosen
 inline constexpr int kWsNotifySelChange = 1;      // list or combo selection changed
 inline constexpr int kWsNotifyDblClk = 2;         // list entry double-clicked
@@ -60,6 +63,7 @@ inline constexpr int kWsNotifyChange = 0x0300;    // text of an input changed
 inline constexpr int kWsNotifySelEndOk = 9;       // a combo box's pick confirmed
 inline constexpr int kWsKeyReturn = 0x0D;
 inline constexpr int kWsKeyEscape = 0x1B;
+inline constexpr int kWsKeyF1 = 0x70;
 
 struct WsMessage {
   int code = 0;
@@ -72,6 +76,10 @@ struct WsMessage {
 using WsWindowProc = long (*)(const WsMessage& message);
 // Close: destroys the window. Everything else: nothing, 0.
 long wsDefaultProc(const WsMessage& message);
+
+// Hands MESSAGE to the procedure of its window at once (a program's own
+// message to a window, such as a new graphics window announcing itself).
+long wsSendMessage(const WsMessage& message);
 
 inline constexpr int wsLowWord(std::intptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline constexpr int wsHighWord(std::intptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
@@ -119,6 +127,11 @@ void wsScreenDpi(int& x, int& y);
 int wsScrollbarSize();
 // Rings the bell at HZ for MS milliseconds.
 void wsBeep(int hz, int ms);
+// The wait cursor over every window while BUSY, else the arrow.
+void wsSetBusyCursor(bool busy);
+// HANDLER runs when the connection to the display is lost; it must end the
+// process (the layer ends it with code 1 if the handler returns).
+void wsOnDisplayLost(void (*handler)());
 
 // ---- Widgets ---------------------------------------------------------------
 
@@ -223,10 +236,34 @@ int wsShownBitmap(WsHandle h, WsRect& where);
 
 // ---- Menus -----------------------------------------------------------------
 
-// Adds an entry to a menu bar; PATH is "Menu/Entry". Choosing it sends a
-// command with ID.
+// One entry of a menu bar. LEVELS is its place: the titles of the menus
+// above it and its own label last (a '/' in a label is text). A popup
+// entry heads a menu (which may stay empty); its identifier is what the
+// popup message names. Choosing any other enabled entry sends a command
+// message with its identifier (notification 0) and the menu bar in lParam.
+struct WsMenuEntry {
+  std::vector<std::string> levels;
+  int id = 0;
+  bool popup = false;
+  bool enabled = true;
+  bool toggle = false;   // shows a check mark when CHECKED
+  bool checked = false;
+  bool divider = false;  // a separating line follows the entry
+  bool operator==(const WsMenuEntry&) const = default;
+};
+
+// Adds an entry to a menu bar; PATH is "Menu/Entry".
 void wsMenuAdd(WsHandle menuBar, std::string_view path, int id);
+// Replaces every entry of a menu bar (nothing happens when they are the
+// ones it has).
+void wsMenuSet(WsHandle menuBar, const std::vector<WsMenuEntry>& entries);
+std::vector<WsMenuEntry> wsMenuItems(WsHandle menuBar);
+// The entries' levels joined by '/'.
 std::vector<std::string> wsMenuEntries(WsHandle menuBar);
+// The entries as the toolkit shows them, read back from it: levels joined
+// by '/', " (gray)" after a disabled one, " [x]" after a checked one, "-"
+// for a separating line.
+std::vector<std::string> wsShownMenu(WsHandle menuBar);
 
 // ---- Boxes and choosers ----------------------------------------------------
 
@@ -281,5 +318,9 @@ void wsFakeUserSelect(WsHandle h, std::size_t from, std::size_t to);
 // chooser, the index (as text) for an item chooser; nullopt cancels.
 void wsFakeAnswer(std::optional<std::string> answer);
 void wsFakeSetScreen(WsRect screen, int dpiX, int dpiY);
+// The user presses the title of the top-level menu at INDEX of a menu bar
+// (delivered at once, as a popup message), then chooses the entry ID of the
+// bar (0: none; a disabled or unknown entry is not chosen).
+void wsFakeMenuPick(WsHandle menuBar, int index, int id);
 
 }  // namespace liskavor

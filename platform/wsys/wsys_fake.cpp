@@ -87,10 +87,11 @@ class FakeBackend final : public WsBackend {
         const WsHandle before = focus;
         focus = w.handle;
         note("focus " + h);
-        if (before != w.handle) sendFocus(before, w.handle);
+        if (before != w.handle) wsSendFocusChange(before, w.handle);
         break;
       }
       case WsChange::Top: note("top " + h); break;
+      case WsChange::Menu: note("menu " + h + ' ' + std::to_string(w.menu.size())); break;
       case WsChange::Image: note("bitmap " + h + ' ' + std::to_string(w.image) + ' ' + rectText(w.imageRect)); break;
       default: break;
     }
@@ -107,6 +108,16 @@ class FakeBackend final : public WsBackend {
     return false;
   }
   std::string shownText(const WsWidget& w) override { return wsWithoutCrOfCrLf(w.text); }
+  std::vector<std::string> shownMenu(const WsWidget& w) override {
+    std::vector<std::string> out;
+    for (const WsMenuEntry& e : w.menu) {
+      std::string path;
+      for (const std::string& l : e.levels) path += (path.empty() ? "" : "/") + l;
+      out.push_back(path + (e.enabled ? "" : " (gray)") + (e.toggle && e.checked ? " [x]" : ""));
+      if (e.divider) out.push_back("-");
+    }
+    return out;
+  }
   void flush() override {}
   void check() override { deliver(); }
   void wait(double) override { deliver(); }
@@ -117,6 +128,7 @@ class FakeBackend final : public WsBackend {
   }
   void beep(int hz, int ms) override { note("beep " + std::to_string(hz) + ' ' + std::to_string(ms)); }
   int scrollbarSize() override { return 16; }
+  void busyCursor(bool busy) override { note(busy ? "cursor wait" : "cursor arrow"); }
   void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
     width = static_cast<int>(text.size()) * ((6 * font.pixels + 5) / 10);
     height = lineHeight(font);
@@ -155,17 +167,6 @@ class FakeBackend final : public WsBackend {
     std::optional<std::string> a = std::move(answers.front());
     answers.pop_front();
     return a;
-  }
-
-  void sendFocus(WsHandle from, WsHandle to) {
-    if (const WsWidget* w = wsWidget(from)) {
-      WsMessage m{kWsMsgKillFocus, w->kind == WsKind::Window ? w->handle : w->parent, to, from};
-      wsSend(m);
-    }
-    if (const WsWidget* w = wsWidget(to)) {
-      WsMessage m{kWsMsgSetFocus, w->kind == WsKind::Window ? w->handle : w->parent, from, to};
-      wsSend(m);
-    }
   }
 
   void deliver() {
@@ -231,6 +232,29 @@ void wsFakeFocus(WsHandle control) { inject({Injected::Focus, control, 0, {}}); 
 
 void wsFakeUserRect(WsHandle window, WsRect rect) {
   if (fake() != nullptr) wsUserRect(window, rect);
+}
+
+void wsFakeMenuPick(WsHandle menuBar, int index, int id) {
+  const WsWidget* bar = wsWidget(menuBar);
+  if (fake() == nullptr || bar == nullptr || bar->kind != WsKind::MenuBar) return;
+  const WsHandle window = bar->parent;
+  int title = -1;
+  for (const WsMenuEntry& e : bar->menu) {
+    if (e.levels.size() != 1) continue;
+    if (++title != index) continue;
+    fake()->note("menu-open " + std::to_string(menuBar) + ' ' + std::to_string(index));
+    wsSend(WsMessage{kWsMsgMenuPopup, window, e.id, menuBar});
+    break;
+  }
+  if (id == 0) return;
+  bar = wsWidget(menuBar);  // the popup's handler may have changed the entries
+  if (bar == nullptr) return;
+  for (const WsMenuEntry& e : bar->menu) {
+    if (e.id != id || e.popup || !e.enabled) continue;
+    fake()->note("menu-choose " + std::to_string(menuBar) + ' ' + std::to_string(id));
+    wsSend(WsMessage{kWsMsgCommand, window, id & 0xFFFF, menuBar});
+    return;
+  }
 }
 
 void wsFakeUserClose(WsHandle window) {

@@ -6,6 +6,19 @@
 // predicate that notes a matching press but never accepts one, so nothing
 // is taken out and the button still gets its click at the next dispatch.
 //
+// Keys and focus: FLTK keeps focus changes and most keys inside its
+// widgets. Every event passes through one dispatch hook, which sends F1 and
+// Return pressed at one of the layer's controls to the window procedure as
+// a key press (before the widget sees them) and, after FLTK has handled the
+// event, reports a focus that moved to another of the layer's widgets as a
+// kill-focus and a set-focus message. Focus moving to a widget the layer
+// does not own (a message box, a chooser) is not reported.
+//
+// Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
+// FLTK has no event for a menu about to open, so a press on a title of
+// the bar first sends the popup message for that title, and the handler's
+// changes to the entries are in place before FLTK opens the menu.
+//
 // When LISKAVOR_WIDGET_DUMP names a file, the widget tree is written there
 // (atomically) each time FLTK is about to wait and something has changed.
 #include "platform/wsys/wsys_internal.h"
@@ -36,6 +49,7 @@
 #undef None
 
 #include <cstdlib>
+#include <deque>
 
 namespace liskavor {
 
@@ -103,6 +117,9 @@ class FlText final : public Fl_Text_Display {
   int topLine() const { return mTopLineNum; }
 };
 
+// Something the dump shows changed outside the program's own calls.
+void noteOutsideChange();
+
 class FlWindow final : public Fl_Double_Window {
  public:
   FlWindow(int x, int y, int w, int h, WsHandle handle) : Fl_Double_Window(x, y, w, h), handle_(handle) {}
@@ -110,17 +127,64 @@ class FlWindow final : public Fl_Double_Window {
 
   void resize(int x, int y, int w, int h) override {
     Fl_Double_Window::resize(x, y, w, h);
-    if (!applying) wsUserRect(handle_, WsRect{x, y, w, h});
+    if (!applying) {
+      noteOutsideChange();
+      wsUserRect(handle_, WsRect{x, y, w, h});
+    }
   }
 
  private:
   WsHandle handle_;
 };
 
+// A menu bar that says which of its titles is pressed before the menu
+// opens.
+class FlMenuBar final : public Fl_Menu_Bar {
+ public:
+  FlMenuBar(int x, int y, int w, int h, WsHandle handle) : Fl_Menu_Bar(x, y, w, h), handle_(handle) {}
+
+  int handle(int event) override {
+    if (event == FL_PUSH && menu() != nullptr) {
+      const Fl_Menu_Item* title = titleAt(Fl::event_x() - x());
+      const WsWidget* bar = wsWidget(handle_);
+      if (title != nullptr && title->submenu() != 0 && bar != nullptr) {
+        const auto id = reinterpret_cast<std::intptr_t>(title->user_data());
+        wsSend(WsMessage{kWsMsgMenuPopup, bar->parent, id, handle_});
+      }
+    }
+    return Fl_Menu_Bar::handle(event);
+  }
+
+ private:
+  // The bar draws its titles from 3 pixels in, each its label's width plus
+  // 16 pixels wide.
+  const Fl_Menu_Item* titleAt(int mx) const {
+    int xx = 3;
+    for (const Fl_Menu_Item* m = menu()->first(); m != nullptr && m->text != nullptr; m = m->next()) {
+      xx += m->measure(nullptr, this) + 16;
+      if (xx > mx) return m;
+    }
+    return nullptr;
+  }
+
+  WsHandle handle_;
+};
+
+// A menu tree built from the layer's flat entries.
+struct MenuNode {
+  const WsMenuEntry* entry = nullptr;  // nullptr: a title the entries only imply
+  std::string label;
+  bool popup = false;
+  std::vector<MenuNode> children;
+};
+
 struct Native {
   Fl_Widget* widget = nullptr;
   Fl_Text_Buffer* buffer = nullptr;  // text areas
   std::shared_ptr<Fl_Image> image;   // a drawn bitmap, scaled to its rectangle
+  // Menu bars: the array FLTK shows and the label texts it points at.
+  std::shared_ptr<std::vector<Fl_Menu_Item>> menuItems;
+  std::shared_ptr<std::deque<std::string>> menuTexts;
 };
 
 class FltkBackend final : public WsBackend {
@@ -130,7 +194,13 @@ class FltkBackend final : public WsBackend {
   unsigned long generation = 1;
   unsigned long dumped = 0;
 
+  WsHandle lastFocus = kWsNone;
+  bool noticingFocus = false;
+  int inMenuCallback = 0;
+
   FltkBackend() {
+    XSetIOErrorHandler(onDisplayLost);
+    Fl::event_dispatch(dispatchHook);
     Fl::set_font(kSansFont, " Liberation Sans");
     Fl::set_font(kMonoFont, " Liberation Mono");
     Fl::visual(FL_DOUBLE | FL_RGB);
@@ -140,6 +210,8 @@ class FltkBackend final : public WsBackend {
     }
   }
   ~FltkBackend() override {
+    Fl::event_dispatch(nullptr);
+    Fl::remove_timeout(onMenuRebuild);
     if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
   }
 
@@ -191,7 +263,7 @@ class FltkBackend final : public WsBackend {
         break;
       }
       case WsKind::Input: n.widget = new Fl_Input(r.x, r.y, r.w, r.h); break;
-      case WsKind::MenuBar: n.widget = new Fl_Menu_Bar(r.x, r.y, r.w, r.h); break;
+      case WsKind::MenuBar: n.widget = new FlMenuBar(r.x, r.y, r.w, r.h, w.handle); break;
     }
     if (w.kind != WsKind::Window) {
       n.widget->user_data(dataOf(w.handle));
@@ -213,6 +285,8 @@ class FltkBackend final : public WsBackend {
     if (it == natives.end()) return;
     Native n = it->second;
     natives.erase(it);
+    if (lastFocus == w.handle) lastFocus = kWsNone;
+    if (w.kind == WsKind::MenuBar) static_cast<Fl_Menu_Bar*>(n.widget)->menu(nullptr);
     if (n.buffer != nullptr) {
       static_cast<Fl_Text_Display*>(n.widget)->buffer(nullptr);
       delete n.buffer;
@@ -284,7 +358,10 @@ class FltkBackend final : public WsBackend {
         else if (win->shown()) win->show();
         break;
       }
-      case WsChange::Focus: fw->take_focus(); break;
+      case WsChange::Focus:
+        fw->take_focus();
+        noticeFocus();
+        break;
       case WsChange::Text: break;  // texts follow through textReplaced
       case WsChange::Image: {
         const WsBitmap& bm = wsyscom().bitmaps.at(w.image);
@@ -302,23 +379,13 @@ class FltkBackend final : public WsBackend {
         fw->redraw();
         break;
       }
-      case WsChange::Menu: {
-        auto* bar = static_cast<Fl_Menu_Bar*>(fw);
-        bar->clear();
-        for (const auto& [path, id] : w.menu) {
-          std::string text;
-          std::size_t start = 0;
-          // '/' separates the levels of the path; within a level it is text.
-          for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
-            text += flMenuText(std::string_view(path).substr(start, slash - start)) + "/";
-            start = slash + 1;
-          }
-          text += flMenuText(std::string_view(path).substr(start));
-          bar->add(text.c_str(), 0, onMenuCallback, reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
-        }
-        bar->user_data(dataOf(w.handle));
+      case WsChange::Menu:
+        n->widget->user_data(dataOf(w.handle));
+        // FLTK still holds the chosen entry while its callback runs: the
+        // entries are replaced once it has returned.
+        if (inMenuCallback > 0) Fl::add_timeout(0.0, onMenuRebuild, dataOf(w.handle));
+        else rebuildMenu(w, *n);
         break;
-      }
     }
   }
 
@@ -409,6 +476,36 @@ class FltkBackend final : public WsBackend {
     return wsWithoutCrOfCrLf(w.text);
   }
 
+  std::vector<std::string> shownMenu(const WsWidget& w) override {
+    std::vector<std::string> out;
+    Native* n = native(w.handle);
+    if (n == nullptr) return out;
+    const Fl_Menu_Item* m = static_cast<Fl_Menu_Bar*>(n->widget)->menu();
+    std::vector<std::string> titles;
+    // A flat walk: a submenu's items follow it up to its terminator.
+    for (int depth = 0; m != nullptr; ++m) {
+      if (m->text == nullptr) {
+        if (depth == 0) break;
+        --depth;
+        titles.pop_back();
+        continue;
+      }
+      std::string path;
+      for (const std::string& t : titles) path += t + "/";
+      std::string label;
+      for (const char* c = m->text; *c != '\0'; ++c)
+        if (!((*c == '&' || *c == '@') && c[1] == *c)) label += *c;  // undo the doubling
+      path += label;
+      out.push_back(path + (m->active() ? "" : " (gray)") + (m->checkbox() && m->value() ? " [x]" : ""));
+      if ((m->flags & FL_MENU_DIVIDER) != 0) out.push_back("-");
+      if (m->submenu() != 0) {
+        ++depth;
+        titles.push_back(label);
+      }
+    }
+    return out;
+  }
+
   void flush() override { Fl::flush(); }
   void check() override { Fl::check(); }
   void wait(double seconds) override { Fl::wait(seconds); }
@@ -447,6 +544,15 @@ class FltkBackend final : public WsBackend {
   }
 
   int scrollbarSize() override { return Fl::scrollbar_size(); }
+
+  void busyCursor(bool busy) override {
+    for (auto& [h, n] : natives) {
+      if (n.widget->type() < FL_WINDOW) continue;
+      auto* win = static_cast<Fl_Window*>(n.widget);
+      if (win->shown()) win->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    }
+    Fl::flush();
+  }
 
   void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
     fl_font(flFont(font.face), font.pixels);
@@ -563,6 +669,104 @@ class FltkBackend final : public WsBackend {
     return False;
   }
 
+  static void addMenuNode(MenuNode& parent, const WsMenuEntry& e) {
+    MenuNode* at = &parent;
+    for (std::size_t i = 0; i + 1 < e.levels.size(); ++i) {
+      MenuNode* next = nullptr;
+      for (auto it = at->children.rbegin(); it != at->children.rend() && next == nullptr; ++it)
+        if (it->popup && it->label == e.levels[i]) next = &*it;
+      if (next == nullptr) {
+        at->children.push_back(MenuNode{nullptr, e.levels[i], true, {}});
+        next = &at->children.back();
+      }
+      at = next;
+    }
+    at->children.push_back(MenuNode{&e, e.levels.empty() ? std::string() : e.levels.back(), e.popup, {}});
+  }
+
+  static void flattenMenu(const MenuNode& node, std::vector<Fl_Menu_Item>& out, std::deque<std::string>& texts) {
+    for (const MenuNode& c : node.children) {
+      texts.push_back(flLabel(c.label));
+      Fl_Menu_Item item{};
+      item.text = texts.back().c_str();
+      int flags = 0;
+      if (c.entry != nullptr) {
+        item.user_data_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(c.entry->id));
+        if (!c.entry->enabled) flags |= FL_MENU_INACTIVE;
+        if (c.entry->toggle) flags |= FL_MENU_TOGGLE | (c.entry->checked ? FL_MENU_VALUE : 0);
+        if (c.entry->divider) flags |= FL_MENU_DIVIDER;
+      }
+      if (c.popup) {
+        item.flags = flags | FL_SUBMENU;
+        out.push_back(item);
+        flattenMenu(c, out, texts);
+        out.push_back(Fl_Menu_Item{});
+      } else {
+        item.callback_ = onMenuCallback;
+        item.flags = flags;
+        out.push_back(item);
+      }
+    }
+  }
+
+  void rebuildMenu(WsWidget& w, Native& n) {
+    MenuNode root;
+    for (const WsMenuEntry& e : w.menu) addMenuNode(root, e);
+    auto items = std::make_shared<std::vector<Fl_Menu_Item>>();
+    auto texts = std::make_shared<std::deque<std::string>>();
+    flattenMenu(root, *items, *texts);
+    items->push_back(Fl_Menu_Item{});
+    auto* bar = static_cast<Fl_Menu_Bar*>(n.widget);
+    bar->menu(items->data());
+    // The old array goes only now that the bar no longer points at it.
+    n.menuItems = std::move(items);
+    n.menuTexts = std::move(texts);
+    bar->redraw();
+  }
+
+  static void onMenuRebuild(void* data) {
+    auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+    WsWidget* w = wsWidget(handleOf(data));
+    if (self == nullptr || w == nullptr) return;
+    if (Native* n = self->native(w->handle)) self->rebuildMenu(*w, *n);
+  }
+
+  // Reports a focus that moved to another of the layer's widgets. Handlers
+  // may move it again; that is reported by the same loop, never from inside
+  // a handler.
+  void noticeFocus() {
+    if (noticingFocus) return;
+    noticingFocus = true;
+    for (int round = 0; round < 8; ++round) {
+      const WsHandle now = focused();
+      if (now == kWsNone || now == lastFocus) break;
+      const WsHandle before = lastFocus;
+      lastFocus = now;
+      wsSendFocusChange(before, now);
+    }
+    noticingFocus = false;
+  }
+
+  static int dispatchHook(int event, Fl_Window* window) {
+    auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+    if (self == nullptr) return Fl::handle_(event, window);
+    if (event == FL_KEYDOWN) {
+      const int key = Fl::event_key();
+      const int code = key == FL_F + 1 ? kWsKeyF1 : (key == FL_Enter || key == FL_KP_Enter) ? kWsKeyReturn : 0;
+      const WsHandle control = code != 0 ? self->focused() : kWsNone;
+      if (const WsWidget* c = wsWidget(control)) {
+        self->noticeFocus();
+        const WsHandle top = c->kind == WsKind::Window ? c->handle : c->parent;
+        wsSend(WsMessage{kWsMsgKeyDown, top, code, control});
+        self->noticeFocus();
+        return 1;
+      }
+    }
+    const int handled = Fl::handle_(event, window);
+    if (dynamic_cast<FltkBackend*>(&wsBackend()) == self) self->noticeFocus();
+    return handled;
+  }
+
   Native* native(WsHandle h) {
     auto it = natives.find(h);
     return it == natives.end() ? nullptr : &it->second;
@@ -633,6 +837,12 @@ class FltkBackend final : public WsBackend {
     }
   }
 
+  // Xlib ends the process when this returns.
+  static int onDisplayLost(Display*) {
+    if (wsyscom().displayLost != nullptr) wsyscom().displayLost();
+    std::_Exit(1);
+  }
+
   static void onCheck(void* data) {
     auto* self = static_cast<FltkBackend*>(data);
     if (self->dumped == self->generation) return;
@@ -671,9 +881,16 @@ class FltkBackend final : public WsBackend {
     m.window = bar->parent;
     m.wParam = static_cast<std::intptr_t>(reinterpret_cast<std::intptr_t>(data) & 0xFFFF);
     m.lParam = bar->handle;
+    auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+    if (self != nullptr) ++self->inMenuCallback;
     wsSend(m);
+    if (self != nullptr && dynamic_cast<FltkBackend*>(&wsBackend()) == self) --self->inMenuCallback;
   }
 };
+
+void noteOutsideChange() {
+  if (auto* self = dynamic_cast<FltkBackend*>(&wsBackend())) ++self->generation;
+}
 
 }  // namespace
 

@@ -45,8 +45,8 @@ struct WsWidget {
   // A drawn bitmap and its rectangle in the control.
   int image = 0;
   WsRect imageRect;
-  // Menu bars: "path" and identifier of each entry.
-  std::vector<std::pair<std::string, int>> menu;
+  // Menu bars: the entries.
+  std::vector<WsMenuEntry> menu;
 };
 
 // What changed in the model, so the backend can follow.
@@ -74,12 +74,15 @@ class WsBackend {
   virtual void pull(WsWidget& w) = 0;
   virtual bool pressPending(const WsWidget& button) = 0;
   virtual std::string shownText(const WsWidget& w) = 0;
+  // A menu bar's entries as the toolkit shows them (see wsShownMenu).
+  virtual std::vector<std::string> shownMenu(const WsWidget& w) = 0;
   virtual void flush() = 0;
   virtual void check() = 0;
   virtual void wait(double seconds) = 0;
   virtual WsRect screen() = 0;
   virtual void dpi(int& x, int& y) = 0;
   virtual void beep(int hz, int ms) = 0;
+  virtual void busyCursor(bool busy) = 0;
   virtual int scrollbarSize() = 0;
   virtual void measure(const WsFont& font, std::string_view text, int& width, int& height) = 0;
   virtual int lineHeight(const WsFont& font) = 0;
@@ -103,6 +106,7 @@ struct WsysCom {
   int unitsCharWidth = 7;
   int unitsLineHeight = 21;
   double unitsFactor = 0.6;
+  void (*displayLost)() = nullptr;
 };
 
 WsysCom& wsyscom();
@@ -116,6 +120,10 @@ WsBackend& wsBackend();
 long wsSend(const WsMessage& message);
 // A control's command to its window: low word its id, high word CODE.
 void wsSendCommand(const WsWidget& control, int code);
+// The focus went from FROM to TO (either may be kWsNone): a kill-focus
+// message for FROM (wParam TO, lParam FROM), then a set-focus message for
+// TO (wParam FROM, lParam TO), each to its top-level window.
+void wsSendFocusChange(WsHandle from, WsHandle to);
 // Rectangle of the user's change (resize, move) of a window: updates the
 // model and sends a size message.
 void wsUserRect(WsHandle window, WsRect rect);

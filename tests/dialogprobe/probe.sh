@@ -2,8 +2,13 @@
 # The probe's dialog on Xvfb: every control stands, relative to its dialog,
 # where the fake window system puts it for the layout units in the dump
 # (option menus by position only: the toolkit draws a closed choice one
-# line high); xdotool types a name into the first field and clicks OK, and
-# the accept callback receives the name.
+# line high). Then xdotool opens the Tools menu three times and clicks an
+# entry: each press on the title refreshes the menu before it opens, so the
+# entry at the clicked row and the menu read back from the toolkit follow
+# the refresh (an unavailable entry is gone, an insensitive one grayed). Last it types a name into the first
+# field and leaves it with Tab (the field commits), presses F1 in it (the
+# field's help event) and Return (the dialog's default button, OK: the
+# accept callback receives the name).
 # Usage: probe.sh DIALOGPROBE (run in a scratch directory).
 set -euo pipefail
 probe="$1"
@@ -58,18 +63,48 @@ for f, x in zip(fake, real):
         assert f[7] == x[7], (f[2], f[3], "height", f[7], x[7])
     assert x[8] == "1", (x[3], "not shown")
 field = next(r for r in real if r[2] == "input")
-ok = next(r for r in real if r[2] == "button" and r[3].strip() == "OK")
+main = next(r for r in (l.rstrip("\n").split("\t") for l in open(sys.argv[2])) if r[2] == "window" and r[3] == "Main window")
 centre = lambda r: (int(r[4]) + int(r[6]) // 2, int(r[5]) + int(r[7]) // 2)
-print(*centre(field), *centre(ok))
+# The first title of the menu bar, "Tools", spans about 4 to 55 pixels.
+print(*centre(field), int(main[4]) + 20, int(main[5]) + 12)
 PY
 ) || fail "dump check"
 
-read -r fx fy ox oy <<< "$targets"
+read -r fx fy tx ty <<< "$targets"
+# Entries are about 21 pixels high, the first centred some 13 pixels below
+# the menu's top, which is the bar's bottom (12 + 13 pixels below TY).
+# Rounds pick the second, the first and the first entry.
+for round in 1 2 3; do
+  row=0
+  [ "$round" = 1 ] && row=1
+  xdotool mousemove "$tx" "$ty" click 1
+  # The refresh comes just before the menu opens.
+  for _ in $(seq 100); do
+    [ "$(grep -c '^REFRESH' out.txt)" -ge "$round" ] && break
+    sleep 0.05
+  done
+  sleep 0.4
+  xdotool mousemove "$tx" $((ty + 26 + 21 * row)) click 1
+  for _ in $(seq 100); do
+    [ "$(grep -c '^PRESSED' out.txt)" -ge "$round" ] && break
+    sleep 0.05
+  done
+done
+expected_menu=$'REFRESH 1\nPRESSED Pick\nSHOWN Dim (gray);Pick\nREFRESH 2\nPRESSED Gone\nSHOWN Gone;Dim (gray);Pick\nREFRESH 3\nPRESSED Dim\nSHOWN Dim;Pick'
+[ "$(grep -E '^(REFRESH|PRESSED|SHOWN)' out.txt)" = "$expected_menu" ] || fail "the menu did not follow its refreshes"
+
 xdotool mousemove "$fx" "$fy" click 1
 sleep 0.2
 xdotool type --delay 20 "hull7"
+xdotool key Tab
+for _ in $(seq 60); do grep -qx "FIELD hull7" out.txt && break; sleep 0.05; done
+grep -qx "FIELD hull7" out.txt || fail "leaving the field did not commit it"
+xdotool mousemove "$fx" "$fy" click 1
 sleep 0.2
-xdotool mousemove "$ox" "$oy" click 1
+xdotool key F1
+for _ in $(seq 60); do grep -qx "HELP Case name" out.txt && break; sleep 0.05; done
+grep -qx "HELP Case name" out.txt || fail "F1 did not reach the field's help event"
+xdotool key Return
 wait "$pid" || fail "the probe ended with an error"
 grep -qx "ACCEPT hull7" out.txt || fail "the accept callback did not receive the name"
-echo "ok: controls placed as on the fake; accepted hull7"
+echo "ok: controls placed as on the fake; menu refreshed before it opened; field committed on leaving; F1; Return accepted hull7"

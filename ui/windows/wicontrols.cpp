@@ -109,6 +109,11 @@ void updateDialogOf(ZbMenuItem* item) {
 
 // ---- Menu model --------------------------------------------------------------------
 
+// The menu-bar widget follows every change of the model.
+void menuChanged() {
+  if (gControls.menuBarWidget != kWsNone) wiMenuBarSync();
+}
+
 std::vector<WiMenuEntry>* menuOf(ZbMenuItem* menu) {
   if (menu == nullptr || menu->controlWindow == 0) return nullptr;
   return &gControls.menus[menu];
@@ -149,6 +154,7 @@ void menuInsert(ZbMenuItem* item) {
     menu->insert(menu->begin() + static_cast<std::ptrdiff_t>(pos), e);
   else
     menu->push_back(e);
+  menuChanged();
 }
 
 WiMenuEntry* entryOf(ZbMenuItem* item) {
@@ -165,6 +171,7 @@ void menuRemove(ZbMenuItem* item) {
                 menu->end());
   }
   item->controlWindow = 0;
+  menuChanged();
   ZbMenuItem* first = item->firstChild;
   if (first != nullptr && (!ZbMenuItemIsActive(first) || !ZbMenuItemIsSensitive(first))) hideOp(first);
 }
@@ -179,6 +186,7 @@ void menuUpdate(ZbMenuItem* item) {
   if (e == nullptr) return;
   e->enabled = ZbMenuItemIsSensitive(item);
   if (item->kind == kZbToggleButton) e->checked = ZbToggleIsOn(item);
+  menuChanged();
   if (!e->enabled) hideOp(item->firstChild);
 }
 
@@ -584,7 +592,11 @@ void radioBoxHide(ZbMenuItem* box) {
 void togglePressed(ZbMenuItem* item) {
   auto* t = zbKindPart<ZbToggleButtonItem>(item);
   if (t == nullptr) return;
-  if (inMenu(item)) t->state = t->state != 0 ? 0 : 1;
+  if (inMenu(item)) {
+    t->state = t->state != 0 ? 0 : 1;
+    if (WiMenuEntry* e = entryOf(item)) e->checked = t->state != 0;
+    menuChanged();
+  }
   if (ZbMenuItemActivate(false, item) == 0) WiRadioAutoSelect(item);
 }
 
@@ -619,6 +631,7 @@ void toggleWindowToItem(ZbMenuItem* item) {
 void toggleItemToWindow(ZbMenuItem* item) {
   if (inMenu(item)) {
     if (WiMenuEntry* e = entryOf(item)) e->checked = ZbToggleIsOn(item);
+    menuChanged();
     return;
   }
   if (wsExists(handleOf(item))) wsSetChecked(handleOf(item), ZbToggleIsOn(item));
@@ -847,6 +860,7 @@ void pullDownUpdate(ZbMenuItem* item) {
   }
   if (item->controlWindow == 0) menuInsert(item);
   if (WiMenuEntry* e = entryOf(item)) e->enabled = ZbMenuItemIsSensitive(item);
+  menuChanged();
   ZbMenuItemUpdateChildren(item);
 }
 
@@ -857,6 +871,7 @@ void pullDownHide(ZbMenuItem* item) {
                 menu->end());
   gControls.menus.erase(item);
   item->controlWindow = 0;
+  menuChanged();
 }
 
 void menuButtonCreate(ZbMenuItem* item) {
@@ -923,9 +938,11 @@ void WiPushButtonPressed(ZbMenuItem* item) {
   if (b == nullptr || ZbMenuItemActivate(false, item) != 0) return;
   if (b->exit != 0) ZbExit();
   openFirstChild(item);
-  if (b->del != 0) WiDialogClose(item);
+  if (b->del != 0 && !gControls.startupMark) WiDialogClose(item);
   if (b->jumpTarget != nullptr) WiDialogOpen(b->jumpTarget);
 }
+
+void wiControlsStartupMark(bool on) { gControls.startupMark = on; }
 
 void WiRadioSelect(ZbMenuItem* item) {
   if (item == nullptr || item->parent == nullptr) return;
@@ -1038,6 +1055,69 @@ void wiPullDownRefresh(ZbMenuItem* item) {
   for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling)
     if (ZbMenuItemIsActive(c) && c->controlWindow == 0) menuInsert(c);
   ZbMenuItemUpdateChildren(item);
+}
+
+namespace {
+
+// The entries of MENU under the titles LEVELS, in the widget's form.
+void menuEntriesOf(const ZbMenuItem* menu, const std::vector<std::string>& levels, std::vector<WsMenuEntry>& out) {
+  auto it = gControls.menus.find(menu);
+  if (it == gControls.menus.end()) return;
+  std::size_t last = out.size();  // this menu's last entry in OUT; none yet
+  bool any = false;
+  for (const WiMenuEntry& e : it->second) {
+    if (e.separator) {
+      // A line between two entries: the toolkit draws it below the first.
+      if (any) out[last].divider = true;
+      continue;
+    }
+    WsMenuEntry w;
+    w.levels = levels;
+    w.levels.push_back(e.label);
+    w.enabled = e.enabled;
+    w.popup = e.popup;
+    w.id = e.popup ? static_cast<int>(e.item->controlWindow) : e.id;
+    w.toggle = e.item != nullptr && e.item->kind == kZbToggleButton;
+    w.checked = e.checked;
+    last = out.size();
+    any = true;
+    out.push_back(w);
+    if (e.popup) menuEntriesOf(e.item, w.levels, out);
+  }
+}
+
+}  // namespace
+
+void wiMenuBarAttach(ZbMenuItem* bar, WsHandle widget) {
+  gControls.menuBarItem = bar;
+  gControls.menuBarWidget = widget;
+  wiMenuBarSync();
+}
+
+void wiMenuBarSync() {
+  if (gControls.menuBarItem == nullptr || !wsExists(gControls.menuBarWidget)) return;
+  std::vector<WsMenuEntry> entries;
+  menuEntriesOf(gControls.menuBarItem, {}, entries);
+  wsMenuSet(gControls.menuBarWidget, entries);
+}
+
+long wiMenuMessage(const WsMessage& m) {
+  if (gControls.menuBarWidget == kWsNone || static_cast<WsHandle>(m.lParam) != gControls.menuBarWidget) return 0;
+  if (m.code == kWsMsgMenuPopup) {
+    for (auto& [menu, entries] : gControls.menus)
+      if (menu != nullptr && menu->kind == kZbPullDown && static_cast<std::intptr_t>(menu->controlWindow) == m.wParam) {
+        wiPullDownRefresh(const_cast<ZbMenuItem*>(menu));
+        break;
+      }
+    wiMenuBarSync();
+    return 1;
+  }
+  if (m.code == kWsMsgCommand && wsHighWord(m.wParam) == kWsNotifyClicked) {
+    wiMenuCommand(wsLowWord(m.wParam));
+    wiMenuBarSync();
+    return 1;
+  }
+  return 0;
 }
 
 void wiInputFieldInstall(ZbMenuItem* item) {

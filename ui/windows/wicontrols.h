@@ -50,6 +50,12 @@ struct WiControlsCom {
   // built again each time (its options come and go with states).
   std::map<const ZbMenuItem*, std::vector<std::string>> shownLabels;
   std::map<const ZbMenuItem*, bool> rebuild;
+  // The menu-bar widget that shows the MenuBar item's menus, if any.
+  ZbMenuItem* menuBarItem = nullptr;
+  WsHandle menuBarWidget = kWsNone;
+  // On while the start-up dialog runs: a push button's Delete closes
+  // nothing then.
+  bool startupMark = false;
 };
 
 WiControlsCom& wicontrolscom();
@@ -70,6 +76,7 @@ int wiTextWidth(ZbMenuItem* item, const MaybeString& text);
 
 WsHandle WiLabelCreate(ZbMenuItem* item);
 void WiPushButtonPressed(ZbMenuItem* item);
+void wiControlsStartupMark(bool on);
 void WiRadioSelect(ZbMenuItem* item);
 // The browse button's click.
 void wiBrowseClicked(ZbMenuItem* button);
@@ -83,6 +90,14 @@ const std::vector<WiMenuEntry>& wiMenuEntries(const ZbMenuItem* menu);
 void wiMenuCommand(int id);
 // Before a PullDown opens: refreshes it.
 void wiPullDownRefresh(ZbMenuItem* item);
+// Shows the menus of BAR (a MenuBar item) in WIDGET, a menu-bar widget, and
+// keeps them there as entries come, go, gray and check.
+void wiMenuBarAttach(ZbMenuItem* bar, WsHandle widget);
+// Brings the attached menu-bar widget up to date with the menu model.
+void wiMenuBarSync();
+// A message of the menu-bar widget: a pressed title refreshes its PullDown
+// before it opens, a chosen entry is pressed. 1 when it was one of those.
+long wiMenuMessage(const WsMessage& message);
 
 // Installers.
 void wiInputFieldInstall(ZbMenuItem* item);

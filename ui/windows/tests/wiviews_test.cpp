@@ -476,5 +476,61 @@ TEST_F(WiViewsTest, PullDownEntriesGrayAndComeBackInPlace) {
   EXPECT_EQ(*zbappstate().state, "Saved");
 }
 
+int gPullDownRefreshes = 0;
+ZbMenuItem* gComesBack = nullptr;
+void refreshBringsBack(std::string*, int& status) {
+  ++gPullDownRefreshes;
+  gComesBack->obsolete = 0;
+  status = 0;
+}
+
+// The menus in a menu-bar widget: grayed, removed and checked entries, a
+// line between entries; a pressed title refreshes its PullDown before its
+// menu opens, and a chosen entry is pressed.
+TEST_F(WiViewsTest, MenuBarWidgetFollowsItsPullDowns) {
+  IvRegister(ivRoutine(&refreshBringsBack), "REFRESH", kIvConventionC);
+  const WsHandle frame = wsCreateWindow("Frame", {0, 0, 900, 700},
+                                        [](const WsMessage& m) { return wiMenuMessage(m) != 0 ? 1L : wsDefaultProc(m); });
+  const WsHandle barWidget = wsCreateControl(frame, WsKind::MenuBar, 0, "", {0, 0, 900, 25});
+  ZbMenuItem* bar = make(mainWindow_, kZbMenuBar);
+  ZbMenuItem* file = make(bar, kZbPullDown, "File");
+  ZbMenuItem* open = make(file, kZbPushButton, "Open");
+  ZbMenuItem* gone = make(file, kZbPushButton, "Gone");
+  make(file, kZbSeparator);
+  ZbMenuItem* wrap = make(file, kZbToggleButton, "Wrap");
+  ZbMenuItem* view = make(bar, kZbPullDown, "View");
+  ZbMenuItem* zoom = make(view, kZbPushButton, "Zoom");
+  file->cbkUpd = std::string("REFRESH");
+  gComesBack = gone;
+  gone->obsolete = 1;
+  open->disabled = 1;
+  zbKindPart<ZbToggleButtonItem>(wrap)->state = 1;
+  bar->ops.createWindow(bar);
+  bar->ops.updateAndShow(bar);
+  wiMenuBarAttach(bar, barWidget);
+  EXPECT_EQ(wsShownMenu(barWidget), (std::vector<std::string>{"File", "File/Open (gray)", "-", "File/Wrap [x]",
+                                                               "View", "View/Zoom"}));
+  // Pressing "View" refreshes nothing of File; pressing "File" does, and
+  // "Gone" is back at its place before the menu opens.
+  wsFakeMenuPick(barWidget, 1, 0);
+  EXPECT_EQ(gPullDownRefreshes, 0);
+  wsFakeMenuPick(barWidget, 0, 0);
+  EXPECT_EQ(gPullDownRefreshes, 1);
+  EXPECT_EQ(wsShownMenu(barWidget), (std::vector<std::string>{"File", "File/Open (gray)", "File/Gone", "-",
+                                                               "File/Wrap [x]", "View", "View/Zoom"}));
+  // A grayed entry cannot be chosen; an enabled one is pressed.
+  open->setState = "Opened";
+  wsFakeMenuPick(barWidget, 0, static_cast<int>(open->controlWindow));
+  EXPECT_FALSE(zbappstate().state.has_value() && *zbappstate().state == "Opened");
+  zoom->setState = "Zoomed";
+  wsFakeMenuPick(barWidget, 1, static_cast<int>(zoom->controlWindow));
+  ASSERT_TRUE(zbappstate().state.has_value());
+  EXPECT_EQ(*zbappstate().state, "Zoomed");
+  // A menu toggle chosen flips its check mark.
+  wsFakeMenuPick(barWidget, 0, static_cast<int>(wrap->controlWindow));
+  EXPECT_EQ(wsShownMenu(barWidget).back(), "View/Zoom");
+  EXPECT_EQ(wsShownMenu(barWidget)[4], "File/Wrap");
+}
+
 }  // namespace
 }  // namespace liskavor

@@ -1,0 +1,181 @@
+// The main window on the fake window system: its place by the desktop, the
+// layout of its areas, the graphics area's arrival and the alternatives
+// list. Figures are worked out by hand from the default layout units
+// (character 7, line 21, text factor 0.6), margins of 7 pixels, 24-pixel
+// tool-bar buttons and the 25-pixel menu bar above the client area.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/wicontrols.h"
+#include "ui/windows/widialog.h"
+#include "ui/windows/wievent.h"
+#include "ui/windows/wihelpers.h"
+#include "ui/windows/wimain.h"
+#include "ui/wiviews.h"
+#include "ui/zbline.h"
+#include "ui/zbmain.h"
+#include "ui/zbstate.h"
+
+namespace liskavor {
+namespace {
+
+class WiMainTest : public ItemTest {
+ protected:
+  void SetUp() override {
+    ItemTest::SetUp();
+    start(1280, 1024);
+  }
+  void TearDown() override {
+    wiClearViewTable();
+    ItemTest::TearDown();
+  }
+  void start(int width, int height) {
+    wsUseFake();
+    wsFakeSetScreen({0, 0, width, height}, 96, 96);
+    wiLayerReset();
+    wiEventReset();
+    wiDialogReset();
+    wiControlsReset();
+    wiMainReset();
+    wiInstallControlViews();
+    ASSERT_TRUE(wiMainWindowCreate("TEST"));
+    wiSetLayoutUnits(WiLayoutUnits{});
+  }
+  WsHandle tool(int id) { return wimaincom().toolButtons.at(id); }
+  // The main window over a menu bar of three commands.
+  void build() {
+    ZbMenuItem* bar = make(mainWindow_, kZbMenuBar);
+    make(bar, kZbPushButton, "CREATE");
+    make(bar, kZbPushButton, "EXIT");
+    make(bar, kZbPushButton, "PRINT");
+    zbappstate().menuBar = bar;
+    ZbDialogReset(bar);
+    WiMainWindowBuild(root_);
+  }
+};
+
+TEST_F(WiMainTest, WindowPlacedByTheDesktopWidth) {
+  struct Case {
+    int desktop;
+    WsRect want;
+  };
+  for (const Case& c : {Case{1280, {204, 0, 600, 350}}, Case{1024, {204, 0, 600, 350}},
+                        Case{900, {154, 0, 600, 350}}, Case{800, {154, 0, 600, 350}},
+                        Case{640, {104, 0, 536, 300}}, Case{799, {104, 0, 600, 300}}}) {
+    start(c.desktop, 768);
+    EXPECT_EQ(wsRect(wimaincom().window), c.want) << c.desktop;
+  }
+}
+
+TEST_F(WiMainTest, AreasOfTheClientRectangle) {
+  zbmaincom().programName = "liskavor";
+  build();
+  // Client area (0, 25) to (600, 350). Tool bar: status, gap, toggle and
+  // read file (close file hidden: no command file), gap, cut, copy, paste.
+  EXPECT_EQ(wsRect(tool(kWiIdStatus)), (WsRect{7, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdToggle)), (WsRect{38, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdReadFile)), (WsRect{62, 32, 24, 24}));
+  EXPECT_FALSE(wsVisible(tool(kWiIdCloseFile)));
+  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{93, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdPaste)), (WsRect{141, 32, 24, 24}));
+  // Message area below the tool bar: 325 - 14 - 31 = 280 high.
+  EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 63, 586, 280}));
+  EXPECT_EQ(wsTooltip(tool(kWiIdToggle)), "Toggle command input mode");
+  EXPECT_EQ(wsTooltip(tool(kWiIdStatus)), "Status List for liskavor");
+
+  // A button whose right edge passes the message width (136) is hidden,
+  // and every one after it.
+  wsFakeUserRect(wimaincom().window, {204, 0, 150, 350});
+  EXPECT_TRUE(wsVisible(tool(kWiIdCut)));    // 93 + 24 = 117
+  EXPECT_FALSE(wsVisible(tool(kWiIdCopy)));  // 117 + 24 = 141
+  EXPECT_FALSE(wsVisible(tool(kWiIdPaste)));
+
+  // An application state hides the line-mode group; its gap goes too.
+  const MaybeText state = std::string("NoLinemodeToolbar");
+  ZbSetAppStates(1, std::span<const MaybeText>(&state, 1), nullptr);
+  wsFakeUserRect(wimaincom().window, {204, 0, 600, 350});
+  EXPECT_FALSE(wsVisible(tool(kWiIdToggle)));
+  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{38, 32, 24, 24}));
+}
+
+TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
+  build();
+  const WsHandle g1 = wsCreateControl(wimaincom().window, WsKind::Label, 1, "g1", {0, 0, 10, 10});
+  const WsHandle g2 = wsCreateControl(wimaincom().window, WsKind::Label, 2, "g2", {0, 0, 10, 10});
+  wsSendMessage(WsMessage{0x0400, wimaincom().window, g1, 0});
+  // Extra width 14, extra height trunc(4.2 x 21 + 21) = 109; side
+  // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716.
+  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
+  // Client 730 x 800 below the menu bar: the pane would be 716 wide and
+  // 800 - 28 - 63 - 31 = 678 high; it is made square, 678.
+  EXPECT_EQ(wsRect(g1), (WsRect{7, 63, 678, 678}));
+  EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 748, 716, 63}));
+  wsSendMessage(WsMessage{0x0400, wimaincom().window, g2, 0});
+  EXPECT_EQ(wimaincom().graphicsArea, g1);
+  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
+  // A pane higher than wide gives its spare height to the message area:
+  // 386 wide, 875 - 28 - 63 - 31 = 753 high, so the message area is
+  // 63 + 367 = 430 high.
+  wsFakeUserRect(wimaincom().window, {10, 10, 400, 900});
+  EXPECT_EQ(wsRect(g1), (WsRect{7, 63, 386, 386}));
+  EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 456, 386, 430}));
+}
+
+TEST_F(WiMainTest, AlternativesListOrder) {
+  struct Case {
+    std::vector<std::string> in;
+    int def;
+    std::vector<std::string> want;
+    int selected;
+  };
+  const std::string sep = "- - - - - -";
+  for (const Case& c : {
+           Case{{"CREATE", "EXIT", "PRINT"}, 2, {"CREATE", "PRINT", sep, "EXIT"}, 1},
+           Case{{"CREATE", "EXIT", "PRINT"}, 1, {"CREATE", "PRINT", sep, "EXIT"}, 3},
+           Case{{"exit-all", "PRINT", "EXIT"}, -1, {"PRINT", "EXIT", sep, "exit-all"}, -1},
+           Case{{"EXI", "PRINT"}, 0, {"EXI", "PRINT"}, 0},
+       }) {
+    int selected = -2;
+    EXPECT_EQ(wiArrangeAlternatives(c.in, c.def, selected), c.want) << c.in[0];
+    EXPECT_EQ(selected, c.selected) << c.in[0];
+  }
+}
+
+TEST_F(WiMainTest, CommandModeAreaAndButtons) {
+  build();
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  ASSERT_TRUE(wimaincom().commandMode);
+  const WiMainCom& m = wimaincom();
+  // Field trunc(12.6 + 9) = 21 high, prompt trunc(12.6 + 1) = 13.
+  EXPECT_EQ(wsRect(m.commandField).h, 21);
+  EXPECT_EQ(wsRect(m.prompt).h, 13);
+  // Buttons 24 wide, list 87: the message area is 586 - (48 + 21 + 87) =
+  // 430 wide; buttons from x 444 and 475, the list from 506.
+  EXPECT_EQ(wsRect(m.messageArea).w, 430);
+  EXPECT_EQ(wsRect(m.commandButtons[0]), (WsRect{444, 32, 24, 21}));
+  EXPECT_EQ(wsRect(m.commandButtons[3]), (WsRect{475, 60, 24, 21}));
+  EXPECT_EQ(wsRect(m.alternatives), (WsRect{506, 32, 87, 318}));
+  // "@" and "@1" only while a command input file is open.
+  EXPECT_FALSE(wsVisible(m.commandButtons[6]));
+  EXPECT_FALSE(wsVisible(m.commandButtons[7]));
+  // The list: EXIT last behind the separator; "LOOP" at the menu bar.
+  std::vector<std::string> shown;
+  for (int i = 0; i < wsListCount(m.alternatives); ++i) shown.push_back(wsListText(m.alternatives, i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"CREATE", "PRINT", "LOOP", "- - - - - -", "EXIT"}));
+  // Clicking the separator types nothing and hands the focus back.
+  wsListSetCurrent(m.alternatives, 3);
+  wsSendMessage(WsMessage{kWsMsgCommand, m.window, (kWsNotifySelChange << 16), m.alternatives});
+  EXPECT_EQ(wsListCurrent(m.alternatives), -1);
+  EXPECT_EQ(wsFocused(), m.commandField);
+  // The "//" button types ":", echoed in the message area.
+  wsFakePress(m.commandButtons[2]);
+  wsCheck();
+  EXPECT_NE(wsText(m.messageArea).find(":\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace liskavor

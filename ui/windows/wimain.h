@@ -1,0 +1,105 @@
+// The main window of the windowed program: its menu bar, the tool-bar
+// buttons, the message area that every message box also writes to, and in
+// command mode the prompt, the command field, the eight command buttons and
+// the list of alternatives, through which lines run exactly as typed in line
+// mode. Also the start-up dialog that asks for the model before anything
+// else, the program title, and the wait cursor around callbacks.
+//
+// The menu bar is a widget at the top of the window; the client rectangle
+// that the layout divides is the window's below it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/wsys/wsys.h"
+#include "ui/windows/wihelpers.h"
+#include "ui/zbitem.h"
+
+namespace liskavor {
+
+// Identifiers of the main window's own controls.
+inline constexpr int kWiIdToggle = 979;
+inline constexpr int kWiIdStatus = 980;
+inline constexpr int kWiIdReadFile = 981;
+inline constexpr int kWiIdCloseFile = 982;
+inline constexpr int kWiIdFirstCommandButton = 983;  // to 990
+inline constexpr int kWiIdPrompt = 991;
+inline constexpr int kWiIdCommandField = 992;
+inline constexpr int kWiIdCut = 993;
+inline constexpr int kWiIdCopy = 994;
+inline constexpr int kWiIdPaste = 995;
+
+inline constexpr int kWiMainMargin = 7;
+inline constexpr int kWiMessageLimit = 10000;
+inline constexpr int kWiMenuBarHeight = 25;
+// The tool-bar buttons carry no pictures here; this is their size.
+inline constexpr int kWiToolButtonSize = 24;
+
+struct WiMainCom {
+  WsHandle window = kWsNone;
+  WsHandle menuBar = kWsNone;  // the menu-bar widget
+  ZbMenuItem* mainItem = nullptr;
+  ZbMenuItem* menuBarItem = nullptr;
+  WsHandle messageArea = kWsNone;
+  WsHandle graphicsArea = kWsNone;  // never replaced once set
+  WsHandle prompt = kWsNone;
+  WsHandle commandField = kWsNone;
+  WsHandle alternatives = kWsNone;
+  std::vector<WsHandle> commandButtons;  // identifiers 983 .. 990 in order
+  std::map<int, WsHandle> toolButtons;   // the fixed ones by identifier
+  int toolTip = 0;
+  bool startupMark = false;
+  bool commandMode = false;
+  bool commandFile = false;  // a command input file was open at the last layout
+  bool boxesOn = false;
+  std::string programTitle;
+  int listWidth = 0;           // kept from the last layout in command mode
+  int commandButtonWidth = 0;
+  std::vector<std::string> shownAlternatives;
+  MaybeString rememberedDir;
+  // The start-up dialog while it runs: 0 running, 1 accepted, 2 cancelled.
+  int startupResult = 0;
+};
+
+WiMainCom& wimaincom();
+void wiMainReset();
+
+// Creates the main window (hidden) on the current window system, measures
+// the layout units and switches message boxes on. False when there is no
+// main window.
+bool wiMainWindowCreate(const std::string& programName);
+// Builds the contents from the item tree under ROOT and lays them out.
+void WiMainWindowBuild(ZbMenuItem* root);
+// Shows the window, runs the start-up, the start options and the message
+// loop. Ends the process.
+[[noreturn]] void WiMainLoop();
+long WiMainWndProc(const WsMessage& message);
+void WiToolBarLayout();
+void wiSetMainTitleWindowed(NullableText text);
+void WiMainWindowShow();
+int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text);
+void WiMessageAreaAppend(const MaybeString& text);
+
+// Command mode.
+void WiLineInput(bool refresh, const MaybeString& line);
+void WiAlternativesShow(const std::string& prompt);
+// The list's entries for ALTERNATIVES with the default at DEFAULTINDEX: the
+// first that starts with "EXIT" (any case) goes last, after a separator;
+// SELECTED is the default's entry afterwards (-1: none).
+std::vector<std::string> wiArrangeAlternatives(const std::vector<std::string>& alternatives, int defaultIndex,
+                                               int& selected);
+void wiCommandModeToggle();
+// The start-up: 1 when there was a start-up item. Ends the process when it
+// fails or is cancelled.
+int ZbCreateJnlDbs(const std::string& programTitle);
+
+void wiCursorWaitWindowed();
+void wiCursorArrowWindowed();
+
+// Enters the windowed program in the core: a windowed start opens the
+// display, builds the main window and runs it.
+void wiInstallWindowedProgram();
+
+}  // namespace liskavor
