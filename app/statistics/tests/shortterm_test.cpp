@@ -9,6 +9,7 @@
 #include "app/statistics/crstrs.h"
 #include "app/statistics/stkernel.h"
 #include "app/statistics/strsea.h"
+#include "app/statistics/wspuser.h"
 #include "app/statistics/tests/statistics_fixture.h"
 #include "environment/momom.h"
 
@@ -37,8 +38,15 @@ class ShortTermTest : public StatisticsTest {
  protected:
   void SetUp() override {
     StatisticsTest::SetUp();
-    // The rectangle spectrum: density 1 between 0.5 and 1.5 rad/s.
-    userSpectrum("RECT1", kPair, kOnes, 6.03668f);
+    // The rectangle spectrum: density 1 between 0.5 and 1.5 rad/s, made by
+    // the command so that its period is the program's own.
+    text("Name", "RECT1");
+    text("Descr", "rectangle");
+    reals("Freq", kPair);
+    reals("Dens", kOnes);
+    int status = -9;
+    CRWUSR(status);
+    ASSERT_EQ(status, 0);
   }
   // The dialog of CREATE SHORT-TERM-RESPONSE.
   void dialog(std::vector<float> dirs, const std::string& prefix, int minS, int maxS, const std::string& spread,
@@ -98,7 +106,7 @@ TEST_F(ShortTermTest, ZeroUpcrossingPeriodUsesTheEncounterFrequency) {
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(tz, c.tz, 2e-5);
     EXPECT_NEAR(value, 4.0f, 1e-5);  // m0 is an integral over wave frequency
-    EXPECT_EQ(period, 6.03668f);
+    EXPECT_NEAR(period, 6.03668f, 1e-5);
   }
   (void)g;
   std::vector<float> w = {0.5f, 1.0f};
@@ -194,6 +202,35 @@ TEST_F(ShortTermTest, RefusalsAndUnreadableSpectra) {
   ASSERT_EQ(r.amp.size(), 1u);
   EXPECT_EQ(r.par[0], 1.0f);
   EXPECT_NEAR(r.amp[0], 4.0f, 1e-5);
+}
+
+TEST_F(ShortTermTest, GammaSpectrumIsIntegratedExactlyInWaveFrequency) {
+  // A unit response from 0.1 to 3.04 rad/s (rising linearly from 0 below,
+  // falling as (3.04/w)^4 above) in the gamma spectrum Hs 2, Tz 8, L 5,
+  // N 4. Reference: mpmath quadrature of that response times the analytic
+  // spectrum: 4 sqrt(m0) = 1.9992911, 2 pi sqrt(m0/m2) = 8.1128692 (the cut
+  // tail takes 1.4 % of m2), the same whatever the speed.
+  setCharLength(100.0f);
+  std::vector<float> frq, ones, zeros;
+  for (int j = 0; j < 50; ++j) {
+    frq.push_back(0.1f + 0.06f * j);
+    ones.push_back(1.0f);
+    zeros.push_back(0.0f);
+  }
+  function("GAM1", "WAV-SPC-GAMMA", {0.0f, 2.0f, 8.0f, 0.0f, 5.0f, 4.0f});
+  float tz0 = 0;
+  for (float fn : {0.0f, 0.1f}) {
+    transfer("UNIT", 0.0f, fn, frq, ones, zeros);
+    float period = 0, tz = 0, value = 0;
+    int status = -9;
+    STRSEA("UNIT", 0.0f, fn, 0, {}, "GAM1", "NONE", " ", {}, {}, {}, 0, period, tz, value, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(value, 1.9992911f, 2e-5);
+    EXPECT_EQ(period, 8.0f);
+    EXPECT_NEAR(tz, 8.1128692f, 1e-4);
+    if (fn == 0.0f) tz0 = tz;
+    else EXPECT_EQ(tz, tz0);  // no encounter correction
+  }
 }
 
 TEST_F(ShortTermTest, RunningNumberAbove9999) {
