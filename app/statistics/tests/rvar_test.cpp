@@ -196,6 +196,7 @@ TEST_F(ResponseVariableTest, MotionOfASpecificPoint) {
   for (const Case& c : {Case{"PZ", "BOW", "Displacement", "Absolute", "Z"},
                         Case{"REL0", "ORIGIN", "Displacement", "Relative", "X"},
                         Case{"RELS", "SIDE", "Displacement", "Relative", "Y"},
+                        Case{"RELB", "BOW", "Displacement", "Relative", "Z"},
                         Case{"VEL", "BOW", "Velocity", "Absolute", "Z"},
                         Case{"ACC", "BOW", "Acceleration", "Absolute", "Z"}}) {
     text("PoiNam", c.point);
@@ -211,6 +212,7 @@ TEST_F(ResponseVariableTest, MotionOfASpecificPoint) {
   for (float d : {0.0f, 90.0f}) {
     const Record h = record("HEAVE", d, 0), p = record("PITCH", d, 0);
     const Record pz = record("PZ", d, 0), rel0 = record("REL0", d, 0), rels = record("RELS", d, 0),
+                 relb = record("RELB", d, 0),
                  vel = record("VEL", d, 0), acc = record("ACC", d, 0);
     for (std::size_t j = 0; j < h.frq.size(); ++j) {
       const double w = h.frq[j];
@@ -227,6 +229,9 @@ TEST_F(ResponseVariableTest, MotionOfASpecificPoint) {
       const Complex rel = Complex(h.re[j], h.im[j]) - wave;
       EXPECT_NEAR(rels.re[j], rel.real(), 1e-5);
       EXPECT_NEAR(rels.im[j], rel.imag(), 1e-5);
+      const Complex relBow = disp - std::exp(Complex(0, -k * 10 * std::cos(b)));
+      EXPECT_NEAR(relb.re[j], relBow.real(), 1e-5);
+      EXPECT_NEAR(relb.im[j], relBow.imag(), 1e-5);
       const Complex v = Complex(0, w) * disp, a = -w * w * disp;
       EXPECT_NEAR(vel.re[j], v.real(), 1e-5);
       EXPECT_NEAR(vel.im[j], v.imag(), 1e-5);
