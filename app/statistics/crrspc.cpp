@@ -90,7 +90,9 @@ struct Contribution {
 
 float modulus(float re, float im) { return std::sqrt(re * re + im * im); }
 
-void autoContribution(const StRecord& tf, const StSpectrum& sp, float heading, float factor, Contribution& c) {
+// Status 0, or that of the exact integration (more than 60 frequencies:
+// its limit lines have been issued).
+int autoContribution(const StRecord& tf, const StSpectrum& sp, float heading, float factor, Contribution& c) {
   std::array<float, kMaxF> h{};
   if (sp.kind == kStGamma) {
     for (int j = 0; j < tf.n; ++j) h[static_cast<std::size_t>(j)] = tf.re[static_cast<std::size_t>(j)] * tf.re[static_cast<std::size_t>(j)] +
@@ -99,7 +101,7 @@ void autoContribution(const StRecord& tf, const StSpectrum& sp, float heading, f
     int st = 0;
     MOSMOM(tf.n, tf.frq, h, sp.par[1], sp.par[2], sp.par[4], sp.par[5], mom, st);
     c.m = StMoments{mom[0], mom[1], mom[2], 0.0f};
-    return;
+    return st;
   }
   for (int j = 0; j < tf.n; ++j) h[static_cast<std::size_t>(j)] = modulus(tf.re[static_cast<std::size_t>(j)], tf.im[static_cast<std::size_t>(j)]);
   MORSPG(tf.n, tf.frq, h, sp.n, sp.frq, sp.dns, c.spectrum);
@@ -107,10 +109,11 @@ void autoContribution(const StRecord& tf, const StSpectrum& sp, float heading, f
   std::copy_n(sp.frq.begin(), kMaxF, we.begin());
   stEncounter(sp.n, factor, heading, we);
   MOMOMS(sp.n, sp.frq, we, c.spectrum, c.m.m0, c.m.m1, c.m.m2, c.m.m4, c.hs, c.tz, c.eps);
+  return 0;
 }
 
-void crossContribution(const StRecord& t1, const StRecord& t2, const StSpectrum& sp, float heading, float factor,
-                       Contribution& c) {
+int crossContribution(const StRecord& t1, const StRecord& t2, const StSpectrum& sp, float heading, float factor,
+                      Contribution& c) {
   if (sp.kind == kStGamma) {
     // The second variable's frequencies serve both, value by value.
     std::array<float, kMaxF> g1{}, g2{}, gc{};
@@ -125,11 +128,13 @@ void crossContribution(const StRecord& t1, const StRecord& t2, const StSpectrum&
     int st = 0;
     MOSMOM(n, t2.frq, g1, sp.par[1], sp.par[2], sp.par[4], sp.par[5], m, st);
     c.m01 = m[0];
+    if (st != 0) return st;
     MOSMOM(n, t2.frq, g2, sp.par[1], sp.par[2], sp.par[4], sp.par[5], m, st);
     c.m02 = m[0];
+    if (st != 0) return st;
     MOSMOM(n, t2.frq, gc, sp.par[1], sp.par[2], sp.par[4], sp.par[5], m, st);
     c.m0c = m[0];
-    return;
+    return st;
   }
   std::array<float, 4 * kMaxF> cols{};
   std::array<float, kMaxF> first{};
@@ -149,6 +154,7 @@ void crossContribution(const StRecord& t1, const StRecord& t2, const StSpectrum&
   MOMOMS(sp.n, sp.frq, we, c.spectrum, c.m0c, m1, m2, m4, hs, tz, eps);
   MOMOMS(sp.n, sp.frq, we, a1, c.m01, m1, m2, m4, hs, tz, eps);
   MOMOMS(sp.n, sp.frq, we, a2, c.m02, m1, m2, m4, hs, tz, eps);
+  return 0;
 }
 
 // 4 sqrt(m0), 2 pi sqrt(m0/m2) and sqrt(1 - mb^2/(m0 mc)) into par[5..7],
@@ -297,10 +303,14 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
           }
           if (!gamma) rangeWarning(spcName, sp, option == kCross ? t2 : t1);
           Contribution c;
-          if (option == kCross)
-            crossContribution(t1, t2, sp, d * kStDegToRad, factor, c);
-          else
-            autoContribution(t1, sp, d * kStDegToRad, factor, c);
+          // A transfer function beyond the exact integration's limit gives
+          // no row rather than moments of zero.
+          const int integrated = option == kCross ? crossContribution(t1, t2, sp, d * kStDegToRad, factor, c)
+                                                  : autoContribution(t1, sp, d * kStDegToRad, factor, c);
+          if (integrated != 0) {
+            abandoned = true;
+            break;
+          }
           const float wk = !all ? 1.0f
                            : foldedLookup ? stFoldedWeight(k, n, w, index, flag)
                                           : w[static_cast<std::size_t>(k - 1)];
@@ -357,16 +367,8 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
           status = kFailed;
           break;
         }
-        if (!messageStarted) {
-          MSGPUT("Created response");
-          if (option == kCross) MSGAPT(1, "co");
-          MSGAPT(1, "spectrum");
-          messageStarted = true;
-        }
-        MSGPUT("  Number: $$$$");
-        MSGPTI(counter);
-        MSGAPT(2, "using:");
-        MSGAPT(1, txt1.trimmed());
+        stReportRow(messageStarted, option == kCross ? "Created response co spectrum" : "Created response spectrum",
+                    counter, txt1.view());
       }
     }
   }

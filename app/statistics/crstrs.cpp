@@ -119,6 +119,20 @@ void stWriteRow(std::string_view name, std::string_view type, std::string_view t
   if (status == 0 && npts > 0) MOFUNP(name, npts, frq, amp, status);
 }
 
+void stReportRow(bool& started, std::string_view header, int counter, std::string_view txt1) {
+  // Two lines per row may be needed when the description wraps.
+  if (started && msgcom().linesUsed >= kMsgLines - 2) {
+    MSGUSE(0);
+    started = false;
+  }
+  if (!started) MSGPUT(header);
+  started = true;
+  MSGPUT("  Number: $$$$");
+  MSGPTI(counter);
+  MSGAPT(2, "using:");
+  MSGAPT(1, ftTrimmed(txt1));
+}
+
 void RSDTXT(std::string_view name, std::string_view second, float direction, std::string_view first,
             std::string_view last, std::string_view sprName, float froude, FText description) {
   FirstLine line(name);
@@ -246,14 +260,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
       int wst = 0;
       stWriteRow(name.view(), "SHO-TRM-RESP", txt1.view(), txt2, txt3, 1, par, npts, frq, amp, wst);
       if (wst != 0) status = wst;
-      if (status == 0) {
-        if (!messageStarted) MSGPUT("Created short term response");
-        messageStarted = true;
-        MSGPUT("  Number: $$$$");
-        MSGPTI(counter);
-        MSGAPT(2, "using:");
-        MSGAPT(1, txt1.trimmed());
-      }
+      if (status == 0) stReportRow(messageStarted, "Created short term response", counter, txt1.view());
     }
   }
   if (messageStarted) MSGUSE(0);

@@ -37,6 +37,12 @@ void stWriteRow(std::string_view name, std::string_view type, std::string_view t
                 std::string_view txt3, int npar, std::span<float> par, int npts, std::span<const float> frq,
                 std::span<const float> amp, int& status);
 
+// Adds the line "  Number: nnnn  using: TXT1" of a created row to the
+// progress message that HEADER starts; a full message buffer is issued
+// (severity 0) and the message goes on under the header again, so that no
+// line is lost however many rows one call creates.
+void stReportRow(bool& started, std::string_view header, int counter, std::string_view txt1);
+
 void registerShortTermWorkers();
 
 }  // namespace liskavor

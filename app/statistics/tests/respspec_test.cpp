@@ -124,6 +124,15 @@ TEST_F(ResponseSpectrumTest, RowsNumberedBySpectrumThenDirection) {
   EXPECT_FALSE(row("INRS   5").found);
 }
 
+TEST_F(ResponseSpectrumTest, ManyRowsAreAllReported) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  EXPECT_EQ(run({0.0f}, std::vector<std::string>(30, "RECT1"), "NONE", {"UNIT"}), 0);
+  EXPECT_TRUE(row("INRS  30").found);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Number:   30  using: UNIT  Dir=0.0  RECT1"), std::string::npos) << m;
+  EXPECT_EQ(m.find("TOO MANY LINES"), std::string::npos) << m;
+}
+
 TEST_F(ResponseSpectrumTest, DirectionalSpectrumWeighsEachQuarterEqually) {
   {
     RsDirectoryKeeper keeper;
