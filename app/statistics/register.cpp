@@ -6,6 +6,9 @@
 #include "app/pcrunf.h"
 #include "app/rsfwd.h"
 #include "app/statistics/chwspc.h"
+#include "app/statistics/crerva.h"
+#include "app/statistics/crrspc.h"
+#include "app/statistics/crstrs.h"
 #include "app/statistics/crwspc.h"
 #include "app/statistics/wspuser.h"
 #include "ui/zbmain.h"
@@ -18,9 +21,16 @@ void registerStatisticsRoutines() {
   AIRGCB(kIvConventionF77, ivRoutine(&PCDELF), "PCDELF");
   AIRGCB(kIvConventionF77, ivRoutine(&PCCHAF), "PCCHAF");
   AIRGCB(kIvConventionF77, ivRoutine(&PCRUNF), "PCRUNF");
+  registerStatisticsWorkers();
+}
+
+void registerStatisticsWorkers() {
   registerParametricSpectrumWorkers();
   registerUserSpectrumWorkers();
   registerSpectrumChangeWorkers();
+  registerShortTermWorkers();
+  registerResponseSpectrumWorkers();
+  registerResponseVariableWorkers();
 }
 
 }  // namespace liskavor

@@ -5,5 +5,8 @@
 namespace liskavor {
 
 void registerStatisticsRoutines();
+// The workers of the statistics commands alone (tests that reset the
+// dispatch table).
+void registerStatisticsWorkers();
 
 }  // namespace liskavor

@@ -1,0 +1,107 @@
+// The short-term response of one sea state, shared by every statistics
+// command: the encounter frequency (ENCFRQ), the spreading weights of the
+// stored wave directions (SPRWGT), the response-spectrum integrand (RSPINT)
+// and the sea-state statistics (STRSEA), with the loaded forms of a
+// transfer-function record and a wave spectrum that let a caller read each
+// of them once and use it for many sea states.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "app/rswork.h"
+#include "app/statistics/stkernel.h"
+#include "platform/ftext.h"
+
+namespace liskavor {
+
+// Spectrum kinds: integrated on the spectrum's points, or exactly against
+// the analytic gamma spectrum.
+inline constexpr int kStNumerical = 1;
+inline constexpr int kStGamma = 4;
+
+// Converts N wave frequencies to encounter frequencies in place for the
+// Froude number and the heading (radians), with GRAVITY and the CHAR
+// LENGTH of the body of the current directory.
+void ENCFRQ(int n, float froude, float heading, std::span<float> frq);
+// U/g of the body of the current directory at a Froude number.
+float encfrqFactor(float froude);
+
+// Spreading tables of N stored directions (degrees) for the main direction
+// MAINDIR (degrees) and the spreading function SPRNAM of directory 1. TYPE
+// receives the function's type (16); INDEX (2n), FLAG (n) and W are filled
+// as stFoldCandidates and the library's weight routine give them. Status 0,
+// or the status of the failing read.
+void SPRWGT(float mainDir, int n, std::span<const float> dirs, std::string_view sprName, FText type,
+            std::span<int> index, std::span<int> flag, std::span<float> w, int& status);
+
+// The same with the span up to which a half circle is folded (degrees).
+void stSpreadingWeights(float mainDir, int n, std::span<const float> dirs, std::string_view sprName, float foldLimit,
+                        FText type, std::span<int> index, std::span<int> flag, std::span<float> w, int& status);
+
+// The integrand of a response spectrum at the NT transfer-function
+// frequencies (OUT1: the real part with REALOPT 1, else the squared modulus
+// for KIND 4 and the modulus otherwise) and, unless FIRSTONLY, the four
+// arrays R1, I1, R2, I2 on the NS grid frequencies in the columns of OUT2
+// (leading dimension LD), copied for KIND 4, else interpolated.
+void RSPINT(int nt, int ns, int realOpt, int kind, bool firstOnly, std::span<const float> tfFrq,
+            std::span<const float> grid, std::span<const float> r1, std::span<const float> i1,
+            std::span<const float> r2, std::span<const float> i2, int ld, std::span<float> out1,
+            std::span<float> out2);
+
+// One transfer-function record: frequencies, real and imaginary parts.
+struct StRecord {
+  int n = 0;
+  std::array<float, kRsMaxFrequencies> frq{}, re{}, im{};
+};
+
+// A wave spectrum as the kernel uses it: its type, parameters, kind, and
+// (for the numerical kind) its grid and densities, a user spectrum already
+// resampled to 201 equidistant points.
+struct StSpectrum {
+  FixedText<16> type;
+  std::array<float, 10> par{};
+  int npar = 0;
+  int kind = kStNumerical;
+  int n = 0;
+  std::array<float, kRsMaxFrequencies> frq{}, dns{};
+};
+
+// Reads the wave spectrum NAME of directory 1 (the current directory is set
+// back). A spectrum that cannot be read gives "Cannot find wavespectrum:"
+// with its name (severity 1) and a non-zero status.
+int stReadSpectrum(std::string_view name, StSpectrum& s);
+
+// The user spectrum's points resampled: 201 equidistant frequencies from the
+// first to the last, with the modulus of the linearly interpolated density.
+void stResampleUser(int n, std::span<const float> frq, std::span<const float> dns, StSpectrum& s);
+
+// Moments of one record in one spectrum: the numerical kind against the
+// encounter frequencies of HEADING (radians) with the speed factor, the
+// gamma kind exactly in wave frequency (m4 0). HS and TZ are the
+// statistics of the numerical moments (with the drift option HS is 2 m0).
+// Status 0 or the exact integration's status.
+int stRecordMoments(const StRecord& tf, const StSpectrum& sp, float heading, float factor, bool drift,
+                    StMoments& m, float& hs, float& tz);
+
+// The short-term response of one sea state: see the routine's arguments.
+void STRSEA(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+            std::string_view spcName, std::string_view sprName, std::string_view sprType,
+            std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+            float& period, float& tz, float& value, int& status);
+
+// The same from loaded data: RECORDS holds the record of the given
+// direction (long-crested, one record) or one per stored direction.
+void stSeaState(std::span<const StRecord> records, float direction, float froude, int n,
+                std::span<const float> dirs, const StSpectrum& sp, bool shortCrested, std::string_view sprType,
+                std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+                float& period, float& tz, float& value, int& status);
+
+// Whether N stored directions (degrees) span at most LIMIT degrees.
+bool stFolded(int n, std::span<const float> dirs, float limit);
+
+// Whether a transfer-function type is a drift force.
+bool stIsDrift(std::string_view type);
+
+}  // namespace liskavor

@@ -1,0 +1,213 @@
+// Response spectra and co-spectra. References: the 201-point trapezoidal
+// sums written out here in double, and hand values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/statistics/crrspc.h"
+#include "app/statistics/tests/statistics_fixture.h"
+#include "environment/motab.h"
+
+namespace liskavor {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const std::vector<float> kPair = {0.5f, 1.5f};
+const std::vector<float> kOnes = {1.0f, 1.0f};
+const std::vector<float> kZeros = {0.0f, 0.0f};
+
+// Moments m0, m1, m2, m4 of density 1 on 0.5 .. 1.5 with 201 points,
+// against encounter frequencies of U/g = f at heading beta.
+std::array<double, 4> rectangle(double f = 0.0, double beta = 0.0) {
+  std::array<double, 4> m{};
+  for (int i = 0; i < 200; ++i) {
+    const double wa = 0.5 + i * 0.005, wb = wa + 0.005;
+    const double ea = wa + f * wa * wa * std::cos(beta), eb = wb + f * wb * wb * std::cos(beta);
+    m[0] += 0.0025 * 2;
+    m[1] += 0.0025 * (ea + eb);
+    m[2] += 0.0025 * (ea * ea + eb * eb);
+    m[3] += 0.0025 * (std::pow(ea, 4) + std::pow(eb, 4));
+  }
+  return m;
+}
+
+class ResponseSpectrumTest : public StatisticsTest {
+ protected:
+  void SetUp() override {
+    StatisticsTest::SetUp();
+    userSpectrum("RECT1", kPair, kOnes, 6.03668f);
+  }
+  int run(const std::vector<float>& dirs, const std::vector<std::string>& spectra, const std::string& spread,
+          const std::vector<std::string>& responses, bool co = false) {
+    reals("WavDir", dirs);
+    texts("WavSpc", spectra);
+    text("WavSpr", spread);
+    if (co) {
+      text("Resp1", responses[0]);
+      text("Resp2", responses[1]);
+    } else {
+      texts("ResNam", responses);
+    }
+    int status = -9;
+    CRRSPC(RsWorkerArgs{co ? "Cre+RCS+Acc" : "Cre+RSp+Acc", 0, 0}, status);
+    return status;
+  }
+};
+
+TEST_F(ResponseSpectrumTest, UnitResponseGivesTheSpectrumsOwnMoments) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros, "RIGID-MOTION", 150.0f);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"UNIT"}), 0);
+  const Row r = row("INRS   1");
+  ASSERT_TRUE(r.found);
+  EXPECT_EQ(r.type, "RES-SPC-AUTO");
+  EXPECT_EQ(r.txt[0], "UNIT  Dir=0.0  RECT1");
+  EXPECT_EQ(r.txt[1], "Angular Frequency (rad/s)");
+  EXPECT_EQ(r.txt[2], "Energy density ((l**2)*s)");
+  ASSERT_EQ(r.par.size(), 10u);
+  const auto m = rectangle();
+  EXPECT_NEAR(m[2], 1.0833375, 1e-7);
+  EXPECT_EQ(r.par[0], 201.0f);
+  EXPECT_NEAR(r.par[1], 1.0, 1e-6);
+  EXPECT_NEAR(r.par[2], m[1], 1e-6);
+  EXPECT_NEAR(r.par[3], 1.0833375, 1e-6);
+  EXPECT_NEAR(r.par[4], m[3], 1e-5);
+  EXPECT_NEAR(r.par[5], 4.0, 1e-5);
+  EXPECT_NEAR(r.par[6], 6.03668, 1e-5);
+  EXPECT_NEAR(r.par[6], 2 * kPi * std::sqrt(m[0] / m[2]), 1e-5);
+  EXPECT_NEAR(r.par[7], 0.473357, 2e-6);
+  EXPECT_NEAR(r.par[7], std::sqrt(1 - m[2] * m[2] / (m[0] * m[3])), 2e-6);
+  EXPECT_EQ(r.par[8], 150.0f);
+  EXPECT_EQ(r.par[9], 0.0f);
+  ASSERT_EQ(r.frq.size(), 201u);
+  EXPECT_FLOAT_EQ(r.frq[0], 0.5f);
+  EXPECT_FLOAT_EQ(r.frq[200], 1.5f);
+  for (float a : r.amp) EXPECT_NEAR(a, 1.0f, 1e-6);
+  EXPECT_NE(messages().find("Created response spectrum"), std::string::npos);
+  EXPECT_EQ(intArray("MAX_RE_SPEC")[1], 1);
+}
+
+TEST_F(ResponseSpectrumTest, ForwardSpeedThroughTheEncounterFrequency) {
+  setCharLength(100.0f);
+  setForwardSpeed(1);
+  const double f = 0.1 * std::sqrt(9.81 * 100.0) / 9.81;
+  struct Case {
+    float heading;
+    double tz;
+  };
+  int number = 0;
+  for (const Case c : {Case{0.0f, 4.40374}, Case{90.0f, 6.03668}}) {
+    SCOPED_TRACE(c.heading);
+    transfer("UNIT", c.heading, 0.1f, kPair, kOnes, kZeros);
+    EXPECT_EQ(run({c.heading}, {"RECT1"}, "NONE", {"UNIT"}), 0);
+    const Row r = row("INRS   " + std::to_string(++number));
+    const auto m = rectangle(f, c.heading * kPi / 180);
+    EXPECT_NEAR(2 * kPi * std::sqrt(m[0] / m[2]), c.tz, 1e-5);
+    EXPECT_NEAR(r.par[6], c.tz, 2e-5);
+    EXPECT_NEAR(r.par[3], m[2], 1e-5);
+    EXPECT_NEAR(r.par[1], 1.0, 1e-6);  // m0 is over wave frequency
+    EXPECT_EQ(r.par[9], 0.1f);
+    EXPECT_NE(r.txt[0].find("Fro=0.1"), std::string::npos);
+  }
+}
+
+TEST_F(ResponseSpectrumTest, RowsNumberedBySpectrumThenDirection) {
+  for (float d : {0.0f, 90.0f}) transfer("UNIT", d, 0.0f, kPair, kOnes, kZeros);
+  userSpectrum("RECT2", kPair, {2.0f, 2.0f}, 6.0f);
+  EXPECT_EQ(run({0.0f, 90.0f, 45.0f}, {"RECT1", "RECT2"}, "NONE", {"UNIT"}), 0);
+  const std::vector<std::string> expected = {"UNIT  Dir=0.0  RECT1", "UNIT  Dir=90.0  RECT1", "UNIT  Dir=0.0  RECT2",
+                                             "UNIT  Dir=90.0  RECT2"};
+  for (int k = 1; k <= 4; ++k) {
+    const Row r = row("INRS   " + std::to_string(k));
+    EXPECT_EQ(r.txt[0], expected[k - 1]);
+    EXPECT_NEAR(r.par[1], k <= 2 ? 1.0 : 2.0, 1e-6);
+  }
+  EXPECT_FALSE(row("INRS   5").found);
+}
+
+TEST_F(ResponseSpectrumTest, ManyRowsAreAllReported) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  EXPECT_EQ(run({0.0f}, std::vector<std::string>(30, "RECT1"), "NONE", {"UNIT"}), 0);
+  EXPECT_TRUE(row("INRS  30").found);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Number:   30  using: UNIT  Dir=0.0  RECT1"), std::string::npos) << m;
+  EXPECT_EQ(m.find("TOO MANY LINES"), std::string::npos) << m;
+}
+
+TEST_F(ResponseSpectrumTest, DirectionalSpectrumWeighsEachQuarterEqually) {
+  {
+    RsDirectoryKeeper keeper;
+    keeper.enter(1);
+    FixedText<16> typ("WAV-SPC-US2D");
+    std::array<char, 3 * 72> lines;
+    lines.fill(' ');
+    std::array<int, 2> scl = {1, 1};
+    std::vector<float> par = {2.0f};
+    int npar = 1, status = 0;
+    MODWCG("PUT", "DIR2D", typ.span(), RkTexts{FText(lines), 72}, scl, npar, par, status);
+    ASSERT_EQ(status, 0);
+    for (int k = 0; k < 4; ++k) {
+      const float d = static_cast<float>(k + 1);
+      MODWCR("DIR2D", 2, 90.0f * k, kPair, std::vector<float>{d, d}, status);
+      ASSERT_EQ(status, 0);
+    }
+  }
+  for (int k = 0; k < 4; ++k) transfer("UNIT", 90.0f * k, 0.0f, kPair, kOnes, kZeros);
+  EXPECT_EQ(run({90.0f}, {"DIR2D"}, "NONE", {"UNIT"}), 0);
+  const Row r = row("INRS   1");
+  ASSERT_TRUE(r.found);
+  // 0.25 x (1 + 2 + 3 + 4).
+  EXPECT_NEAR(r.par[1], 2.5, 1e-5);
+  EXPECT_NEAR(r.par[5], 4.0 * std::sqrt(2.5), 1e-5);
+  // A directional spectrum is used on its own points.
+  ASSERT_EQ(r.amp.size(), 2u);
+  EXPECT_NEAR(r.amp[1], 2.5f, 1e-5);
+}
+
+TEST_F(ResponseSpectrumTest, CoSpectra) {
+  transfer("HEAVE", 0.0f, 0.0f, kPair, {3.0f, 3.0f}, kZeros);
+  transfer("ROTATED", 0.0f, 0.0f, kPair, kZeros, {2.0f, 2.0f});  // in quadrature with HEAVE
+  transfer("HALF", 0.0f, 0.0f, kPair, {1.0f, 1.0f}, {1.0f, 1.0f});
+  transfer("OTHER", 30.0f, 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    std::string second;
+    double covariance, correlation, m0b;
+  };
+  int number = 0;
+  for (const Case& c : {Case{"HEAVE", 9.0, 1.0, 9.0}, Case{"ROTATED", 0.0, 0.0, 4.0},
+                        Case{"HALF", 3.0, 3.0 / std::sqrt(9.0 * 2.0), 2.0}}) {
+    SCOPED_TRACE(c.second);
+    EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"HEAVE", c.second}, true), 0);
+    const Row r = row("INRC   " + std::to_string(++number));
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.type, "RES-SPC-CROSS");
+    EXPECT_EQ(r.txt[0], "HEAVE-" + c.second + "  Dir=0.0  RECT1");
+    EXPECT_NEAR(r.par[1], c.covariance, 1e-5);
+    EXPECT_NEAR(r.par[2], c.correlation, 1e-5);
+    EXPECT_NEAR(r.par[3], 9.0, 1e-5);
+    EXPECT_NEAR(r.par[4], c.m0b, 1e-5);
+    EXPECT_EQ(r.par[5], 0.0f);
+  }
+  EXPECT_NE(messages().find("Created response co spectrum"), std::string::npos);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"HEAVE", "OTHER"}, true), 1);
+  const std::string m = messages();
+  EXPECT_NE(m.find("identical for the two response variables."), std::string::npos);
+  EXPECT_NE(m.find("Cannot create response co-spectrum from HEAVE and OTHER"), std::string::npos) << m;
+}
+
+TEST_F(ResponseSpectrumTest, RefusalsAndDriftForces) {
+  transfer("DRIFT", 0.0f, 0.0f, kPair, kOnes, kZeros, "MEAN-DRIFT-FORCE");
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"DRIFT"}), 0);
+  EXPECT_NE(messages().find("Cannot create response spectrum for drift forces"), std::string::npos);
+  EXPECT_FALSE(row("INRS   1").found);
+  ZbAiDelete("WavSpc");
+  reals("WavDir", {0.0f});
+  int status = -9;
+  CRRSPC(RsWorkerArgs{"Cre+RSp+Acc", 0, 0}, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(messages().find("No wave spectra selected."), std::string::npos);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "COSX", {"DRIFT"}), 1);
+  EXPECT_NE(messages().find("Wave spreading function COSX does not exist."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace liskavor

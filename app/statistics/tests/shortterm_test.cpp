@@ -1,0 +1,397 @@
+// Short-term responses and the sea-state kernel. The references are
+// independent: trapezoidal sums written out here in double, closed-form
+// integrals of cos^2 over the spreading sectors, and hand values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "app/statistics/crstrs.h"
+#include "app/statistics/stkernel.h"
+#include "app/statistics/strsea.h"
+#include "app/statistics/wspuser.h"
+#include "app/statistics/tests/statistics_fixture.h"
+#include "environment/momom.h"
+
+namespace liskavor {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const std::vector<float> kPair = {0.5f, 1.5f};
+const std::vector<float> kOnes = {1.0f, 1.0f};
+const std::vector<float> kZeros = {0.0f, 0.0f};
+
+// m0 and m2 of a unit rectangle on 0.5 .. 1.5 rad/s, integrated as the
+// program does (201 points) against encounter frequencies of U/g = f and
+// heading beta.
+void rectangleMoments(double f, double beta, double& m0, double& m2) {
+  m0 = m2 = 0.0;
+  for (int i = 0; i < 200; ++i) {
+    const double wa = 0.5 + i * 0.005, wb = wa + 0.005;
+    const double ea = wa + f * wa * wa * std::cos(beta), eb = wb + f * wb * wb * std::cos(beta);
+    m0 += 0.0025 * 2.0;
+    m2 += 0.0025 * (ea * ea + eb * eb);
+  }
+}
+
+class ShortTermTest : public StatisticsTest {
+ protected:
+  void SetUp() override {
+    StatisticsTest::SetUp();
+    // The rectangle spectrum: density 1 between 0.5 and 1.5 rad/s, made by
+    // the command so that its period is the program's own.
+    text("Name", "RECT1");
+    text("Descr", "rectangle");
+    reals("Freq", kPair);
+    reals("Dens", kOnes);
+    int status = -9;
+    CRWUSR(status);
+    ASSERT_EQ(status, 0);
+  }
+  // The dialog of CREATE SHORT-TERM-RESPONSE.
+  void dialog(std::vector<float> dirs, const std::string& prefix, int minS, int maxS, const std::string& spread,
+              std::vector<std::string> responses) {
+    reals("WavDir", dirs);
+    text("Prefix", prefix);
+    integer("MinS", minS);
+    integer("MaxS", maxS);
+    text("WavSpr", spread);
+    texts("ResNam", responses);
+  }
+  int run() {
+    int status = -9;
+    CRSTRS(RsWorkerArgs{"Cre+STR+Acc", 0, 0}, status);
+    return status;
+  }
+};
+
+TEST_F(ShortTermTest, UnitResponseInTheRectangleSpectrum) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  dialog({0.0f}, "RECT", 1, 1, "NONE", {"UNIT"});
+  EXPECT_EQ(run(), 0);
+  const Row r = row("ISTR   1");
+  ASSERT_TRUE(r.found);
+  EXPECT_EQ(r.type, "SHO-TRM-RESP");
+  EXPECT_EQ(r.txt[0], "UNIT  Dir=0.0  RECT1");
+  EXPECT_EQ(r.txt[1], "Zero upcrossing period (s)");
+  EXPECT_EQ(r.txt[2], "Significant response (unit per HS)");
+  ASSERT_EQ(r.par.size(), 1u);
+  EXPECT_EQ(r.par[0], 1.0f);
+  ASSERT_EQ(r.frq.size(), 1u);
+  EXPECT_NEAR(r.frq[0], 6.03668f, 1e-5);  // the spectrum's own period
+  EXPECT_NEAR(r.amp[0], 4.0f, 1e-5);
+  EXPECT_NE(messages().find("Created short term response"), std::string::npos);
+  EXPECT_EQ(intArray("MAX_ST_RESP")[1], 1);
+}
+
+TEST_F(ShortTermTest, ZeroUpcrossingPeriodUsesTheEncounterFrequency) {
+  // Forward speed along -x: heading 0 meets the waves head on.
+  setCharLength(100.0f);
+  const float g = 9.81f;
+  const double f = 0.1 * std::sqrt(9.81 * 100.0) / 9.81;
+  struct Case {
+    float froude, heading;
+    double tz;  // hand value, confirmed by the sum below
+  };
+  for (const Case c : {Case{0.1f, 0.0f, 4.40374}, Case{0.1f, 90.0f, 6.03668}, Case{0.1f, 180.0f, 9.47955},
+                       Case{0.0f, 0.0f, 6.03668}}) {
+    SCOPED_TRACE(c.heading);
+    transfer("UNIT", c.heading, c.froude, kPair, kOnes, kZeros);
+    double m0 = 0, m2 = 0;
+    rectangleMoments(c.froude > 0 ? f : 0.0, c.heading * kPi / 180.0, m0, m2);
+    EXPECT_NEAR(2 * kPi * std::sqrt(m0 / m2), c.tz, 1e-5);
+    float period = 0, tz = 0, value = 0;
+    int status = -9;
+    STRSEA("UNIT", c.heading, c.froude, 0, {}, "RECT1", "NONE", " ", {}, {}, {}, 0, period, tz, value, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(tz, c.tz, 2e-5);
+    EXPECT_NEAR(value, 4.0f, 1e-5);  // m0 is an integral over wave frequency
+    EXPECT_NEAR(period, 6.03668f, 1e-5);
+  }
+  (void)g;
+  std::vector<float> w = {0.5f, 1.0f};
+  ENCFRQ(2, 0.1f, 0.0f, w);
+  EXPECT_NEAR(w[0], 0.57982f, 1e-5);
+  EXPECT_NEAR(w[1], 1.0f + f, 1e-5);
+  w = {0.5f};
+  ENCFRQ(1, 0.1f, kStPi / 2.0f, w);
+  EXPECT_NEAR(w[0], 0.5f, 1e-6);
+}
+
+TEST_F(ShortTermTest, DriftForceGivesTheExpectedValue) {
+  transfer("DRIFT", 0.0f, 0.0f, kPair, kOnes, kZeros, "DRIFT-FORCE");
+  // Height 4: m0 = 4, so the expected value 2 m0 = 8 is told from 4 sqrt(m0).
+  userSpectrum("RECT2", kPair, {4.0f, 4.0f}, 6.0f);
+  dialog({0.0f}, "RECT", 1, 2, "NONE", {"DRIFT"});
+  EXPECT_EQ(run(), 0);
+  const Row r = row("ISTR   1");
+  ASSERT_EQ(r.amp.size(), 2u);
+  EXPECT_NEAR(r.amp[0], 2.0f, 1e-5);
+  EXPECT_NEAR(r.amp[1], 8.0f, 1e-5);
+  EXPECT_EQ(r.txt[2], "Expected value (unit per HS*HS)");
+  EXPECT_EQ(r.txt[0], "DRIFT  Dir=0.0  RECT1-RECT2");
+}
+
+TEST_F(ShortTermTest, OneRowPerFroudeNumberWithOnePointPerSpectrum) {
+  setForwardSpeed(2);
+  for (float fn : {0.0f, 0.2f}) transfer("HEAVE", 45.0f, fn, kPair, {2.0f, 2.0f}, kZeros);
+  for (int k = 1; k <= 3; ++k) {
+    const float h = static_cast<float>(k * k);
+    userSpectrum("JS" + std::to_string(k), kPair, {h, h}, 5.0f + k);
+  }
+  dialog({45.0f, 10.0f}, "JS", 1, 3, "NONE", {"HEAVE"});  // 10 degrees is not stored: skipped
+  EXPECT_EQ(run(), 0);
+  for (int n = 1; n <= 2; ++n) {
+    const Row r = row("ISTR   " + std::to_string(n));
+    ASSERT_TRUE(r.found);
+    ASSERT_EQ(r.amp.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(r.amp[k - 1], 4.0f * 2.0f * k, 1e-4);  // |H| = 2, m0 = k^2
+      EXPECT_EQ(r.frq[k - 1], 5.0f + k);
+    }
+  }
+  EXPECT_EQ(row("ISTR   1").txt[0], "HEAVE  Dir=45.0  Fro=0.0  JS1-JS3");
+  EXPECT_EQ(row("ISTR   2").txt[0], "HEAVE  Dir=45.0  Fro=0.2  JS1-JS3");
+  EXPECT_FALSE(row("ISTR   3").found);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Number:    1  using: HEAVE  Dir=45.0  Fro=0.0  JS1-JS3"), std::string::npos) << m;
+  EXPECT_NE(m.find("Number:    2"), std::string::npos);
+  // A second run makes new rows.
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(row("ISTR   4").found);
+}
+
+TEST_F(ShortTermTest, RefusalsAndUnreadableSpectra) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    std::vector<float> dirs;
+    int minS, maxS;
+    std::string spread;
+    std::vector<std::string> responses;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1, 1, "NONE", {"UNIT"}, "No wave directions selected."},
+      {{0.0f}, 1, 1, "NOSUCH", {"UNIT"}, "Wave spreading function NOSUCH does not exist."},
+      {{0.0f}, 1, 1, "NONE", {}, "No response variable is selected."},
+      {{0.0f}, 2, 1, "NONE", {"UNIT"}, "The last wave spectrum number is less than the first."},
+      {{0.0f}, 1, 300, "NONE", {"UNIT"}, "At most 201 wave spectra"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.dirs.empty()) {
+      ZbAiDelete("WavDir");
+      text("Prefix", "RECT");
+      integer("MinS", c.minS);
+      integer("MaxS", c.maxS);
+      text("WavSpr", c.spread);
+      texts("ResNam", c.responses);
+    } else {
+      dialog(c.dirs, "RECT", c.minS, c.maxS, c.spread, c.responses);
+      if (c.responses.empty()) ZbAiDelete("ResNam");
+    }
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(messages().find(c.message), std::string::npos);
+    EXPECT_FALSE(row("ISTR   1").found);
+  }
+  // RECT2 does not exist: its point is left out, nothing is carried over.
+  dialog({0.0f}, "RECT", 1, 2, "NONE", {"UNIT"});
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(messages().find("Cannot find wavespectrum: RECT2"), std::string::npos);
+  const Row r = row("ISTR   1");
+  ASSERT_EQ(r.amp.size(), 1u);
+  EXPECT_EQ(r.par[0], 1.0f);
+  EXPECT_NEAR(r.amp[0], 4.0f, 1e-5);
+}
+
+TEST_F(ShortTermTest, GammaSpectrumIsIntegratedExactlyInWaveFrequency) {
+  // A unit response from 0.1 to 3.04 rad/s (rising linearly from 0 below,
+  // falling as (3.04/w)^4 above) in the gamma spectrum Hs 2, Tz 8, L 5,
+  // N 4. Reference: mpmath quadrature of that response times the analytic
+  // spectrum: 4 sqrt(m0) = 1.9992911, 2 pi sqrt(m0/m2) = 8.1128692 (the cut
+  // tail takes 1.4 % of m2), the same whatever the speed.
+  setCharLength(100.0f);
+  std::vector<float> frq, ones, zeros;
+  for (int j = 0; j < 50; ++j) {
+    frq.push_back(0.1f + 0.06f * j);
+    ones.push_back(1.0f);
+    zeros.push_back(0.0f);
+  }
+  function("GAM1", "WAV-SPC-GAMMA", {0.0f, 2.0f, 8.0f, 0.0f, 5.0f, 4.0f});
+  float tz0 = 0;
+  for (float fn : {0.0f, 0.1f}) {
+    transfer("UNIT", 0.0f, fn, frq, ones, zeros);
+    float period = 0, tz = 0, value = 0;
+    int status = -9;
+    STRSEA("UNIT", 0.0f, fn, 0, {}, "GAM1", "NONE", " ", {}, {}, {}, 0, period, tz, value, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(value, 1.9992911f, 2e-5);
+    EXPECT_EQ(period, 8.0f);
+    EXPECT_NEAR(tz, 8.1128692f, 1e-4);
+    if (fn == 0.0f) tz0 = tz;
+    else EXPECT_EQ(tz, tz0);  // no encounter correction
+  }
+}
+
+TEST_F(ShortTermTest, RunningNumberAbove9999) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  int status = 0;
+  std::vector<int> counters(10, 0);
+  counters[1] = 9999;
+  RACHIA("MAX_ST_RESP", 10, counters, 1, status);
+  dialog({0.0f}, "RECT", 1, 1, "NONE", {"UNIT"});
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(row("ISTR****").found);
+}
+
+TEST_F(ShortTermTest, DescriptionLine) {
+  struct Case {
+    std::string second, first, last, spread;
+    int speed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {" ", "JS12", " ", "NONE", 0, "HEAVE  Dir=45.0  JS12"},
+      {" ", "JS1", "JS1", "NONE", 0, "HEAVE  Dir=45.0  JS1"},
+      {"PITCH", "JS1", "JS9", "COS2", 1, "HEAVE-PITCH  Dir=45.0  Fro=0.3  JS1-JS9  COS2"},
+      {"PITCH", "ABCDEFGH", "IJKLMNOP", "SPREADIN", 1, "HEAVE-PITCH  Dir=45.0  Fro=0.3  ABCDEFGH-IJKLM"},
+  };
+  for (const Case& c : cases) {
+    setForwardSpeed(c.speed);
+    FixedText<72> d;
+    RSDTXT("HEAVE", c.second, 45.0f, c.first, c.last, c.spread, 0.3f, d.span());
+    EXPECT_EQ(d.trimmed(), c.expected);
+    EXPECT_EQ(d.view().substr(46).find_first_not_of(' '), std::string_view::npos);
+  }
+}
+
+// The mirror-folded half circle: stored 0, 30, ..., 180 for a body symmetric
+// about its x-z plane, cos^2 spreading about 0 degrees.
+class FoldedSpreadingTest : public ShortTermTest {
+ protected:
+  static float response(int deg) { return 1.0f + static_cast<float>(deg) / 180.0f; }
+  void SetUp() override {
+    ShortTermTest::SetUp();
+    for (int d = 0; d <= 180; d += 30) transfer("HEAVE", static_cast<float>(d), 0.0f, kPair,
+                                                {response(d), response(d)}, kZeros);
+    cosineSpreading("COS2", 2.0f);
+  }
+};
+
+TEST_F(FoldedSpreadingTest, CandidateAt330TakesTheResponseOf30) {
+  std::vector<float> dirs;
+  for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
+  const int n = 7;
+  std::vector<int> index(14), flag(7);
+  std::vector<float> w(14);
+  FixedText<16> type;
+  int status = -9;
+  SPRWGT(0.0f, n, dirs, "COS2", type.span(), index, flag, w, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(type.trimmed(), "WAV-SPR-COS");
+  // Stored 30 (i = 2) has its mirror 330 among the candidates; 150 (i = 6)
+  // is more than a quarter turn away and so is its mirror 210.
+  EXPECT_GT(index[1], 0);
+  EXPECT_GT(index[n + 1], 0);
+  EXPECT_EQ(flag[1], 1);
+  EXPECT_EQ(index[5], 0);
+  EXPECT_EQ(index[n + 5], 0);
+  EXPECT_EQ(flag[5], 0);
+  // The weight of the 330 candidate is the cos^2 integral over 315..345.
+  const auto F = [](double t) { return t / 2 + std::sin(2 * t) / 4; };
+  const double r = kPi / 180;
+  EXPECT_NEAR(w[static_cast<std::size_t>(index[n + 1] - 1)], (F(-15 * r) - F(-45 * r)) / (kPi / 2), 1e-6);
+
+  // The short-crested value against the sector integrals of cos^2 with the
+  // mirrored responses (the rectangle has m0 = 1).
+  double m0 = 0;
+  for (int rel = -90; rel <= 90; rel += 30) {
+    const double a = std::max(rel - 15, -90) * r, b = std::min(rel + 15, 90) * r;
+    const double h = response(std::abs(rel));
+    m0 += (F(b) - F(a)) / (kPi / 2) * h * h;
+  }
+  float period = 0, tz = 0, value = 0;
+  STRSEA("HEAVE", 0.0f, 0.0f, n, dirs, "RECT1", "COS2", type.view(), w, index, flag, 0, period, tz, value, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(value, 4.0 * std::sqrt(m0), 2e-5);
+  EXPECT_NEAR(tz, 6.03668f, 2e-5);
+  // Taking the opposite (150 for 330) would have given a plainly different
+  // value: the test tells the two apart.
+  double opposite = 0;
+  for (int rel = -90; rel <= 90; rel += 30) {
+    const double a = std::max(rel - 15, -90) * r, b = std::min(rel + 15, 90) * r;
+    const double h = response(rel >= 0 ? rel : 180 + rel);
+    opposite += (F(b) - F(a)) / (kPi / 2) * h * h;
+  }
+  EXPECT_GT(std::fabs(4.0 * std::sqrt(opposite) - value), 0.1);
+
+  // Through the command the same value is stored.
+  dialog({0.0f}, "RECT", 1, 1, "COS2", {"HEAVE"});
+  EXPECT_EQ(run(), 0);
+  EXPECT_NEAR(row("ISTR   1").amp[0], value, 1e-6);
+  EXPECT_EQ(row("ISTR   1").txt[0], "HEAVE  Dir=0.0  RECT1  COS2");
+}
+
+TEST_F(ShortTermTest, FullCircleGivesNoWeightBehindTheMainDirection) {
+  for (int d = 0; d < 360; d += 30) {
+    const float h = d == 180 ? 100.0f : 1.0f;
+    transfer("HEAVE", static_cast<float>(d), 0.0f, kPair, {h, h}, kZeros);
+  }
+  cosineSpreading("COS2", 2.0f);
+  dialog({0.0f}, "RECT", 1, 1, "COS2", {"HEAVE"});
+  EXPECT_EQ(run(), 0);
+  EXPECT_NEAR(row("ISTR   1").amp[0], 4.0f, 1e-5);  // weights sum to 1
+}
+
+// The batch kernel gives, bit for bit, what the grid transfer and the
+// trapezoidal moments give one spectrum at a time.
+TEST(ShortTermKernel, BatchEqualsOneSpectrumAtATime) {
+  const int nf = 41, nh = 3, nr = 2, ns = 5;
+  std::vector<float> grid(nf);
+  for (int k = 0; k < nf; ++k) grid[k] = 0.2f + 0.05f * k;
+  std::vector<float> enc(nh * nf), mod(nr * nh * nf), spec(ns * nf);
+  for (int h = 0; h < nh; ++h) {
+    std::copy(grid.begin(), grid.end(), enc.begin() + h * nf);
+    stEncounter(nf, 0.1f * h, 0.7f * h, std::span<float>(enc.data() + h * nf, nf));
+  }
+  // Transfer moduli on their own 15 frequencies, carried onto the grid as
+  // the library's grid transfer does.
+  const int nt = 15;
+  std::vector<float> tf(nt), tfMod(nr * nh * nt);
+  for (int j = 0; j < nt; ++j) tf[j] = 0.25f + 0.125f * j;
+  for (std::size_t i = 0; i < tfMod.size(); ++i) tfMod[i] = 0.3f + std::sin(0.37f * i) * std::sin(0.37f * i);
+  for (int rh = 0; rh < nr * nh; ++rh)
+    MOINTG(nt, nf, tf, std::span<const float>(tfMod.data() + rh * nt, nt), grid,
+           std::span<float>(mod.data() + rh * nf, nf));
+  for (int s = 0; s < ns; ++s)
+    for (int k = 0; k < nf; ++k) spec[s * nf + k] = std::exp(-std::pow(grid[k] - 0.6f - 0.1f * s, 2.0f) * 4.0f);
+  std::vector<StMoments> out(nr * nh * ns);
+  stBatchMoments(StBatchInput{nf, nh, nr, ns, grid, enc, mod, spec}, out);
+  std::vector<float> ones(nf, 1.0f), sr(nf);
+  for (int r = 0; r < nr; ++r)
+    for (int h = 0; h < nh; ++h)
+      for (int s = 0; s < ns; ++s) {
+        MORSPG(nt, tf, std::span<const float>(tfMod.data() + (r * nh + h) * nt, nt), nf, grid,
+               std::span<const float>(spec.data() + s * nf, nf), sr);
+        float m0, m1, m2, m4, hs, tz, eps;
+        MOMOMS(nf, grid, std::span<const float>(enc.data() + h * nf, nf), sr, m0, m1, m2, m4, hs, tz, eps);
+        const StMoments& b = out[(r * nh + h) * ns + s];
+        EXPECT_EQ(b.m0, m0);
+        EXPECT_EQ(b.m1, m1);
+        EXPECT_EQ(b.m2, m2);
+        EXPECT_EQ(b.m4, m4);
+      }
+}
+
+TEST(ShortTermKernel, SectorWeightsOfADirectionalSpectrum) {
+  std::vector<float> w(4);
+  stSectorWeights(4, std::vector<float>{0, 90, 180, 270}, w);
+  for (float x : w) EXPECT_FLOAT_EQ(x, 0.25f);
+  stSectorWeights(3, std::vector<float>{0, 90, 180}, w);
+  EXPECT_FLOAT_EQ(w[0], 270.0f / 720.0f);
+  EXPECT_FLOAT_EQ(w[1], 180.0f / 720.0f);
+  EXPECT_FLOAT_EQ(w[2], 270.0f / 720.0f);
+}
+
+}  // namespace
+}  // namespace liskavor
