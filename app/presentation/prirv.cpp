@@ -7,6 +7,7 @@
 #include "app/presentation/prworkers.h"
 #include "app/rstrc.h"
 #include "app/rswork.h"
+#include "app/statistics/strsea.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/commands/prframe.h"
@@ -34,16 +35,6 @@ constexpr PrColumn kPeriodColumn = {"Period", 'F', 8, 3, "Wave period, in second
 constexpr PrColumn kLengthColumn = {"WaveLen", 'F', 8, 3, "Wave length"};
 
 // A setting of the current directory's element of a per-directory array.
-float directoryReal(std::string_view key) {
-  int directory = 1;
-  RSGETD(directory);
-  std::array<float, kRsMaxDirectories> values{};
-  int count = 0;
-  int st = 0;
-  RAGERA(key, kRsMaxDirectories, 1, count, values, st);
-  return st == 0 && directory >= 1 && directory <= count ? values[static_cast<std::size_t>(directory - 1)] : 0.0f;
-}
-
 int directoryInt(std::string_view key) {
   int directory = 1;
   RSGETD(directory);
@@ -55,12 +46,11 @@ int directoryInt(std::string_view key) {
 }
 
 // The encounter frequency of wave frequency W for Froude number FN and
-// heading BETA (radians): the ship's speed is Fn sqrt(g L) with the body's
-// characteristic length L.
+// heading BETA (radians).
 float encounter(float w, float fn, float beta) {
-  const float g = prReal("GRAVITY", 9.81f);
-  const float speed = fn * std::sqrt(g * directoryReal("CHAR LENGTH"));
-  return w + speed / g * w * w * std::cos(beta);
+  std::array<float, 1> frq{w};
+  ENCFRQ(1, fn, beta, frq);
+  return frq[0];
 }
 
 // The three abscissa columns of ABSCISSA AXIS in the order they are
