@@ -116,8 +116,9 @@ bool rewound(std::string_view type, int& status) {
 void overLimit(std::string_view what, std::string_view stem, int limit) {
   MSGPUT(what);
   MSGAPT(1, stem);
-  MSGPUT("exceeds the limit of $$$$$. The FILE READ command is terminated");
+  MSGPUT("exceeds the limit of $$$$$");
   MSGPTI(limit);
+  MSGPUT("The FILE READ command is terminated");
   MSGUSE(kRefusal);
 }
 

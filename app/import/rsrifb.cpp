@@ -168,8 +168,9 @@ void storeComponent(const Component& comp, std::string_view trcType, int complex
 
 void limitMessage(std::string_view what, int limit) {
   MSGPUT(what);
-  MSGPUT("The limit is $$$$$. The FILE READ command is terminated");
+  MSGPUT("The limit is $$$$$");
   MSGPTI(limit);
+  MSGPUT("The FILE READ command is terminated");
   MSGUSE(kRefusal);
 }
 
@@ -309,6 +310,70 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
   return true;
 }
 
+
+// The first-order result references of the file (those of two entries),
+// read once per body rather than once per heading and record type.
+struct FirstOrderReference {
+  int ref = 0;
+  std::array<float, HdResultReference::kFirstOrderWords> words{};
+  int integer(int k) const { return hdInt(words[static_cast<std::size_t>(k - 1)]); }
+};
+
+std::vector<FirstOrderReference> firstOrderReferences() {
+  std::vector<FirstOrderReference> out;
+  int highest = 0;
+  if (hdCount(kHdResultReference, &highest) == 0) return out;
+  for (int r = 1; r <= highest; ++r) {
+    const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
+    if (!rec.found) continue;
+    if (rec.integer(HdResultReference::kOrder) != 1 || rec.integer(HdResultReference::kEntries) != 2) continue;
+    FirstOrderReference f;
+    f.ref = r;
+    for (int k = 1; k <= HdResultReference::kFirstOrderWords; ++k)
+      f.words[static_cast<std::size_t>(k - 1)] = rec.word(k);
+    out.push_back(f);
+  }
+  return out;
+}
+
+// RSWDRX over references read before.
+void scanReferences(const std::vector<FirstOrderReference>& all, std::string_view mode, int id, int& count,
+                    std::span<int> refs, std::span<float> values, int& status) {
+  count = 0;
+  status = 0;
+  const int code = mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
+  const int other = code == HdResultReference::kDirectionCode ? HdResultReference::kFrequencyCode
+                                                                : HdResultReference::kDirectionCode;
+  const int cap = std::min<int>({kRsMaxFrequencies, static_cast<int>(refs.size()), static_cast<int>(values.size())});
+  for (const FirstOrderReference& rec : all) {
+    const int e1 = HdResultReference::kFirstEntry;
+    const int e2 = e1 + HdResultReference::kFirstOrderEntryWords;
+    int mine = 0;
+    int theirs = 0;
+    if (rec.integer(e1) == code) {
+      mine = e1;
+      theirs = e2;
+    } else if (rec.integer(e2) == code) {
+      mine = e2;
+      theirs = e1;
+    } else {
+      continue;
+    }
+    if (rec.integer(mine + 1) != id) continue;
+    if (rec.integer(theirs) != other) {
+      status = -1;
+      return;
+    }
+    if (count >= cap) {
+      status = 1;
+      return;
+    }
+    refs[static_cast<std::size_t>(count)] = rec.ref;
+    values[static_cast<std::size_t>(count)] = rec.words[static_cast<std::size_t>(theirs + 1)];
+    ++count;
+  }
+}
+
 }  // namespace
 
 void RSSRTV(std::span<const float> values, int count, std::span<int> index) {
@@ -367,46 +432,8 @@ void RSWDRL(std::string_view mode, int capacity, int& count, std::span<int> ids,
 }
 
 void RSWDRX(std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values, int& status) {
-  count = 0;
-  status = 0;
-  const int code = mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
-  const int other = code == HdResultReference::kDirectionCode ? HdResultReference::kFrequencyCode
-                                                                : HdResultReference::kDirectionCode;
-  const int cap = std::min<int>({kRsMaxFrequencies, static_cast<int>(refs.size()), static_cast<int>(values.size())});
-  int highest = 0;
-  if (hdCount(kHdResultReference, &highest) == 0) return;
-  for (int r = 1; r <= highest; ++r) {
-    const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
-    if (!rec.found) continue;
-    if (rec.integer(HdResultReference::kOrder) != 1 || rec.integer(HdResultReference::kEntries) != 2) continue;
-    const int e1 = HdResultReference::kFirstEntry;
-    const int e2 = e1 + HdResultReference::kFirstOrderEntryWords;
-    int mine = 0;
-    int theirs = 0;
-    if (rec.integer(e1) == code) {
-      mine = e1;
-      theirs = e2;
-    } else if (rec.integer(e2) == code) {
-      mine = e2;
-      theirs = e1;
-    } else {
-      continue;
-    }
-    if (rec.integer(mine + 1) != id) continue;
-    if (rec.integer(theirs) != other) {
-      status = -1;
-      return;
-    }
-    if (count >= cap) {
-      status = 1;
-      return;
-    }
-    refs[static_cast<std::size_t>(count)] = r;
-    values[static_cast<std::size_t>(count)] = rec.word(theirs + 2);
-    ++count;
-  }
+  scanReferences(firstOrderReferences(), mode, id, count, refs, values, status);
 }
-
 
 void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, std::span<const float> speeds,
             std::span<const int> conditions, float gravity, float density, float depth, int& status) {
@@ -502,6 +529,7 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
   const bool oldPanels = hdCount(kHdPanelPressureOld) > 0;
   std::array<int, kRsMaxFrequencies> refs{};
   std::array<float, kRsMaxFrequencies> freqs{};
+  const std::vector<FirstOrderReference> references = firstOrderReferences();
   for (const ComponentType& t : kTypes) {
     if (t.record == kHdSectionalForce) {
       if (!sections) continue;
@@ -513,7 +541,7 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
       b.froude = speeds[static_cast<std::size_t>(m)] / std::sqrt(gravity * cleng);
       for (int h = 0; h < nhead; ++h) {
         int nrefs = 0;
-        RSWDRX("HEAD", ids[static_cast<std::size_t>(h)], nrefs, refs, freqs, st);
+        scanReferences(references, "HEAD", ids[static_cast<std::size_t>(h)], nrefs, refs, freqs, st);
         if (st == 1) {
           limitMessage("Too many frequencies for one wave direction in the Results Interface File.",
                        kRsMaxFrequencies);

@@ -314,8 +314,8 @@ TEST_F(PcReadTest, ScatterDiagramProbabilities) {
   EXPECT_FLOAT_EQ(par[0], 3.0f);  // distinct Hs
   EXPECT_FLOAT_EQ(par[1], 3.0f);  // distinct Tz
   EXPECT_FLOAT_EQ(par[2], 0.99f);
-  EXPECT_EQ(names("FUN.NAM", 1).end() != std::find(names("FUN.NAM", 1).begin(), names("FUN.NAM", 1).end(), "PDPM1"),
-            true);
+  const std::vector<std::string> functions = names("FUN.NAM", 1);
+  EXPECT_NE(std::find(functions.begin(), functions.end(), "PDPM1"), functions.end());
 
   // The same file again: every diagram exists already and is skipped.
   RSSETD(2, status);
@@ -443,7 +443,7 @@ TEST_F(PcReadTest, AFailureInTheSecondBodyUndoesTheWholeRead) {
   const std::string before = modelDump();
   EXPECT_EQ(fileRead("G1", "UIF Formatted"), kPcReadRefused);
   const std::string shown = messages();
-  EXPECT_NE(shown.find("exceeds the limit of    360"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("exceeds the limit of   360"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Transferring data for body BUOY"), std::string::npos) << shown;
   EXPECT_EQ(modelDump(), before);
 }
@@ -470,6 +470,142 @@ TEST_F(PcReadTest, OpeningFailures) {
   }
   EXPECT_EQ(callback(PCREAD, "Fil+Rea+Xyz"), kPcReadRefused);
   EXPECT_NE(messages().find("Callback to S/R PCREAD is illegal. Action code:"), std::string::npos);
+}
+
+// A body whose file holds every kind of first-order result, and a second
+// condition at a forward speed.
+HdFixture allKindsFile() {
+  HdFixture f;
+  f.push_back(rec("WGLOBDEF", {10.0, 1000.0, 0, 0}));
+  int matrixRef = 1;
+  addBody(f, 1, 1, 0.0, 1, matrixRef, {0.0}, 100.0);
+  f.push_back(rec("WBODCON", {2, 1, 1, 1, 1, 5.0}));
+  for (int r = 1; r <= 3; ++r) {
+    std::vector<double> motion{2, double(r), 0};
+    for (int c = 1; c <= 6; ++c) motion.push_back(-reValue(1, c, r));
+    f.push_back(rec("W1MOTION", motion));
+  }
+  f.push_back(rec("WSECTION", {1, 1, 0, 17}));
+  f.push_back(rec("WFKPOINT", {1, 1.0, 2.0, 0.0}));
+  f.push_back(rec("WFKPOINT", {2, 1.0, 2.0, -5.0}));
+  // Records of one heading in descending frequency.
+  for (int r = 3; r >= 1; --r) {
+    std::vector<double> sf{1, 1, double(r), 1};
+    for (int c = 1; c <= 6; ++c) {
+      sf.push_back(reValue(6, c, r));
+      sf.push_back(imValue(6, c, r));
+    }
+    f.push_back(rec("W1SFORCE", sf));
+    for (int k = 1; k <= 2; ++k) {
+      std::vector<double> fk{double(r), double(k), 1};
+      for (int c = 1; c <= 4; ++c) {
+        fk.push_back(reValue(7, c, r) * 10000.0);
+        fk.push_back(imValue(7, c, r) * 10000.0);
+      }
+      f.push_back(rec("WFLUIDKN", fk));
+    }
+    f.push_back(rec("WGRESPON", {1, 1, double(r), 0, 12, 4, 1, 3, reValue(8, 1, r)}));
+    f.push_back(rec("W1PANPRE", {1, double(r), 1, 0, 1, reValue(9, 1, r), imValue(9, 1, r), 42, 2}));
+    f.push_back(rec("W2MDRIFT", {1, double(r), reValue(3, 1, r), 0, 0, 0, 0, reValue(3, 6, r)}));
+  }
+  return f;
+}
+
+TEST_F(PcReadTest, EveryKindOfFirstOrderResult) {
+  writeUif("G1.UIF", allKindsFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  struct Case {
+    const char* name;
+    int type;         // the value family written
+    int component;
+    double scale;     // of the values written
+    bool complex;
+    const char* text;  // first description line
+  };
+  const std::vector<Case> cases{
+      {"SECL171", 6, 1, 1.0, true, "Sectional force in section  17"},
+      {"SECL176", 6, 6, 1.0, true, "Sectional moment in section 17"},
+      {"PRES1", 7, 1, 10000.0, true, "Pressure calculated in point   FKPT1"},
+      {"PVEL23", 7, 4, 10000.0, true, "Particle velocity in point     FKPT2"},
+      {"GRES1", 8, 1, 1.0, false, "SIGXX_Element_12_StrPt_3"},
+      {"PS2P42", 9, 1, 1.0, true, "Pressure on panel 42 on symmetry part 2"},
+      {"DRIFT1", 3, 1, 1.0, false, "Second order mean drift force in x-direction"},
+      {"DRIFT6", 3, 6, 1.0, false, "Second order mean drift moment about z-axis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<float, 201> fr{}, re{}, im{};
+    int nfr = 0, status = 0;
+    RSTRDG(c.name, 0.0f, 0.0f, nfr, fr, re, im, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(nfr, 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(fr[std::size_t(k)], 0.5f * float(k + 1));  // stored ascending
+      EXPECT_FLOAT_EQ(re[std::size_t(k)], float(c.scale * reValue(c.type, c.component, k + 1)));
+      EXPECT_FLOAT_EQ(im[std::size_t(k)], c.complex ? float(c.scale * imValue(c.type, c.component, k + 1)) : 0.0f);
+    }
+    FixedText<16> type;
+    std::array<char, 216> text{};
+    int cpx = 0;
+    float depth = 0.0f;
+    RSTRCA("GET", c.name, type.span(), RkTexts{FText(text), 72}, cpx, depth, status);
+    EXPECT_EQ(std::string(ftTrimmed(std::string_view(text.data(), 72))), c.text);
+  }
+  // The elevation where the point lies on the surface: pressure / (rho g).
+  std::array<float, 201> fr{}, re{}, im{};
+  int nfr = 0, status = 0;
+  RSTRDG("ELEV1", 0.0f, 0.0f, nfr, fr, re, im, status);
+  ASSERT_EQ(nfr, 3);
+  EXPECT_FLOAT_EQ(re[0], float(reValue(7, 1, 1) * 10000.0 / 10000.0));
+  EXPECT_FLOAT_EQ(im[2], float(imValue(7, 1, 3) * 10000.0 / 10000.0));
+  // None below it.
+  const std::vector<std::string> trc = names("TRC.NAM", 2);
+  EXPECT_EQ(std::count(trc.begin(), trc.end(), "ELEV1"), 1);
+  EXPECT_EQ(std::count(trc.begin(), trc.end(), "ELEV2"), 0);
+  std::vector<std::string> spp = names("SPP.NAM", 1);
+  std::sort(spp.begin(), spp.end());
+  EXPECT_EQ(spp, (std::vector<std::string>{"FKPT1", "FKPT2"}));
+
+  // Two conditions: FORWARD SPEED 2, the second at Fn = 5 / sqrt(10 * 100).
+  EXPECT_EQ(intArray("FORWARD SPEED")[1], 2);
+  std::array<float, 360> dirs{};
+  std::array<float, 10> fns{};
+  int nd = 0, nf = 0;
+  RSTRDF("SURGE", nd, dirs, nf, fns, status);
+  ASSERT_EQ(nf, 2);
+  EXPECT_FLOAT_EQ(fns[1], 0.158113883f);
+  RSTRDG("SURGE", 0.0f, 0.158113883f, nfr, fr, re, im, status);
+  ASSERT_EQ(nfr, 3);
+  EXPECT_FLOAT_EQ(re[1], float(-reValue(1, 1, 2)));
+}
+
+TEST_F(PcReadTest, HeadingLimitIsTheFullList) {
+  for (int n : {360, 361}) {
+    SCOPED_TRACE(n);
+    endRun();
+    for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
+    rifReset();
+    rstrcReset();
+    rsmacReset();
+    rsfwdReset();
+    ASSERT_EQ(start("T1", "New"), -1);
+    messages();
+    HdFixture f;
+    f.push_back(rec("WBODCON", {1, 1, 1, 1, 1, 0}));
+    for (int h = 1; h <= n; ++h) f.push_back(firstOrderRef(h, h, (h - 1) * kPi / 180.5, 1, 0.5));
+    writeUif("G1.UIF", f);
+    const int status = fileRead("G1", "UIF Formatted");
+    if (n == 360) {
+      EXPECT_EQ(status, kPcReadDone) << messages();
+      EXPECT_EQ(rows("FWD.DIR", 1), 360);
+    } else {
+      EXPECT_EQ(status, kPcReadRefused);
+      const std::string shown = messages();
+      EXPECT_NE(shown.find("The limit is   360"), std::string::npos) << shown;
+      EXPECT_EQ(rows("FWD.DIR", 1), 0);
+      EXPECT_EQ(names("SUP.NAM", 1), std::vector<std::string>{"COMMON"});
+    }
+  }
 }
 
 TEST_F(PcReadTest, UpdateFillsTheDialog) {
