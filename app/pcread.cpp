@@ -279,6 +279,24 @@ bool tooManyDataSets() {
   return false;
 }
 
+// Scatter diagrams larger than a diagram may hold refuse the file before
+// anything is written.
+bool scatterFits() {
+  for (int s = 1;; ++s) {
+    const HdRecord first = hdRead(kHdScatter, std::array<int, 2>{s, 1});
+    if (!first.found) return true;
+    if (first.integer(HdScatter::kCells) > kScatterMaxCells) {
+      MSGPUT("Scatter diagram number $$$$$ of the Results Interface File has too many cells.");
+      MSGPTI(s);
+      MSGPUT("The limit is $$$$$");
+      MSGPTI(kScatterMaxCells);
+      MSGPUT(kTerminated);
+      MSGUSE(kRefusal);
+      return false;
+    }
+  }
+}
+
 // The checks that refuse a file before anything is written.
 bool acceptable(std::vector<FileBody>& bodies, int& supRows) {
   int multiple = 0;
@@ -359,6 +377,11 @@ void pcReadOpenFile(int& status) {
   RSGETD(current);
 
   std::vector<FileBody> bodies;
+  if (!scatterFits()) {
+    closeFile();
+    status = kPcReadRefused;
+    return;
+  }
   if (hdCount(kHdBodyCondition) > 0) {
     int supRows = 0;
     setDirectory(kCommonDirectory);

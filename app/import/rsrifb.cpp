@@ -506,7 +506,11 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
     status = kRifbFailed;
     return;
   }
-  if (st != 0) return;
+  if (st != 0) {
+    // The toolkit has reported the record it could not read.
+    status = kRifbFailed;
+    return;
+  }
   std::array<int, kRsMaxDirections> order{};
   RSSRTV(headingValues, nhead, order);
   std::vector<float> degrees(static_cast<std::size_t>(nhead));

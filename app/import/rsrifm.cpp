@@ -9,6 +9,7 @@
 #include "app/rsmac.h"
 #include "app/rswork.h"
 #include "database/rkfld.h"
+#include "foundation/messag.h"
 
 namespace liskavor {
 
@@ -121,10 +122,20 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
   int rows = kDim, cols = kDim;
   RSMATG(qualifier, "VISCOUS", 0.0f, rows, cols, vis, status);
   if (status != 0) return;
-  std::array<float, kRsMaxFrequencies> freqs{};
-  int nfrq = kRsMaxFrequencies;
+  // One more than a matrix may hold, so that a longer list is seen.
+  std::array<float, kRsMaxFrequencies + 1> freqs{};
+  int nfrq = kRsMaxFrequencies + 1;
   RSMATE(qualifier, "POTENTIA", nfrq, freqs, status);
   if (status != 0) return;
+  if (nfrq > kRsMaxFrequencies) {
+    MSGPUT("Too many frequencies of the potential damping matrix.");
+    MSGPUT("The limit is $$$$$");
+    MSGPTI(kRsMaxFrequencies);
+    MSGPUT("The FILE READ command is terminated");
+    MSGUSE(2);
+    status = -1;
+    return;
+  }
   for (int f = 0; f < nfrq; ++f) {
     std::array<float, HdMatrix::kTerms> pot{};
     rows = kDim;

@@ -35,6 +35,7 @@ struct HdFixtureRecord {
   int ref = 0;
   std::string name;
   std::string line;
+  std::vector<std::string> lines;  // DATE and TEXT records
 };
 using HdFixture = std::vector<HdFixtureRecord>;
 
@@ -45,6 +46,13 @@ inline HdFixtureRecord rec(std::string type, std::vector<double> rest) {
   HdFixtureRecord r;
   r.type = std::move(type);
   r.words = std::move(rest);
+  return r;
+}
+inline HdFixtureRecord linesRec(std::string type, std::vector<std::string> lines) {
+  HdFixtureRecord r;
+  r.type = std::move(type);
+  r.text = true;
+  r.lines = std::move(lines);
   return r;
 }
 inline HdFixtureRecord textRec(std::string type, int ref, std::string name, std::string line) {
@@ -160,6 +168,13 @@ inline std::string field(double v) {
 inline void writeUif(const std::string& path, const HdFixture& f) {
   std::ofstream out(path);
   for (const HdFixtureRecord& r : f) {
+    if (r.text && !r.lines.empty()) {
+      std::string name8 = r.type;
+      name8.resize(8, ' ');
+      out << name8 << field(1) << field(0) << field(double(r.lines.size())) << field(72) << "\n";
+      for (const std::string& l : r.lines) out << l << "\n";
+      continue;
+    }
     if (r.text) {
       std::string name8 = r.type;
       name8.resize(8, ' ');

@@ -409,7 +409,10 @@ TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
   clash.push_back(textRec("TDBODNAM", 1, "body1", "same name"));
   HdFixture conditions;
   for (int c = 1; c <= 11; ++c) conditions.push_back(rec("WBODCON", {double(c), 1, 1, 1, 1, c * 0.5}));
+  HdFixture cells = oneBodyFile();
+  cells.push_back(rec("WSCATTER", {3, 1, 0, 2, 626, 3, 0, 1, 4, 3}));
   const std::vector<Case> cases{
+      {"a scatter diagram of 626 cells", cells, {"has too many cells.", "The limit is   625"}},
       {"two bodies into a model with one",
        twoBodyFile(),
        {"It is not allowed to store a multiple body solution",
@@ -606,6 +609,101 @@ TEST_F(PcReadTest, HeadingLimitIsTheFullList) {
       EXPECT_EQ(names("SUP.NAM", 1), std::vector<std::string>{"COMMON"});
     }
   }
+}
+
+TEST_F(PcReadTest, DateAndTextLinesOfTheBodyRow) {
+  HdFixture f = oneBodyFile();
+  f.push_back(linesRec("DATE", {"13-DEC-2026"}));
+  std::vector<std::string> text;
+  for (int k = 1; k <= 6; ++k) text.push_back("Text line " + std::to_string(k));
+  f.push_back(linesRec("TEXT", text));
+  writeUif("G1.UIF", f);
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  int status = 0;
+  int idtab = 0, fnam = 0, fdat = 0, ftex = 0, fpar = 0, kind = 0;
+  RKIDFN("BOD.NAM", idtab, fnam, kind, status);
+  RKIDFN("BOD.DAT", idtab, fdat, kind, status);
+  RKIDFN("BOD.TEX", idtab, ftex, kind, status);
+  RKIDFN("BOD.PAR", idtab, fpar, kind, status);
+  int position = 0, iarec = JNOADR;
+  RKKEYC(idtab, fnam, "BODY1", position, iarec);
+  ASSERT_NE(iarec, JNOADR);
+  std::array<char, 720> lines{};
+  int nval = 0, nchr = 72;
+  RKCA1(JGET, idtab, iarec, fdat, RkTexts{FText(lines), 72}, 10, nval, nchr);
+  EXPECT_EQ(std::string(ftTrimmed(std::string_view(lines.data(), 72))), "13-DEC-2026");
+  lines.fill(' ');
+  RKCA1(JGET, idtab, iarec, ftex, RkTexts{FText(lines), 72}, 10, nval, nchr);
+  // The first four of six lines.
+  EXPECT_EQ(std::string(ftTrimmed(std::string_view(lines.data() + 3 * 72, 72))), "Text line 4");
+  EXPECT_NE(std::string_view(lines.data() + 4 * 72, 11), "Text line 5");
+  std::array<float, 31> par{};
+  int npar = 0;
+  RKRA1(JGET, idtab, iarec, fpar, par, 31, npar);
+  ASSERT_EQ(npar, 31);
+  EXPECT_FLOAT_EQ(par[0], 1.0f);    // body number
+  EXPECT_FLOAT_EQ(par[1], 100.0f);  // CLENG
+  EXPECT_FLOAT_EQ(par[2], 5.0e6f);  // BMASS
+  EXPECT_FLOAT_EQ(par[30], 30.0f);  // T44
+}
+
+TEST_F(PcReadTest, DirectionalDiagramIsAssignedModulo360) {
+  // The structure's heading turns the diagram at 90 degrees (global) to
+  // 90 - 450 = -360, that is 0 degrees relative to the structure.
+  RACHRC("STRUCT ORIENT", 450.0f);
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  FixedText<72> t;
+  FixedText<8> sta;
+  float p = 0.0f;
+  int status = 0;
+  RSFWDA("GET", 0.0f, t.span(), p, sta.span(), status);
+  EXPECT_EQ(sta.str(), "SCAT2");
+  RSFWDA("GET", 90.0f, t.span(), p, sta.span(), status);
+  EXPECT_EQ(sta.str(), "NONE");
+}
+
+TEST_F(PcReadTest, ADiagramOfTheFullSizeRunsOnAcrossParts) {
+  // 625 cells (Hs, Tz, probability) given in parts of 100, 300 and 225.
+  HdFixture f;
+  int cell = 0;
+  int part = 1;
+  for (int n : {100, 300, 225}) {
+    std::vector<double> v{1, double(part++), 0, 1, 625, 3, 0};
+    for (int k = 0; k < n; ++k, ++cell) {
+      v.push_back(1.0 + cell % 25);
+      v.push_back(2.0 + cell / 25);
+      v.push_back(1.0 / 625.0);
+    }
+    f.push_back(rec("WSCATTER", v));
+  }
+  writeUif("G1.UIF", f);
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  int status = 0;
+  RSSETD(1, status);
+  int idtab = 0, fnam = 0, fhs = 0, ftz = 0, fpar = 0, kind = 0;
+  RKIDFN("WST.NAM", idtab, fnam, kind, status);
+  RKIDFN("WST.HSI", idtab, fhs, kind, status);
+  RKIDFN("WST.TZI", idtab, ftz, kind, status);
+  RKIDFN("WST.PAR", idtab, fpar, kind, status);
+  int position = 0, iarec = JNOADR;
+  RKKEYC(idtab, fnam, "SCAT1", position, iarec);
+  ASSERT_NE(iarec, JNOADR);
+  std::vector<float> hs(700), tz(700);
+  int n = 700;
+  DEDYAR(JGET, idtab, iarec, fhs, 1, n, hs);
+  ASSERT_EQ(n, 625);
+  n = 700;
+  DEDYAR(JGET, idtab, iarec, ftz, 1, n, tz);
+  EXPECT_FLOAT_EQ(hs[624], 25.0f);
+  EXPECT_FLOAT_EQ(tz[624], 26.0f);
+  EXPECT_FLOAT_EQ(tz[100], 6.0f);  // the first cell of part 2
+  std::array<float, 3> par{};
+  int npar = 3;
+  RKRA1(JGET, idtab, iarec, fpar, par, 3, npar);
+  EXPECT_FLOAT_EQ(par[0], 25.0f);
+  EXPECT_FLOAT_EQ(par[1], 25.0f);
+  EXPECT_NEAR(par[2], 1.0f, 1e-5f);
 }
 
 TEST_F(PcReadTest, UpdateFillsTheDialog) {
