@@ -38,6 +38,21 @@ int hdCount(std::string_view type, int* highest) {
   return nrec;
 }
 
+bool hdReferenceValue(int ref, int code, float& value) {
+  const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{ref});
+  if (!rec.found) return false;
+  const int m = rec.integer(HdResultReference::kEntries);
+  for (int e = 0; e < m; ++e) {
+    const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
+    if (w + 2 > rec.nw) break;
+    if (rec.integer(w) == code) {
+      value = rec.word(w + 2);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool hdText(std::string_view type, int ref, std::string& name, std::string& line) {
   std::array<int, 1> refs{ref};
   std::array<char, kNameLength> tname{};

@@ -26,6 +26,11 @@ HdRecord hdRead(std::string_view type, std::span<const int> refs);
 // (0 and 0 when the file has no such group).
 int hdCount(std::string_view type, int* highest = nullptr);
 
+// The value of the first entry of CODE (direction 1, frequency 2) of the
+// first-order result reference REF; false when the reference cannot be
+// read or has no such entry.
+bool hdReferenceValue(int ref, int code, float& value);
+
 // The name line and first text line of a text record of one reference
 // number; false when there is none.
 bool hdText(std::string_view type, int ref, std::string& name, std::string& line);

@@ -13,6 +13,7 @@
 #include "database/rkfld.h"
 #include "database/rkid.h"
 #include "database/rkkey.h"
+#include "environment/moscat.h"
 #include "foundation/messag.h"
 
 namespace liskavor {
@@ -21,19 +22,9 @@ namespace {
 
 constexpr int kInformation = 0;
 constexpr int kRefusal = 2;
-constexpr float kClassTolerance = 0.001f;
 constexpr float kRadToDeg = 45.0f / 0.7853982f;
 constexpr int kColumns = 3;
 
-int distinctValues(const std::vector<float>& values) {
-  std::vector<float> seen;
-  for (float v : values) {
-    bool known = false;
-    for (float s : seen) known = known || std::fabs(s - v) <= kClassTolerance;
-    if (!known) seen.push_back(v);
-  }
-  return static_cast<int>(seen.size());
-}
 
 struct Ids {
   int wst = -1;
@@ -76,7 +67,7 @@ void storeRow(const Ids& ids, const FixedText<8>& name, const FixedText<72>& tex
   RKCV1(JPUT, ids.wst, iarec, ids.w[0], key.span(), nName);
   RKCV1(JPUT, ids.wst, iarec, ids.w[1], txt.span(), nText);
   RKCV1(JPUT, ids.wst, iarec, ids.w[2], type.span(), nType);
-  std::array<float, 3> par{static_cast<float>(distinctValues(hs)), static_cast<float>(distinctValues(tz)), total};
+  std::array<float, 3> par{static_cast<float>(moDistinctValues(hs)), static_cast<float>(moDistinctValues(tz)), total};
   int nPar = 3;
   RKRA1(JPUT, ids.wst, iarec, ids.w[3], par, 3, nPar);
   int count = n;
@@ -111,21 +102,6 @@ void storeShape(const Ids& ids) {
   RKCV1(JPUT, ids.fun, iarec, ids.f[2], type.span(), nType);
 }
 
-// The direction (degrees) of a first-order result reference's code-1 entry.
-bool directionOf(int ref, float& degrees) {
-  const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{ref});
-  if (!rec.found) return false;
-  const int m = rec.integer(HdResultReference::kEntries);
-  for (int e = 0; e < m; ++e) {
-    const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
-    if (w + 2 > rec.nw) break;
-    if (rec.integer(w) == HdResultReference::kDirectionCode) {
-      degrees = rec.word(w + 2) * kRadToDeg;
-      return true;
-    }
-  }
-  return false;
-}
 
 // Writes the diagram's name into the wave-direction row of DEGREES
 // relative to the structure, taken modulo 360 degrees.
@@ -158,7 +134,10 @@ void MORDSC(int& status) {
     const int ncols = first.integer(HdScatter::kColumns);
     float degrees = 0.0f;
     bool directional = false;
-    if (dirRef > 0) directional = directionOf(dirRef, degrees);
+    if (dirRef > 0 && hdReferenceValue(dirRef, HdResultReference::kDirectionCode, degrees)) {
+      directional = true;
+      degrees *= kRadToDeg;
+    }
 
     FixedText<8> name;
     FixedText<72> text;

@@ -55,22 +55,6 @@ void putRow(const std::string& qualifier, std::string_view kind, std::string_vie
   RSMACG("PUT", qualifier, kind, RkTexts{FText(text.data(), text.size()), kLine}, npar, par, status);
 }
 
-// The frequency of a first-order result reference (its code-2 entry);
-// false when the reference cannot be read.
-bool frequencyOf(int ref, float& frequency) {
-  const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{ref});
-  if (!rec.found) return false;
-  const int m = rec.integer(HdResultReference::kEntries);
-  for (int e = 0; e < m; ++e) {
-    const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
-    if (w + 2 > rec.nw) break;
-    if (rec.integer(w) == HdResultReference::kFrequencyCode) {
-      frequency = rec.word(w + 2);
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -100,7 +84,7 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
     const MatrixKind* kind = kindOf(rec.integer(HdMatrix::kKind));
     if (kind == nullptr) continue;
     float frequency = 0.0f;
-    if (kind->frequencyDependent && !frequencyOf(rec.integer(HdMatrix::kResultReference), frequency)) continue;
+    if (kind->frequencyDependent && !hdReferenceValue(rec.integer(HdMatrix::kResultReference), HdResultReference::kFrequencyCode, frequency)) continue;
     bool& made = kind->code == kHdMatrixAddedMass ? addedMassMade : potentialMade;
     if (!kind->frequencyDependent || !made) {
       putRow(qualifier, kind->own, kind->text1, kind->text2, depth, kind->code == kHdMatrixBodyMass, status);
