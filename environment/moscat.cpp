@@ -39,16 +39,6 @@ std::vector<MoScatterCell> cellsOf(std::initializer_list<TzClass> classes) {
   return cells;
 }
 
-// Number of distinct values, two lying within the class tolerance being one.
-int distinctValues(const std::vector<float>& values) {
-  std::vector<float> seen;
-  for (float v : values) {
-    bool known = false;
-    for (float s : seen) known = known || std::fabs(s - v) <= kClassTolerance;
-    if (!known) seen.push_back(v);
-  }
-  return static_cast<int>(seen.size());
-}
 
 void findFields() {
   if (gScat.wstTab > 0 && gScat.cache.current()) return;
@@ -87,7 +77,7 @@ void storeScatter(const MoScatter& d, float total) {
   RKCV1(JPUT, gScat.wstTab, iarec, f[0], name.span(), nName);
   RKCV1(JPUT, gScat.wstTab, iarec, f[1], text.span(), nText);
   RKCV1(JPUT, gScat.wstTab, iarec, f[2], type.span(), nType);
-  std::array<float, 3> par{static_cast<float>(distinctValues(hs)), static_cast<float>(distinctValues(tz)), total};
+  std::array<float, 3> par{static_cast<float>(moDistinctValues(hs)), static_cast<float>(moDistinctValues(tz)), total};
   int nPar = 3;
   RKRA1(JPUT, gScat.wstTab, iarec, f[3], par, 3, nPar);
   int count = n;
@@ -128,6 +118,16 @@ void storeShape() {
 }
 
 }  // namespace
+
+int moDistinctValues(const std::vector<float>& values) {
+  std::vector<float> seen;
+  for (float v : values) {
+    bool known = false;
+    for (float s : seen) known = known || std::fabs(s - v) <= kClassTolerance;
+    if (!known) seen.push_back(v);
+  }
+  return static_cast<int>(seen.size());
+}
 
 MoScatCom& moscatcom() { return gScat; }
 void moscatReset() { gScat = MoScatCom{}; }

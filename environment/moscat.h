@@ -33,6 +33,10 @@ struct MoScatter {
 // The two diagrams, in installation order.
 std::array<MoScatter, 2> moStandardScatters();
 
+// Number of distinct values of a scatter diagram's Hs or Tz column, two
+// values within 0.001 of each other being one class.
+int moDistinctValues(const std::vector<float>& values);
+
 struct MoScatCom {
   MoIdCache cache;
   int wstTab = -1;

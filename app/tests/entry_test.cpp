@@ -16,6 +16,7 @@
 
 #include "app/menu/menudesc.h"
 #include "app/pcinit.h"
+#include "app/pcread.h"
 #include "foundation/cmdline.h"
 #include "foundation/envlib.h"
 #include "foundation/invokr.h"
@@ -89,10 +90,11 @@ TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
-  // Command routines not built yet are not registered, so that their
-  // commands are refused by the registry.
-  for (const char* name : {"PCREAD"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  // Command routines not built yet (DISPLAY) are not registered, so that
+  // their commands are refused by the registry.
+  EXPECT_EQ(IvLookup("PCDISF"), nullptr);
   EXPECT_EQ(IvLookup("PCPRIF"), ivRoutine(&PCPRIF));
+  EXPECT_EQ(IvLookup("PCREAD"), ivRoutine(&PCREAD));
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);

@@ -232,6 +232,9 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"PRINT SPECIFIC-POINT", kAbandoned},
     {"PRINT SPEED-REDUCTION", kAbandoned},
     {"PRINT WORKABILITY-ANALYSIS", kAbandoned},
+    // The walk reads the dialog's default file, which a new model's folder
+    // does not hold: the read is refused with the file's name.
+    {"FILE READ", kExplained},
 };
 
 class MenuWalkTest : public ::testing::Test {
