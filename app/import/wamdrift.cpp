@@ -55,6 +55,11 @@ int readDrift(int unit, DriftLine& line, WamLimitCount& skipped) {
 void driftGroups(int unit, std::string_view cname, int npair, std::span<const WamPair> pairs, float dirtol,
                  float frqtol, int count, int nforce, std::string_view failure, int& status) {
   status = kWamOk;
+  if (wamReserve(cname, 2, 1, npair) < 0) {
+    wamTransferFailed(failure);
+    status = kWamFailed;
+    return;
+  }
   WamLimitCount skipped;
   const float dirTol = wamDirectionTolerance(dirtol);
   DriftLine line{};
@@ -164,6 +169,11 @@ void WAMMDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     sets[static_cast<std::size_t>(slot)].second[static_cast<std::size_t>(line.mode - 1)] =
         static_cast<float>(line.re * (wamTranslational(line.mode) ? factors[0] : factors[1]));
     bodies = std::max(bodies, wamBody(line.mode));
+  }
+  if (!sets.empty() && wamReserve(CNAME, 2, bodies, NPAIR) < 0) {
+    wamTransferFailed(kFailure);
+    status = kWamFailed;
+    return;
   }
   for (const auto& [pair, values] : sets) {
     for (int b = 1; b <= bodies; ++b) {

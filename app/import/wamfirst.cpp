@@ -147,6 +147,11 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
     set.values[static_cast<std::size_t>(2 * (mode - 1))] = static_cast<float>(re * factor);
     set.values[static_cast<std::size_t>(2 * (mode - 1) + 1)] = static_cast<float>(im * factor);
   }
+  if (!collector.sets().empty() && wamReserve(cname, 2, bodies, npair) < 0) {
+    wamTransferFailed(failure);
+    status = kWamFailed;
+    return;
+  }
   for (const PairValues& set : collector.sets()) {
     for (int b = 1; b <= bodies; ++b) {
       std::array<float, 16> record{16.0f, static_cast<float>(b), static_cast<float>(set.pair), 1.0f};
@@ -262,6 +267,11 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     sets[static_cast<std::size_t>(slot)].terms.push_back(
         {i, j, static_cast<float>(v[3] * mass[kind]), static_cast<float>(v[4] * damping[kind])});
     bodies = std::max({bodies, wamBody(i), wamBody(j)});
+  }
+  if (!sets.empty() && wamReserve(CNAME, 1, static_cast<int>(sets.size()) * bodies * bodies * 2) < 0) {
+    wamTransferFailed(kFailure);
+    status = kWamFailed;
+    return;
   }
   int running = 0;
   const int n = 6 * bodies;

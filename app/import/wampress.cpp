@@ -196,14 +196,10 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
                          static_cast<float>(v[5]), static_cast<float>(v[6])});
     }
   }
-  for (const char* name : {"WFLUIDKN", "WSURFACE"}) {
-    const std::array<int, 3> extents{0, 0, 0};
-    int ierr = 0;
-    PTAB73(name, extents, 2, ierr);
-    if (ierr < 0) {
-      failed();
-      return;
-    }
+  if (wamReserve(cname, 2, npair, static_cast<int>(highest[0])) < 0 ||
+      wamReserve("WFKPOINT", 1, static_cast<int>(highest[0])) < 0) {
+    failed();
+    return;
   }
   for (;;) {
     const int read = wamReadLine(unit, v, count);

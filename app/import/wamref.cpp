@@ -65,6 +65,7 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
   WamLimitCount skipped;
   // The listed pairs by frequency, for the test of a pair already listed.
   std::multimap<float, int> byFrequency;
+  int reserved = 0;
   double v[3];
   int count = 0;
   for (;;) {
@@ -112,6 +113,14 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       wamLimitMessage("direction-frequency pairs", static_cast<int>(PAIRS.size()), UNIT);
       status = kWamFailed;
       return;
+    }
+    if (NPAIR + 1 > reserved) {
+      reserved = std::min(2 * std::max(reserved, 64), static_cast<int>(PAIRS.size()));
+      if (wamReserve("WDRESREF", 1, reserved) < 0) {
+        establishFailed();
+        status = kWamFailed;
+        return;
+      }
     }
     PAIRS[static_cast<std::size_t>(NPAIR)] = {direction, frequency};
     byFrequency.emplace(frequency, NPAIR);

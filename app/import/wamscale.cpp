@@ -1,6 +1,7 @@
 // The scaling of WAMIT's non-dimensional values, angle conversion and the
 // line-by-line reading of WAMIT files.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -203,6 +204,13 @@ void wamLimitMessage(std::string_view what, int limit, int unit) {
   MSGAPT(0, ". It cannot be converted:");
   MSGPUT(wamFileName(unit));
   MSGUSE(2);
+}
+
+int wamReserve(std::string_view name, int nref, int first, int second, int third) {
+  const std::array<int, 3> extents{std::max(first, 1), std::max(second, 1), std::max(third, 1)};
+  int ierr = 0;
+  PTAB73(name, std::span<const int>(extents).first(static_cast<std::size_t>(std::clamp(nref, 1, 3))), nref, ierr);
+  return ierr;
 }
 
 void wamTransferFailed(std::string_view what) {

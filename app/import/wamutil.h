@@ -39,6 +39,11 @@ void wamLimitMessage(std::string_view what, int limit, int unit);
 // positive notices, or negative).
 int wamPut(std::string_view name, std::span<const float> record);
 
+// Makes the pointer table of NAME hold at least the extents given (first,
+// second, third reference), so that the records that follow do not extend
+// it one reference at a time. The status of PTAB73 (negative: failed).
+int wamReserve(std::string_view name, int nref, int first, int second = 0, int third = 0);
+
 // The reader's failure: "Error detected when transferring", WHAT (the
 // reader's quantity line) and "The operation has been aborted.".
 void wamTransferFailed(std::string_view what);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,6 +46,7 @@ class WamTest : public SessionTest {
   // options; returns the records it lists.
   static std::vector<WamExpected> writeSet(const std::string& dir, const std::string& name,
                                            const std::string& options = "") {
+    std::filesystem::remove_all(dir);
     const std::string command = std::string("python3 ") + LISKAVOR_TEST_DATA_DIR + "/data/wamit_set.py " + dir +
                                 " " + name + " " + options;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -38,6 +38,7 @@ p.add_argument("--nheadings", type=int, default=0, help="that many headings 0, 1
 p.add_argument("--modes", type=int, default=6)
 p.add_argument("--files", default="GDF,1,3,4,5p,6,fpt,8,9")
 p.add_argument("--limits", action="store_true", help=".1 begins with PER = -1 and PER = 0 lines")
+p.add_argument("--limit-lines", type=int, default=36, help="lines of each limit period")
 p.add_argument("--split", action="store_true", help="modes 4-6 of the first pair come after the second pair")
 p.add_argument("--gdf-ext", default=".GDF")
 p.add_argument("--rho", type=float, default=1025.0)
@@ -157,9 +158,9 @@ if "1" in files:
     with open(base + ".1", "w") as f:
         if a.limits:
             for per in (-1.0, 0.0):
-                for i in range(1, 7):
-                    for j in range(1, 7):
-                        f.write("%14.6E %5d %5d %14.6E\n" % (per, i, j, abar(i, j) * 3))
+                for k in range(a.limit_lines):
+                    i, j = k // 6 + 1, k % 6 + 1
+                    f.write("%14.6E %5d %5d %14.6E\n" % (per, i, j, abar(i, j) * 3))
         for per in periods:
             for i in range(1, a.modes + 1):
                 for j in range(1, a.modes + 1):
