@@ -126,4 +126,46 @@ namespace liskavor {
 // (record exists, nothing written) or negative.
 void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR);
 
+// ---------------------------------------------------------------------------
+// Reading and writing part of a record
+// ---------------------------------------------------------------------------
+//
+// Direct-access files (kind KAPLIN): the record of group CNAME with the
+// reference numbers IREF(1..NIREF) is addressed as by GRES73/PRES73 (NIREF
+// 0 or 1: IREF(1) is the reference, or the sequence number of a group
+// without references), and the part starts at word IPREC of the record
+// (1 = its count). The group's current position moves to that record.
+//
+// Sequential files (FORMATTED, UNFORMATTED): IREF, NIREF and IPREC address
+// nothing; the routines continue the record that the last GREC73 (GREM73)
+// or PRES73 (PREM73) cut with status 7304, in pieces as large as the
+// caller's array allows.
+
+// Reads words IPREC .. of the record into RECORD (at most NREC words).
+// NWR returns the words placed; on a sequential text record it is in and
+// out (the words of each line are added to it). IERR 0, 7304 (NREC words
+// returned; on sequential files NREC := the words placed and the rest is
+// left for the next call), 7305 (reference outside the table), 7306 (no
+// record), 7309 (no group), 7321 (two-reference table still temporary),
+// 7332 (IPREC beyond the record; NWR := its length) or negative.
+void GREM73(std::string_view CNAME, int& NWR, std::span<const int> IREF, int NIREF, int IPREC,
+            std::span<float> RECORD, int& NREC, int& IERR);
+
+// Writes RECORD(1..) at word IPREC of the record. Direct access: the record
+// must hold NWR words; a shorter one is lengthened (its values kept) and a
+// missing one created with NWR words (value 1 is then only what RECORD
+// writes there). At most NREC words are written (7304 when fewer than the
+// record's NWR - IPREC + 1). Sequential: writes the next NWR words of the
+// record the last write cut (7304 and NREC := the words written when
+// NWR > NREC). IERR 0, 7304, 7305 (table extended, written; or reference
+// outside the table, nothing written), 7306, 7309, 7332 or negative.
+//
+// A record written piece by piece on a direct-access file:
+//   PREM73(name, NW, IREF, NIREF, 1, first, n1, ierr);   // creates NW words
+//   PREM73(name, NW, IREF, NIREF, 1 + n1, next, n2, ierr);
+// Value 1 (normally NW) must be in the first piece. Every piece that ends
+// before the record does returns 7304: the words given were written.
+void PREM73(std::string_view CNAME, int NWR, std::span<const int> IREF, int NIREF, int IPREC,
+            std::span<const float> RECORD, int& NREC, int& IERR);
+
 }  // namespace liskavor

@@ -51,22 +51,49 @@ bool readEntry(const RifGroup& g, std::int64_t position, std::int64_t& value) {
   return true;
 }
 
+// Reads out.size() values of group g's precision from position `from` on,
+// eight-byte values rounded to four-byte reals through the conversion
+// array; false when the data handling system's flag is negative.
+bool readValues(const RifGroup& g, std::int64_t from, std::span<float> out) {
+  std::int64_t q = from;
+  const auto n = static_cast<std::int64_t>(out.size());
+  if (g.ntab() != 2) {
+    if (n > 0) MARS02(g.IFTAB, q, n, out);
+    return !rifKaplFailed();
+  }
+  std::array<double, kConversionSize> buffer{};
+  for (std::int64_t done = 0; done < n;) {
+    const std::int64_t m = std::min(kConversionSize, n - done);
+    MARD02(g.IFTAB, q, m, std::span(buffer.data(), static_cast<std::size_t>(m)));
+    if (rifKaplFailed()) return false;
+    for (std::int64_t i = 0; i < m; ++i)
+      rifToSingle(buffer[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(done + i)]);
+    done += m;
+  }
+  return true;
+}
+
+// The nearest integer of value 1 of the record at address A (its count).
+bool readCount(const RifGroup& g, std::int64_t A, std::int64_t& count) {
+  std::int64_t q = A;
+  if (g.ntab() == 2) {
+    std::array<double, 1> d{};
+    MARD02(g.IFTAB, q, 1, d);
+    count = rifNearest(d[0]);
+  } else {
+    std::array<float, 1> f{};
+    MARS02(g.IFTAB, q, 1, f);
+    count = rifNearest(f[0]);
+  }
+  return !rifKaplFailed();
+}
+
 // Reads the record at address A: NW from value 1, cut to NDIM (7304). The
 // status is 0, 7304, -7356 (value 1 not positive) or -7325 (not readable).
 int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int NDIM, int& NW, std::int64_t& first) {
   NW = 0;
   first = 0;
-  std::int64_t q = A;
-  if (g.ntab() == 2) {
-    std::array<double, 1> d{};
-    MARD02(g.IFTAB, q, 1, d);
-    first = rifNearest(d[0]);
-  } else {
-    std::array<float, 1> f{};
-    MARS02(g.IFTAB, q, 1, f);
-    first = rifNearest(f[0]);
-  }
-  if (rifKaplFailed()) return kRifReadDirectFailed;
+  if (!readCount(g, A, first)) return kRifReadDirectFailed;
   if (first <= 0) return kRifRecordDestroyed;
   int status = 0;
   std::int64_t n = first;
@@ -75,30 +102,16 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
     n = std::max<std::int64_t>(room, 0);
     status = kRifTruncated;
   }
-  q = A;
-  if (g.ntab() == 2) {
-    std::array<double, kConversionSize> buffer{};
-    for (std::int64_t done = 0; done < n;) {
-      const std::int64_t m = std::min(kConversionSize, n - done);
-      MARD02(g.IFTAB, q, m, std::span(buffer.data(), static_cast<std::size_t>(m)));
-      if (rifKaplFailed()) return kRifReadDirectFailed;
-      for (std::int64_t i = 0; i < m; ++i)
-        rifToSingle(buffer[static_cast<std::size_t>(i)], RECORD[static_cast<std::size_t>(done + i)]);
-      done += m;
-    }
-  } else if (n > 0) {
-    MARS02(g.IFTAB, q, n, RECORD.first(static_cast<std::size_t>(n)));
-    if (rifKaplFailed()) return kRifReadDirectFailed;
-  }
+  if (!readValues(g, A, RECORD.first(static_cast<std::size_t>(n)))) return kRifReadDirectFailed;
   NW = static_cast<int>(n);
   return status;
 }
 
 void destroyedLines(std::string_view name, std::int64_t pointer, std::int64_t nwg, std::int64_t nref,
-                    std::span<const std::int64_t> refs) {
+                    std::span<const std::int64_t> refs, int nrefDigits = 8) {
   rifPrint("     Record is empty or destroyed. IDGR:" + rifName8(name));
   rifPrint("     POINTER:" + rioEditInt(pointer, 12) + " NWG:" + rioEditInt(nwg, 8));
-  std::string line = "     NREF:" + rioEditInt(nref, 8) + " IREF:";
+  std::string line = "     NREF:" + rioEditInt(nref, nrefDigits) + " IREF:";
   for (std::int64_t r : refs) line += rioEditInt(r, 8);
   rifPrint(line);
 }
@@ -545,6 +558,150 @@ void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TN
   }
   if (nref == 1 && textLines == 0 && MAXL > 0 && !TEXT.empty()) ftBlank(TEXT[0]);
   if (dropped && ps() >= 2) rifPrint("     Data group longer than buffer.");
+}
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+namespace {
+
+// The reference numbers a partial access names: IREF(1) alone for NIREF 0
+// or 1, else IREF(1..NIREF) (at most 3; missing ones read as 0).
+std::array<std::int64_t, 3> partReferences(std::span<const int> IREF, int NIREF, std::int64_t& shown) {
+  std::array<std::int64_t, 3> ref{};
+  shown = std::clamp(NIREF, 1, 3);
+  for (std::size_t k = 0; k < 3 && k < IREF.size() && static_cast<std::int64_t>(k) < shown; ++k) ref[k] = IREF[k];
+  return ref;
+}
+
+std::string referencesText(const std::array<std::int64_t, 3>& ref, std::int64_t shown) {
+  std::string t;
+  for (std::int64_t k = 0; k < shown; ++k) t += rioEditInt(ref[static_cast<std::size_t>(k)], 8);
+  return t;
+}
+
+void directReadPart(const std::string& name, int& NWR, std::span<const int> IREF, int NIREF, int IPREC,
+                    std::span<float> RECORD, int& NREC, int& IERR) {
+  std::int64_t shown = 1;
+  const std::array<std::int64_t, 3> ref = partReferences(IREF, NIREF, shown);
+  const std::string refs = referencesText(ref, shown);
+  int IND = 0, nref = 0, irec = 0, status = 0;
+  FDGI73(name, IND, nref, irec, status);
+  if (ps() > 3) rifPrint("     GREM73, IDGR: " + name + refs);
+  if (IND == 0) {
+    IERR = kRifNoGroup;
+    if (ps() > 0) rifPrint("     Pointer table does not exist, IDGR: " + name);
+    return;
+  }
+  RifGroup& g = rifGroupAt(IND);
+  bool valid = false;
+  std::int64_t P = 0;
+  if (NIREF == 0 || NIREF == 1) {
+    valid = ref[0] > 0 && ref[0] <= g.NWTAB;
+    P = g.IPTAB + ref[0];
+  } else if (NIREF == 2) {
+    if (g.NWALL <= 0) {
+      IERR = kRifTemporaryTable;
+      if (ps() > 0) rifPrint("     Pointer table is temporary and not completed." + name);
+      return;
+    }
+    valid = ref[0] > 0 && ref[0] <= g.NWALL && ref[1] > 0 && ref[1] <= g.NWALL2;
+    P = g.IPTAB + (ref[0] - 1) * g.NWALL2 + ref[1];
+  } else if (NIREF == 3) {
+    valid = g.NWALL > 0 && ref[0] > 0 && ref[0] <= g.NWALL && ref[1] > 0 && ref[1] <= g.NWALL2 && ref[2] > 0 &&
+            ref[2] <= g.NWALL3;
+    P = g.IPTAB + ((ref[0] - 1) * g.NWALL2 + (ref[1] - 1)) * g.NWALL3 + ref[2];
+  }
+  if (!valid) {
+    IERR = kRifOutsideTable;
+    if (ps() > 0)
+      rifPrint("     Reference outside pointer table. IDGR: " + name + " NREF:" + rioEditInt(NIREF, 4) + " IREF:" + refs);
+    return;
+  }
+  g.IDSEQ = ref[0];
+  g.IDSEQ2 = ref[1];
+  g.IDSEQ3 = ref[2];
+  std::int64_t Q = 0;
+  if (!readEntry(g, P, Q)) {
+    rifKaplClear();
+    IERR = kRifReadTableFailed;
+    rifPrint("     Error reading from pointer table. IDGR: " + name);
+    rifErrorReturn("GREM73", IERR);
+    return;
+  }
+  if (Q <= 0) {
+    IERR = kRifNoRecord;
+    if (ps() > 0) rifPrint("     Record does not exist. IDGR: " + name + " NREF:" + rioEditInt(NIREF, 4) + " IREF:" + refs);
+    return;
+  }
+  std::int64_t NWG = 0;
+  if (!readCount(g, Q, NWG)) {
+    rifKaplClear();
+    IERR = kRifReadDirectFailed;
+    rifPrint("     Error reading from results file. IDGR: " + name + rioEditInt(IPREC, 8) + rioEditInt(NREC, 8));
+    rifErrorReturn("GREM73", IERR);
+    return;
+  }
+  const int nwg = static_cast<int>(std::clamp<std::int64_t>(NWG, -2147483647, 2147483647));
+  if (NWG <= 0) {
+    IERR = kRifRecordDestroyed;
+    NWR = nwg;
+    destroyedLines(name, Q, NWG, NIREF, std::span(ref).first(static_cast<std::size_t>(shown)), 4);
+    rifErrorReturn("GREM73", IERR);
+    return;
+  }
+  // A position before the record's first word is outside it as well.
+  if (IPREC > NWG || IPREC < 1) {
+    IERR = kRifPointerOutside;
+    NWR = nwg;
+    if (ps() > 0) rifPrint("     Pointer is outside record size. " + name + rioEditInt(ref[0], 8) + rioEditInt(IPREC, 8));
+    return;
+  }
+  std::int64_t n = NWG - IPREC + 1;
+  const std::int64_t room = std::clamp<std::int64_t>(NREC, 0, static_cast<std::int64_t>(RECORD.size()));
+  if (n > room) {
+    n = room;
+    IERR = kRifTruncated;
+  }
+  NWR = static_cast<int>(n);
+  if (!readValues(g, Q + IPREC - 1, RECORD.first(static_cast<std::size_t>(n)))) {
+    rifKaplClear();
+    IERR = kRifReadDirectFailed;
+    rifPrint("     Error reading from results file. IDGR: " + name + rioEditInt(IPREC, 8) + rioEditInt(NREC, 8));
+    rifErrorReturn("GREM73", IERR);
+    return;
+  }
+  if (ps() > 3) {
+    // Four values to a line, the first after the name.
+    std::string line = std::string(19, ' ') + name;
+    for (std::int64_t k = 0; k < n; ++k) {
+      if (k > 0 && k % 4 == 0) {
+        rifPrint(line);
+        line = std::string(27, ' ');
+      }
+      line += rioEditExp(RECORD[static_cast<std::size_t>(k)], 16, 8);
+    }
+    rifPrint(line);
+  }
+}
+
+}  // namespace
+
+void GREM73(std::string_view CNAME, int& NWR, std::span<const int> IREF, int NIREF, int IPREC,
+            std::span<float> RECORD, int& NREC, int& IERR) {
+  IERR = 0;
+  const std::string_view kind = rifInputKind();
+  const std::string name = rifName8(CNAME);
+  if (kind == kKindKaplin) {
+    NWR = 0;
+    return directReadPart(name, NWR, IREF, NIREF, IPREC, RECORD, NREC, IERR);
+  }
+  if (kind == kKindFormatted || kind == kKindUnformatted)
+    return rifReadRemainder(name, NWR, IPREC, RECORD, NREC, IERR);
+  IERR = kRifBadFileType;
+  rifPrint("     Impossible file type for operation. " + std::string(kind));
+  rifErrorReturn("GREM73", IERR);
 }
 
 }  // namespace liskavor

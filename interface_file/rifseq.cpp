@@ -49,11 +49,12 @@ struct Writer {
     }
     return ios == 0;
   }
-  void failed(int& IERR) {
+  void failed(int& IERR, std::string_view routine = "PRES73") {
     IERR = formatted ? kRifWriteFormattedFailed : kRifWriteUnformattedFailed;
     rifPrint(formatted ? "     Error writing to formatted results file." : "     Error writing to unformatted results file.");
     rifPrint("     Status" + rioEditInt(ios, 6));
-    rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rioEditInt(IERR, 6) + rioEditInt(0, 6));
+    if (routine == "PRES73") rifPrint(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + rioEditInt(IERR, 6) + rioEditInt(0, 6));
+    else rifErrorReturn(routine, IERR);
   }
 };
 
@@ -61,6 +62,20 @@ Writer writerOfOutput() {
   RifCom& r = rifcom();
   RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.outputSlot)];
   return Writer{slot, static_cast<int>(slot.number), slot.kind.trimmed() == kKindFormatted};
+}
+
+int ps() { return rifcom().printSwitch; }
+
+// The trace of a value record: a line with the record's first and last
+// word positions and its count, then its values four to a line after 8
+// blanks.
+void traceValues(const std::string& head, std::int64_t first, std::int64_t count, std::span<const double> values) {
+  rifPrint(head + rioEditInt(first, 8) + rioEditInt(first + count - 1, 8) + rioEditInt(count, 8));
+  for (std::size_t k = 0; k < values.size(); k += 4) {
+    std::string line(8, ' ');
+    for (std::size_t j = k; j < k + 4 && j < values.size(); ++j) line += rifFormatNumber(values[j], 16);
+    rifPrint(line);
+  }
 }
 
 // Cards of values `from` .. `to` (1-based, inclusive), four to a card, the
@@ -107,6 +122,7 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
   std::string name(CNAME.substr(0, std::min<std::size_t>(CNAME.size(), 8)));
   name.resize(8, ' ');
   w.slot.lastName = name;
+  w.slot.cardValues = {};
   const std::string trimmed(ftTrimmed(name));
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGI73(name, IND, NREF, IREC, status);
@@ -137,22 +153,21 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
     std::int64_t lines = 0, start = dateText ? 6 : 5;
     if (dateText) lines = std::max<std::int64_t>(rifNearest(at(4)), 0);
     else lines = std::max<std::int64_t>(rifNearest(at(3)) / 100, 0) + std::max<std::int64_t>(rifNearest(at(4)) / 100, 0);
+    // A cut notes the next line and the number of lines, for PREM73.
+    auto cut = [&](std::int64_t k) {
+      IERR = kRifTruncated;
+      NDIM = static_cast<int>(start - 1);
+      w.slot.cardValues[2] = static_cast<double>(k + 1);
+      w.slot.cardValues[3] = static_cast<double>(lines);
+    };
     for (std::int64_t k = 0; k < lines; ++k) {
-      if (start > n) {
-        IERR = kRifTruncated;
-        NDIM = static_cast<int>(start - 1);
-        return;
-      }
+      if (start > n) return cut(k);
       std::vector<std::int32_t> words(static_cast<std::size_t>(std::min<std::int64_t>(n - start + 1, 21)));
       std::memcpy(words.data(), &RECORD[static_cast<std::size_t>(start - 1)], words.size() * 4);
       std::string text(80, ' ');
       std::int64_t nchar = 0, nw = 0;
       TPAK73(FText(text.data(), text.size()), nchar, words, nw, 2);
-      if (nw < 2 || start + nw - 1 > n) {
-        IERR = kRifTruncated;
-        NDIM = static_cast<int>(start - 1);
-        return;
-      }
+      if (nw < 2 || start + nw - 1 > n) return cut(k);
       if (!w.text(dateText ? text.substr(0, 72) : text.substr(0, static_cast<std::size_t>(nchar)), !dateText))
         return w.failed(IERR);
       start += nw;
@@ -193,6 +208,82 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
     NDIM = static_cast<int>(n);
   }
   if (!cards(w, name, v, 2, n, !w.formatted)) return w.failed(IERR);
+}
+
+void rifWriteRemainder(std::string_view CNAME, int NWR, std::span<const float> RECORD, int& NREC, int& IERR) {
+  Writer w = writerOfOutput();
+  const std::string name(CNAME);
+  const std::string trimmed(ftTrimmed(name));
+  if (!w.formatted && trimmed == "IRECSIZE") return;
+  int IND = 0, NREF = 0, IREC = 4, status = 0;
+  const bool dateText = trimmed == "DATE" || trimmed == "TEXT";
+  if (!dateText) FDGI73(name, IND, NREF, IREC, status);
+  const std::int64_t limit = std::clamp<std::int64_t>(NREC, 0, static_cast<std::int64_t>(RECORD.size()));
+
+  if (IREC == 4) {
+    // Lines from the look-ahead value 3 to value 4, each unpacked from
+    // RECORD as 72 characters.
+    const std::int64_t lines = std::clamp<std::int64_t>(rifNearest(w.slot.cardValues[3]), 0, 2147483647);
+    std::int64_t next = std::max<std::int64_t>(rifNearest(w.slot.cardValues[2]), 1);
+    std::int64_t used = 0;
+    bool cut = false;
+    for (; next <= lines; ++next) {
+      std::int64_t nchar = 0, nw = 0;
+      std::string text(80, ' ');
+      if (used < limit) {
+        std::vector<std::int32_t> words(static_cast<std::size_t>(std::min<std::int64_t>(limit - used, 21)));
+        std::memcpy(words.data(), &RECORD[static_cast<std::size_t>(used)], words.size() * 4);
+        TPAK73(FText(text.data(), text.size()), nchar, words, nw, 2);
+      }
+      if (nw < 2 || used + nw > limit) {
+        cut = true;
+        break;
+      }
+      text.resize(72);
+      if (!w.text(text, !dateText)) return w.failed(IERR, "PREM73");
+      if (ps() > 2) rifPrint(std::string(8, ' ') + text);
+      used += nw;
+    }
+    if (cut) {
+      IERR = kRifTruncated;
+      NREC = static_cast<int>(used);
+      w.slot.cardValues[2] = static_cast<double>(next);
+    } else {
+      w.slot.cardValues[2] = w.slot.cardValues[3] = 0.0;
+    }
+    return;
+  }
+
+  if (!w.formatted && IREC != 0 && IREC != 1) {
+    IERR = kRifUiuBadKind;
+    rifPrint("     Impossible data group type. IDGR: " + name);
+    rifErrorReturn("PREM73", IERR);
+    return;
+  }
+  std::int64_t n = std::max(NWR, 0);
+  const std::int64_t K = std::max<std::int64_t>(w.slot.recordSize, 1);
+  if (n > NREC) {
+    // Only whole cards (whole value records) of what the array provides.
+    n = w.formatted ? std::max(NREC, 0) / 4 * 4 : std::max(NREC, 0) / K * K;
+    IERR = kRifTruncated;
+    NREC = static_cast<int>(n);
+  }
+  n = std::min(n, static_cast<std::int64_t>(RECORD.size()));
+  const std::vector<double> v(RECORD.begin(), RECORD.begin() + n);
+  if (w.formatted) {
+    for (std::int64_t k = 0; k < n; k += 4) {
+      const auto m = static_cast<std::size_t>(std::min<std::int64_t>(4, n - k));
+      if (!w.card("", std::span(v).subspan(static_cast<std::size_t>(k), m))) return w.failed(IERR, "PREM73");
+    }
+    return;
+  }
+  w.slot.lastName = FixedText<8>{};
+  for (std::int64_t k = 0; k < n; k += K) {
+    const std::int64_t m = std::min(K, n - k);
+    const auto values = std::span(v).subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(m));
+    if (!w.values(values)) return w.failed(IERR, "PREM73");
+    if (ps() > 1) traceValues("     PREM73, IDGR: " + name, k + 1, m, values);
+  }
 }
 
 }  // namespace liskavor

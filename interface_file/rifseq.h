@@ -20,4 +20,13 @@ void rifWriteSequential(std::string_view CNAME, int NW, std::span<const float> R
 // GREC73).
 void rifReadSequential(std::span<char> IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR);
 
+// Continues the record the last read of the sequential input slot cut (the
+// sequential part of GREM73); IPREC is the record position of RECORD(1)
+// for records without a count.
+void rifReadRemainder(std::string_view CNAME, int& NWR, int IPREC, std::span<float> RECORD, int& NREC, int& IERR);
+
+// Continues the record the last write to the sequential output slot cut
+// (the sequential part of PREM73).
+void rifWriteRemainder(std::string_view CNAME, int NWR, std::span<const float> RECORD, int& NREC, int& IERR);
+
 }  // namespace liskavor

@@ -91,7 +91,7 @@ struct Reader {
     return Got::Card;
   }
 
-  void readError() {
+  void readError(std::string_view routine = "GREC73") {
     IERR = formatted ? kRifReadFormattedFailed : kRifReadUnformattedFailed;
     FixedText<80> text;
     UXIOER(ios, text.span());
@@ -104,7 +104,7 @@ struct Reader {
                rioEditInt(slot.valueRecordSize, 8));
     }
     rifPrint("     " + text.str());
-    rifErrorReturn("GREC73", IERR);
+    rifErrorReturn(routine, IERR);
   }
 };
 
@@ -167,6 +167,8 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       }
       if (got == Got::Error) return in.readError();
     }
+    // A new record: what a cut of the last one left to continue is spent.
+    slot.cardValues = {};
     ftAssign(IDGR, name);
     const std::string trimmed(ftTrimmed(name));
     if (ps() >= 1) rifPrint("     GREC73, IDGR: " + name);
@@ -273,18 +275,20 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       for (double v : h) out.put(v);
       const std::int64_t lines = std::max<std::int64_t>(rifNearest(h[2]), 0);
       for (std::int64_t k = 1; k <= lines; ++k) {
+        // A line that does not fit is left for GREM73: the look-ahead
+        // values 3 and 4 note where the record goes on.
+        if (out.count + 19 > out.limit) {
+          IERR = kRifTruncated;
+          slot.cardValues[2] = static_cast<double>(k);
+          slot.cardValues[3] = static_cast<double>(lines);
+          break;
+        }
         std::string text;
         const Got got = in.line(1, 72, text);
         if (got == Got::Error) return in.readError();
         if (got == Got::End) {
           pending(slot, "ENDFILE", {});
           break;
-        }
-        // A line that does not fit is read and dropped, keeping the file in
-        // step; the record reports the cut.
-        if (out.count + 19 > out.limit) {
-          IERR = kRifTruncated;
-          continue;
         }
         packLine(out, text);
       }
@@ -379,9 +383,10 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
           if (out.count < take) out.put(x);
         missing = take - out.count;
       }
-      // The words not returned are noted with a blank name: nothing is
-      // pending, the record's remaining cards are met as blank cards.
-      if (IERR == kRifTruncated && in.formatted) slot.cardValues[0] = static_cast<double>(total - out.count);
+      // The words not returned are noted with a blank name for GREM73:
+      // nothing is pending, and a reader that does not continue the record
+      // meets its remaining cards as blank cards.
+      if (IERR == kRifTruncated && !slot.cardPending) slot.cardValues[0] = static_cast<double>(total - out.count);
       if (out.overflow && in.formatted) {
         rifPrint("     Overflow or Underflow occurred when reading formatted results file.");
         rifPrint("     Status");
@@ -393,19 +398,27 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       out.put(0);
       for (std::size_t k = 1; k < 4; ++k) out.put(h[k]);
       const std::array<std::pair<std::int64_t, std::int64_t>, 2> parts{{{n3 / 100, n3 % 100}, {n4 / 100, n4 % 100}}};
+      const std::int64_t lines = std::max<std::int64_t>(n3 / 100, 0) + std::max<std::int64_t>(n4 / 100, 0);
+      std::int64_t line = 0;
+      bool stop = false;
       for (const auto& [count, chars] : parts) {
-        for (std::int64_t k = 0; k < std::max<std::int64_t>(count, 0); ++k) {
+        for (std::int64_t k = 0; k < std::max<std::int64_t>(count, 0) && !stop; ++k) {
+          ++line;
+          if (out.count + wordsOfLine(chars) > out.limit) {
+            IERR = kRifTruncated;
+            slot.cardValues[2] = static_cast<double>(line);
+            slot.cardValues[3] = static_cast<double>(lines);
+            stop = true;
+            break;
+          }
           std::string text;
           const std::size_t width = static_cast<std::size_t>(std::clamp<std::int64_t>(chars, 1, 99));
           const Got got = in.line(9, width, text);
           if (got == Got::Error) return in.readError();
           if (got == Got::End) {
             pending(slot, "ENDFILE", {});
+            stop = true;
             break;
-          }
-          if (out.count + wordsOfLine(chars) > out.limit) {
-            IERR = kRifTruncated;
-            continue;
           }
           packLine(out, text);
         }
@@ -445,6 +458,146 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
     if (NW > 0) RECORD[0] = static_cast<float>(NW);
     return;
   }
+}
+
+void rifReadRemainder(std::string_view CNAME, int& NWR, int IPREC, std::span<float> RECORD, int& NREC, int& IERR) {
+  RifCom& r = rifcom();
+  RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
+  Reader in{slot, static_cast<int>(slot.number), slot.kind.trimmed() == kKindFormatted, IERR};
+  const std::string name = rifName8(CNAME);
+  const std::string trimmed(ftTrimmed(name));
+  const int limit = static_cast<int>(std::clamp<std::int64_t>(NREC, 0, static_cast<std::int64_t>(RECORD.size())));
+  Output out{RECORD, limit};
+  int IND = 0, NREF = 0, IREC = 4, status = 0;
+  const bool dateText = trimmed == "DATE" || trimmed == "TEXT";
+  if (!dateText) FDGI73(name, IND, NREF, IREC, status);
+
+  if (IREC == 4) {
+    // Lines from the look-ahead value 3 to value 4, 72 characters each.
+    const std::int64_t lines = std::clamp<std::int64_t>(rifNearest(slot.cardValues[3]), 0, 2147483647);
+    std::int64_t next = slot.cardPending ? lines + 1 : std::max<std::int64_t>(rifNearest(slot.cardValues[2]), 1);
+    const std::int64_t lineWords = wordsOfLine(72);
+    for (; next <= lines; ++next) {
+      if (out.count + lineWords > out.limit) {
+        IERR = kRifTruncated;
+        NREC = out.count;
+        break;
+      }
+      std::string text;
+      const Got got = in.line(dateText ? 1 : 9, 72, text);
+      if (got == Got::Error) return in.readError("GREM73");
+      if (got == Got::End) {
+        pending(slot, "ENDFILE", {});
+        break;
+      }
+      packLine(out, text);
+      if (ps() > 0) rifPrint("     " + text);
+    }
+    if (!slot.cardPending) {
+      slot.cardValues[2] = IERR == kRifTruncated ? static_cast<double>(next) : 0.0;
+      slot.cardValues[3] = IERR == kRifTruncated ? static_cast<double>(lines) : 0.0;
+    }
+    NWR += out.count;
+    return;
+  }
+
+  if (IREC == 0 || IREC == 1) {
+    // The words still missing (look-ahead value 1): value records of the
+    // IRECSIZE size in an unformatted file that has one, else cards.
+    std::int64_t missing = slot.cardPending ? 0 : std::clamp<std::int64_t>(rifNearest(slot.cardValues[0]), 0, 2147483647);
+    while (missing > 0) {
+      if (!in.formatted && slot.valueRecordSize > 0) {
+        const std::int64_t m = std::min(slot.valueRecordSize, missing);
+        if (out.count + m > limit) {
+          if (m > limit) {
+            IERR = kRifUiuTooLong;
+            rifPrint("     Record is too long to fit in record array.");
+            rifPrint("     IDGR: " + name + " NWR: " + rioEditInt(out.count, 6) + " NREC:" + rioEditInt(NREC, 6) +
+                     " LENREC:" + rioEditInt(m, 6));
+            slot.cardValues[0] = static_cast<double>(missing);
+            NWR = out.count;
+            rifErrorReturn("GREM73", IERR);
+            return;
+          }
+          IERR = kRifTruncated;
+          break;
+        }
+        std::vector<double> v;
+        const Got got = in.values(v);
+        if (got == Got::Error) return in.readError("GREM73");
+        if (got == Got::End) {
+          pending(slot, "ENDFILE", {});
+          break;
+        }
+        const std::int64_t taken = std::min<std::int64_t>(static_cast<std::int64_t>(v.size()), missing);
+        for (std::int64_t k = 0; k < taken; ++k) out.put(v[static_cast<std::size_t>(k)]);
+        missing -= taken;
+        // An empty value record would never bring the count down.
+        if (taken == 0) break;
+        continue;
+      }
+      const std::int64_t m = std::min<std::int64_t>(4, missing);
+      if (out.count + m > limit) {
+        IERR = kRifTruncated;
+        break;
+      }
+      std::string cn;
+      std::array<double, 4> cv{};
+      const Got got = in.card(cn, cv);
+      if (got == Got::Error) return in.readError("GREM73");
+      if (got == Got::End) {
+        pending(slot, "ENDFILE", {});
+        break;
+      }
+      // Unformatted: a named card ends the record and heads the next one.
+      if (!in.formatted && !ftTrimmed(cn).empty()) {
+        pending(slot, cn, cv);
+        break;
+      }
+      for (std::int64_t k = 0; k < m; ++k) out.put(cv[static_cast<std::size_t>(k)]);
+      missing -= m;
+    }
+    if (!slot.cardPending) slot.cardValues[0] = IERR == kRifTruncated ? static_cast<double>(missing) : 0.0;
+    if (IERR == kRifTruncated) NREC = out.count;
+    if (out.overflow && in.formatted) {
+      rifPrint("     Overflow or Underflow occurred when reading formatted results file.");
+      rifPrint("     Status");
+    }
+    NWR = out.count;
+    return;
+  }
+
+  // Without a count: blank-name cards until a named one, which heads the
+  // next record.
+  for (;;) {
+    std::string cn;
+    std::array<double, 4> cv{};
+    if (slot.cardPending) {
+      if (!slot.cardName.trimmed().empty()) break;
+      cv = slot.cardValues;
+      slot.cardPending = false;
+      slot.cardValues = {};
+    } else {
+      const Got got = in.card(cn, cv);
+      if (got == Got::Error) return in.readError("GREM73");
+      if (got == Got::End) {
+        pending(slot, "ENDFILE", {});
+        break;
+      }
+      if (!ftTrimmed(cn).empty()) {
+        pending(slot, cn, cv);
+        break;
+      }
+    }
+    if (out.count + 4 > out.limit) {
+      pending(slot, "", cv);
+      IERR = kRifTruncated;
+      NREC = out.count;
+      break;
+    }
+    for (double x : cv) out.put(x);
+  }
+  NWR = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{IPREC} - 1 + out.count, -2147483647, 2147483647));
 }
 
 }  // namespace liskavor

@@ -314,7 +314,257 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
     return kaplFailure(c, kRifWriteDirectFailed, "     Error writing to addressable results file.");
 }
 
+// ---------------------------------------------------------------------------
+// Writing part of a record
+// ---------------------------------------------------------------------------
+
+struct PartCall {
+  std::string name;
+  int NIREF = 0;
+  std::array<std::int64_t, 3> ref{};
+  std::int64_t shown = 1;  // reference numbers in messages
+  int& IERR;
+
+  std::string refs() const {
+    std::string t;
+    for (std::int64_t k = 0; k < shown; ++k) t += rioEditInt(ref[static_cast<std::size_t>(k)], 8);
+    return t;
+  }
+  void fail(int code, std::string_view message) {
+    IERR = code;
+    if (!message.empty()) rifPrint(message);
+    rifErrorReturn("PREM73", IERR);
+    rifKaplClear();
+  }
+  void outside() {
+    IERR = kRifOutsideTable;
+    if (ps() > 0)
+      rifPrint("     Reference outside pointer table. IDGR:" + name + " NIREF:" + rioEditInt(NIREF, 8) + " IREF:" + refs());
+  }
+};
+
+// Finds the entry P of the record a partial write addresses; false when the
+// call ends (IERR set).
+bool partEntry(PartCall& c, int IND, std::int64_t& P) {
+  RifGroup* g = &rifGroupAt(IND);
+  if (c.NIREF < 0 || c.NIREF > 3) {
+    c.outside();
+    return false;
+  }
+  if (g->temporary()) {
+    // In a temporary table only the records already written can be
+    // addressed: by number (one reference), at the current position, or
+    // the last one written (two or three references).
+    if (c.NIREF == 1 || c.NIREF == 0) {
+      const std::int64_t r = c.NIREF == 1 ? c.ref[0] : g->IDSEQ;
+      if (r < 1 || r > g->NWTAB) {
+        c.outside();
+        return false;
+      }
+      P = g->IPTAB + r;
+      return true;
+    }
+    if (g->IPSEQ <= g->IPTAB) {
+      c.outside();
+      return false;
+    }
+    P = g->IPSEQ;
+    return true;
+  }
+  if (g->NWALL <= 0) {
+    c.outside();
+    return false;
+  }
+  const std::int64_t needed = c.NIREF == 0 ? 0 : c.NIREF;
+  for (std::int64_t k = 0; k < c.shown; ++k) {
+    const std::int64_t r = c.ref[static_cast<std::size_t>(k)];
+    if (r > 0 || (k >= needed && r == 0)) continue;
+    std::string line = "     Reference is zero or negative. IDGR:" + c.name + "  NREF:" + rioEditInt(c.NIREF, 8) + "  IREF:" + c.refs();
+    c.fail(kRifZeroReference, line);
+    return false;
+  }
+  if (c.NIREF <= 1) {
+    const std::int64_t r = c.ref[0] > 0 ? c.ref[0] : g->IDSEQ;
+    if (g->NWTAB == 0 || r < 1 || r > g->NWTAB) {
+      c.outside();
+      return false;
+    }
+    P = g->IPTAB + r;
+    g->IDSEQ = r;
+    return true;
+  }
+  if (c.NIREF == 3) {
+    const std::array<std::int64_t, 3> ext{g->NWALL, g->NWALL2, g->NWALL3};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (c.ref[k] <= ext[k]) continue;
+      c.outside();
+      return false;
+    }
+  } else if (c.ref[0] > g->NWALL || c.ref[1] > g->NWALL2) {
+    const std::array<int, 3> wanted{static_cast<int>(std::min<std::int64_t>(std::max(c.ref[0], g->NWALL), 2147483647)),
+                                    static_cast<int>(std::min<std::int64_t>(std::max(c.ref[1], g->NWALL2), 2147483647)),
+                                    0};
+    int status = 0;
+    PTAB73(c.name, wanted, static_cast<int>(g->NRTAB), status);
+    if (status < 0) {
+      c.IERR = status;
+      rifErrorReturn("PREM73", c.IERR);
+      return false;
+    }
+    g = &rifGroupAt(IND);
+    c.IERR = kRifOutsideTable;
+    if (ps() > 0)
+      rifPrint("     Reference outside pointer table. IDGR:" + c.name + " NIREF:" + rioEditInt(c.NIREF, 8) + " IREF:" + c.refs());
+  }
+  // A record beyond the used ranges makes them grow, on the file too.
+  bool grew = false;
+  auto raise = [&](std::int64_t& used, std::int64_t r) {
+    if (r <= used) return;
+    used = r;
+    grew = true;
+  };
+  raise(g->NWTAB, c.ref[0]);
+  raise(g->NWTAB2, c.ref[1]);
+  if (c.NIREF == 3) raise(g->NWTAB3, c.ref[2]);
+  if (grew) {
+    int status = 0;
+    PHED73(c.name, IND, static_cast<int>(g->nref()), status);
+    if (status < 0) {
+      c.IERR = status;
+      rifErrorReturn("PREM73", c.IERR);
+      return false;
+    }
+  }
+  P = c.NIREF == 2 ? g->IPTAB + (c.ref[0] - 1) * g->NWALL2 + c.ref[1]
+                   : g->IPTAB + ((c.ref[0] - 1) * g->NWALL2 + (c.ref[1] - 1)) * g->NWALL3 + c.ref[2];
+  g->IDSEQ = c.ref[0];
+  g->IDSEQ2 = c.ref[1];
+  g->IDSEQ3 = c.NIREF == 3 ? c.ref[2] : 0;
+  return true;
+}
+
+// Copies values 2 .. nwg of the record at `from` to the record at `to` in
+// the group's own precision, kRifCopyBlock values at a time; the status of
+// the first failure (-7325 reading, -7315 writing) or 0.
+int copyValues(const RifGroup& g, std::int64_t from, std::int64_t to, std::int64_t nwg) {
+  std::int64_t r = from + 1, w = to + 1;
+  std::array<float, kRifCopyBlock> single{};
+  std::array<double, kRifCopyBlock> twice{};
+  for (std::int64_t left = nwg - 1; left > 0;) {
+    const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, left);
+    const auto count = static_cast<std::size_t>(m);
+    if (g.ntab() == 2) {
+      MARD02(g.IFTAB, r, m, std::span(twice.data(), count));
+      if (rifKaplFailed()) return kRifReadDirectFailed;
+      MAWT02(g.IFTAB, w, m, std::span<const double>(twice.data(), count));
+    } else {
+      MARS02(g.IFTAB, r, m, std::span(single.data(), count));
+      if (rifKaplFailed()) return kRifReadDirectFailed;
+      MAWS02(g.IFTAB, w, m, std::span<const float>(single.data(), count));
+    }
+    if (rifKaplFailed()) return kRifWriteDirectFailed;
+    left -= m;
+  }
+  return 0;
+}
+
+void directWritePart(const std::string& name, int NWR, std::span<const int> IREF, int NIREF, int IPREC,
+                     std::span<const float> RECORD, int& NREC, int& IERR) {
+  PartCall c{name, NIREF, {}, std::clamp(NIREF, 1, 3), IERR};
+  for (std::size_t k = 0; k < 3 && k < IREF.size() && static_cast<std::int64_t>(k) < c.shown; ++k) c.ref[k] = IREF[k];
+  int IND = 0, nref = 0, irec = 0, status = 0;
+  FDGO73(name, IND, nref, irec, status);
+  if (IND == 0) {
+    IERR = kRifNoGroup;
+    rifPrint("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  std::int64_t P = 0;
+  if (!partEntry(c, IND, P)) return;
+  const RifGroup& g = rifGroupAt(IND);
+  std::int64_t Q = 0;
+  if (!readEntry(g, P, Q)) return c.fail(kRifReadTableFailed, "     Error reading from pointer table.");
+  if (Q < 0) {
+    IERR = kRifNoRecord;
+    if (ps() > 0)
+      rifPrint("     Record does not exist. IDGR:" + name + " NIREF:" + rioEditInt(NIREF, 8) + " IREF:" + c.refs());
+    return;
+  }
+  std::int64_t NWG = 0;
+  if (Q > 0) {
+    std::int64_t q = Q;
+    if (g.ntab() == 2) {
+      std::array<double, 1> d{};
+      MARD02(g.IFTAB, q, 1, d);
+      NWG = rifNearest(d[0]);
+    } else {
+      std::array<float, 1> f{};
+      MARS02(g.IFTAB, q, 1, f);
+      NWG = rifNearest(f[0]);
+    }
+    if (rifKaplFailed()) return c.fail(kRifReadDirectFailed, "     Error reading from results file.");
+  }
+  if (NWG < NWR) {
+    if (g.irec() == 5) {
+      rifPrint("     Data group type 5. IDGR: " + name + " cannot be extended by PREM73");
+      rifPrint(std::string(24, ' ') + "NWR: " + rioEditInt(NWR, 8) + " NWG: " + rioEditInt(NWG, 8));
+      return c.fail(kRifCannotLengthen, "");
+    }
+    // The new area is entered before the old one is given back, so the
+    // entry never points to released space.
+    const std::int64_t A = allocate(g, NWR, false);
+    if (A == 0) return c.fail(kRifAllocRecordFailed, "     Error in allocation of result file record.");
+    if (!writeEntry(g, P, A)) return c.fail(kRifWriteTableFailed, "     Error writing to pointer table.");
+    if (Q > 0 && NWG > 0) {
+      if (g.ntab() == 2) REMD03(g.IFTAB, Q, NWG);
+      else REMS03(g.IFTAB, Q, NWG);
+      // Space that could not be given back stays allocated; the record
+      // itself is whole, so the write goes on.
+      rifKaplClear();
+      const std::array<float, 1> count{static_cast<float>(NWR)};
+      if (!writeValues(g, A, count))
+        return c.fail(kRifWriteDirectFailed, "     Error writing to addressable results file.");
+      const int copied = copyValues(g, Q, A, NWG);
+      if (copied == kRifReadDirectFailed) return c.fail(copied, "     Error reading from results file.");
+      if (copied != 0) return c.fail(copied, "     Error writing to addressable results file.");
+    }
+    Q = A;
+    NWG = NWR;
+  }
+  // A position before the record's first word is outside it as well.
+  if (IPREC > NWG || IPREC < 1) {
+    IERR = kRifPointerOutside;
+    if (ps() > 0) {
+      rifPrint("     Pointer is outside record size. IDGR:" + name + " NIREF:" + rioEditInt(NIREF, 8) + " IREF:" + c.refs());
+      rifPrint(std::string(36, ' ') + " IPREC:" + rioEditInt(IPREC, 8) + " NREC:" + rioEditInt(NREC, 8) + " NWR: " +
+               rioEditInt(NWG, 8));
+    }
+    return;
+  }
+  std::int64_t n = NWG - IPREC + 1;
+  const std::int64_t room = std::clamp<std::int64_t>(NREC, 0, static_cast<std::int64_t>(RECORD.size()));
+  if (n > room) {
+    n = room;
+    IERR = kRifTruncated;
+  }
+  if (!writeValues(g, Q + IPREC - 1, RECORD.first(static_cast<std::size_t>(n))))
+    return c.fail(kRifWriteDirectFailed, "     Error writing to addressable results file.");
+}
+
 }  // namespace
+
+void PREM73(std::string_view CNAME, int NWR, std::span<const int> IREF, int NIREF, int IPREC,
+            std::span<const float> RECORD, int& NREC, int& IERR) {
+  IERR = 0;
+  const std::string_view kind = rifOutputKind();
+  const std::string name = rifName8(CNAME);
+  if (kind == kKindKaplin) return directWritePart(name, NWR, IREF, NIREF, IPREC, RECORD, NREC, IERR);
+  if (kind == kKindFormatted || kind == kKindUnformatted)
+    return rifWriteRemainder(name, NWR, RECORD, NREC, IERR);
+  IERR = kRifBadFileType;
+  rifPrint("     Impossible file type for operation." + std::string(kind));
+  rifErrorReturn("PREM73", IERR);
+}
 
 void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR) {
   IERR = 0;
