@@ -48,11 +48,11 @@ TEST_F(WamImportTest, AWholeRunBecomesRecordsInSiUnits) {
   expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
                            "WFLUIDKN", "WFKPOINT", "WGLOBDEF", "WBODY", "WBODCON"});
   EXPECT_EQ(recordCount("IEND"), 1);
-  // The summary names every file and what became of it; the velocities of
-  // .7x-.7z are not in this run.
+  // The summary names every file and what became of it.
   EXPECT_TRUE(says("Excitation forces: read")) << shown;
   EXPECT_TRUE(says("set/box.3"));
-  EXPECT_TRUE(says("Fluid velocities: not found, not read")) << shown;
+  EXPECT_TRUE(says("Fluid velocities: read")) << shown;
+  EXPECT_FALSE(says("Wave drift damping"));  // reached only under current
 }
 
 TEST_F(WamImportTest, RunsWithoutSomeFiles) {

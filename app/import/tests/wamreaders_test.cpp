@@ -122,6 +122,14 @@ TEST_F(WamReaderTest, PairsAndFirstOrderRecordsOfAForceAndMotionSet) {
                 }),
             0);
   wamClose(kWamUnitCompanion);
+  const std::array<int, 3> units{kWamUnitMain, kWamUnitCompanion, kWamUnitThird};
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "set/", "box", ".7x"));
+  ASSERT_TRUE(wamOpen(kWamUnitCompanion, "set/", "box", ".7y"));
+  ASSERT_TRUE(wamOpen(kWamUnitThird, "set/", "box", ".7z"));
+  int st = -9;
+  WAMFVL(units, "WFLUIDKN", npair, pairs, kDirTol, kFrqTol, st);
+  EXPECT_EQ(st, 0);
+  for (const int u : units) wamClose(u);
   expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
                            "WFLUIDKN", "WFKPOINT"});
   EXPECT_EQ(recordCount("W1EXFORC"), 6);

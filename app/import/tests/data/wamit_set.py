@@ -11,6 +11,7 @@ The WAMIT files hold round non-dimensional values in WAMIT's column layout
   .4    PER BETA I Mod Pha Re Im
   .5p   PER BETA K(symmetry part) panel Mod Pha Re Im
   .6    PER BETA point Mod Pha Re Im, with .fpt: count, then point X Y Z
+  .7x/.7y/.7z  the velocity components as .6
   .8/.9 PER BETA1 BETA2 I Mod Pha Re Im
 
 expected.txt lists the records of the scratch interface file, with the
@@ -19,6 +20,7 @@ dimensional values computed here from the manual's definitions:
   X_i  = Xbar rho g A L^m                         (m = 2, 3)
   xi_i = xibar A / L^n                            (n = 0, 1)
   p    = pbar rho g A
+  V    = Vbar g A / (L omega)
   F    = Fbar rho g A^2 L^m                       (drift, m = 1, 2)
 with A = 1, omega = 2 pi / PER, rho the water density given here.
 One line per record: NAME ref... : word1 word2 ...
@@ -36,7 +38,7 @@ p.add_argument("--headings", default="0,90")
 p.add_argument("--nperiods", type=int, default=0, help="that many periods 4.0, 4.1, ... instead")
 p.add_argument("--nheadings", type=int, default=0, help="that many headings 0, 1, ... instead")
 p.add_argument("--modes", type=int, default=6)
-p.add_argument("--files", default="GDF,1,3,4,5p,6,fpt,8,9")
+p.add_argument("--files", default="GDF,1,3,4,5p,6,fpt,7,8,9")
 p.add_argument("--limits", action="store_true", help=".1 begins with PER = -1 and PER = 0 lines")
 p.add_argument("--limit-lines", type=int, default=36, help="lines of each limit period")
 p.add_argument("--split", action="store_true", help="modes 4-6 of the first pair come after the second pair")
@@ -225,16 +227,41 @@ if "5p" in files:
                 record("W1PANPRE", [running, r, 1],
                        [10, running, r, 1, 1, 1, z.real * rho * g * A, z.imag * rho * g * A, panel, 1])
 
-if "6" in files:
+def vbar(per, beta, k, axis):
+    return complex(0.1 * axis + k + per / 100.0, 0.2 * axis - beta / 100.0)
+
+
+if "6" in files or "7" in files:
     points = {1: (0.0, 0.0, -5.0), 2: (10.0, 0.0, 0.0)}
-    with open(base + ".6", "w") as f:
-        for per, beta in pairs:
-            for k in points:
+    if "6" in files:
+        with open(base + ".6", "w") as f:
+            for per, beta in pairs:
+                for k in points:
+                    f.write(line7(per, beta, k, complex(k * 0.5 + per / 100.0, -0.1 * k)))
+    if "7" in files:
+        for axis, ext in ((1, ".7x"), (2, ".7y"), (3, ".7z")):
+            with open(base + ext, "w") as f:
+                for per, beta in pairs:
+                    for k in points:
+                        f.write(line7(per, beta, k, vbar(per, beta, k, axis)))
+    for per, beta in pairs:
+        r = ref[(per, beta)]
+        for k in points:
+            words = [12, r, k, 1]
+            if "6" in files and "fpt" in files:
                 z = complex(k * 0.5 + per / 100.0, -0.1 * k)
-                f.write(line7(per, beta, k, z))
-                r = ref[(per, beta)]
-                record("WFLUIDKN", [r, k], [12, r, k, 1, z.real * rho * g * A, z.imag * rho * g * A, 0, 0, 0, 0, 0, 0])
-    if "fpt" in files:
+                words += [z.real * rho * g * A, z.imag * rho * g * A]
+            else:
+                words += [0, 0]
+            for axis in (1, 2, 3):
+                if "7" in files:
+                    # V = Vbar g A / (L omega), kept as i V: the pair (-Im, Re).
+                    v = vbar(per, beta, k, axis) * g * A / (L * omega(per)) * 1j
+                    words += [v.real, v.imag]
+                else:
+                    words += [0, 0]
+            record("WFLUIDKN", [r, k], words)
+    if "fpt" in files and "6" in files:
         with open(base + ".fpt", "w") as f:
             f.write("%5d\n" % len(points))
             for k, (x, y, z) in points.items():
