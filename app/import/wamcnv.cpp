@@ -183,13 +183,35 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     outcome("Mean drift", M, st);
     wamClose(M);
   }
-  // Second-order results (.9 diagonal terms with difference data, .11s to
-  // .16d) are not converted by this program.
-  const bool secondOrder = iop(11) > 0 || iop(12) > 0 || iop(13) == 1 || iop(16) > 0;
-  if (secondOrder && (ISUM != 0 || IDIF != 0)) {
-    MSGPUT("Second-order results from WAMIT files are not converted.");
-    MSGUSE(1);
-    note("Second-order results", joined(PREFIX, NAME, ".11s ..."), "not read, not converted by this program");
+  // Second-order results: sum files with the sum flag, difference files
+  // with the difference flag.
+  auto secondOrder = [&](const char* ext, const char* record, const char* quantity, bool diagonal) {
+    if (!openFile(M, PREFIX, NAME, ext, quantity)) return;
+    announce(report, M);
+    if (!diagonal)
+      WAM2ND(M, record, st);
+    else if (std::string_view(record) == "W2EXFDIF")
+      WAMDFF(M, record, st);
+    else
+      WAMDFM(M, record, st);
+    outcome(quantity, M, st);
+    wamClose(M);
+  };
+  const bool forces12 = iop(12) > 0 && (iop(11) == 0 || iop(16) == 2);
+  if (forces12 || iop(11) > 0) {
+    if (ISUM != 0) secondOrder(forces12 ? ".12s" : ".11s", "W2EXFSUM", "Second-order sum-frequency forces", false);
+    if (IDIF != 0)
+      secondOrder(forces12 ? ".12d" : ".11d", "W2EXFDIF", "Second-order difference-frequency forces", false);
+  }
+  if (iop(9) > 0 && IDIF != 0) secondOrder(".9", "W2EXFDIF", "Diagonal difference-frequency forces", true);
+  if (iop(13) == 1 && (ISUM != 0 || IDIF != 0)) {
+    // Second-order panel pressures are not converted by this program.
+    note("Second-order panel pressures", joined(PREFIX, NAME, ".13s"), "not read, not converted by this program");
+  }
+  if (iop(16) > 0) {
+    if (ISUM != 0) secondOrder(".16s", "W2MOTSUM", "Second-order sum-frequency motions", false);
+    if (IDIF != 0) secondOrder(".16d", "W2MOTDIF", "Second-order difference-frequency motions", false);
+    if (iop(9) > 0 && IDIF != 0) secondOrder(".9", "W2MOTDIF", "Diagonal difference-frequency motions", true);
   }
 }
 

@@ -145,6 +145,24 @@ void WAMWDD(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
 void WAMMDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
             float FRQTOL, int& status);
 
+// Second-order forces or motions (.11s/.11d, .12s/.12d, .16s/.16d) into
+// CNAME (W2EXFSUM, W2EXFDIF, W2MOTSUM, W2MOTDIF).
+void WAM2ND(int UNIT, std::string_view CNAME, int& status);
+// The diagonal terms of the difference-frequency forces (WAMDFF) and
+// motions (WAMDFM, written as 0) from the mean drift file (.9).
+void WAMDFF(int UNIT, std::string_view CNAME, int& status);
+void WAMDFM(int UNIT, std::string_view CNAME, int& status);
+// The second-order WDRESREF record of two directions (degrees) and two
+// angular frequencies: found, or written with the next reference.
+void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status);
+// Writes a second-order record (word 1 set to its length); the first call
+// declares the four second-order pointer tables.
+void WAM2NM(std::string_view CNAME, std::span<const float> RECORD, int& status);
+// Running numbers of index quadruples: with no indices, a new map of
+// N x N x M x M entries; with (i1, i2, j1, j2), the quadruple's running
+// number, given on first use.
+void WAMWRK(int N, int M, std::span<const int> INDICES, int& IRUN, int& status);
+
 // ---------------------------------------------------------------------------
 // Internals shared by the readers (tests use them too)
 // ---------------------------------------------------------------------------
@@ -212,6 +230,13 @@ struct WamCom {
   // Lines with a period of 0 or below skipped by the last reader.
   int skippedLimits = 0;
   WamPairIndex pairIndex;
+  // WAM2NM has declared the second-order tables.
+  bool secondOrderDeclared = false;
+  // WAMWRK's map.
+  int workN = 0;
+  int workM = 0;
+  int workNext = 0;
+  std::vector<int> workMap;
 };
 WamCom& wamcom();
 void wamcomReset();
