@@ -6,6 +6,7 @@
 #include "app/pcdeff.h"
 #include "app/pcexit.h"
 #include "app/pcinit.h"
+#include "app/pcread.h"
 #include "app/pcself.h"
 #include "app/statistics/register.h"
 #include "database/raversion.h"
@@ -86,6 +87,7 @@ void registerAppRoutines() {
   install({{"PCDEFF", ivRoutine(&PCDEFF)},
            {"PCEXIT", ivRoutine(&PCEXIT)},
            {"PCINIT", ivRoutine(&PCINIT)},
+           {"PCREAD", ivRoutine(&PCREAD)},
            {"PCSELF", ivRoutine(&PCSELF)},
            {"PCLSTF", ivRoutine(&PCLSTF)}});
 

@@ -1,6 +1,7 @@
 #include "app/rstrc.h"
 
 #include <algorithm>
+#include <vector>
 #include <array>
 #include <string>
 
@@ -263,6 +264,83 @@ void RS2TDG(std::string_view name, float direction1, float direction2, float fro
   rsGetReals(d.tab, rec, d.fld[1], kRs2MaxPairs, m, fr2);
   rsGetReals(d.tab, rec, d.fld[2], kRs2MaxPairs, m, rea);
   rsGetReals(d.tab, rec, d.fld[3], kRs2MaxPairs, m, ima);
+}
+
+void PUT2TD(std::string_view name, float direction1, float direction2, float froude, int npairs,
+            std::span<const float> fr1, std::span<const float> fr2, std::span<const float> rea,
+            std::span<const float> ima, int& status) {
+  status = kRsDone;
+  const RsTolerances tol = rsTolerances();
+  const bool known = tc2Ids() && td2Ids();
+  const auto& c = gTrc.tc2;
+  const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
+  if (row == JNOADR) {
+    secondOrderNamed(name);
+    MSGPUT("No transfer function data stored");
+    MSGUSE(2);
+    status = kRsMissing;
+    return;
+  }
+  int nadr = 0;
+  rsGetInts(c.tab, row, c.fld[k2Tfd], kRsMaxRecords, nadr, rswork().recordAddresses);
+  int k = 0;
+  if (nadr > 0) {
+    const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd]);
+    k = rsFindElement(a, direction1, froude, tol, direction2);
+    if (k > a.addresses) k = 0;
+  }
+  const auto& d = gTrc.td2;
+  int rec = JNOADR;
+  if (k > 0) {
+    rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  } else {
+    int st = 0;
+    RKDYRN(d.tab, rec, st);
+    if (st != 0 || rec == JNOADR) {
+      status = kRsMissing;
+      return;
+    }
+    const bool ok = rsAppendInt(c.tab, row, c.fld[k2Tfd], rec) &&
+                    rsAppendReal(c.tab, row, c.fld[k2Di1], direction1 * kRsDegToRad) &&
+                    rsAppendReal(c.tab, row, c.fld[k2Di2], direction2 * kRsDegToRad) &&
+                    rsAppendReal(c.tab, row, c.fld[k2Fws], froude);
+    if (!ok) {
+      status = kRsMissing;
+      return;
+    }
+  }
+  const int n = std::clamp(npairs, 0, static_cast<int>(std::min({fr1.size(), fr2.size(), rea.size(), ima.size(),
+                                                                   static_cast<std::size_t>(kRs2MaxPairs)})));
+  const auto un = static_cast<std::size_t>(n);
+  std::vector<float> f1(fr1.begin(), fr1.begin() + n), f2(fr2.begin(), fr2.begin() + n);
+  std::vector<float> re(rea.begin(), rea.begin() + n), im(ima.begin(), ima.begin() + n);
+  // Exchange sort by the second frequency: a later entry moves forward
+  // when its second frequency is strictly smaller.
+  for (std::size_t i = 0; i < un; ++i)
+    for (std::size_t j = i + 1; j < un; ++j)
+      if (f2[j] < f2[i]) {
+        std::swap(f1[i], f1[j]);
+        std::swap(f2[i], f2[j]);
+        std::swap(re[i], re[j]);
+        std::swap(im[i], im[j]);
+      }
+  // Within a group of equal second frequencies (within the tolerance of the
+  // group's first), by the first frequency; the second frequency stays.
+  for (std::size_t start = 0; start < un;) {
+    std::size_t end = start + 1;
+    while (end < un && rsWithin(f2[end], f2[start], tol.frequency)) ++end;
+    for (std::size_t i = start; i < end; ++i)
+      for (std::size_t j = i + 1; j < end; ++j)
+        if (f1[j] < f1[i]) {
+          std::swap(f1[i], f1[j]);
+          std::swap(re[i], re[j]);
+          std::swap(im[i], im[j]);
+        }
+    start = end;
+  }
+  const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], n, f1) && rsReplaceReals(d.tab, rec, d.fld[1], n, f2) &&
+                  rsReplaceReals(d.tab, rec, d.fld[2], n, re) && rsReplaceReals(d.tab, rec, d.fld[3], n, im);
+  if (!ok) status = kRsMissing;
 }
 
 void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::span<float> dirs, int& status) {

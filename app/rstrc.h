@@ -52,6 +52,13 @@ void RSTRDF(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, s
 // pairs).
 void RS2TDG(std::string_view name, float direction1, float direction2, float froude, int& npairs,
             std::span<float> fr1, std::span<float> fr2, std::span<float> rea, std::span<float> ima, int& status);
+// Stores the 2TD record of one direction pair and Froude number, adding it
+// when absent: the NPAIRS frequency pairs sorted by the second frequency,
+// pairs whose second frequency lies within "TOLERANCE FR" of their group's
+// first sorted by the first frequency. The row must exist (RS2TCG "PUT").
+void PUT2TD(std::string_view name, float direction1, float direction2, float froude, int npairs,
+            std::span<const float> fr1, std::span<const float> fr2, std::span<const float> rea,
+            std::span<const float> ima, int& status);
 // The direction set (ascending, degrees) of a second-order transfer
 // function at one Froude number.
 void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::span<float> dirs, int& status);

@@ -14,6 +14,7 @@
 
 #include "app/menu/menudesc.h"
 #include "app/pcinit.h"
+#include "app/pcread.h"
 #include "foundation/cmdline.h"
 #include "foundation/envlib.h"
 #include "foundation/invokr.h"
@@ -89,7 +90,8 @@ TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
   // Command routines not built yet are not registered, so that their
   // commands are refused by the registry.
-  for (const char* name : {"PCREAD", "PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  for (const char* name : {"PCPRIF"}) EXPECT_EQ(IvLookup(name), nullptr) << name;
+  EXPECT_EQ(IvLookup("PCREAD"), ivRoutine(&PCREAD));
   EXPECT_TRUE(msgcom().initialised);
   EXPECT_EQ(msgcom().lstaru, 2);
   EXPECT_EQ(msgcom().nstars, 5);

@@ -220,6 +220,9 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"DELETE SPEED-REDUCTION-DATA", kAbandoned},
     {"DELETE WORKABILITY-ANALYSIS", kAbandoned},
     {"RUN EQUATION-SOLVER", kAbandoned},
+    // The walk reads the dialog's default file, which a new model's folder
+    // does not hold: the read is refused with the file's name.
+    {"FILE READ", kExplained},
 };
 
 class MenuWalkTest : public ::testing::Test {

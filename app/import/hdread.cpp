@@ -1,0 +1,74 @@
+#include "app/import/hdread.h"
+
+#include <array>
+
+#include "app/import/hdrecords.h"
+#include "interface_file/rif.h"
+
+namespace liskavor {
+
+namespace {
+constexpr int kLineLength = 72;
+constexpr int kNameLength = 80;
+}  // namespace
+
+float HdRecord::word(int k) const { return hdWord(words, nw, k); }
+
+int HdRecord::integer(int k) const { return hdInt(word(k)); }
+
+HdRecord hdRead(std::string_view type, std::span<const int> refs) {
+  HdRecord r;
+  r.words.assign(static_cast<std::size_t>(kHdRecordWords), 0.0f);
+  GRES73(type, r.nw, refs, static_cast<int>(refs.size()), r.words, kHdRecordWords, r.status);
+  // A record cut to the buffer is still the record asked for.
+  r.found = (r.status == 0 || r.status == kRifTruncated) && r.nw > 0;
+  if (!r.found) r.nw = 0;
+  r.nw = std::min(r.nw, kHdRecordWords);
+  return r;
+}
+
+int hdCount(std::string_view type, int* highest) {
+  int nrec = 0;
+  std::array<int, 3> imax{};
+  int nref = 0;
+  int ierr = 0;
+  GNRC73(type, nrec, imax, nref, ierr);
+  if (ierr != 0 || nrec < 0) nrec = 0;
+  if (highest != nullptr) *highest = nrec > 0 ? std::max(imax[0], 0) : 0;
+  return nrec;
+}
+
+bool hdText(std::string_view type, int ref, std::string& name, std::string& line) {
+  std::array<int, 1> refs{ref};
+  std::array<char, kNameLength> tname{};
+  tname.fill(' ');
+  std::array<char, kLineLength> first{};
+  first.fill(' ');
+  const std::array<FText, 1> lines{FText(first.data(), first.size())};
+  int nname = 0;
+  int nlines = 0;
+  int ierr = 0;
+  GTXT73(type, refs, 1, tname, nname, 1, lines, nlines, ierr);
+  if (ierr != 0) return false;
+  name = std::string(ftTrimmed(std::string_view(tname.data(), tname.size())));
+  line = nlines > 0 ? std::string(ftTrimmed(std::string_view(first.data(), first.size()))) : std::string();
+  return true;
+}
+
+std::vector<std::string> hdLines(std::string_view type, int ref, int maxl) {
+  std::array<int, 1> refs{ref};
+  std::array<char, kNameLength> tname{};
+  tname.fill(' ');
+  std::vector<std::string> store(static_cast<std::size_t>(maxl), std::string(kLineLength, ' '));
+  std::vector<FText> lines;
+  for (std::string& s : store) lines.emplace_back(s.data(), s.size());
+  int nname = 0;
+  int nlines = 0;
+  int ierr = 0;
+  GTXT73(type, refs, 1, tname, nname, maxl, lines, nlines, ierr);
+  if (ierr != 0) return {};
+  store.resize(static_cast<std::size_t>(std::clamp(nlines, 0, maxl)));
+  return store;
+}
+
+}  // namespace liskavor

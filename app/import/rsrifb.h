@@ -1,0 +1,39 @@
+// Transfer of one body's first-order results from the current interface
+// file into the body's database directory (current on entry): the body
+// row, the wave directions, fluid-kinematics points and one transfer
+// function per result component; then its second-order results and its
+// frequency range.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace liskavor {
+
+// Statuses of the transfer.
+inline constexpr int kRifbDone = 0;
+inline constexpr int kRifbFailed = -1;  // a limit of the file exceeded (message issued)
+
+// One body: its name (16), text (72), body number in the file, its
+// conditions (NCOND, 1 to 10: forward speeds and WBODCON references),
+// gravity, water density and water depth. The per-body settings are
+// written to the slot of the current directory.
+void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, std::span<const float> speeds,
+            std::span<const int> conditions, float gravity, float density, float depth, int& status);
+
+// Distinct identifying numbers of the wave directions ("HEAD") or
+// frequencies ("FREQ") of the first-order result references, with their
+// values, in order of first appearance. Status 0, 1 when a further
+// distinct number did not fit the capacity (the scan stops there),
+// negative on a read error.
+void RSWDRL(std::string_view mode, int capacity, int& count, std::span<int> ids, std::span<float> values,
+            int& status);
+// Indices (1-based) of VALUES sorted ascending; the values stay in place.
+void RSSRTV(std::span<const float> values, int count, std::span<int> index);
+// References and other values (for "HEAD": the frequencies) of the
+// first-order result references whose entry of the mode's code has the
+// identifying number ID. Status 0, 1 when more than the capacity (201)
+// match, -1 when a record's other entry is not of the other code.
+void RSWDRX(std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values, int& status);
+
+}  // namespace liskavor

@@ -1,0 +1,20 @@
+// Opening a hydrodynamic results file for FILE READ. Whatever its encoding,
+// afterwards exactly one interface file (MD-file 1) is the current input
+// and output file of the interface-file toolkit, and the transfer reads
+// only through it: a direct-access file is used in place, a sequential one
+// (formatted or unformatted) is copied record by record into a scratch
+// direct-access file first.
+#pragma once
+
+#include <string_view>
+
+namespace liskavor {
+
+inline constexpr int kRsRifFile = 1;  // the interface file's MD-file number
+
+// Opens PREFIX + NAME + "." + FORMAT(1:3) ("UIN", "UIF" or "UIU") as the
+// current interface file. FILE returns 1. Status 0 done, -1 failed after
+// a message.
+void RSRIFO(std::string_view prefix, std::string_view name, std::string_view format, int& file, int& status);
+
+}  // namespace liskavor

@@ -1,0 +1,485 @@
+// FILE READ of hydrodynamic results files: the bodies, transfer functions,
+// matrices, second-order data and scatter diagrams they put in the model,
+// the three encodings giving the same rows, and the refusals that leave
+// the model as it was.
+#include "app/pcread.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/import/hdrecords.h"
+#include "app/import/tests/hd_fixture.h"
+#include "app/rslstk.h"
+#include "database/rkkey.h"
+
+namespace liskavor {
+namespace {
+
+class PcReadTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    rifReset();
+    rstrcReset();
+    rsmacReset();
+    rsfwdReset();
+    ASSERT_EQ(start("T1", "New"), -1);
+    messages();
+  }
+  void TearDown() override {
+    int ierr = 0;
+    CLOS73(0, ierr);
+    SessionTest::TearDown();
+  }
+
+  // FILE READ of NAME (no extension) in FORMAT ("UIF Formatted" ...).
+  int fileRead(const std::string& name, const char* format) {
+    int xs = 0;
+    ZbAiClear();
+    XSPALT("Format", format, xs);
+    XSPTXT("Prefix", "", xs);
+    XSPTXT("Name", name, xs);
+    return callback(PCREAD, "Fil+Rea+Acc");
+  }
+
+  static std::vector<std::string> names(const char* keyField, int directory) {
+    int status = 0;
+    int d = currentDirectory();
+    RSSETD(directory, status);
+    RsWork& w = rswork();
+    int count = 0;
+    RSLSTK(keyField, " ", kRsMaxNames, count, w.nameSlots(), kRsNameSlotLength);
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) out.emplace_back(ftTrimmed(std::string_view(w.nameSlot(i).data(), 16)));
+    RSSETD(d, status);
+    return out;
+  }
+
+  static int rows(const char* field, int directory) {
+    int status = 0;
+    int d = currentDirectory();
+    RSSETD(directory, status);
+    int idtab = 0, idfld = 0, kind = 0, count = -1;
+    RKIDFN(field, idtab, idfld, kind, status);
+    if (status == 0) RKKYCT(idtab, count);
+    RSSETD(d, status);
+    return count;
+  }
+
+  // Every stored value the import can write, as text, directory by
+  // directory, with the settings it touches.
+  static std::string modelDump() {
+    std::ostringstream o;
+    o.precision(9);
+    const int current = currentDirectory();
+    int status = 0;
+    // The directories the file's table names, then those SUP gives.
+    for (int d = 1; d <= kRsMaxDirectories; ++d) {
+      FixedText<80> title;
+      int dbdir = 0, szddt = 0, msdir = 0;
+      RKIDTE(1, kPcDatabaseUnit, d, title.span(), dbdir, szddt, msdir, status);
+      o << "ENTRY " << d << " " << dbdir << " " << title.str() << "\n";
+    }
+    RSSETD(1, status);
+    std::vector<int> directories{1};
+    for (const std::string& n : names("SUP.NAM", 1)) {
+      int d = 0;
+      BODDIR("GET", n, d, status);
+      if (status == 0 && d > 1) directories.push_back(d);
+    }
+    for (int d : directories) {
+      RSSETD(d, status);
+      o << "DIRECTORY " << d << "\n";
+      for (const char* f : {"SUP.NAM", "SPP.NAM", "FWD.DIR", "MAC.NAM", "MAD.DIM", "WST.NAM", "FUN.NAM", "BOD.NAM",
+                            "TRC.NAM", "TRD.FRQ", "2TC.NAM", "2TD.FR1"})
+        o << f << " rows " << rows(f, d) << "\n";
+      for (const char* f : {"SUP.NAM", "SPP.NAM", "WST.NAM", "FUN.NAM", "BOD.NAM", "MAC.NAM"})
+        for (const std::string& n : names(f, d)) o << f << " " << n << "\n";
+      for (const std::string& n : names("TRC.NAM", d)) {
+        std::array<float, 360> dirs{};
+        std::array<float, 10> fns{};
+        int nd = 0, nf = 0;
+        RSTRDF(n, nd, dirs, nf, fns, status);
+        for (int i = 0; i < nd; ++i)
+          for (int j = 0; j < nf; ++j) {
+            std::array<float, 201> fr{}, re{}, im{};
+            int nfr = 0;
+            RSTRDG(n, dirs[std::size_t(i)], fns[std::size_t(j)], nfr, fr, re, im, status);
+            o << "TRD " << n << " " << dirs[std::size_t(i)] << " " << fns[std::size_t(j)] << ":";
+            for (int k = 0; k < nfr; ++k) o << " " << fr[std::size_t(k)] << "/" << re[std::size_t(k)] << "/" << im[std::size_t(k)];
+            o << "\n";
+          }
+      }
+      for (const std::string& n : names("2TC.NAM", d)) {
+        std::array<float, 360> dirs{};
+        int nd = 0;
+        RS2TCD(n, 0.0f, 360, nd, dirs, status);
+        for (int i = 0; i < nd; ++i)
+          for (int j = 0; j < nd; ++j) {
+            std::vector<float> f1(2500), f2(2500), re(2500), im(2500);
+            int np = 0;
+            RS2TDG(n, dirs[std::size_t(i)], dirs[std::size_t(j)], 0.0f, np, f1, f2, re, im, status);
+            o << "2TD " << n << ":";
+            for (int k = 0; k < np; ++k) o << " " << f1[std::size_t(k)] << "," << f2[std::size_t(k)] << "/" << re[std::size_t(k)];
+            o << "\n";
+          }
+      }
+      for (const std::string& kind : names("MAC.NAM", d)) {
+        if (d == 1) continue;
+        std::array<float, 208> fr{};
+        int nfr = 208;
+        RSMATE(" ", kind, nfr, fr, status);
+        for (int k = 0; k < nfr; ++k) {
+          std::array<float, 36> m{};
+          int r = 6, c = 6;
+          RSMATG(" ", kind, fr[std::size_t(k)], r, c, m, status);
+          o << "MAD " << kind << " " << fr[std::size_t(k)] << ":";
+          for (float v : m) o << " " << v;
+          o << "\n";
+        }
+      }
+      if (d == 1) {
+        for (float deg = 0.0f; deg < 360.0f; deg += 90.0f) {
+          FixedText<72> t;
+          FixedText<8> s;
+          float p = 0.0f;
+          RSFWDA("GET", deg, t.span(), p, s.span(), status);
+          if (status == 0) o << "FWD " << deg << " " << p << " " << s.str() << "\n";
+          status = 0;
+        }
+      }
+    }
+    RSSETD(current, status);
+    float g = 0.0f, rho = 0.0f;
+    RAGERC("GRAVITY", g);
+    RAGERC("WATER DENSITY", rho);
+    o << "GRAVITY " << g << " DENSITY " << rho << " MULTIPLE " << intSetting("MULTIPLE BODY") << " BODY "
+      << textSetting("BODY NAME") << " CURRENT " << current << "\n";
+    for (int v : intArray("FORWARD SPEED")) o << v << " ";
+    for (const char* key : {"CHAR LENGTH", "LOWER FREQ", "UPPER FREQ"})
+      for (float v : realArray(key)) o << v << " ";
+    o << "\n";
+    return o.str();
+  }
+};
+
+TEST_F(PcReadTest, FormattedFileStoresTheBodyItsResultsAndScatterDiagrams) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Transferring data for body BODY1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Current body is now: BODY1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Total number occurencies in the scatter diagram:       10"), std::string::npos) << shown;
+
+  // BODY1 in directory 2, current, named in SUP and BODY NAME.
+  EXPECT_EQ(currentDirectory(), 2);
+  EXPECT_EQ(textSetting("BODY NAME"), "BODY1");
+  int dir = 0, status = 0;
+  BODDIR("GET", "BODY1", dir, status);
+  EXPECT_EQ(dir, 2);
+  EXPECT_EQ(names("BOD.NAM", 2), std::vector<std::string>{"BODY1"});
+
+  // The response variables: motions, forces, horizontal drift.
+  std::vector<std::string> trc = names("TRC.NAM", 2);
+  std::sort(trc.begin(), trc.end());
+  std::vector<std::string> want{"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW", "FORCE1", "FORCE2", "FORCE3",
+                                "FORCE4", "FORCE5", "FORCE6", "HDRFT1", "HDRFT2", "HDRFT6"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(trc, want);
+
+  // Values of one motion at 90 degrees: references 4, 5, 6 in frequency
+  // order, real and imaginary parts as written.
+  std::array<float, 201> fr{}, re{}, im{};
+  int nfr = 0;
+  RSTRDG("PITCH", 90.0f, 0.0f, nfr, fr, re, im, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(nfr, 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(fr[std::size_t(k)], 0.5f * float(k + 1));
+    EXPECT_FLOAT_EQ(re[std::size_t(k)], float(reValue(1, 5, 4 + k)));
+    EXPECT_FLOAT_EQ(im[std::size_t(k)], float(imValue(1, 5, 4 + k)));
+  }
+  // The drift force is real: imaginary parts 0.
+  RSTRDG("HDRFT6", 0.0f, 0.0f, nfr, fr, re, im, status);
+  ASSERT_EQ(nfr, 3);
+  EXPECT_FLOAT_EQ(re[1], float(reValue(3, 3, 2)));
+  EXPECT_FLOAT_EQ(im[1], 0.0f);
+
+  // Wave directions 0 and 90, the second assigned to diagram SCAT2.
+  FixedText<72> t;
+  FixedText<8> sta;
+  float p = 0.0f;
+  RSFWDA("GET", 0.0f, t.span(), p, sta.span(), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sta.str(), "NONE");
+  RSFWDA("GET", 90.0f, t.span(), p, sta.span(), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sta.str(), "SCAT2");
+  EXPECT_EQ(rows("FWD.DIR", 1), 2);
+
+  // Settings of the body's own slot: one condition at speed 0.
+  EXPECT_EQ(intArray("FORWARD SPEED")[1], -1);
+  EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[1], 100.0f);
+  EXPECT_FLOAT_EQ(realArray("LOWER FREQ")[1], 0.3f);  // the second-order pairs reach down to 0.3
+  EXPECT_FLOAT_EQ(realArray("UPPER FREQ")[1], 1.5f);
+  float g = 0.0f;
+  RAGERC("GRAVITY", g);
+  EXPECT_FLOAT_EQ(g, 9.80665f);
+}
+
+TEST_F(PcReadTest, MatricesAndTotalDamping) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  std::vector<std::string> mac = names("MAC.NAM", 2);
+  std::sort(mac.begin(), mac.end());
+  EXPECT_EQ(mac, (std::vector<std::string>{"ADDMASS", "BODYMASS", "DAMPING", "POTENTIA", "RESTORIN", "VISCOUS"}));
+  std::array<float, 208> fr{};
+  int nfr = 208, status = 0;
+  RSMATE(" ", "DAMPING", nfr, fr, status);
+  ASSERT_EQ(nfr, 3);
+  const std::vector<double> vis = matrixTerms(22, 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(fr[std::size_t(k)], 0.5f * float(k + 1));
+    std::array<float, 36> dam{}, pot{};
+    int r = 6, c = 6;
+    RSMATG(" ", "DAMPING", fr[std::size_t(k)], r, c, dam, status);
+    ASSERT_EQ(status, 0);
+    RSMATG(" ", "POTENTIA", fr[std::size_t(k)], r, c, pot, status);
+    const std::vector<double> potWritten = matrixTerms(21, k + 1);
+    for (std::size_t i = 0; i < 36; ++i) {
+      EXPECT_FLOAT_EQ(pot[i], float(potWritten[i]));
+      EXPECT_FLOAT_EQ(dam[i], float(potWritten[i] + vis[i])) << i;
+    }
+  }
+  // The water depth is the first parameter of every kind but the body mass.
+  std::array<char, 144> text{};
+  std::array<float, 8> par{};
+  int npar = 8;
+  RSMACG("GET", " ", "BODYMASS", RkTexts{FText(text), 72}, npar, par, status);
+  EXPECT_EQ(std::string(text.data(), 28), "Body mass and inertia matrix");
+}
+
+TEST_F(PcReadTest, SecondOrderPairsAreSortedBySecondFrequencyThenFirst) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  std::vector<float> f1(2500), f2(2500), re(2500), im(2500);
+  for (const char* name : {"FRCDIF1", "FRCSUM3"}) {
+    int np = 0, status = 0;
+    RS2TDG(name, 0.0f, 0.0f, 0.0f, np, f1, f2, re, im, status);
+    ASSERT_EQ(status, 0) << name;
+    ASSERT_EQ(np, 3);
+    // Written as references 7 (0.5, 0.4), 8 (0.3, 0.4), 9 (0.4, 0.3).
+    const std::array<int, 3> refs{9, 8, 7};
+    const std::array<float, 3> want1{0.4f, 0.3f, 0.5f}, want2{0.3f, 0.4f, 0.4f};
+    const int type = std::string(name) == "FRCDIF1" ? 4 : 5;
+    const int c = name[6] - '0';
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(f1[k], want1[k]);
+      EXPECT_FLOAT_EQ(f2[k], want2[k]);
+      EXPECT_FLOAT_EQ(re[k], float(reValue(type, c, refs[k])));
+    }
+  }
+  // No second-order motions were in the file: no rows for them.
+  for (const std::string& n : names("2TC.NAM", 2)) EXPECT_EQ(n.rfind("MOT", 0), std::string::npos) << n;
+  EXPECT_EQ(names("2TC.NAM", 2).size(), 12u);
+}
+
+TEST_F(PcReadTest, ScatterDiagramProbabilities) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  int status = 0;
+  RSSETD(1, status);
+  int idtab = 0, fnam = 0, fprb = 0, fpar = 0, kind = 0;
+  RKIDFN("WST.NAM", idtab, fnam, kind, status);
+  RKIDFN("WST.PRB", idtab, fprb, kind, status);
+  RKIDFN("WST.PAR", idtab, fpar, kind, status);
+  int position = 0, iarec = JNOADR;
+  RKKEYC(idtab, fnam, "SCAT1", position, iarec);
+  ASSERT_NE(iarec, JNOADR);
+  std::array<float, 3> prb{};
+  int n = 3;
+  DEDYAR(JGET, idtab, iarec, fprb, 1, n, prb);
+  ASSERT_EQ(n, 3);
+  // Occurrences 3, 1.9 (counted as 2) and 5 of a total of 10.
+  EXPECT_FLOAT_EQ(prb[0], 0.3f);
+  EXPECT_FLOAT_EQ(prb[1], 0.19f);
+  EXPECT_FLOAT_EQ(prb[2], 0.5f);
+  std::array<float, 3> par{};
+  int npar = 3;
+  RKRA1(JGET, idtab, iarec, fpar, par, 3, npar);
+  EXPECT_FLOAT_EQ(par[0], 3.0f);  // distinct Hs
+  EXPECT_FLOAT_EQ(par[1], 3.0f);  // distinct Tz
+  EXPECT_FLOAT_EQ(par[2], 0.99f);
+  EXPECT_EQ(names("FUN.NAM", 1).end() != std::find(names("FUN.NAM", 1).begin(), names("FUN.NAM", 1).end(), "PDPM1"),
+            true);
+
+  // The same file again: every diagram exists already and is skipped.
+  RSSETD(2, status);
+  messages();
+  const int before = rows("WST.NAM", 1);
+  RAGEIC("MULTIPLE BODY", status);
+  HdFixture scatterOnly;
+  for (const HdFixtureRecord& r : oneBodyFile())
+    if (r.type == "WSCATTER" || r.type == "WDRESREF") scatterOnly.push_back(r);
+  writeUif("G2.UIF", scatterOnly);
+  ASSERT_EQ(fileRead("G2", "UIF Formatted"), kPcReadDone);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Wave statistics SCAT1        already exists"), std::string::npos) << shown;
+  EXPECT_EQ(rows("WST.NAM", 1), before);
+  EXPECT_EQ(currentDirectory(), 2);  // a file without bodies leaves the current body
+}
+
+TEST_F(PcReadTest, TheThreeEncodingsGiveIdenticalRows) {
+  const HdFixture f = oneBodyFile();
+  writeUif("G1.UIF", f);
+  writeUiu("G1.UIU", f);
+  writeUin("G1.UIN", f);
+  std::vector<std::string> dumps;
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    SCOPED_TRACE(format);
+    endRun();
+    for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
+    rifReset();
+    rstrcReset();
+    rsmacReset();
+    rsfwdReset();
+    ASSERT_EQ(start("T1", "New"), -1);
+    ASSERT_EQ(fileRead("G1", format), kPcReadDone) << messages();
+    dumps.push_back(modelDump());
+  }
+  EXPECT_NE(dumps[0].find("TRD SURGE 90 0: 0.5/"), std::string::npos) << dumps[0];
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_EQ(dumps[0], dumps[2]);
+}
+
+HdFixture twoBodyFile() {
+  HdFixture f;
+  f.push_back(rec("WGLOBDEF", {9.81, 1000.0, 1, 50.0}));
+  int matrixRef = 1;
+  addBody(f, 1, 1, 0.0, 1, matrixRef, {0.0}, 50.0);
+  addBody(f, 2, 2, 0.0, 4, matrixRef, {0.0}, 60.0);
+  f.push_back(textRec("TDBODNAM", 1, "Hull", "The hull"));
+  f.push_back(textRec("TDBODNAM", 2, "Buoy", "The buoy"));
+  return f;
+}
+
+TEST_F(PcReadTest, TwoBodiesWithCouplingMatrices) {
+  HdFixture f = twoBodyFile();
+  // A coupling added-mass matrix between the two bodies.
+  std::vector<double> m{19, 1, 2, 1, 12};  // after the two bodies' own 18
+  for (double t : matrixTerms(12, 9)) m.push_back(t);
+  f.push_back(rec("W1MATRIX", m));
+  writeUif("G1.UIF", f);
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  EXPECT_EQ(intSetting("MULTIPLE BODY"), 1);
+  EXPECT_EQ(textSetting("BODY NAME"), "BUOY");
+  EXPECT_EQ(currentDirectory(), 3);
+  EXPECT_EQ(names("BOD.NAM", 2), std::vector<std::string>{"HULL"});
+  EXPECT_EQ(names("BOD.NAM", 3), std::vector<std::string>{"BUOY"});
+  EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[1], 50.0f);
+  EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[2], 60.0f);
+  EXPECT_EQ(names("MAC.NAM", 1), std::vector<std::string>{"ADD 1. 2"});
+  std::array<float, 36> a{};
+  int r = 6, c = 6, status = 0;
+  RSMATG(" 1. 2", "ADDMASS", 0.5f, r, c, a, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(a[0], float(matrixTerms(12, 9)[0]));
+  EXPECT_EQ(currentDirectory(), 3);
+}
+
+TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
+  // One body first.
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  messages();
+  const std::string before = modelDump();
+
+  struct Case {
+    const char* what;
+    HdFixture file;
+    std::vector<std::string> lines;
+  };
+  HdFixture eleven;
+  for (int b = 1; b <= 11; ++b) eleven.push_back(rec("WBODCON", {double(b), double(b), 1, 1, 1, 0}));
+  HdFixture clash = oneBodyFile();
+  clash.push_back(textRec("TDBODNAM", 1, "body1", "same name"));
+  HdFixture conditions;
+  for (int c = 1; c <= 11; ++c) conditions.push_back(rec("WBODCON", {double(c), 1, 1, 1, 1, c * 0.5}));
+  const std::vector<Case> cases{
+      {"two bodies into a model with one",
+       twoBodyFile(),
+       {"It is not allowed to store a multiple body solution",
+        "on the same data base as one or several single bodies", "The FILE READ command is terminated"}},
+      {"eleven bodies", eleven, {"Maximum number of bodies is  10"}},
+      {"eleven conditions", conditions, {"Maximum number of conditions per body is  10"}},
+      {"a body name that exists", clash, {"A body or data set named BODY1            exists already"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeUif("G2.UIF", c.file);
+    EXPECT_EQ(fileRead("G2", "UIF Formatted"), kPcReadRefused);
+    const std::string shown = messages();
+    for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << shown;
+    EXPECT_EQ(modelDump(), before);
+  }
+}
+
+TEST_F(PcReadTest, AFailureInTheSecondBodyUndoesTheWholeRead) {
+  // The second body has more second-order direction pairs than a body may
+  // hold: its first-order results are stored before the limit is met.
+  HdFixture f = twoBodyFile();
+  for (int k = 0; k <= 360; ++k) {
+    const int r = 100 + k;
+    f.push_back(secondOrderRef(r, k * kPi / 180.0, 0.0, 0.5, 0.5));
+    std::vector<double> v{2, double(r), 0};
+    for (int c = 0; c < 12; ++c) v.push_back(1.0);
+    f.push_back(rec("W2EXFDIF", v));
+  }
+  writeUif("G1.UIF", f);
+  const std::string before = modelDump();
+  EXPECT_EQ(fileRead("G1", "UIF Formatted"), kPcReadRefused);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("exceeds the limit of    360"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Transferring data for body BUOY"), std::string::npos) << shown;
+  EXPECT_EQ(modelDump(), before);
+}
+
+TEST_F(PcReadTest, AFileThatEndsAtOnceHoldsNothing) {
+  writeUif("G1.UIF", {});
+  const std::string before = modelDump();
+  EXPECT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  EXPECT_EQ(modelDump(), before);
+}
+
+TEST_F(PcReadTest, OpeningFailures) {
+  struct Case {
+    const char* format;
+    const char* line;
+  };
+  for (const Case& c : {Case{"UIN Direct Access", "Cannot open Results Interface File"},
+                        Case{"UIF Formatted", "Cannot open Result Interface File"},
+                        Case{"UIU Unformatted", "Cannot open Result Interface File"}}) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(fileRead("MISSING", c.format), kPcReadRefused);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.line), std::string::npos) << shown;
+  }
+  EXPECT_EQ(callback(PCREAD, "Fil+Rea+Xyz"), kPcReadRefused);
+  EXPECT_NE(messages().find("Callback to S/R PCREAD is illegal. Action code:"), std::string::npos);
+}
+
+TEST_F(PcReadTest, UpdateFillsTheDialog) {
+  ZbAiClear();
+  EXPECT_EQ(callback(PCREAD, "Fil+Rea+Upd"), kPcReadDone);
+  FixedText<72> name;
+  int xs = 0;
+  XSGTXT("Name", name.span(), xs);
+  EXPECT_EQ(name.str(), "G1");
+}
+
+}  // namespace
+}  // namespace liskavor

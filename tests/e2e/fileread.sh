@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# FILE READ in line mode: a formatted results file with one body and a
+# scatter diagram goes into a new model; the body, its wave directions and
+# the diagram are then offered by the commands that list them, in a later
+# run of the program as well. Reading the file a second time adds a second
+# single body in the next directory and skips the diagram that exists.
+set -u
+liskavor="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
+e2e_begin
+
+python3 "$here/fileread/g1_uif.py" G1.UIF || { echo "cannot write the fixture"; exit 2; }
+
+printf 'EXIT\n' >exit.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=NEW <exit.cmd >new.txt 2>&1
+expect_code $? 0 "new model"
+
+# 1. The read itself.
+printf "FILE READ UIF-FORMATTED '' G1\nEXIT\n" >read.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <read.cmd >read.txt 2>&1
+expect_code $? 0 "FILE READ"
+expect_line read.txt "      Transferring data for body BODY1"
+expect_line read.txt "      Transfer of body data completed"
+expect_line read.txt "      Current body is now: BODY1"
+expect_line read.txt "      Transferring scatter diagrams"
+expect_line read.txt "      Total number occurencies in the scatter diagram:       10"
+expect_no_text read.txt "ERROR"
+
+# 2. What the model holds, seen by a new run: the current body, the body
+# among the data sets, the two wave directions and the diagram.
+for list in "SELECT DATA-SET ?" "ASSIGN WAVE-DIRECTION-PROBABILITY ?" "DELETE WAVE-STATISTICS ?"; do
+  name="$(echo "$list" | cut -d' ' -f1-2 | tr ' ' _)"
+  printf '%s\n' "$list" >"$name.cmd"
+  "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <"$name.cmd" >"$name.txt" 2>&1
+done
+expect_line SELECT_DATA-SET.txt "      Your Current Body/Data Set is BODY1"
+expect_text SELECT_DATA-SET.txt "BODY1    COMMON"
+expect_text ASSIGN_WAVE-DIRECTION-PROBABILITY.txt "0.0    90.0"
+expect_text DELETE_WAVE-STATISTICS.txt "SCAT1"
+
+# 3. The same file again: a second single body, the diagram skipped.
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <read.cmd >again.txt 2>&1
+expect_code $? 0 "second FILE READ"
+expect_line again.txt "      Current body is now: BODY2"
+expect_text again.txt "Wave statistics SCAT1        already exists"
+
+# 4. A file that is not there is refused and ends the command file.
+printf "FILE READ UIF-FORMATTED '' NOFILE\nEXIT\n" >missing.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <missing.cmd >missing.txt 2>&1
+expect_code $? 1 "FILE READ of a missing file"
+expect_text missing.txt "Cannot open Result Interface File"
+expect_text missing.txt "NOFILE.UIF"
+
+e2e_end "fileread"
