@@ -30,22 +30,11 @@ struct DriftLine {
 // line's message.
 int readDrift(int unit, DriftLine& line, WamLimitCount& skipped) {
   double v[7];
-  int count = 0;
-  for (;;) {
-    const int read = wamReadLine(unit, v, count);
-    if (read == kWamLineEnd) return read;
-    if (read != kWamLineOk || count < 7 || !wamIsInteger(v[3])) {
-      wamBadLine(unit);
-      return kWamLineBad;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
-    }
+  const int read = wamNextLine(unit, v, 7, {3}, skipped);
+  if (read == kWamLineOk)
     line = {v[0], WAMANG("D2R", static_cast<float>(v[1])), WAMANG("D2R", static_cast<float>(v[2])),
             static_cast<int>(v[3]), v[6]};
-    return kWamLineOk;
-  }
+  return read;
 }
 
 // The drift reader of a fixed group of lines: a qualifying line and the

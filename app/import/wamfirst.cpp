@@ -57,18 +57,10 @@ struct CurrentLine {
 // Reads the .4U lines; false after the line's message.
 bool readCurrentLines(int unit, std::vector<CurrentLine>& lines, WamLimitCount& skipped) {
   double v[7];
-  int count = 0;
   for (;;) {
-    const int read = wamReadLine(unit, v, count);
+    const int read = wamNextLine(unit, v, 7, {2}, skipped);
     if (read == kWamLineEnd) return true;
-    if (read != kWamLineOk || count < 7 || !wamIsInteger(v[2])) {
-      wamBadLine(unit);
-      return false;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
-    }
+    if (read != kWamLineOk) return false;
     lines.push_back({WAMANG("D2R", static_cast<float>(v[1])), wamFrequency(v[0]), static_cast<int>(v[2]),
                      static_cast<float>(v[5]), static_cast<float>(v[6])});
   }
@@ -86,20 +78,14 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
   WamLimitCount skipped;
   int bodies = 0;
   double v[7];
-  int count = 0;
   const float dirTol = wamDirectionTolerance(dirtol);
   for (;;) {
-    const int read = wamReadLine(unit, v, count);
+    const int read = wamNextLine(unit, v, 7, {2}, skipped);
     if (read == kWamLineEnd) break;
-    if (read != kWamLineOk || count < 7 || !wamIsInteger(v[2])) {
-      wamBadLine(unit);
+    if (read != kWamLineOk) {
       wamTransferFailed(failure);
       status = kWamFailed;
       return;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
     }
     const int mode = static_cast<int>(v[2]);
     if (mode < 1 || mode > kWamMaxModes) {

@@ -58,9 +58,7 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
                     float frqtol, bool radiation, int& nsym, std::span<const std::string_view> failure, int& status) {
   status = kWamOk;
   auto failed = [&]() {
-    for (const std::string_view line : failure) MSGPUT(line);
-    MSGPUT("The operation has been aborted.");
-    MSGUSE(2);
+    wamFailure(failure);
     status = kWamFailed;
   };
   const std::array<int, 3> items{1, 2, 3};
@@ -80,19 +78,13 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
   }
   WamLimitCount skipped;
   double v[8];
-  int count = 0;
   std::int64_t running = 0;
   for (;;) {
-    const int read = wamReadLine(unit, v, count);
+    const int read = wamNextLine(unit, v, 8, {}, skipped);
     if (read == kWamLineEnd) break;
-    if (read != kWamLineOk || count < 8) {
-      wamBadLine(unit);
+    if (read != kWamLineOk) {
       failed();
       return;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
     }
     const float omega = wamFrequency(v[0]);
     int index = 0;
@@ -158,9 +150,7 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
                     std::span<const std::string_view> failure, int& status) {
   status = kWamOk;
   auto failed = [&]() {
-    for (const std::string_view line : failure) MSGPUT(line);
-    MSGPUT("The operation has been aborted.");
-    MSGUSE(2);
+    wamFailure(failure);
     status = kWamFailed;
   };
   const std::array<int, 1> items{2};
@@ -183,15 +173,14 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
   int count = 0;
   WamLimitCount skipped;
   if (unit2 > 0) {
+    WamLimitCount passed;
     for (;;) {
-      const int read = wamReadLine(unit2, v, count);
+      const int read = wamNextLine(unit2, v, 7, {2}, passed);
       if (read == kWamLineEnd) break;
-      if (read != kWamLineOk || count < 7 || !wamIsInteger(v[2])) {
-        wamBadLine(unit2);
+      if (read != kWamLineOk) {
         failed();
         return;
       }
-      if (wamLimitPeriod(v[0])) continue;
       current.push_back({WAMANG("D2R", static_cast<float>(v[1])), wamFrequency(v[0]), static_cast<int>(v[2]),
                          static_cast<float>(v[5]), static_cast<float>(v[6])});
     }
@@ -202,16 +191,11 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
     return;
   }
   for (;;) {
-    const int read = wamReadLine(unit, v, count);
+    const int read = wamNextLine(unit, v, 7, {2}, skipped);
     if (read == kWamLineEnd) break;
-    if (read != kWamLineOk || count < 7 || !wamIsInteger(v[2])) {
-      wamBadLine(unit);
+    if (read != kWamLineOk) {
       failed();
       return;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
     }
     const int point = static_cast<int>(v[2]);
     if (point < 1 || point > lastPressurePoint) continue;

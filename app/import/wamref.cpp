@@ -67,19 +67,13 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
   std::multimap<float, int> byFrequency;
   int reserved = 0;
   double v[3];
-  int count = 0;
   for (;;) {
-    const int read = wamReadLine(UNIT, v, count);
+    const int read = wamNextLine(UNIT, v, 3, {2}, skipped);
     if (read == kWamLineEnd) break;
-    if (read != kWamLineOk || count < 3 || !wamIsInteger(v[2])) {
-      wamBadLine(UNIT);
+    if (read != kWamLineOk) {
       establishFailed();
       status = kWamFailed;
       return;
-    }
-    if (wamLimitPeriod(v[0])) {
-      ++skipped.lines;
-      continue;
     }
     const int mode = static_cast<int>(v[2]);
     const float direction = WAMANG("D2R", static_cast<float>(v[1]));

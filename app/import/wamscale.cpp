@@ -213,11 +213,32 @@ int wamReserve(std::string_view name, int nref, int first, int second, int third
   return ierr;
 }
 
-void wamTransferFailed(std::string_view what) {
-  MSGPUT("Error detected when transferring");
-  MSGPUT(what);
+int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
+                WamLimitCount& skipped) {
+  for (;;) {
+    int count = 0;
+    const int read = wamReadLine(unit, values, count);
+    if (read == kWamLineEnd) return read;
+    bool ok = read == kWamLineOk && count >= need;
+    for (const int k : integers) ok = ok && wamIsInteger(values[static_cast<std::size_t>(k)]);
+    if (!ok) {
+      wamBadLine(unit);
+      return kWamLineBad;
+    }
+    if (!wamLimitPeriod(values[0])) return kWamLineOk;
+    ++skipped.lines;
+  }
+}
+
+void wamFailure(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) MSGPUT(line);
   MSGPUT("The operation has been aborted.");
   MSGUSE(2);
+}
+
+void wamTransferFailed(std::string_view what) {
+  const std::string_view lines[] = {"Error detected when transferring", what};
+  wamFailure(lines);
 }
 
 int wamPut(std::string_view name, std::span<const float> record) {

@@ -270,27 +270,13 @@ void diagonal(int unit, std::string_view cname, bool zero, std::span<const std::
               int& status) {
   status = kWamOk;
   auto failed = [&]() {
-    for (const std::string_view line : failure) MSGPUT(line);
-    MSGPUT("The operation has been aborted.");
-    MSGUSE(2);
+    wamFailure(failure);
     status = kWamFailed;
   };
   SecondOrderCollector collector;
   WamLimitCount skipped;
   double v[8];
-  int count = 0;
-  auto next = [&]() {
-    for (;;) {
-      const int read = wamReadLine(unit, v, count);
-      if (read == kWamLineEnd) return read;
-      if (read != kWamLineOk || count < 8 || !wamIsInteger(v[3])) {
-        wamBadLine(unit);
-        return kWamLineBad;
-      }
-      if (!wamLimitPeriod(v[0])) return kWamLineOk;
-      ++skipped.lines;
-    }
-  };
+  auto next = [&]() { return wamNextLine(unit, v, 8, {3}, skipped); };
   for (;;) {
     int read = next();
     if (read == kWamLineEnd) break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -31,6 +32,17 @@ struct WamLimitCount {
   int lines = 0;
   void report(int unit) const;
 };
+
+// The next data line of the unit with at least NEED values, those at the
+// positions INTEGERS (from 0) whole numbers; lines of a limit period are
+// counted in SKIPPED and passed over. kWamLineOk, kWamLineEnd, or
+// kWamLineBad after the line's message.
+int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
+                WamLimitCount& skipped);
+
+// Issues a reader's failure lines followed by "The operation has been
+// aborted.".
+void wamFailure(std::span<const std::string_view> lines);
 
 // Refuses a file that passes one of the conversion's limits.
 void wamLimitMessage(std::string_view what, int limit, int unit);
