@@ -129,7 +129,7 @@ TEST_F(WamImportTest, FailuresThatEndTheImport) {
 }
 
 TEST_F(WamImportTest, FailuresThatLeaveAQuantityOut) {
-  writeSet("set", "box");
+  writeSet("set", "box", "--files GDF,1,3,4,5p,6,fpt,8,9");
   writeFile("set/box.4", "  10.0  0.0  1  1.0  0.0  1.0  0.0\n  bad line\n");
   std::filesystem::remove("set/box.fpt");
   ASSERT_EQ(import(), 0) << shown;

@@ -3,6 +3,7 @@
 // script computes from WAMIT's definitions of its non-dimensional outputs.
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -251,8 +252,9 @@ TEST_F(WamReaderTest, DirectionAndFrequencyLimitsRefuseTheFile) {
 }
 
 TEST_F(WamReaderTest, ExtensionsAreFoundInEitherCase) {
+  std::filesystem::remove_all("set");
+  std::filesystem::create_directories("set");
   for (const char* file : {"set/x.gdf", "set/x.4u", "set/x.8bd", "set/x.FPT"}) writeFile(file, "1\n");
-  writeSet("set", "box", "--files 4");
   for (const char* ext : {".GDF", ".4U", ".8BD", ".fpt"}) {
     EXPECT_TRUE(wamOpen(kWamUnitMain, "set/", "x", ext)) << ext;
     wamClose(kWamUnitMain);
