@@ -14,6 +14,7 @@
 #include "app/import/rsrifb.h"
 #include "app/import/rsrifm.h"
 #include "app/import/rsrifo.h"
+#include "app/import/wamit.h"
 #include "app/pccommon.h"
 #include "app/rsbody.h"
 #include "app/rsfwd.h"
@@ -512,11 +513,14 @@ void PCREAD(FText action, int& status) {
   int st = 0;
   if (code == "MIT") {
     // The WAMIT converter writes its scratch interface file and leaves it
-    // open and current, as RSRIFO does.
-    MSGPUT("Result file $$$ type does not exist");
-    MSGPTS(code);
-    MSGUSE(kRefusal);
-    st = -1;
+    // open and current, as RSRIFO does. A conversion that failed leaves it
+    // open as far as it was written: it is closed here, so that the next
+    // FILE READ finds file 1 free.
+    RSWAMI(prefix.view(), name.view(), file, st);
+    if (st != 0) {
+      int ierr = 0;
+      CLOS73(1, ierr);
+    }
   } else {
     RSRIFO(prefix.view(), name.view(), format.view(), file, st);
   }

@@ -1,0 +1,154 @@
+// The conversion of a whole WAMIT run into the scratch interface file:
+// settings taken from the geometry file, which files are read, the records
+// against the values the fixture script computes, and the failures that end
+// the import or only leave a quantity out.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/import/tests/wam_fixture.h"
+
+namespace liskavor {
+namespace {
+
+class WamImportTest : public WamTest {
+ protected:
+  int import(const std::string& name = "box") {
+    int ifile = 0, status = -9;
+    RSWAMI("set/", name, ifile, status);
+    EXPECT_EQ(ifile, 1);
+    shown = messages();
+    return status;
+  }
+  bool says(const std::string& text) const { return shown.find(text) != std::string::npos; }
+
+  static void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path);
+    f << text;
+  }
+  static float realSetting(std::string_view key) {
+    float v = 0.0f;
+    RAGERC(key, v);
+    return v;
+  }
+
+  std::string shown;
+};
+
+TEST_F(WamImportTest, AWholeRunBecomesRecordsInSiUnits) {
+  const auto expected = writeSet("set", "box", "--limits --limit-lines 1");
+  ASSERT_EQ(import(), 0) << shown;
+  EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.80665f);
+  EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[0], 100.0f);
+  EXPECT_TRUE(says("Gravity and characteristic length read from WAMIT files.")) << shown;
+  EXPECT_TRUE(says("Characteristic length:     100."));
+  // The .1 file begins with one line of PER = -1 and one of PER = 0.
+  EXPECT_TRUE(says("2 lines with period 0 or -1 (infinite or zero frequency) skipped in")) << shown;
+  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
+                           "WFLUIDKN", "WFKPOINT", "WGLOBDEF", "WBODY", "WBODCON"});
+  EXPECT_EQ(recordCount("IEND"), 1);
+  // The summary names every file and what became of it.
+  EXPECT_TRUE(says("Excitation forces: read")) << shown;
+  EXPECT_TRUE(says("set/box.3"));
+  EXPECT_TRUE(says("Fluid velocities: read")) << shown;
+  EXPECT_FALSE(says("Wave drift damping"));  // reached only under current
+}
+
+TEST_F(WamImportTest, RunsWithoutSomeFiles) {
+  struct Case {
+    const char* options;
+    int forces;   // W1EXFORC records
+    int motions;  // W1MOTION records
+    int matrices;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Only the motions: no excitation forces, no matrices.
+      {"--files GDF,4", 0, 6, 0, "Added mass and damping: not found, not read"},
+      // .2 when there is no .3.
+      {"--files GDF,2,1,4", 6, 6, 6, "set/box.2"},
+      // The geometry file named in lower case is found.
+      {"--files GDF,3,1 --gdf-ext .gdf", 6, 0, 6, "Gravity and characteristic length read from WAMIT files."},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("set");
+    const auto expected = writeSet("set", "box", c.options);
+    ASSERT_EQ(import(), 0) << c.options << shown;
+    EXPECT_EQ(recordCount("W1EXFORC"), c.forces) << c.options;
+    EXPECT_EQ(recordCount("W1MOTION"), c.motions) << c.options;
+    EXPECT_EQ(recordCount("W1MATRIX"), c.matrices) << c.options;
+    EXPECT_TRUE(says(c.message)) << c.options << shown;
+    expectRecords(expected, {"WDRESREF", "WBODY"});
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+TEST_F(WamImportTest, WithoutGeometryFileTheSettingsAreUsed) {
+  writeSet("set", "box", "--files 3");
+  ASSERT_EQ(import(), 0) << shown;
+  EXPECT_TRUE(says("Default values for gravity and characteristic length used.")) << shown;
+  EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.81f);
+  const std::vector<float> body = record("WBODY", {1});
+  ASSERT_EQ(body.size(), 32u);
+  EXPECT_EQ(body[2], 1.0f);  // CHAR LENGTH as the model had it
+  // The forces are scaled with those values: X = Xbar rho g L^2 with L = 1.
+  const std::vector<float> force = record("W1EXFORC", {1, 1});
+  ASSERT_EQ(force.size(), 16u);
+  EXPECT_NEAR(force[4], 1.02 * 1025.0 * 9.81, 1e-3);
+}
+
+TEST_F(WamImportTest, FailuresThatEndTheImport) {
+  struct Case {
+    const char* options;
+    const char* file;  // replaced by TEXT
+    const char* text;
+    const char* message;
+    bool aborted;  // "The operation has been aborted." for the whole import
+  };
+  const Case cases[] = {
+      {"--files GDF,1", nullptr, nullptr, "Error locating WAMIT results file:", false},
+      // A period of the matrix file that no pair of the force file has.
+      {"--files GDF,3,1", "set/box.1", "  7.0  1  1  0.5  0.5\n", "match found for wave frequency:", true},
+      {"--files GDF,3", "set/box.3", "  10.0  0.0  1  1.0  0.0  1.0  x\n", "Line 1 of WAMIT file cannot be read",
+       true},
+      {"--nheadings 361 --periods 10 --files GDF,4", nullptr, nullptr, "wave directions than the limit of 360",
+       true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("set");
+    writeSet("set", "box", c.options);
+    if (c.file != nullptr) writeFile(c.file, c.text);
+    EXPECT_EQ(import(), kWamFailed) << c.options;
+    EXPECT_TRUE(says(c.message)) << c.options << shown;
+    EXPECT_EQ(says("data from WAMIT files."), c.aborted) << shown;
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+TEST_F(WamImportTest, FailuresThatLeaveAQuantityOut) {
+  writeSet("set", "box", "--files GDF,1,3,4,5p,6,fpt,8,9");
+  writeFile("set/box.4", "  10.0  0.0  1  1.0  0.0  1.0  0.0\n  bad line\n");
+  std::filesystem::remove("set/box.fpt");
+  ASSERT_EQ(import(), 0) << shown;
+  EXPECT_TRUE(says("Line 2 of WAMIT file cannot be read as numbers:")) << shown;
+  EXPECT_TRUE(says("motions from WAMIT files."));
+  EXPECT_TRUE(says("Motions: failed, not converted"));
+  EXPECT_EQ(recordCount("W1MOTION"), 0);
+  EXPECT_TRUE(says("No WAMIT file of field-point coordinates found:"));
+  EXPECT_TRUE(says("Fluid pressures: not read, no .fpt file of point coordinates"));
+  EXPECT_EQ(recordCount("WFLUIDKN"), 0);
+  EXPECT_EQ(recordCount("W1EXFORC"), 6);
+}
+
+TEST_F(WamImportTest, ThirtySevenHeadingsAndOneHundredPeriodsImport) {
+  writeSet("set", "box", "--nheadings 37 --nperiods 100 --files GDF,3");
+  ASSERT_EQ(import(), 0) << shown;
+  EXPECT_EQ(recordCount("WDRESREF"), 3700);
+  EXPECT_EQ(recordCount("W1EXFORC"), 3700);
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,187 @@
+// The readers the import's own settings do not reach (motions under
+// current, drift damping, radiation panel pressures, second-order results)
+// and the option array of the conversion, on small hand-written files.
+// Expected values follow from WAMIT's definitions with rho = 1000, L = 10,
+// g = 10, A = 1.
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/import/tests/wam_fixture.h"
+
+namespace liskavor {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+class WamOtherTest : public WamTest {
+ protected:
+  void SetUp() override {
+    WamTest::SetUp();
+    openScratch();
+    RWDIMI(1000.0f, 10.0f, 1.0f, 10.0f, 0.0f);
+    // Pairs: period 10 s (omega 0.2 pi) at 0 and 90 degrees.
+    pairs = {{0.0f, 0.2f * kPi}, {kPi / 2, 0.2f * kPi}};
+  }
+
+  static void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path);
+    f << text;
+  }
+  int open(const std::string& file, int unit = kWamUnitMain) {
+    EXPECT_TRUE(wamOpen(unit, "", file, "")) << file;
+    return unit;
+  }
+
+  std::vector<WamPair> pairs;
+};
+
+TEST_F(WamOtherTest, MotionsUnderCurrentAddTheCurrentFileTimesTau) {
+  writeFile("c.4", " 10.0 90.0 1  0 0  2.0  1.0\n 10.0 90.0 4  0 0  3.0 -1.0\n");
+  writeFile("c.4u", " 10.0 90.0 4  0 0  5.0  7.0\n 10.0 90.0 1  0 0  1.0  0.5\n");
+  const int m = open("c.4"), c = open("c.4u", kWamUnitCompanion);
+  int st = -9;
+  WAMMOC(m, c, "W1MOTION", 2, pairs, 0.005f, 0.001f, 2.0f, 10.0f, st);
+  wamClose(m);
+  wamClose(c);
+  ASSERT_EQ(st, 0);
+  const double tau = 2.0 * 0.2 * 3.14159265 / 10.0;  // U omega / g
+  const std::vector<float> rec = record("W1MOTION", {1, 2});
+  ASSERT_EQ(rec.size(), 16u);
+  EXPECT_NEAR(rec[4], 2.0 + tau * 1.0, 1e-5);   // surge, A = 1
+  EXPECT_NEAR(rec[5], 1.0 + tau * 0.5, 1e-5);
+  EXPECT_NEAR(rec[10], (3.0 + tau * 5.0) / 10.0, 1e-6);  // roll, A / L
+  EXPECT_NEAR(rec[11], (-1.0 + tau * 7.0) / 10.0, 1e-6);
+}
+
+TEST_F(WamOtherTest, DriftDampingTakesNineLinesOfEqualHeadings) {
+  std::string text;
+  for (int k = 1; k <= 9; ++k) text += " 10.0 0.0 0.0 " + std::to_string(k) + " 0 0 " + std::to_string(k) + ".0 0\n";
+  writeFile("d.8bd", text);
+  const int m = open("d.8bd");
+  int st = -9;
+  WAMWDD(m, "W2WDDMAT", 2, pairs, 0.005f, 0.001f, st);
+  wamClose(m);
+  ASSERT_EQ(st, 0);
+  const std::vector<float> rec = record("W2WDDMAT", {1, 1});
+  ASSERT_EQ(rec.size(), 12u);
+  EXPECT_NEAR(rec[3], 1.0 * 1000 * 10 * 10, 1e-3);    // rho g A^2 L
+  EXPECT_NEAR(rec[8], 6.0 * 1000 * 10 * 10, 1e-2);
+  EXPECT_NEAR(rec[9], 7.0 * 1000 * 10 * 100, 1e-1);   // rho g A^2 L^2
+  EXPECT_NEAR(rec[11], 9.0 * 1000 * 10 * 100, 1e-1);
+}
+
+TEST_F(WamOtherTest, RadiationPanelPressuresAreMatchedByFrequency) {
+  writeFile("r.5pr", " 10.0  2  1  3  0 0  1.5 -0.5\n 10.0  1  2  1  0 0  2.0  0.0\n");
+  const int m = open("r.5pr");
+  int st = -9;
+  WAMRPP(m, "W1RPANPR", 2, pairs, 0.005f, 0.001f, st);
+  wamClose(m);
+  ASSERT_EQ(st, 0);
+  // Highest items 2, 2, 3: running = c + 3 ((b - 1) + 2 ((a - 1) + 2 (r - 1))).
+  const int running = 3 + 3 * ((1 - 1) + 2 * ((2 - 1) + 2 * 0));
+  const std::vector<float> rec = record("W1RPANPR", {running, 1, 2});
+  ASSERT_EQ(rec.size(), 10u);
+  EXPECT_EQ(rec[4], 1.0f);
+  EXPECT_NEAR(rec[6], 1.5 * 1000 * 10, 1e-3);  // rho g A
+  EXPECT_NEAR(rec[7], -0.5 * 1000 * 10, 1e-3);
+  EXPECT_EQ(rec[8], 3.0f);
+  EXPECT_EQ(rec[9], 1.0f);
+}
+
+TEST_F(WamOtherTest, SecondOrderRecordsAndTheirMirrors) {
+  // Periods 10 and 5 s, headings 0 and 0: surge and pitch.
+  writeFile("s.12d", " 10.0 5.0 0.0 0.0 1 0 0 2.0 1.0\n 10.0 5.0 0.0 0.0 5 0 0 3.0 -2.0\n");
+  writeFile("s.12s", " 10.0 5.0 0.0 0.0 1 0 0 2.0 1.0\n");
+  for (const auto& [file, name] : {std::pair{"s.12d", "W2EXFDIF"}, std::pair{"s.12s", "W2EXFSUM"}}) {
+    const int m = open(file);
+    int st = -9;
+    WAM2ND(m, name, st);
+    wamClose(m);
+    ASSERT_EQ(st, 0) << file;
+  }
+  // Two second-order references, (w1, w2) and (w2, w1), shared by the sum
+  // and difference records.
+  const float w1 = 0.2f * kPi, w2 = 0.4f * kPi;
+  const std::vector<float> r1 = record("WDRESREF", {1});
+  const std::vector<float> r2 = record("WDRESREF", {2});
+  ASSERT_EQ(r1.size(), 14u);
+  ASSERT_EQ(r2.size(), 14u);
+  EXPECT_NEAR(r1[11], w1, 1e-6);
+  EXPECT_NEAR(r1[13], w2, 1e-6);
+  EXPECT_NEAR(r2[11], w2, 1e-6);
+  EXPECT_NEAR(r2[13], w1, 1e-6);
+  EXPECT_EQ(r1[10], 1.0f);  // frequency numbers 1 and 2, swapped in the mirror
+  EXPECT_EQ(r1[12], 2.0f);
+  EXPECT_EQ(r2[10], 2.0f);
+  EXPECT_EQ(r2[12], 1.0f);
+  EXPECT_EQ(r1[5], r1[7]);  // one number for the one heading
+  EXPECT_EQ(recordCount("WDRESREF"), 2);
+
+  const double force = 1000.0 * 10 * 10, moment = force * 10;  // rho g A^2 L, L^2
+  const std::vector<float> d = record("W2EXFDIF", {1, 1});
+  const std::vector<float> dm = record("W2EXFDIF", {1, 2});
+  ASSERT_EQ(d.size(), 16u);
+  ASSERT_EQ(dm.size(), 16u);
+  EXPECT_NEAR(d[4], 2.0 * force, 1e-2);
+  EXPECT_NEAR(d[5], 1.0 * force, 1e-2);
+  EXPECT_NEAR(d[12], 3.0 * moment, 1e-1);
+  EXPECT_NEAR(d[13], -2.0 * moment, 1e-1);
+  EXPECT_NEAR(dm[5], -1.0 * force, 1e-2);  // conjugate at the difference frequency
+  EXPECT_NEAR(dm[13], 2.0 * moment, 1e-1);
+  const std::vector<float> sm = record("W2EXFSUM", {1, 2});
+  ASSERT_EQ(sm.size(), 16u);
+  EXPECT_NEAR(sm[5], 1.0 * force, 1e-2);  // the same values at the sum frequency
+}
+
+TEST_F(WamOtherTest, DiagonalTermsOfTheMeanDrift) {
+  std::string text;
+  for (int k = 1; k <= 6; ++k) text += " 10.0 0.0 0.0 " + std::to_string(k) + " 0 0 " + std::to_string(k) + ".0 0\n";
+  writeFile("m.9", text);
+  int st = -9;
+  int m = open("m.9");
+  WAMDFF(m, "W2EXFDIF", st);
+  wamClose(m);
+  ASSERT_EQ(st, 0);
+  m = open("m.9");
+  WAMDFM(m, "W2MOTDIF", st);
+  wamClose(m);
+  ASSERT_EQ(st, 0);
+  const std::vector<float> r = record("WDRESREF", {1});
+  ASSERT_EQ(r.size(), 14u);
+  EXPECT_EQ(r[11], r[13]);  // (omega, omega)
+  const std::vector<float> f = record("W2EXFDIF", {1, 1});
+  ASSERT_EQ(f.size(), 16u);
+  EXPECT_NEAR(f[4], 1.0 * 1e5, 1e-2);
+  EXPECT_NEAR(f[14], 6.0 * 1e6, 1.0);
+  const std::vector<float> mo = record("W2MOTDIF", {1, 1});
+  ASSERT_EQ(mo.size(), 16u);
+  for (std::size_t k = 4; k < 16; ++k) EXPECT_EQ(mo[k], 0.0f);
+}
+
+TEST_F(WamOtherTest, RunningNumbersOfIndexQuadruples) {
+  int run = -1, st = -9;
+  WAMWRK(2, 3, {}, run, st);
+  ASSERT_EQ(st, 0);
+  const std::array<std::array<int, 4>, 4> quads{{{1, 2, 3, 1}, {2, 2, 1, 1}, {1, 2, 3, 1}, {3, 1, 1, 1}}};
+  const int want[] = {1, 2, 1, 0};
+  for (std::size_t k = 0; k < quads.size(); ++k) {
+    WAMWRK(0, 0, quads[k], run, st);
+    EXPECT_EQ(run, want[k]) << k;
+    EXPECT_EQ(st, want[k] > 0 ? 0 : -1);
+  }
+}
+
+TEST_F(WamOtherTest, TheOptionArrayMustHoldSixteenEntries) {
+  const std::array<int, 15> iop{};
+  int nsym = 0, st = -9;
+  WAMCNV(" ", "", "none", 15, iop, 2, pairs, 0.005f, 0.001f, 1000.0f, 10.0f, 10.0f, 0.0f, nsym, 0, 0, 0, 0, 0.0f,
+         st);
+  EXPECT_EQ(st, kWamFailed);
+  EXPECT_NE(messages().find("Array IOP does not have the required length"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,290 @@
+// The WAMIT readers on synthetic files: pairs, matching, scaling and the
+// records each reader writes, checked against the values the fixture
+// script computes from WAMIT's definitions of its non-dimensional outputs.
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/import/tests/wam_fixture.h"
+
+namespace liskavor {
+namespace {
+
+constexpr float kDirTol = 0.005f;  // degrees, the setting's default
+constexpr float kFrqTol = 0.001f;
+constexpr float kRho = 1025.0f;
+constexpr float kLength = 100.0f;
+constexpr float kGravity = 9.80665f;
+
+class WamReaderTest : public WamTest {
+ protected:
+  void SetUp() override {
+    WamTest::SetUp();
+    openScratch();
+    RWDIMI(kRho, kLength, 1.0f, kGravity, 0.0f);
+  }
+
+  // Pairs from the file of EXT of the set in folder "set".
+  void pairsFrom(const std::string& ext) {
+    ASSERT_TRUE(wamOpen(kWamUnitMain, "set/", "box", ext));
+    int st = -9;
+    WAMWDR(kWamUnitMain, kDirTol, kFrqTol, npair, pairs, st);
+    wamClose(kWamUnitMain);
+    ASSERT_EQ(st, 0);
+  }
+
+  // Runs READER on the file of EXT.
+  template <class Reader>
+  int run(const std::string& ext, Reader reader) {
+    EXPECT_TRUE(wamOpen(kWamUnitMain, "set/", "box", ext)) << ext;
+    int st = -9;
+    reader(st);
+    wamClose(kWamUnitMain);
+    return st;
+  }
+
+  static void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path);
+    f << text;
+  }
+
+  std::vector<WamPair> pairs = std::vector<WamPair>(kWamMaxPairs);
+  int npair = 0;
+};
+
+TEST_F(WamReaderTest, ScalingFactorsFollowWamitsNondimensionalForms) {
+  // rho = 1025, L = 100, g = 9.80665, A = 1, omega = 0.5.
+  const double r = kRho, L = kLength, g = kGravity, w = 0.5;
+  struct Case {
+    const char* quantity;
+    std::array<double, 3> factors;
+  };
+  const Case cases[] = {
+      {"ADDED-MASS", {r * 1e6, r * 1e8, r * 1e10}},
+      {"ADDED-DAMP", {r * w * 1e6, r * w * 1e8, r * w * 1e10}},
+      {"RESTORING", {r * g * 1e4, r * g * 1e6, r * g * 1e8}},
+      {"FORCE", {r * g * 1e4, r * g * 1e6, kWamNoFactor}},
+      {"PRESSURE", {r * g, kWamNoFactor, kWamNoFactor}},
+      {"MOTION", {1.0, 1.0 / L, kWamNoFactor}},
+      {"VELOCITY", {g / (L * w), kWamNoFactor, kWamNoFactor}},
+      {"DRIFT", {r * g * L, r * g * L * L, kWamNoFactor}},
+      {"FORCE2", {r * g * L, r * g * L * L, kWamNoFactor}},
+      {"MOTION2", {1.0 / L, 1.0 / (L * L), kWamNoFactor}},
+      {"PRESS2", {r * g / L, kWamNoFactor, kWamNoFactor}},
+      {"NO-SUCH", {kWamNoFactor, kWamNoFactor, kWamNoFactor}},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> f{};
+    RWDIMF("WAMIT-TO-DIM    ", c.quantity, 0.5f, f);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(f[static_cast<std::size_t>(k)], c.factors[static_cast<std::size_t>(k)],
+                  1e-6 * std::fabs(c.factors[static_cast<std::size_t>(k)]))
+          << c.quantity << " factor " << k + 1;
+  }
+  EXPECT_FLOAT_EQ(WAMANG("R2D", 1.0f), 57.295776f);
+  EXPECT_FLOAT_EQ(WAMANG("D2R", 90.0f), 90.0f * 0.017453292f);
+  EXPECT_EQ(WAMANG("X2Y", 1.0f), 0.0f);
+}
+
+TEST_F(WamReaderTest, FactorsBeforeTheScalingIsSetAreRefused) {
+  wamcomReset();
+  messages();
+  std::array<float, 3> f{1, 1, 1};
+  RWDIMF("WAMIT-TO-DIM", "FORCE", 1.0f, f);
+  EXPECT_EQ(f[0], kWamNoFactor);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The BRESK-WAMIT scaling sub-system"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("this entry point (RWDIMF)"), std::string::npos);
+}
+
+TEST_F(WamReaderTest, PairsAndFirstOrderRecordsOfAForceAndMotionSet) {
+  const auto expected = writeSet("set", "box");
+  pairsFrom(".3");
+  EXPECT_EQ(npair, 6);  // 3 periods x 2 headings
+  EXPECT_NEAR(pairs[1].direction, 3.1415927f / 2, 1e-6f);
+  EXPECT_NEAR(pairs[2].frequency, 2 * 3.1415927f / 10, 1e-6f);
+  EXPECT_EQ(run(".3", [&](int& st) { WAMEXF(kWamUnitMain, "W1EXFORC", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(run(".4", [&](int& st) { WAMMOT(kWamUnitMain, "W1MOTION", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(run(".1", [&](int& st) { WAMMTX(kWamUnitMain, "W1MATRIX", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(run(".8", [&](int& st) { WAMHDR(kWamUnitMain, "W2HDRIFT", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(run(".9", [&](int& st) { WAMMDR(kWamUnitMain, "W2MDRIFT", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  int nsym = 0;
+  EXPECT_EQ(run(".5p",
+                [&](int& st) { WAMPNP(kWamUnitMain, "W1PANPRE", npair, pairs, kDirTol, kFrqTol, nsym, st); }),
+            0);
+  EXPECT_EQ(nsym, 1);
+  ASSERT_TRUE(wamOpen(kWamUnitCompanion, "set/", "box", ".fpt"));
+  EXPECT_EQ(run(".6",
+                [&](int& st) {
+                  WAMFPR(kWamUnitMain, kWamUnitCompanion, "WFLUIDKN", npair, pairs, kDirTol, kFrqTol, 0, st);
+                }),
+            0);
+  wamClose(kWamUnitCompanion);
+  const std::array<int, 3> units{kWamUnitMain, kWamUnitCompanion, kWamUnitThird};
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "set/", "box", ".7x"));
+  ASSERT_TRUE(wamOpen(kWamUnitCompanion, "set/", "box", ".7y"));
+  ASSERT_TRUE(wamOpen(kWamUnitThird, "set/", "box", ".7z"));
+  int st = -9;
+  WAMFVL(units, "WFLUIDKN", npair, pairs, kDirTol, kFrqTol, st);
+  EXPECT_EQ(st, 0);
+  for (const int u : units) wamClose(u);
+  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
+                           "WFLUIDKN", "WFKPOINT"});
+  EXPECT_EQ(recordCount("W1EXFORC"), 6);
+  EXPECT_EQ(recordCount("W1MATRIX"), 6);  // 3 frequencies x (added mass, damping)
+  EXPECT_EQ(recordCount("W2HDRIFT"), 6);  // the bidirectional lines are passed over
+}
+
+TEST_F(WamReaderTest, SecondBodyModesGiveOneRecordPerBodyAndAreSkippedForThePairs) {
+  const auto expected = writeSet("set", "box", "--modes 12 --files GDF,2,1");
+  messages();
+  pairsFrom(".2");
+  EXPECT_EQ(npair, 6);
+  const std::string shown = messages();
+  // Once per line of modes 7 to 12 in the first period-heading block.
+  EXPECT_EQ(count(shown, "Multi body results from WAMIT cannot be"), 6) << shown;
+  EXPECT_NE(shown.find("converted. Mode number  12 is skipped"), std::string::npos) << shown;
+  EXPECT_EQ(run(".2", [&](int& st) { WAMEXF(kWamUnitMain, "W1EXFORC", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(run(".1", [&](int& st) { WAMMTX(kWamUnitMain, "W1MATRIX", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(recordCount("W1EXFORC"), 12);  // bodies 1 and 2 for every pair
+  EXPECT_EQ(recordCount("W1MATRIX"), 24);  // 3 frequencies x 4 body pairs x 2 kinds
+  expectRecords(expected, {"W1EXFORC", "W1MATRIX"});
+}
+
+TEST_F(WamReaderTest, LinesOfAPairThatComeBackCompleteItsRecord) {
+  const auto expected = writeSet("set", "box", "--split --files GDF,3");
+  pairsFrom(".3");
+  EXPECT_EQ(run(".3", [&](int& st) { WAMEXF(kWamUnitMain, "W1EXFORC", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  EXPECT_EQ(recordCount("W1EXFORC"), 6);
+  expectRecords(expected, {"W1EXFORC"});
+}
+
+TEST_F(WamReaderTest, LimitPeriodsOfTheMatrixFileAreSkippedAndCounted) {
+  const auto expected = writeSet("set", "box", "--limits --files GDF,3,1");
+  pairsFrom(".3");
+  messages();
+  EXPECT_EQ(run(".1", [&](int& st) { WAMMTX(kWamUnitMain, "W1MATRIX", npair, pairs, kDirTol, kFrqTol, st); }), 0);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("72 lines with period 0 or -1 (infinite or zero frequency) skipped in"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("set/box.1"), std::string::npos);
+  expectRecords(expected, {"W1MATRIX"});
+}
+
+TEST_F(WamReaderTest, FailuresNameTheFileAndLine) {
+  writeSet("set", "box", "--files GDF,3");
+  pairsFrom(".3");
+  struct Case {
+    const char* text;       // the .1 file
+    const char* message;    // a line of the messages
+  };
+  const Case cases[] = {
+      // A period that no pair has: the matrix conversion fails.
+      {"  7.0  1  1  0.5  0.5\n", "match found for wave frequency:"},
+      {"  20.0  1  1  0.5  zero\n", "Line 1 of WAMIT file cannot be read as numbers:"},
+      {"\n\n  20.0  1  1  0.5\n", "Line 3 of WAMIT file cannot be read as numbers:"},  // damping missing
+      {"  20.0  1  1  0.5  NaN\n", "Line 1 of WAMIT file cannot be read as numbers:"},
+      {"  20.0  1.5  1  0.5  0.5\n", "Line 1 of WAMIT file cannot be read as numbers:"},
+      {"  20.0  91  1  0.5  0.5\n", "than the limit of 90."},
+  };
+  for (const Case& c : cases) {
+    writeFile("set/box.1", c.text);
+    messages();
+    EXPECT_EQ(run(".1", [&](int& st) { WAMMTX(kWamUnitMain, "W1MATRIX", npair, pairs, kDirTol, kFrqTol, st); }),
+              kWamFailed)
+        << c.text;
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.text << shown;
+    EXPECT_NE(shown.find("matrix data from WAMIT files."), std::string::npos) << shown;
+  }
+}
+
+TEST_F(WamReaderTest, MatchingByModeAndItsMessages) {
+  const std::vector<WamPair> list{{0.0f, 0.5f}, {1.5707964f, 0.5f}, {1.5707964f, 1.0f}};
+  struct Case {
+    int mode;
+    float direction;
+    float frequency;
+    int index;
+    const char* message;
+  };
+  // 0.004 degrees lie inside the direction tolerance of 0.005 degrees, 0.006 outside.
+  const float d4 = 0.004f * 0.017453292f, d6 = 0.006f * 0.017453292f;
+  const Case cases[] = {
+      {0, 1.5707964f + d4, 1.0009f, 3, nullptr},
+      {0, 1.5707964f + d6, 1.0f, 0, "frequencies. No match found for direction:"},
+      {1, 1.5707964f, 9.0f, 2, nullptr},
+      {1, 3.0f, 0.5f, 0, "No match found for direction:"},
+      {2, 3.0f, 1.0f, 3, nullptr},
+      {2, 0.0f, 0.7f, 0, "match found for wave frequency:"},
+  };
+  for (const Case& c : cases) {
+    messages();
+    int index = -1, st = -9;
+    WAMMCH(c.mode, c.direction, c.frequency, 3, list, index, kDirTol, kFrqTol, st);
+    EXPECT_EQ(index, c.index) << c.mode << " " << c.direction;
+    EXPECT_EQ(st, c.index > 0 ? 0 : -1);
+    const std::string shown = messages();
+    if (c.message != nullptr) {
+      EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    }
+  }
+}
+
+TEST_F(WamReaderTest, DirectionAndFrequencyLimitsRefuseTheFile) {
+  writeSet("set", "box", "--nheadings 361 --periods 10 --files 4");
+  messages();
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "set/", "box", ".4"));
+  int st = -9;
+  WAMWDR(kWamUnitMain, kDirTol, kFrqTol, npair, pairs, st);
+  wamClose(kWamUnitMain);
+  EXPECT_EQ(st, kWamFailed);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("wave directions than the limit of 360"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("set/box.4"), std::string::npos);
+
+  writeSet("set", "box", "--nheadings 37 --nperiods 100 --files 4");
+  pairsFrom(".4");
+  EXPECT_EQ(npair, 3700);
+}
+
+TEST_F(WamReaderTest, ExtensionsAreFoundInEitherCase) {
+  std::filesystem::remove_all("set");
+  std::filesystem::create_directories("set");
+  for (const char* file : {"set/x.gdf", "set/x.4u", "set/x.8bd", "set/x.FPT"}) writeFile(file, "1\n");
+  for (const char* ext : {".GDF", ".4U", ".8BD", ".fpt"}) {
+    EXPECT_TRUE(wamOpen(kWamUnitMain, "set/", "x", ext)) << ext;
+    wamClose(kWamUnitMain);
+  }
+  EXPECT_FALSE(wamOpen(kWamUnitMain, "set/", "x", ".9"));
+  EXPECT_TRUE(wamOpen(kWamUnitMain, "set/", "x", ".gdf"));
+  EXPECT_EQ(wamFileName(kWamUnitMain), "set/x.gdf");
+  wamClose(kWamUnitMain);
+}
+
+TEST_F(WamReaderTest, LinesAreReadOneAtATime) {
+  writeFile("lines.txt", " 1 2 3 4 5 6 7 8 9\n\n   \n 1, 2\n 3*0.5 7\n 1.0D+01 2\n");
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "", "lines", ".txt"));
+  double v[4];
+  int n = 0;
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);
+  EXPECT_EQ(n, 4);  // surplus values ignored
+  EXPECT_EQ(v[3], 4.0);
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);  // blank lines skipped
+  EXPECT_EQ(n, 2);  // a short line does not reach into the next
+  EXPECT_EQ(wamLineNumber(kWamUnitMain), 4);
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(v[2], 0.5);
+  EXPECT_EQ(v[3], 7.0);
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);
+  EXPECT_EQ(v[0], 10.0);
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineEnd);
+  wamClose(kWamUnitMain);
+}
+
+}  // namespace
+}  // namespace liskavor

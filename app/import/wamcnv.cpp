@@ -1,0 +1,218 @@
+// The conversion of a WAMIT run's files: WAMCNV opens every file its option
+// array asks for, runs the file's reader and keeps a summary of what became
+// of each file.
+#include <array>
+#include <string>
+
+#include "app/import/wamit.h"
+#include "app/import/wamutil.h"
+#include "foundation/messag.h"
+
+namespace liskavor {
+
+namespace {
+
+void note(std::string quantity, std::string file, std::string outcome) {
+  wamcom().summary.push_back({std::move(quantity), std::move(file), std::move(outcome)});
+}
+
+std::string joined(std::string_view prefix, std::string_view name, std::string_view ext) {
+  return std::string(ftTrimmed(prefix)) + std::string(ftTrimmed(name)) + std::string(ext);
+}
+
+void announce(bool report, int unit, std::string_view heading = "Now reading results from WAMIT file:") {
+  if (!report) return;
+  if (!heading.empty()) MSGPUT(heading);
+  MSGPUT(wamFileName(unit));
+  MSGUSE(0);
+}
+
+// Opens one file of a quantity; a file that does not open is noted and
+// passed over.
+bool openFile(int unit, std::string_view prefix, std::string_view name, std::string_view ext,
+              std::string_view quantity) {
+  if (wamOpen(unit, prefix, name, ext)) return true;
+  note(std::string(quantity), joined(prefix, name, ext), "not found, not read");
+  return false;
+}
+
+void outcome(std::string_view quantity, int unit, int status) {
+  note(std::string(quantity), wamFileName(unit), status == kWamOk ? "read" : "failed, not converted");
+}
+
+}  // namespace
+
+void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view NAME, int NOPT,
+            std::span<const int> IOP, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL, float FRQTOL,
+            float RHO, float GRAV, float CLEN, float VOLUME, int& NSYM, int NFSP, int ISUM, int IDIF, int ICUR,
+            float UCUR, int& status) {
+  status = kWamOk;
+  if (NOPT < kWamOptionCount || static_cast<int>(IOP.size()) < kWamOptionCount) {
+    MSGPUT("Array IOP does not have the required length");
+    MSGUSE(2);
+    status = kWamFailed;
+    return;
+  }
+  auto iop = [&](int k) { return IOP[static_cast<std::size_t>(k - 1)]; };
+  const bool report = ftEqual(ftTrimmed(REPORT), "R");
+  const bool current = ICUR == 1 && UCUR > 1.0e-5f;
+  constexpr int M = kWamUnitMain, C = kWamUnitCompanion, T = kWamUnitThird;
+  RWDIMI(RHO, CLEN, 1.0f, GRAV, VOLUME);
+  int st = 0;
+
+  // Excitation forces and matrices are the heart of the model: their
+  // failure ends the conversion.
+  if (iop(3) == 1 || iop(2) == 1) {
+    const char* ext = iop(3) == 1 ? ".3" : ".2";
+    if (openFile(M, PREFIX, NAME, ext, "Excitation forces")) {
+      announce(report, M);
+      WAMEXF(M, "W1EXFORC", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+      outcome("Excitation forces", M, st);
+      wamClose(M);
+      if (st != kWamOk) {
+        status = kWamConversionFailed;
+        return;
+      }
+    }
+  }
+  if (iop(1) == 1 && openFile(M, PREFIX, NAME, ".1", "Added mass and damping")) {
+    announce(report, M);
+    WAMMTX(M, "W1MATRIX", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+    outcome("Added mass and damping", M, st);
+    wamClose(M);
+    if (st != kWamOk) {
+      status = kWamConversionFailed;
+      return;
+    }
+  }
+  if (iop(4) > 0 && openFile(M, PREFIX, NAME, ".4", "Motions")) {
+    announce(report, M);
+    if (current && openFile(C, PREFIX, NAME, ".4U", "Motions under current")) {
+      announce(report, C);
+      WAMMOC(M, C, "W1MOTION", NPAIR, PAIRS, DIRTOL, FRQTOL, UCUR, GRAV, st);
+      wamClose(C);
+    } else {
+      WAMMOT(M, "W1MOTION", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+    }
+    outcome("Motions", M, st);
+    wamClose(M);
+  }
+  if (iop(5) == 1 || iop(5) == 3 || iop(5) == 11 || iop(5) == 13) {
+    if (openFile(M, PREFIX, NAME, ".5p", "Panel pressures")) {
+      announce(report, M);
+      WAMPNP(M, "W1PANPRE", NPAIR, PAIRS, DIRTOL, FRQTOL, NSYM, st);
+      outcome("Panel pressures", M, st);
+      wamClose(M);
+    }
+    if (iop(5) >= 11) {
+      int nsym = 0;
+      if (openFile(M, PREFIX, NAME, ".5pd", "Diffraction panel pressures")) {
+        announce(report, M);
+        WAMPNP(M, "W1DPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, nsym, st);
+        outcome("Diffraction panel pressures", M, st);
+        wamClose(M);
+      }
+      if (openFile(M, PREFIX, NAME, ".5pr", "Radiation panel pressures")) {
+        announce(report, M);
+        WAMRPP(M, "W1RPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+        outcome("Radiation panel pressures", M, st);
+        wamClose(M);
+      }
+    }
+  }
+  if (iop(6) > 0 && openFile(M, PREFIX, NAME, ".6", "Fluid pressures")) {
+    // Without the coordinates the points would all be point 0 at the
+    // origin: the pressures are not converted.
+    if (!wamOpen(C, PREFIX, NAME, ".fpt")) {
+      MSGPUT("No WAMIT file of field-point coordinates found:");
+      MSGPUT(joined(PREFIX, NAME, ".fpt"));
+      MSGPUT("The fluid pressures are not converted.");
+      MSGUSE(1);
+      note("Fluid pressures", wamFileName(M), "not read, no .fpt file of point coordinates");
+    } else {
+      announce(report, M);
+      announce(report, C, "and WAMIT file containing coordinates:");
+      if (current && openFile(T, PREFIX, NAME, ".6U", "Fluid pressures under current")) {
+        announce(report, T);
+        WAMFPC(M, T, C, "WFLUIDKN", NPAIR, PAIRS, DIRTOL, FRQTOL, NFSP, UCUR, GRAV, st);
+        wamClose(T);
+      } else {
+        WAMFPR(M, C, "WFLUIDKN", NPAIR, PAIRS, DIRTOL, FRQTOL, NFSP, st);
+      }
+      outcome("Fluid pressures", M, st);
+      wamClose(C);
+    }
+    wamClose(M);
+  }
+  if (iop(7) > 0) {
+    const std::array<int, 3> units{M, C, T};
+    const std::array<const char*, 3> exts{".7x", ".7y", ".7z"};
+    int opened = 0;
+    for (int k = 0; k < 3 && opened == k; ++k)
+      if (openFile(units[static_cast<std::size_t>(k)], PREFIX, NAME, exts[static_cast<std::size_t>(k)],
+                   "Fluid velocities"))
+        ++opened;
+    if (opened == 3) {
+      if (report) {
+        MSGPUT("Now reading results from WAMIT files:");
+        for (const int u : units) MSGPUT(wamFileName(u));
+        MSGUSE(0);
+      }
+      WAMFVL(units, "WFLUIDKN", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+      outcome("Fluid velocities", M, st);
+    }
+    for (int k = 0; k < opened; ++k) wamClose(units[static_cast<std::size_t>(k)]);
+  }
+  if (iop(8) > 0) {
+    if (openFile(M, PREFIX, NAME, ".8", "Horizontal drift")) {
+      announce(report, M);
+      WAMHDR(M, "W2HDRIFT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+      outcome("Horizontal drift", M, st);
+      wamClose(M);
+    }
+    if (ICUR == 1 && openFile(M, PREFIX, NAME, ".8BD", "Wave drift damping")) {
+      announce(report, M);
+      WAMWDD(M, "W2WDDMAT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+      outcome("Wave drift damping", M, st);
+      wamClose(M);
+    }
+  }
+  if (iop(9) > 0 && openFile(M, PREFIX, NAME, ".9", "Mean drift")) {
+    announce(report, M);
+    WAMMDR(M, "W2MDRIFT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
+    outcome("Mean drift", M, st);
+    wamClose(M);
+  }
+  // Second-order results: sum files with the sum flag, difference files
+  // with the difference flag.
+  auto secondOrder = [&](const char* ext, const char* record, const char* quantity, bool diagonal) {
+    if (!openFile(M, PREFIX, NAME, ext, quantity)) return;
+    announce(report, M);
+    if (!diagonal)
+      WAM2ND(M, record, st);
+    else if (std::string_view(record) == "W2EXFDIF")
+      WAMDFF(M, record, st);
+    else
+      WAMDFM(M, record, st);
+    outcome(quantity, M, st);
+    wamClose(M);
+  };
+  const bool forces12 = iop(12) > 0 && (iop(11) == 0 || iop(16) == 2);
+  if (forces12 || iop(11) > 0) {
+    if (ISUM != 0) secondOrder(forces12 ? ".12s" : ".11s", "W2EXFSUM", "Second-order sum-frequency forces", false);
+    if (IDIF != 0)
+      secondOrder(forces12 ? ".12d" : ".11d", "W2EXFDIF", "Second-order difference-frequency forces", false);
+  }
+  if (iop(9) > 0 && IDIF != 0) secondOrder(".9", "W2EXFDIF", "Diagonal difference-frequency forces", true);
+  if (iop(13) == 1 && (ISUM != 0 || IDIF != 0)) {
+    // Second-order panel pressures are not converted by this program.
+    note("Second-order panel pressures", joined(PREFIX, NAME, ".13s"), "not read, not converted by this program");
+  }
+  if (iop(16) > 0) {
+    if (ISUM != 0) secondOrder(".16s", "W2MOTSUM", "Second-order sum-frequency motions", false);
+    if (IDIF != 0) secondOrder(".16d", "W2MOTDIF", "Second-order difference-frequency motions", false);
+    if (iop(9) > 0 && IDIF != 0) secondOrder(".9", "W2MOTDIF", "Diagonal difference-frequency motions", true);
+  }
+}
+
+}  // namespace liskavor

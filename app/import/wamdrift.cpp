@@ -1,0 +1,181 @@
+// The WAMIT drift readers: horizontal drift (.8), wave drift damping (.8BD)
+// and mean drift in six degrees of freedom (.9).
+//
+// Lines hold period, two headings, mode, modulus, phase, real and imaginary
+// part. Only lines of equal headings (a mean drift, not a bidirectional
+// one) are used; the drift of equal headings is real, and its sign is in
+// the real part.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "app/import/wamit.h"
+#include "app/import/wamutil.h"
+#include "foundation/messag.h"
+
+namespace liskavor {
+
+namespace {
+
+struct DriftLine {
+  double period;
+  float heading1;  // rad
+  float heading2;
+  int mode;
+  double re;
+};
+
+// The next drift line; kWamLineEnd at the end, kWamLineBad after the
+// line's message.
+int readDrift(int unit, DriftLine& line, WamLimitCount& skipped) {
+  double v[7];
+  const int read = wamNextLine(unit, v, 7, {3}, skipped);
+  if (read == kWamLineOk)
+    line = {v[0], WAMANG("D2R", static_cast<float>(v[1])), WAMANG("D2R", static_cast<float>(v[2])),
+            static_cast<int>(v[3]), v[6]};
+  return read;
+}
+
+// The drift reader of a fixed group of lines: a qualifying line and the
+// next COUNT - 1 lines give COUNT values, the first NFORCE scaled as
+// forces and the others as moments; record: words, 1, the pair index, the
+// values.
+void driftGroups(int unit, std::string_view cname, int npair, std::span<const WamPair> pairs, float dirtol,
+                 float frqtol, int count, int nforce, std::string_view failure, int& status) {
+  status = kWamOk;
+  if (wamReserve(cname, 2, 1, npair) < 0) {
+    wamTransferFailed(failure);
+    status = kWamFailed;
+    return;
+  }
+  WamLimitCount skipped;
+  const float dirTol = wamDirectionTolerance(dirtol);
+  DriftLine line{};
+  for (;;) {
+    int read = readDrift(unit, line, skipped);
+    if (read == kWamLineEnd) break;
+    if (read != kWamLineOk) {
+      wamTransferFailed(failure);
+      status = kWamFailed;
+      return;
+    }
+    if (std::fabs(line.heading1 - line.heading2) > dirTol) continue;
+    const float omega = wamFrequency(line.period);
+    int index = 0;
+    int st = 0;
+    WAMMCH(0, line.heading1, omega, npair, pairs, index, dirtol, frqtol, st);
+    if (st != 0) {
+      wamTransferFailed(failure);
+      status = kWamFailed;
+      return;
+    }
+    float factors[3];
+    RWDIMF("WAMIT-TO-DIM", "DRIFT", omega, factors);
+    std::vector<float> record{static_cast<float>(3 + count), 1.0f, static_cast<float>(index)};
+    // The components come in WAMIT's fixed order; the mode column of the
+    // following lines is not consulted.
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) {
+        read = readDrift(unit, line, skipped);
+        if (read != kWamLineOk) {
+          if (read == kWamLineEnd) {
+            MSGPUT("The WAMIT file ends inside a group of drift lines:");
+            MSGPUT(wamFileName(unit));
+            MSGUSE(2);
+          }
+          wamTransferFailed(failure);
+          status = kWamFailed;
+          return;
+        }
+      }
+      record.push_back(static_cast<float>(line.re * (k < nforce ? factors[0] : factors[1])));
+    }
+    if (wamPut(cname, record) < 0) {
+      wamTransferFailed(failure);
+      status = kWamFailed;
+      return;
+    }
+  }
+  skipped.report(unit);
+}
+
+}  // namespace
+
+void WAMHDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
+            float FRQTOL, int& status) {
+  driftGroups(UNIT, CNAME, NPAIR, PAIRS, DIRTOL, FRQTOL, 3, 2, "horisontal drift from WAMIT files.", status);
+}
+
+void WAMWDD(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
+            float FRQTOL, int& status) {
+  driftGroups(UNIT, CNAME, NPAIR, PAIRS, DIRTOL, FRQTOL, 9, 6, "wave drift damping from WAMIT files.", status);
+}
+
+void WAMMDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
+            float FRQTOL, int& status) {
+  status = kWamOk;
+  constexpr std::string_view kFailure = "6 d.o.f drift from WAMIT files.";
+  const float dirTol = wamDirectionTolerance(DIRTOL);
+  WamLimitCount skipped;
+  // Values per pair in the order of the pairs' first lines; a pair whose
+  // lines come back later is completed, not written twice.
+  std::vector<int> slotOf(static_cast<std::size_t>(NPAIR) + 1, -1);
+  std::vector<std::pair<int, std::array<float, kWamMaxModes>>> sets;
+  int bodies = 0;
+  DriftLine line{};
+  for (;;) {
+    const int read = readDrift(UNIT, line, skipped);
+    if (read == kWamLineEnd) break;
+    if (read != kWamLineOk) {
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
+    if (std::fabs(line.heading1 - line.heading2) > dirTol || line.mode < 1) continue;
+    if (line.mode > kWamMaxModes) {
+      wamLimitMessage("modes", kWamMaxModes, UNIT);
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
+    const float omega = wamFrequency(line.period);
+    int index = 0;
+    int st = 0;
+    WAMMCH(0, line.heading1, omega, NPAIR, PAIRS, index, DIRTOL, FRQTOL, st);
+    if (st != 0) {
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
+    float factors[3];
+    RWDIMF("WAMIT-TO-DIM", "DRIFT", omega, factors);
+    int& slot = slotOf[static_cast<std::size_t>(index)];
+    if (slot < 0) {
+      slot = static_cast<int>(sets.size());
+      sets.push_back({index, {}});
+    }
+    sets[static_cast<std::size_t>(slot)].second[static_cast<std::size_t>(line.mode - 1)] =
+        static_cast<float>(line.re * (wamTranslational(line.mode) ? factors[0] : factors[1]));
+    bodies = std::max(bodies, wamBody(line.mode));
+  }
+  if (!sets.empty() && wamReserve(CNAME, 2, bodies, NPAIR) < 0) {
+    wamTransferFailed(kFailure);
+    status = kWamFailed;
+    return;
+  }
+  for (const auto& [pair, values] : sets) {
+    for (int b = 1; b <= bodies; ++b) {
+      std::array<float, 9> record{9.0f, static_cast<float>(b), static_cast<float>(pair)};
+      std::copy_n(values.begin() + 6 * (b - 1), 6, record.begin() + 3);
+      if (wamPut(CNAME, record) < 0) {
+        wamTransferFailed(kFailure);
+        status = kWamFailed;
+        return;
+      }
+    }
+  }
+  skipped.report(UNIT);
+}
+
+}  // namespace liskavor

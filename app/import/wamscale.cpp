@@ -1,0 +1,251 @@
+// The scaling of WAMIT's non-dimensional values, angle conversion and the
+// line-by-line reading of WAMIT files.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/import/wamit.h"
+#include "app/import/wamutil.h"
+#include "foundation/messag.h"
+#include "foundation/utxlib.h"
+#include "interface_file/rif.h"
+#include "platform/ftext.h"
+#include "platform/recio.h"
+
+namespace liskavor {
+
+namespace {
+
+WamCom gWamCom;
+
+WamCom& state() { return gWamCom; }
+
+WamCom::UnitFile& unitFile(int unit) {
+  WamCom& c = wamcom();
+  for (WamCom::UnitFile& f : c.files)
+    if (f.unit == unit) return f;
+  c.files.push_back({unit, "", 0});
+  return c.files.back();
+}
+
+std::string withCase(std::string_view ext, char (*convert)(char)) {
+  std::string s(ext);
+  std::transform(s.begin(), s.end(), s.begin(), convert);
+  return s;
+}
+
+}  // namespace
+
+WamCom& wamcom() { return state(); }
+void wamcomReset() { state() = WamCom{}; }
+
+void RWDIMI(float RHO, float CLEN, float AMPLITUDE, float GRAV, float VOLUME) {
+  WamScaling& s = wamcom().scaling;
+  s.initialised = true;
+  s.rho = RHO;
+  s.length = CLEN;
+  s.amplitude = AMPLITUDE;
+  s.gravity = GRAV;
+  s.volume = VOLUME;
+}
+
+void RWDIMF(std::string_view CONVERSION, std::string_view QUANTITY, float OMEGA, std::span<float> FACTORS) {
+  std::fill(FACTORS.begin(), FACTORS.end(), kWamNoFactor);
+  const WamScaling& s = wamcom().scaling;
+  if (!s.initialised) {
+    MSGPUT("The BRESK-WAMIT scaling sub-system");
+    MSGPUT("has not been properly initialised.");
+    MSGPUT("Include the entry RWDIMI prior to ");
+    MSGPUT("this entry point (RWDIMF)");
+    MSGUSE(2);
+    return;
+  }
+  if (!ftEqual(ftStripped(CONVERSION), "WAMIT-TO-DIM")) return;
+  // Products in double, so that L^5 of a large structure keeps its digits
+  // until the one rounding to the stored real.
+  const double r = s.rho, L = s.length, A = s.amplitude, g = s.gravity, w = OMEGA;
+  const std::string_view q = ftStripped(QUANTITY);
+  double f[3] = {kWamNoFactor, kWamNoFactor, kWamNoFactor};
+  if (ftEqual(q, "ADDED-MASS")) {
+    f[0] = r * L * L * L, f[1] = f[0] * L, f[2] = f[1] * L;
+  } else if (ftEqual(q, "ADDED-DAMP")) {
+    f[0] = r * w * L * L * L, f[1] = f[0] * L, f[2] = f[1] * L;
+  } else if (ftEqual(q, "RESTORING")) {
+    f[0] = r * g * L * L, f[1] = f[0] * L, f[2] = f[1] * L;
+  } else if (ftEqual(q, "FORCE")) {
+    f[0] = r * g * A * L * L, f[1] = f[0] * L;
+  } else if (ftEqual(q, "PRESSURE")) {
+    f[0] = r * g * A;
+  } else if (ftEqual(q, "MOTION")) {
+    f[0] = A, f[1] = A / L;
+  } else if (ftEqual(q, "VELOCITY")) {
+    f[0] = g * A / (L * w);
+  } else if (ftEqual(q, "DRIFT") || ftEqual(q, "FORCE2")) {
+    f[0] = r * g * A * A * L, f[1] = f[0] * L;
+  } else if (ftEqual(q, "MOTION2")) {
+    f[0] = A * A / L, f[1] = f[0] / L;
+  } else if (ftEqual(q, "PRESS2")) {
+    f[0] = r * g * A * A / L;
+  }
+  for (std::size_t i = 0; i < FACTORS.size() && i < 3; ++i) FACTORS[i] = static_cast<float>(f[i]);
+}
+
+float WAMANG(std::string_view CODE, float ANGLE) {
+  if (ftEqual(CODE, "R2D")) return ANGLE * 57.295776f;
+  if (ftEqual(CODE, "D2R")) return ANGLE * 0.017453292f;
+  return 0.0f;
+}
+
+// ---------------------------------------------------------------------------
+// WAMIT files
+// ---------------------------------------------------------------------------
+
+bool wamOpen(int unit, std::string_view prefix, std::string_view name, std::string_view ext) {
+  // WAMIT runs name their files in either case (.gdf, .GDF); a case-sensitive
+  // file system finds only the one written.
+  const std::string tries[3] = {std::string(ext), withCase(ext, ftLowerChar), withCase(ext, ftUpperChar)};
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0 && tries[k] == tries[0]) continue;
+    if (k == 2 && tries[2] == tries[1]) continue;
+    int ios = 0;
+    UXOPEN(unit, prefix, name, tries[k], "OLD", "FORMATTED", ios);
+    if (ios == 0) {
+      WamCom::UnitFile& f = unitFile(unit);
+      f.file = rioInquire(unit).file;
+      f.line = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+void wamClose(int unit) {
+  int ios = 0;
+  UXCLOS(unit, ios);
+}
+
+std::string wamFileName(int unit) { return unitFile(unit).file; }
+int wamLineNumber(int unit) { return unitFile(unit).line; }
+
+int wamReadLine(int unit, std::span<double> values, int& count) {
+  count = 0;
+  WamCom::UnitFile& f = unitFile(unit);
+  std::string line;
+  for (;;) {
+    int ios = 0;
+    rioReadLine(unit, line, ios);
+    if (ios == kIoEndOfFile) return kWamLineEnd;
+    ++f.line;
+    if (ios != 0) return kWamLineBad;
+    if (line.find_first_not_of(" \t\r\f\v") != std::string::npos) break;
+  }
+  // Tabs are field separators in files edited by hand.
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  const double unset = std::nan("");
+  std::fill(values.begin(), values.end(), unset);
+  int ios = 0;
+  rioReadListInternal(line, {RioIn(values)}, ios);
+  if (ios != 0 && ios != kIoEndOfFile) return kWamLineBad;
+  // A short line leaves the remaining values unset; an empty field ("2*"
+  // or ",,") in the middle of those read makes the line unreadable.
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (std::isnan(values[i])) {
+      for (std::size_t j = i + 1; j < values.size(); ++j)
+        if (!std::isnan(values[j])) return kWamLineBad;
+      break;
+    }
+    if (!std::isfinite(values[i])) return kWamLineBad;
+    ++count;
+  }
+  return kWamLineOk;
+}
+
+void wamBadLine(int unit) {
+  MSGPUT("Line");
+  MSGAPI(1, wamLineNumber(unit));
+  MSGAPT(1, "of WAMIT file cannot be read as numbers:");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
+void wamRewind(int unit) {
+  int ios = 0;
+  rioRewind(unit, ios);
+  unitFile(unit).line = 0;
+}
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+float wamDirectionTolerance(float degrees) { return WAMANG("D2R", degrees); }
+
+bool wamLimitPeriod(double period) { return period <= static_cast<double>(std::numeric_limits<float>::epsilon()); }
+
+float wamFrequency(double period) { return static_cast<float>(2.0 * 3.1415927 / period); }
+
+void WamLimitCount::report(int unit) const {
+  wamcom().skippedLimits = lines;
+  if (lines == 0) return;
+  MSGAPI(0, lines);
+  MSGAPT(1, lines == 1 ? "line" : "lines");
+  MSGAPT(1, "with period 0 or -1 (infinite or zero frequency) skipped in");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(0);
+}
+
+void wamLimitMessage(std::string_view what, int limit, int unit) {
+  MSGPUT("The WAMIT file holds more");
+  MSGAPT(1, what);
+  MSGAPT(1, "than the limit of");
+  MSGAPI(1, limit);
+  MSGAPT(0, ". It cannot be converted:");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
+int wamReserve(std::string_view name, int nref, int first, int second, int third) {
+  const std::array<int, 3> extents{std::max(first, 1), std::max(second, 1), std::max(third, 1)};
+  int ierr = 0;
+  PTAB73(name, std::span<const int>(extents).first(static_cast<std::size_t>(std::clamp(nref, 1, 3))), nref, ierr);
+  return ierr;
+}
+
+int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
+                WamLimitCount& skipped) {
+  for (;;) {
+    int count = 0;
+    const int read = wamReadLine(unit, values, count);
+    if (read == kWamLineEnd) return read;
+    bool ok = read == kWamLineOk && count >= need;
+    for (const int k : integers) ok = ok && wamIsInteger(values[static_cast<std::size_t>(k)]);
+    if (!ok) {
+      wamBadLine(unit);
+      return kWamLineBad;
+    }
+    if (!wamLimitPeriod(values[0])) return kWamLineOk;
+    ++skipped.lines;
+  }
+}
+
+void wamFailure(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) MSGPUT(line);
+  MSGPUT("The operation has been aborted.");
+  MSGUSE(2);
+}
+
+void wamTransferFailed(std::string_view what) {
+  const std::string_view lines[] = {"Error detected when transferring", what};
+  wamFailure(lines);
+}
+
+int wamPut(std::string_view name, std::span<const float> record) {
+  int ndim = static_cast<int>(record.size());
+  int ierr = 0;
+  PRES73(name, static_cast<int>(record.size()), record, ndim, ierr);
+  return ierr;
+}
+
+}  // namespace liskavor

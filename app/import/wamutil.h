@@ -1,0 +1,63 @@
+// Helpers shared by the WAMIT readers.
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+namespace liskavor {
+
+// The direction tolerance, given in degrees, as an angle in radians.
+float wamDirectionTolerance(float degrees);
+// Whether a value read from a file is a whole number (mode and point
+// numbers).
+inline bool wamIsInteger(double v) { return std::fabs(v) < 2.0e9 && v == std::floor(v); }
+// WAMIT's limits: period 0 (infinite frequency) and -1 (zero frequency); a
+// period not above the machine precision has no wave frequency either.
+bool wamLimitPeriod(double period);
+// The angular frequency of a period (s).
+float wamFrequency(double period);
+// Translational modes (1, 2, 3 of each body) take a quantity's first factor.
+inline bool wamTranslational(int mode) {
+  const int m = mode % 6;
+  return m >= 1 && m <= 3;
+}
+// The body of a mode number (from 1).
+inline int wamBody(int mode) { return (mode + 5) / 6; }
+
+// Lines of a file skipped for a limit period; report() issues one
+// information line naming their number and the file.
+struct WamLimitCount {
+  int lines = 0;
+  void report(int unit) const;
+};
+
+// The next data line of the unit with at least NEED values, those at the
+// positions INTEGERS (from 0) whole numbers; lines of a limit period are
+// counted in SKIPPED and passed over. kWamLineOk, kWamLineEnd, or
+// kWamLineBad after the line's message.
+int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
+                WamLimitCount& skipped);
+
+// Issues a reader's failure lines followed by "The operation has been
+// aborted.".
+void wamFailure(std::span<const std::string_view> lines);
+
+// Refuses a file that passes one of the conversion's limits.
+void wamLimitMessage(std::string_view what, int limit, int unit);
+
+// Writes a record to the current output file: the status of PRES73 (0,
+// positive notices, or negative).
+int wamPut(std::string_view name, std::span<const float> record);
+
+// Makes the pointer table of NAME hold at least the extents given (first,
+// second, third reference), so that the records that follow do not extend
+// it one reference at a time. The status of PTAB73 (negative: failed).
+int wamReserve(std::string_view name, int nref, int first, int second = 0, int third = 0);
+
+// The reader's failure: "Error detected when transferring", WHAT (the
+// reader's quantity line) and "The operation has been aborted.".
+void wamTransferFailed(std::string_view what);
+
+}  // namespace liskavor

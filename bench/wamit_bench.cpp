@@ -1,0 +1,94 @@
+// The WAMIT import of a run of 200 periods x 36 headings x 6 modes (.GDF,
+// .1, .3, .4: 7200 direction-frequency pairs, 93,600 lines) into the scratch
+// interface file, against copying the same files to /dev/null with cat.
+// The model is a new one, made once by the start-up item's accept action.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/import/wamit.h"
+#include "app/pcinit.h"
+#include "foundation/messag.h"
+#include "interface_file/rif.h"
+#include "platform/ftext.h"
+#include "tests/support/process_state.h"
+#include "ui/zboutput.h"
+#include "ui/zbvalue.h"
+
+namespace liskavor {
+namespace {
+
+constexpr int kPeriods = 200;
+constexpr int kHeadings = 36;
+
+void writeRun() {
+  std::filesystem::create_directories("wamrun");
+  std::FILE* gdf = std::fopen("wamrun/ship.GDF", "w");
+  std::fprintf(gdf, "benchmark ship\n  100.0  9.80665\n  0 0\n  1\n");
+  std::fclose(gdf);
+  std::FILE* f1 = std::fopen("wamrun/ship.1", "w");
+  std::FILE* f3 = std::fopen("wamrun/ship.3", "w");
+  std::FILE* f4 = std::fopen("wamrun/ship.4", "w");
+  for (int p = 0; p < kPeriods; ++p) {
+    const double per = 3.0 + 0.1 * p;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j)
+        std::fprintf(f1, " %13.6E %5d %5d %13.6E %13.6E\n", per, i, j, 0.1 * i + 0.01 * j, 0.2 * i + per / 100);
+    for (int h = 0; h < kHeadings; ++h) {
+      for (int m = 1; m <= 6; ++m) {
+        const double re = m + per / 100, im = -0.5 * m;
+        for (std::FILE* f : {f3, f4})
+          std::fprintf(f, " %13.6E %10.4f %5d %13.6E %10.4f %13.6E %13.6E\n", per, 10.0 * h, m,
+                       std::hypot(re, im), std::atan2(im, re) * 57.29578, re, im);
+      }
+    }
+  }
+  for (std::FILE* f : {f1, f3, f4}) std::fclose(f);
+}
+
+void startModel() {
+  resetProcessState();
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  zbOutBindStreams(sink, sink);
+  int nstars = 5, mstaru = 2, xs = 0;
+  MESSAG(6, nstars, mstaru);
+  for (const char* name : {"BENCH.MOD", "BENCH.MOD.bak"}) std::remove(name);
+  ZbAiClear();
+  XSPTXT("Prefix", "", xs);
+  XSPTXT("Model", "BENCH", xs);
+  XSPALT("Status", "New", xs);
+  XSPTXT("Device", " ", xs);
+  std::string action = "Initiate+Acc";
+  int status = 0;
+  PCINIT(FText(action.data(), action.size()), status);
+  if (status != 0) std::abort();
+}
+
+void BM_WamitImport(benchmark::State& state) {
+  writeRun();
+  startModel();
+  for (auto _ : state) {
+    int ifile = 0, status = 0;
+    RSWAMI("wamrun/", "ship", ifile, status);
+    if (status != 0) state.SkipWithError("the import failed");
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+BENCHMARK(BM_WamitImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CatOfTheSameFiles(benchmark::State& state) {
+  writeRun();
+  for (auto _ : state) {
+    if (std::system("cat wamrun/ship.GDF wamrun/ship.1 wamrun/ship.3 wamrun/ship.4 > /dev/null") != 0)
+      state.SkipWithError("cat failed");
+  }
+}
+BENCHMARK(BM_CatOfTheSameFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace liskavor
