@@ -86,6 +86,26 @@ void controlData(RsTableIds<N>& ids, bool known, std::string_view operation, std
   }
 }
 
+// The data record of transfer function NAME at DIRECTION and FROUDE, or
+// JNOADR after the message that says what is missing.
+int dataRecord(std::string_view name, float direction, float froude) {
+  const RsTolerances tol = rsTolerances();
+  const bool known = trcIds() && trdIds();
+  const auto& c = gTrc.trc;
+  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
+  if (row == JNOADR) {
+    rsNamedMessage(kTfNamed, name, kNoDataReturned);
+    return JNOADR;
+  }
+  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
+  const int k = rsFindElement(a, direction, froude, tol);
+  if (k == 0 || k > a.addresses) {
+    rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
+    return JNOADR;
+  }
+  return rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+}
+
 }  // namespace
 
 void rstrcReset() { gTrc = RsTrcCom{}; }
@@ -112,23 +132,11 @@ void RSTRDG(std::string_view name, float direction, float froude, int& nfrq, std
             std::span<float> rea, std::span<float> ima, int& status) {
   status = kRsDone;
   nfrq = 0;
-  const RsTolerances tol = rsTolerances();
-  const bool known = trcIds() && trdIds();
-  const auto& c = gTrc.trc;
-  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
-  if (row == JNOADR) {
-    rsNamedMessage(kTfNamed, name, kNoDataReturned);
+  const int rec = dataRecord(name, direction, froude);
+  if (rec == JNOADR) {
     status = kRsMissing;
     return;
   }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
-  const int k = rsFindElement(a, direction, froude, tol);
-  if (k == 0 || k > a.addresses) {
-    rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
-    status = kRsMissing;
-    return;
-  }
-  const int rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
   const auto& d = gTrc.trd;
   int n = 0;
   rsGetReals(d.tab, rec, d.fld[0], kRsMaxFrequencies, n, frq);
@@ -185,24 +193,13 @@ void RSTRDP(std::string_view name, float direction, float froude, int nfrq, std:
 void RSTRDI(std::string_view name, float direction, float froude, float frequency, float& rea, float& ima,
             int& status) {
   status = kRsDone;
+  const int rec = dataRecord(name, direction, froude);
+  if (rec == JNOADR) {
+    status = kRsMissing;
+    return;
+  }
   const RsTolerances tol = rsTolerances();
-  const bool known = trcIds() && trdIds();
-  const auto& c = gTrc.trc;
-  const int row = rsFindRow(known, c.tab, c.fld[kNam], name);
-  if (row == JNOADR) {
-    rsNamedMessage(kTfNamed, name, kNoDataReturned);
-    status = kRsMissing;
-    return;
-  }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
-  const int k = rsFindElement(a, direction, froude, tol);
-  if (k == 0 || k > a.addresses) {
-    rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
-    status = kRsMissing;
-    return;
-  }
   RsWork& w = rswork();
-  const int rec = w.recordAddresses[static_cast<std::size_t>(k - 1)];
   const auto& d = gTrc.trd;
   int n = 0;
   rsGetReals(d.tab, rec, d.fld[0], kRsMaxRecords, n, w.forwardSpeeds);

@@ -141,12 +141,12 @@ void stBatchMoments(const StBatchInput& in, std::span<StMoments> moments) {
       StMoments* out = moments.data() + (static_cast<std::size_t>(r) * in.nheading + h) * in.nsea;
       for (int s0 = 0; s0 < in.nsea; s0 += kBlock) {
         const int nb = std::min(kBlock, in.nsea - s0);
-        std::array<const float*, kBlock> spec{};
+        std::array<const float*, kBlock> density{};
         for (int b = 0; b < kBlock; ++b)
-          spec[static_cast<std::size_t>(b)] = in.spectra.data() + static_cast<std::size_t>(s0 + std::min(b, nb - 1)) * nfz;
+          density[static_cast<std::size_t>(b)] = in.spectra.data() + static_cast<std::size_t>(s0 + std::min(b, nb - 1)) * nfz;
         std::array<double, kBlock> m0{}, m1{}, m2{}, m4{};
         std::array<float, kBlock> sa{};
-        for (int b = 0; b < kBlock; ++b) sa[static_cast<std::size_t>(b)] = h2[0] * spec[static_cast<std::size_t>(b)][0];
+        for (int b = 0; b < kBlock; ++b) sa[static_cast<std::size_t>(b)] = h2[0] * density[static_cast<std::size_t>(b)][0];
         for (int k = 0; k + 1 < nf; ++k) {
           const auto kz = static_cast<std::size_t>(k);
           const double hw = half[kz];
@@ -155,7 +155,7 @@ void stBatchMoments(const StBatchInput& in, std::span<StMoments> moments) {
           for (int b = 0; b < kBlock; ++b) {
             const auto bz = static_cast<std::size_t>(b);
             const float a = sa[bz];
-            const float c = h2[kz + 1] * spec[bz][kz + 1];
+            const float c = h2[kz + 1] * density[bz][kz + 1];
             m0[bz] += (a + static_cast<double>(c)) * hw;
             m1[bz] += (a * fa + c * fb) * hw;
             m2[bz] += (a * fa2k + c * fb2k) * hw;

@@ -349,7 +349,7 @@ TEST(ShortTermKernel, BatchEqualsOneSpectrumAtATime) {
   const int nf = 41, nh = 3, nr = 2, ns = 5;
   std::vector<float> grid(nf);
   for (int k = 0; k < nf; ++k) grid[k] = 0.2f + 0.05f * k;
-  std::vector<float> enc(nh * nf), mod(nr * nh * nf), spec(ns * nf);
+  std::vector<float> enc(nh * nf), mod(nr * nh * nf), density(ns * nf);
   for (int h = 0; h < nh; ++h) {
     std::copy(grid.begin(), grid.end(), enc.begin() + h * nf);
     stEncounter(nf, 0.1f * h, 0.7f * h, std::span<float>(enc.data() + h * nf, nf));
@@ -364,15 +364,15 @@ TEST(ShortTermKernel, BatchEqualsOneSpectrumAtATime) {
     MOINTG(nt, nf, tf, std::span<const float>(tfMod.data() + rh * nt, nt), grid,
            std::span<float>(mod.data() + rh * nf, nf));
   for (int s = 0; s < ns; ++s)
-    for (int k = 0; k < nf; ++k) spec[s * nf + k] = std::exp(-std::pow(grid[k] - 0.6f - 0.1f * s, 2.0f) * 4.0f);
+    for (int k = 0; k < nf; ++k) density[s * nf + k] = std::exp(-std::pow(grid[k] - 0.6f - 0.1f * s, 2.0f) * 4.0f);
   std::vector<StMoments> out(nr * nh * ns);
-  stBatchMoments(StBatchInput{nf, nh, nr, ns, grid, enc, mod, spec}, out);
+  stBatchMoments(StBatchInput{nf, nh, nr, ns, grid, enc, mod, density}, out);
   std::vector<float> ones(nf, 1.0f), sr(nf);
   for (int r = 0; r < nr; ++r)
     for (int h = 0; h < nh; ++h)
       for (int s = 0; s < ns; ++s) {
         MORSPG(nt, tf, std::span<const float>(tfMod.data() + (r * nh + h) * nt, nt), nf, grid,
-               std::span<const float>(spec.data() + s * nf, nf), sr);
+               std::span<const float>(density.data() + s * nf, nf), sr);
         float m0, m1, m2, m4, hs, tz, eps;
         MOMOMS(nf, grid, std::span<const float>(enc.data() + h * nf, nf), sr, m0, m1, m2, m4, hs, tz, eps);
         const StMoments& b = out[(r * nh + h) * ns + s];
