@@ -50,6 +50,15 @@ namespace {
 
 std::int64_t& w(std::int64_t k) { return kaplState().word(k); }
 
+}  // namespace
+
+void mdProtect(std::int64_t F) {
+  std::int64_t& kmax = w(kEntryLength * F - kEntryLength + 15);
+  kmax = -std::abs(kmax);
+}
+
+namespace {
+
 // Entry word p of the file whose entry ends at INDX.
 std::int64_t& entry(std::int64_t INDX, std::int64_t p) { return w(INDX - kEntryLength + p); }
 

@@ -35,6 +35,9 @@ void MAOP02(std::int64_t IFILE, std::int64_t NWS, std::int64_t IU, std::span<cha
 void MACL02(std::int64_t IFIL);
 // Writes back and releases the whole buffer pool.
 void CLOS02();
+// Makes open MD-file F read only for the rest of its open, so that its
+// close writes nothing back (for a file found to be no file of ours).
+void mdProtect(std::int64_t F);
 
 // A control-record keyword (8 characters, blank-padded or cut) packed as
 // TPAK73 packs it: the length word and two words of characters.

@@ -82,16 +82,38 @@ bool endsWithUin(std::string_view name) {
   return upper.size() >= 5 && upper.compare(upper.size() - 4, 4, ".UIN") == 0;
 }
 
-// Files written in the other byte order: word 1 holds the tag "KAPL" and
-// four blanks, and word 0 (the first control value) reads as a number no
-// native file would hold.
+// The count of a packed keyword of 1 to 8 characters: words + 256 x
+// characters, the words being the count and the character words.
+bool keywordCount(std::uint32_t v) {
+  const std::uint32_t nchar = v / 256;
+  return nchar >= 1 && nchar <= 8 && v % 256 == (nchar - 1) / 4 + 2;
+}
+
+// Files written in the other byte order. Files of the 8-byte-word
+// machines carry the tag "KAPL" and four blanks in word 1, and word 0 (the
+// first control value) reads as a number no native file would hold. Files
+// of our own layout begin with the packed first keyword, four-byte values
+// two to a word: there the first value is a keyword count only when read
+// in the other byte order, and the characters (stored in memory order, so
+// unchanged) spell the keyword a new file starts with.
 bool detectSwapped(std::int64_t handle) {
   std::int64_t head[2] = {0, 0};
   std::int64_t error = 0;
   std::int64_t result = 0;
   CIOXFR(handle, 0, 0, 2, std::span<std::int64_t>(head, 2), error, result);
   static constexpr char kTag[8] = {'K', 'A', 'P', 'L', ' ', ' ', ' ', ' '};
-  return std::memcmp(&head[1], kTag, 8) == 0 && head[0] > 65535;
+  if (std::memcmp(&head[1], kTag, 8) == 0 && head[0] > 65535) return true;
+  unsigned char bytes[16];
+  std::memcpy(bytes, head, sizeof bytes);
+  std::uint32_t native = 0;
+  std::memcpy(&native, bytes, 4);
+  const std::uint32_t other = (native >> 24) | ((native >> 8) & 0xff00u) | ((native << 8) & 0xff0000u) | (native << 24);
+  if (keywordCount(native) || !keywordCount(other)) return false;
+  // The keyword is packed as an 8-character text, blank-padded.
+  const std::string_view text(reinterpret_cast<const char*>(bytes) + 4, other / 256);
+  for (std::string_view first : {"KAPLIN", "SCRATCH", "UNKNOWN", "EMPTY"})
+    if (ftTrimmed(text) == first) return true;
+  return false;
 }
 
 void earlyTransferError(bool write, const std::string& detail) {

@@ -255,6 +255,9 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   if (reading && result != "EMPTY" && !knownByteOrder(IFILE)) {
     rifPrint(" Error from OPEN73: Byte order of file not recognised.");
     rifPrint(" File name: " + shown);
+    // Opened OLD the file is writable; the close must not write our
+    // control information into a file we cannot read.
+    mdProtect(IFILE);
     MACL02(IFILE);
     c.IERR = 0;
     ftAssign(STATUS, "ERROR");

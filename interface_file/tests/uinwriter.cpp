@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "filestore/alacct.h"
@@ -236,6 +238,23 @@ bool startToolkitForTool() {
   UIFTOL(6, -1, ncda, cdUnits, 1, mdUnits, ierr);
   MSGLVL("ON", 0);
   return ierr == 0;
+}
+
+bool writeOtherByteOrderCopy(const std::string& from, const std::string& to, std::string& error) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (!in.good() && !in.eof()) return fail(error, "cannot read " + from);
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    const bool text = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                                  [](char c) { return c >= 32 && c < 127; });
+    if (!text) std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.begin() + static_cast<std::ptrdiff_t>(i + 4));
+  }
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  if (!out) return fail(error, "cannot write " + to);
+  return true;
 }
 
 }  // namespace liskavor

@@ -41,6 +41,12 @@ bool writeUinFile(const std::string& path, const std::vector<UinSet>& sets, std:
 // "#" starts a comment.
 bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::string& error);
 
+// Copies a direct-access file as a machine of the other byte order writes
+// it: every four-byte number reversed, characters in memory order as they
+// are. A group of four printable characters is taken as text, which holds
+// for these fixtures (their numbers all have a byte outside that range).
+bool writeOtherByteOrderCopy(const std::string& from, const std::string& to, std::string& error);
+
 // Starts the toolkit quietly for a tool (one MD-file on unit 12).
 bool startToolkitForTool();
 

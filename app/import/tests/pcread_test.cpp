@@ -333,13 +333,17 @@ TEST_F(PcReadTest, ScatterDiagramProbabilities) {
   EXPECT_EQ(currentDirectory(), 2);  // a file without bodies leaves the current body
 }
 
-TEST_F(PcReadTest, TheThreeEncodingsGiveIdenticalRows) {
+TEST_F(PcReadTest, EveryEncodingAndByteOrderGivesIdenticalRows) {
   const HdFixture f = oneBodyFile();
   writeUif("G1.UIF", f);
   writeUiu("G1.UIU", f);
   writeUin("G1.UIN", f);
+  // The direct-access file once more as a machine of the other byte order
+  // writes it.
+  std::string error;
+  ASSERT_TRUE(writeOtherByteOrderCopy("G1.UIN", "G2.UIN", error)) << error;
   std::vector<std::string> dumps;
-  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access", "G2"}) {
     SCOPED_TRACE(format);
     endRun();
     for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
@@ -348,12 +352,14 @@ TEST_F(PcReadTest, TheThreeEncodingsGiveIdenticalRows) {
     rsmacReset();
     rsfwdReset();
     ASSERT_EQ(start("T1", "New"), -1);
-    ASSERT_EQ(fileRead("G1", format), kPcReadDone) << messages();
+    const bool other = std::string_view(format) == "G2";
+    ASSERT_EQ(fileRead(other ? "G2" : "G1", other ? "UIN Direct Access" : format), kPcReadDone) << messages();
     dumps.push_back(modelDump());
   }
   EXPECT_NE(dumps[0].find("TRD SURGE 90 0: 0.5/"), std::string::npos) << dumps[0];
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_EQ(dumps[0], dumps[2]);
+  EXPECT_EQ(dumps[0], dumps[3]);
 }
 
 HdFixture twoBodyFile() {
