@@ -449,11 +449,21 @@ void pcReadOpenFile(int& status) {
     }
     if (bodies.size() > 1) {
       lines({"Transferring matrices for coupled bodies", " "}, kInformation);
+      // A coupling matrix is named by the two bodies' positions in the
+      // order the pair selections and the equation solver count them (the
+      // SUP table's key order), not by their order in the file: with
+      // bodies HULL and BUOY in that order the file's pair (1, 2) is stored
+      // as " 2. 1", which "HULL-BUOY" selects and the solver reads as the
+      // block of HULL's rows and BUOY's columns.
+      const std::vector<std::string> order = rsBodyNames();
+      const auto position = [&](const std::string& name) {
+        return static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin()) + 1;
+      };
       for (std::size_t l = 0; l < bodies.size(); ++l) {
         for (std::size_t i = 0; i < bodies.size(); ++i) {
           if (i == l) continue;
           int st = 0;
-          RSRIFM(static_cast<int>(l) + 1, static_cast<int>(i) + 1, bodies[l].conditions, bodies[i].conditions,
+          RSRIFM(position(bodies[l].name), position(bodies[i].name), bodies[l].conditions, bodies[i].conditions,
                  depth, st);
           if (st != 0) return fail();
         }

@@ -55,8 +55,9 @@ void setDirectory(int directory) {
   RSSETD(directory, status);
 }
 
-// The body names of SUP without "COMMON", in key order.
-std::vector<std::string> bodyNames() {
+}  // namespace
+
+std::vector<std::string> rsBodyNames() {
   int current = 0;
   RSGETD(current);
   setDirectory(kCommonDirectory);
@@ -76,8 +77,6 @@ std::vector<std::string> bodyNames() {
   }
   return names;
 }
-
-}  // namespace
 
 int rsSupRow(std::string_view name) {
   if (!supIdentifiers()) return JNOADR;
@@ -178,7 +177,7 @@ void RSBODS(std::string_view selection, FText qualifier, FText first, FText seco
   ftBlank(qualifier);
   ftBlank(first);
   ftBlank(second);
-  const std::vector<std::string> names = bodyNames();
+  const std::vector<std::string> names = rsBodyNames();
   const std::string_view text = ftTrimmed(selection);
   // A body is named by its whole name: a selection either is one body's
   // name or joins two bodies' names with "-". Taking the first name the

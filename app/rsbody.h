@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/rkidcache.h"
 #include "platform/ftext.h"
@@ -40,6 +42,10 @@ void RSBODD(std::string_view name, int& status);
 // matrices: the selection itself for one body, the two body positions as
 // " i. j" for a pair. Status -1 when the text names no body.
 void RSBODS(std::string_view selection, FText qualifier, FText first, FText second, int& status);
+// The body names of the SUP table in key order, "COMMON" left out: the
+// order in which pair selections and the equation solver number the
+// bodies (position 1 first).
+std::vector<std::string> rsBodyNames();
 // Prepares a dialog's body list held in LIST (entries of LENGTH characters,
 // N of them): the entry "COMMON" is removed and, when MULTIPLE BODY is 1,
 // every ordered pair of two different bodies is appended as "A-B" while the

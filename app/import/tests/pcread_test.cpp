@@ -13,6 +13,7 @@
 
 #include "app/import/hdrecords.h"
 #include "app/import/tests/hd_fixture.h"
+#include "app/rsbody.h"
 #include "app/rslstk.h"
 #include "database/rkkey.h"
 
@@ -388,12 +389,19 @@ TEST_F(PcReadTest, TwoBodiesWithCouplingMatrices) {
   EXPECT_EQ(names("BOD.NAM", 3), std::vector<std::string>{"BUOY"});
   EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[1], 50.0f);
   EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[2], 60.0f);
-  EXPECT_EQ(names("MAC.NAM", 1), std::vector<std::string>{"ADD 1. 2"});
+  // The file's pair (HULL rows, BUOY columns) is named by the positions
+  // the pair selection and the solver give the bodies: BUOY 1, HULL 2 in
+  // key order, whatever their order in the file.
+  EXPECT_EQ(names("MAC.NAM", 1), std::vector<std::string>{"ADD 2. 1"});
+  FixedText<8> qualifier, first, second;
+  int status = 0;
+  RSBODS("HULL-BUOY", qualifier.span(), first.span(), second.span(), status);
+  ASSERT_EQ(status, 0);
   std::array<float, 36> a{};
-  int r = 6, c = 6, status = 0;
-  RSMATG(" 1. 2", "ADDMASS", 0.5f, r, c, a, status);
+  int r = 6, c = 6;
+  RSMATG(qualifier.view(), "ADDMASS", 0.5f, r, c, a, status);
   EXPECT_EQ(status, 0);
-  EXPECT_FLOAT_EQ(a[0], float(matrixTerms(12, 9)[0]));
+  for (std::size_t k : {0u, 1u, 6u, 35u}) EXPECT_FLOAT_EQ(a[k], float(matrixTerms(12, 9)[k])) << k;
   EXPECT_EQ(currentDirectory(), 3);
 }
 
