@@ -7,8 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/graph/surface/m3com.h"
-#include "graphics/graph/tests/graph_test.h"
+#include "graphics/graph/surface/tests/surface_test.h"
 
 namespace liskavor {
 namespace {
@@ -46,27 +45,13 @@ double outside(const std::vector<P2>& h, P2 p) {
   return worst;
 }
 
-class Axis3Test : public GraphTest {
+class Axis3Test : public SurfaceTest {
  protected:
-  void SetUp() override {
-    GraphTest::SetUp();
-    m3Reset();
-  }
-  void TearDown() override {
-    m3Reset();
-    GraphTest::TearDown();
-  }
-  // The unit box, steps 0.25, on the default page areas.
-  void unitBox() {
-    open();
-    for (int k = 1; k <= 3; ++k) DEFAX(0, 1, 0.25f, k);
-    ASSERT_FALSE(vorpStopped());
-    rec.clear();
-  }
+  // The unit box, steps 0.25.
+  void unitBox() { SurfaceTest::unitBox(0.25f); }
   static P2 page(float x, float y, float z) {
-    std::array<float, 4> q{};
-    VECMAT(m3com().view, {x, y, z, 1}, q);
-    return {q[0] / q[3], q[1] / q[3]};
+    const auto p = SurfaceTest::page(x, y, z);
+    return {p[0], p[1]};
   }
   static std::vector<P2> boxHull() {
     std::vector<P2> c;

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graph/surface/m3com.h"
-#include "graphics/graph/tests/graph_test.h"
+#include "graphics/graph/surface/tests/surface_test.h"
 
 namespace liskavor {
 namespace {
@@ -58,16 +57,8 @@ std::vector<Polyline> polylines(const Drawing& d) {
   return out;
 }
 
-class ContourTest : public GraphTest {
+class ContourTest : public SurfaceTest {
  protected:
-  void SetUp() override {
-    GraphTest::SetUp();
-    m3Reset();
-  }
-  void TearDown() override {
-    m3Reset();
-    GraphTest::TearDown();
-  }
   // Draws the contour map of F with a work array of exactly NWORK words
   // (or the plot library's size when NWORK is 0).
   Drawing contour(const Field& f, float first, float last, float step, int pen = 1, int nwork = 0) {
