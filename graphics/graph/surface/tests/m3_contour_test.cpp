@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,33 +193,25 @@ TEST_F(ContourTest, SaddleCells) {
 // An independent marching-squares pass: every cell's own segments, with
 // the same rule for values on the level and for saddles. The traced lines
 // must be made of exactly these segments, each drawn once.
-TEST_F(ContourTest, TracedLinesAreTheCellSegments) {
-  open();
-  noLabels();
-  // Two hills and a pit, with a missing patch cutting some lines open.
-  Field f(37, 29, 0, 1, 0, 1, [](float x, float y) {
-    return 2 * std::exp(-30 * ((x - 0.3f) * (x - 0.3f) + (y - 0.6f) * (y - 0.6f))) +
-           1.5f * std::exp(-40 * ((x - 0.7f) * (x - 0.7f) + (y - 0.35f) * (y - 0.35f))) -
-           std::exp(-50 * ((x - 0.75f) * (x - 0.75f) + (y - 0.8f) * (y - 0.8f))) + 0.3f * x * y;
-  });
-  for (int j = 10; j < 15; ++j)
-    for (int i = 14; i < 19; ++i) f.z[std::size_t(j * f.nx + i)] = 1.0e30f;
+struct CellMatch {
+  std::size_t expected = 0, drawn = 0;
+  std::size_t extra = 0;    // drawn, but no cell has it
+  std::size_t missing = 0;  // a cell has it, but it was not drawn
+};
+
+CellMatch matchCells(const Field& f, float first, float last, float step, const Drawing& d) {
   float lo = 1e30f, hi = -1e30f;
   for (float v : f.z)
-    if (v < 1e29f) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (v < 0.9e30f) lo = std::min(lo, v), hi = std::max(hi, v);
   const float eps = (hi - lo) * 1.1f * 0.0002f;
-  const float first = -0.75f, step = 0.25f;
-  const Drawing d = contour(f, first, 2.0f, step);
-  ASSERT_FALSE(vorpStopped());
-
   // Segments by the cell their middle lies in.
   struct Seg {
     double ax, ay, bx, by;
   };
   std::map<std::pair<int, int>, std::vector<Seg>> expected;
+  CellMatch m;
   const double dx = kSpan / (f.nx - 1), dy = kSpan / (f.ny - 1);
-  std::size_t count = 0;
-  for (float v = first; v <= 2.0f + 0.001f * step && v <= hi; v += step) {
+  for (float v = first; v <= last + 0.001f * step && v <= hi && hi > lo; v += step) {
     if (v < lo) continue;
     auto val = [&](int i, int j) {
       const float z = f.z[std::size_t(j * f.nx + i)];
@@ -263,13 +256,12 @@ TEST_F(ContourTest, TracedLinesAreTheCellSegments) {
         for (auto [e1, e2] : pairs) {
           const auto p = cross(e1), q = cross(e2);
           expected[{i, j}].push_back({p[0], p[1], q[0], q[1]});
-          ++count;
+          ++m.expected;
         }
       }
   }
   const auto got = segments(d);
-  EXPECT_EQ(got.size(), count);
-  int extra = 0;
+  m.drawn = got.size();
   for (const Segment& g : got) {
     const int i = int(std::floor((0.5 * (g.x0 + g.x1) - kLo) / dx));
     const int j = int(std::floor((0.5 * (g.y0 + g.y1) - kLo) / dy));
@@ -281,15 +273,77 @@ TEST_F(ContourTest, TracedLinesAreTheCellSegments) {
     };
     const auto it = std::find_if(cell.begin(), cell.end(), same);
     if (it == cell.end()) {
-      ++extra;
+      ++m.extra;
     } else {
       cell.erase(it);
     }
   }
-  std::size_t left = 0;
-  for (const auto& [cell, segs] : expected) left += segs.size();
-  EXPECT_EQ(extra, 0) << "segments drawn that no cell has";
-  EXPECT_EQ(left, 0u) << "cell segments not drawn";
+  for (const auto& [cell, segs] : expected) m.missing += segs.size();
+  return m;
+}
+
+TEST_F(ContourTest, TracedLinesAreTheCellSegments) {
+  open();
+  noLabels();
+  // Two hills and a pit, with a missing patch cutting some lines open.
+  Field f(37, 29, 0, 1, 0, 1, [](float x, float y) {
+    return 2 * std::exp(-30 * ((x - 0.3f) * (x - 0.3f) + (y - 0.6f) * (y - 0.6f))) +
+           1.5f * std::exp(-40 * ((x - 0.7f) * (x - 0.7f) + (y - 0.35f) * (y - 0.35f))) -
+           std::exp(-50 * ((x - 0.75f) * (x - 0.75f) + (y - 0.8f) * (y - 0.8f))) + 0.3f * x * y;
+  });
+  for (int j = 10; j < 15; ++j)
+    for (int i = 14; i < 19; ++i) f.z[std::size_t(j * f.nx + i)] = 1.0e30f;
+  const Drawing d = contour(f, -0.75f, 2.0f, 0.25f);
+  ASSERT_FALSE(vorpStopped());
+  const CellMatch m = matchCells(f, -0.75f, 2.0f, 0.25f, d);
+  EXPECT_GT(m.expected, 500u);
+  EXPECT_EQ(m.drawn, m.expected);
+  EXPECT_EQ(m.extra, 0u) << "segments drawn that no cell has";
+  EXPECT_EQ(m.missing, 0u) << "cell segments not drawn";
+}
+
+// Small random matrices, many with whole numbers on the levels, saddles and
+// missing nodes, drawn into work arrays of exactly their size: each map is
+// its cells' segments, or is refused as too long for its lists.
+TEST_F(ContourTest, RandomMatricesAgainstTheirCells) {
+  std::mt19937 rng(20261213);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  int refusals = 0, maps = 0;
+  open();
+  noLabels();
+  for (int round = 0; round < 300; ++round) {
+    const int nx = uniform(2, 12), ny = uniform(2, 12);
+    const bool whole = round % 2 == 0;
+    Field f(nx, ny, 0, 1, 0, 1, [&](float, float) {
+      if (uniform(0, 9) == 0) return 1.0e30f;
+      return whole ? float(uniform(-3, 3)) : std::uniform_real_distribution<float>(-1, 1)(rng);
+    });
+    const float first = whole ? float(uniform(-3, 0)) : -0.9f;
+    const float step = whole ? 1.0f : 0.3f;
+    const float last = first + step * float(uniform(0, 6));
+    const int least = (nx * ny + 15) / 16 + std::max(6, nx / 8 + 2) * std::max(6, ny / 8 + 2) + 12;
+    const int nwork = uniform(0, 3) == 0 ? least + uniform(0, 30) : least + 3 * nx * ny * 4;
+    std::vector<int> work(static_cast<std::size_t>(nwork));
+    printed();
+    PLOCON(f.z, nx, ny, first, last, step, 1, work, nwork);
+    const Drawing d = drawn();
+    if (vorpStopped()) {
+      // Only a line too long for the lists may stop it.
+      EXPECT_EQ(reportField(printed(), "**VORP ERROR"), 71);
+      ++refusals;
+      // The serious error released the device.
+      open();
+      noLabels();
+      continue;
+    }
+    ++maps;
+    const CellMatch m = matchCells(f, first, last, step, d);
+    EXPECT_EQ(m.drawn, m.expected) << round;
+    EXPECT_EQ(m.extra, 0u) << round;
+    EXPECT_EQ(m.missing, 0u) << round;
+  }
+  EXPECT_GT(refusals, 0);
+  EXPECT_GT(maps, 200);
 }
 
 // A line that bends back (x = 0.2 + (y - 0.5)^2 opening to the right) is
