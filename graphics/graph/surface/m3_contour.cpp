@@ -499,10 +499,11 @@ void PLOCON(std::span<const float> z, int nx, int ny, float first, float last, f
   }
   const long long nodes = static_cast<long long>(nx) * ny;
   if (z.size() < static_cast<std::size_t>(nodes)) return;
-  nwork = std::clamp(nwork, 0, static_cast<int>(std::min<std::size_t>(work.size(), 1u << 30)));
+  // No more words than the array holds.
+  const int words = std::clamp(nwork, 0, static_cast<int>(std::min<std::size_t>(work.size(), 1u << 30)));
   const int mapWords = static_cast<int>((nodes + 15) / 16);
   const int blockWords = std::max(6, nx / 8 + 2) * std::max(6, ny / 8 + 2);
-  const int L = (nwork - mapWords - blockWords) / 3;
+  const int L = (words - mapWords - blockWords) / 3;
   if (L < 4) {
     grfError(712, nwork, 9);
     return;
@@ -528,8 +529,11 @@ void PLOCON(std::span<const float> z, int nx, int ny, float first, float last, f
   ContourMap map(z, nx, ny, work, mapWords, blockWords, L, 0.9f * g.undefined);
   map.buildBlocks(std::max(5, nx / 8 + 1), std::max(5, ny / 8 + 1));
   const float lo = map.minimum(), hi = map.maximum();
-  if (!((hi - lo) * 1.1f > 0) || first > hi || last < lo) return;
-  const float eps = (hi - lo) * 1.1f * 0.0002f;
+  // The range in double: the difference of two far-apart reals may lie
+  // beyond the reals.
+  const double range = (static_cast<double>(hi) - lo) * 1.1;
+  if (!(range > 0) || first > hi || last < lo) return;
+  const auto eps = static_cast<float>(range * 0.0002);
 
   std::array<float, 10> chr{};
   DATCHR({}, 0, chr, 10);

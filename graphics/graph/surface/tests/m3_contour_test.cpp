@@ -389,6 +389,18 @@ TEST_F(ContourTest, LevelsAndPen) {
   EXPECT_FALSE(vorpStopped());
   EXPECT_EQ(d.texts.size(), 3u);
   for (const PenStep& p : d.path) EXPECT_EQ(p.draw, 0);
+  // Undefined values count as missing; a range wider than the reals still
+  // gives lines on the plot area.
+  Field wild = f;
+  wild.z[5] = std::numeric_limits<float>::quiet_NaN();
+  wild.z[60] = -3.3e38f;
+  const Drawing w = contour(wild, 0.35f, 0.75f, 0.2f);
+  EXPECT_FALSE(vorpStopped());
+  EXPECT_FALSE(segments(w).empty());
+  for (const PenStep& p : w.path) {
+    EXPECT_TRUE(p.x >= kLo - 1e-6f && p.x <= kLo + kSpan + 1e-6f) << p.x;
+    EXPECT_TRUE(p.y >= kLo - 1e-6f && p.y <= kLo + kSpan + 1e-6f) << p.y;
+  }
   // The character rotation and justification are as they were.
   std::array<float, 10> chr{};
   DATCHR({}, 0, chr, 10);
