@@ -121,6 +121,53 @@ TEST_F(GridTest, BackAndFrontWalls) {
   }
 }
 
+TEST_F(GridTest, WallsBelowAPlate) {
+  // A plate at z = 0.5 in a box 0 .. 1 high, seen from -y at 10 degrees.
+  // The rays from the back wall y = 1 below the plate pass under it and
+  // leave the grid below its front edge at y = 0: lines there are seen
+  // from below, unless the edges count as walls down to the floor.
+  DEFAX(0, 1, 0.25f, 3);
+  std::vector<float> z(25, 0.5f);
+  std::vector<std::int32_t> work(2);
+  VUAND(0, 10, 0);
+  PLOMA3(z, 5, 5, 0, 1, 0, 1, work, 2);
+  ASSERT_FALSE(vorpStopped());
+  const auto pageY = [](float level) {
+    std::array<float, 4> q{};
+    VECMAT(m3com().view, {0.5f, 1, level, 1}, q);
+    return q[1] / q[3];
+  };
+  // The unit box seen 10 degrees from the side is sin 10 + cos 10 high:
+  // that fits the plot area's 0.7.
+  const double tilt = 10 * 3.14159265358979 / 180;
+  const double wall = 0.7 / (std::sin(tilt) + std::cos(tilt));
+  struct Case {
+    int option, mode, side;
+    bool below, above;  // lines at z 0 and 0.25; at z 0.75 and 1
+  } cases[] = {
+      {8, 0, 0, true, true},    // both sides of the plate
+      {8, 0, 2, false, true},   // the plate's edges reach down to the floor
+      {8, 0, 1, true, true},    // no front wall chosen: no walls
+      {12, 0, 1, false, true},  // the front wall y = 0 chosen: its edge is a wall
+      {8, 1, 2, false, true},   // upper side only, walls off
+      {8, 2, 0, true, false},   // lower side only
+  };
+  for (const Case& c : cases) {
+    drawn();
+    M3GRID(c.option, 0, 0, 1, c.mode, c.side, z, 5, work);
+    ASSERT_FALSE(vorpStopped());
+    const std::vector<Segment> lines = segments(drawn());
+    for (const float level : {0.0f, 0.25f, 0.75f, 1.0f}) {
+      // Whole lines across the back wall at that height.
+      double length = 0;
+      for (const Segment& s : lines)
+        if (std::fabs(s.y0 - pageY(level)) < 1e-5 && std::fabs(s.y1 - pageY(level)) < 1e-5) length += s.length();
+      const bool expect = level < 0.5f ? c.below : c.above;
+      EXPECT_NEAR(length, expect ? wall : 0.0, 1e-4) << c.option << " " << c.mode << " " << c.side << " " << level;
+    }
+  }
+}
+
 TEST_F(GridTest, RefusedArgumentsAndSettingsKept) {
   std::vector<float> z{0, 0.5f, 1, 2};
   std::vector<std::int32_t> work(1);
