@@ -171,8 +171,8 @@ def main():
                    for dy in range(-rr, rr + 1) if dx * dx + dy * dy <= radius * radius)
 
     # Everything that may carry ink: points of the mesh not known hidden,
-    # and the wall grids on the back walls (x = 1 and y = 1 from this side)
-    # wherever they run.
+    # the wall grids on the back walls (x = 1 and y = 1 from this side)
+    # wherever they run, and the box's edges.
     samples = [[(along(a, b, k / 20), None) for k in range(21)] for a, b in edges()]
     samples = [[(p, seen(p)) for p, _ in edge] for edge in samples]
     maybe = [pixel(project(p)) for edge in samples for p, what in edge if what != 'hidden']
@@ -181,6 +181,13 @@ def main():
             t = k / 100
             for p in ((1, v, t), (v, 1, t), (1, t, v), (t, 1, v)):
                 maybe.append(pixel(project(p)))
+    # The box's edges, where the 3-D axes may run.
+    for k in range(101):
+        t = k / 100
+        for a in (0, 1):
+            for b in (0, 1):
+                for p in ((t, a, b), (a, t, b), (a, b, t)):
+                    maybe.append(pixel(project(p)))
     cell = 6
     grid = {}
     for q in maybe:
