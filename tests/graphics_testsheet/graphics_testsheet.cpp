@@ -2,10 +2,11 @@
 // colours, arcs and an image; then a page of the stroke fonts 0-7 over all their codes;
 // with --hard, a page of the device's own fonts (the 20 font slots of a
 // PostScript file); then a graph page (linear and decade axes, grids, a
-// curve with a gap, markers, bars, a legend and an arrow), a pie page and a
-// surface page (a bump over a 25 x 25 grid with hidden lines removed, wall
-// grids on the back walls, and marks at the window's corners by which
-// check_surface.py finds the page in a rendered image).
+// curve with a gap, markers, bars, a legend and an arrow), a pie page, a
+// contour page (a labelled map of two hills, a hollow and a gap in the data)
+// and a surface page (a bump over a 25 x 25 grid with hidden lines removed,
+// its 3-D axes, wall grids on the back walls, and marks at the window's
+// corners by which check_surface.py finds the page in a rendered image).
 //
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
@@ -282,6 +283,38 @@ void piePage(int number, bool colour) {
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 
+// A labelled contour map on plain axes: closed lines round two hills and a
+// hollow, open lines cut by a patch of missing values.
+void contourPage(int number) {
+  LISKAVOR_SHEET_STEP(BGNPIC(number));
+  const float w[] = {0, 1, 0, 0.7f};
+  LISKAVOR_SHEET_STEP(WINDW(w));
+  LISKAVOR_SHEET_STEP(CSIZES(0.01f, 0.018f));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.12f, 0.72f, 1));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.1f, 0.62f, 2));
+  LISKAVOR_SHEET_STEP(DEFAX(4, 20, 4, 1));
+  LISKAVOR_SHEET_STEP(DEFAX(0, 180, 30, 2));
+  LISKAVOR_SHEET_STEP(AXIS(1, 1));
+  LISKAVOR_SHEET_STEP(AXALAB());
+  LISKAVOR_SHEET_STEP(AXTIT("Period (s)"));
+  LISKAVOR_SHEET_STEP(AXIS(1, 2));
+  LISKAVOR_SHEET_STEP(AXALAB());
+  LISKAVOR_SHEET_STEP(AXTIT("Heading (deg)"));
+  constexpr int nx = 41, ny = 31;
+  std::vector<float> z;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const float x = static_cast<float>(i) / (nx - 1), y = static_cast<float>(j) / (ny - 1);
+      auto bump = [&](float cx, float cy, float k) { return std::exp(-k * ((x - cx) * (x - cx) + (y - cy) * (y - cy))); };
+      const bool gap = i >= 30 && i < 35 && j >= 3 && j < 9;
+      z.push_back(gap ? kGrfUndefined : 2.2f * bump(0.3f, 0.6f, 12) + 1.6f * bump(0.72f, 0.3f, 20) - bump(0.75f, 0.8f, 40));
+    }
+  const float first = -0.75f, last = 2.0f, step = 0.25f;
+  std::vector<int> work(nx * ny + 300 * 12);
+  LISKAVOR_SHEET_STEP(PLOCON(z, nx, ny, first, last, step, 1, work, static_cast<int>(work.size())));
+  LISKAVOR_SHEET_STEP(ENDPIC());
+}
+
 // A bump of height 1 at (0.45, 0.35) over the unit square on a 25 x 25
 // grid, seen in parallel from azimuth -30 and elevation 30 degrees; the
 // box's x, y and z run 0 .. 1 by 0.2. check_surface.py holds the same
@@ -315,6 +348,13 @@ void surfacePage(int number) {
   LISKAVOR_SHEET_STEP(PLOMA3(z, n, n, 0, 1, 0, 1, work, static_cast<int>(work.size())));
   // Back walls only, one line per tick, hidden where the bump covers them.
   LISKAVOR_SHEET_STEP(M3GRID(32, 1, 1, 1, 0, 1, z, n, work));
+  // The three axes on the box's outer edges, labelled in their planes.
+  const char* titles[] = {"Period", "Heading", "Height"};
+  for (int axis = 1; axis <= 3; ++axis) {
+    LISKAVOR_SHEET_STEP(AXIS3(axis));
+    LISKAVOR_SHEET_STEP(AXLAB(2, 3, 1));
+    LISKAVOR_SHEET_STEP(AXTIT(titles[axis - 1]));
+  }
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 
@@ -343,6 +383,10 @@ void sheet(int device, int pages, bool fonts) {
     if (!refused) {
       CLRDEV(device, 0);
       if (!check()) piePage(next++, colourful);
+    }
+    if (!refused) {
+      CLRDEV(device, 0);
+      if (!check()) contourPage(next++);
     }
     if (!refused) {
       CLRDEV(device, 0);
