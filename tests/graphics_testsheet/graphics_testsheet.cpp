@@ -2,8 +2,11 @@
 // colours, arcs and an image; then a page of the stroke fonts 0-7 over all their codes;
 // with --hard, a page of the device's own fonts (the 20 font slots of a
 // PostScript file); then a graph page (linear and decade axes, grids, a
-// curve with a gap, markers, bars, a legend and an arrow), a pie page and a
-// contour page (a labelled map of two hills, a hollow and a gap in the data).
+// curve with a gap, markers, bars, a legend and an arrow), a pie page, a
+// contour page (a labelled map of two hills, a hollow and a gap in the data)
+// and a surface page (a bump over a 25 x 25 grid with hidden lines removed,
+// its 3-D axes, wall grids on the back walls, and marks at the window's
+// corners by which check_surface.py finds the page in a rendered image).
 //
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
@@ -312,6 +315,49 @@ void contourPage(int number) {
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 
+// A bump of height 1 at (0.45, 0.35) over the unit square on a 25 x 25
+// grid, seen in parallel from azimuth -30 and elevation 30 degrees; the
+// box's x, y and z run 0 .. 1 by 0.2. check_surface.py holds the same
+// numbers.
+void surfacePage(int number) {
+  LISKAVOR_SHEET_STEP(BGNPIC(number));
+  const float w[] = {0, 1, 0, 0.7f};
+  LISKAVOR_SHEET_STEP(WINDW(w));
+  LISKAVOR_SHEET_STEP(CSIZES(0.01f, 0.018f));
+  // Corner marks of the window.
+  LISKAVOR_SHEET_STEP(LINE(0, 0.03f, 0));
+  LISKAVOR_SHEET_STEP(LINE(0, 0, 1));
+  LISKAVOR_SHEET_STEP(LINE(0.03f, 0, 1));
+  LISKAVOR_SHEET_STEP(LINE(0.97f, 0.7f, 0));
+  LISKAVOR_SHEET_STEP(LINE(1, 0.7f, 1));
+  LISKAVOR_SHEET_STEP(LINE(1, 0.67f, 1));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.1f, 0.9f, 1));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.05f, 0.65f, 2));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.1f, 0.9f, 3));
+  for (int k = 1; k <= 3; ++k) LISKAVOR_SHEET_STEP(DEFAX(0, 1, 0.2f, k));
+  constexpr int n = 25;
+  std::vector<float> z;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const float x = static_cast<float>(i) / (n - 1), y = static_cast<float>(j) / (n - 1);
+      z.push_back(std::exp(-((x - 0.45f) * (x - 0.45f) + (y - 0.35f) * (y - 0.35f)) / 0.03f));
+    }
+  }
+  std::vector<std::int32_t> work((n * n + 15) / 16);
+  LISKAVOR_SHEET_STEP(VUAND(-30, 30, 0));
+  LISKAVOR_SHEET_STEP(PLOMA3(z, n, n, 0, 1, 0, 1, work, static_cast<int>(work.size())));
+  // Back walls only, one line per tick, hidden where the bump covers them.
+  LISKAVOR_SHEET_STEP(M3GRID(32, 1, 1, 1, 0, 1, z, n, work));
+  // The three axes on the box's outer edges, labelled in their planes.
+  const char* titles[] = {"Period", "Heading", "Height"};
+  for (int axis = 1; axis <= 3; ++axis) {
+    LISKAVOR_SHEET_STEP(AXIS3(axis));
+    LISKAVOR_SHEET_STEP(AXLAB(2, 3, 1));
+    LISKAVOR_SHEET_STEP(AXTIT(titles[axis - 1]));
+  }
+  LISKAVOR_SHEET_STEP(ENDPIC());
+}
+
 void sheet(int device, int pages, bool fonts) {
   const float w[] = {0, 100, 0, 70};
   WINDW(w);
@@ -341,6 +387,10 @@ void sheet(int device, int pages, bool fonts) {
     if (!refused) {
       CLRDEV(device, 0);
       if (!check()) contourPage(next++);
+    }
+    if (!refused) {
+      CLRDEV(device, 0);
+      if (!check()) surfacePage(next++);
     }
   }
   // A refusal has released every device already.
