@@ -82,7 +82,17 @@ int matchColourName(std::string_view word) {
   const PnColourTable& t = table();
   std::vector<std::string_view> names;
   for (int i = 0; i < t.count; ++i) names.push_back(t.names[static_cast<std::size_t>(i)].trimmed());
-  return std::max(0, LXKWMT(ftStripped(word), names, static_cast<int>(names.size())));
+  const std::string_view w = ftStripped(word);
+  int k = LXKWMT(w, names, static_cast<int>(names.size()));
+  if (k < 0) {
+    // The matcher also takes a name that is a beginning of the word
+    // (YELLOW for YELLOW-G); a longer name that the word abbreviates is
+    // what the user meant.
+    for (std::string_view& n : names)
+      if (n.size() < w.size()) n = {};
+    k = LXKWMT(w, names, static_cast<int>(names.size()));
+  }
+  return std::max(0, k);
 }
 
 void readBack(int value, FText colour) {

@@ -63,6 +63,33 @@ void PNWDLT(int n, int& ltype) {
   ltype = pncommon().colourInUse ? kPnLineSolid : kLineCycle[static_cast<std::size_t>((std::max(n, 1) - 1) % 4)];
 }
 
+std::vector<int> pnMarkedPoints(int nx, int lineType) {
+  std::vector<int> points;
+  if (nx < kAllMarkers || lineType == kPnLineBlank) {
+    for (int i = 1; i <= nx; ++i) points.push_back(i);
+  } else {
+    for (int i = 0; i < 5; ++i) points.push_back((2 * i + 1) * nx / 10);
+  }
+  return points;
+}
+
+void pnHistogramBar(std::span<const float> x, std::span<const float> w, int i, float& centre, float& width) {
+  const int nx = static_cast<int>(x.size()), nw = static_cast<int>(w.size());
+  const std::size_t k = static_cast<std::size_t>(i);
+  centre = x[k];
+  width = 1.0f;  // a single bin without widths
+  if (nw > 0) {
+    width = w[static_cast<std::size_t>(std::min(i, nw - 1))];
+  } else if (nx > 1 && i == 0) {
+    width = x[1] - x[0];
+  } else if (nx > 1 && i == nx - 1) {
+    width = x[k] - x[k - 1];
+  } else if (nx > 1) {
+    centre = (x[k - 1] + 2 * x[k] + x[k + 1]) / 4.0f;
+    width = (x[k + 1] - x[k - 1]) / 2.0f;
+  }
+}
+
 int pnContourLevels(std::span<const float, 3> levels) {
   return static_cast<int>(std::lround(std::fabs((levels[1] - levels[0]) / levels[2])));
 }
@@ -162,7 +189,7 @@ void PNDCUR(int icur, int& status) {
   if (logX) toLog(x);
   if (logY) toLog(y);
   if (logZ) toLog(z);
-  const int ny = static_cast<int>(y.size()), nz = static_cast<int>(z.size()), nw = static_cast<int>(w.size());
+  const int ny = static_cast<int>(y.size()), nz = static_cast<int>(z.size());
 
   PNWSCO(-n, s.colour);
   CSIZES(cw(), ch());
@@ -192,17 +219,13 @@ void PNDCUR(int icur, int& status) {
         return;
       }
       if (marker > 0) {
-        if (nx < kAllMarkers || lineType == kPnLineBlank) {
-          PLOMAR(x, y, nx, marker);
-        } else {
-          std::array<float, 5> mx{}, my{};
-          for (std::size_t i = 0; i < 5; ++i) {
-            const std::size_t k = static_cast<std::size_t>((2 * static_cast<int>(i) + 1) * nx / 10 - 1);
-            mx[i] = x[k];
-            my[i] = y[k];
-          }
-          PLOMAR(mx, my, 5, marker);
+        const std::vector<int> points = pnMarkedPoints(nx, lineType);
+        std::vector<float> mx, my;
+        for (int k : points) {
+          mx.push_back(x[static_cast<std::size_t>(k - 1)]);
+          my.push_back(y[static_cast<std::size_t>(k - 1)]);
         }
+        PLOMAR(mx, my, static_cast<int>(points.size()), marker);
       }
       if (lineType > 0 && nx > 1) PLOTAB(x, y, nx, lineType);
       if (legendShown) {
@@ -219,20 +242,9 @@ void PNDCUR(int icur, int& status) {
       const int fill = s.fill != kPnDefault ? s.fill : p.colourInUse ? kPnFillSolid : kPnFillHollow;
       const std::array<float, 1> base{0.0f};
       for (int i = 0; i < nx; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        float centre = x[k];
-        float width = 1.0f;
-        if (nw > 0) {
-          width = w[static_cast<std::size_t>(std::min(i, nw - 1))];
-        } else if (nx > 1 && i == 0) {
-          width = x[1] - x[0];
-        } else if (nx > 1 && i == nx - 1) {
-          width = x[k] - x[k - 1];
-        } else if (nx > 1) {
-          centre = (x[k - 1] + 2 * x[k] + x[k + 1]) / 4.0f;
-          width = (x[k + 1] - x[k - 1]) / 2.0f;
-        }
-        const std::array<float, 1> at{centre}, top{y[k]};
+        float centre = 0, width = 0;
+        pnHistogramBar(x, w, i, centre, width);
+        const std::array<float, 1> at{centre}, top{y[static_cast<std::size_t>(i)]};
         if (fill == kPnFillHollow) PLOBAR(at, top, base, 1, width, 1);
         if (fill == kPnFillHatched) HACBAR(at, top, base, 1, width, 45.0f, 1);
         if (fill == kPnFillSolid) FILBAR(at, top, base, 1, width, 1, 1);

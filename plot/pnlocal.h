@@ -21,6 +21,13 @@ void pnWillNotBeDrawn(std::string_view lead, int slot, std::string_view legend);
 // The legend of a curve (blank for a curve number that names none).
 std::string_view pnCurveLegend(int curve);
 
+// The points (1-based) of a point curve of NX points that get markers:
+// all of a short curve or of one without a line, five of a long one.
+std::vector<int> pnMarkedPoints(int nx, int lineType);
+// Centre and width of bar I (0-based) of a histogram with bin centres X
+// and, when W is not empty, bin widths W (its last value for the bins
+// beyond it).
+void pnHistogramBar(std::span<const float> x, std::span<const float> w, int i, float& centre, float& width);
 // Surfaces and contours: the grid of the data (X, Y, Z gridded when
 // |Z| = |X| x |Y|, else scattered points) interpolated onto MX x MY
 // values in GRID. 0 done, 1 the counts do not match, 2 no memory.
