@@ -5,6 +5,9 @@
 //   name=TEXT      the plot-file name
 //   chars=hardware|software
 //   draw           one drawing: a display with a diagonal, frame and strip
+//   graph          one drawing of a graph: two curves with legends and a
+//                  legend title, two drawing titles, three point texts and
+//                  a logarithmic Y axis
 //   closefd        closes the plot file's descriptor behind the library's
 //                  back and then the plot file (a failing close)
 //   exit           ends the library (PNEXIT)
@@ -51,6 +54,43 @@ void draw() {
   report("PNEDRW", status);
 }
 
+void graph() {
+  int status = 0;
+  PNBDRW(status);
+  report("PNBDRW", status);
+  if (status != 0) return;
+  PNIDIS("GRAPH", "LISKAVOR GRAPH", status);
+  PNSDIS("GRAPH", "LISKAVOR GRAPH", status);
+  const std::array<float, 5> x{1, 2, 3, 4, 5};
+  const std::array<float, 5> y1{1, 10, 100, 1000, 10000};
+  const std::array<float, 5> y2{3, 5, 20, 40, 400};
+  int idx = 0, idy = 0, icur = 0;
+  PNAXYC(5, x, y1, "Heave response", "Points", idx, idy, icur, status);
+  report("PNAXYC", status);
+  PNAXYC(5, x, y2, "Pitch response", "Points", idx, idy, icur, status);
+  report("PNAXYC", status);
+  FixedText<3> log("LOG");
+  PNOASP("PUT", "Y", log.span());
+  FixedText<60> text("Significant responses");
+  PNOLTI("PUT", text.span());
+  text = "Drawing title one";
+  PNOTIT("PUT", 1, text.span());
+  text = "Second drawing title";
+  PNOTIT("PUT", 2, text.span());
+  std::array<FixedText<26>, 3> points{FixedText<26>("Hs = 3.5 m"), FixedText<26>("Tz = 8.0 s"),
+                                      FixedText<26>("Heading 180 deg")};
+  std::array<FText, 3> spans{points[0].span(), points[1].span(), points[2].span()};
+  PNOPTX("PUT", 3, spans);
+  PNBDIS("GRAPH", "LISKAVOR GRAPH", status);
+  report("PNBDIS", status);
+  PNDGRA(status);
+  report("PNDGRA", status);
+  PNEDIS(status);
+  report("PNEDIS", status);
+  PNEDRW(status);
+  report("PNEDRW", status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +125,8 @@ int main(int argc, char** argv) {
       p.softChars = value == "software" ? 1 : 0;
     } else if (key == "draw") {
       draw();
+    } else if (key == "graph") {
+      graph();
     } else if (key == "closefd") {
       ::close(p.handle);
       PNOFIL("CLOSE", status);
