@@ -276,6 +276,27 @@ TEST_F(PnOptTest, ObjectColoursByName) {
   EXPECT_NE(more.find("PNWCIN called with illegal high-level object: NODE"), std::string::npos) << more;
 }
 
+TEST_F(PnOptTest, PrimitivesTakeTheColourOfTheirAttributeSet) {
+  int status = 0;
+  PNNDIS("2D", "D", status);
+  PNSDIS("2D", "D", status);
+  ASSERT_EQ(status, 0);
+  FixedText<20> colour("RED");
+  PNOCOL("PUT", "ELEMENT-EDGE", 0, colour.span());
+  colour = "CYAN";
+  PNOCOL("PUT", "LINE", 0, colour.span());
+  pncommon().colourInUse = true;
+  EXPECT_EQ(pnPrimitiveColour(2), 5) << "its own colour";
+  PNWCIN("LINE", "ELEMENT-EDGE");
+  EXPECT_EQ(pnPrimitiveColour(2), 2) << "the element edge's colour";
+  EXPECT_EQ(pnPrimitiveColour(8), 1) << "text keeps its default";
+  // The selection belongs to the display number: GRAPH display 1 shares
+  // it, but has no element colours and falls back to the default.
+  PNSDIS("GRAPH", "PLINOR RESERVED", status);
+  EXPECT_EQ(pncommon().attributeSets[0][1], 7);
+  EXPECT_EQ(pnPrimitiveColour(2), 1);
+}
+
 TEST_F(PnOptTest, DefaultColourRules) {
   PnCommon& p = pncommon();
   p.colourInUse = true;
