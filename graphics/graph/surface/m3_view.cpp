@@ -100,8 +100,9 @@ void m3BuildView() {
 
   Mat4 inverse = m.view;
   if (MATINV(inverse) != 0) {
+    // A fatal error: the package has released everything, and any further
+    // call of it here would clear the stop the callers must see.
     grfError(754, 0, 0);
-    ENDTRN();
     return;
   }
   std::array<float, 4> q{};

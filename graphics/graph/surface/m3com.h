@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 #include "graphics/graph/grfcom.h"
 
@@ -34,6 +36,26 @@ struct M3Com {
   // inverse-distance weight.
   float scatterRadiusX = 2, scatterRadiusY = 2;
   float scatterPower = 2.0f;
+
+  // The surface drawn last: its grid, its z range and how the visibility
+  // tests treat it.
+  float xmin = 0, ymin = 0, xmax = 1, ymax = 1;
+  float dx = 1, dy = 1, rdx = 1, rdy = 1;
+  int nx = 0, ny = 0;
+  // Capacity of the caller's cell map in words, as PLOMA3 was given it.
+  int mapWords = 0;
+  float zlo = 0, zhi = 1;
+  float floor = 0;  // where missing nodes are drawn
+  float tolerance = 1.0e-4f;
+  bool hidden = false;
+  // 0 both sides of the surface, 1 only its upper side, 2 only its lower.
+  int visibleSide = 0;
+  // The first and last column (row) count as walls down to the floor.
+  bool columnWalls = false, rowWalls = false;
+  int meshPen = 1;
+  // The last point M3LDRW moved or drew to, and its visibility code.
+  std::array<float, 3> previous{};
+  int previousCode = 0;
 };
 
 M3Com& m3com();
@@ -79,5 +101,32 @@ void IRRMAT(std::span<const float> x, int nx, std::span<const float> y, int ny, 
             float ymax);
 // Builds the view of the current settings and the graph's 3-D box.
 void m3BuildView();
+
+// The surface Z(NX, NY) over the given extent as a mesh with hidden lines
+// removed. WORK (NWORK words) receives the visibility of every node, 2 bits
+// each; M3GRID and M3LIN read it afterwards.
+void PLOMA3(std::span<const float> z, int nx, int ny, float xmin, float xmax, float ymin, float ymax,
+            std::span<std::int32_t> work, int nwork);
+// Grid lines on the walls of the 3-D box, hidden by the surface drawn last
+// with the same Z and WORK.
+void M3GRID(int option, int nxl, int nyl, int nzl, int mode, int side, std::span<const float> z, int nx,
+            std::span<const std::int32_t> work);
+// Moves (PEN 0) or draws from the previous point to (X, Y, Z), hidden by
+// the surface ZMAT drawn last.
+void M3LIN(float x, float y, float z, int pen, std::span<const float> zmat, int nx, std::span<const std::int32_t> work);
+// Visibility of the point (X, Y, ZP) against the surface Z: 0 hidden, 1 seen
+// from above, 2 seen from below.
+int M3VCOD(std::span<const float> z, int nx, float x, float y, float zp);
+// The cell map: 2 bits per node (I, J) of the current surface.
+void M3MPUT(std::span<std::int32_t> map, int i, int j, int code);
+int M3MGET(std::span<const std::int32_t> map, int i, int j);
+// Moves or draws to (X, Y, ZP) with hidden parts left out; I, J name the
+// grid node the point stands on (I = 0 for any other point).
+void M3LDRW(std::span<const float> z, int nx, std::span<const std::int32_t> map, float x, float y, float zp, int i,
+            int j, int pen);
+// Whether Z, NX and WORK fit the surface drawn last; raises error 11 or 71
+// about the argument at the given position of the calling routine when not.
+bool m3SurfaceArrays(std::span<const float> z, int nx, std::span<const std::int32_t> work, int zArg, int nxArg,
+                     int workArg);
 
 }  // namespace liskavor
