@@ -4,16 +4,16 @@
 # drawing inside the trailer's bounding box; ps2pdf and pdfinfo count each
 # file's own pages; a sheet written to a full device is refused with one
 # driver error. The grey sheets add the stroke-font page, the colour sheets
-# also the page of the PostScript fonts; both end with a graph page and a
-# pie page, whose texts ghostscript reads back.
+# also the page of the PostScript fonts; both end with a graph page, a pie
+# page and a contour page, whose texts ghostscript reads back.
 set -euo pipefail
 sheet="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for mode in grey colour; do
   flag=""
-  extra=3
-  [ "$mode" = colour ] && flag="--colour --hard" && extra=4
+  extra=4
+  [ "$mode" = colour ] && flag="--colour --hard" && extra=5
   rm -f "$mode"_1.ps "$mode"_2.ps "$mode"_*.pdf
   "$sheet" --device 90 --out "$mode"_1.ps --out "$mode"_2.ps $flag || fail "$mode: sheet refused"
   for n in 1 2; do
@@ -39,15 +39,21 @@ for mode in grey colour; do
     [ "$(ls "${f%.ps}"_*.png | wc -l)" = "$pages" ] || fail "$f: not one image per page"
     rm -f "${f%.ps}"_*.png
     # The graph page's labels, titles and legend, the pie page's labels.
-    graph=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- -dFirstPage=$((pages - 1)) \
-      -dLastPage=$((pages - 1)) "$f" 2>&1 | tr -s ' ')
+    graph=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- -dFirstPage=$((pages - 2)) \
+      -dLastPage=$((pages - 2)) "$f" 2>&1 | tr -s ' ')
     for t in "Frequency (rad/s)" "Response" " 0.1 1.0 10.0 100.0" "Transfer function" "Measured" "Hatched" "Filled"; do
       grep -qF -- "$t" <<<"$graph" || fail "$f: the graph page lacks \"$t\": $graph"
     done
-    pie=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- -dFirstPage="$pages" -dLastPage="$pages" \
-      "$f" 2>&1 | tr -s ' ')
+    pie=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- -dFirstPage=$((pages - 1)) \
+      -dLastPage=$((pages - 1)) "$f" 2>&1 | tr -s ' ')
     for t in "Hull 40 t 40.0%" "Deck 25 t 25.0%" "Topsides 20 t 20.0%" "Riser 10 t 10.0%" "Misc 5 t 5.0%"; do
       grep -qF -- "$t" <<<"$pie" || fail "$f: the pie page lacks \"$t\": $pie"
+    done
+    # The contour page's axis titles and some of its level labels.
+    contour=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- -dFirstPage="$pages" \
+      -dLastPage="$pages" "$f" 2>&1 | tr -s ' ')
+    for t in "Period (s)" "Heading (deg)" "1.75" "-0.25" "-0.5"; do
+      grep -qF -- "$t" <<<"$contour" || fail "$f: the contour page lacks \"$t\": $contour"
     done
     # The document holds no empty line.
     if grep -n '^$' "$f" >/dev/null; then fail "$f: empty line"; fi

@@ -2,7 +2,8 @@
 // colours, arcs and an image; then a page of the stroke fonts 0-7 over all their codes;
 // with --hard, a page of the device's own fonts (the 20 font slots of a
 // PostScript file); then a graph page (linear and decade axes, grids, a
-// curve with a gap, markers, bars, a legend and an arrow) and a pie page.
+// curve with a gap, markers, bars, a legend and an arrow), a pie page and a
+// contour page (a labelled map of two hills, a hollow and a gap in the data).
 //
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
@@ -23,6 +24,7 @@
 #include "foundation/rtsup.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/graph/grfcom.h"
+#include "graphics/graph/surface/m3com.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -278,6 +280,38 @@ void piePage(int number, bool colour) {
   LISKAVOR_SHEET_STEP(ENDPIC());
 }
 
+// A labelled contour map on plain axes: closed lines round two hills and a
+// hollow, open lines cut by a patch of missing values.
+void contourPage(int number) {
+  LISKAVOR_SHEET_STEP(BGNPIC(number));
+  const float w[] = {0, 1, 0, 0.7f};
+  LISKAVOR_SHEET_STEP(WINDW(w));
+  LISKAVOR_SHEET_STEP(CSIZES(0.01f, 0.018f));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.12f, 0.72f, 1));
+  LISKAVOR_SHEET_STEP(DEFPAG(0.1f, 0.62f, 2));
+  LISKAVOR_SHEET_STEP(DEFAX(4, 20, 4, 1));
+  LISKAVOR_SHEET_STEP(DEFAX(0, 180, 30, 2));
+  LISKAVOR_SHEET_STEP(AXIS(1, 1));
+  LISKAVOR_SHEET_STEP(AXALAB());
+  LISKAVOR_SHEET_STEP(AXTIT("Period (s)"));
+  LISKAVOR_SHEET_STEP(AXIS(1, 2));
+  LISKAVOR_SHEET_STEP(AXALAB());
+  LISKAVOR_SHEET_STEP(AXTIT("Heading (deg)"));
+  constexpr int nx = 41, ny = 31;
+  std::vector<float> z;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const float x = static_cast<float>(i) / (nx - 1), y = static_cast<float>(j) / (ny - 1);
+      auto bump = [&](float cx, float cy, float k) { return std::exp(-k * ((x - cx) * (x - cx) + (y - cy) * (y - cy))); };
+      const bool gap = i >= 30 && i < 35 && j >= 3 && j < 9;
+      z.push_back(gap ? kGrfUndefined : 2.2f * bump(0.3f, 0.6f, 12) + 1.6f * bump(0.72f, 0.3f, 20) - bump(0.75f, 0.8f, 40));
+    }
+  const float first = -0.75f, last = 2.0f, step = 0.25f;
+  std::vector<int> work(nx * ny + 300 * 12);
+  LISKAVOR_SHEET_STEP(PLOCON(z, nx, ny, first, last, step, 1, work, static_cast<int>(work.size())));
+  LISKAVOR_SHEET_STEP(ENDPIC());
+}
+
 void sheet(int device, int pages, bool fonts) {
   const float w[] = {0, 100, 0, 70};
   WINDW(w);
@@ -303,6 +337,10 @@ void sheet(int device, int pages, bool fonts) {
     if (!refused) {
       CLRDEV(device, 0);
       if (!check()) piePage(next++, colourful);
+    }
+    if (!refused) {
+      CLRDEV(device, 0);
+      if (!check()) contourPage(next++);
     }
   }
   // A refusal has released every device already.

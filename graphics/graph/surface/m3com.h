@@ -32,6 +32,11 @@ struct M3Com {
   // space, homogeneous as (w, x, y, z), each divided by 1 + w.
   std::array<float, 4> eyeUser{};
   float fitScale = 1;
+  // Contours: the levels of the last contour map and its grid on the page
+  // (node (i, j) at origin + (i - 1, j - 1) * spacing).
+  float conFirst = 0, conLast = 0, conStep = 0;
+  std::array<float, 2> conOrigin{}, conSpacing{};
+  int conColumns = 0, conRows = 0;
   // Gridding of scattered points: the reach in cells and the power of the
   // inverse-distance weight.
   float scatterRadiusX = 2, scatterRadiusY = 2;
@@ -88,6 +93,16 @@ void VUAND(float a, float b, float d);
 void VUSCA(float s, int axis);
 void M3TRN();
 void M3VIEW();
+// One axis of the 3-D box: AXIS 1 x, 2 y, 3 z; a negative AXIS takes the
+// edge on the other side of the box. Leaves the current-axis record on it,
+// so the label and title routines that follow write in the axis's plane.
+void AXIS3(int axis);
+// The contour map of Z(NX, NY) over the plot area: levels FIRST, FIRST +
+// STEP, .. LAST, lines with pen code PEN (labels only when PEN <= 0), each
+// labelled with its value where there is room. WORK (NWORK words) is
+// scratch: the visited marks, one block of node signs and the point lists.
+void PLOCON(std::span<const float> z, int nx, int ny, float first, float last, float step, int pen,
+            std::span<int> work, int nwork);
 // Scattered points (X, Y, Z) onto the MX x MY matrix ZOUT over the given
 // extent by inverse-distance weights; W is work of MX x MY reals.
 void PTSMAT(std::span<const float> x, std::span<const float> y, std::span<const float> z, int n,

@@ -4,34 +4,14 @@
 
 #include <cmath>
 
-#include "graphics/graph/surface/m3com.h"
-#include "graphics/graph/tests/graph_test.h"
+#include "graphics/graph/surface/tests/surface_test.h"
 
 namespace liskavor {
 namespace {
 
-class ViewTest : public GraphTest {
+class ViewTest : public SurfaceTest {
  protected:
-  void SetUp() override {
-    GraphTest::SetUp();
-    m3Reset();
-  }
-  void TearDown() override {
-    m3Reset();
-    GraphTest::TearDown();
-  }
-  // The unit box on the default page areas.
-  void unitBox() {
-    open();
-    for (int k = 1; k <= 3; ++k) DEFAX(0, 1, 0.5f, k);
-    ASSERT_FALSE(vorpStopped());
-  }
-  // The page point of user point (x, y, z) through the built view.
-  static std::array<float, 3> page(float x, float y, float z) {
-    std::array<float, 4> q{};
-    VECMAT(m3com().view, {x, y, z, 1}, q);
-    return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
-  }
+  void unitBox() { SurfaceTest::unitBox(0.5f); }
   static void build() {
     m3BuildView();
     ASSERT_TRUE(m3com().viewValid);
