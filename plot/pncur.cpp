@@ -24,6 +24,8 @@ constexpr std::array<int, 4> kLineCycle = {1, 4, 3, 5};
 constexpr int kAllMarkers = 21;
 // Data points of surfaces and contours are marked below this count.
 constexpr int kMarkedPoints = 41;
+// The largest grid side the graph layer draws.
+constexpr int kMaxGrid = 1000;
 
 // Reads the real vector ID whole; false when memory runs out.
 bool readAll(int id, std::vector<float>& out) {
@@ -101,12 +103,15 @@ int pnSurfaceGrid(std::span<const float> x, std::span<const float> y, std::span<
   const float ymin = VMINST(ny, y, 1), ymax = VMAXST(ny, y, 1);
   const bool gridded = static_cast<long long>(nx) * ny == nz;
   if (!gridded && !(nx == ny && ny == nz)) return 1;
+  // The graph layer stops on what has no area or too fine a grid.
+  if (!(xmax > xmin) || !(ymax > ymin)) return 3;
   if (gridded) {
     mx = 2 * nx;
     my = 2 * ny;
   } else {
     mx = my = 2 * static_cast<int>(std::lround(std::sqrt(static_cast<double>(nx))));
   }
+  if (mx > kMaxGrid || my > kMaxGrid) return 4;
   try {
     grid.assign(static_cast<std::size_t>(mx) * static_cast<std::size_t>(my), 0.0f);
     if (gridded) {
@@ -272,8 +277,18 @@ void PNDCUR(int icur, int& status) {
         refuse("Not enough memory.");
         return;
       }
-      if (!pnDrawSurfaceOrContour(s, x, y, z, grid, mx, my, lineType, marker, nz < kMarkedPoints)) {
-        refuse("Surface and contour drawings are not available in this build.");
+      if (st == 3) {
+        refuse("The X and Y values span no area.");
+        return;
+      }
+      if (st == 4) {
+        refuse("Too many points for a surface or contour grid.");
+        return;
+      }
+      const std::string_view why = pnDrawSurfaceOrContour(s, x, y, z, grid, mx, my, lineType, marker,
+                                                          nz < kMarkedPoints);
+      if (!why.empty()) {
+        refuse(why);
         return;
       }
       break;

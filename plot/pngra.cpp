@@ -400,8 +400,6 @@ void PNDGRA(int& status) {
       const PnAxisOptions& o = g.axes[static_cast<std::size_t>(a - 1)];
       if (kind == GraphKind::Surface) {
         if (!pnSurfaceAxis(a)) {
-          MSGPUT("Surface and contour drawings are not available in this build.");
-          MSGUSE(2);
           status = 1;
           return;
         }

@@ -30,18 +30,21 @@ std::vector<int> pnMarkedPoints(int nx, int lineType);
 void pnHistogramBar(std::span<const float> x, std::span<const float> w, int i, float& centre, float& width);
 // Surfaces and contours: the grid of the data (X, Y, Z gridded when
 // |Z| = |X| x |Y|, else scattered points) interpolated onto MX x MY
-// values in GRID. 0 done, 1 the counts do not match, 2 no memory.
+// values in GRID. 0 done, 1 the counts do not match, 2 no memory, 3 the
+// X or Y values span nothing, 4 the grid would have more than 1000 points
+// a side.
 int pnSurfaceGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z, int& mx, int& my,
                   std::vector<float>& grid);
 // The number of contour levels of Min, Max, Step.
 int pnContourLevels(std::span<const float, 3> levels);
-// Draws axis A (1-3) of a surface graph; false when this build cannot.
+// Draws axis A (1-3) of a surface graph; false when the graphics package
+// stopped on an error (it has reported it).
 bool pnSurfaceAxis(int a);
-// Draws a surface or contour slot from its grid; false when this build
-// cannot.
-bool pnDrawSurfaceOrContour(const PnCurveSlot& slot, std::span<const float> x, std::span<const float> y,
-                            std::span<const float> z, std::span<const float> grid, int mx, int my, int lineType,
-                            int marker, bool markPoints);
+// Draws a surface or contour slot from its grid. Empty, or why the slot
+// cannot be drawn.
+std::string_view pnDrawSurfaceOrContour(const PnCurveSlot& slot, std::span<const float> x, std::span<const float> y,
+                                        std::span<const float> z, std::span<const float> grid, int mx, int my,
+                                        int lineType, int marker, bool markPoints);
 
 // The centre, radius and cell bottom of the pie at place Q (from 0) of
 // PIES pies over the pie area.

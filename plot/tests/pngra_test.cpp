@@ -269,6 +269,44 @@ TEST_F(PnGraTest, SurfaceAndContourData) {
   EXPECT_NE(lines.find("Curve number 1 with legend: Field will not be drawn."), std::string::npos) << lines;
 }
 
+TEST_F(PnGraTest, SurfaceAndContourGraphsDraw) {
+  // z = x y over a 4 x 3 grid: a saddle, as a surface and as contours.
+  const std::vector<float> x{-1, 0, 1, 2}, y{-1, 0, 1};
+  std::vector<float> z;
+  for (float yj : y)
+    for (float xi : x) z.push_back(xi * yj);
+  struct Case {
+    std::string_view type;
+    std::array<float, 3> levels;
+  };
+  const Case cases[] = {{"Surface", {0, 0.2f, 1}}, {"Contour", {-1, 1, 0.25f}}, {"Contour", {1, -1, -0.5f}}};
+  for (const Case& c : cases) {
+    int status = 0;
+    PNIDIS("GRAPH", "G", status);
+    addCurve(x, y, c.type, "Saddle", z);
+    float lo = c.levels[0], hi = c.levels[1], step = c.levels[2];
+    PNOCON("PUT", lo, hi, step);
+    begin();
+    EXPECT_EQ(draw(), 0) << c.type;
+    const std::string lines = flat();
+    EXPECT_EQ(lines.find("VORP ERROR"), std::string::npos) << c.type << "\n" << lines;
+    EXPECT_TRUE(pnGraph().slots[0].drawable) << c.type;
+    EXPECT_FALSE(vorpStopped()) << c.type;
+    PNEDIS(status);
+    PNEDRW(status);
+  }
+  // Flat in X: no area to draw over, refused before the graph layer.
+  int status = 0;
+  PNIDIS("GRAPH", "G", status);
+  addCurve({1, 1, 1}, {0, 1, 2}, "Contour", "", {1, 2, 3});
+  begin();
+  draw();
+  const std::string lines = flat();
+  EXPECT_NE(lines.find("The X and Y values span no area."), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("VORP ERROR"), std::string::npos) << lines;
+  EXPECT_FALSE(vorpStopped());
+}
+
 TEST_F(PnGraTest, PlainGraphDraws) {
   addCurve({1, 2, 3, 4}, {1, 10, 100, 1000}, "Points", "Rising");
   addCurve({1, 2, 3, 4}, {2, 3, 5, 8}, "Histogram", "Bins");

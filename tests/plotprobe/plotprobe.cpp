@@ -8,6 +8,10 @@
 //   graph          one drawing of a graph: two curves with legends and a
 //                  legend title, two drawing titles, three point texts and
 //                  a logarithmic Y axis
+//   surface        one drawing of a surface graph of a saddle over a grid,
+//                  its axes titled "Period axis", "Heading axis" and
+//                  "Response axis"
+//   contour        the same data as a contour graph, levels -1 to 1
 //   closefd        closes the plot file's descriptor behind the library's
 //                  back and then the plot file (a failing close)
 //   exit           ends the library (PNEXIT)
@@ -91,6 +95,42 @@ void graph() {
   report("PNEDRW", status);
 }
 
+void field(std::string_view type) {
+  int status = 0;
+  PNBDRW(status);
+  report("PNBDRW", status);
+  if (status != 0) return;
+  PNIDIS("GRAPH", "LISKAVOR GRAPH", status);
+  PNSDIS("GRAPH", "LISKAVOR GRAPH", status);
+  const std::array<float, 5> x{4, 6, 8, 10, 12};
+  const std::array<float, 4> y{0, 60, 120, 180};
+  std::array<float, 20> z{};
+  for (std::size_t j = 0; j < y.size(); ++j)
+    for (std::size_t i = 0; i < x.size(); ++i) z[i + j * x.size()] = (x[i] - 8) / 4 * (y[j] - 90) / 90;
+  int ix = 0, iy = 0, iz = 0, icur = 0;
+  PNSVEC(ix, 5, x, status);
+  PNSVEC(iy, 4, y, status);
+  PNSVEC(iz, 20, z, status);
+  PNNCUR(ix, iy, iz, -1, "Saddle", icur, status);
+  PNOCUR("ADD", icur, type, status);
+  report("PNOCUR", status);
+  float lo = -1, hi = 1, step = 0.25f;
+  PNOCON("PUT", lo, hi, step);
+  const std::pair<std::string_view, std::string_view> titles[] = {
+      {"X", "Period axis"}, {"Y", "Heading axis"}, {"Z", "Response axis"}};
+  for (const auto& [axis, title] : titles) {
+    FixedText<60> text(title);
+    PNOATI("PUT", axis, text.span());
+  }
+  PNBDIS("GRAPH", "LISKAVOR GRAPH", status);
+  report("PNBDIS", status);
+  PNDGRA(status);
+  report("PNDGRA", status);
+  PNEDIS(status);
+  PNEDRW(status);
+  report("PNEDRW", status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +167,10 @@ int main(int argc, char** argv) {
       draw();
     } else if (key == "graph") {
       graph();
+    } else if (key == "surface") {
+      field("Surface");
+    } else if (key == "contour") {
+      field("Contour");
     } else if (key == "closefd") {
       ::close(p.handle);
       PNOFIL("CLOSE", status);
