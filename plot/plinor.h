@@ -63,6 +63,134 @@ inline constexpr int kPnDuplicate = 6;
 // State
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Data vectors, curves and graph options
+// ---------------------------------------------------------------------------
+
+inline constexpr int kPnMaxVectors = 100;
+inline constexpr int kPnRealPool = 20000;
+inline constexpr int kPnLabelPool = 50000;
+inline constexpr int kPnMaxCurves = 100;
+inline constexpr int kPnMaxCurveSlots = 50;
+inline constexpr int kPnLegendLength = 60;
+inline constexpr int kPnMaxPointTexts = 20;
+inline constexpr int kPnPointTextLength = 26;
+inline constexpr int kPnMaxColours = 256;
+inline constexpr int kPnColourNameLength = 20;
+inline constexpr int kPnPolygonEdges = 10;
+inline constexpr int kPnMaxPieSegments = 30;
+
+// Vector kinds.
+inline constexpr int kPnRealVector = 1;
+inline constexpr int kPnLabelVector = 2;
+
+// Curve types.
+inline constexpr int kPnPoints = 1;
+inline constexpr int kPnHistogram = 2;
+inline constexpr int kPnBar2D = 3;
+inline constexpr int kPnBar3D = 4;
+inline constexpr int kPnPie2D = 5;
+inline constexpr int kPnSurface = 11;
+inline constexpr int kPnContour = 12;
+
+// Line types, markers and fills of a curve slot.
+inline constexpr int kPnDefault = -1;
+inline constexpr int kPnLineBlank = 0;
+inline constexpr int kPnLineSolid = 1;
+inline constexpr int kPnFillHollow = 0;
+inline constexpr int kPnFillHatched = 1;
+inline constexpr int kPnFillSolid = 2;
+
+struct PnVectorEntry {
+  int id = 0;
+  int kind = 0;
+  int start = 0;  // 1-based, in the pool of its kind
+  int length = 0;
+  int width = 0;  // characters per label
+};
+
+// Every array a graph draws: reals and labels packed without gaps in table
+// order, so deleting one vector moves the ones behind it down.
+struct PnVectorPool {
+  int nextId = 1;
+  int count = 0;
+  std::array<PnVectorEntry, kPnMaxVectors> table{};
+  std::array<float, kPnRealPool> reals{};
+  int realsUsed = 0;
+  std::array<char, kPnLabelPool> labels{};
+  int labelsUsed = 0;
+};
+
+struct PnCurve {
+  int x = -1, y = -1, z = -1, label = -1, width = -1;
+  FixedText<kPnLegendLength> legend;
+};
+
+struct PnCurveTable {
+  int next = 1;
+  int current = 0;
+  std::array<PnCurve, kPnMaxCurves> curves{};
+};
+
+// A curve as one graph draws it.
+struct PnCurveSlot {
+  int curve = -1;
+  int type = kPnPoints;
+  int colour = kPnDefault;
+  int lineType = kPnDefault;
+  int marker = kPnDefault;
+  int fill = kPnDefault;
+  bool drawable = true;
+  std::array<float, 3> levels{0.0f, 0.2f, 1.0f};  // contour Min, Max, Step
+};
+
+struct PnAxisOptions {
+  FixedText<kPnLegendLength> title;
+  bool locked = false;
+  bool fixed = false;
+  float min = 0, max = 0, step = 0;
+  bool log = false;
+  int format = 0;
+};
+
+// The graph part of a GRAPH display.
+struct PnGraph {
+  int adjust = 1;
+  std::array<PnAxisOptions, 3> axes{};
+  FixedText<kPnLegendLength> legendTitle;
+  int pointTextCount = 0;
+  std::array<FixedText<kPnPointTextLength>, kPnMaxPointTexts> pointTexts{};
+  int grid = 3;
+  bool markersOn = true;
+  float markerSize = 2.0f;
+  bool pieLabels = true;
+  bool pieValues = false;
+  int pieInside = 1;
+  int pieRotate = 0;
+  FixedText<kPnLegendLength> pieExplode;
+  int slotCount = 0;
+  std::array<PnCurveSlot, kPnMaxCurveSlots> slots{};
+  std::array<float, 2> legendOrigin{};
+};
+
+// The colours a display keeps per object kind (-1 DEFAULT).
+struct PnColours {
+  int point = kPnDefault, line = kPnDefault, polygonSurface = kPnDefault;
+  std::array<int, kPnPolygonEdges> polygonEdge{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int centroid = kPnDefault, node = kPnDefault, edge = kPnDefault;
+  int text = kPnDefault;
+};
+
+// Named colours as hue (degrees), lightness and saturation (per cent).
+struct PnColourTable {
+  int count = 0;
+  std::array<FixedText<kPnColourNameLength>, kPnMaxColours> names{};
+  std::array<std::array<float, 3>, kPnMaxColours> hls{};
+  int foreground = 1;
+  int background = 0;
+  std::array<int, 2> logo{-1, -1};
+};
+
 // One display: the named rectangle of a drawing and its view.
 struct PnDisplay {
   FixedText<kPnNameLength> name;
@@ -76,6 +204,8 @@ struct PnDisplay {
   float charFactor = 1.0f;
   int font = 0;
   int lineType = 1;
+  PnColours colours;
+  PnGraph graph;  // GRAPH displays only
 };
 
 // The centring box of the display being worked on, in its user coordinates.
@@ -154,8 +284,14 @@ struct PnCommon {
 
   PnCentring box;
 
-  // Entries of the colour table sent to devices (0: none defined yet).
-  int colourEntries = 0;
+  PnColourTable colourTable;
+  // The object whose colour each primitive takes (POINT, LINE,
+  // POLYGON-SURFACE, POLYGON-EDGE, TEXT), per display number: shared by
+  // the displays of every type with that number.
+  std::array<std::array<int, 5>, kPnMaxSlots> attributeSets{};
+
+  PnVectorPool vectors;
+  PnCurveTable curves;
 };
 
 PnCommon& pncommon();
@@ -229,9 +365,7 @@ bool PNWOUT(int mode, int n, std::span<const float> x, std::span<const float> y,
 void PNWSEG(std::span<const float, 2> x, std::span<const float, 2> y, std::span<const float, 2> z, int colour,
             int lineType);
 
-// The colour index of the foreground (and background) on the current
-// drawing. The colour table of the library comes later; until then these
-// are the device's own first two entries.
+// The colour index of the foreground (and background) of the colour table.
 int pnForeground();
 int pnBackground();
 
@@ -253,5 +387,84 @@ void PNSPOS(int option, std::span<const float, 3> values);
 void PNWROT(int mode, std::span<const float, 3> angles);
 void PNWCTR(std::string_view option, int count, std::span<float> x, std::span<float> y, std::span<float> z);
 void PNWAXT(int type, float x, float y, float size);
+
+// ---------------------------------------------------------------------------
+// Data vectors and curves
+// ---------------------------------------------------------------------------
+
+void PNSVEC(int& id, int n, std::span<const float> values, int& status);
+// Labels: N texts of WIDTH characters each (cut or blank-padded), stored
+// as a new label vector (ID < 1) or in place of label vector ID. Status as
+// PNSVEC, the label pool holding 50,000 characters.
+void pnStoreLabels(int& id, int n, int width, std::span<const std::string_view> labels, int& status);
+void PNKVEC(int id);
+int PNWVLN(int id);
+void PNWVRD(int id, int first, int& n, std::span<float> values, int& status);
+void PNWLRD(int id, int first, int& n, std::span<FText> texts, int& status);
+void PNWCRG(std::string_view axis, int curve, float& vmin, float& vmax, int& status);
+void PNNCUR(int ix, int iy, int iz, int ilab, std::string_view legend, int& icur, int& status);
+void PNWCUR(int& icur, int& status);
+void PNOARR(std::string_view option, std::string_view array, int& id);
+void PNOLEG(std::string_view option, FText legend);
+void PNKCUR(int id);
+void PNOCUR(std::string_view option, int icur, std::string_view ctype, int& status);
+void PNOCTY(std::string_view option, int icur, FText ctype);
+void PNAXYC(int n, std::span<const float> x, std::span<const float> y, std::string_view legend,
+            std::string_view ctype, int& idx, int& idy, int& icur, int& status);
+
+// The selected GRAPH display's graph part (the reserved one when none is).
+PnGraph& pnGraph();
+// The first slot of the selected graph that holds CURVE (0-based), -1.
+int pnFindSlot(int curve);
+// The table entry (0-based) of the vector ID, -1 when there is none.
+int pnFindVector(int id);
+// Resets the graph part of a display: options, pie options, curve slots.
+void pnResetGraph(PnGraph& graph);
+
+// ---------------------------------------------------------------------------
+// Graph options
+// ---------------------------------------------------------------------------
+
+void PNOGAD(std::string_view option, FText cadj);
+void PNOATI(std::string_view option, std::string_view axis, FText title);
+void PNOLTI(std::string_view option, FText title);
+void PNOTIT(std::string_view option, int n, FText title);
+void PNOALM(std::string_view option, std::string_view axis, bool& fixed, float& min, float& max, float& step);
+void PNOPTX(std::string_view option, int n, std::span<FText> texts);
+void PNOCON(std::string_view option, float& min, float& max, float& step);
+void PNOASP(std::string_view option, std::string_view axis, FText spacing);
+void PNOTYP(std::string_view option, std::string_view object, int icur, FText type);
+
+// ---------------------------------------------------------------------------
+// Standard settings
+// ---------------------------------------------------------------------------
+
+void PNGSET(int& status);
+
+// ---------------------------------------------------------------------------
+// Colour table and attribute sets
+// ---------------------------------------------------------------------------
+
+void PNWCDF(std::string_view name, int n, std::span<const std::string_view> names,
+            std::span<const std::array<float, 3>> hls);
+void PNWCTB();
+void PNOCOL(std::string_view option, std::string_view object, int number, FText colour);
+void PNWCIN(std::string_view primitive, std::string_view object);
+int PNWGCO(int object, int colour);
+void PNWSCO(int object, int colour);
+// The colour index a primitive (object 1, 2, 3, 4 or 8) of the display
+// being drawn takes through its attribute set; EDGE picks the polygon edge.
+int pnPrimitiveColour(int object, int edge = 1);
+
+// ---------------------------------------------------------------------------
+// Graph, curve and pie drawing
+// ---------------------------------------------------------------------------
+
+void PNWAXE(std::string_view axis, std::span<float, 2> limits, float& step, int& status);
+void PNDGRA(int& status);
+void PNDCUR(int icur, int& status);
+void PNWDMK(int n, int& marker);
+void PNWDLT(int n, int& ltype);
+void PNWPIE(int icur, float left, float right, float top, float bottom, int& status);
 
 }  // namespace liskavor

@@ -57,17 +57,6 @@ int rememberedIndex(int device) {
   return -1;
 }
 
-bool firstLetterIs(std::string_view option, char letter) {
-  const std::string_view t = ftStripped(option);
-  return !t.empty() && ftUpperChar(t.front()) == letter;
-}
-
-void unimplemented(std::string_view routine, std::string_view option) {
-  MSGPUT(std::string(routine) + " called with unimplemented option:");
-  MSGAPT(1, option);
-  MSGUSE(2);
-}
-
 void openFailed(FileKind kind, std::string_view fullName) {
   MSGPUT(kind == FileKind::Record ? "Plinor error: Cannot open plot file (FORTRAN/IO):"
                                   : "Plinor error: Cannot open plot file (C/IO): ");
@@ -226,11 +215,6 @@ void pnForgetPlotFile() {
   p.openRecordIo = false;
 }
 
-void pnSendColourTable() {
-  // The library's own colour table comes with its attribute sets; until
-  // then every device draws with its own first entries.
-}
-
 void pnFlushPlotFile() {
   PnCommon& p = pncommon();
   if (p.openName.empty() || !p.openIsFile || p.openDevice != p.device) return;
@@ -282,9 +266,9 @@ void PNOFIL(std::string_view option, int& status) {
     status = kPnFileNone;
     return;
   }
-  if (firstLetterIs(option, 'O')) {
+  if (pnOptionIs(option, 'O')) {
     openPlotFile(status);
-  } else if (firstLetterIs(option, 'C')) {
+  } else if (pnOptionIs(option, 'C')) {
     closePlotFile(status);
   } else {
     MSGPUT("PNOFIL called with illegal OPTION:");
@@ -296,13 +280,13 @@ void PNOFIL(std::string_view option, int& status) {
 
 void PNOWWS(std::string_view option, std::span<int, 4> window, int& status) {
   PnCommon& p = pncommon();
-  if (firstLetterIs(option, 'G')) {
+  if (pnOptionIs(option, 'G')) {
     std::copy(p.wsWindow.begin(), p.wsWindow.end(), window.begin());
     status = 0;
     return;
   }
-  if (!firstLetterIs(option, 'P')) {
-    unimplemented("PNOWWS", option);
+  if (!pnOptionIs(option, 'P')) {
+    pnUnimplemented("PNOWWS", option, 2);
     status = 0;
     return;
   }
@@ -319,9 +303,9 @@ void PNOWWS(std::string_view option, std::span<int, 4> window, int& status) {
 
 void PNOPSC(std::string_view option, int& scale) {
   PnCommon& p = pncommon();
-  if (firstLetterIs(option, 'G')) {
+  if (pnOptionIs(option, 'G')) {
     scale = p.plotScale;
-  } else if (firstLetterIs(option, 'P')) {
+  } else if (pnOptionIs(option, 'P')) {
     if (scale < 0 || scale > 5) {
       MSGPUT("PNOPSC called with illegal plot scale:");
       MSGAPI(1, scale);
@@ -330,19 +314,19 @@ void PNOPSC(std::string_view option, int& scale) {
     }
     p.plotScale = scale == 0 ? kPnDefaultScale : scale;
   } else {
-    unimplemented("PNOPSC", option);
+    pnUnimplemented("PNOPSC", option, 2);
   }
 }
 
 void PNOESC(std::string_view option, char& character) {
   PnCommon& p = pncommon();
-  if (firstLetterIs(option, 'G')) {
+  if (pnOptionIs(option, 'G')) {
     character = p.escape;
-  } else if (firstLetterIs(option, 'P')) {
+  } else if (pnOptionIs(option, 'P')) {
     p.escape = character;
     CESCAP(character);
   } else {
-    unimplemented("PNOESC", option);
+    pnUnimplemented("PNOESC", option, 2);
   }
 }
 

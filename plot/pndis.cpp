@@ -173,8 +173,9 @@ void PNIDIS(std::string_view typeName, std::string_view name, int& status) {
   d.charFactor = 1.0f;
   d.font = 0;
   d.lineType = 1;
-  // Colours, attribute sets, graph options and curve slots are reset with
-  // the graph part of the library.
+  d.colours = PnColours{};
+  p.attributeSets[static_cast<std::size_t>(index - 1)].fill(kPnDefault);
+  if (type == kPnGraph) pnResetGraph(d.graph);
 
   if (rememberedType != 0) {
     int st = 0;
@@ -236,7 +237,10 @@ void PNBDIS(std::string_view typeName, std::string_view name, int& status) {
   if (status != 0) return;
   p.drawing = type;
   const bool reserved = isReserved(type, index);
-  if (!reserved) pnSendColourTable();
+  if (!reserved) {
+    PNWCDF("Default", 0, {}, {});
+    PNWCTB();
+  }
 
   const PnDisplay& d = pnDisplay(type, index);
   const float fh = reserved ? 1.0f : p.usable;
@@ -248,7 +252,7 @@ void PNBDIS(std::string_view typeName, std::string_view name, int& status) {
 
   BGNPIC(1);
   PNWCTR("RESET", 0, {}, {}, {});
-  COTIND(pnForeground());
+  PNWSCO(0, pnForeground());
   PNSCHS("ABSOLUTE", d.charFactor);
 }
 

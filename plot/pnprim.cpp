@@ -61,9 +61,6 @@ bool insideWindow(float x, float y) {
 
 }  // namespace
 
-int pnForeground() { return 1; }
-int pnBackground() { return 0; }
-
 std::vector<PnLogoPolygon> pnLogoPolygons(float tol) {
   std::vector<PnLogoPolygon> result;
   for (const Outline& o : logoOutlines()) {
@@ -127,9 +124,7 @@ void PNDLIN(std::string_view /*tag*/, std::span<const float, 2> x, std::span<con
     status = -1;
     return;
   }
-  // The element colours of the attribute sets come with the graph part of
-  // the library; until then lines are drawn in the foreground.
-  const int colour = pnForeground();
+  const int colour = pnPrimitiveColour(2);
   const int type = lineType == -1 ? pnDisplay(p.selType, p.selIndex).lineType : lineType;
   std::array<float, 2> cx{x[0], x[1]}, cy{y[0], y[1]}, cz{z[0], z[1]};
   PNWCTR("ADD", 2, cx, cy, cz);
@@ -142,7 +137,7 @@ void PNDFRM() {
   if (PNWCHK("Drawing", false, 1, "PNDFRM")) return;
   const auto& w = pncommon().window;
   const float z = (w[4] + w[5]) / 2.0f;
-  COTIND(pnForeground());
+  PNWSCO(0, pnForeground());
   LINE3(w[0], w[2], z, 0);
   LINE3(w[1], w[2], z, 1);
   LINE3(w[1], w[3], z, 1);
@@ -161,7 +156,7 @@ void PN2TXT(std::string_view text, int length) {
   IDEN();
   XLAT3(m[12], m[13], m[14]);
   CFONT(pnDisplay(p.selType, p.selIndex).font);
-  COTIND(pnForeground());
+  COTIND(pnPrimitiveColour(8));
   CHARC(text.substr(0, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(text.size())))));
   ENDTRN();
 }
@@ -231,7 +226,9 @@ void PNDKEL(std::string_view corner, float x, float y, std::string_view sizeKind
   DATDEV({}, 0, data, 7);
   const float tol = 0.5f * std::min(data[4], data[6]);
   const int third = p.hardcopy ? pnBackground() : pnForeground();
-  const std::array<int, 3> colours = p.colourInUse ? std::array<int, 3>{35, 36, third}
+  const auto& logo = p.colourTable.logo;
+  const bool ownColours = p.colourInUse && logo[0] >= 0 && logo[1] >= 0;
+  const std::array<int, 3> colours = ownColours ? std::array<int, 3>{logo[0], logo[1], third}
                                                    : std::array<int, 3>{pnForeground(), pnForeground(), pnBackground()};
   const float z = (p.window[4] + p.window[5]) / 2.0f;
   const float sx = (box[1] - box[0]) / kLogoWidth;

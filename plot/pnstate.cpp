@@ -55,7 +55,7 @@ bool conditionHolds(int k) {
     case 9: return p.selType == kPn3D;
     case 10: return p.selType == kPnGraph;
     case 11: return PNWDEV("GETini", false);
-    default: return p.colourEntries > 0;
+    default: return p.colourTable.count > 0;
   }
 }
 
@@ -138,6 +138,17 @@ std::string_view pnTypeName(int type) {
   }
 }
 
+bool pnOptionIs(std::string_view option, char letter) {
+  const std::string_view t = ftStripped(option);
+  return !t.empty() && ftUpperChar(t.front()) == letter;
+}
+
+void pnUnimplemented(std::string_view routine, std::string_view option, int severity) {
+  MSGPUT(std::string(routine) + " called with unimplemented option:");
+  MSGAPT(1, option);
+  MSGUSE(severity);
+}
+
 void pnProgrammingError(std::string_view routine, std::string_view text) {
   MSGPUT("Programming error using Plinor");
   if (!ftTrimmed(routine).empty()) {
@@ -179,7 +190,7 @@ int PNWGDV() { return gPn.device; }
 
 void PNINIT(std::string_view program, std::string_view version, std::string_view plotId, int unit, int& status) {
   PnCommon& p = gPn;
-  p.colourEntries = 0;  // the colour table is defined with the attribute sets
+  PNWCDF("Default", 0, {}, {});
   if (!p.vorpReset) {
     VORP();
     p.vorpReset = true;
@@ -208,7 +219,8 @@ void PNINIT(std::string_view program, std::string_view version, std::string_view
   p.selIndex = 0;
   p.nextFree = {1, 1, 1};
   p.unit = unit;
-  // Curves and data vectors come with the graph part of the library.
+  PNKCUR(-1);
+  PNKVEC(-1);
   p.wsWindow = {50, 120, 30, 100};
   for (auto& e : p.eyes) e = {0.6f, -1.0f, 0.5f};
   p.eyePending.fill(true);

@@ -22,11 +22,13 @@ TEST_F(PnStateTest, ConditionsAnswerWhetherTheRequirementIsViolated) {
     bool errorValue;
     bool violated;
   };
-  // Idle after the start: initialised, no drawing, nothing selected.
+  // Idle after the start: initialised, the colour table defined, no
+  // drawing, nothing selected.
   const Case cases[] = {
       {"Initialized", false, false}, {"Initialized", true, true},   {"Drawing", true, false},
       {"Drawing", false, true},      {"drawing dis", false, true},  {"Selected DIS", false, true},
-      {"Selected GRA", true, false}, {"Colour Init", false, true},  {"Device Init", false, true},
+      {"Selected GRA", true, false}, {"Colour Init", false, false}, {"Colour Init", true, true},
+      {"Device Init", false, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PNWCHK(c.name, c.errorValue, 0, "TEST"), c.violated) << c.name << " " << c.errorValue;

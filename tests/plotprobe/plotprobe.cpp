@@ -5,6 +5,13 @@
 //   name=TEXT      the plot-file name
 //   chars=hardware|software
 //   draw           one drawing: a display with a diagonal, frame and strip
+//   graph          one drawing of a graph: two curves with legends and a
+//                  legend title, two drawing titles, three point texts and
+//                  a logarithmic Y axis
+//   surface        one drawing of a surface graph of a saddle over a grid,
+//                  its axes titled "Period axis", "Heading axis" and
+//                  "Response axis"
+//   contour        the same data as a contour graph, levels -1 to 1
 //   closefd        closes the plot file's descriptor behind the library's
 //                  back and then the plot file (a failing close)
 //   exit           ends the library (PNEXIT)
@@ -51,6 +58,79 @@ void draw() {
   report("PNEDRW", status);
 }
 
+void graph() {
+  int status = 0;
+  PNBDRW(status);
+  report("PNBDRW", status);
+  if (status != 0) return;
+  PNIDIS("GRAPH", "LISKAVOR GRAPH", status);
+  PNSDIS("GRAPH", "LISKAVOR GRAPH", status);
+  const std::array<float, 5> x{1, 2, 3, 4, 5};
+  const std::array<float, 5> y1{1, 10, 100, 1000, 10000};
+  const std::array<float, 5> y2{3, 5, 20, 40, 400};
+  int idx = 0, idy = 0, icur = 0;
+  PNAXYC(5, x, y1, "Heave response", "Points", idx, idy, icur, status);
+  report("PNAXYC", status);
+  PNAXYC(5, x, y2, "Pitch response", "Points", idx, idy, icur, status);
+  report("PNAXYC", status);
+  FixedText<3> log("LOG");
+  PNOASP("PUT", "Y", log.span());
+  FixedText<60> text("Significant responses");
+  PNOLTI("PUT", text.span());
+  text = "Drawing title one";
+  PNOTIT("PUT", 1, text.span());
+  text = "Second drawing title";
+  PNOTIT("PUT", 2, text.span());
+  std::array<FixedText<26>, 3> points{FixedText<26>("Hs = 3.5 m"), FixedText<26>("Tz = 8.0 s"),
+                                      FixedText<26>("Heading 180 deg")};
+  std::array<FText, 3> spans{points[0].span(), points[1].span(), points[2].span()};
+  PNOPTX("PUT", 3, spans);
+  PNBDIS("GRAPH", "LISKAVOR GRAPH", status);
+  report("PNBDIS", status);
+  PNDGRA(status);
+  report("PNDGRA", status);
+  PNEDIS(status);
+  report("PNEDIS", status);
+  PNEDRW(status);
+  report("PNEDRW", status);
+}
+
+void field(std::string_view type) {
+  int status = 0;
+  PNBDRW(status);
+  report("PNBDRW", status);
+  if (status != 0) return;
+  PNIDIS("GRAPH", "LISKAVOR GRAPH", status);
+  PNSDIS("GRAPH", "LISKAVOR GRAPH", status);
+  const std::array<float, 5> x{4, 6, 8, 10, 12};
+  const std::array<float, 4> y{0, 60, 120, 180};
+  std::array<float, 20> z{};
+  for (std::size_t j = 0; j < y.size(); ++j)
+    for (std::size_t i = 0; i < x.size(); ++i) z[i + j * x.size()] = (x[i] - 8) / 4 * (y[j] - 90) / 90;
+  int ix = 0, iy = 0, iz = 0, icur = 0;
+  PNSVEC(ix, 5, x, status);
+  PNSVEC(iy, 4, y, status);
+  PNSVEC(iz, 20, z, status);
+  PNNCUR(ix, iy, iz, -1, "Saddle", icur, status);
+  PNOCUR("ADD", icur, type, status);
+  report("PNOCUR", status);
+  float lo = -1, hi = 1, step = 0.25f;
+  PNOCON("PUT", lo, hi, step);
+  const std::pair<std::string_view, std::string_view> titles[] = {
+      {"X", "Period axis"}, {"Y", "Heading axis"}, {"Z", "Response axis"}};
+  for (const auto& [axis, title] : titles) {
+    FixedText<60> text(title);
+    PNOATI("PUT", axis, text.span());
+  }
+  PNBDIS("GRAPH", "LISKAVOR GRAPH", status);
+  report("PNBDIS", status);
+  PNDGRA(status);
+  report("PNDGRA", status);
+  PNEDIS(status);
+  PNEDRW(status);
+  report("PNEDRW", status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +165,12 @@ int main(int argc, char** argv) {
       p.softChars = value == "software" ? 1 : 0;
     } else if (key == "draw") {
       draw();
+    } else if (key == "graph") {
+      graph();
+    } else if (key == "surface") {
+      field("Surface");
+    } else if (key == "contour") {
+      field("Contour");
     } else if (key == "closefd") {
       ::close(p.handle);
       PNOFIL("CLOSE", status);
