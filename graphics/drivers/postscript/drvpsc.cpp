@@ -37,21 +37,9 @@ int greyOf(const std::array<int, 3>& c) { return 30 * c[0] + 59 * c[1] + 11 * c[
 
 // ---- Output --------------------------------------------------------------
 
-void writeOut() {
-  PscState& s = gPsc;
-  if (s.fill <= 0) return;
-  // After a failed write nothing more goes to the file: it is already
-  // incomplete, and its failure has been (or will be) reported.
-  if (!s.failed && SYSWRITE(s.fd, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(s.fill)), s.fill) < 0)
-    s.failed = true;
-  s.fill = 0;
-}
+void writeOut() { gPsc.out.flush(); }
 
-void put(char c) {
-  PscState& s = gPsc;
-  s.buf[static_cast<std::size_t>(s.fill++)] = static_cast<unsigned char>(c);
-  if (s.fill >= kPscBufferCapacity) writeOut();
-}
+void put(char c) { gPsc.out.put(static_cast<unsigned char>(c)); }
 
 // Driver text: '^' ends the line when the line is not empty.
 void text(std::string_view t) {
@@ -1051,7 +1039,7 @@ void openDevice() {
   VorpDeviceState& d = vorpdev();
   const auto opt = [&](int k) { return d.ctl[static_cast<std::size_t>(6 + k)]; };
   s = PscState{};
-  s.fd = std::max({opt(1), 1, d.ctl[1] & 0x7F});
+  s.out = DrvStream(kPscBufferCapacity, std::max({opt(1), 1, d.ctl[1] & 0x7F}));
   s.eps = opt(2) == 1;
   s.colour = opt(3) == 1;
   s.paper = opt(4);
@@ -1186,10 +1174,7 @@ void DRVPSC(int operation) {
     output();
     // A plot file that could not be written is reported once, through the
     // block in progress or the next one.
-    if (s.failed && !s.reported) {
-      d.out[0] = -1;
-      s.reported = true;
-    }
+    s.out.answerFailure(d.out[0]);
     return;
   }
   if (operation != kDrvControl) return;
