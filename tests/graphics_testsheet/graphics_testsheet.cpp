@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/rtsup.h"
+#include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/vorp.h"
@@ -330,6 +331,7 @@ int run(int argc, char** argv) {
   }
   colourful = colour;
   registerPostscriptDriver();
+  registerHpglDrivers();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
