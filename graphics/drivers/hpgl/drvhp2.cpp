@@ -51,7 +51,12 @@ constexpr GridPoint kMarker8[] = {{2, 0}, {2, 4}, kBreak, {0, 2}, {4, 2}, kBreak
 constexpr std::span<const GridPoint> kMarkers[] = {kMarker0, kMarker1, kMarker2, kMarker3, kMarker4,
                                                    kMarker5, kMarker6, kMarker7, kMarker8};
 
-int shadeOf(int r, int g, int b) { return 100 - (30 * r + 59 * g + 11 * b) / 255; }
+int shadeOf(int r, int g, int b) {
+  r = std::clamp(r, 0, 255);
+  g = std::clamp(g, 0, 255);
+  b = std::clamp(b, 0, 255);
+  return 100 - (30 * r + 59 * g + 11 * b) / 255;
+}
 
 // A plotter coordinate from a real: truncated, and held where an HP-GL
 // number field ends (a window of zero size maps everything far away).

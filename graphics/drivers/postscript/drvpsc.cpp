@@ -97,6 +97,12 @@ void grow(float x, float y) {
 
 float tenth(float v) { return std::floor(v * 10.0f + 0.5f) / 10.0f; }
 
+// Reals of the picture code and positions on the page are held to a range
+// the writers can print: a window of zero size or an operand that is not a
+// number would otherwise reach integer conversions out of their range.
+constexpr float kPscLargest = 1.0e6f;
+float held(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kPscLargest, kPscLargest); }
+
 // ---- Paths ---------------------------------------------------------------
 
 // Writes the buffered polyline (or polygon) with stroke or fill flag S.
@@ -810,7 +816,7 @@ void output() {
   const int sub = pcSub(w);
   const int v = static_cast<int>(pcValue(w));
   auto op = [&](int k) { return k < count ? d.out[static_cast<std::size_t>(2 + k)] : 0; };
-  auto opReal = [&](int k) { return wordReal(op(k)); };
+  auto opReal = [&](int k) { return held(wordReal(op(k))); };
   switch (cls) {
     case 4:
       if (sub == 6) {
@@ -831,8 +837,8 @@ void output() {
       return;
     case 5: {
       if (!s.scaleValid) computeScale();
-      const float x = opReal(1) * s.sx + s.ox;
-      const float y = opReal(2) * s.sy + s.oy;
+      const float x = held(opReal(1) * s.sx + s.ox);
+      const float y = held(opReal(2) * s.sy + s.oy);
       if (sub <= 2) {
         s.cx = x;
         s.cy = y;
@@ -946,7 +952,8 @@ void output() {
           for (int i = first; i <= last; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             const int base = 2 + 3 * (i - first);
-            s.rgb[k] = {op(base), op(base + 1), op(base + 2)};
+            const auto level = [&](int j) { return std::clamp(op(j), 0, 255); };
+            s.rgb[k] = {level(base), level(base + 1), level(base + 2)};
             s.grey[k] = greyOf(s.rgb[k]);
           }
           if (s.colourIndex >= first && s.colourIndex <= last) {
@@ -975,7 +982,11 @@ void output() {
           return;
         }
         case 4:
-          imageBegin(op(1), op(2), op(3), op(4), op(5), op(6));
+        {
+          // Raster positions and counts held like the reals above.
+          const auto held = [&](int k) { return std::clamp(op(k), -10000, 10000); };
+          imageBegin(held(1), held(2), held(3), held(4), held(5), held(6));
+        }
           return;
         case 5:
           imageEnd();
@@ -1151,6 +1162,8 @@ std::string pscIntText(long long v) {
 std::string pscRealText(double v, int d) {
   static constexpr long long kScale[] = {1, 10, 100, 1000};
   d = std::clamp(d, 0, 3);
+  if (std::isnan(v)) v = 0;
+  v = std::clamp(v, -1.0e12, 1.0e12);
   std::string t = v < 0 ? "-" : "";
   // Rounded half up on the scaled value, so 3.25 gives 3.3 whatever the
   // binary form of 3.25 + 0.05 is.
