@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/drivers/hpgl/hpglnum.h"
+#include "graphics/drvblock.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -110,10 +111,7 @@ void position(std::array<long long, 2> p, bool pen) {
       text("PU");
       s.penDown = false;
     }
-    text("PA");
-    integer(p[0]);
-    put(',');
-    integer(p[1]);
+    text(hpglIntPair("PA", p[0], p[1]));
     s.absolute = false;
   } else if (p != s.last) {
     if (!s.peOpen) {
@@ -284,10 +282,7 @@ void arc(int direction) {
     double sweep = (90.0 - o) * 2.0;
     if (direction == 1 && sweep != 360.0) sweep -= 360.0;
     const double chord = std::min(5.0, 8000.0 / std::hypot(static_cast<double>(u), static_cast<double>(w)));
-    text("AA");
-    integer(units(s.p9[0]));
-    put(',');
-    integer(units(s.p9[1]));
+    text(hpglIntPair("AA", units(s.p9[0]), units(s.p9[1])));
     put(',');
     real(sweep);
     put(',');
@@ -339,10 +334,7 @@ void label(std::span<const int> codes) {
     const float cw = s.widthFactor * len / static_cast<float>(n) / 400.0f;
     const float ch = std::fabs(c / len) * s.heightFactor / 400.0f;
     if (std::fabs(cw - s.writtenCharW) > 0.0005f || std::fabs(ch - s.writtenCharH) > 0.0005f) {
-      text("SI");
-      real(cw);
-      put(',');
-      real(ch);
+      text(hpglRealPair("SI", cw, ch));
       s.writtenCharW = cw;
       s.writtenCharH = ch;
     }
@@ -351,10 +343,7 @@ void label(std::span<const int> codes) {
     const float run = dx * k;
     const float rise = dy * k;
     if (std::fabs(run - s.writtenRun) > 1 || std::fabs(rise - s.writtenRise) > 1) {
-      text("DI");
-      real(run);
-      put(',');
-      real(rise);
+      text(hpglRealPair("DI", run, rise));
       s.writtenRun = run;
       s.writtenRise = rise;
     }
@@ -552,15 +541,14 @@ void pageEnd(int v) {
 void output() {
   Hp2State& s = gHp2;
   VorpDeviceState& d = vorpdev();
-  const int count = std::clamp(d.out[1], 0, kVorpBlockWords - 2);
-  if (count < 1 || !s.open) return;
-  const std::int32_t w = d.out[2];
-  const int cls = pcClass(w);
-  const int sub = pcSub(w);
-  const int v = static_cast<int>(pcValue(w));
-  const std::span<const std::int32_t> ops(d.out.data() + 3, static_cast<std::size_t>(count - 1));
-  auto op = [&](int k) { return k <= static_cast<int>(ops.size()) ? ops[static_cast<std::size_t>(k - 1)] : 0; };
-  auto opReal = [&](int k) { return wordReal(op(k)); };
+  const DrvBlock b = drvBlock(d);
+  if (b.count < 1 || !s.open) return;
+  const int cls = b.cls;
+  const int sub = b.sub;
+  const int v = b.value;
+  const std::span<const std::int32_t> ops = b.operands;
+  auto op = [&](int k) { return b.op(k); };
+  auto opReal = [&](int k) { return b.real(k); };
   switch (cls) {
     case 4:
       if (sub == 6) {
@@ -578,7 +566,7 @@ void output() {
       }
       return;
     case 5: {
-      if (!s.scaleValid) computeScale();
+      // A viewport word takes effect at the next picture or window.
       const std::array<float, 2> p = {opReal(1) * s.sx + s.ox, opReal(2) * s.sy + s.oy};
       if (sub <= 2) move(p);
       else if (sub == 3) draw(p);
@@ -588,11 +576,7 @@ void output() {
     }
     case 7:
       if (sub == 1) {
-        std::vector<int> codes;
-        for (int i = 0; i < v && 1 + i / 2 <= static_cast<int>(ops.size()); ++i) {
-          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
-          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
-        }
+        const std::vector<int> codes = b.textCodes();
         label(codes);
       }
       return;
@@ -615,7 +599,7 @@ void output() {
         default: return;
       }
     case 10:
-      if (static_cast<std::int32_t>(w) >> 4 <= 0) endPicture();
+      if (static_cast<std::int32_t>(b.word) >> 4 <= 0) endPicture();
       else beginPicture();
       return;
     case 11:

@@ -9,6 +9,7 @@
 
 #include "graphics/drivers/hpgl/drvhp2.h"
 #include "graphics/drivers/hpgl/hpglnum.h"
+#include "graphics/drvblock.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -94,7 +95,8 @@ void plotterOn() {
 }
 
 // The buffer written out at a natural break; on a terminal the plotter is
-// switched off instead, which gives the line back to the terminal.
+// switched off first, which gives the line back to the terminal (and the
+// buffer still goes out, or the terminal would wait for it).
 void flushOrOff() {
   if (gHpl.out.fd() == 1) HPONOF(false);
   HPFLSH();
@@ -106,27 +108,14 @@ void HPPLOT(std::array<long long, 2> p, bool down) {
     text(down ? "PD" : "PU");
     s.penDown = down;
   }
-  switch (s.mode) {
-    case HplMode::Absolute:
-      text("PA");
-      HPINT(p[0]);
-      put(',');
-      HPINT(p[1]);
-      s.mode = HplMode::StartRelative;
-      break;
-    case HplMode::StartRelative:
-      text("PR");
-      HPINT(p[0] - s.last[0]);
-      put(',');
-      HPINT(p[1] - s.last[1]);
-      s.mode = HplMode::InRelative;
-      break;
-    case HplMode::InRelative:
-      put(',');
-      HPINT(p[0] - s.last[0]);
-      put(',');
-      HPINT(p[1] - s.last[1]);
-      break;
+  // Absolute: "PA" x "," y; then "PR" and the displacement, and each
+  // further one after a ",".
+  if (s.mode == HplMode::Absolute) {
+    text(hpglIntPair("PA", p[0], p[1]));
+    s.mode = HplMode::StartRelative;
+  } else {
+    text(hpglIntPair(s.mode == HplMode::StartRelative ? "PR" : ",", p[0] - s.last[0], p[1] - s.last[1]));
+    s.mode = HplMode::InRelative;
   }
   s.last = p;
 }
@@ -287,10 +276,7 @@ void HPMARK(int type) {
     const float w = s.markerSize;
     const float h = s.markerSize * 5.0f / 3.75f;
     if (std::fabs(w - s.sizeSentW) > 0.01f || std::fabs(h - s.sizeSentH) > 0.01f) {
-      text("SI");
-      HPREAL(w);
-      put(',');
-      HPREAL(h);
+      text(hpglRealPair("SI", w, h));
       s.sizeSentW = w;
       s.sizeSentH = h;
     }
@@ -392,10 +378,7 @@ void HPTEXT(std::span<const int> codes) {
       const float w = static_cast<float>(s.propA * len / n / 400.0);
       const float h = static_cast<float>(s.propB * std::fabs(cross) / len / 400.0);
       if (std::fabs(w - s.sizeSentW) > 0.01f || std::fabs(h - s.sizeSentH) > 0.01f) {
-        text("SI");
-        HPREAL(w);
-        put(',');
-        HPREAL(h);
+        text(hpglRealPair("SI", w, h));
         s.sizeSentW = w;
         s.sizeSentH = h;
       }
@@ -405,10 +388,7 @@ void HPTEXT(std::span<const int> codes) {
     const float run = static_cast<float>(ex * f);
     const float rise = static_cast<float>(ey * f);
     if (std::fabs(run - s.runSent) > 1 || std::fabs(rise - s.riseSent) > 1) {
-      text("DI");
-      HPREAL(run);
-      put(',');
-      HPREAL(rise);
+      text(hpglRealPair("DI", run, rise));
       s.runSent = run;
       s.riseSent = rise;
     }
@@ -416,10 +396,7 @@ void HPTEXT(std::span<const int> codes) {
       const float a = 2.0f / (3.0f * s.propA) - 1.0f;
       const float b = 1.0f / (2.0f * s.propB) - 1.0f;
       if (a != s.spaceSentA || b != s.spaceSentB) {
-        text("ES");
-        HPREAL(a);
-        put(',');
-        HPREAL(b);
+        text(hpglRealPair("ES", a, b));
         s.spaceSentA = a;
         s.spaceSentB = b;
       }
@@ -470,10 +447,7 @@ void HPARC(int direction) {
     if (s.model <= 7475 && far) {
       HPPLOT(s.textPos, true);
     } else {
-      text("AA");
-      HPINT(s.dirPoint[0]);
-      put(',');
-      HPINT(s.dirPoint[1]);
+      text(hpglIntPair("AA", s.dirPoint[0], s.dirPoint[1]));
       put(',');
       HPREAL(sweep);
       put(',');
@@ -507,15 +481,14 @@ void HPPICT(bool begin) {
 void HPDRAW() {
   HplState& s = gHpl;
   VorpDeviceState& d = vorpdev();
-  const int count = std::clamp(d.out[1], 0, kVorpBlockWords - 2);
-  if (count < 1 || !s.open) return;
-  const std::int32_t w = d.out[2];
-  const int cls = pcClass(w);
-  const int sub = pcSub(w);
-  const int v = static_cast<int>(pcValue(w));
-  const std::span<const std::int32_t> ops(d.out.data() + 3, static_cast<std::size_t>(count - 1));
-  auto op = [&](int k) { return k <= static_cast<int>(ops.size()) ? ops[static_cast<std::size_t>(k - 1)] : 0; };
-  auto opReal = [&](int k) { return wordReal(op(k)); };
+  const DrvBlock b = drvBlock(d);
+  if (b.count < 1 || !s.open) return;
+  const int cls = b.cls;
+  const int sub = b.sub;
+  const int v = b.value;
+  const std::span<const std::int32_t> ops = b.operands;
+  auto op = [&](int k) { return b.op(k); };
+  auto opReal = [&](int k) { return b.real(k); };
   switch (cls) {
     case 4:
       if (sub == 6) {
@@ -543,7 +516,6 @@ void HPDRAW() {
       if (sub > 11) return;
       plotterOn();
       HPPEND();
-      if (!s.mappingValid) computeMapping();
       const std::array<long long, 2> p = {units(opReal(1) * s.xs + s.xo), units(opReal(2) * s.ys + s.yo)};
       if (sub >= 8) {
         s.dirPoint = p;
@@ -571,11 +543,7 @@ void HPDRAW() {
     case 7:
       if (sub == 1) {
         plotterOn();
-        std::vector<int> codes;
-        for (int i = 0; i < v && 1 + i / 2 <= static_cast<int>(ops.size()); ++i) {
-          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
-          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
-        }
+        const std::vector<int> codes = b.textCodes();
         HPTEXT(codes);
       }
       return;
@@ -602,7 +570,7 @@ void HPDRAW() {
         default: return;
       }
     case 10:
-      HPPICT(static_cast<std::int32_t>(w) >> 4 > 0);
+      HPPICT(static_cast<std::int32_t>(b.word) >> 4 > 0);
       return;
     case 11:
       if (sub == 0) {
@@ -703,8 +671,7 @@ void HPOPEN(int type) {
     text("CV0;");
     HPAREA();
   }
-  if (s.out.fd() == 1) HPONOF(false);
-  else HPFLSH();
+  flushOrOff();
 }
 
 void HPCLOS() {

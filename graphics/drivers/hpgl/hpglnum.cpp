@@ -36,6 +36,14 @@ std::string hpglRealText(double v) {
   return t;
 }
 
+std::string hpglRealPair(std::string_view mnemonic, double a, double b) {
+  return std::string(mnemonic) + hpglRealText(a) + "," + hpglRealText(b);
+}
+
+std::string hpglIntPair(std::string_view mnemonic, long long a, long long b) {
+  return std::string(mnemonic) + hpglIntText(a) + "," + hpglIntText(b);
+}
+
 std::string hp2PeText(long long n) {
   // The magnitude is held where 2|n| + 1 still fits: no device takes more.
   n = std::clamp(n, -(1LL << 60), 1LL << 60);

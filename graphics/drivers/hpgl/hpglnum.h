@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace liskavor {
 
@@ -14,6 +15,10 @@ std::string hpglIntText(long long v);
 // one (0.5 ".5", 12.0 "12.0", 1.25 "1.25", 0.005 ".005"). Values beyond
 // eight integer digits are held there; not-a-number counts as 0.
 std::string hpglRealText(double v);
+// An instruction of two reals, such as "SI.19,.253".
+std::string hpglRealPair(std::string_view mnemonic, double a, double b);
+// An instruction of two integers, such as "PA100,200".
+std::string hpglIntPair(std::string_view mnemonic, long long a, long long b);
 // A number of an HP-GL/2 polyline-encoded instruction (PE, 7-bit form):
 // 2n for n >= 0 and 2|n| + 1 otherwise, in base 32, least significant
 // digit first, every digit but the last as 63 + digit and the last as

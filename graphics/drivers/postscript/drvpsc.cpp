@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/rtsup.h"
+#include "graphics/drvblock.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -913,12 +914,7 @@ void output() {
       }
     case 7:
       if (sub == 1) {
-        std::vector<int> codes;
-        for (int i = 0; i < v && 1 + i / 2 < count; ++i) {
-          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
-          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
-        }
-        showText(codes);
+        showText(drvBlock(d).textCodes());
       }
       return;
     case 10:

@@ -15,6 +15,7 @@
 #include "foundation/rtsup.h"
 #include "graphics/drivers/hpgl/drvhp2.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
+#include "graphics/tests/pcwords.h"
 #include "graphics/tests/recording_driver.h"
 
 namespace liskavor {
@@ -24,25 +25,8 @@ inline std::string slurp(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Sends one block of picture-code words to the current device.
-inline void sendWords(std::initializer_list<std::int32_t> words) {
-  VorpDeviceState& d = vorpdev();
-  d.out[1] = static_cast<std::int32_t>(words.size());
-  std::copy(words.begin(), words.end(), d.out.begin() + 2);
-  PCSEND();
-}
-inline void sendPoint(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
+// A one-word attribute command.
 inline void sendAttr(int cls, int sub, int value) { sendWords({pcWord(cls, sub, static_cast<std::uint32_t>(value))}); }
-// A text word for the characters CODES, two to a word.
-inline void sendText(const std::vector<int>& codes) {
-  VorpDeviceState& d = vorpdev();
-  const std::size_t n = codes.size();
-  d.out[1] = static_cast<std::int32_t>(1 + (n + 1) / 2);
-  d.out[2] = pcWord(7, 1, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < (n + 1) / 2; ++i)
-    d.out[3 + i] = (codes[2 * i] << 8) | (2 * i + 1 < n ? codes[2 * i + 1] : 0);
-  PCSEND();
-}
 // A window that makes window coordinates plotter units on a plot area
 // whose shorter side is M units.
 inline void sendUnitWindow(int m) {
