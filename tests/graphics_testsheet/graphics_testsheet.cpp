@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "foundation/rtsup.h"
+#include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/graph/surface/m3com.h"
@@ -418,6 +419,7 @@ int run(int argc, char** argv) {
   }
   colourful = colour;
   registerPostscriptDriver();
+  registerHpglDrivers();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
