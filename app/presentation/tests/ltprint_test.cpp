@@ -198,6 +198,66 @@ TEST_F(LongTermPrintTest, TitlesInTheListFile) {
   EXPECT_GE(count(lines, "ops at sea"), 1);
 }
 
+TEST_F(LongTermPrintTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {
+  fatigue();
+  workability(14, {"HEAVE", "PITCH", "WAA_COMB"});
+  struct Case {
+    const char* what;
+    std::function<int()> print;
+    int stoppedStatus;     // a stop ends the fatigue prints as done
+    const char* lastLine;  // of the whole print
+  };
+  const std::vector<float> durations = {3600.0f, 7200.0f};
+  const Case cases[] = {
+      {"PRILFR",
+       [&] {
+         int st = 9;
+         PRILFR("Full", "STRESS", 2, durations, st);
+         return st;
+       },
+       0, "2.880E-05"},
+      {"PRILFW",
+       [&] {
+         int st = 9;
+         PRILFW("LTR1", "SN1", 2, durations, st);
+         return st;
+       },
+       0, "All inc."},
+      {"PRIWOR",
+       [&] {
+         int st = 9;
+         PRIWOR("W1", st);
+         return st;
+       },
+       -1, "Combined"},
+  };
+  // A Weibull long-term response over two directions for PRILFW.
+  writeSingleSlopeCurve("SN1", 3.0f, 12.0f);
+  FixedText<16> type("RESPONSE");
+  std::array<char, 216> text{};
+  text.fill(' ');
+  int st = 0;
+  RSLTCG("PUT", "LTR1", type.span(), RkTexts{FText(text), 72}, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<float> levels(10, 1.0f), values(10, 2.0f);
+  const std::vector<float> par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f};
+  for (float h : {0.0f, 30.0f, 60.0f, 90.0f, 361.0f}) {
+    RSLTDP("LTR1", h, 0.0f, 10, levels, values, 9, par, st);
+    ASSERT_EQ(st, 0);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [stopped, whole] = stopThenWhole(c.print, 12);
+    EXPECT_EQ(stopped, c.stoppedStatus);
+    EXPECT_EQ(whole, 0);
+    // The whole print ends with its own last rows.
+    std::string last;
+    for (const std::string& l : wholeLines_)
+      if (l.find_first_not_of(' ') != std::string::npos) last = l;
+    EXPECT_NE(last.find(c.lastLine), std::string::npos) << joined(wholeLines_);
+  }
+}
+
 TEST_F(LongTermPrintTest, PrintCommandsDriveTheWorkers) {
   fatigue();
   workability(2, {"HEAVE"});
