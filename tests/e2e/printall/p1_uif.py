@@ -12,15 +12,19 @@ so every value is known in closed form to the tests that read the prints.
 Second-order motion c at the frequency pair (w1, w2): sum re = 0.01 c (w1 + w2),
 im = 0.005 c; difference re = 0.02 c, im = 0.01 c (w1 - w2)."""
 import math
+import os
 import sys
 
 FREQUENCIES = (0.4, 0.6, 0.8, 1.0, 1.2)
 HEADINGS = (0.0, math.pi / 2)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import uif_cards  # noqa: E402
+
 records = []
 
 
 def rec(name, *words):
-    records.append((name, [len(words) + 1.0] + [float(w) for w in words]))
+    uif_cards.record(records, name, *words)
 
 
 def motion(c, h, w):
@@ -69,10 +73,4 @@ for a in range(len(FREQUENCIES)):
 cells = [(1, 5, 300), (1, 7, 100), (2, 5, 200), (2, 7, 250), (3, 5, 50), (3, 7, 100)]
 rec("WSCATTER", 1, 1, 0, 2, len(cells), 3, 0, *[v for cell in cells for v in cell])
 
-out = open(sys.argv[1], "w")
-for name, words in records:
-    cards = [words[k:k + 4] for k in range(0, len(words), 4)]
-    for i, card in enumerate(cards):
-        card = card + [0.0] * (4 - len(card))
-        out.write((name if i == 0 else "").ljust(8) + "".join("%16.8E" % v for v in card) + "\n")
-out.write("IEND    " + "%16.8E" % 0 * 4 + "\n")
+uif_cards.write(sys.argv[1], records)
