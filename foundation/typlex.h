@@ -30,6 +30,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -51,6 +52,9 @@ inline constexpr int kPtLongText = 1310;
 inline constexpr int kPtHeadingLength = 60;
 inline constexpr int kPtMaxPrintLines = 15;
 inline constexpr int kPtMaxHeadingLines = 19;
+// Title lines of a table shown at its start on a screen (as many as a page
+// head of a file holds).
+inline constexpr int kPtScreenTitles = 5;
 // Room of one row or heading line: the widest destination, a semicolon after
 // its last cell, and some slack for headings that reach beyond their cells.
 inline constexpr int kPtLineRoom = 1320;
@@ -200,6 +204,10 @@ struct PtContext {
   std::array<std::array<char, kPtLineRoom>, kPtMaxPrintLines> row{};
   std::array<std::array<char, kPtLineRoom>, kPtMaxHeadingLines> heading{};
   int headingCount = 0;
+  // A screen has no page heads: the titles of the table, placed as on a
+  // page of a file, wait here for the table's first output.
+  std::array<std::string, kPtScreenTitles> screenTitles{};
+  int screenTitleCount = 0;
 };
 
 struct PTCOM {

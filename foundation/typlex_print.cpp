@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kRuleCentred = 2;
 constexpr int kSubHeadingCut = 132;
+static_assert(kPtScreenTitles == kPagSubLines, "the screen shows the titles a page head holds");
 // The line-break and spacing controls of a nomenclature text, sought in
 // this order of spellings.
 constexpr const char* kBreak[4] = {".BR.", ".Br.", ".bR.", ".br."};
@@ -99,11 +100,28 @@ void newPage(int n, int mode, int& status) {
   }
 }
 
-// The first output of a started table begins its first page.
-void firstOutput(int mode) {
-  if (ctx().pageStarted) return;
-  ctx().pageStarted = true;
-  if (isFile(contextDestination())) NEWPAG(0, mode);
+void textLine(std::string_view text, int mode, int& status);
+
+// The first output of a started table begins its first page: on a file
+// with the page heads, on a screen with the table's titles and a blank
+// line. False when the titles met a stop or a failure.
+bool firstOutput(int mode, int& status) {
+  PtContext& x = ctx();
+  if (x.pageStarted) return true;
+  x.pageStarted = true;
+  if (isFile(contextDestination())) {
+    NEWPAG(0, mode);
+    return true;
+  }
+  const int count = x.screenTitleCount;
+  x.screenTitleCount = 0;
+  if (count == 0) return true;
+  for (int i = 0; i < count; ++i) {
+    textLine(x.screenTitles[static_cast<std::size_t>(i)], kPagNoTableHeading, status);
+    if (status != kPtOk || com().stopRequest) return false;
+  }
+  textLine(" ", kPagNoTableHeading, status);
+  return status == kPtOk && !com().stopRequest;
 }
 
 // Common entry of the output routines: the started table, a destination
@@ -310,7 +328,8 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   MAIHDG({}, 0, false);
 
   const int mainCount = screen ? 0 : std::min(c.identCount, kPagMainLines);
-  const int subCount = screen ? 0 : std::min(t.titleCount, kPagSubLines);
+  const int titleCount = std::min(t.titleCount, kPagSubLines);
+  const int subCount = screen ? 0 : titleCount;
   const int tableCount = std::min(ctx().headingCount, kPagTableLines);
   const int needed = mainCount + (mainCount > 0 ? 1 : 0) + subCount + (subCount > 0 ? 1 : 0) + tableCount +
                      ctx().lineCount + 1;
@@ -337,8 +356,8 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
 
   std::array<std::string, kPagSubLines> subText;
   std::array<std::string_view, kPagSubLines> subLines;
-  const int subRoom = headWidth == 79 ? 44 : headWidth - 54;
-  for (int i = 0; i < subCount; ++i) {
+  const int subRoom = headWidth == 79 ? kPagSubHeadingRoom79 : headWidth - 54;
+  for (int i = 0; i < titleCount; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const std::string title = ptJoinedText(t.titleFirst[u]);
     subText[u] = cutTo(cutTo(title, kSubHeadingCut), subRoom);
@@ -346,6 +365,15 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   }
   SUBHDG(subLines, subCount, screen || c.subPageReset);
   c.subPageReset = false;
+  // The screen shows the titles once, where a file's page heads put them.
+  PtContext& x = ctx();
+  x.screenTitleCount = screen ? titleCount : 0;
+  const int titleColumn = headWidth == 79 ? kPagHeadingColumn79 : kPagHeadingColumn;
+  for (int i = 0; i < x.screenTitleCount; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    const std::string indent(static_cast<std::size_t>(titleColumn - 1), ' ');
+    x.screenTitles[u] = subText[u].empty() ? std::string() : indent + subText[u];
+  }
 
   std::array<std::string, kPagTableLines> tableText;
   std::array<std::string_view, kPagTableLines> tableLines;
@@ -532,7 +560,7 @@ void PTSTRT(std::string_view name, int& index, int& status) {
 
 void PTTEXT(int index, std::string_view text, int& status) {
   if (!outputAllowed(index, status)) return;
-  firstOutput(kPagNoTableHeading);
+  if (!firstOutput(kPagNoTableHeading, status)) return;
   textLine(text, kPagNoTableHeading, status);
 }
 
@@ -540,7 +568,7 @@ void PTNOMC(int index, int& status) {
   if (!isStarted(index, status)) return;
   if (contextDestination().kind == kPtScreen) return;
   if (!outputAllowed(index, status)) return;
-  firstOutput(kPagNoTableHeading);
+  if (!firstOutput(kPagNoTableHeading, status)) return;
   newPage(5, kPagNoTableHeading, status);
   if (status != kPtOk || com().stopRequest) return;
   for (std::string_view line : {" ", " ", "NOMENCLATURE:", " "}) {
@@ -593,7 +621,7 @@ void PTHEAD(int index, int& mode, int& status) {
 void PTNEED(int index, int n, int mode, int& status) {
   if (!outputAllowed(index, status)) return;
   if (mode != 0) mode = 1;
-  firstOutput(mode);
+  if (!firstOutput(mode, status)) return;
   newPage(n, mode, status);
 }
 
@@ -601,7 +629,7 @@ void PTPROW(int index, int& status) {
   if (!outputAllowed(index, status)) return;
   PtContext& x = ctx();
   const int mode = contextTable().headingRepeat ? kPagTableHeadingOnNewPage : kPagNoTableHeading;
-  firstOutput(mode);
+  if (!firstOutput(mode, status)) return;
   newPage(x.lineCount, mode, status);
   if (status != kPtOk || com().stopRequest) return;
   const PtDestination& d = contextDestination();

@@ -19,9 +19,6 @@ PAGCOM gPagcom;  // the module's one state, reached through pagcom()
 
 constexpr int kUnlimitedPageLength = 100000;
 constexpr int kHeadingRoom79 = 48;     // main heading text room on a 79-wide page
-constexpr int kSubHeadingRoom79 = 44;  // sub heading text room on a 79-wide page
-constexpr int kHeadingColumn79 = 19;
-constexpr int kHeadingColumn = 36;
 constexpr int kLongestRecord = 131;    // what a class 1 or 2 page ever writes of a line
 
 // W': the width the page heads are laid out for.
@@ -249,7 +246,7 @@ void MAIHDG(std::span<const std::string_view> lines, int n, bool resetPageCounte
   // On a page narrower than 50 there is no room at all, and only blank
   // lines fit.
   const int room = std::max(wp == 79 ? kHeadingRoom79 : wp - 50, 0);
-  const int column = wp == 79 ? kHeadingColumn79 : kHeadingColumn;
+  const int column = wp == 79 ? kPagHeadingColumn79 : kPagHeadingColumn;
   for (int i = 0; i < n; ++i) {
     const std::string_view text = ftTrimmed(lineAt(lines, i));
     if (static_cast<int>(text.size()) > room)
@@ -273,8 +270,8 @@ void SUBHDG(std::span<const std::string_view> lines, int n, bool resetSubPageCou
   n = checkedCount("SUBHDG", "TOO MANY LINES IN SUB HEADING", n, kPagSubLines, p.subLines);
   p.subLines = n;
   const int wp = headWidth();
-  const int room = std::max(wp == 79 ? kSubHeadingRoom79 : wp - 54, 0);
-  const int column = wp == 79 ? kHeadingColumn79 : kHeadingColumn;
+  const int room = std::max(wp == 79 ? kPagSubHeadingRoom79 : wp - 54, 0);
+  const int column = wp == 79 ? kPagHeadingColumn79 : kPagHeadingColumn;
   for (int i = 0; i < n; ++i) {
     const std::string_view text = ftTrimmed(lineAt(lines, i));
     if (static_cast<int>(text.size()) > room)

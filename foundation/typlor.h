@@ -30,6 +30,11 @@ inline constexpr int kPagMainLines = 5;
 inline constexpr int kPagSubLines = 5;
 inline constexpr int kPagTableLines = 15;
 inline constexpr int kPagHeadingWidth = 132;
+// Where the identification and title lines of the page heads begin, and
+// the room of a title line on a page 79 wide.
+inline constexpr int kPagHeadingColumn = 36;
+inline constexpr int kPagHeadingColumn79 = 19;
+inline constexpr int kPagSubHeadingRoom79 = 44;
 inline constexpr int kPagTableHeadingWidth = 1310;
 inline constexpr char kPagAsciiFormFeed = '\f';
 

@@ -113,18 +113,21 @@ bool wiPrintWindowExists() {
 // ---- The interrupt dialog ----------------------------------------------------
 
 int WiInterruptShow(NullableText text) {
-  (void)text;
-  return 0;
+  return gWiOutput.hooks.interruptShow == nullptr ? 0 : gWiOutput.hooks.interruptShow(text);
 }
 
 bool WiInterruptPoll() {
-  if (gSigintPending == 0) return false;
-  gSigintPending = 0;
-  ZbInterruptSet();
-  return true;
+  if (gSigintPending != 0) {
+    gSigintPending = 0;
+    ZbInterruptSet();
+    return true;
+  }
+  return gWiOutput.hooks.interruptPoll != nullptr && gWiOutput.hooks.interruptPoll();
 }
 
-void WiInterruptClose() {}
+void WiInterruptClose() {
+  if (gWiOutput.hooks.interruptClose != nullptr) gWiOutput.hooks.interruptClose();
+}
 
 void wiInterruptCatchSigint() {
   struct sigaction action {};

@@ -37,6 +37,11 @@ struct WiWindowHooks {
   void (*cursorWait)() = nullptr;
   void (*cursorArrow)() = nullptr;
   void (*printerSetup)() = nullptr;
+  // The interrupt dialog (see WiInterruptShow, WiInterruptPoll and
+  // WiInterruptClose).
+  int (*interruptShow)(NullableText text) = nullptr;
+  bool (*interruptPoll)() = nullptr;
+  void (*interruptClose)() = nullptr;
 };
 
 struct WiOutputCom {

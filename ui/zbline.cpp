@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ui/wioutput.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcalc.h"
 #include "ui/zbinterrupt.h"
@@ -607,6 +608,10 @@ int ZbCommandFileRun() {
     say(kZbChannelWarning, "No input file is open.\n");
     return kRunDone;
   }
+  // The wait cursor for the whole file; a file read from a file has it
+  // already.
+  const bool waitCursor = !gLine.readingCommandFile;
+  if (waitCursor) WiCursorWait();
   setReading(true);
   const int limit = gLine.lineLimit;
   int read = 0;
@@ -628,6 +633,7 @@ int ZbCommandFileRun() {
     ZbLineInput(line);
   }
   ZbInterruptClear();
+  if (waitCursor) WiCursorArrow();
   ZbCommandFileReset();
   return gLine.abort ? kRunError : kRunDone;
 }

@@ -124,7 +124,9 @@ struct Preparation {
   std::array<std::string_view, 6> undefined;
 };
 constexpr std::array<Preparation, 15> kPreparations = {{
-    {"Pri+LTF+Upd", {"LTFTyp", "Rayleigh"}, {"ResNam", "LrsNam"}},
+    // The durations start empty as in the short-term prints: typed
+    // durations would otherwise add to those of the last print.
+    {"Pri+LTF+Upd", {"LTFTyp", "Rayleigh"}, {"ResNam", "LrsNam", "DuratR", "Durat"}},
     {"Pri+LTR+Upd", {"LTRTyp", "Response Variable"}, {"ResNam"}},
     {"Pri+Mat+AdM+Bdy+Upd", {}, {}},
     {"Pri+Mat+Pot+Bdy+Upd", {}, {}},
@@ -292,7 +294,14 @@ int fillList(const ListFill& f) {
       std::string name;
       int nfrq = 0;
       RsWork& w = rswork();
-      if (chosenBody(qualifier.span(), name)) {
+      // With one body at a time the dialog offers no body: its frequencies
+      // are those of the current body, as the print itself takes it.
+      bool found = true;
+      if (prInt("MULTIPLE BODY") == 1)
+        found = chosenBody(qualifier.span(), name);
+      else
+        ftAssign(qualifier.span(), prText("BODY NAME"));
+      if (found) {
         nfrq = kRsMaxMatrixFreqs;
         int st = 0;
         RSMATE(qualifier.view(), f.filter, nfrq, w.matrixFrequencies, st);

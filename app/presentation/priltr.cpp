@@ -177,7 +177,12 @@ void priltrWorker(const RsWorkerArgs&, int& status) {
 
 void PRILTR(std::string_view name, int& status) {
   status = kPrDone;
-  const bool reduced = prInt("SPEED_REDUCT") == 1;
+  // The switch is an array of one entry per directory; the first counts.
+  std::array<int, 1> speed{};
+  int speedCount = 0;
+  int speedStatus = 0;
+  RAGEIA("SPEED_REDUCT", 1, 1, speedCount, speed, speedStatus);
+  const bool reduced = speedStatus == 0 && speedCount >= 1 && speed[0] == 1;
   FixedText<16> type;
   std::array<char, 3 * 72> text{};
   text.fill(' ');

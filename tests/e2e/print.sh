@@ -20,6 +20,9 @@ line = next(l for l in open(sys.argv[1]) if label in l)
 start = line.index("Maximum Number of")
 assert line[start + 50:].split() == ["25"], line
 PY
+# The titles of the table show on the screen as on a page of a file.
+expect_text lim.txt "Limitations in version:"
+expect_text lim.txt "6.3-01      of LISKAVOR"
 expect_no_text lim.txt "Callback to S/R"
 expect_line lim.JNL "PRINT LIMITATIONS"
 

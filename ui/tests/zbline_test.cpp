@@ -4,10 +4,12 @@
 // and refusals behave as a user relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "ui/tests/zbline_fixture.h"
+#include "ui/wioutput.h"
 #include "ui/zbactivate.h"
 #include "ui/zblinein.h"
 
@@ -284,6 +286,26 @@ TEST_F(LineRoadTest, CommandFilesReadByCountGoOnAndRestart) {
   EXPECT_EQ(out(), "Closing input file: cmds.jnl\n");
   EXPECT_EQ(input({"@.."}), std::nullopt);
   EXPECT_EQ(out(), "Cannot close a command input file. No file is open.\n");
+}
+
+TEST_F(LineRoadTest, TheWaitCursorStaysForTheWholeCommandFile) {
+  { std::ofstream("outer.jnl") << "PRINT A2\n@inner\nPRINT A10\n"; }
+  { std::ofstream("inner.jnl") << "PRINT A2\n"; }
+  static std::vector<std::string> events;
+  events.clear();
+  WiWindowHooks& hooks = wioutputcom().hooks;
+  hooks.cursorWait = [] { events.push_back("wait"); };
+  hooks.cursorArrow = [] { events.push_back("arrow"); };
+  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  hooks.cursorWait = nullptr;
+  hooks.cursorArrow = nullptr;
+  EXPECT_EQ(lineCalls().size(), 3U);
+  // The file's wait first and its arrow last; each of the three callbacks
+  // between sets and restores its own, the inner file none.
+  ASSERT_EQ(events.size(), 8U);
+  EXPECT_EQ(events.front(), "wait");
+  EXPECT_EQ(events.back(), "arrow");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "wait"), 4);
 }
 
 TEST_F(LineRoadTest, AFileCannotReadItselfUnderAnotherSpelling) {

@@ -9,6 +9,7 @@
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
+#include "ui/windows/wiinterrupt.h"
 #include "ui/windows/witextw.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcbk.h"
@@ -634,6 +635,9 @@ bool windowedStart(const std::string& programName) {
   hooks.cursorWait = wiCursorWaitWindowed;
   hooks.cursorArrow = wiCursorArrowWindowed;
   hooks.printerSetup = [] { WiPrinterSetup(gMain.window); };
+  hooks.interruptShow = wiInterruptShowWindowed;
+  hooks.interruptPoll = wiInterruptPollWindowed;
+  hooks.interruptClose = wiInterruptCloseWindowed;
   return wiMainWindowCreate(programName);
 }
 

@@ -58,6 +58,24 @@ class LongTermPrintTest : public PrintTest {
       level += 1.0f;
     }
   }
+  // The long-term response LTR1 over HEADINGS, each with probability 0.5,
+  // period 8 s and the two-parameter Weibull distribution of scale 10 and
+  // shape 2, and the single-slope S-N curve SN1 of m 3, log A 12.
+  static void weibullResponse(const std::vector<float>& headings) {
+    writeSingleSlopeCurve("SN1", 3.0f, 12.0f);
+    FixedText<16> type("RESPONSE");
+    std::array<char, 216> text{};
+    text.fill(' ');
+    int st = 0;
+    RSLTCG("PUT", "LTR1", type.span(), RkTexts{FText(text), 72}, st);
+    ASSERT_EQ(st, 0);
+    const std::vector<float> levels(10, 1.0f), values(10, 2.0f);
+    const std::vector<float> par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f};
+    for (float h : headings) {
+      RSLTDP("LTR1", h, 0.0f, 10, levels, values, 9, par, st);
+      ASSERT_EQ(st, 0);
+    }
+  }
   static int worker(const char* ident, std::vector<std::string> names, const std::string& action) {
     int stored = 0, xs = 0;
     ZbAiDelete(ident);
@@ -100,19 +118,8 @@ TEST_F(LongTermPrintTest, RayleighSummaryAndPartialDamages) {
 TEST_F(LongTermPrintTest, WeibullDamageFromTheStoredParameters) {
   // R1 probability 0.5, R3 period 8 s, R4 scale 10, R5 shape 2; ranges of
   // scale 20 over m 3, log A 12: D = (1/8) 20^3 Gamma(2.5) / 1e12 a second.
-  writeSingleSlopeCurve("SN1", 3.0f, 12.0f);
-  FixedText<16> type("RESPONSE");
-  std::array<char, 216> text{};
-  text.fill(' ');
+  weibullResponse({0.0f, 361.0f});
   int st = 0;
-  RSLTCG("PUT", "LTR1", type.span(), RkTexts{FText(text), 72}, st);
-  ASSERT_EQ(st, 0);
-  const std::vector<float> levels(10, 1.0f), values(10, 2.0f);
-  const std::vector<float> par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f};
-  for (float h : {0.0f, 361.0f}) {
-    RSLTDP("LTR1", h, 0.0f, 10, levels, values, 9, par, st);
-    ASSERT_EQ(st, 0);
-  }
   PRILFW("LTR1", "SN1", 2, std::vector<float>{3600.0f, 7200.0f}, st);
   EXPECT_EQ(st, 0);
   const std::vector<std::string> lines = screenLines();
@@ -196,6 +203,41 @@ TEST_F(LongTermPrintTest, TitlesInTheListFile) {
   EXPECT_GE(count(lines, "Expected partial fatigue damage"), 1);  // the nomenclature block
   EXPECT_GE(count(lines, "Workability Analysis"), 2);
   EXPECT_GE(count(lines, "ops at sea"), 1);
+}
+
+TEST_F(LongTermPrintTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {
+  fatigue();
+  workability(14, {"HEAVE", "PITCH", "WAA_COMB"});
+  weibullResponse({0.0f, 30.0f, 60.0f, 90.0f, 361.0f});
+  struct Case {
+    const char* what;
+    std::function<void(int&)> print;
+    int stoppedStatus;     // a stop ends the fatigue prints as done
+    const char* lastLine;  // of the whole print
+  };
+  const std::vector<float> durations = {3600.0f, 7200.0f};
+  const Case cases[] = {
+      {"PRILFR", [&](int& st) { PRILFR("Full", "STRESS", 2, durations, st); }, 0, "2.880E-05"},
+      {"PRILFW", [&](int& st) { PRILFW("LTR1", "SN1", 2, durations, st); }, 0, "All inc."},
+      {"PRIWOR", [](int& st) { PRIWOR("W1", st); }, -1, "Combined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [stopped, whole] = stopThenWhole(
+        [&c] {
+          int st = 9;
+          c.print(st);
+          return st;
+        },
+        12);
+    EXPECT_EQ(stopped, c.stoppedStatus);
+    EXPECT_EQ(whole, 0);
+    // The whole print ends with its own last rows.
+    std::string last;
+    for (const std::string& l : wholeLines_)
+      if (l.find_first_not_of(' ') != std::string::npos) last = l;
+    EXPECT_NE(last.find(c.lastLine), std::string::npos) << joined(wholeLines_);
+  }
 }
 
 TEST_F(LongTermPrintTest, PrintCommandsDriveTheWorkers) {

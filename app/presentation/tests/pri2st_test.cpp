@@ -113,6 +113,22 @@ TEST_F(Pri2stTest, SecondOrderOnlyNamesAndUndefinedStatistics) {
   }
 }
 
+TEST_F(Pri2stTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {
+  heave(0.5f, 1.0f, 2.0f);
+  const std::vector<float> p = {0.001f, 0.002f, 0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f};
+  const auto [stopped, whole] = stopThenWhole(
+      [&p] {
+        int st = 99;
+        PRI2ST("All", "First Order Included", "MOTION-3", "SPC1", "NONE", 90.0f, 9, p, 0.0f, st);
+        return st;
+      },
+      12);
+  // A stop ends the print as done.
+  EXPECT_EQ(stopped, 0);
+  EXPECT_EQ(whole, 0);
+  EXPECT_EQ(count(wholeLines_, "0.500000"), 1) << joined(wholeLines_);
+}
+
 TEST_F(Pri2stTest, FailuresAreNotCompleted) {
   struct Case {
     const char* variable;

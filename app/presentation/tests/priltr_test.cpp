@@ -132,6 +132,38 @@ TEST_F(PriltrTest, TabulatedValuesAreTakenAsStoredAndAZeroReferenceIsUndefined) 
   EXPECT_EQ(count(lines, "Undefined"), 1) << joined(lines);
 }
 
+TEST_F(PriltrTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {
+  control("HEAVE");
+  for (float dir : {0.0f, 30.0f, 60.0f, 90.0f, 120.0f, 150.0f})
+    record("HEAVE", dir, {2, 4, 6, 8, 10}, {1, 2, 3, 4, 5}, {2.0f, 0.2f, 3.0f, 8.0f, 4.0f, 2.0f, 0.01f, 0.0f, 1.0f});
+  const auto [stopped, whole] = stopThenWhole(
+      [] {
+        int st = 9;
+        PRILTR("HEAVE", st);
+        return st;
+      },
+      12);
+  EXPECT_EQ(stopped, -1);
+  EXPECT_EQ(whole, 0);
+  EXPECT_EQ(count(wholeLines_, "Response given return period in years:"), 1);
+}
+
+TEST_F(PriltrTest, SpeedReductionReplacesTheFroudeNumber) {
+  control("HEAVE");
+  record("HEAVE", 30.0f, {2}, {1}, {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f});
+  for (int on : {0, 1}) {
+    int st = 0;
+    RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
+    ASSERT_EQ(st, 0);
+    PRILTR("HEAVE", st);
+    EXPECT_EQ(st, 0);
+    const std::vector<std::string> lines = screenLines();
+    EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), on) << joined(lines);
+    EXPECT_EQ(count(lines, "Froude number         : 0.000"), 1 - on);
+    EXPECT_EQ(msgs().find("SPEED_REDUCT"), std::string::npos);
+  }
+}
+
 TEST_F(PriltrTest, ThroughThePrintCommandAndItsRefusal) {
   control("HEAVE");
   record("HEAVE", 30.0f, {2}, {1}, {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f});

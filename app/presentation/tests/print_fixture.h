@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/presentation/pcprif.h"
@@ -23,6 +25,7 @@
 #include "foundation/outsink.h"
 #include "foundation/typlex.h"
 #include "ui/wioutput.h"
+#include "ui/zbinterrupt.h"
 #include "ui/zboutput.h"
 
 namespace liskavor {
@@ -161,6 +164,38 @@ class PrintTest : public SessionTest {
     ASSERT_EQ(st, 0);
   }
 
+  // Ctrl-C during a listing at the screen (screen pages of PAGELENGTH
+  // lines): with an interrupt pending, PRINT stops at its first page end;
+  // once the interrupt is consumed it runs again without a stop. The
+  // stopped listing ends within its first page and is the beginning of the
+  // whole one, which the second run prints (kept in wholeLines_). Returns
+  // the statuses of the two runs.
+  std::pair<int, int> stopThenWhole(const std::function<int()>& print, int pageLength) {
+    int st = 0;
+    int screen = 0;
+    PTFSEL("SCREEN", screen, st);
+    PTFSIZ(screen, pageLength, 79, st);
+    EXPECT_EQ(st, 0);
+    // The session's own end-of-page answer, which reads the interrupt.
+    outputSinkInstall({AIMSGL, AIOUTL, [](std::string_view text) { printed_.emplace_back(text); }, AIPAGE, AIMSGB});
+    ZbInterruptSet();
+    const int stoppedStatus = print();
+    const std::vector<std::string> stopped = screenLines();
+    // The read loop turns the interrupt into the abort token of the next
+    // input line.
+    ZbInterruptClear();
+    const int wholeStatus = print();
+    const std::vector<std::string> whole = screenLines();
+    rebind();
+    EXPECT_FALSE(stopped.empty());
+    EXPECT_LE(static_cast<int>(stopped.size()), pageLength) << joined(stopped);
+    EXPECT_GT(whole.size(), stopped.size()) << joined(whole);
+    EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), whole.begin()))
+        << "stopped:\n" << joined(stopped) << "whole:\n" << joined(whole);
+    wholeLines_ = whole;
+    return {stoppedStatus, wholeStatus};
+  }
+
   static int call(std::string action) {
     int status = -99;
     PCPRIF(FText(action.data(), action.size()), status);
@@ -168,6 +203,7 @@ class PrintTest : public SessionTest {
   }
 
   static inline std::vector<std::string> printed_;
+  std::vector<std::string> wholeLines_;  // the second run of stopThenWhole
   static inline int stopAfterPages_ = -1;
 };
 

@@ -3,13 +3,17 @@
 degrees at 0.5, 1.0 and 1.5 rad/s, rigid-body motions, potential and
 viscous damping, and a scatter diagram of occurrences 3, 1.9 and 5."""
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import uif_cards  # noqa: E402
 
 records = []
 
 
 def rec(name, *words):
-    records.append((name, [len(words) + 1.0] + [float(w) for w in words]))
+    uif_cards.record(records, name, *words)
 
 
 rec("WGLOBDEF", 9.81, 1025.0, 0, 0)
@@ -29,10 +33,4 @@ for n, r in enumerate((1, 2, 3)):
 rec("W1MATRIX", 4, 1, 1, 0, 22, *([10.0] * 36))
 rec("WSCATTER", 1, 1, 0, 2, 3, 3, 0, 1, 4, 3, 2, 5, 1.9, 3, 6, 5)
 
-out = open(sys.argv[1], "w")
-for name, words in records:
-    cards = [words[k:k + 4] for k in range(0, len(words), 4)]
-    for i, card in enumerate(cards):
-        card = card + [0.0] * (4 - len(card))
-        out.write((name if i == 0 else "").ljust(8) + "".join("%16.8E" % v for v in card) + "\n")
-out.write("IEND    " + "%16.8E" % 0 * 4 + "\n")
+uif_cards.write(sys.argv[1], records)

@@ -5,6 +5,7 @@
 // tool-bar buttons and the 25-pixel menu bar above the client area.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,47 @@ TEST_F(WiMainTest, CommandModeAreaAndButtons) {
   wsFakePress(m.commandButtons[2]);
   wsCheck();
   EXPECT_NE(wsText(m.messageArea).find(":\r\n"), std::string::npos);
+}
+
+TEST_F(WiMainTest, FileButtonsShowOnlyWhileACommandFileIsOpen) {
+  build();
+  { std::ofstream("two.jnl") << "\n\n"; }
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  const WiMainCom& m = wimaincom();
+  auto shown = [&] {
+    return std::vector<bool>{wsVisible(m.commandButtons[6]), wsVisible(m.commandButtons[7]),
+                             wsVisible(tool(kWiIdCloseFile))};
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+  // One line of two read: the file stays open.
+  WiLineInput(true, std::string("@two 1"));
+  ASSERT_TRUE(ZbCmdFileActive());
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+  WiLineInput(true, std::string("@.."));
+  ASSERT_FALSE(ZbCmdFileActive());
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(WiMainTest, LeavingCommandModeInsideADialogAbortsIt) {
+  build();
+  ZbMenuItem* bar = zbappstate().menuBar;
+  ZbMenuItem* dialog = make(bar, kZbDialogBox, "WAVE");
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  // At the menu bar nothing is sent.
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  EXPECT_EQ(wsText(wimaincom().messageArea).find(".."), std::string::npos);
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  ZbDialogPush(dialog);
+  ASSERT_EQ(ZbDialogCurrent(), dialog);
+  wsFakePress(tool(kWiIdToggle));
+  wsCheck();
+  EXPECT_FALSE(wimaincom().commandMode);
+  EXPECT_NE(wsText(wimaincom().messageArea).find("..\r\n"), std::string::npos);
+  EXPECT_EQ(ZbDialogCurrent(), bar);
 }
 
 }  // namespace

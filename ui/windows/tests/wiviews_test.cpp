@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/tests/wiwindows_fixture.h"
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
@@ -24,25 +25,8 @@
 namespace liskavor {
 namespace {
 
-class WiViewsTest : public ItemTest {
+class WiViewsTest : public WiWindowsTest {
  protected:
-  void SetUp() override {
-    ItemTest::SetUp();
-    wsUseFake();
-    wsFakeSetScreen({0, 0, 1280, 1024}, 96, 96);
-    wiLayerReset();
-    wiEventReset();
-    wiDialogReset();
-    wiControlsReset();
-    wiInstallControlViews();
-    main_ = wsCreateWindow("Main", {0, 0, 900, 700}, nullptr);
-    wiSetMainWindow(main_);
-  }
-  void TearDown() override {
-    wiClearViewTable();
-    ItemTest::TearDown();
-  }
-
   ZbMenuItem* dialog(NullableText label = "Dlg", std::optional<ZbPos> posGlob = std::nullopt) {
     ZbMenuItem* d = make(mainWindow_, kZbDialogBox, label);
     zbKindPart<ZbDialogBoxItem>(d)->posGlob = posGlob;
@@ -51,8 +35,6 @@ class WiViewsTest : public ItemTest {
   static WsHandle h(const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); }
   // A control's rectangle in its dialog's client area.
   static WsRect at(const ZbMenuItem* item) { return wsRect(h(item)); }
-
-  WsHandle main_ = kWsNone;
 };
 
 // ---- Layout ----------------------------------------------------------------------
