@@ -1,15 +1,11 @@
-// UTXLIB: the default printer and handing print jobs to the spooler.
+// UTXLIB: the default printer and numbered job files.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "foundation/utxlib.h"
-
-extern char** environ;
 
 namespace liskavor {
 
@@ -67,31 +63,6 @@ int uxCreateNumbered(std::string_view dir, std::string_view stem, std::string_vi
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
-  return -1;
-}
-
-int uxSubmitPrintJob(std::string_view dest, std::string_view title, std::string_view file) {
-  std::string program = "lp";
-  std::string d = "-d";
-  std::string t = "-t";
-  std::string destArg(dest);
-  std::string titleArg(title);
-  std::string fileArg(file);
-  char* argv[] = {program.data(), d.data(), destArg.data(), t.data(), titleArg.data(), fileArg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int st = 0;
-  while (::waitpid(pid, &st, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(st)) return WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
   return -1;
 }
 
