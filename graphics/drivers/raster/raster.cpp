@@ -95,7 +95,7 @@ void RasterInterpreter::resetForOpen(int maxColour) {
   s_.colourDisplay = maxColour > 1;
   const int m = std::min(maxColour, 26);
   s_.patternLimit = 24 * m * (m + 1) / 2;
-  RasterView& v = gView;
+  RasterView& v = view_;
   v.window = {1, 0.5f, 1, 0.5f};
   v.viewport = {1, 0.5f, 1, 0.5f};
   v.mappingValid = false;
@@ -114,7 +114,7 @@ void RasterInterpreter::answerCapabilities(VorpDeviceState& d, std::span<const i
 }
 
 void RasterInterpreter::computeMapping() {
-  RasterView& v = gView;
+  RasterView& v = view_;
   const auto& w = v.window;
   const auto& p = v.viewport;
   // The core never sends an empty window; keep the old mapping if one came.
@@ -169,7 +169,7 @@ void RasterInterpreter::interpret(VorpDeviceState& d) {
       return;
     case 4: {
       auto op = [&](std::size_t i) { return i < ops.size() ? real(ops[i]) : 0.0f; };
-      RasterView& v = gView;
+      RasterView& v = view_;
       switch (sub) {
         case 4:
           s_.justification = op(0);

@@ -73,8 +73,9 @@ class RasterTarget {
 };
 
 // Device window and device viewport (x size, x centre, y size, y centre) and
-// whether the mapping still fits them. The screen and the printer driver
-// share this one record: whichever receives a view set-up stores it here.
+// whether the mapping still fits them. Each driver keeps its own record, so
+// that a view set up for the screen never moves a picture on the printer
+// open beside it; rasterview() is the screen driver's.
 struct RasterView {
   std::array<float, 4> window{1, 0.5f, 1, 0.5f};
   std::array<float, 4> viewport{1, 0.5f, 1, 0.5f};
@@ -142,12 +143,14 @@ float rasterDirection(float dx, float dy);
 
 class RasterInterpreter {
  public:
-  RasterInterpreter(RasterState& state, RasterTarget& target) : s_(state), target_(target) {}
+  RasterInterpreter(RasterState& state, RasterTarget& target, RasterView& view = rasterview())
+      : s_(state), target_(target), view_(view) {}
   virtual ~RasterInterpreter() = default;
   RasterInterpreter(const RasterInterpreter&) = delete;
   RasterInterpreter& operator=(const RasterInterpreter&) = delete;
 
   RasterState& state() { return s_; }
+  RasterView& view() { return view_; }
 
   // Driver operation 2: interprets the command of the output block.
   void interpret(VorpDeviceState& d);
@@ -215,6 +218,7 @@ class RasterInterpreter {
 
   RasterState& s_;
   RasterTarget& target_;
+  RasterView& view_;
 };
 
 }  // namespace liskavor
