@@ -21,6 +21,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/drivers/printer/drvprn.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
@@ -80,8 +81,10 @@ void InstallRoutines() {
   // who find every routine by its name.
   registerFoundationRoutines();
   registerUiRoutines();
-  // The plot-file drivers that are built join the graphics package.
+  // The plot-file and printer drivers that are built join the graphics
+  // package.
   registerPostscriptDriver();
+  registerPrinterDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

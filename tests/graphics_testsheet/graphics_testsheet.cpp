@@ -6,11 +6,14 @@
 //
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
+//   graphics_testsheet --device 6 [--colour]
 //
 // Each --out file gets its own document; the k-th file holds k drawing
 // pages and then the font pages, so a reader can tell the files of one run
 // apart by their page counts. --fd draws one drawing page to a descriptor
-// the caller opened. Exit status 1 when the package refused a call.
+// the caller opened. The printer (device 6) needs no file: it prints the
+// drawing page and the font pages, each as a job of its own, on the default
+// printer of printer.ini, on pages turned to landscape. Exit status 1 when the package refused a call.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 
 #include "foundation/rtsup.h"
 #include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/drivers/printer/drvprn.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/vorp.h"
 
@@ -330,6 +334,7 @@ int run(int argc, char** argv) {
   }
   colourful = colour;
   registerPostscriptDriver();
+  registerPrinterDriver();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
@@ -338,6 +343,15 @@ int run(int argc, char** argv) {
     NITDEV(device);
     check();
   };
+  if (type == kPrnDeviceType) {
+    // The sheet is wider than tall: the printer turns its page (option 9).
+    const int opts[] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    NITOPT(opts, 10);
+    NITDEV(device);
+    check();
+    if (!refused) sheet(type, 1, true);
+    return refused ? 1 : 0;
+  }
   if (fd >= 0) {
     openDevice(fd);
     if (!refused) sheet(type, 1, false);

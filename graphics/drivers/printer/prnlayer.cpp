@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -37,7 +38,37 @@ struct PrnModule {
   cairo_t* cr = nullptr;
   std::string pdf;            // the bytes of the document being drawn
   bool fontApplied = false;   // the cached font is selected in the context
+  // Pixel rows not yet on the page: a fill sends thousands of rows in a
+  // row, which go onto the page together as one image, in their place
+  // among the other drawing (the next drawing operation puts them there).
+  struct Pixel {
+    int x;
+    int y;
+    std::uint32_t rgb;
+  };
+  std::vector<Pixel> rows;
+  // Polylines not yet stroked: consecutive ones with the same pen are one
+  // path of many pieces, stroked at once when another pen or another kind
+  // of drawing comes (a hatch is hundreds of lines).
+  struct Pen {
+    std::array<int, 3> rgb;
+    int width;
+    int lineType;
+    bool operator==(const Pen&) const = default;
+  };
+  bool stroking = false;
+  Pen pen{};
+  int strokePoints = 0;
+  int rowsLeft = 0, rowsTop = 0, rowsRight = -1, rowsBottom = -1;
 };
+
+// The largest image of pending pixel rows, in pixels (about a ninth of A4).
+constexpr long kMaxRowImage = 4'000'000;
+// Pending rows at least this many pixels across both ways go onto the page
+// as one image.
+constexpr int kMinRowImageSide = 32;
+// The most points of one pending path.
+constexpr int kMaxStrokePoints = 20'000;
 
 PrnModule gPrn;
 
@@ -62,6 +93,76 @@ void startDocument() {
   cairo_scale(m.cr, points, points);
   m.fontApplied = false;
   m.s.pageDrawn = false;
+}
+
+// Strokes the pending polylines.
+void flushStroke() {
+  PrnModule& m = prn();
+  if (!m.stroking) return;
+  cairo_stroke(m.cr);
+  cairo_restore(m.cr);
+  m.stroking = false;
+}
+
+// Puts the pending pixel rows onto the page, the last colour given to a
+// pixel counting: as one image, or, for an area less than a few points
+// across (which PDF viewers may drop as an image), as the runs of each
+// colour filled together.
+void flushRows() {
+  PrnModule& m = prn();
+  if (m.rows.empty()) return;
+  const int w = m.rowsRight - m.rowsLeft + 1;
+  const int h = m.rowsBottom - m.rowsTop + 1;
+  constexpr std::uint32_t kNone = 0;  // transparent; painted pixels are opaque
+  std::vector<std::uint32_t> area(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kNone);
+  for (const PrnModule::Pixel& px : m.rows)
+    area[static_cast<std::size_t>(px.y - m.rowsTop) * static_cast<std::size_t>(w) +
+         static_cast<std::size_t>(px.x - m.rowsLeft)] = 0xFF000000u | px.rgb;
+  m.rows.clear();
+  cairo_t* cr = m.cr;
+  cairo_save(cr);
+  if (w >= kMinRowImageSide && h >= kMinRowImageSide) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    if (data != nullptr) {
+      for (int y = 0; y < h; ++y)
+        std::copy_n(area.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w,
+                    reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride));
+      cairo_surface_mark_dirty(image);
+      cairo_set_source_surface(cr, image, m.rowsLeft, m.rowsTop);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_rectangle(cr, m.rowsLeft, m.rowsTop, w, h);
+      cairo_fill(cr);
+    }
+    cairo_surface_destroy(image);
+  } else {
+    std::map<std::uint32_t, std::vector<std::array<int, 3>>> runs;  // colour: x, y, length
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = area.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w;) {
+        int end = x + 1;
+        while (end < w && row[end] == row[x]) ++end;
+        if (row[x] != kNone) runs[row[x]].push_back({m.rowsLeft + x, m.rowsTop + y, end - x});
+        x = end;
+      }
+    }
+    for (const auto& [rgb, list] : runs) {
+      cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+      cairo_new_path(cr);
+      for (const std::array<int, 3>& r : list) cairo_rectangle(cr, r[0], r[1], r[2], 1);
+      cairo_fill(cr);
+    }
+  }
+  cairo_restore(cr);
+  m.rowsRight = m.rowsBottom = -1;
+}
+
+// Puts whatever is pending onto the page (only one kind ever is).
+void flushPending() {
+  flushStroke();
+  flushRows();
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -127,6 +228,7 @@ void spoolDocument(const std::string& pdf) {
 void endDocument() {
   PrnModule& m = prn();
   if (m.cr == nullptr) return;
+  flushPending();
   const bool drawn = m.s.pageDrawn;
   if (drawn) cairo_show_page(m.cr);
   cairo_destroy(m.cr);
@@ -180,15 +282,6 @@ PagePoint textPoint(int x, int y) {
   if (s.orientation == 1) return {s.height - y - s.my, s.width - x - s.mx};
   if (s.orientation == -1) return {y + s.my, x + s.mx};
   return {x + s.mx, s.height - y - s.my};
-}
-
-void pathOf(std::span<const int> x, std::span<const int> y, int n, double offset) {
-  cairo_t* cr = prn().cr;
-  cairo_new_path(cr);
-  for (int i = 0; i < n; ++i) {
-    const PagePoint p = linePoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
-    cairo_line_to(cr, p.x + offset, p.y + offset);
-  }
 }
 
 // A pen of an odd number of pixels is centred on the middle of its pixels,
@@ -334,55 +427,57 @@ void PrnNewDocument() {
   startDocument();
 }
 
-void PrnPolyline(std::span<const int> x, std::span<const int> y, int n, const PrnLineAttributes& attributes) {
+void PrnPolyline(std::span<const int> x, std::span<const int> y, int n, const RasterAttributes& attributes) {
   PrnModule& m = prn();
-  n = clampCount(n, x.size(), y.size(), kPrnCellRowMax);
+  n = clampCount(n, x.size(), y.size(), kRasterBufferPoints);
   if (m.cr == nullptr || n < 1 || attributes.lineType <= 0) return;
+  // Line type 2 draws only a dot at the last point; the others need a line.
+  if (attributes.lineType != 2 && n < 2) return;
+  flushRows();
   const int colour = m.s.colourOverride >= 0 ? m.s.colourOverride : attributes.colour;
-  const int width = std::max(attributes.width, 1) * m.s.penUnit;
+  const PrnModule::Pen pen{colourOf(colour), std::max(attributes.width, 1) * m.s.penUnit,
+                           attributes.lineType == 2 ? 1 : attributes.lineType};
+  if (m.stroking && (!(pen == m.pen) || m.strokePoints > kMaxStrokePoints)) flushStroke();
   cairo_t* cr = m.cr;
-  cairo_save(cr);
-  setSource(colour);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  const double w = width;
-  switch (attributes.lineType) {
-    case 3: {
-      const double dots[] = {0.0, 2.0 * w};
-      cairo_set_dash(cr, dots, 2, 0.0);
-      break;
-    }
-    case 4: {
-      const double dashes[] = {4.0 * w, 2.0 * w};
-      cairo_set_dash(cr, dashes, 2, 0.0);
-      break;
-    }
-    case 5: {
-      const double dashDot[] = {4.0 * w, 2.0 * w, 0.0, 2.0 * w};
-      cairo_set_dash(cr, dashDot, 4, 0.0);
-      break;
-    }
-    default:
-      break;
-  }
-  const double off = penOffset(width);
-  if (attributes.lineType == 2) {
-    // Only a dot at the last point.
-    const std::size_t last = static_cast<std::size_t>(n - 1);
-    const PagePoint p = linePoint(x[last], y[last]);
+  if (!m.stroking) {
+    cairo_save(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, p.x + off, p.y + off);
-    cairo_line_to(cr, p.x + off, p.y + off);
-  } else {
-    if (n < 2) {
-      cairo_restore(cr);
-      return;
+    cairo_set_source_rgb(cr, pen.rgb[0] / 255.0, pen.rgb[1] / 255.0, pen.rgb[2] / 255.0);
+    cairo_set_line_width(cr, pen.width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double w = pen.width;
+    switch (pen.lineType) {
+      case 3: {
+        const double dots[] = {0.0, 2.0 * w};
+        cairo_set_dash(cr, dots, 2, 0.0);
+        break;
+      }
+      case 4: {
+        const double dashes[] = {4.0 * w, 2.0 * w};
+        cairo_set_dash(cr, dashes, 2, 0.0);
+        break;
+      }
+      case 5: {
+        const double dashDot[] = {4.0 * w, 2.0 * w, 0.0, 2.0 * w};
+        cairo_set_dash(cr, dashDot, 4, 0.0);
+        break;
+      }
+      default:
+        break;
     }
-    pathOf(x, y, n, off);
+    m.stroking = true;
+    m.pen = pen;
+    m.strokePoints = 0;
   }
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  const double off = penOffset(pen.width);
+  const int from = attributes.lineType == 2 ? n - 1 : 0;
+  for (int i = from; i < n; ++i) {
+    const PagePoint p = linePoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
+    if (i == from) cairo_move_to(cr, p.x + off, p.y + off);
+    cairo_line_to(cr, p.x + off, p.y + off);
+  }
+  m.strokePoints += n - from;
   m.s.pageDrawn = true;
 }
 
@@ -390,6 +485,7 @@ void PrnFillArea(int brush, int pen, std::span<const int> x, std::span<const int
   PrnModule& m = prn();
   n = std::clamp(std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())}), 0, 1 << 20);
   if (m.cr == nullptr || n < 2) return;
+  flushPending();
   cairo_t* cr = m.cr;
   cairo_save(cr);
   cairo_new_path(cr);
@@ -408,7 +504,7 @@ void PrnFillArea(int brush, int pen, std::span<const int> x, std::span<const int
 
 void PrnPolygon(std::span<const int> x, std::span<const int> y, int n, int colour, int polygonState) {
   PrnModule& m = prn();
-  n = clampCount(n, x.size(), y.size(), kPrnCellRowMax);
+  n = clampCount(n, x.size(), y.size(), kRasterBufferPoints);
   if (m.cr == nullptr) return;
   const int fill = m.s.colourOverride >= 0 ? m.s.colourOverride : colour;
   const int outline = polygonState == 1 ? fill : 0;
@@ -424,35 +520,43 @@ void PrnPolygon(std::span<const int> x, std::span<const int> y, int n, int colou
 
 void PrnCellRow(int x, int y, std::span<const int> values, int n) {
   PrnModule& m = prn();
-  n = std::clamp(std::min(n, static_cast<int>(values.size())), 0, kPrnCellRowMax);
+  n = std::clamp(std::min(n, static_cast<int>(values.size())), 0, kRasterRowPiece);
   if (m.cr == nullptr || n == 0) return;
+  flushStroke();
   const PrnLayerState& s = m.s;
-  cairo_t* cr = m.cr;
-  cairo_save(cr);
-  // Runs of equal colour become one rectangle, along the page's x axis on
-  // an upright page and along its y axis on a turned one (upward for
-  // orientation 1, so the picture turns without mirroring).
-  int i = 0;
-  while (i < n) {
-    const int index = values[static_cast<std::size_t>(i)] & 0xFF;
-    int j = i + 1;
-    while (j < n && (values[static_cast<std::size_t>(j)] & 0xFF) == index) ++j;
-    const int run = j - i;
-    setSource(index);
-    if (s.orientation == 0) {
-      const PagePoint p = textPoint(x + i, y);
-      cairo_rectangle(cr, p.x, p.y, run, 1);
-    } else if (s.orientation == -1) {
-      const PagePoint p = textPoint(x + i, y);
-      cairo_rectangle(cr, p.x, p.y, 1, run);
-    } else {
-      const PagePoint p = textPoint(x, y);
-      cairo_rectangle(cr, p.x, p.y - 1 - (j - 1), 1, run);
-    }
-    cairo_fill(cr);
-    i = j;
+  // Along the page's x axis on an upright page, along its y axis on a
+  // turned one: downward for orientation -1, upward for 1 (the row then
+  // ends where an upright one would start), so the picture turns without
+  // mirroring.
+  const PagePoint p = textPoint(x, y);
+  const int dx = s.orientation == 0 ? 1 : 0;
+  const int dy = s.orientation == 0 ? 0 : -s.orientation;
+  const PagePoint first = s.orientation == 1 ? PagePoint{p.x, p.y - 1} : p;
+  const PagePoint last{first.x + dx * (n - 1), first.y + dy * (n - 1)};
+  const int left = std::min(first.x, last.x), right = std::max(first.x, last.x);
+  const int top = std::min(first.y, last.y), bottom = std::max(first.y, last.y);
+  if (!m.rows.empty()) {
+    const long w = std::max(right, m.rowsRight) - std::min(left, m.rowsLeft) + 1L;
+    const long h = std::max(bottom, m.rowsBottom) - std::min(top, m.rowsTop) + 1L;
+    if (w * h > kMaxRowImage) flushRows();
   }
-  cairo_restore(cr);
+  if (m.rows.empty()) {
+    m.rowsLeft = left;
+    m.rowsRight = right;
+    m.rowsTop = top;
+    m.rowsBottom = bottom;
+  } else {
+    m.rowsLeft = std::min(m.rowsLeft, left);
+    m.rowsRight = std::max(m.rowsRight, right);
+    m.rowsTop = std::min(m.rowsTop, top);
+    m.rowsBottom = std::max(m.rowsBottom, bottom);
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::array<int, 3> c = colourOf(values[static_cast<std::size_t>(i)] & 0xFF);
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) |
+                              static_cast<std::uint32_t>(c[2]);
+    m.rows.push_back({first.x + dx * i, first.y + dy * i, rgb});
+  }
   m.s.pageDrawn = true;
 }
 
@@ -472,11 +576,11 @@ void PrnSetColours(int start, std::span<const int> triples, int n) {
   }
 }
 
-void PrnText(std::span<const int> chars, int n, const PrnTextRecord& record, int escapement, int mode, int& width) {
+void PrnText(std::span<const int> chars, int n, const RasterTextRecord& record, int escapement, int mode, int& width) {
   PrnModule& m = prn();
   PrnLayerState& s = m.s;
   width = 0;
-  n = std::clamp(std::min(n, static_cast<int>(chars.size())), 0, kPrnTextMax);
+  n = std::clamp(std::min(n, static_cast<int>(chars.size())), 0, kRasterTextCharacters);
   if (m.cr == nullptr) return;
   const int colour = s.colourOverride >= 0 ? s.colourOverride : record.colour;
   const int cell = 2 * record.height;
@@ -496,6 +600,7 @@ void PrnText(std::span<const int> chars, int n, const PrnTextRecord& record, int
   width = static_cast<int>(std::lround(te.x_advance));
   if (mode != 1) return;
 
+  flushPending();
   PagePoint p = textPoint(record.x, record.y);
   const int shift = width * record.justification / 1000;
   if (s.orientation == 0) p.x -= shift;

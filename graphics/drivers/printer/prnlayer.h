@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 
+#include "graphics/drivers/raster/raster.h"
+
 namespace liskavor {
 
 // What the printer tells about itself (its device capabilities).
@@ -32,25 +34,6 @@ struct PrnDeviceFacts {
   bool rasterPrinter = true;
 };
 
-// Attributes of a polyline: colour index, line type 0-10, width in pen units.
-struct PrnLineAttributes {
-  int colour = 1;
-  int lineType = 1;
-  int width = 0;
-};
-
-// A string to draw or measure: start point (device pixels), colour index,
-// font number 0-15, character height in pixels and the justification in
-// thousandths of the string's width.
-struct PrnTextRecord {
-  int x = 0;
-  int y = 0;
-  int colour = 1;
-  int font = 0;
-  int height = 0;
-  int justification = 0;
-};
-
 // The answers of PrnOpen.
 struct PrnOpenResult {
   int usableWidth = 0;     // pixels
@@ -62,8 +45,6 @@ struct PrnOpenResult {
 };
 
 inline constexpr int kPrnColourTable = 256;
-inline constexpr int kPrnTextMax = 84;
-inline constexpr int kPrnCellRowMax = 200;
 
 // The printer layer's state, for tests to look at.
 struct PrnLayerState {
@@ -112,7 +93,9 @@ void PrnClose();
 // Ends the current document (as PrnClose) and starts the next one.
 void PrnNewDocument();
 
-void PrnPolyline(std::span<const int> x, std::span<const int> y, int n, const PrnLineAttributes& attributes);
+// Polylines, polygons and pixel rows of at most 200 points and strings of
+// at most 84 characters, as the interpreter hands them over (raster.h).
+void PrnPolyline(std::span<const int> x, std::span<const int> y, int n, const RasterAttributes& attributes);
 // Fills a polygon with COLOUR; its outline is COLOUR for polygon state 1,
 // colour 0 otherwise.
 void PrnPolygon(std::span<const int> x, std::span<const int> y, int n, int colour, int polygonState);
@@ -128,7 +111,7 @@ void PrnSetColours(int start, std::span<const int> triples, int n);
 // Draws (MODE 1) or measures the string (one character a value, the low
 // byte counting, at most 84) at the escapement in tenths of a degree;
 // WIDTH := its width in pixels.
-void PrnText(std::span<const int> chars, int n, const PrnTextRecord& record, int escapement, int mode, int& width);
+void PrnText(std::span<const int> chars, int n, const RasterTextRecord& record, int escapement, int mode, int& width);
 // Arcs are not drawn.
 void PrnArc();
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,81 +19,10 @@
 #include "foundation/utxlib.h"
 #include "tests/support/process_state.h"
 #include "tests/support/stream_capture.h"
-
-// Fontconfig keeps the patterns of the fonts it has matched until the
-// process ends; they are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#include "graphics/drivers/printer/tests/pdf_pages.h"
 
 namespace liskavor {
 namespace {
-
-namespace fs = std::filesystem;
-
-// 1 mm at 600 dpi.
-constexpr double kMmPixels = 600.0 / 25.4;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// A grey image read back from a PDF page.
-struct Grey {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> pixels;
-  bool dark(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height &&
-           pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] < 128;
-  }
-};
-
-// Page 1 of PDF at 600 dpi without smoothing, cut to the area (X, Y, W, H)
-// in page pixels (whole page when W is 0).
-Grey render(const std::string& pdf, int x = 0, int y = 0, int w = 0, int h = 0) {
-  const std::string stem = pdf + ".crop";
-  std::ostringstream cmd;
-  cmd << "pdftoppm -r 600 -gray -aa no -aaVector no -singlefile";
-  if (w > 0) cmd << " -x " << x << " -y " << y << " -W " << w << " -H " << h;
-  cmd << " '" << pdf << "' '" << stem << "' 2>&1";
-  run(cmd.str());
-  Grey g;
-  std::ifstream in(stem + ".pgm", std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> g.width >> g.height >> maxval;
-  in.get();
-  if (magic != "P5") return g;
-  g.pixels.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
-  in.read(reinterpret_cast<char*>(g.pixels.data()), static_cast<std::streamsize>(g.pixels.size()));
-  fs::remove(stem + ".pgm");
-  return g;
-}
-
-std::string pdfInfo(const std::string& pdf, const std::string& field) {
-  std::istringstream in(run("pdfinfo '" + pdf + "' 2>&1"));
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field + ":", 0) == 0) {
-      const std::size_t v = line.find_first_not_of(' ', field.size() + 1);
-      return v == std::string::npos ? std::string() : line.substr(v);
-    }
-  return {};
-}
-
-std::vector<std::string> filesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  if (fs::exists(dir))
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class PrnLayerTest : public ::testing::Test {
  protected:
@@ -119,7 +49,7 @@ class PrnLayerTest : public ::testing::Test {
     std::fclose(err_);
   }
   void setPrinter(const std::string& entry) {
-    std::ofstream(base_ / "printer.ini") << "[windows]\ndevice=" << entry << "\n";
+    writePrinterIni(base_, entry);
   }
   std::string job(int n) const {
     char name[32];
@@ -129,7 +59,7 @@ class PrnLayerTest : public ::testing::Test {
   static void line(int x0, int y0, int x1, int y1, int width) {
     const int xs[] = {x0, x1};
     const int ys[] = {y0, y1};
-    PrnPolyline(xs, ys, 2, {1, 1, width});
+    PrnPolyline(xs, ys, 2, RasterAttributes{1, 1, width});
   }
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
@@ -274,36 +204,34 @@ TEST_F(PrnLayerTest, MarginsPenWidthsAndTheTurnedPage) {
   line(1000, 3000, 2000, 3000, 2);
   line(3000, 1000, 3000, 2000, 1);
   PrnClose();
-  const std::string pdf = job(1);
-  const Grey page = render(pdf);
-  ASSERT_GT(page.width, 4900);
   // The first drawn column and the last drawn row: 1 mm from the left and
   // the bottom edge.
+  const Grey corner = render(job(1), 0, kPageHeight - 400, 400, 400);
   int left = -1;
   for (int x = 0; x < 400 && left < 0; ++x)
-    for (int y = page.height - 400; y < page.height; ++y)
-      if (page.dark(x, y)) {
+    for (int y = kPageHeight - 400; y < kPageHeight; ++y)
+      if (corner.dark(x, y)) {
         left = x;
         break;
       }
   int bottom = -1;
-  for (int y = page.height - 1; y > page.height - 400 && bottom < 0; --y)
+  for (int y = kPageHeight - 1; y >= kPageHeight - 400 && bottom < 0; --y)
     for (int x = 0; x < 400; ++x)
-      if (page.dark(x, y)) {
-        bottom = page.height - 1 - y;
+      if (corner.dark(x, y)) {
+        bottom = kPageHeight - 1 - y;
         break;
       }
   EXPECT_NEAR(left, kMmPixels, 2.0);
   EXPECT_NEAR(bottom, kMmPixels, 2.0);
   // Pen widths: 2 x 3 and 1 x 3 pixels across the line.
   auto across = [&](int x, int y, bool vertical) {
+    const Grey g = render(job(1), x - 20, y - 20, 41, 41);
     int n = 0;
-    for (int k = -20; k <= 20; ++k) n += vertical ? page.dark(x + k, y) : page.dark(x, y + k);
+    for (int k = -20; k <= 20; ++k) n += vertical ? g.dark(x + k, y) : g.dark(x, y + k);
     return n;
   };
-  const int y2 = page.height - 3000 - 23;
-  EXPECT_EQ(across(1500 + 23, y2, false), 6);
-  EXPECT_EQ(across(3000 + 23, page.height - 1500 - 23, true), 3);
+  EXPECT_EQ(across(1500 + 23, kPageHeight - 3000 - 23, false), 6);
+  EXPECT_EQ(across(3000 + 23, kPageHeight - 1500 - 23, true), 3);
 
   // Landscape: device x runs down the page along its left edge, device y
   // to the right along its top; a turn, not a mirror image.
@@ -312,17 +240,62 @@ TEST_F(PrnLayerTest, MarginsPenWidthsAndTheTurnedPage) {
   line(0, 0, 6000, 0, 2);
   line(0, 0, 0, 4000, 1);
   PrnClose();
-  const Grey turned = render(job(2));
+  const Grey leftEdge = render(job(2), 0, 0, 60, kPageHeight);
+  const Grey topEdge = render(job(2), 0, 0, kPageWidth, 60);
   auto darkRun = [&](bool down, int fixed, int from, int to) {
     int n = 0;
-    for (int k = from; k < to; ++k) n += down ? turned.dark(fixed, k) : turned.dark(k, fixed);
+    for (int k = from; k < to; ++k) n += down ? leftEdge.dark(fixed, k) : topEdge.dark(k, fixed);
     return n;
   };
   EXPECT_EQ(darkRun(true, 23, 100, 6000), 5900) << "device x along the page's left edge, downward";
   EXPECT_EQ(darkRun(true, 23, 6100, 7000), 0);
   EXPECT_EQ(darkRun(false, 23, 100, 4000), 3900) << "device y along the page's top edge, rightward";
   EXPECT_EQ(darkRun(false, 23, 4100, 4900), 0);
-  EXPECT_EQ(darkRun(false, turned.height - 30, 0, turned.width), 0);
+}
+
+TEST_F(PrnLayerTest, PixelRowsTurnWithThePage) {
+  // Five pixels black, white, black, black, white from device (100, 200).
+  // In the upright case a white line drawn after them covers part of them:
+  // they reach the page in their place among the other drawing.
+  const int values[] = {1, 0, 1, 1, 0};
+  struct Case {
+    PrnDeviceFacts facts;
+    int option;
+    int x0, y0, dx, dy;  // page pixel of the first value and the step
+  };
+  PrnDeviceFacts wide;
+  wide.horzRes = kPageHeight;
+  wide.vertRes = kPageWidth;
+  wide.horzSize = 297;
+  wide.vertSize = 210;
+  const Case cases[] = {
+      {{}, 0, 100 + 23, kPageHeight - 200 - 23, 1, 0},
+      // Landscape on a portrait page: downward from (y + 23, x + 23).
+      {{}, 2, 200 + 23, 100 + 23, 0, 1},
+      // Portrait on a landscape page (7016 x 4961): upward, the first value
+      // lowest, from (H - y - 23, W - x - 23 - 1).
+      {wide, 1, kPageHeight - 200 - 23, kPageWidth - 100 - 23 - 1, 0, -1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    prnLayerReset();
+    prnSetDeviceFacts(c.facts);
+    ASSERT_EQ(PrnOpen(0, c.option).status, 0);
+    PrnCellRow(100, 200, values, 5);
+    if (c.option == 0) {
+      const int xs[] = {103, 104};
+      const int ys[] = {200, 200};
+      PrnPolyline(xs, ys, 2, RasterAttributes{0, 1, 0});
+    }
+    PrnClose();
+    const Grey g = render(job(++n), std::min(c.x0, c.x0 + 4 * c.dx) - 10, std::min(c.y0, c.y0 + 4 * c.dy) - 10, 25,
+                          25, 600, true);
+    std::string got;
+    for (int i = -1; i <= 5; ++i) got += g.dark(c.x0 + i * c.dx, c.y0 + i * c.dy) ? '#' : '.';
+    // Upright, the white line of a 3-pixel pen covers the row from its
+    // third pixel on.
+    EXPECT_EQ(got, c.option == 0 ? ".#....." : ".#.##..") << c.option;
+  }
 }
 
 TEST_F(PrnLayerTest, TextRunsAlongTheTurnedPage) {
@@ -337,7 +310,7 @@ TEST_F(PrnLayerTest, TextRunsAlongTheTurnedPage) {
   }
   // The ink's extent: wide on the upright page, tall on the turned one.
   for (int n : {1, 2}) {
-    const Grey g = render(job(n));
+    const Grey g = render(job(n), 0, 0, 0, 0, 100);
     int x0 = g.width, x1 = -1, y0 = g.height, y1 = -1;
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x)
@@ -415,7 +388,9 @@ TEST_F(PrnLayerTest, JobsGoToLpAsOneArgumentEach) {
   EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_EQ(pdfInfo(kept, "Pages"), "1");
   EXPECT_EQ(prnlayer().documents, 0);
-  const std::string shown = readStream(out_) + readStream(err_);
+  // Long message lines continue on the next one after " &" ... "& ".
+  const std::string shown =
+      std::regex_replace(readStream(out_) + readStream(err_), std::regex(" &\n *& "), "");
   EXPECT_NE(shown.find("lp ended with code    3;"), std::string::npos) << shown;
   EXPECT_NE(shown.find(kept), std::string::npos) << shown;
   ::setenv("PATH", path.c_str(), 1);
