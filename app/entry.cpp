@@ -21,6 +21,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
@@ -82,6 +83,7 @@ void InstallRoutines() {
   registerUiRoutines();
   // The plot-file drivers that are built join the graphics package.
   registerPostscriptDriver();
+  registerScreenDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

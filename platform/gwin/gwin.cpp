@@ -488,7 +488,6 @@ void GwDefaultFont() {
   gGw.fontFamily = "Liberation Mono";
   gGw.fontBold = false;
   gGw.fontItalic = false;
-  if (gGw.fontCell < 0) gGw.fontCell = 15;
 }
 
 void GwDeleteFont() {

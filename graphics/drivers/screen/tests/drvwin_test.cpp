@@ -524,6 +524,34 @@ TEST_F(ScreenTest, SyntheticMessagesAreRecordedAsInput) {
   EXPECT_EQ(status(), 411);
 }
 
+TEST_F(ScreenTest, DeviceTextIsMeasuredInTheWindowLayersFont) {
+  registerScreenDriver();
+  VORP();
+  NITDEV(kWinDeviceType);
+  ASSERT_FALSE(vorpStopped());
+  BGNPIC(1);
+  // Advance widths per em of the Liberation fonts: Sans "i" 455/2048 and
+  // "M" 1706/2048; Mono every character 1229/2048.
+  struct Case {
+    int font;
+    double ratio;
+  };
+  for (const Case c : {Case{1, 455.0 / 1706.0}, Case{0, 1.0}}) {
+    CFONT(c.font);
+    float narrow = 0, wide = 0;
+    int lines = 0;
+    DATCXC("iiii", narrow, lines);
+    DATCXC("MMMM", wide, lines);
+    ASSERT_FALSE(vorpStopped());
+    ASSERT_GT(wide, 0);
+    EXPECT_NEAR(narrow / wide, c.ratio, 0.06) << "font " << c.font;
+  }
+  ENDPIC();
+  RLSDEV(kWinDeviceType);
+  EXPECT_FALSE(vorpStopped());
+  EXPECT_EQ(GwWindowHandle(1), 0);
+}
+
 TEST(ScreenDeviceList, TheScreenIsOfferedAsWindows) {
   resetProcessState();
   registerScreenDriver();
