@@ -22,6 +22,7 @@
 #include "foundation/version.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/drivers/printer/drvprn.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
@@ -85,6 +86,7 @@ void InstallRoutines() {
   // package.
   registerPostscriptDriver();
   registerPrinterDriver();
+  registerScreenDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

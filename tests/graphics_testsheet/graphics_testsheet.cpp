@@ -7,13 +7,17 @@
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
 //   graphics_testsheet --device 6 [--colour]
+//   graphics_testsheet --device 72 --png DIR [--colour] [--hard]
 //
 // Each --out file gets its own document; the k-th file holds k drawing
 // pages and then the font pages, so a reader can tell the files of one run
 // apart by their page counts. --fd draws one drawing page to a descriptor
 // the caller opened. The printer (device 6) needs no file: it prints the
 // drawing page and the font pages, each as a job of its own, on the default
-// printer of printer.ini, on pages turned to landscape. Exit status 1 when the package refused a call.
+// printer of printer.ini, on pages turned to landscape. The screen (device
+// 72) needs no file either: with --png its window is saved as
+// DIR/win01-NNN.png at each picture end. Exit status 1 when the package
+// refused a call.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +30,10 @@
 #include "foundation/rtsup.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/drivers/printer/drvprn.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/vorp.h"
+#include "platform/gwin/gwin.h"
 
 namespace liskavor {
 namespace {
@@ -325,16 +331,19 @@ int run(int argc, char** argv) {
     if (a == "--device" && i + 1 < argc) device = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) outs.emplace_back(argv[++i]);
     else if (a == "--fd" && i + 1 < argc) fd = std::atoi(argv[++i]);
+    else if (a == "--png" && i + 1 < argc) gwSetPngDirectory(argv[++i]);
     else if (a == "--colour") colour = true;
     else if (a == "--hard") hard = true;
     else {
-      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour] [--hard]\n");
+      std::fprintf(stderr,
+                   "usage: graphics_testsheet --device N (--out FILE ... | --fd N | --png DIR) [--colour] [--hard]\n");
       return 2;
     }
   }
   colourful = colour;
   registerPostscriptDriver();
   registerPrinterDriver();
+  registerScreenDriver();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
@@ -349,6 +358,11 @@ int run(int argc, char** argv) {
     NITOPT(opts, 10);
     NITDEV(device);
     check();
+    if (!refused) sheet(type, 1, true);
+    return refused ? 1 : 0;
+  }
+  if (type == kWinDeviceType) {
+    openDevice(0);
     if (!refused) sheet(type, 1, true);
     return refused ? 1 : 0;
   }
