@@ -512,6 +512,34 @@ void GwSetOverride(int mode, int colour) { gGw.override = mode == 2 ? colour : -
 // Drawing
 // ---------------------------------------------------------------------------
 
+void gwSetPen(cairo_t* cr, int lineType, int pen) {
+  cairo_set_line_width(cr, pen);
+  // Wide pens have round ends and joins; the one-pixel pen covers its
+  // end points.
+  cairo_set_line_cap(cr, pen > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(cr, pen > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+  const double unit = pen;
+  switch (lineType) {
+    case 3: {
+      const double d[] = {unit, 2 * unit};
+      cairo_set_dash(cr, d, 2, 0);
+      break;
+    }
+    case 4: {
+      const double d[] = {6 * unit, 3 * unit};
+      cairo_set_dash(cr, d, 2, 0);
+      break;
+    }
+    case 5: {
+      const double d[] = {6 * unit, 2 * unit, unit, 2 * unit};
+      cairo_set_dash(cr, d, 4, 0);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width) {
   n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), 200});
   if (n <= 0 || lineType == 0) return;
@@ -521,31 +549,7 @@ void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colou
   for (cairo_surface_t* s : targets()) {
     cairo_t* cr = contextFor(s);
     setSource(cr, rgb);
-    cairo_set_line_width(cr, pen);
-    // Wide pens have round ends and joins; the one-pixel pen covers its
-    // end points.
-    cairo_set_line_cap(cr, pen > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_join(cr, pen > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
-    const double unit = pen;
-    switch (lineType) {
-      case 3: {
-        const double d[] = {unit, 2 * unit};
-        cairo_set_dash(cr, d, 2, 0);
-        break;
-      }
-      case 4: {
-        const double d[] = {6 * unit, 3 * unit};
-        cairo_set_dash(cr, d, 2, 0);
-        break;
-      }
-      case 5: {
-        const double d[] = {6 * unit, 2 * unit, unit, 2 * unit};
-        cairo_set_dash(cr, d, 4, 0);
-        break;
-      }
-      default:
-        break;
-    }
+    gwSetPen(cr, lineType, pen);
     auto px = [&](int i) { return coord(x[static_cast<std::size_t>(i)]) + 0.5; };
     auto py = [&](int i) { return coord(maxY - y[static_cast<std::size_t>(i)]) + 0.5; };
     if (lineType == 2) {

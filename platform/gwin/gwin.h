@@ -34,6 +34,7 @@
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace liskavor {
 
@@ -243,5 +244,10 @@ void GwBeep();
 int GwWindowProc(int handle, int message, long wparam, long lparam);
 // The device window (1-30) of HANDLE, 0 when none.
 int gwWindowOf(int handle);
+
+// The pen of a polyline in CR: PEN pixels wide, dashed by line type (3 dot,
+// 4 dash, 5 dash-dot, others solid) in lengths of the pen's width. The
+// printer layer draws with the same pens.
+void gwSetPen(cairo_t* cr, int lineType, int pen);
 
 }  // namespace liskavor

@@ -19,6 +19,7 @@
 
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
+#include "platform/gwin/gwin.h"
 
 namespace liskavor {
 
@@ -443,29 +444,7 @@ void PrnPolyline(std::span<const int> x, std::span<const int> y, int n, const Ra
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_set_source_rgb(cr, pen.rgb[0] / 255.0, pen.rgb[1] / 255.0, pen.rgb[2] / 255.0);
-    cairo_set_line_width(cr, pen.width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const double w = pen.width;
-    switch (pen.lineType) {
-      case 3: {
-        const double dots[] = {0.0, 2.0 * w};
-        cairo_set_dash(cr, dots, 2, 0.0);
-        break;
-      }
-      case 4: {
-        const double dashes[] = {4.0 * w, 2.0 * w};
-        cairo_set_dash(cr, dashes, 2, 0.0);
-        break;
-      }
-      case 5: {
-        const double dashDot[] = {4.0 * w, 2.0 * w, 0.0, 2.0 * w};
-        cairo_set_dash(cr, dashDot, 4, 0.0);
-        break;
-      }
-      default:
-        break;
-    }
+    gwSetPen(cr, pen.lineType, pen.width);
     m.stroking = true;
     m.pen = pen;
     m.strokePoints = 0;
