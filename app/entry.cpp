@@ -22,6 +22,8 @@
 #include "foundation/version.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/drivers/printer/drvprn.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
@@ -81,9 +83,12 @@ void InstallRoutines() {
   // who find every routine by its name.
   registerFoundationRoutines();
   registerUiRoutines();
-  // The plot-file drivers that are built join the graphics package.
+  // The plot-file and printer drivers that are built join the graphics
+  // package.
   registerPostscriptDriver();
   registerHpglDrivers();
+  registerPrinterDriver();
+  registerScreenDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

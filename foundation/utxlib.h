@@ -192,6 +192,35 @@ long UxSpawnProgram(std::string_view title, OptText path, OptText argument, int 
 // many are still running.
 int uxReapChildren();
 
+// ---------------------------------------------------------------------------
+// The default printer and print jobs
+// ---------------------------------------------------------------------------
+
+// The default printer: `device` of [windows] in printer.ini (the ini
+// directory as for UxIniGet), "device,driver,port".
+struct UxPrinterEntry {
+  std::string device;
+  std::string driver;
+  std::string port;
+};
+// The entry split at its commas: the device name runs to the first comma,
+// the driver and the port each end at a comma or a blank. Empty when the
+// entry is missing or any of the three is empty.
+std::optional<UxPrinterEntry> uxDefaultPrinter();
+// The folder of a device name "file:DIR" ("file:" in any case): jobs for
+// it are written there as numbered files instead of being printed.
+std::optional<std::string> uxPrintFolder(std::string_view device);
+// Creates DIR/STEM-NNN.EXT exclusively with the first free number
+// 001-999; the open descriptor, PATH its name. -1 when none is free or the
+// folder cannot be written.
+int uxCreateNumbered(std::string_view dir, std::string_view stem, std::string_view ext,
+                     std::string& path);
+// Hands FILE to the print spooler as `lp -d DEST -t TITLE FILE`, found on
+// PATH and started with an argument vector (no shell), its output
+// discarded. lp's exit code (128 + signal when a signal ended it), -1 when
+// it could not be started.
+int uxSubmitPrintJob(std::string_view dest, std::string_view title, std::string_view file);
+
 int UxStartStatusList();
 // The argument text for the status-list program from the PROGRAM and
 // VERSION fields of the program's version record (empty: no argument).

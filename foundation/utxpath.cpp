@@ -1,4 +1,5 @@
 // UTXLIB: ini files, home directory, paths and child programs.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,6 +67,18 @@ std::optional<std::string> iniLookup(const std::string& path, std::string_view s
 }
 
 bool isSep(char c) { return c == '/' || c == '\\'; }
+
+// The exit code of child PID once it has ended (128 + signal number when a
+// signal ended it), -1 when it cannot be waited for.
+long waitForChild(pid_t pid) {
+  int st = 0;
+  while (::waitpid(pid, &st, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(st)) return WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+  return -1;
+}
 
 }  // namespace
 
@@ -205,13 +218,26 @@ long UxSpawn(OptText path, OptText argument, bool noWait) {
     utxcom().noWaitChildren.push_back(pid);
     return pid;
   }
-  int st = 0;
-  while (::waitpid(pid, &st, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(st)) return WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
-  return -1;
+  return waitForChild(pid);
+}
+
+int uxSubmitPrintJob(std::string_view dest, std::string_view title, std::string_view file) {
+  std::string program = "lp";
+  std::string d = "-d";
+  std::string t = "-t";
+  std::string destArg(dest);
+  std::string titleArg(title);
+  std::string fileArg(file);
+  char* argv[] = {program.data(), d.data(), destArg.data(), t.data(), titleArg.data(), fileArg.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  return static_cast<int>(waitForChild(pid));
 }
 
 long UxSpawnProgram(std::string_view /*title*/, OptText path, OptText argument, int /*unused*/,

@@ -67,7 +67,7 @@ rm -f S1.JNL
 expect_code $? 0 "an old model with stdout and stderr closed"
 # The screen's text did not go into the message log over its own lines.
 expect_line LISKAVOR.MLG "      Your Current Body/Data Set is COMMON"
-expect_line LISKAVOR.MLG "      Current Graphics Device : DUMMY"
+expect_line LISKAVOR.MLG "      Current Graphics Device : WINDOWS"
 rm -f S1.JNL
 reopens_clean S1
 "$liskavor" -L /PREFIX=./ /NAME=S1 /STATUS=OLD <&- >out1.txt 2>&1

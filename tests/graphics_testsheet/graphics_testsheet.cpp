@@ -10,11 +10,18 @@
 //
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
+//   graphics_testsheet --device 6 [--colour]
+//   graphics_testsheet --device 72 --png DIR [--colour] [--hard]
 //
 // Each --out file gets its own document; the k-th file holds k drawing
 // pages and then the font pages, so a reader can tell the files of one run
 // apart by their page counts. --fd draws one drawing page to a descriptor
-// the caller opened. Exit status 1 when the package refused a call.
+// the caller opened. The printer (device 6) needs no file: it prints the
+// drawing page and the font pages, each as a job of its own, on the default
+// printer of printer.ini, on pages turned to landscape. The screen (device
+// 72) needs no file either: with --png its window is saved as
+// DIR/win01-NNN.png at each picture end. Exit status 1 when the package
+// refused a call.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +34,12 @@
 #include "foundation/rtsup.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/drivers/printer/drvprn.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/graph/surface/m3com.h"
 #include "graphics/vorp.h"
+#include "platform/gwin/gwin.h"
 
 namespace liskavor {
 namespace {
@@ -410,16 +420,20 @@ int run(int argc, char** argv) {
     if (a == "--device" && i + 1 < argc) device = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) outs.emplace_back(argv[++i]);
     else if (a == "--fd" && i + 1 < argc) fd = std::atoi(argv[++i]);
+    else if (a == "--png" && i + 1 < argc) gwSetPngDirectory(argv[++i]);
     else if (a == "--colour") colour = true;
     else if (a == "--hard") hard = true;
     else {
-      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour] [--hard]\n");
+      std::fprintf(stderr,
+                   "usage: graphics_testsheet --device N (--out FILE ... | --fd N | --png DIR) [--colour] [--hard]\n");
       return 2;
     }
   }
   colourful = colour;
   registerPostscriptDriver();
   registerHpglDrivers();
+  registerPrinterDriver();
+  registerScreenDriver();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
@@ -428,6 +442,20 @@ int run(int argc, char** argv) {
     NITDEV(device);
     check();
   };
+  if (type == kPrnDeviceType) {
+    // The sheet is wider than tall: the printer turns its page (option 9).
+    const int opts[] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    NITOPT(opts, 10);
+    NITDEV(device);
+    check();
+    if (!refused) sheet(type, 1, true);
+    return refused ? 1 : 0;
+  }
+  if (type == kWinDeviceType) {
+    openDevice(0);
+    if (!refused) sheet(type, 1, true);
+    return refused ? 1 : 0;
+  }
   if (fd >= 0) {
     openDevice(fd);
     if (!refused) sheet(type, 1, false);

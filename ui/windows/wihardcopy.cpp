@@ -2,8 +2,6 @@
 // `lp` (an argument vector, never a shell) or written into a folder when
 // the default printer is "file:DIR".
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +9,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/utxlib.h"
 #include "platform/ftext.h"
 #include "ui/windows/witextw.h"
-
-extern char** environ;
 
 namespace liskavor {
 
@@ -29,7 +26,6 @@ constexpr int kFontSize = 10;
 constexpr int kLineStep = 12;
 constexpr int kPrintableHeight = 770;
 static_assert(kPrintableHeight / kLineStep == kWiHardcopyLinesPerPage);
-constexpr int kMaxNumberedFiles = 999;
 
 std::string psString(std::string_view s) {
   std::string out = "(";
@@ -77,44 +73,6 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-// Creates the next free DIR/hardcopy-NNN.ps exclusively; -1 when none is
-// free or the folder cannot be written.
-int createNumbered(const std::string& dir, std::string& path) {
-  for (int n = 1; n <= kMaxNumberedFiles; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/hardcopy-%03d.ps", n);
-    path = dir + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-// lp -d DEST -t JOB FILE; true when lp accepted the job.
-bool runLp(const std::string& dest, const std::string& job, const std::string& file) {
-  std::string program = "lp";
-  std::string d = "-d";
-  std::string t = "-t";
-  std::string destArg = dest;
-  std::string jobArg = job;
-  std::string fileArg = file;
-  char* argv[] = {program.data(), d.data(), destArg.data(), t.data(), jobArg.data(), fileArg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int st = 0;
-  while (::waitpid(pid, &st, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
-
 }  // namespace
 
 std::string wiHardcopyPostScript(std::string_view job, std::string_view text) {
@@ -152,25 +110,14 @@ std::string wiHardcopyPostScript(std::string_view job, std::string_view text) {
 void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   if (!text || text->empty()) return;
   // "device,driver,port"; any part missing: no printer, nothing printed.
-  const std::string entry = wiDefaultPrinterEntry();
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t comma = entry.find(',', start);
-    fields.push_back(entry.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  if (fields.size() < 3) return;
-  for (std::string& f : fields) f = std::string(ftStripped(f));
-  if (fields[0].empty() || fields[1].empty() || fields[2].empty()) return;
+  const std::optional<UxPrinterEntry> printer = uxDefaultPrinter();
+  if (!printer) return;
   const std::string job = record != nullptr && record->name ? *record->name : std::string("Hardcopy");
   const std::string ps = wiHardcopyPostScript(job, *text);
 
-  const std::string& device = fields[0];
-  if (device.size() >= 5 && ftEqualNoCase(device.substr(0, 5), "file:")) {
+  if (const std::optional<std::string> dir = uxPrintFolder(printer->device)) {
     std::string path;
-    const int fd = createNumbered(device.substr(5), path);
+    const int fd = uxCreateNumbered(*dir, "hardcopy", "ps", path);
     if (fd < 0) return;
     const bool ok = writeAll(fd, ps);
     if (::close(fd) != 0 || !ok) std::remove(path.c_str());  // an abandoned job leaves nothing
@@ -181,7 +128,7 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   const int fd = ::mkstemp(path.data());
   if (fd < 0) return;
   const bool ok = writeAll(fd, ps);
-  if (::close(fd) == 0 && ok) runLp(device, job, path);
+  if (::close(fd) == 0 && ok) uxSubmitPrintJob(printer->device, job, path);
   std::remove(path.c_str());
 }
 

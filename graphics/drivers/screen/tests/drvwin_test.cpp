@@ -1,0 +1,570 @@
+// The screen driver on the headless window layer: picture code in, pixels
+// of the saved PNG images out, checked against the geometry worked out by
+// hand; device windows, their errors, and recorded input.
+#include "graphics/drivers/screen/drvwin.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/grdvce.h"
+#include "platform/gwin/gwin.h"
+#include "tests/support/process_state.h"
+
+namespace liskavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// A saved image, read back by cairo's PNG reader.
+class Png {
+ public:
+  explicit Png(const std::string& file) : s_(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Png() { cairo_surface_destroy(s_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(s_); }
+  int height() const { return cairo_image_surface_get_height(s_); }
+  std::uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return 0xDEADBEEF;
+    const auto* row = cairo_image_surface_get_data(s_) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s_);
+    std::uint32_t v = 0;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v & 0xFFFFFF;
+  }
+  // Lit (not black) pixels of column X between rows Y0 and Y1.
+  int litInColumn(int x, int y0, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) n += at(x, y) != 0;
+    return n;
+  }
+  int lit() const {
+    int n = 0;
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x) n += at(x, y) != 0;
+    return n;
+  }
+
+ private:
+  cairo_surface_t* s_;
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetProcessState();
+    gwReset();
+    drvwinReset();
+    rasterviewReset();
+    dir = fs::current_path() / "png";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    gwSetPngDirectory(dir.string());
+  }
+  void TearDown() override {
+    gwReset();
+    gwSetPngDirectory("");
+    drvwinReset();
+  }
+
+  // Opens the device with window 1 of WIDTH x HEIGHT pixels on BACKGROUND.
+  void open(int width = 400, int height = 300, int background = 0, int backing = 0) {
+    VorpDeviceState& d = vorpdev();
+    d.intOpt.fill(0);
+    d.intOpt[1] = background;
+    d.intOpt[2] = 0;
+    d.intOpt[3] = width;
+    d.intOpt[4] = 0;
+    d.intOpt[5] = height;
+    d.intOpt[6] = 1;  // pixels
+    d.intOpt[7] = backing;
+    d.ctl.fill(0);
+    d.ctl[0] = 16 * 256 + 64;
+    d.ctl[3] = kWinDeviceType * 256 + 2;
+    for (int k = 0; k < 10; ++k) d.ctl[static_cast<std::size_t>(7 + k)] = d.intOpt[static_cast<std::size_t>(k)];
+    DRVWIN(kDrvControl);
+  }
+  void send(std::vector<std::int32_t> words) {
+    VorpDeviceState& d = vorpdev();
+    d.out[1] = static_cast<int>(words.size());
+    std::copy(words.begin(), words.end(), d.out.begin() + 2);
+    DRVWIN(kDrvOutput);
+  }
+  void control(int sub, int word1 = 0) {
+    VorpDeviceState& d = vorpdev();
+    d.ctl[0] = sub;
+    d.ctl[1] = word1;
+    DRVWIN(kDrvControl);
+  }
+  int status() {
+    control(67);
+    return vorpdev().ctl[1];
+  }
+  void pos(int sub, float x, float y) { send({pcWord(5, sub, 0), realWord(x), realWord(y), realWord(0)}); }
+  void line(float x0, float y0, float x1, float y1) {
+    pos(1, x0, y0);
+    pos(3, x1, y1);
+  }
+  void attr(int cls, int sub, int value) { send({pcWord(cls, sub, static_cast<std::uint32_t>(value))}); }
+  void colour(int c) { send({pcWord(11, 0, 1), c}); }
+  void begin() { send({(1 << 4) | 10}); }
+  void end() { send({10}); }
+  void clear() { attr(8, 4, 0); }
+  void window(int sub, int w, std::vector<std::int32_t> ops) {
+    std::vector<std::int32_t> words = {pcWord(2, sub, static_cast<std::uint32_t>(w))};
+    words.insert(words.end(), ops.begin(), ops.end());
+    send(words);
+  }
+  // Text from the current point along the baseline to (bx, by) with the up
+  // vector ending at (ux, uy), two characters a word.
+  void text(const std::string& t, float bx, float by, float ux, float uy) {
+    pos(5, bx, by);
+    pos(9, ux, uy);
+    std::vector<std::int32_t> w = {pcWord(7, 1, static_cast<std::uint32_t>(t.size()))};
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+      const int hi = static_cast<unsigned char>(t[i]);
+      const int lo = i + 1 < t.size() ? static_cast<unsigned char>(t[i + 1]) : 0;
+      w.push_back((hi << 8) | lo);
+    }
+    send(w);
+  }
+  std::string lastPng(int window = 1) {
+    char name[32];
+    std::snprintf(name, sizeof name, "win%02d-%03d.png", window, gwcom().pngSequence);
+    return (dir / name).string();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ScreenTest, NormalisedUnitsCoverTheSmallerSideWithYUp) {
+  open();  // 400 x 300: S = 299
+  begin();
+  clear();
+  line(0, 0, 1, 1);         // pixel (0, 0) to (299, 299), y up
+  line(0, 0.25f, 1.3f, 0.25f);  // y = trunc(0.25 x 299 + 0.5) = 75
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.width(), 400);
+  ASSERT_EQ(p.height(), 300);
+  EXPECT_NE(p.at(0, 299), 0u);    // device (0, 0): the bottom-left pixel
+  EXPECT_NE(p.at(299, 0), 0u);    // device (299, 299)
+  EXPECT_EQ(p.at(300, 0), 0u);    // normalised 1 ends at pixel S
+  EXPECT_EQ(p.litInColumn(350, 0, 299), 1);
+  EXPECT_NE(p.at(350, 299 - 75), 0u);
+  EXPECT_EQ(p.at(390, 299 - 75), 0u);  // 1.3 x 299 + 0.5 = 389
+  EXPECT_NE(p.at(389, 299 - 75), 0u);
+}
+
+TEST_F(ScreenTest, WidthCodesDrawOneTwoAndSixPixels) {
+  open();
+  begin();
+  clear();
+  const int codes[] = {140, 141, 255};
+  for (int i = 0; i < 3; ++i) {
+    attr(8, 2, codes[i]);
+    const float y = 0.2f + 0.2f * static_cast<float>(i);
+    line(0.1f, y, 0.9f, y);
+  }
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.litInColumn(150, 200, 299), 1);  // y 60 (row 239)
+  EXPECT_EQ(p.litInColumn(150, 130, 199), 2);  // y 120 (row 179)
+  EXPECT_EQ(p.litInColumn(150, 60, 129), 6);   // y 180 (row 119)
+}
+
+TEST_F(ScreenTest, PolygonOfTooManyPointsKeepsItsFirst199AndItsLast) {
+  open();
+  begin();
+  clear();
+  colour(1);
+  attr(8, 11, 1);
+  const float s = 299;
+  pos(1, 11 / s, 10 / s);
+  for (int i = 1; i <= 199; ++i) pos(3, (10.0f + static_cast<float>(i)) / s, 10 / s);
+  for (int i = 200; i <= 249; ++i) pos(3, 350 / s, 100 / s);  // a spike to the right, dropped
+  pos(3, 100 / s, 200 / s);
+  attr(8, 11, 0);
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  EXPECT_NE(p.at(100, 299 - 100), 0u);  // inside the kept triangle
+  EXPECT_EQ(p.at(300, 299 - 90), 0u);   // inside the spike only
+}
+
+TEST_F(ScreenTest, ArcChangesNoPixelButMovesThePoint) {
+  open();
+  begin();
+  clear();
+  line(0.1f, 0.1f, 0.5f, 0.5f);
+  pos(9, 0.3f, 0.5f);
+  pos(5, 0.3f, 0.7f);
+  end();
+  const Png a(lastPng());
+  begin();
+  attr(8, 8, 0);  // the arc: from (0.5, 0.5) about (0.3, 0.5) to (0.3, 0.7)
+  pos(3, 0.9f, 0.7f);
+  end();
+  const Png b(lastPng());
+  ASSERT_TRUE(a.ok() && b.ok());
+  int changed = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) changed += a.at(x, y) != b.at(x, y) && y > 299 - 200;
+  EXPECT_EQ(changed, 0);  // nothing below the new line's row
+  // The line goes on from the arc's end point (0.3, 0.7): device (90, 209).
+  EXPECT_NE(b.at(150, 299 - 209), 0u);
+}
+
+TEST_F(ScreenTest, CellRowsMarkersBackgroundAndOverride) {
+  open(500, 300);
+  begin();
+  clear();
+  // A row of 450 cells at (10, 20): red, green, blue in runs of 200.
+  std::vector<std::int32_t> ops = {10, 20};
+  for (int i = 0; i < 450; ++i) ops.push_back(i < 200 ? 2 : i < 400 ? 3 : 4);
+  // An output block holds 123 cells: the first block, then the rest by the
+  // interpreter's own entry.
+  std::vector<std::int32_t> first = {pcWord(11, 6, 0), 10, 20, 2, 2, 3};
+  send(first);
+  drvwinCellRow(ops);
+  // Marker 9 at (0.5, 0.5) with a scale of 8 pixels.
+  drvwincom().raster.markerScale = 8;
+  pos(1, 0.5f, 0.5f);
+  attr(8, 0, 9);
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  const int row = 299 - 20;
+  EXPECT_EQ(p.at(10, row), kRed);
+  EXPECT_EQ(p.at(209, row), kRed);
+  EXPECT_EQ(p.at(210, row), kGreen);
+  EXPECT_EQ(p.at(409, row), kGreen);
+  EXPECT_EQ(p.at(410, row), kBlue);
+  EXPECT_EQ(p.at(459, row), kBlue);
+  EXPECT_EQ(p.at(460, row), 0u);
+  // The asterisk: the ends of the plus and of the cross, h = 4 pixels.
+  const int cx = 150, cy = 299 - 150;
+  for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{0, 8}, {0, -8}, {8, 0}, {-8, 0}, {8, 8}, {-8, -8}, {8, -8}, {-8, 8}})
+    EXPECT_NE(p.at(cx + dx, cy + dy), 0u) << dx << "," << dy;
+  EXPECT_EQ(p.at(cx + 4, cy + 8), 0u);
+}
+
+TEST_F(ScreenTest, BackgroundMinusTwoIsWhiteWhateverTheTableHolds) {
+  open(400, 300, -2);
+  send({pcWord(11, 1, 0), 0, 10, 20, 30, 40, 50, 60});  // colours 0 and 1 redefined
+  begin();
+  clear();
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.at(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(p.at(399, 299), 0xFFFFFFu);
+}
+
+TEST_F(ScreenTest, OverridePaintsLinesPolygonsAndTextInItsColour) {
+  open();
+  send({pcWord(13, 4, 1), 2});  // highlight in colour 2 (red), from the next picture
+  begin();
+  clear();
+  colour(3);
+  line(0.1f, 0.1f, 0.9f, 0.1f);
+  colour(4);
+  attr(8, 11, 1);
+  pos(1, 0.1f, 0.3f);
+  pos(3, 0.4f, 0.3f);
+  pos(3, 0.4f, 0.5f);
+  pos(3, 0.1f, 0.5f);
+  attr(8, 11, 0);
+  send({pcWord(4, 7, 0), realWord(0), realWord(1)});
+  pos(1, 0.5f, 0.6f);
+  text("HHHH", 0.9f, 0.6f, 0.5f, 0.7f);
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) colours.insert(p.at(x, y));
+  EXPECT_EQ(colours, (std::set<std::uint32_t>{0, kRed}));
+  EXPECT_EQ(p.at(100, 299 - 30), kRed);               // the line
+  EXPECT_EQ(p.at(75, 299 - 120), kRed);               // the polygon
+  EXPECT_GT(p.litInColumn(160, 299 - 220, 299 - 180), 0);  // the text
+}
+
+TEST_F(ScreenTest, TextBelowOnePixelDrawsNothingButMovesThePoint) {
+  open();
+  begin();
+  clear();
+  send({pcWord(4, 7, 0), realWord(0), realWord(0.2f)});
+  pos(1, 0.1f, 0.5f);
+  text("ABCD", 0.5f, 0.5f, 0.1f, 0.51f);  // up 3 pixels x 0.2: below one pixel
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.lit(), 0);
+  EXPECT_FLOAT_EQ(drvwincom().raster.current[0], 0.5f * 299 + 0.5f);
+}
+
+TEST_F(ScreenTest, SecondLeftJustifiedStringStartsWhereTheFirstReallyEnded) {
+  open();
+  begin();
+  clear();
+  send({pcWord(4, 7, 0), realWord(0), realWord(1)});
+  attr(8, 13, 1);  // Liberation Sans
+  // Row A: "abcd" in one string. Row B: "ab" with a nominal baseline far
+  // longer than its real width, then "cd".
+  pos(1, 0.1f, 0.3f);
+  text("abcd", 0.3f, 0.3f, 0.1f, 0.35f);
+  pos(1, 0.1f, 0.7f);
+  text("ab", 0.6f, 0.7f, 0.1f, 0.75f);
+  text("cd", 0.9f, 0.7f, 0.6f, 0.75f);
+  end();
+  const Png p(lastPng());
+  ASSERT_TRUE(p.ok());
+  const int yA = 299 - static_cast<int>(0.3f * 299 + 0.5f);
+  const int yB = 299 - static_cast<int>(0.7f * 299 + 0.5f);
+  auto extent = [&](int baseline) {
+    int lo = 1000, hi = -1;
+    for (int x = 0; x < 400; ++x)
+      for (int y = baseline - 20; y <= baseline + 5; ++y)
+        if (p.at(x, y) != 0) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return std::pair{lo, hi};
+  };
+  const auto a = extent(yA);
+  const auto b = extent(yB);
+  EXPECT_NEAR(a.first, b.first, 1);
+  EXPECT_NEAR(a.second, b.second, 1);
+  EXPECT_LT(b.second, static_cast<int>(0.6f * 299));  // nothing at the nominal start of "cd"
+}
+
+TEST_F(ScreenTest, FontNineIsSansItalicAndAColourChangeMakesNoFont) {
+  open();
+  begin();
+  send({pcWord(4, 7, 0), realWord(0), realWord(1)});
+  attr(8, 13, 9);
+  pos(1, 0.1f, 0.5f);
+  text(std::string(30, 'x'), 1.2f, 0.5f, 0.1f, 0.55f);
+  const GwState& g = gwcom();
+  EXPECT_EQ(g.fontFamily, "Liberation Sans");
+  EXPECT_TRUE(g.fontItalic);
+  EXPECT_FALSE(g.fontBold);
+  const int made = g.fontsMade;
+  colour(3);
+  pos(1, 0.1f, 0.3f);
+  text(std::string(30, 'x'), 1.2f, 0.3f, 0.1f, 0.35f);
+  EXPECT_EQ(g.fontsMade, made);
+  EXPECT_EQ(g.textColour, 3);
+  attr(8, 13, 14);
+  pos(1, 0.1f, 0.1f);
+  text("Tt", 0.3f, 0.1f, 0.1f, 0.15f);
+  EXPECT_EQ(g.fontFamily, "Liberation Serif");
+  EXPECT_TRUE(g.fontBold && g.fontItalic);
+  EXPECT_EQ(g.fontsMade, made + 1);
+  end();
+}
+
+TEST_F(ScreenTest, ASecondClearWithoutAPictureRepaintsNothing) {
+  open();
+  begin();
+  clear();
+  end();
+  clear();  // the first clear after the picture
+  line(0.1f, 0.1f, 0.9f, 0.1f);  // drawn outside a picture
+  control(71);
+  clear();  // refresh still set: nothing is repainted
+  EXPECT_NE(gwPixel(1, 100, 299 - 30), 0);
+  begin();
+  clear();
+  EXPECT_EQ(gwPixel(1, 100, 299 - 30), 0);
+}
+
+TEST_F(ScreenTest, WindowErrorsArePendingWarningsAndDrawingGoesOn) {
+  open();
+  begin();
+  clear();
+  struct Case {
+    int sub, window;
+    std::vector<std::int32_t> ops;
+    int code;
+  };
+  const Case cases[] = {
+      {1, 1, {}, 1021},      // closing window 1
+      {0, 1, {1, 0}, 1011},  // opening an open window
+      {3, 31, {}, 1051},     // window 31
+      {2, 5, {}, 1001},      // a window that is not open
+      {0, 6, {2, 7}, 1071},  // a child of a window that is not open
+      {9, 1, {2, 0}, 1041},  // re-parenting a top-level window
+  };
+  for (const Case& c : cases) {
+    window(c.sub, c.window, c.ops);
+    EXPECT_EQ(status(), c.code) << c.sub << "/" << c.window;
+    EXPECT_EQ(status(), 0);
+    EXPECT_EQ(c.code % 10, 1);
+  }
+  line(0.1f, 0.1f, 0.9f, 0.1f);
+  end();
+  const Png p(lastPng());
+  EXPECT_NE(p.at(100, 299 - 30), 0u);
+  EXPECT_EQ(drvwincom().output, 1);
+}
+
+TEST_F(ScreenTest, ClosingAParentClosesItsChildrenAndOutputFallsBackToOne) {
+  std::vector<std::pair<int, int>> notices;
+  gwSetPaneNotice([&](int notified, int w) {
+    notices.emplace_back(notified, w);
+    return 0;
+  });
+  open();
+  window(0, 2, {1, 0});  // top-level
+  window(0, 3, {2, 2});  // child of 2
+  window(0, 4, {2, 3});  // grandchild
+  EXPECT_EQ(status(), 0);
+  EXPECT_EQ(drvwincom().output, 4);
+  // Each new window told its parent: the screen's parent (0) for 1 and 2.
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_EQ(notices[0], std::make_pair(0, GwWindowHandle(1)));
+  EXPECT_EQ(notices[2], std::make_pair(GwWindowHandle(2), GwWindowHandle(3)));
+  window(1, 2, {});
+  EXPECT_EQ(status(), 0);
+  for (int w : {2, 3, 4}) {
+    EXPECT_EQ(drvwincom().windows[static_cast<std::size_t>(w)].kind, 0) << w;
+    EXPECT_EQ(GwWindowHandle(w), 0) << w;
+  }
+  EXPECT_EQ(drvwincom().output, 1);
+  EXPECT_EQ(drvwincom().windows[1].kind, 1);
+}
+
+TEST_F(ScreenTest, ResizingKeepsThePictureInTheBackingBitmap) {
+  open(200, 100);
+  begin();
+  clear();
+  attr(8, 2, 255);
+  line(0.0f, 0.5f, 1.9f, 0.5f);  // across the whole window at y 50
+  end();
+  window(8, 1, {300, 150, 1});  // larger: picture top-left, background beyond
+  EXPECT_EQ(gwPixel(1, 150, 99 - 50), 0xFFFFFF);
+  EXPECT_EQ(gwPixel(1, 250, 99 - 50), 0);
+  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 300);
+  window(8, 1, {100, 60, 1});   // smaller, then back: the bitmap is kept
+  window(8, 1, {300, 150, 1});
+  EXPECT_EQ(gwPixel(1, 150, 99 - 50), 0xFFFFFF);
+  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 300);
+}
+
+TEST_F(ScreenTest, WindowWithoutBackingStoreLosesItsPicture) {
+  open(200, 100, 0, -1);
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);
+  end();
+  EXPECT_NE(gwPixel(1, 100, 99 - 50), 0);
+  GwWindowProc(GwWindowHandle(1), kGwPaint, 0, 0);
+  EXPECT_EQ(gwPixel(1, 100, 99 - 50), 0);
+  EXPECT_EQ(gwcom().windows[1].state, 2);
+}
+
+TEST_F(ScreenTest, SyntheticMessagesAreRecordedAsInput) {
+  open();
+  const int h = GwWindowHandle(1);
+  const GwInput& in = gwcom().input;
+  struct Case {
+    int message;
+    long wparam, lparam;
+    int event, value;
+  };
+  const Case cases[] = {
+      {kGwLButtonDown, kGwKeyLButton, (40L << 16) | 30, 3, 1},
+      {kGwChar, 'a', 0, 7, 97},
+      {kGwKeyDown, 0x74, 0, 9, 5},
+      {kGwKeyDown, 0x25, 0, 10, 0x25},
+      {kGwRButtonUp, 0, 0, 4, 2},
+  };
+  for (const Case& c : cases) {
+    GwWindowProc(h, c.message, c.wparam, c.lparam);
+    EXPECT_EQ(in.event, c.event) << c.message;
+    EXPECT_EQ(in.value, c.value) << c.message;
+  }
+  EXPECT_EQ(in.mouseWindow, 1);
+  // A close request is posted, recorded when dispatched; the window stays.
+  GwWindowProc(h, kGwClose, 0, 0);
+  EXPECT_EQ(gwcom().windows[1].state, 10);
+  VorpDeviceState& d = vorpdev();
+  control(8, 4 * 256 + 1);  // sample the left button (request 401)
+  EXPECT_EQ(in.event, 98);
+  EXPECT_EQ(in.value, 1);
+  EXPECT_EQ(d.out[2], 1);
+  EXPECT_EQ(GwWindowHandle(1), h);
+  // A locator request answers "no input" at once.
+  d.ctl[3] = 7;
+  d.out[2] = 3;
+  control(6);
+  EXPECT_EQ(d.ctl[3], 0);
+  // Refresh flag of window 1 set up by request 902; an unknown request 411.
+  d.ctl[2] = 2;
+  d.out[2] = 1;
+  d.out[3] = 1;
+  control(9, 9 * 256 + 2);
+  EXPECT_FALSE(drvwincom().windows[1].refresh);
+  d.ctl[2] = 0;
+  control(9, 9 * 256 + 99);
+  EXPECT_EQ(status(), 411);
+}
+
+TEST_F(ScreenTest, DeviceTextIsMeasuredInTheWindowLayersFont) {
+  registerScreenDriver();
+  VORP();
+  NITDEV(kWinDeviceType);
+  ASSERT_FALSE(vorpStopped());
+  BGNPIC(1);
+  // Advance widths per em of the Liberation fonts: Sans "i" 455/2048 and
+  // "M" 1706/2048; Mono every character 1229/2048.
+  struct Case {
+    int font;
+    double ratio;
+  };
+  for (const Case c : {Case{1, 455.0 / 1706.0}, Case{0, 1.0}}) {
+    CFONT(c.font);
+    float narrow = 0, wide = 0;
+    int lines = 0;
+    DATCXC("iiii", narrow, lines);
+    DATCXC("MMMM", wide, lines);
+    ASSERT_FALSE(vorpStopped());
+    ASSERT_GT(wide, 0);
+    EXPECT_NEAR(narrow / wide, c.ratio, 0.06) << "font " << c.font;
+  }
+  ENDPIC();
+  RLSDEV(kWinDeviceType);
+  EXPECT_FALSE(vorpStopped());
+  EXPECT_EQ(GwWindowHandle(1), 0);
+}
+
+TEST(ScreenDeviceList, TheScreenIsOfferedAsWindows) {
+  resetProcessState();
+  registerScreenDriver();
+  std::array<FixedText<kDevNameLength>, 4> names;
+  std::array<int, 4> numbers{};
+  int number = 4, count = 0, status = 0;
+  DEVLST("DISPLAY-LIST", names, numbers, number, count, status);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(names[0].str(), "WINDOWS");
+  EXPECT_EQ(numbers[0], 72);
+  EXPECT_EQ(names[1].str(), "DUMMY");
+  resetProcessState();
+}
+
+}  // namespace
+}  // namespace liskavor

@@ -1,0 +1,253 @@
+// The graphics window layer: the window-system side of the screen driver.
+//
+// It owns the device windows 1-30 (created, or adopted foreign windows),
+// keeps for each a backing bitmap from which the window repaints itself and
+// optionally a recording of every drawing call, and performs all drawing:
+// polylines, filled polygons, pixel rows, text and colour-table changes. It
+// takes device coordinates (pixels, y upward from the bottom of the
+// client area) and colour indices and knows nothing of picture code.
+//
+// This backend is headless: the screen is a virtual 1280 x 1024 pixel,
+// 338 x 270 mm display with 256 colours; a window's client area, its
+// backing bitmap and its recording are cairo surfaces (an image surface for
+// the first two, a recording surface for the last), drawn without
+// antialiasing. Text uses the Liberation fonts in place of Courier New,
+// Arial and Times New Roman. A parent handle of 0 stands for a pane of the
+// screen's size (line mode has no main window).
+//
+// The window procedure's rules (GwWindowProc) are functions that a window
+// system calls with its messages; the notice to the main window that a new
+// graphics window exists goes through the pane callback. The layer never
+// waits and dispatches only its own posted messages (GwPumpEvents).
+//
+// With a PNG directory set (gwSetPngDirectory, or the environment variable
+// LISKAVOR_SCREEN_PNG as a debug switch) every open window's client area is
+// written to DIR/winNN-SSS.png at each picture end (NN the window, SSS a
+// running number of the process).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+namespace liskavor {
+
+inline constexpr int kGwWindows = 30;
+inline constexpr int kGwClasses = 10;
+inline constexpr int kGwScreenWidth = 1280;
+inline constexpr int kGwScreenHeight = 1024;
+inline constexpr int kGwScreenWidthMm = 338;
+inline constexpr int kGwScreenHeightMm = 270;
+inline constexpr int kGwColours = 256;
+inline constexpr int kGwDefinableColours = 235;
+inline constexpr int kGwTextBuffer = 84;
+inline constexpr int kGwCellRowMax = 200;
+
+// Messages of the window procedure, numbered as the classic window system.
+inline constexpr int kGwCreate = 0x0001;
+inline constexpr int kGwDestroy = 0x0002;
+inline constexpr int kGwSize = 0x0005;
+inline constexpr int kGwPaint = 0x000F;
+inline constexpr int kGwClose = 0x0010;
+inline constexpr int kGwKeyDown = 0x0100;
+inline constexpr int kGwChar = 0x0102;
+inline constexpr int kGwMouseMove = 0x0200;
+inline constexpr int kGwLButtonDown = 0x0201;
+inline constexpr int kGwLButtonUp = 0x0202;
+inline constexpr int kGwRButtonDown = 0x0204;
+inline constexpr int kGwRButtonUp = 0x0205;
+inline constexpr int kGwQueryNewPalette = 0x030F;
+inline constexpr int kGwPaletteChanged = 0x0311;
+inline constexpr int kGwHotKey = 0x0312;
+inline constexpr int kGwCloseRequest = 1122;    // posted: a close was asked for
+inline constexpr int kGwDestroyed = 1123;       // posted: a window was destroyed
+inline constexpr int kGwSizeRestored = 0;
+inline constexpr int kGwSizeMinimized = 1;
+inline constexpr int kGwSizeMaximized = 2;
+// Key state bits of mouse messages' first parameter.
+inline constexpr int kGwKeyLButton = 0x0001;
+inline constexpr int kGwKeyRButton = 0x0002;
+
+// Window parameters of GwOpenWindow.
+struct GwWindowParams {
+  bool hidden = false;
+  int background = 0;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int backingStore = 0;  // < 0 none, 0 backing bitmap, > 0 also a recording
+  bool border = false;
+};
+
+// Text record of GwText: start point (device pixels), colour index, font
+// number 0-15, character height in pixels, justification in thousandths.
+struct GwTextRecord {
+  int x = 0;
+  int y = 0;
+  int colour = 1;
+  int font = 0;
+  int height = 0;
+  int justification = 0;
+};
+
+struct GwWindow {
+  int handle = 0;
+  int kind = 0;          // as the driver opened it (1 top-level ... 4 adopted)
+  int parentHandle = 0;  // the window it lives in, 0 the screen
+  int background = 0;
+  std::string title;
+  bool border = false;
+  bool visible = false;
+  bool minimised = false;
+  int zOrder = 0;
+  int left = 0, top = 0;  // outer top-left corner
+  int width = 0, height = 0;  // client size
+  cairo_surface_t* client = nullptr;   // what the window shows
+  cairo_surface_t* backing = nullptr;  // backing bitmap
+  int bitmapWidth = 0, bitmapHeight = 0;
+  cairo_surface_t* metafile = nullptr; // recording of the drawing calls
+  int maxX = 0, maxY = 0;  // as last asked for with storing
+  int state = 0;           // 0, 1 resized, 2 picture lost, +10 close pending
+  int cursor = -1;
+};
+
+// Layer input state (graphic input).
+struct GwInput {
+  int event = 0;
+  int value = 0;
+  int mouseX = 0, mouseY = 0;  // window pixels, y downward
+  int mouseWindow = 0;         // device window of the last mouse event, 0 none
+  int mouseHandle = 0;
+  bool leftDown = false;
+  bool rightDown = false;
+  int hotKey = 0;
+  int inputMode = 0;
+  std::vector<float> referenceX, referenceY;
+};
+
+struct GwPosted {
+  int handle;
+  int message;
+  long wparam;
+  long lparam;
+};
+
+struct GwState {
+  int parentHandle = 0;
+  int instance = 0;
+  int colours = kGwColours;
+  int bitsPerPixel = 8;
+  int planes = 1;
+  bool colour0Black = true;
+  bool palette = false;
+  std::array<std::uint32_t, 256> table{};  // 0xRRGGBB by colour index
+  int override = -1;
+  // The current window.
+  int current = 0;
+  // Current font and its cache.
+  int fontNumber = -1;
+  int fontCell = -1;
+  int fontEscapement = -1;
+  bool fontExists = false;
+  std::string fontFamily;  // the Liberation family of the current font
+  bool fontBold = false;
+  bool fontItalic = false;
+  int fontsMade = 0;
+  bool fontCachesHeld = false;  // released at exit
+  int textColour = -1;
+  bool classesRegistered = false;
+  std::array<GwWindow, kGwWindows + 1> windows{};  // index 1-30
+  int nextHandle = 0x100;
+  int zCounter = 0;
+  GwInput input;
+  std::vector<GwPosted> posted;
+  std::string clipboard;
+  int beeps = 0;
+  std::string pngDirectory;
+  int pngSequence = 0;
+};
+
+GwState& gwcom();
+// Closes every window and frees every surface; back to the start state.
+void gwReset();
+
+// The notice to the window that is to hold a new graphics window (the main
+// window takes the first one as its graphics pane): NOTIFIED is the
+// notified window's handle (0 the screen), WINDOW the new one's. Returns
+// the notified window procedure's result.
+using GwPaneNotice = std::function<int(int notified, int window)>;
+void gwSetPaneNotice(GwPaneNotice notice);
+// Client size of a foreign window (maximum x and y); without one installed
+// every foreign window, and the handle 0, is a pane of the screen's size.
+using GwForeignSize = std::function<bool(int handle, int& maxX, int& maxY)>;
+void gwSetForeignSize(GwForeignSize size);
+
+// Debug switch and test hook: PNG images of every open window at picture end.
+void gwSetPngDirectory(const std::string& directory);
+// Writes every open window's client area as a PNG now (the driver calls it
+// at each picture end).
+void gwPictureEnd();
+// Writes window N's client area to FILE; false when it cannot.
+bool gwWritePng(int n, const std::string& file);
+// The colour (0xRRGGBB) of pixel (x, y) of window N's client area, y
+// downward as on the screen; -1 outside it.
+long gwPixel(int n, int x, int y);
+// The same of the backing bitmap.
+long gwBackingPixel(int n, int x, int y);
+// The colour value of colour index I (-3 .. 255) as drawn.
+std::uint32_t gwColourValue(int i);
+// The text that pasting (Ctrl+V) types.
+void gwSetClipboard(const std::string& text);
+
+// --- Operations of the screen driver ---
+void GwSetParent(int parent, int instance);
+// Results: horizontal and vertical resolution, width in mm, number of
+// colours - 1, definable colours; status always 0.
+void GwInitScreen(int paletteSwitch, int colourScheme, std::array<int, 5>& results, int& status);
+void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& params, std::span<const int> title,
+                  int titleLength, std::span<const int> name2, int name2Length);
+void GwMakeCurrent(int n);
+void GwWindowOp(int operation, int n, int a, int b);
+// Mode 3: N is a foreign handle. Results: maximum x, maximum y, 0, 0.
+void GwClientSize(int mode, int n, bool store, std::array<int, 4>& results);
+int GwWindowHandle(int n);
+void GwDefaultFont();
+void GwDeleteFont();
+void GwClearWindow(int n);
+void GwSetOverride(int mode, int colour);
+void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width);
+void GwPolygon(std::span<const int> x, std::span<const int> y, int n, int colour, int polygonState);
+void GwCellRow(int x, int y, std::span<const int> values, int n);
+void GwSetColours(int start, std::span<const int> triples, int n);
+// Mode 1 draws, any other measures; returns the width in pixels.
+int GwText(std::span<const int> characters, int n, const GwTextRecord& record, int escapement, int mode);
+void GwArc(std::span<const int> parameters, std::span<const int> attributes);
+
+// --- Graphic input ---
+// Dispatches the layer's posted messages; results: last mouse x and y, the
+// button state of REQUEST (1 left, 2 right) and the device window of the
+// last mouse event (0 none).
+void GwPumpEvents(int request, std::array<int, 4>& results);
+void GwLocatorPoints(std::span<const float> x, std::span<const float> y, int n);
+void GwSetCursor(int n, int cursor);
+void GwScrollCmd(int request, std::span<const int> operands, int& answer);
+void GwBeep();
+
+// --- The window procedure's rules, for the window system ---
+int GwWindowProc(int handle, int message, long wparam, long lparam);
+// The device window (1-30) of HANDLE, 0 when none.
+int gwWindowOf(int handle);
+
+// The pen of a polyline in CR: PEN pixels wide, dashed by line type (3 dot,
+// 4 dash, 5 dash-dot, others solid) in lengths of the pen's width. The
+// printer layer draws with the same pens.
+void gwSetPen(cairo_t* cr, int lineType, int pen);
+
+}  // namespace liskavor
