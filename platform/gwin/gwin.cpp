@@ -25,6 +25,13 @@ constexpr int kFrame = 0;
 constexpr int kCaption = 0;
 constexpr int kBorder = 0;
 
+constexpr int kGwMaxCell = 16384;
+// Surfaces are held to this many pixels a side (the screen has 1280): a
+// larger window can only come from a wrong size and would take gigabytes.
+constexpr int kGwMaxSide = 8192;
+
+int side(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, kGwMaxSide)); }
+
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kLightGrey = 0xC0C0C0;
@@ -43,9 +50,7 @@ void destroySurface(cairo_surface_t*& s) {
   s = nullptr;
 }
 
-cairo_surface_t* newImage(int w, int h) {
-  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1));
-}
+cairo_surface_t* newImage(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, side(w), side(h)); }
 
 void setSource(cairo_t* cr, std::uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -105,8 +110,8 @@ void destroyWindow(int n) {
 
 // Resizes window N's client area and lets the window procedure see it.
 void setClientSize(GwWindow& w, int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  width = side(width);
+  height = side(height);
   if (width == w.width && height == w.height) return;
   cairo_surface_t* fresh = newImage(width, height);
   if (w.client != nullptr) {
@@ -366,8 +371,8 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
   }
   w->left = p.left;
   w->top = p.top;
-  w->width = std::max(width, 1);
-  w->height = std::max(height, 1);
+  w->width = side(width);
+  w->height = side(height);
   w->border = p.border;
   const auto len = static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size())));
   w->title = utf8(title.first(len));
@@ -639,7 +644,10 @@ void GwSetColours(int start, std::span<const int> triples, int n) {
 int GwText(std::span<const int> characters, int n, const GwTextRecord& rec, int escapement, int mode) {
   n = std::min({n, static_cast<int>(characters.size()), kGwTextBuffer});
   if (n <= 0) return 0;
-  const int cell = 2 * rec.height;
+  // A character many times the screen's height shows nothing of itself
+  // but would keep the rasteriser busy for minutes: the cell is held to
+  // kGwMaxCell pixels.
+  const int cell = std::min(2 * std::max(rec.height, 0), kGwMaxCell);
   if (!gGw.fontExists || rec.font != gGw.fontNumber || cell != gGw.fontCell || escapement != gGw.fontEscapement)
     makeFont(rec.font, cell, escapement);
   const std::string text = utf8(characters.first(static_cast<std::size_t>(n)));
@@ -661,7 +669,8 @@ int GwText(std::span<const int> characters, int n, const GwTextRecord& rec, int 
   // The top-left corner of the string's cell, as the text-out call takes it.
   int x = rec.x;
   int y = currentMaxY() - rec.y - ascent;
-  x -= width * rec.justification / 1000;
+  x = static_cast<int>(std::clamp<long long>(
+      x - static_cast<long long>(width) * rec.justification / 1000, -100000000LL, 100000000LL));
   const double alpha = static_cast<double>(escapement / 10) * std::numbers::pi / 180.0;
   if (escapement != 0) {
     x -= static_cast<int>(std::sin(alpha) * ascent);
@@ -726,7 +735,7 @@ void GwScrollCmd(int request, std::span<const int> operands, int& answer) {
   if (request == 912) {
     GwWindow* w = operands.empty() ? nullptr : window(operands[0]);
     if (w == nullptr || w->client == nullptr) return;
-    const int dy = operands.size() > 1 ? operands[1] : 0;
+    const int dy = operands.size() > 1 ? std::clamp(operands[1], -kGwMaxSide, kGwMaxSide) : 0;
     // Scroll the client area, then keep the scrolled picture in the bitmap.
     cairo_surface_t* copy = newImage(w->width, w->height);
     cairo_t* cr = cairo_create(copy);

@@ -544,7 +544,7 @@ void RasterInterpreter::text(int n, std::span<const std::int32_t> ops) {
 
 void RasterInterpreter::textExtent(VorpDeviceState& d, float scale) {
   if (d.ctl[1] >= 0) return;
-  const int n = std::min(-d.ctl[1], kVorpBlockWords - 2);
+  const int n = static_cast<int>(std::min(-static_cast<long long>(d.ctl[1]), static_cast<long long>(kVorpBlockWords - 2)));
   std::vector<int> chars;
   for (int i = 0; i < n; ++i) chars.push_back(d.out[static_cast<std::size_t>(2 + i)] & 0xFF);
   const float ux = real(d.ctl[2]) * scale;
@@ -564,8 +564,9 @@ void RasterInterpreter::textExtent(VorpDeviceState& d, float scale) {
 void RasterInterpreter::cellRow(std::span<const std::int32_t> ops) {
   if (ops.size() < 2) return;
   if (s_.count >= 2) drawBuffer();
-  const int x = ops[0];
-  const int y = ops[1];
+  // Pixels, not mapped: held to the range of mapped points.
+  const int x = std::clamp(static_cast<int>(ops[0]), -100000000, 100000000);
+  const int y = std::clamp(static_cast<int>(ops[1]), -100000000, 100000000);
   const int k = static_cast<int>(ops.size()) - 2;
   if (k <= 0) return;
   if (s_.drawingMode == 0) {

@@ -39,6 +39,13 @@ class WindowLayerTarget : public RasterTarget {
 
 int requestOf(int code) { return (code / 256) * 100 + code % 256; }
 
+// A pixel position or size held to +-1e8, so that the window geometry
+// computed from it cannot overflow.
+int heldPixels(long long v) { return static_cast<int>(std::clamp<long long>(v, -100000000LL, 100000000LL)); }
+
+// V per cent of M pixels, in integers.
+int percentOf(int v, int m) { return heldPixels(static_cast<long long>(v) * m / 100); }
+
 class ScreenDriver : public RasterInterpreter {
  public:
   ScreenDriver() : RasterInterpreter(st.raster, layer) {}
@@ -219,13 +226,13 @@ void ScreenDriver::openWindow(int w, int kind, int parent) {
   }
   GwWindowParams p;
   if (!adopt) {
-    int x0 = o[2], x1 = o[3], y0 = o[4], y1 = o[5];
+    int x0 = heldPixels(o[2]), x1 = heldPixels(o[3]), y0 = heldPixels(o[4]), y1 = heldPixels(o[5]);
     const int m = std::min(pw, ph);
     if (o[6] % 10 == 0) {
-      x0 = x0 * m / 100;
-      x1 = x1 * m / 100;
-      y0 = y0 * m / 100;
-      y1 = y1 * m / 100;
+      x0 = percentOf(x0, m);
+      x1 = percentOf(x1, m);
+      y0 = percentOf(y0, m);
+      y1 = percentOf(y1, m);
     }
     if (!(x1 > x0 && y1 > y0)) {
       if (kind == 1) {
@@ -311,8 +318,8 @@ void ScreenDriver::clearWindow(int w) {
 
 void ScreenDriver::moveOrResize(int w, bool move, std::span<const std::int32_t> ops) {
   if (ops.size() < 3) return;
-  int x = ops[0];
-  int y = ops[1];
+  int x = heldPixels(ops[0]);
+  int y = heldPixels(ops[1]);
   const int unit = ops[2];
   const int anchor = ops.size() > 3 ? ops[3] : 4;
   if (!(unit != 0 && (!move || anchor == 4))) {
@@ -322,8 +329,8 @@ void ScreenDriver::moveOrResize(int w, bool move, std::span<const std::int32_t> 
     parentSize(w, pw, ph);
     if (unit == 0) {
       const int m = std::min(pw, ph);
-      x = x * m / 100;
-      y = y * m / 100;
+      x = percentOf(x, m);
+      y = percentOf(y, m);
     }
     if (move) {
       if (anchor == 1 || anchor == 2) y = ph - y - e.maxY;

@@ -552,6 +552,33 @@ TEST_F(ScreenTest, DeviceTextIsMeasuredInTheWindowLayersFont) {
   EXPECT_EQ(GwWindowHandle(1), 0);
 }
 
+TEST_F(ScreenTest, ArbitraryPictureCodeNeverFaults) {
+  // Blocks of random words of every class, with operands from wild reals to
+  // window numbers and counts past the block's end; the sanitizers watch.
+  open(120, 90);
+  begin();
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const float reals[] = {0.5f, -3.0f, 1e30f, -1e30f, 0.0f, 2.0f, 1e-7f};
+  for (int i = 0; i < 4000; ++i) {
+    const int cls = static_cast<int>(next() % 14);
+    const int sub = static_cast<int>(next() % 16);
+    const std::uint32_t value = next() % 4 == 0 ? next() % 0xFFFFFF : next() % 40;
+    std::vector<std::int32_t> w = {pcWord(cls, sub, value)};
+    const int n = static_cast<int>(next() % 8);
+    for (int k = 0; k < n; ++k)
+      w.push_back(next() % 2 == 0 ? realWord(reals[next() % 7]) : static_cast<std::int32_t>(next() % 64) - 8);
+    if (cls == 8 && sub == 4) continue;  // keep the device open
+    send(w);
+    if (i % 97 == 0) control(static_cast<int>(next() % 12), -static_cast<int>(next() % 5));
+  }
+  end();
+  SUCCEED();
+}
+
 TEST(ScreenDeviceList, TheScreenIsOfferedAsWindows) {
   resetProcessState();
   registerScreenDriver();
