@@ -20,6 +20,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
@@ -82,6 +83,7 @@ void InstallRoutines() {
   registerUiRoutines();
   // The plot-file drivers that are built join the graphics package.
   registerPostscriptDriver();
+  registerCgmDriver();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

@@ -7,6 +7,10 @@
 //   graphics_testsheet --device N --out FILE [--out FILE ...] [--colour] [--hard]
 //   graphics_testsheet --device N --fd DESCRIPTOR [--colour] [--hard]
 //
+// --option K=V sets integer device option K (2-10) for every open, after
+// --colour (which is option 3); the CGM driver takes its encoding, its
+// metric mode and its drawing area from such options.
+//
 // Each --out file gets its own document; the k-th file holds k drawing
 // pages and then the font pages, so a reader can tell the files of one run
 // apart by their page counts. --fd draws one drawing page to a descriptor
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "foundation/rtsup.h"
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/vorp.h"
@@ -316,6 +321,7 @@ int run(int argc, char** argv) {
   int fd = -1;
   bool colour = false;
   std::vector<std::string> outs;
+  std::vector<std::pair<int, int>> options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--device" && i + 1 < argc) device = std::atoi(argv[++i]);
@@ -323,18 +329,33 @@ int run(int argc, char** argv) {
     else if (a == "--fd" && i + 1 < argc) fd = std::atoi(argv[++i]);
     else if (a == "--colour") colour = true;
     else if (a == "--hard") hard = true;
+    else if (a == "--option" && i + 1 < argc && std::string(argv[i + 1]).find('=') != std::string::npos) {
+      const std::string kv = argv[++i];
+      const int k = std::atoi(kv.c_str());
+      if (k < 2 || k > 10) {
+        std::fprintf(stderr, "graphics_testsheet: option %s out of 2-10\n", kv.c_str());
+        return 2;
+      }
+      options.emplace_back(k, std::atoi(kv.c_str() + kv.find('=') + 1));
+    }
     else {
-      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour] [--hard]\n");
+      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N) [--colour] [--hard] [--option K=V ...]\n");
       return 2;
     }
   }
   colourful = colour;
   registerPostscriptDriver();
+  registerCgmDriver();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
-    const int opts[] = {descriptor, 0, colour ? 1 : 0};
-    NITOPT(opts, 3);
+    std::array<int, 10> opts{descriptor, 0, colour ? 1 : 0};
+    int n = 3;
+    for (const auto& [k, v] : options) {
+      opts[static_cast<std::size_t>(k - 1)] = v;
+      n = std::max(n, k);
+    }
+    NITOPT(opts, n);
     NITDEV(device);
     check();
   };
