@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "foundation/rtsup.h"
+#include "graphics/drivers/postscript/drvpsc.h"
+#include "graphics/grdvce.h"
 #include "graphics/tests/recording_driver.h"
 #include "platform/recio.h"
 
@@ -324,6 +326,18 @@ TEST_F(CgmTest, FrameOptions) {
       // Background choice 1: entry 0 white.
       {{0, 3, 0, 0, 0, 0, 1}, "  VDC EXTENT (0, 0) (1.42, 1)", false, {1.42f, 1.0f, 10000.0f}},
   };
+  // Resolutions: options 4 and 5, 512 when option 4 is 0.
+  const std::array<int, 4> resolutions[] = {{300, 0, 300, 300}, {0, 77, 512, 512}, {200, 100, 200, 100}};
+  for (const auto& r : resolutions) {
+    open({0, 3, r[0], r[1]});
+    std::array<float, 7> got{};
+    DATDEV({}, 0, got, 7);
+    EXPECT_FLOAT_EQ(got[4], 1.0f / (static_cast<float>(r[2]) + 0.1f));
+    EXPECT_FLOAT_EQ(got[6], 1.0f / (static_cast<float>(r[3]) + 0.1f));
+    // The shorter side, in metres in metric mode.
+    EXPECT_FLOAT_EQ(got[3], 1.0f);
+    finish();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extent);
     open(c.opts);
@@ -358,6 +372,49 @@ TEST_F(CgmTest, PicturesFromClears) {
       "BEGIN PICTURE 'PICTURE 002'", "BEGIN PICTURE BODY", "END PICTURE",
       "END METAFILE"};
   EXPECT_EQ(only(w, {"BEGIN PICTURE", "END "}), want);
+  // The thousandth picture no longer fits three digits.
+  open();
+  cgmcom().pictures = 999;
+  CLRDEV(35, 0);
+  EXPECT_TRUE(has(finish(), "BEGIN PICTURE 'PICTURE ***'"));
+}
+
+TEST_F(CgmTest, OfferedAsCgmBinary) {
+  devlstReset();
+  registerPostscriptDriver();
+  std::array<FixedText<kDevNameLength>, 10> names;
+  std::array<int, 10> numbers{};
+  int room = 10;
+  int count = 0;
+  int status = 0;
+  DEVLST("HARDCOPY-LIST", names, numbers, room, count, status);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(names[0].str(), "POSTSCRIPT");
+  EXPECT_EQ(names[1].str(), "CGM-BINARY");
+  EXPECT_EQ(numbers[1], 335);
+  devlstReset();
+}
+
+TEST_F(CgmTest, CharacterEncodingChosenByOption3) {
+  // Option 3 outside 2-4 means the character encoding: BEGIN METAFILE
+  // (30 20), the string closed once before it opens, then ESC X.
+  for (int encoding : {0, 2, 7}) {
+    SCOPED_TRACE(encoding);
+    std::remove("out.cgmc");
+    const int fd = NITTTY(35, "out.cgmc");
+    ASSERT_GE(fd, 0);
+    const int opts[] = {fd, 0, encoding};
+    NITOPT(opts, 3);
+    NITDEV(35);
+    RLSDEV(35);
+    ASSERT_FALSE(vorpStopped());
+    SYSCLOSE(fd);
+    const std::string f = slurp("out.cgmc");
+    EXPECT_EQ(hex(f.substr(0, 10)), "30 20 1B 5C 1B 58 43 47 4D 20");
+    // END PICTURE, END METAFILE, each with its line end.
+    EXPECT_EQ(hex(f.substr(f.size() - 6)), "30 24 0A 30 21 0A");
+  }
 }
 
 TEST_F(CgmTest, PolylinesAndLineAttributes) {
