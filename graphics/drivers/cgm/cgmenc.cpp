@@ -24,12 +24,33 @@ namespace {
 
 // ---- Output ----------------------------------------------------------------
 
+// Writes out the first N bytes of the buffer and moves the rest to its
+// start.
+void writeOut(int n) {
+  CgmState& s = cgmcom();
+  if (n <= 0) return;
+  if (!s.failed && SYSWRITE(s.output, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(n)), n) < 0)
+    s.failed = true;
+  s.written += n;
+  std::copy(s.buf.begin() + n, s.buf.begin() + s.count, s.buf.begin());
+  s.count -= n;
+}
+
 void put(int byte) {
   CgmState& s = cgmcom();
   s.buf[static_cast<std::size_t>(s.count++)] = byte & 0xFF;
-  // Never past the end: the checkpoints keep every element that is not set
-  // early well below the capacity, so this only guards.
-  if (s.count >= kCgmBufferCapacity) cgmFlush();
+  if (s.count < kCgmBufferCapacity) return;
+  // A binary element whose length is not set yet must keep its header in
+  // the buffer: only what comes before it goes out. An arc begun at the
+  // last checkpoint (288 bytes) does not fit in the 32 bytes after it.
+  if (s.encoding == kCgmBinary && !s.headerDone && !s.defaults && s.headerPos > 0) {
+    const int n = s.headerPos;
+    writeOut(n);
+    s.headerPos = 0;
+    s.paramStart -= n;
+    return;
+  }
+  cgmFlush();
 }
 
 void put16(int v) {
@@ -191,15 +212,7 @@ std::string charOpcode(int c, int e, bool& defaultsToggle) {
 
 // ---- Buffer ------------------------------------------------------------------
 
-void cgmFlush() {
-  CgmState& s = cgmcom();
-  if (s.count <= 0) return;
-  if (!s.failed &&
-      SYSWRITE(s.output, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(s.count)), s.count) < 0)
-    s.failed = true;
-  s.written += s.count;
-  s.count = 0;
-}
+void cgmFlush() { writeOut(cgmcom().count); }
 
 void cgmCheck(int limit) {
   CgmState& s = cgmcom();
@@ -215,12 +228,19 @@ std::string cgmCharInteger(int v) {
   return charGroups(static_cast<std::uint64_t>(std::llabs(wide)) & 0x7FFF, v < 0, 3);
 }
 
+namespace {
+// A value that no fixed-point form holds (not a number, infinite) is
+// written as 0 rather than as whatever a conversion would make of it.
+double finiteOrZero(float x) { return std::isfinite(x) ? static_cast<double>(x) : 0.0; }
+}  // namespace
+
 std::string cgmCharReal(float x) {
-  if (x == 0.0f) return std::string(1, '\x40');
+  const double a = finiteOrZero(x);
+  if (a == 0.0) return std::string(1, '\x40');
   // Exponent -16 by default and no exponent: the mantissa is the 16.16
   // fixed-point value; integer parts from 524288 on lose their high bits.
-  const std::uint64_t v = fixedMagnitude(std::fabs(static_cast<double>(x))) & ((std::uint64_t{1} << 35) - 1);
-  return charGroups(v, x < 0, 7);
+  const std::uint64_t v = fixedMagnitude(std::fmod(std::fabs(a), 524288.0));
+  return charGroups(v, a < 0, 7);
 }
 
 std::string cgmClearReal(float x) {
@@ -228,7 +248,7 @@ std::string cgmClearReal(float x) {
   // exponent: both read as ISO/IEC 8632-4 reals.
   std::string t = rioEditFixed(x, 11, 5);
   if (t.find('*') != std::string::npos) t = rioEditExp(x, 11, 5);
-  if (t.find('*') != std::string::npos) t = rioEditExp(x, 11, 4);
+  if (t.find('*') != std::string::npos) t = rioEditExp(x, 11, 4, 0, 1);
   return t;
 }
 
@@ -351,10 +371,13 @@ void CGMREA(float x) {
     putText(cgmCharReal(x));
     return;
   }
-  // 16 whole bits (the floor, so -0.25 is -1 + 0.75) and 16 fraction bits.
-  const double whole = std::floor(static_cast<double>(x));
-  const std::uint64_t fraction = fixedMagnitude(static_cast<double>(x) - whole);
-  put16(static_cast<int>(static_cast<long long>(whole) & 0xFFFF));
+  // 16 whole bits (the floor, so -0.25 is -1 + 0.75) and 16 fraction bits;
+  // whole parts beyond 16 bits keep their low bits.
+  const double a = finiteOrZero(x);
+  const double whole = std::floor(a);
+  const std::uint64_t fraction = fixedMagnitude(a - whole);
+  const long long low = static_cast<long long>(std::fmod(whole, 65536.0));
+  put16(static_cast<int>(low & 0xFFFF));
   put16(static_cast<int>(fraction & 0xFFFF));
 }
 

@@ -721,7 +721,7 @@ void CGMBOD() {
       return;
     case 11:
       switch (sub) {
-        case 0: s.colourIndex = op(1) > 255 ? 1 : op(1); return;
+        case 0: s.colourIndex = op(1) > 255 || op(1) < 0 ? 1 : op(1); return;
         case 1: {
           const std::span<const std::int32_t> e = operands(2);
           CGMCTB(op(1), std::vector<int>(e.begin(), e.end()), (count - 2) / 3);

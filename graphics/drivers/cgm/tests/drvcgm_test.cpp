@@ -149,6 +149,12 @@ TEST_F(CgmEncodingTest, NumbersColoursAndElementForms) {
       {"binary real -0.25", kCgmBinary, real(-0.25f), "FF FF C0 00"},
       {"binary real 27.0", kCgmBinary, real(27.0f), "00 1B 00 00"},
       {"binary integer -2", kCgmBinary, integer(-2), "FF FE"},
+      // Beyond the declared ranges the high bits go; no number is 0.
+      {"binary real 65537.5", kCgmBinary, real(65537.5f), "00 01 80 00"},
+      {"binary real -70000.25", kCgmBinary, real(-70000.25f), "EE 8F C0 00"},
+      {"binary real NaN", kCgmBinary, real(std::nanf("")), "00 00 00 00"},
+      {"char real 524289.0", kCgmCharacter, real(524289.0f), "62 60 60 40"},
+      {"char 32768", kCgmCharacter, integer(32768), "40"},
       {"char red", kCgmCharacter, [] { CGMRGB(255, 0, 0); }, "64 64 64 64"},
       {"char white", kCgmCharacter, [] { CGMRGB(255, 255, 255); }, "7F 7F 7F 7F"},
       {"binary colour", kCgmBinary, [] { CGMRGB(1, 2, 255); }, "01 02 FF"},
@@ -245,6 +251,35 @@ TEST_F(CgmEncodingTest, ElementsWrittenOutInTheMiddleKeepTheirPad) {
   ASSERT_EQ(f.size(), 294u);
   EXPECT_EQ(hex(f.substr(0, 8)), "54 5F 01 22 00 00 00 00");
   EXPECT_EQ(hex(f.substr(291)), "5F 5F 5F");
+}
+
+TEST_F(CgmEncodingTest, AnElementBegunAtTheLimitKeepsItsHeader) {
+  // 288 bytes buffered, then an element of 36 parameter bytes: the buffer
+  // overflows before the element ends; what preceded it goes out, the
+  // element's header stays to take its length.
+  std::remove("limit.bin");
+  std::vector<std::int32_t> name;
+  for (const char c : std::string("limit.bin")) name.push_back(c);
+  const int fd = SYSOPEN(name, static_cast<int>(name.size()));
+  ASSERT_GE(fd, 0);
+  CgmState& s = cgmcom();
+  s.encoding = kCgmBinary;
+  s.output = fd;
+  for (int i = 0; i < 36; ++i) {
+    CGMBEL(5, 3);
+    CGMREA(1.0f);
+    CGMEEL();
+  }
+  ASSERT_EQ(s.count, 288);
+  CGMBEL(4, 15);
+  for (int i = 0; i < 9; ++i) CGMREA(0.5f);
+  CGMEEL();
+  cgmFlush();
+  SYSCLOSE(fd);
+  const std::string f = slurp("limit.bin");
+  ASSERT_EQ(f.size(), 288u + 40u);
+  EXPECT_EQ(hex(f.substr(280, 12)), "00 00 50 64 00 01 00 00 41 FF 00 24");
+  EXPECT_EQ(hex(f.substr(324)), "00 00 80 00");
 }
 
 // ---- Metafiles through the package -------------------------------------------------
@@ -514,6 +549,29 @@ TEST_F(CgmTest, MarkersTextsAndArcs) {
       "CIRCLE (0.5, 0.5) 0.1",
       "CIRCULAR ARC CENTRE (0.5, 0.5) (0.1, 0) (0, 0.1) 0.1"};
   EXPECT_EQ(got, want);
+}
+
+TEST_F(CgmTest, ArcsAtAFullBuffer) {
+  // Markers (12 bytes each) bring the buffer to 281-288 bytes, the most
+  // the checkpoints allow before an element; an arc (40 bytes) begun there
+  // must still be written whole, its length set in the buffer.
+  int atLimit = 0;
+  const std::vector<std::string> w = picture([&] {
+    point(1, 0.6f, 0.5f);
+    for (int k = 0; k < 200 && atLimit < 3; ++k) {
+      if (cgmcom().count > 280 && cgmcom().count <= 288) {
+        ++atLimit;
+        point(5, 0.5f, 0.6f);
+        point(9, 0.5f, 0.5f);
+        attr(8, 9, 0);
+        point(1, 0.6f, 0.5f);
+      } else {
+        attr(8, 0, 1);
+      }
+    }
+  });
+  EXPECT_EQ(atLimit, 3);
+  EXPECT_EQ(only(w, {"CIRCULAR ARC CENTRE (0.5, 0.5) (0.1, 0) (0, 0.1) 0.1"}).size(), 3u);
 }
 
 TEST_F(CgmTest, BuiltInAndApplicationPatterns) {
