@@ -21,6 +21,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "graphics/drivers/cgm/drvcgm.h"
+#include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "interface_file/rifversion.h"
 #include "numerics/nmversion.h"
@@ -84,6 +85,7 @@ void InstallRoutines() {
   // The plot-file drivers that are built join the graphics package.
   registerPostscriptDriver();
   registerCgmDriver();
+  registerHpglDrivers();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();

@@ -3,6 +3,7 @@
 // module started, and the input written whole.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -24,6 +25,16 @@ inline std::string fuzzScratchSetUp(const char* name) {
   int nstars = 5, mstaru = 5;
   MESSAG(6, nstars, mstaru);
   return dir;
+}
+
+// For the targets that write plot files: standard output silenced (error
+// reports go there; the fuzzer needs only its own) and a descriptor of
+// /dev/null returned for the plot file.
+inline int fuzzNullPlotFile() {
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd < 0) std::abort();
+  return fd;
 }
 
 inline void fuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {

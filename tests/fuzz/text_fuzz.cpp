@@ -18,6 +18,7 @@
 
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/vorp.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ int gNull = -1;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Error reports go to standard output; the fuzzer needs only its own.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  gNull = open("/dev/null", O_WRONLY);
-  if (gNull < 0) std::abort();
+  gNull = liskavor::fuzzNullPlotFile();
   return 0;
 }
 

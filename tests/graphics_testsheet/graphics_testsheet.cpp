@@ -26,6 +26,7 @@
 
 #include "foundation/rtsup.h"
 #include "graphics/drivers/cgm/drvcgm.h"
+#include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/graph/grfcom.h"
 #include "graphics/vorp.h"
@@ -346,6 +347,7 @@ int run(int argc, char** argv) {
   colourful = colour;
   registerPostscriptDriver();
   registerCgmDriver();
+  registerHpglDrivers();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/rtsup.h"
+#include "graphics/drvblock.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -37,21 +38,9 @@ int greyOf(const std::array<int, 3>& c) { return 30 * c[0] + 59 * c[1] + 11 * c[
 
 // ---- Output --------------------------------------------------------------
 
-void writeOut() {
-  PscState& s = gPsc;
-  if (s.fill <= 0) return;
-  // After a failed write nothing more goes to the file: it is already
-  // incomplete, and its failure has been (or will be) reported.
-  if (!s.failed && SYSWRITE(s.fd, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(s.fill)), s.fill) < 0)
-    s.failed = true;
-  s.fill = 0;
-}
+void writeOut() { gPsc.out.flush(); }
 
-void put(char c) {
-  PscState& s = gPsc;
-  s.buf[static_cast<std::size_t>(s.fill++)] = static_cast<unsigned char>(c);
-  if (s.fill >= kPscBufferCapacity) writeOut();
-}
+void put(char c) { gPsc.out.put(static_cast<unsigned char>(c)); }
 
 // Driver text: '^' ends the line when the line is not empty.
 void text(std::string_view t) {
@@ -108,6 +97,12 @@ void grow(float x, float y) {
 }
 
 float tenth(float v) { return std::floor(v * 10.0f + 0.5f) / 10.0f; }
+
+// Reals of the picture code and positions on the page are held to a range
+// the writers can print: a window of zero size or an operand that is not a
+// number would otherwise reach integer conversions out of their range.
+constexpr float kPscLargest = 1.0e6f;
+float held(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kPscLargest, kPscLargest); }
 
 // ---- Paths ---------------------------------------------------------------
 
@@ -822,7 +817,7 @@ void output() {
   const int sub = pcSub(w);
   const int v = static_cast<int>(pcValue(w));
   auto op = [&](int k) { return k < count ? d.out[static_cast<std::size_t>(2 + k)] : 0; };
-  auto opReal = [&](int k) { return wordReal(op(k)); };
+  auto opReal = [&](int k) { return held(wordReal(op(k))); };
   switch (cls) {
     case 4:
       if (sub == 6) {
@@ -843,8 +838,8 @@ void output() {
       return;
     case 5: {
       if (!s.scaleValid) computeScale();
-      const float x = opReal(1) * s.sx + s.ox;
-      const float y = opReal(2) * s.sy + s.oy;
+      const float x = held(opReal(1) * s.sx + s.ox);
+      const float y = held(opReal(2) * s.sy + s.oy);
       if (sub <= 2) {
         s.cx = x;
         s.cy = y;
@@ -919,12 +914,7 @@ void output() {
       }
     case 7:
       if (sub == 1) {
-        std::vector<int> codes;
-        for (int i = 0; i < v && 1 + i / 2 < count; ++i) {
-          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
-          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
-        }
-        showText(codes);
+        showText(drvBlock(d).textCodes());
       }
       return;
     case 10:
@@ -958,7 +948,8 @@ void output() {
           for (int i = first; i <= last; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             const int base = 2 + 3 * (i - first);
-            s.rgb[k] = {op(base), op(base + 1), op(base + 2)};
+            const auto level = [&](int j) { return std::clamp(op(j), 0, 255); };
+            s.rgb[k] = {level(base), level(base + 1), level(base + 2)};
             s.grey[k] = greyOf(s.rgb[k]);
           }
           if (s.colourIndex >= first && s.colourIndex <= last) {
@@ -987,7 +978,11 @@ void output() {
           return;
         }
         case 4:
-          imageBegin(op(1), op(2), op(3), op(4), op(5), op(6));
+        {
+          // Raster positions and counts held like the reals above.
+          const auto held = [&](int k) { return std::clamp(op(k), -10000, 10000); };
+          imageBegin(held(1), held(2), held(3), held(4), held(5), held(6));
+        }
           return;
         case 5:
           imageEnd();
@@ -1051,7 +1046,7 @@ void openDevice() {
   VorpDeviceState& d = vorpdev();
   const auto opt = [&](int k) { return d.ctl[static_cast<std::size_t>(6 + k)]; };
   s = PscState{};
-  s.fd = std::max({opt(1), 1, d.ctl[1] & 0x7F});
+  s.out = DrvStream(kPscBufferCapacity, std::max({opt(1), 1, d.ctl[1] & 0x7F}));
   s.eps = opt(2) == 1;
   s.colour = opt(3) == 1;
   s.paper = opt(4);
@@ -1163,6 +1158,8 @@ std::string pscIntText(long long v) {
 std::string pscRealText(double v, int d) {
   static constexpr long long kScale[] = {1, 10, 100, 1000};
   d = std::clamp(d, 0, 3);
+  if (std::isnan(v)) v = 0;
+  v = std::clamp(v, -1.0e12, 1.0e12);
   std::string t = v < 0 ? "-" : "";
   // Rounded half up on the scaled value, so 3.25 gives 3.3 whatever the
   // binary form of 3.25 + 0.05 is.
@@ -1186,10 +1183,7 @@ void DRVPSC(int operation) {
     output();
     // A plot file that could not be written is reported once, through the
     // block in progress or the next one.
-    if (s.failed && !s.reported) {
-      d.out[0] = -1;
-      s.reported = true;
-    }
+    s.out.answerFailure(d.out[0]);
     return;
   }
   if (operation != kDrvControl) return;

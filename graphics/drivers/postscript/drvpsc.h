@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/drvstream.h"
+
 namespace liskavor {
 
 inline constexpr int kPscDeviceType = 90;
@@ -24,13 +26,8 @@ struct PscUserPattern {
 };
 
 struct PscState {
-  // Output buffer: one character a word.
-  std::array<std::int32_t, kPscBufferCapacity + 64> buf{};
-  int fill = 0;
+  DrvStream out{kPscBufferCapacity};
   int column = 0;
-  int fd = 1;
-  bool failed = false;    // a write failed on this file
-  bool reported = false;  // and the failure was answered once
 
   bool colour = false;
   bool eps = false;

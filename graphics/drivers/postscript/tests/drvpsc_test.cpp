@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "foundation/rtsup.h"
+#include "graphics/tests/pcwords.h"
 #include "graphics/tests/recording_driver.h"
 
 namespace liskavor {
@@ -180,25 +181,6 @@ TEST_F(PscTest, ColourPatternFill) {
   ENDPIC();
   const std::string f = finish();
   EXPECT_TRUE(std::regex_search(f, std::regex("ClP \\d+ [0-9.]+ [0-9.]+ 0 0 0 \\d+ Fpdf\n"))) << f.substr(f.size() - 400);
-}
-
-// Sends one block of picture-code words to the current device.
-void sendWords(std::initializer_list<std::int32_t> words) {
-  VorpDeviceState& d = vorpdev();
-  d.out[1] = static_cast<std::int32_t>(words.size());
-  std::copy(words.begin(), words.end(), d.out.begin() + 2);
-  PCSEND();
-}
-void sendPoint(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
-// A text word for the characters CODES, two to a word.
-void sendText(std::vector<int> codes) {
-  VorpDeviceState& d = vorpdev();
-  const std::size_t n = codes.size();
-  d.out[1] = static_cast<std::int32_t>(1 + (n + 1) / 2);
-  d.out[2] = pcWord(7, 1, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < (n + 1) / 2; ++i)
-    d.out[3 + i] = (codes[2 * i] << 8) | (2 * i + 1 < n ? codes[2 * i + 1] : 0);
-  PCSEND();
 }
 
 TEST_F(PscTest, TextThroughThePackage) {
