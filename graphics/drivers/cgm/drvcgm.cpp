@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "graphics/drvblock.h"
 #include "graphics/vorp.h"
 
 namespace liskavor {
@@ -629,17 +630,17 @@ void CGMCEL(int column, int row, std::span<const int> colours) {
 
 void CGMBOD() {
   CgmState& s = gCgm;
-  VorpDeviceState& d = vorpdev();
-  const int count = std::clamp(d.out[1], 0, kVorpBlockWords - 2);
-  if (count < 1) return;
-  const std::int32_t w = d.out[2];
-  const int cls = pcClass(w);
-  const int sub = pcSub(w);
-  const int v = static_cast<int>(pcValue(w));
-  auto op = [&](int k) { return k < count ? d.out[static_cast<std::size_t>(2 + k)] : 0; };
-  auto opReal = [&](int k) { return wordReal(op(k)); };
-  auto operands = [&](int from) {
-    return std::span<const std::int32_t>(d.out.data() + 2 + from, static_cast<std::size_t>(std::max(count - from, 0)));
+  const DrvBlock b = drvBlock(vorpdev());
+  if (b.count < 1) return;
+  const int cls = b.cls;
+  const int sub = b.sub;
+  const int v = b.value;
+  auto op = [&](int k) { return b.op(k); };
+  auto opReal = [&](int k) { return b.real(k); };
+  // The operands from operand K on, as integers.
+  auto from = [&](int k) {
+    const std::span<const std::int32_t> rest = b.operands.subspan(std::min(static_cast<std::size_t>(k - 1), b.operands.size()));
+    return std::vector<int>(rest.begin(), rest.end());
   };
   switch (cls) {
     case 4:
@@ -677,14 +678,7 @@ void CGMBOD() {
       return;
     }
     case 7:
-      if (sub == 1) {
-        std::vector<int> codes;
-        for (int i = 0; i < v && 1 + i / 2 < count; ++i) {
-          const auto word = static_cast<std::uint32_t>(op(1 + i / 2));
-          codes.push_back(static_cast<int>(i % 2 == 0 ? (word >> 8) & 0xFF : word & 0xFF));
-        }
-        text(codes);
-      }
+      if (sub == 1) text(b.textCodes());
       return;
     case 8:
       switch (sub) {
@@ -708,7 +702,7 @@ void CGMBOD() {
         default: return;
       }
     case 10:
-      if ((w >> 8) > 0) {
+      if ((b.word >> 8) > 0) {
         if (!s.mappingValid) computeMapping();
         s.lineWidth = 1.0f;
         s.lineStyle = 1;
@@ -722,22 +716,11 @@ void CGMBOD() {
     case 11:
       switch (sub) {
         case 0: s.colourIndex = op(1) > 255 || op(1) < 0 ? 1 : op(1); return;
-        case 1: {
-          const std::span<const std::int32_t> e = operands(2);
-          CGMCTB(op(1), std::vector<int>(e.begin(), e.end()), (count - 2) / 3);
-          return;
-        }
+        case 1: CGMCTB(op(1), from(2), (b.count - 2) / 3); return;
         case 2:
-          if (s.userPatternOpen || op(1) % 256 <= 10) {
-            const std::span<const std::int32_t> e = operands(4);
-            CGMUPT(op(1), op(2), op(3), std::vector<int>(e.begin(), e.end()));
-          }
+          if (s.userPatternOpen || op(1) % 256 <= 10) CGMUPT(op(1), op(2), op(3), from(4));
           return;
-        case 6: {
-          const std::span<const std::int32_t> e = operands(3);
-          CGMCEL(op(1), op(2), std::vector<int>(e.begin(), e.end()));
-          return;
-        }
+        case 6: CGMCEL(op(1), op(2), from(3)); return;
         default: return;
       }
     case 12:

@@ -18,6 +18,7 @@
 #include "foundation/rtsup.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/grdvce.h"
+#include "graphics/tests/pcwords.h"
 #include "graphics/tests/recording_driver.h"
 #include "platform/recio.h"
 
@@ -95,23 +96,7 @@ std::vector<std::string> only(const std::vector<std::string>& listing, std::init
   return out;
 }
 
-void sendWords(std::initializer_list<std::int32_t> words) {
-  VorpDeviceState& d = vorpdev();
-  d.out[1] = static_cast<std::int32_t>(words.size());
-  std::copy(words.begin(), words.end(), d.out.begin() + 2);
-  PCSEND();
-}
-void point(int sub, float x, float y) { sendWords({pcWord(5, sub, 0), realWord(x), realWord(y), 0}); }
 void attr(int cls, int sub, int v) { sendWords({pcWord(cls, sub, static_cast<std::uint32_t>(v))}); }
-void sendText(const std::vector<int>& codes) {
-  VorpDeviceState& d = vorpdev();
-  const std::size_t n = codes.size();
-  d.out[1] = static_cast<std::int32_t>(1 + (n + 1) / 2);
-  d.out[2] = pcWord(7, 1, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < (n + 1) / 2; ++i)
-    d.out[3 + i] = (codes[2 * i] << 8) | (2 * i + 1 < n ? codes[2 * i + 1] : 0);
-  PCSEND();
-}
 
 // ---- The encodings -------------------------------------------------------------
 
@@ -454,24 +439,24 @@ TEST_F(CgmTest, CharacterEncodingChosenByOption3) {
 
 TEST_F(CgmTest, PolylinesAndLineAttributes) {
   const std::vector<std::string> w = picture([] {
-    point(1, 0.1f, 0.1f);
-    point(3, 0.2f, 0.1f);
-    point(3, 0.2f, 0.2f);
-    point(1, 0.5f, 0.5f);
-    point(3, 0.6f, 0.5f);
+    sendPoint(1, 0.1f, 0.1f);
+    sendPoint(3, 0.2f, 0.1f);
+    sendPoint(3, 0.2f, 0.2f);
+    sendPoint(1, 0.5f, 0.5f);
+    sendPoint(3, 0.6f, 0.5f);
     // A colour change ends the line and starts the next at the last point.
     sendWords({pcWord(11, 0, 0), 3});
-    point(3, 0.7f, 0.5f);
+    sendPoint(3, 0.7f, 0.5f);
     for (int pen : {3, 4, 5, 6, 9}) {
       attr(8, 1, pen);
-      point(1, 0.1f, 0.8f);
-      point(3, 0.2f, 0.8f);
+      sendPoint(1, 0.1f, 0.8f);
+      sendPoint(3, 0.2f, 0.8f);
     }
     attr(8, 1, 1);
     for (int width : {0, 64, 128, 129, 255}) {
       attr(8, 2, width);
-      point(1, 0.1f, 0.9f);
-      point(3, 0.2f, 0.9f);
+      sendPoint(1, 0.1f, 0.9f);
+      sendPoint(3, 0.2f, 0.9f);
     }
   });
   const std::vector<std::string> lines = only(w, {"POLYLINE", "LINE"});
@@ -490,12 +475,12 @@ TEST_F(CgmTest, PolylinesAndLineAttributes) {
 TEST_F(CgmTest, PointPenAndLongLines) {
   const std::vector<std::string> w = picture([] {
     attr(8, 1, 2);
-    point(1, 0.1f, 0.1f);
-    point(3, 0.2f, 0.1f);
+    sendPoint(1, 0.1f, 0.1f);
+    sendPoint(3, 0.2f, 0.1f);
     attr(8, 1, 1);
     // 130 vertices: 128 in the first POLYLINE, the next starts at its end.
-    point(1, 0.0f, 0.5f);
-    for (int i = 1; i <= 129; ++i) point(3, static_cast<float>(i) / 200.0f, 0.5f);
+    sendPoint(1, 0.0f, 0.5f);
+    for (int i = 1; i <= 129; ++i) sendPoint(3, static_cast<float>(i) / 200.0f, 0.5f);
   });
   const std::vector<std::string> polylines = only(w, {"POLYLINE"});
   ASSERT_EQ(polylines.size(), 3u);
@@ -509,7 +494,7 @@ TEST_F(CgmTest, PointPenAndLongLines) {
 TEST_F(CgmTest, MarkersTextsAndArcs) {
   const std::vector<std::string> w = picture([] {
     sendWords({pcWord(4, 6, 0), realWord(0.0001f)});
-    point(1, 0.3f, 0.3f);
+    sendPoint(1, 0.3f, 0.3f);
     attr(8, 0, 4);
     attr(8, 0, 4);
     attr(8, 0, 12);
@@ -517,22 +502,22 @@ TEST_F(CgmTest, MarkersTextsAndArcs) {
     attr(8, 12, 2);
     attr(8, 13, 0);
     sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
-    point(1, 0.1f, 0.1f);
-    point(5, 0.4f, 0.1f);
-    point(9, 0.1f, 0.3f);
+    sendPoint(1, 0.1f, 0.1f);
+    sendPoint(5, 0.4f, 0.1f);
+    sendPoint(9, 0.1f, 0.3f);
     sendText({'a', 'b', 'c'});
     // Control characters go, the top bit is cleared.
-    point(1, 0.1f, 0.6f);
-    point(5, 0.4f, 0.6f);
-    point(9, 0.1f, 0.8f);
+    sendPoint(1, 0.1f, 0.6f);
+    sendPoint(5, 0.4f, 0.6f);
+    sendPoint(9, 0.1f, 0.8f);
     sendText({'N', 7, 27, 0xC1, 127, 'x'});
     // A circle, and an arc clockwise (its vectors exchanged).
-    point(1, 0.6f, 0.5f);
-    point(5, 0.6f, 0.5f);
-    point(9, 0.5f, 0.5f);
+    sendPoint(1, 0.6f, 0.5f);
+    sendPoint(5, 0.6f, 0.5f);
+    sendPoint(9, 0.5f, 0.5f);
     attr(8, 8, 0);
-    point(1, 0.5f, 0.6f);
-    point(5, 0.6f, 0.5f);
+    sendPoint(1, 0.5f, 0.6f);
+    sendPoint(5, 0.6f, 0.5f);
     attr(8, 9, 1);
   });
   const std::vector<std::string> got =
@@ -557,14 +542,14 @@ TEST_F(CgmTest, ArcsAtAFullBuffer) {
   // must still be written whole, its length set in the buffer.
   int atLimit = 0;
   const std::vector<std::string> w = picture([&] {
-    point(1, 0.6f, 0.5f);
+    sendPoint(1, 0.6f, 0.5f);
     for (int k = 0; k < 200 && atLimit < 3; ++k) {
       if (cgmcom().count > 280 && cgmcom().count <= 288) {
         ++atLimit;
-        point(5, 0.5f, 0.6f);
-        point(9, 0.5f, 0.5f);
+        sendPoint(5, 0.5f, 0.6f);
+        sendPoint(9, 0.5f, 0.5f);
         attr(8, 9, 0);
-        point(1, 0.6f, 0.5f);
+        sendPoint(1, 0.6f, 0.5f);
       } else {
         attr(8, 0, 1);
       }
@@ -576,10 +561,10 @@ TEST_F(CgmTest, ArcsAtAFullBuffer) {
 
 TEST_F(CgmTest, BuiltInAndApplicationPatterns) {
   auto square = [] {
-    point(1, 0.1f, 0.1f);
-    point(3, 0.2f, 0.1f);
-    point(3, 0.2f, 0.2f);
-    point(3, 0.1f, 0.1f);
+    sendPoint(1, 0.1f, 0.1f);
+    sendPoint(3, 0.2f, 0.1f);
+    sendPoint(3, 0.2f, 0.2f);
+    sendPoint(3, 0.1f, 0.1f);
   };
   const std::vector<std::string> w = picture([&] {
     attr(12, 1, 0);
@@ -672,9 +657,9 @@ TEST_F(CgmTest, ClearTextTitleAndTexts) {
   ASSERT_FALSE(vorpStopped());
   BGNPIC(1);
   sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
-  point(1, 0.1f, 0.1f);
-  point(5, 0.4f, 0.1f);
-  point(9, 0.1f, 0.3f);
+  sendPoint(1, 0.1f, 0.1f);
+  sendPoint(5, 0.4f, 0.1f);
+  sendPoint(9, 0.1f, 0.3f);
   sendText({'A', '"', 'B'});
   ENDPIC();
   RLSDEV(35);
