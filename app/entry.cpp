@@ -20,6 +20,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/drivers/printer/drvprn.h"
@@ -86,6 +87,7 @@ void InstallRoutines() {
   // The plot-file and printer drivers that are built join the graphics
   // package.
   registerPostscriptDriver();
+  registerCgmDriver();
   registerHpglDrivers();
   registerPrinterDriver();
   registerScreenDriver();

@@ -22,6 +22,7 @@ numerics            2
 filestore           2
 ui                  2
 graphics            2
+graphics/drivers/cgm 2
 graphics/drivers/hpgl 2
 graphics/graph      2
 graphics/graph/surface 2

@@ -10,7 +10,9 @@
 // two bytes). The plot file goes to /dev/null; the device is released at
 // the end, as a plot file is when it is closed.
 //
-// A new file driver joins as one more row of kDrivers.
+// A new file driver joins as one more row of kDrivers. The CGM rows fix
+// the encoding (option 3); the clear-text one writes its records on a
+// record unit opened on /dev/null.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,10 +24,12 @@
 #include <cstdlib>
 #include <span>
 
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/hpgl/drvhp2.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/vorp.h"
+#include "platform/recio.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
@@ -34,6 +38,7 @@ struct FileDriver {
   int device;            // the device number opened
   void (*reset)();       // the driver's own state back to its start
   void (*install)();     // puts the driver into the package's table
+  int option3 = 0;       // above 0: integer option 3, whatever the input says
 };
 
 const FileDriver kDrivers[] = {
@@ -44,9 +49,14 @@ const FileDriver kDrivers[] = {
     {18, liskavor::hplReset, liskavor::registerHpglDrivers},
     {80, liskavor::hplReset, liskavor::registerHpglDrivers},
     {83, liskavor::hplReset, liskavor::registerHpglDrivers},
+    {35, liskavor::cgmReset, liskavor::registerCgmDriver, liskavor::kCgmCharacter},
+    {35, liskavor::cgmReset, liskavor::registerCgmDriver, liskavor::kCgmBinary},
+    {35, liskavor::cgmReset, liskavor::registerCgmDriver, liskavor::kCgmClearText},
 };
 
 int gNull = -1;
+// The record unit of the clear-text encoding.
+constexpr int kNullUnit = 77;
 
 // Reads bytes from the input, 0 once it is used up.
 class Input {
@@ -70,6 +80,14 @@ class Input {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gNull = liskavor::fuzzNullPlotFile();
+  liskavor::RioOpenSpec spec;
+  spec.file = "/dev/null";
+  spec.status = liskavor::RioStatus::Old;
+  spec.form = liskavor::RioForm::Formatted;
+  spec.access = liskavor::RioAccess::Sequential;
+  int status = 0;
+  liskavor::rioOpen(kNullUnit, spec, status);
+  if (status != 0) std::abort();
   return 0;
 }
 
@@ -84,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drv.install();
   std::array<int, 10> options{gNull};
   for (std::size_t k = 1; k < options.size(); ++k) options[k] = static_cast<std::int8_t>(in.byte());
+  if (drv.option3 > 0) options[2] = drv.option3;
+  if (drv.option3 == kCgmClearText) options[0] = kNullUnit;
   NITOPT(options, static_cast<int>(options.size()));
   NITDEV(drv.device);
   VorpDeviceState& d = vorpdev();

@@ -13,6 +13,10 @@
 //   graphics_testsheet --device 6 [--colour]
 //   graphics_testsheet --device 72 --png DIR [--colour] [--hard]
 //
+// --option K=V sets integer device option K (2-10) for every open, after
+// --colour (which is option 3); the CGM driver takes its encoding, its
+// metric mode and its drawing area from such options.
+//
 // Each --out file gets its own document; the k-th file holds k drawing
 // pages and then the font pages, so a reader can tell the files of one run
 // apart by their page counts. --fd draws one drawing page to a descriptor
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "foundation/rtsup.h"
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/drivers/postscript/drvpsc.h"
 #include "graphics/drivers/printer/drvprn.h"
@@ -415,6 +420,7 @@ int run(int argc, char** argv) {
   int fd = -1;
   bool colour = false;
   std::vector<std::string> outs;
+  std::vector<std::pair<int, int>> options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--device" && i + 1 < argc) device = std::atoi(argv[++i]);
@@ -423,22 +429,37 @@ int run(int argc, char** argv) {
     else if (a == "--png" && i + 1 < argc) gwSetPngDirectory(argv[++i]);
     else if (a == "--colour") colour = true;
     else if (a == "--hard") hard = true;
+    else if (a == "--option" && i + 1 < argc && std::string(argv[i + 1]).find('=') != std::string::npos) {
+      const std::string kv = argv[++i];
+      const int k = std::atoi(kv.c_str());
+      if (k < 2 || k > 10) {
+        std::fprintf(stderr, "graphics_testsheet: option %s out of 2-10\n", kv.c_str());
+        return 2;
+      }
+      options.emplace_back(k, std::atoi(kv.c_str() + kv.find('=') + 1));
+    }
     else {
-      std::fprintf(stderr,
-                   "usage: graphics_testsheet --device N (--out FILE ... | --fd N | --png DIR) [--colour] [--hard]\n");
+      std::fprintf(stderr, "usage: graphics_testsheet --device N (--out FILE ... | --fd N | --png DIR) [--colour] [--hard] "
+                           "[--option K=V ...]\n");
       return 2;
     }
   }
   colourful = colour;
   registerPostscriptDriver();
+  registerCgmDriver();
   registerHpglDrivers();
   registerPrinterDriver();
   registerScreenDriver();
   CLICTL(1);
   const int type = device % 100;
   auto openDevice = [&](int descriptor) {
-    const int opts[] = {descriptor, 0, colour ? 1 : 0};
-    NITOPT(opts, 3);
+    std::array<int, 10> opts{descriptor, 0, colour ? 1 : 0};
+    int n = 3;
+    for (const auto& [k, v] : options) {
+      opts[static_cast<std::size_t>(k - 1)] = v;
+      n = std::max(n, k);
+    }
+    NITOPT(opts, n);
     NITDEV(device);
     check();
   };
