@@ -75,8 +75,10 @@ void PNGSET(int& status) {
   PNOPSC("PUT", scale);
   p.screenColour = getInt("DISP COLOUR", 1);
   p.plotColour = getInt("PLOT COLOUR", 0);
-  p.plotPrefix = std::string(ftTrimmed(getText("FIL PLO PRFX", p.plotPrefix, kPnPlotNameLength)));
-  p.plotName = std::string(ftTrimmed(getText("FIL PLO NAME", p.plotName, kPnPlotNameLength)));
+  // Held whole: opening the plot file refuses a full name beyond its
+  // field rather than cutting it here.
+  p.plotPrefix = std::string(ftTrimmed(getText("FIL PLO PRFX", p.plotPrefix, kRaTextLength)));
+  p.plotName = std::string(ftTrimmed(getText("FIL PLO NAME", p.plotName, kRaTextLength)));
   p.company = getText("COMPANY NAME", p.company.view(), 60);
 
   const int font = getInt("DRAW FONT", 0);

@@ -158,6 +158,16 @@ TEST_F(PnGsetTest, PlotDestinationWritesThePlotFile) {
   EXPECT_EQ(::stat("gs_t.PS", &st), 0);
   EXPECT_GT(st.st_size, 0);
   std::remove("gs_t.PS");
+
+  // A prefix beyond the plot file's field is held whole, and the file is
+  // refused rather than opened under a cut name.
+  const std::string longPrefix(75, 'p');
+  RACHTC("FIL PLO PRFX", longPrefix);
+  EXPECT_EQ(transfer(), 0);
+  EXPECT_EQ(pncommon().plotPrefix, longPrefix);
+  PNBDRW(status);
+  EXPECT_EQ(status, -2);
+  EXPECT_NE(messages().find("The plot-file name is longer than 72 characters."), std::string::npos);
 }
 
 }  // namespace
