@@ -7,27 +7,21 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/graph/surface/m3com.h"
-#include "graphics/graph/tests/graph_test.h"
+#include "graphics/graph/surface/tests/surface_test.h"
 
 namespace liskavor {
 namespace {
 
-class GridTest : public GraphTest {
+class GridTest : public SurfaceTest {
  protected:
   void SetUp() override {
-    GraphTest::SetUp();
-    m3Reset();
+    SurfaceTest::SetUp();
     open();
     // x and y 0 .. 1 by 0.5, z 0 .. 2 by 1.
     DEFAX(0, 1, 0.5f, 1);
     DEFAX(0, 1, 0.5f, 2);
     DEFAX(0, 2, 1, 3);
     ASSERT_FALSE(vorpStopped());
-  }
-  void TearDown() override {
-    m3Reset();
-    GraphTest::TearDown();
   }
 };
 
@@ -132,11 +126,7 @@ TEST_F(GridTest, WallsBelowAPlate) {
   VUAND(0, 10, 0);
   PLOMA3(z, 5, 5, 0, 1, 0, 1, work, 2);
   ASSERT_FALSE(vorpStopped());
-  const auto pageY = [](float level) {
-    std::array<float, 4> q{};
-    VECMAT(m3com().view, {0.5f, 1, level, 1}, q);
-    return q[1] / q[3];
-  };
+  const auto pageY = [](float level) { return page(0.5f, 1, level)[1]; };
   // The unit box seen 10 degrees from the side is sin 10 + cos 10 high:
   // that fits the plot area's 0.7.
   const double tilt = 10 * 3.14159265358979 / 180;

@@ -10,8 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "graphics/graph/surface/m3com.h"
-#include "graphics/graph/tests/graph_test.h"
+#include "graphics/graph/surface/tests/surface_test.h"
 
 namespace liskavor {
 namespace {
@@ -47,23 +46,12 @@ struct Grid {
   void draw() { PLOMA3(z, nx, ny, 0, 1, 0, 1, work, static_cast<int>(work.size())); }
 };
 
-class SurfaceTest : public GraphTest {
+// A device open for every case.
+class MeshTest : public SurfaceTest {
  protected:
   void SetUp() override {
-    GraphTest::SetUp();
-    m3Reset();
+    SurfaceTest::SetUp();
     open();
-  }
-  void TearDown() override {
-    m3Reset();
-    GraphTest::TearDown();
-  }
-  // The page point of a user point through the view the surface was drawn
-  // with.
-  static std::array<double, 2> page(double x, double y, double z) {
-    std::array<float, 4> q{};
-    VECMAT(m3com().view, {float(x), float(y), float(z), 1}, q);
-    return {q[0] / q[3], q[1] / q[3]};
   }
 };
 
@@ -73,7 +61,7 @@ std::array<double, 3> towardEye(double a, double b) {
   return {std::sin(a * r) * std::cos(b * r), -std::cos(a * r) * std::cos(b * r), std::sin(b * r)};
 }
 
-TEST_F(SurfaceTest, CellMapTwoBitsPerNodeWithinTheWords) {
+TEST_F(MeshTest, CellMapTwoBitsPerNodeWithinTheWords) {
   // 3 x 6 nodes: 18 codes need 36 bits, two words; a third word beyond the
   // map stays untouched.
   Grid g(3, 6, [](float, float) { return 0.0f; });
@@ -104,7 +92,7 @@ TEST_F(SurfaceTest, CellMapTwoBitsPerNodeWithinTheWords) {
   EXPECT_EQ(M3MGET(work, 1, 7), 0);
 }
 
-TEST_F(SurfaceTest, RefusedSurfacesDrawNothing) {
+TEST_F(MeshTest, RefusedSurfacesDrawNothing) {
   Grid g(3, 6, [](float x, float y) { return x + y; });
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -140,7 +128,7 @@ TEST_F(SurfaceTest, RefusedSurfacesDrawNothing) {
   }
 }
 
-TEST_F(SurfaceTest, TiltedPlaneShowsEveryEdgeWhole) {
+TEST_F(MeshTest, TiltedPlaneShowsEveryEdgeWhole) {
   // z = 0.2 + 0.3x - 0.4y faces the default eye direction (1, -1, 1).
   Grid g(5, 4, [](float x, float y) { return 0.2f + 0.3f * x - 0.4f * y; });
   g.draw();
@@ -155,7 +143,7 @@ TEST_F(SurfaceTest, TiltedPlaneShowsEveryEdgeWhole) {
   EXPECT_NEAR(m3com().eyeUser[1], r, 1e-5);
   EXPECT_NEAR(m3com().eyeUser[2], -r, 1e-5);
   const std::vector<Segment> drawnLines = segments(drawn());
-  std::vector<std::array<std::array<double, 2>, 2>> edges;
+  std::vector<std::array<std::array<float, 3>, 2>> edges;
   for (int j = 1; j <= g.ny; ++j)
     for (int i = 1; i <= g.nx; ++i) {
       if (i < g.nx) edges.push_back({page(g.x(i), g.y(j), g.node(i, j)), page(g.x(i + 1), g.y(j), g.node(i + 1, j))});
@@ -222,7 +210,7 @@ Seen castRay(const Grid& g, std::array<double, 3> p, const std::function<std::ar
   return Seen::Unclear;
 }
 
-TEST_F(SurfaceTest, PeakHidesWhatLiesBehindIt) {
+TEST_F(MeshTest, PeakHidesWhatLiesBehindIt) {
   // A peak of height 1 in front of a low region, seen in parallel from the
   // front left and in perspective from the front right.
   struct Case {
@@ -316,7 +304,7 @@ TEST_F(SurfaceTest, PeakHidesWhatLiesBehindIt) {
   }
 }
 
-TEST_F(SurfaceTest, MissingNodesLieOnTheFloor) {
+TEST_F(MeshTest, MissingNodesLieOnTheFloor) {
   // z from 1.0 at the front left down to 0; the front right node missing.
   Grid g(3, 3, [](float x, float y) { return 1.0f - 0.2f * x - 0.8f * y; });
   g.node(3, 1) = kGap;
@@ -345,7 +333,7 @@ TEST_F(SurfaceTest, MissingNodesLieOnTheFloor) {
   EXPECT_LT(grfcom().axStart[2], grfcom().axEnd[2]);
 }
 
-TEST_F(SurfaceTest, LinesOnOneSideOfTheSurface) {
+TEST_F(MeshTest, LinesOnOneSideOfTheSurface) {
   // A plate at z = 0 over the front half and a cliff falling away behind
   // it, seen from the front at 20 degrees: the plate shows its upper side,
   // the cliff (under the plate's front edge) its lower side.
