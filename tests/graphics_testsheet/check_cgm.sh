@@ -14,9 +14,10 @@ rm -f sheet*.cgm sheet*.cgmc sheet*.pdf
 "$sheet" --device 335 --option 3=3 --out sheet.cgm || fail "binary sheet refused"
 listing=$(/usr/bin/python3 "$walker" sheet.cgm) || fail "walker: $listing"
 grep -qx '  VDC EXTENT (0, 0) (1.42, 1)' <<<"$listing" || fail "no VDC EXTENT (0, 0) (1.42, 1)"
-# One picture a page: the drawing, the font page, the graph and the pie.
-[ "$(grep -c '^BEGIN PICTURE BODY$' <<<"$listing")" = 4 ] || fail "not 4 pictures"
-[ "$(grep -c '^END PICTURE$' <<<"$listing")" = 4 ] || fail "not 4 picture ends"
+# One picture a page: the drawing, the font page, the graph, the pie, the
+# contour map and the surface.
+[ "$(grep -c '^BEGIN PICTURE BODY$' <<<"$listing")" = 6 ] || fail "not 6 pictures"
+[ "$(grep -c '^END PICTURE$' <<<"$listing")" = 6 ] || fail "not 6 picture ends"
 [ "$(tail -1 <<<"$listing")" = "END METAFILE" ] || fail "does not end with END METAFILE"
 for e in POLYLINE POLYMARKER POLYGON TEXT CIRCLE "CIRCULAR ARC CENTRE" "CELL ARRAY" "COLOUR TABLE 16"; do
   grep -q "^$e " <<<"$listing" || fail "the sheet has no $e"
@@ -25,7 +26,7 @@ done
 "$sheet" --device 335 --option 3=3 --option 2=1 --out sheet_metric.cgm || fail "metric sheet refused"
 listing=$(/usr/bin/python3 "$walker" sheet_metric.cgm) || fail "walker (metric): $listing"
 grep -qx '  VDC EXTENT (0, 0) (27, 19)' <<<"$listing" || fail "metric: no VDC EXTENT (0, 0) (27, 19)"
-[ "$(grep -c '^SCALING MODE metric 10 \[41 20 00 00\]$' <<<"$listing")" = 4 ] || fail "metric: not one SCALING MODE a picture"
+[ "$(grep -c '^SCALING MODE metric 10 \[41 20 00 00\]$' <<<"$listing")" = 6 ] || fail "metric: not one SCALING MODE a picture"
 
 "$sheet" --device 235 --out sheet.cgmc || fail "character sheet refused"
 [ -s sheet.cgmc ] || fail "character sheet empty"

@@ -14,10 +14,11 @@ mkdir -p "$work/jobs"
 export ULVAR_INI_DIR="$work"
 printf '[windows]\ndevice=file:%s,winspool,Ne00:\n' "$work/jobs" >"$work/printer.ini"
 "$sheet" --device 6 --colour || fail "sheet refused on the printer"
-# The drawing page, the stroke fonts, the graph and the pie: four jobs.
+# The drawing page, the stroke fonts, the graph, the pie, the contour map
+# and the surface: six jobs.
 jobs=("$work"/jobs/job-*.pdf)
-[ "${#jobs[@]}" = 4 ] || fail "expected 4 jobs, found ${#jobs[@]}: ${jobs[*]}"
-for n in 1 2 3 4; do
+[ "${#jobs[@]}" = 6 ] || fail "expected 6 jobs, found ${#jobs[@]}: ${jobs[*]}"
+for n in 1 2 3 4 5 6; do
   f="$work/jobs/job-00$n.pdf"
   [ -f "$f" ] || fail "$f missing"
   info=$(pdfinfo "$f" 2>&1) || fail "$f: pdfinfo: $info"

@@ -15,8 +15,9 @@ for mode in grey colour; do
   flag=""
   [ "$mode" = colour ] && flag="--colour --hard"
   "$sheet" --device 72 --png "$dir" $flag || fail "$mode: sheet refused"
-  pages=4
-  [ "$mode" = colour ] && pages=5
+  # The graph and pie pages come before the contour and surface pages.
+  pages=6
+  [ "$mode" = colour ] && pages=7
   count=$(ls "$dir"/win01-*.png | wc -l)
   [ "$count" = "$pages" ] || fail "$mode: $count images, expected $pages"
   for f in "$dir"/win01-*.png; do
@@ -27,8 +28,8 @@ for mode in grey colour; do
   done
   k=$(identify -format '%k' "$dir/win01-001.png")
   [ "$k" -ge 20 ] || fail "$mode: the first page has only $k colours"
-  last=$(printf '%03d' "$pages")
-  prev=$(printf '%03d' $((pages - 1)))
+  last=$(printf '%03d' $((pages - 2)))
+  prev=$(printf '%03d' $((pages - 3)))
   diff=$(compare -metric AE "$dir/win01-$prev.png" "$dir/win01-$last.png" null: 2>&1 || true)
   [ "${diff%% *}" -gt 1000 ] || fail "$mode: the graph and pie pages differ in only $diff pixels"
 done
