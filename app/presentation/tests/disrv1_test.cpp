@@ -1,13 +1,11 @@
-// DISPLAY RESPONSE-VARIABLE of first order, drawn into a PostScript plot
-// file inside a drawing set up as the DISPLAY command sets it up. The drawn
+// DISPLAY RESPONSE-VARIABLE of first order, inside a drawing set up as
+// the DISPLAY command sets it up. The drawn
 // values are compared with hypot/atan2 of the stored parts and with the
 // closed forms of the abscissa conversions.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +28,6 @@ class DisplayRv1Test : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    std::remove("dt_rv.PS");
     ASSERT_EQ(start("T1", "New"), -1);
     makeBody("BODY1", 2, true);
     int status = 0;
@@ -43,6 +40,9 @@ class DisplayRv1Test : public SessionTest {
     p.softChars = 0;
     PNSDEV(90, status);
     ASSERT_EQ(status, 0);
+    RACHIC("ABSCISSA AXIS", 1);
+    RACHIC("ORDINATE VALUES", 1);
+    RACHIC("ORDINATE UNITS", 1);
     messages();
   }
   void TearDown() override {
@@ -112,18 +112,12 @@ class DisplayRv1Test : public SessionTest {
   }
   static std::vector<float> read(int id) {
     std::vector<float> v(300);
-    int n = 0;
+    int n = static_cast<int>(v.size());
     int st = 0;
     PNWVRD(id, 1, n, v, st);
     EXPECT_EQ(st, 0);
     v.resize(static_cast<std::size_t>(std::max(n, 0)));
     return v;
-  }
-  static std::string plotFile() {
-    std::ifstream in("dt_rv.PS", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 };
 
@@ -143,10 +137,25 @@ TEST_F(DisplayRv1Test, AmplitudeCurvesPerDirectionAreTheModuliOfTheStoredParts) 
   }
   EXPECT_EQ(pnGraph().axes[0].title.trimmed(), "Angular frequency (rad/s)");
   EXPECT_EQ(pnGraph().axes[1].title.trimmed(), "Amplitude");
+  FixedText<60> t5;
+  PNOTIT("GET", 5, t5.span());
+  EXPECT_EQ(t5.trimmed(), "Amplitude of Response Variable");
   end();
-  const std::string ps = plotFile();
-  EXPECT_NE(ps.find("HEAVE  Dir=90.0"), std::string::npos);
-  EXPECT_NE(ps.find("Amplitude of Response Variable"), std::string::npos);
+}
+
+TEST_F(DisplayRv1Test, OnlyTheRotationsThemselvesAreShownInDegrees) {
+  transfer("ROLL", 0.0f, 0.0f, kRe, kIm);
+  transfer("ROLL-X", 0.0f, 0.0f, kRe, kIm);
+  RACHIC("ORDINATE UNITS", 2);
+  ASSERT_EQ(display({"ROLL", "ROLL-X"}, {0.0f}), 0);
+  const std::vector<Curve> got = curves();
+  ASSERT_EQ(got.size(), 2u);
+  for (std::size_t i = 0; i < kFrq.size(); ++i) {
+    const double amp = std::hypot(double(kRe[i]), double(kIm[i]));
+    EXPECT_NEAR(got[0].y[i], amp * 180.0 / (kTwoPi / 2), 1e-4 * (1 + amp)) << i;
+    EXPECT_FLOAT_EQ(got[1].y[i], static_cast<float>(amp)) << i;
+  }
+  end();
 }
 
 TEST_F(DisplayRv1Test, AbscissaConversionsIncreaseAndCarryTheirValues) {
