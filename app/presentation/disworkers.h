@@ -1,0 +1,64 @@
+// The DISPLAY workers and the pieces they share.
+//
+// A worker is called inside a drawing begun by the DISPLAY command, with
+// the graph display "LISKAVOR GRAPH" begun, selected and set to adjust its
+// axes, and every curve and data vector of the plot library deleted. It
+// turns the selected objects into curves, titles and draws the graph, and
+// leaves the display being drawn so that the caller ends it. Status 0 when
+// everything selected was drawn, plus 1 for every object it reported and
+// left out, -1 when nothing was drawn (the command is then refused).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace liskavor {
+
+inline constexpr int kDisNothingDrawn = -1;
+inline constexpr std::string_view kDisGraph = "LISKAVOR GRAPH";
+
+// First-order response variables over frequency, drawn as the setting
+// ORDINATE VALUES says: 1 amplitudes, one curve per body, variable,
+// direction (degrees) and Froude number; 2 amplitude and phase of the first
+// combination with complex data in two graphs (the phase graph in the
+// display "PHASE", left being drawn); 3 its real and imaginary parts. No
+// bodies: once in the current directory. No Froude numbers: 0.0, and none
+// in the legends.
+void DISRV1(std::span<const std::string> bodies, std::span<const std::string> names,
+            std::span<const float> directions, std::span<const float> froudes, int& status);
+
+// ---- Shared by the workers --------------------------------------------------
+
+// The Froude numbers to loop over: the caller's, or 0.0 alone.
+std::vector<float> disFroudes(std::span<const float> froudes);
+
+// Makes BODY's directory current; false after "Cannot find a body named:"
+// (severity 1) when no body has that name.
+bool disEnterBody(std::string_view body);
+
+// The first line of the message buffer, cut to LENGTH characters and
+// without trailing blanks (legends and titles are composed there so that
+// the module's rules for joining pieces apply).
+std::string disPop(std::size_t length);
+
+// VALUE with DECIMALS decimals in a field of WIDTH (asterisks when it does
+// not fit), justified "Left" or "Right" in the field.
+std::string disFixed(float value, int width, int decimals, std::string_view justification);
+// The same left-justified and without the trailing blanks.
+std::string disFixedLeft(float value, int width, int decimals);
+
+// A curve of the first N values of X and Y with LEGEND, added to the
+// selected graph as "Points" when ADD is set. The curve's id, 0 when a
+// vector or the curve could not be made (the vectors then removed again).
+int disCurve(std::span<const float> x, std::span<const float> y, int n, std::string_view legend, bool add);
+
+// Title pieces of the selected graph and the drawing.
+void disAxisTitle(std::string_view axis, std::string_view title);
+void disDrawingTitle(int line, std::string_view title);
+
+// Draws the selected graph; false when that fails.
+bool disDraw();
+
+}  // namespace liskavor
