@@ -80,13 +80,13 @@ class Input {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gNull = liskavor::fuzzNullPlotFile();
-  liskavor::RioOpenSpec spec;
-  spec.file = "/dev/null";
-  spec.status = liskavor::RioStatus::Old;
-  spec.form = liskavor::RioForm::Formatted;
-  spec.access = liskavor::RioAccess::Sequential;
+  liskavor::RioOpenSpec request;
+  request.file = "/dev/null";
+  request.status = liskavor::RioStatus::Old;
+  request.form = liskavor::RioForm::Formatted;
+  request.access = liskavor::RioAccess::Sequential;
   int status = 0;
-  liskavor::rioOpen(kNullUnit, spec, status);
+  liskavor::rioOpen(kNullUnit, request, status);
   if (status != 0) std::abort();
   return 0;
 }

@@ -167,13 +167,13 @@ TEST_F(CgmEncodingTest, NumbersColoursAndElementForms) {
 TEST_F(CgmEncodingTest, ClearTextRecords) {
   constexpr int kUnit = 41;
   std::remove("clear.txt");
-  RioOpenSpec spec;
-  spec.file = "clear.txt";
-  spec.status = RioStatus::Unknown;
-  spec.form = RioForm::Formatted;
-  spec.access = RioAccess::Sequential;
+  RioOpenSpec request;
+  request.file = "clear.txt";
+  request.status = RioStatus::Unknown;
+  request.form = RioForm::Formatted;
+  request.access = RioAccess::Sequential;
   int st = 0;
-  rioOpen(kUnit, spec, st);
+  rioOpen(kUnit, request, st);
   ASSERT_EQ(st, 0);
   CgmState& s = cgmcom();
   s.encoding = kCgmClearText;
@@ -643,13 +643,13 @@ TEST_F(CgmTest, ColourTablesAndCellArrays) {
 TEST_F(CgmTest, ClearTextTitleAndTexts) {
   constexpr int kUnit = 42;
   std::remove("out.cgmt");
-  RioOpenSpec spec;
-  spec.file = "out.cgmt";
-  spec.status = RioStatus::Unknown;
-  spec.form = RioForm::Formatted;
-  spec.access = RioAccess::Sequential;
+  RioOpenSpec request;
+  request.file = "out.cgmt";
+  request.status = RioStatus::Unknown;
+  request.form = RioForm::Formatted;
+  request.access = RioAccess::Sequential;
   int st = 0;
-  rioOpen(kUnit, spec, st);
+  rioOpen(kUnit, request, st);
   ASSERT_EQ(st, 0);
   const int opts[] = {kUnit, 0, 4};
   NITOPT(opts, 3);
