@@ -29,6 +29,47 @@ inline constexpr std::string_view kDisGraph = "LISKAVOR GRAPH";
 void DISRV1(std::span<const std::string> bodies, std::span<const std::string> names,
             std::span<const float> directions, std::span<const float> froudes, int& status);
 
+// Second-order variable NAME of BODY (blank: the current directory) over
+// the frequency pairs of the directions DIR1 and DIR2 (degrees): "Surface"
+// or "Contour" with the contour levels LOW to HIGH by STEP (0 for a
+// surface).
+void DISRVS(std::string_view type, std::string_view body, std::string_view name, float dir1, float dir2,
+            float low, float high, float step, int& status);
+
+// Second-order variables along the line of the (w1, w2) plane where the
+// quantity IFIX (1 w1, 2 w2, 3 w1 - w2, 4 w1 + w2) is FIXED, against the
+// frequency IABSC (1 w1, 2 w2, 4 the sum); at most 7 curves.
+void DISRV2(std::span<const std::string> bodies, std::span<const std::string> names,
+            std::span<const float> directions1, std::span<const float> directions2, int ifix, float fixed,
+            int iabsc, int& status);
+
+// Response spectra (co-spectra when CROSS) and short-term responses by
+// running number; speed-reduction curves by name. At most 7 curves.
+void DISRSP(bool cross, std::span<const std::string> bodies, std::span<const int> numbers, int& status);
+void DISSTR(std::span<const std::string> bodies, std::span<const int> numbers, int& status);
+void DISSPC(std::span<const std::string> bodies, std::span<const std::string> names, int& status);
+
+// Long-term responses (slamming at specific points when SLAMMING): against
+// -log10 of the probability per direction; against wave direction at the
+// level PROBABILITY; and the sectional force diagram of degree of freedom
+// DOF over the sections LOWER to UPPER.
+void DISLTQ(bool slamming, std::span<const std::string> bodies, std::span<const std::string> names,
+            std::span<const float> directions, std::span<const float> froudes, int& status);
+void DISLTD(bool slamming, std::span<const std::string> bodies, std::span<const std::string> names,
+            float probability, std::span<const float> froudes, int& status);
+void DISLTS(std::span<const std::string> bodies, int dof, float probability, std::span<const float> directions,
+            int lower, int upper, std::span<const float> froudes, int& status);
+
+// Elements 10 i + j of a body's matrices of KIND ("ADDMASS", "POTENTIA",
+// "DAMPING"); the sectional force diagram of transfer functions at
+// FREQUENCIES for one DIRECTION; specific points in PLANE ("XY Plane",
+// "XZ Plane", "YZ Plane").
+void DISMAT(std::span<const std::string> bodies, std::string_view kind, std::span<const int> elements,
+            int& status);
+void DISSFD(std::span<const std::string> bodies, std::span<const float> frequencies, int dof, float direction,
+            int lower, int upper, std::span<const float> froudes, int& status);
+void DISSPP(std::span<const std::string> names, std::string_view plane, int& status);
+
 // ---- Shared by the workers --------------------------------------------------
 
 // The Froude numbers to loop over: the caller's, or 0.0 alone.

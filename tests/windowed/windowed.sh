@@ -16,13 +16,13 @@
 set -u
 liskavor="$1"
 
-# The run stops its own X server on purpose, which xvfb-run reports as a
-# failure of its own: the checks' verdict comes back through a file.
+# The run stops its own X server on purpose: the checks' verdict comes
+# back through a file.
 if [ -z "${WINDOWED_INNER:-}" ]; then
   export WINDOWED_INNER=1
   WINDOWED_VERDICT="$(mktemp)"
   export WINDOWED_VERDICT
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$0" "$@"
+  bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
   verdict="$(cat "$WINDOWED_VERDICT")"
   rm -f "$WINDOWED_VERDICT"
   [ "$verdict" = 0 ]
@@ -159,9 +159,8 @@ xdotool mousemove "$ox" "$oy" click 1
 wait_for test -f W3.MOD || fail "OK did not open the model"
 wait_for grep -q 'Toggle command input mode' dump.txt
 # 5. The display goes away under the running program.
-# Our own Xvfb only: xvfb-run, our parent, started it.
-xvfb="$(pgrep -x -P "$PPID" Xvfb)"
-if [ -n "$xvfb" ]; then kill "$xvfb"; else fail "no Xvfb of our own to stop"; kill "$pid"; fi
+# Our own Xvfb only: the wrapper that runs us started it.
+if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID"; else fail "no Xvfb of our own to stop"; kill "$pid"; fi
 wait "$pid"
 expect_code $? 1 "the display lost"
 trailer_ok W3.JNL || fail "W3.JNL without its trailer after the display was lost"

@@ -9,7 +9,7 @@ probe="$1"
 
 if [ -z "${WSYSPROBE_INNER:-}" ]; then
   export WSYSPROBE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$0" "$@"
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
 fi
 
 fail() { echo "FAIL: $*"; echo "--- probe output"; cat out.txt || true; echo "--- probe errors"; cat err.txt || true; echo "--- dump"; cat dump.txt || true; exit 1; }

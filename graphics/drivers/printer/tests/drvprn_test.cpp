@@ -20,8 +20,8 @@ class DrvPrnTest : public VorpTest {
     VorpTest::SetUp();
     drvprnReset();
     registerPrinterDriver();
-    base_ = fs::absolute(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
+    base_ = freshPrintFolder();
+    ASSERT_FALSE(base_.empty());
     fs::create_directories(base_ / "jobs");
     ::setenv("ULVAR_INI_DIR", base_.c_str(), 1);
     writePrinterIni(base_, "File:" + (base_ / "jobs").string() + ",winspool,Ne00:");
@@ -29,6 +29,7 @@ class DrvPrnTest : public VorpTest {
   void TearDown() override {
     drvprnReset();
     ::unsetenv("ULVAR_INI_DIR");
+    if (!base_.empty()) fs::remove_all(base_);
     VorpTest::TearDown();
   }
   // Opens the printer with integer options 1-10 OPTS.

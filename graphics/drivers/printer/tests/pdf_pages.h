@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,15 @@ inline std::vector<std::string> filesIn(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A fresh folder for a test's ini file and print jobs, under /tmp: the
+// default printer's entry holds at most 120 characters, which a folder in
+// a deep build tree can exceed with its path alone.
+inline fs::path freshPrintFolder() {
+  std::string t = "/tmp/liskavor-prn.XXXXXX";
+  if (::mkdtemp(t.data()) == nullptr) return {};
+  return t;
 }
 
 // The default printer of printer.ini in DIR (the ini directory of the test).

@@ -35,8 +35,8 @@ class PrnLayerTest : public ::testing::Test {
     int nstars = 5;
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
-    base_ = fs::absolute(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
+    base_ = freshPrintFolder();
+    ASSERT_FALSE(base_.empty());
     fs::create_directories(base_ / "jobs");
     ::setenv("ULVAR_INI_DIR", base_.c_str(), 1);
     setPrinter("file:" + (base_ / "jobs").string() + ",winspool,Ne00:");
@@ -45,6 +45,7 @@ class PrnLayerTest : public ::testing::Test {
     prnLayerReset();
     resetProcessState();
     ::unsetenv("ULVAR_INI_DIR");
+    if (!base_.empty()) fs::remove_all(base_);
     std::fclose(out_);
     std::fclose(err_);
   }
