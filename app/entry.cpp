@@ -9,6 +9,7 @@
 #include "app/pcinit.h"
 #include "app/pcread.h"
 #include "app/pcself.h"
+#include "app/presentation/pcdisf.h"
 #include "app/presentation/pcprif.h"
 #include "app/statistics/register.h"
 #include "database/raversion.h"
@@ -115,6 +116,8 @@ void registerAppRoutines() {
   registerStatisticsRoutines();
   // PRINT.
   registerPresentationRoutines();
+  // DISPLAY, PLOT and Refresh.
+  registerDisplayRoutines();
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

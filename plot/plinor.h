@@ -332,6 +332,13 @@ void PNWDAR(int device, std::span<float, 4> area);
 bool pnHasPlotFile(int type);
 // The extension of the plot file of DEVICE, empty when it has none.
 std::string_view pnPlotExtension(int device);
+// After a serious graphics error the package has released every device
+// on its own, so the library's record of initialised devices and of its
+// open plot file no longer holds. When that is so, the record is dropped
+// (the plot file's descriptor closed without a word to the released
+// driver), a drawing in progress is abandoned, and true is returned: the
+// next drawing initialises its device and opens its plot file afresh.
+bool pnRecoverReleasedDevices();
 
 // ---------------------------------------------------------------------------
 // Displays

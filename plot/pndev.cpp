@@ -225,6 +225,31 @@ void pnFlushPlotFile() {
   }
 }
 
+bool pnRecoverReleasedDevices() {
+  PnCommon& p = pncommon();
+  bool initialised = false;
+  for (int i = 0; i < p.deviceCount; ++i) initialised = initialised || p.deviceInit[static_cast<std::size_t>(i)];
+  if (!initialised) return false;
+  for (int slot : vorpdev().deviceSlot)
+    if (slot != 0) return false;
+  if (!p.openName.empty()) {
+    if (p.openRecordIo) {
+      int ios = 0;
+      UXCLOS(p.handle, ios);
+    } else if (p.openIsFile) {
+      SYSCLOSE(p.handle);
+    }
+  }
+  p.openName.clear();
+  p.openDevice = 0;
+  p.openIsFile = false;
+  p.openRecordIo = false;
+  p.deviceInit.fill(false);
+  p.drawing = -1;
+  p.devViewport = p.area;
+  return true;
+}
+
 void PNSDEV(int device, int& status) {
   PnCommon& p = pncommon();
   if (PNWCHK("Initialized", false, 1, "PNSDEV") || PNWCHK("Drawing", true, 1, "PNSDEV")) {

@@ -3,6 +3,7 @@
 // interface's read loop until the input ends.
 #include "app/entry.h"
 
+#include "app/presentation/pcdisf.h"
 #include "app/presentation/pcprif.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,8 @@ TEST_F(EntryTest, InstallTableLeavesNoGapsAndNoTwins) {
   EXPECT_EQ(IvLookup("Version_0"), IvLookup("VERSION_0"));
   EXPECT_EQ(IvLookup("pcinit"), ivRoutine(&PCINIT));
   EXPECT_EQ(IvLookup("VERSION_19"), nullptr);
-  // Command routines not built yet (DISPLAY) are not registered, so that
-  // their commands are refused by the registry.
-  EXPECT_EQ(IvLookup("PCDISF"), nullptr);
+  EXPECT_EQ(IvLookup("PCDISF"), ivRoutine(&PCDISF));
+  EXPECT_EQ(IvLookup("PCPLOT"), ivRoutine(&PCPLOT));
   EXPECT_EQ(IvLookup("PCPRIF"), ivRoutine(&PCPRIF));
   EXPECT_EQ(IvLookup("PCREAD"), ivRoutine(&PCREAD));
   EXPECT_TRUE(msgcom().initialised);

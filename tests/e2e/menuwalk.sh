@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Commands from a command file with FORCED-EXIT: one whose routine is not
-# installed is refused with the registry's warning, is not journalled and
-# ends the session with code 1; one whose routine and worker are installed
-# is journalled and the forced exit ends with code 0; piped input behaves the same. The whole menu is walked in-process
+# Commands from a command file with FORCED-EXIT: one that is refused (PLOT
+# before anything was displayed) is not journalled and ends the session
+# with code 1; one whose routine and worker are installed is journalled and
+# the forced exit ends with code 0; piped input behaves the same. The whole menu is walked in-process
 # by the application's menu-walk test; this checks the program's own exit.
 set -u
 liskavor="$1"
@@ -11,7 +11,7 @@ e2e_begin
 
 # command | expected exit code | journalled (1) or not (0) | text expected in the output
 cases=(
-  "PLOT|1|0|Unknown: PCPLOT(Plo+Acc). Not installed."
+  "PLOT|1|0|No display has been performed"
   "CREATE SPEED-REDUCTION-CURVE SPD1 'curve' ( 1 0.1 2 0.2 )|0|1|Program exit requested from command line"
   "DEFINE FREQUENCY-RANGE 0.2 1.5|0|1|Program exit requested from command line"
 )
