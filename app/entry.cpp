@@ -85,13 +85,7 @@ void InstallRoutines() {
   // who find every routine by its name.
   registerFoundationRoutines();
   registerUiRoutines();
-  // The plot-file and printer drivers that are built join the graphics
-  // package.
-  registerPostscriptDriver();
-  registerCgmDriver();
-  registerHpglDrivers();
-  registerPrinterDriver();
-  registerScreenDriver();
+  registerGraphicsDrivers();
   registerNumericsRoutines();
   registerFilestoreRoutines();
   registerDatabaseRoutines();
@@ -99,6 +93,14 @@ void InstallRoutines() {
   registerEnvironmentRoutines();
   registerEnvironmentCommandRoutines();
   registerAppRoutines();
+}
+
+void registerGraphicsDrivers() {
+  registerPostscriptDriver();
+  registerCgmDriver();
+  registerHpglDrivers();
+  registerPrinterDriver();
+  registerScreenDriver();
 }
 
 void registerAppRoutines() {

@@ -34,6 +34,10 @@ void InstallRoutines();
 // Registers the application's own routines: VERSION_0, VERSION_10 and the
 // command routines built so far.
 void registerAppRoutines();
+// The graphics package's plot-file, printer and screen drivers (start-up,
+// and tests that start a session as the program does, so that a new model
+// file chooses its display and plot devices among the same drivers).
+void registerGraphicsDrivers();
 
 // The entry: TAIL is the command-line tail as one text, null when there is
 // none (an empty tail is a tail). Ends the process; the int is never returned.

@@ -226,6 +226,13 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"DELETE SPEED-REDUCTION-DATA", kAbandoned},
     {"DELETE WORKABILITY-ANALYSIS", kAbandoned},
     {"RUN EQUATION-SOLVER", kAbandoned},
+    // DISPLAY of such objects: a new model offers no wave direction to
+    // the long-term sectional forces, and the matrix element list holds
+    // element numbers (11 to 66) that the walk's answers do not name.
+    {"DISPLAY LONG-TERM-RESPONSE SECTIONAL-FORCE-DIAGRAM", kAbandoned},
+    {"DISPLAY MATRIX ADDED-MASS", kAbandoned},
+    {"DISPLAY MATRIX POTENTIAL-DAMPING", kAbandoned},
+    {"DISPLAY MATRIX TOTAL-DAMPING", kAbandoned},
     // The PRINT dialogs of such objects offer their lists empty.
     {"PRINT LONG-TERM-RESPONSE", kAbandoned},
     {"PRINT LONG-TERM-FATIGUE", kAbandoned},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/pcexit.h"
 #include "app/pcinit.h"
 #include "app/pcself.h"
@@ -61,6 +62,10 @@ class SessionTest : public ::testing::Test {
   // still throws.
   void resetModules() {
     resetProcessState();
+    // The drivers join the graphics package before the model file is
+    // created, as at the program's start: a new file takes its display and
+    // plot devices among them.
+    registerGraphicsDrivers();
     setExitHook(throwProcessExit);
     if (out_ != nullptr) std::fclose(out_);
     if (err_ != nullptr) std::fclose(err_);

@@ -15,7 +15,6 @@
 #include "app/tests/session_fixture.h"
 #include "database/rasett.h"
 #include "graphics/drivers/postscript/drvpsc.h"
-#include "graphics/drivers/screen/drvwin.h"
 #include "graphics/vorp.h"
 #include "plot/plinor.h"
 #include "ui/zbvalue.h"
@@ -36,7 +35,6 @@ class DisplayCommandTest : public SessionTest {
     RSSETD(2, status);
     ASSERT_EQ(status, 0);
     RACHTC("BODY NAME", "BODY1");
-    registerPostscriptDriver();
     // Every drawing goes to the PostScript file dc_rv.PS, with hardware
     // characters so that legends and titles reach it as texts.
     RACHIC("PLOT DEVICE", kPscDeviceType);
@@ -130,7 +128,6 @@ TEST_F(DisplayCommandTest, ResponseVariablesAreDrawnIntoThePlotFileAndRecorded) 
 // Refresh draws it where displays go.
 TEST_F(DisplayCommandTest, PlotAndRefreshDrawTheLastDisplayAgain) {
   transfer("HEAVE", 0.0f, 1.0f);
-  registerScreenDriver();
   RACHIC("DISP DESTINA", 1);
   RACHIC("DISP DEVICE", kPnScreenType);
   firstOrder({"HEAVE"}, {0.0f});
@@ -149,6 +146,30 @@ TEST_F(DisplayCommandTest, PlotAndRefreshDrawTheLastDisplayAgain) {
   EXPECT_EQ(pages(), 2);
   EXPECT_EQ(intSetting("DISP DESTINA"), 1);
   EXPECT_EQ(textSetting("DISPLAY ACTION"), "Dis+RVa+Acc");
+}
+
+// A new model file takes its devices among the drivers the program
+// starts with: the screen for displays and PostScript for PLOT, with no
+// device setting of its own.
+TEST_F(DisplayCommandTest, ANewModelDisplaysOnTheScreenAndPlotsPostScript) {
+  endRun();
+  for (const char* f : {"T1.MOD", "T1.MOD.bak"}) std::remove(f);
+  ASSERT_EQ(start("T1", "New"), -1);
+  EXPECT_NE(messages().find("Current Graphics Device : WINDOWS"), std::string::npos);
+  EXPECT_EQ(intSetting("DISP DEVICE"), kPnScreenType);
+  EXPECT_EQ(intSetting("PLOT DEVICE"), kPscDeviceType);
+  EXPECT_EQ(intSetting("DISP DESTINA"), 1);
+  makeBody("BODY1", 2, true);
+  int status = 0;
+  RSSETD(2, status);
+  transfer("HEAVE", 0.0f, 1.0f);
+  RACHTC("FIL PLO PRFX", "dc_");
+  RACHTC("FIL PLO NAME", "rv");
+  firstOrder({"HEAVE"}, {0.0f});
+  ASSERT_EQ(display("Dis+RVa+Acc"), 0) << messages();
+  EXPECT_EQ(pages(), 0);
+  ASSERT_EQ(plot("Plo+Acc"), 0) << messages();
+  EXPECT_EQ(pages(), 1);
 }
 
 TEST_F(DisplayCommandTest, RefreshOfANewModelHasNothingToDraw) {
