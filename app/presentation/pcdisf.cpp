@@ -539,6 +539,7 @@ struct Selection {
   std::vector<float> directions;
   bool froudeHeld = false;
   std::vector<float> froudes;  // empty: Froude number 0 alone
+  bool froudeSlot = false;     // the slot is written again (emptied when none was read)
 };
 
 // Values of a list the buffer holds, empty when it holds none.
@@ -583,6 +584,7 @@ bool readSelection(std::string_view action, Selection& s, int& status) {
     noneSelected("Wave direction", status);
     return false;
   }
+  s.froudeSlot = holds("Froude") && forwardSpeeds();
   s.froudeHeld = holds("Froude") && froudeChosen(action);
   if (s.froudeHeld) s.froudes = heldReals("Froude", kMaxFroude);
   if ((perDirection || contains(action, "SFD+Acc")) && s.froudeHeld && s.froudes.empty()) {
@@ -801,7 +803,7 @@ void commonSlots(const Selection& s, SlotValues& slots) {
     slots.text("Body", s.bodies.front());
   }
   if (s.directionsHeld) slots.reals("MWavDir", s.directions);
-  if (s.froudeHeld) slots.reals("Froude", s.froudes);
+  if (s.froudeSlot) slots.reals("Froude", s.froudes);
 }
 
 void accept(std::string_view action, int& status) {

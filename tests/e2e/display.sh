@@ -82,6 +82,14 @@ for command in "DISPLAY REFRESH" "PLOT"; do
   [ "$(journalled N.JNL "$command")" -eq 0 ] || fail "$command refused but journalled"
 done
 
+# An unknown response variable is refused by the dialog: nothing is drawn
+# or journalled.
+printf 'DISPLAY RESPONSE-VARIABLE NOSUCH ( 0 )\nEXIT\n' | \
+  "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >nosuch.txt 2>&1
+expect_code $? 1 "DISPLAY of an unknown response variable"
+expect_text nosuch.txt "Cannot match: NOSUCH"
+[ "$(journal_body M.JNL | grep -c 'NOSUCH')" -eq 0 ] || fail "the unknown name was journalled"
+
 # 5. A display that draws nothing (no sectional forces in this model) is
 # refused and not journalled, its page holds only the frame and the
 # identification strip; PLOT still draws the last response-variable

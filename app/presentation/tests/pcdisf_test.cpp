@@ -56,7 +56,7 @@ class DisplayCommandTest : public SessionTest {
     for (const char* f : {"dc_rv.PS", "dc_rv.PS.bak", "dc_other.PS", "dc_other.PS.bak"}) std::remove(f);
   }
 
-  static void transfer(const std::string& name, float direction, float level) {
+  static void transfer(const std::string& name, float direction, float level, float froude = 0.0f) {
     FixedText<16> typ("RIGID-MOTION");
     std::array<char, 216> lines{};
     lines.fill(' ');
@@ -67,7 +67,7 @@ class DisplayCommandTest : public SessionTest {
     ASSERT_EQ(st, 0);
     const std::vector<float> re(kFrq.size(), level);
     const std::vector<float> im(kFrq.size(), 0.0f);
-    RSTRDP(name, direction, 0.0f, static_cast<int>(kFrq.size()), kFrq, re, im, st);
+    RSTRDP(name, direction, froude, static_cast<int>(kFrq.size()), kFrq, re, im, st);
     ASSERT_EQ(st, 0);
   }
 
@@ -170,6 +170,31 @@ TEST_F(DisplayCommandTest, ANewModelDisplaysOnTheScreenAndPlotsPostScript) {
   EXPECT_EQ(pages(), 0);
   ASSERT_EQ(plot("Plo+Acc"), 0) << messages();
   EXPECT_EQ(pages(), 1);
+}
+
+// With forward speed the Froude numbers are part of the choice: the
+// curves are those of the chosen numbers, the choice is kept for PLOT, and
+// none chosen is refused.
+TEST_F(DisplayCommandTest, FroudeNumbersAreChosenWhenTheBodyHasForwardSpeed) {
+  int st = 0;
+  RACHIA("FORWARD SPEED", 2, std::vector<int>{-1, 1}, 1, st);
+  transfer("HEAVE", 0.0f, 1.0f, 0.0f);
+  transfer("HEAVE", 0.0f, 2.0f, 0.1f);
+  int xs = 0;
+  int n = 0;
+  firstOrder({"HEAVE"}, {0.0f});
+  XSPUND("Froude", xs);
+  EXPECT_EQ(display("Dis+RVa+Acc"), 1);
+  EXPECT_NE(messages().find("No Froude number has been selected"), std::string::npos);
+
+  firstOrder({"HEAVE"}, {0.0f});
+  XSPRVC("Froude", std::vector<float>{0.1f}, 1, n, xs);
+  ASSERT_EQ(display("Dis+RVa+Acc"), 0) << messages();
+  ASSERT_EQ(pnGraph().slotCount, 1);
+  EXPECT_EQ(realArray("DISPLAY ID Froude"), std::vector<float>{0.1f});
+  ZbAiClear();
+  ASSERT_EQ(plot("Plo+Acc"), 0) << messages();
+  EXPECT_EQ(count(fileText("dc_rv.PS"), "HEAVE  Dir=0.0  Fro=0.10"), 2);
 }
 
 TEST_F(DisplayCommandTest, RefreshOfANewModelHasNothingToDraw) {
