@@ -459,9 +459,10 @@ void fillDirections(std::string_view action, std::string_view which, int& status
   int overflow = 0;
   MOFWDA(kRsMaxRecords, count, w.realList, overflow);
   if (overflow != 0) {
-    // Issued with the next message.
+    // Issued with the next message: how many directions the list lacks.
     MSGPUT("Internal storage restriction hit.");
-    MSGPUT("wave directions not available.");
+    MSGPUT(std::to_string(overflow));
+    MSGAPT(1, "wave directions not available.");
   }
   const std::span<const float> directions(w.realList.data(), static_cast<std::size_t>(std::clamp(count, 0, kRsMaxRecords)));
   fill(ident, directions, "Wave direction", putReals, status);
@@ -823,6 +824,8 @@ void accept(std::string_view action, int& status) {
   // that cannot start refuses the display before anything is read.
   PNBDRW(st);
   if (st != 0) {
+    // Starting a device can stop the graphics package as well.
+    pnRecoverReleasedDevices();
     status = kRefused;
     return;
   }
