@@ -127,6 +127,34 @@ TEST_F(DisplayMatrixTest, CouplingSelectionsAndSelectionsThatCannotBeShown) {
   end();
 }
 
+TEST_F(DisplayMatrixTest, AMatrixOfAnotherSizeEndsItsSelectionOnly) {
+  int st = 0;
+  RSSETD(3, st);
+  addedMass("BODY2", element);
+  RSSETD(2, st);
+  std::array<char, 144> lines{};
+  lines.fill(' ');
+  std::array<float, 8> par{};
+  int npar = 8;
+  RSMACG("PUT", "BODY1", "ADDMASS", RkTexts{FText(lines), 72}, npar, par, st);
+  const std::vector<float> small(9, 1.0f);
+  for (float f : kMatFrq) RSMATP("BODY1", "ADDMASS", f, 3, 3, small, st);
+  ASSERT_EQ(st, 0);
+  messages();
+  EXPECT_EQ(display({"BODY1", "BODY2"}, {11, 22}), 0);
+  const std::vector<Curve> got = curves();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].legend, "(1,1) BODY2");
+  EXPECT_EQ(got[1].legend, "(2,2) BODY2");
+  const std::string shown = messages();
+  // the reading routine reports the size once; the rest of BODY1 is skipped
+  const std::size_t first = shown.find("This does not match requested");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("This does not match requested", first + 1), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Cannot display"), std::string::npos) << shown;
+  end();
+}
+
 TEST_F(DisplayMatrixTest, NothingDrawnIsRefused) {
   addedMass("BODY1", element);
   EXPECT_EQ(display({"BODY1"}, {0, 77}), kDisNothingDrawn);

@@ -39,6 +39,8 @@ class DisplayWorkerTest : public SessionTest {
     messages();
   }
   void TearDown() override {
+    // a worker that breaks the plot library's rules is told so there
+    EXPECT_EQ(messages().find("Programming error"), std::string::npos);
     PNEXIT();
     std::remove("dw_graph.PS");
     std::remove("dw_graph.PS.bak");
