@@ -270,7 +270,9 @@ void DISSFD(std::span<const std::string> bodies, std::span<const float> frequenc
       for (const float fn : fns) {
         sections.clear();
         amplitudes.clear();
-        for (int s = lower; s <= upper; ++s) {
+        // wide enough that an upper number at the top of the int range ends
+        for (long long section = lower; section <= upper; ++section) {
+          const int s = static_cast<int>(section);
           const std::string name = disSectionName(s, dof);
           FixedText<16> type;
           std::array<char, 3 * kTextLength> text{};
@@ -333,6 +335,7 @@ void DISSFD(std::span<const std::string> bodies, std::span<const float> frequenc
     status = kDisNothingDrawn;
     return;
   }
+  keep.restore();
   const std::string_view force = disSectionForceName(dof);
   disAxisTitle("X", "Section number");
   disAxisTitle("Y", force);
