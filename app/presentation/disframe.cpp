@@ -1,6 +1,7 @@
 // Pieces every DISPLAY worker uses: the body and Froude loops, legends
 // composed in the message buffer, curves made from the work arrays.
 #include <algorithm>
+#include <array>
 
 #include "app/presentation/disworkers.h"
 #include "app/rsbody.h"
@@ -90,6 +91,29 @@ bool disDraw() {
   int st = 0;
   PNDGRA(st);
   return st == 0;
+}
+
+void disFixLimitsUnlessFixed(std::string_view axis, float low, float high, float step) {
+  bool fixed = false;
+  float l = 0.0f;
+  float h = 0.0f;
+  float s = 0.0f;
+  PNOALM("GET", axis, fixed, l, h, s);
+  if (fixed) return;
+  fixed = true;
+  PNOALM("PUT", axis, fixed, low, high, step);
+}
+
+std::string_view disSectionForceName(int dof) {
+  constexpr std::array<std::string_view, 6> kNames = {
+      "Axial force in X direction",    "Shear force in Y direction",  "Shear force in Z direction",
+      "Torsional moment about X axis", "Bending moment about Y axis", "Bending moment about Z axis"};
+  if (dof < 1 || dof > 6) return {};
+  return kNames[static_cast<std::size_t>(dof - 1)];
+}
+
+std::string disSectionName(int section, int dof) {
+  return ("SECL" + std::to_string(section) + std::to_string(dof)).substr(0, 8);
 }
 
 }  // namespace liskavor

@@ -102,4 +102,14 @@ void disDrawingTitle(int line, std::string_view title);
 // Draws the selected graph; false when that fails.
 bool disDraw();
 
+// Fixes the limits of AXIS ("X", "Y", "Z") of the selected graph at LOW to
+// HIGH by STEP unless the user has fixed them.
+void disFixLimitsUnlessFixed(std::string_view axis, float low, float high, float step);
+
+// The name of the sectional force of degree of freedom DOF (1 to 6; blank
+// for any other), and the name of the transfer function or long-term
+// response of SECTION and DOF ("SECL" + section + dof, cut to 8).
+std::string_view disSectionForceName(int dof);
+std::string disSectionName(int section, int dof);
+
 }  // namespace liskavor
