@@ -45,7 +45,7 @@ void defineTable(std::string_view name, std::string_view description, std::span<
   }
 }
 
-constexpr std::array<MoSetting, 19> kSettings{{
+constexpr std::array<MoSetting, 21> kSettings{{
     {"DISPLAY ID Name", MoSettingType::Text, " ", 0, 0.0f},
     {"SN CURVE SOCIETY", MoSettingType::Text, "KEL", 0, 0.0f},
     {"SN CURVE GROUP", MoSettingType::Text, "Older", 0, 0.0f},
@@ -65,6 +65,8 @@ constexpr std::array<MoSetting, 19> kSettings{{
     {"TOLER DIR DEG", MoSettingType::Real, {}, 0, 0.005f},
     {"TOLER FROUDE", MoSettingType::Real, {}, 0, 0.0005f},
     {"DISPLAY ID Space", MoSettingType::Real, {}, 0, 1.0f},
+    {"DISPLAY ID SNSoc", MoSettingType::Text, " ", 0, 0.0f},
+    {"DISPLAY ID SNGrp", MoSettingType::Text, " ", 0, 0.0f},
 }};
 
 }  // namespace

@@ -21,9 +21,8 @@ namespace liskavor {
 void VERSION_2(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);
 
 // Registers VERSION_2 by name. The library's command routines (MOCASS,
-// MOCCRE, MOCDEL, MOCDIS, MOCPRI, MOCLST) are registered by MOREGC with the
-// commands themselves; until they are built their names stay unregistered,
-// and the registry refuses a call to them.
+// MOCCRE, MOCDEL, MOCDIS, MOCPRI, MOCLST) are registered with the commands
+// themselves (registerEnvironmentCommandRoutines).
 void registerEnvironmentRoutines();
 
 // Each defines its table and fields in the current directory (between

@@ -202,6 +202,10 @@ constexpr KnownOutcome kKnownOutcomes[] = {
     {"PRINT WAVE-STATISTICS", kAbandoned},
     {"PRINT SN-CURVE", kAbandoned},
     {"PRINT SN-CURVE-SORTED", kAbandoned},
+    // The same for the library's DISPLAY dialogs of spectra and curves.
+    {"DISPLAY WAVE-SPECTRUM", kAbandoned},
+    {"DISPLAY SN-CURVE", kAbandoned},
+    {"DISPLAY SN-CURVE-SORTED", kAbandoned},
     // The walk types no cells, and a diagram needs at least one.
     {"CREATE WAVE-STATISTICS", kNoCells},
     // The walk's spectrum took the name the spreading function is offered

@@ -7,6 +7,7 @@
 #include "database/rkdir.h"
 #include "database/rkid.h"
 #include "database/rkkey.h"
+#include "environment/commands/mocdis.h"
 #include "environment/commands/mopri.h"
 #include "foundation/invokr.h"
 #include "foundation/messag.h"
@@ -207,6 +208,8 @@ void registerEnvironmentCommandRoutines() {
   AIRGCB(kIvConventionF77, ivRoutine(&MOCDEL), "MOCDEL");
   AIRGCB(kIvConventionF77, ivRoutine(&MOCLST), "MOCLST");
   AIRGCB(kIvConventionF77, ivRoutine(&MOCPRI), "MOCPRI");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCDIS), "MOCDIS");
+  AIRGCB(kIvConventionF77, ivRoutine(&MOCPLO), "MOCPLO");
 }
 
 void MOSDIR(std::string_view option, int& status) {

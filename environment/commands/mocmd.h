@@ -185,6 +185,9 @@ struct MoCmdCom {
   bool spreadingDeleted = false;
   // The kept S-N curve.
   MoSnCurve curve;
+  // The spacing of the last cosine-power spreading function displayed; a
+  // function of another type is displayed with the one last held.
+  float displaySpacing = 30.0f;
   // The wave statistics CHANGE memory.
   MoWstMemory wst;
   // Field identifiers.

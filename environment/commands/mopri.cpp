@@ -46,9 +46,11 @@ struct PrintSettings {
 
 MopriCom gPri;  // the PRINT side's one state, reached through mopricom()
 
+}  // namespace
+
 // The names selected under IDENT, LENGTH characters each. False when the
 // value buffer refused them; an item without values gives none.
-bool selected(std::string_view ident, std::size_t length, std::vector<std::string>& names) {
+bool moSelectedNames(std::string_view ident, std::size_t length, std::vector<std::string>& names) {
   names.clear();
   std::string chars(static_cast<std::size_t>(kMoListNames) * length, ' ');
   std::vector<FText> slots;
@@ -65,20 +67,20 @@ bool selected(std::string_view ident, std::size_t length, std::vector<std::strin
   return true;
 }
 
-std::string textOf(std::string_view ident, std::size_t length, int& xs) {
+std::string moTextValue(std::string_view ident, std::size_t length, int& xs) {
   std::string value(length, ' ');
   XSGTXT(ident, FText(value.data(), value.size()), xs);
   return value;
 }
 
-std::string alternativeOf(std::string_view ident, std::size_t length, int& xs) {
+static std::string alternativeOf(std::string_view ident, std::size_t length, int& xs) {
   std::string value(length, ' ');
   XSGALT(ident, FText(value.data(), value.size()), xs);
   return value;
 }
 
 // An empty selection: the message, an empty line, and a new try.
-int refuseEmpty(std::string_view message) {
+int moRefuseEmpty(std::string_view message) {
   MSGPUT(message);
   MSGPUT(" ");
   MSGUSE(kMoSevRefusal);
@@ -86,7 +88,7 @@ int refuseEmpty(std::string_view message) {
   return kMoCbkRefused;
 }
 
-int putNames(std::string_view ident, const std::vector<std::string>& names) {
+int moPutNames(std::string_view ident, const std::vector<std::string>& names) {
   std::vector<std::string_view> views(names.begin(), names.end());
   int stored = 0;
   int xs = kXsOk;
@@ -95,7 +97,7 @@ int putNames(std::string_view ident, const std::vector<std::string>& names) {
 }
 
 // The names of the function (or wave statistics) rows of the type prefix.
-std::vector<std::string> tableNames(std::string_view keyField, std::string_view prefix) {
+std::vector<std::string> moTableNames(std::string_view keyField, std::string_view prefix) {
   std::string chars(static_cast<std::size_t>(kMoListNames) * kShortName, ' ');
   int count = 0;
   MOFLNA(keyField, prefix, kMoListNames, count,
@@ -108,7 +110,7 @@ std::vector<std::string> tableNames(std::string_view keyField, std::string_view 
 
 // Every S-N curve name in key order, left-justified; at most 1000, with a
 // message when there are more.
-std::vector<std::string> curveNames() {
+std::vector<std::string> moCurveNames() {
   std::vector<std::string> names;
   int idtab = 0;
   int idfld = 0;
@@ -138,6 +140,8 @@ std::vector<std::string> curveNames() {
   return names;
 }
 
+namespace {
+
 // What a worker's status means for the objects still to print: true to go
 // on. A stop of the printed output ends the printing as done; any other
 // failure (the worker has said why) refuses the command.
@@ -148,7 +152,7 @@ bool goOn(int workerStatus, int& status) {
 }
 
 int printCurves(const std::vector<std::string>& names) {
-  if (names.empty()) return refuseEmpty("No SN-curves selected");
+  if (names.empty()) return moRefuseEmpty("No SN-curves selected");
   int status = kMoCbkDone;
   int st = 0;
   MOPSNC(kMopBegin, names.front(), st);
@@ -167,8 +171,8 @@ int printCurves(const std::vector<std::string>& names) {
 
 int printSpectrumStatistics() {
   std::vector<std::string> names;
-  if (!selected("MName", kShortName, names)) return kMoCbkRefused;
-  if (names.empty()) return refuseEmpty("No wave spectra selected");
+  if (!moSelectedNames("MName", kShortName, names)) return kMoCbkRefused;
+  if (names.empty()) return moRefuseEmpty("No wave spectra selected");
   // Each name's type, read once; a name that has gone matches no type.
   std::vector<std::string> types;
   for (const std::string& name : names) {
@@ -196,8 +200,8 @@ int printSpectrumStatistics() {
 
 int printStatistics(const PrintSettings& s) {
   std::vector<std::string> names;
-  if (!selected("Name", kShortName, names)) return kMoCbkRefused;
-  if (names.empty()) return refuseEmpty("No wave statistics selected");
+  if (!moSelectedNames("Name", kShortName, names)) return kMoCbkRefused;
+  if (names.empty()) return moRefuseEmpty("No wave statistics selected");
   const MoWstIds w = moWstIds();
   int status = kMoCbkDone;
   for (const std::string& name : names) {
@@ -244,7 +248,7 @@ int printOrdinates(const std::vector<std::string>& names, const PrintSettings& s
 
 int acceptSpreading(const PrintSettings& s) {
   int xs = kXsOk;
-  const std::string name = textOf("Name", kShortName, xs);
+  const std::string name = moTextValue("Name", kShortName, xs);
   if (xs != kXsOk) return kMoCbkRefused;
   MoFunctionControl f;
   if (!moFunctionControl(name, f)) return kMoCbkRefused;
@@ -263,7 +267,7 @@ int acceptSpreading(const PrintSettings& s) {
 
 int updateSpreading() {
   int xs = kXsOk;
-  const std::string name = textOf("Name", kShortName, xs);
+  const std::string name = moTextValue("Name", kShortName, xs);
   if (xs != kXsOk) return kMoCbkRefused;
   MoFunctionControl f;
   if (!moFunctionControl(name, f)) return kMoCbkRefused;
@@ -276,18 +280,22 @@ int updateSpreading() {
   return xs == kXsOk ? kMoCbkDone : kMoCbkRefused;
 }
 
-int markUndefined(std::string_view ident) {
+}  // namespace
+
+int moMarkUndefined(std::string_view ident) {
   int xs = kXsOk;
   XSPUND(ident, xs);
   return xs == kXsOk ? kMoCbkDone : kMoCbkRefused;
 }
+
+namespace {
 
 int handle(std::string_view act, const PrintSettings& s, FText action) {
   int xs = kXsOk;
   if (act == "Pri+WSP+Upd") {
     XSPALT("Spec", "Spectrum Statistics", xs);
     if (xs != kXsOk) return kMoCbkRefused;
-    return markUndefined("MName");
+    return moMarkUndefined("MName");
   }
   if (act == "Pri+WSF+Upd") {
     XSPVLD("Space", 0, xs);
@@ -295,27 +303,27 @@ int handle(std::string_view act, const PrintSettings& s, FText action) {
   }
   if (act == "Pri+WSF+Nam+Upd") return updateSpreading();
   if (act == "Pri+EqS+Upd" || act == "Pri+EqD+Upd" || act == "Pri+WST+Upd" || act == "Pri+SNC+Upd")
-    return markUndefined("Name");
+    return moMarkUndefined("Name");
   if (act == "Pri+SNG+Upd") return kMoCbkDone;
-  if (act == "Pri+EqS+Nam+Fil") return putNames("Name", tableNames("FUN.NAM", "EQU-SPC"));
-  if (act == "Pri+EqD+Nam+Fil") return putNames("Name", tableNames("FUN.NAM", "EQU-DMP"));
+  if (act == "Pri+EqS+Nam+Fil") return moPutNames("Name", moTableNames("FUN.NAM", "EQU-SPC"));
+  if (act == "Pri+EqD+Nam+Fil") return moPutNames("Name", moTableNames("FUN.NAM", "EQU-DMP"));
   if (act == "Pri+WSP+MNm+Fil" || act == "Pri+WSP+SNm+Fil")
-    return putNames(act.substr(8, 3) == "MNm" ? "MName" : "SName", tableNames("FUN.NAM", "WAV-SPC"));
-  if (act == "Pri+WSF+Nam+Fil") return putNames("Name", tableNames("FUN.NAM", "WAV-SPR"));
-  if (act == "Pri+WST+Nam+Fil") return putNames("Name", tableNames("WST.NAM", " "));
-  if (act == "Pri+SNC+Nam+Fil") return putNames("Name", curveNames());
+    return moPutNames(act.substr(8, 3) == "MNm" ? "MName" : "SName", moTableNames("FUN.NAM", "WAV-SPC"));
+  if (act == "Pri+WSF+Nam+Fil") return moPutNames("Name", moTableNames("FUN.NAM", "WAV-SPR"));
+  if (act == "Pri+WST+Nam+Fil") return moPutNames("Name", moTableNames("WST.NAM", " "));
+  if (act == "Pri+SNC+Nam+Fil") return moPutNames("Name", moCurveNames());
 
   if (act == "Pri+EqS+Acc" || act == "Pri+EqD+Acc") {
     std::vector<std::string> names;
-    if (!selected("Name", kShortName, names)) return kMoCbkRefused;
-    if (names.empty()) return refuseEmpty("No earthquake spectra selected");
+    if (!moSelectedNames("Name", kShortName, names)) return kMoCbkRefused;
+    if (names.empty()) return moRefuseEmpty("No earthquake spectra selected");
     return printOrdinates(names, s, act == "Pri+EqD+Acc");
   }
   if (act == "Pri+WSP+Acc") {
     const std::string listing = alternativeOf("Spec", kAlternative, xs);
     if (xs != kXsOk) return kMoCbkRefused;
     if (ftTrimmed(listing) == "Spectrum Statistics") return printSpectrumStatistics();
-    const std::string name = textOf("SName", kShortName, xs);
+    const std::string name = moTextValue("SName", kShortName, xs);
     if (xs != kXsOk) return kMoCbkRefused;
     int st = 0;
     DMPSPC(kDmpWaveSpectrum, s.destination, name, st);
@@ -327,7 +335,7 @@ int handle(std::string_view act, const PrintSettings& s, FText action) {
   if (act == "Pri+WST+Acc") return printStatistics(s);
   if (act == "Pri+SNC+Acc") {
     std::vector<std::string> names;
-    if (!selected("Name", kLongName, names)) return kMoCbkRefused;
+    if (!moSelectedNames("Name", kLongName, names)) return kMoCbkRefused;
     return printCurves(names);
   }
   if (act == "Pri+SNG+Acc") {
@@ -373,7 +381,7 @@ bool moSortedSnSelection(std::vector<std::string>& names) {
   }
   RACHTC("SN CURVE SOCIETY", society);
   RACHTC("SN CURVE GROUP", group);
-  return selected("Name" + society, kLongName, names);
+  return moSelectedNames("Name" + society, kLongName, names);
 }
 
 void SFCADR(std::string_view cls, std::string_view name, int& dir, int& record, int& status) {

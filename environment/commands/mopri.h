@@ -65,6 +65,28 @@ bool moFunctionControl(std::string_view name, MoFunctionControl& control);
 
 void MOCPRI(FText action, int& status);
 
+// Dialog values shared by the PRINT and DISPLAY dialogs.
+//
+// The names selected under IDENT, LENGTH characters each (at most 1000).
+// False when the value buffer refused them; an item without values gives
+// none.
+bool moSelectedNames(std::string_view ident, std::size_t length, std::vector<std::string>& names);
+// The text under IDENT as LENGTH characters; XS the value buffer's status.
+std::string moTextValue(std::string_view ident, std::size_t length, int& xs);
+// An empty selection: MESSAGE, an empty line (severity 2) and a new try of
+// the dialog. Returns the refused callback status.
+int moRefuseEmpty(std::string_view message);
+// Puts NAMES as the text vector IDENT; the callback status.
+int moPutNames(std::string_view ident, const std::vector<std::string>& names);
+// The 8-character names of the rows of the key field ("FUN.NAM",
+// "WST.NAM") whose type begins with PREFIX (all for a blank one).
+std::vector<std::string> moTableNames(std::string_view keyField, std::string_view prefix);
+// Every S-N curve name in key order, left-justified; at most 1000, with a
+// message when there are more.
+std::vector<std::string> moCurveNames();
+// Marks IDENT undefined; the callback status.
+int moMarkUndefined(std::string_view ident);
+
 // State of the PRINT side: the print-table indices of the open S-N curve
 // and spectrum listings, and the spacing of a cosine-power spreading
 // function, kept from one print to the next (a function of another type

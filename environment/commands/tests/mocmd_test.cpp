@@ -147,12 +147,12 @@ TEST_F(MocmdTest, RainflowWithoutItsValuesIsRefusedAndStoresNothing) {
 
 TEST_F(MocmdTest, RoutinesAreRegisteredByNameAndHostRoutinesAreNot) {
   registerEnvironmentCommandRoutines();
-  for (const char* name : {"MOCASS", "MOCCRE", "MOCDEL", "MOCLST"}) {
+  for (const char* name : {"MOCASS", "MOCCRE", "MOCDEL", "MOCLST", "MOCDIS", "MOCPLO"}) {
     const IvEntry* e = IvFind(name);
     ASSERT_NE(e, nullptr) << name;
     EXPECT_EQ(e->convention, kIvConventionF77) << name;
   }
-  for (const char* name : {"SNMDSN", "WSSDEN", "SNMCSN", "MOCDIS"}) EXPECT_EQ(IvFind(name), nullptr) << name;
+  for (const char* name : {"SNMDSN", "WSSDEN", "SNMCSN"}) EXPECT_EQ(IvFind(name), nullptr) << name;
   std::string action = "WaveSprN+Fil";
   int status = -1;
   ASSERT_EQ(IvCallByName("MOCLST", &action, status), 0);
