@@ -98,9 +98,9 @@ void updateOp(ZbMenuItem* item) {
   if (item != nullptr && item->ops.updateAndShow != nullptr) item->ops.updateAndShow(item);
 }
 
-bool inMenu(ZbMenuItem* item) {
-  return ZbMenuItemDialog(item) == nullptr && (item->parent == nullptr || item->parent->kind != kZbToolBar);
-}
+bool inToolBar(const ZbMenuItem* item) { return item->parent != nullptr && item->parent->kind == kZbToolBar; }
+
+bool inMenu(ZbMenuItem* item) { return ZbMenuItemDialog(item) == nullptr && !inToolBar(item); }
 
 // The dialog's update operation after a choice inside it.
 void updateDialogOf(ZbMenuItem* item) {
@@ -369,16 +369,36 @@ void fieldCreate(ZbMenuItem* item) {
 
 // ---- Push buttons ------------------------------------------------------------------
 
+// A push button of a ToolBar: a child of the main window, which the
+// ToolBar's window names while it is made. The main window's layout places
+// it and shows it while it is available and sensitive.
+void toolBarButtonCreate(ZbMenuItem* item, const MaybeString& label) {
+  ZbMenuItem* bar = item->parent;
+  const WsHandle window = handleOf(bar);
+  if (!wsExists(window)) return;
+  const WiLayoutUnits& u = units();
+  const int width = static_cast<int>(textLength(label)) * u.charWidth + 10;
+  const WsHandle h =
+      wsCreateControl(window, WsKind::Button, wiNextControlId(), label.value_or(""), WsRect{0, 0, width, u.lineHeight});
+  if (h == kWsNone) return;
+  WiSetDialogFont(h, 'V');
+  item->controlWindow = h;
+  // Its events are the main window's: the ToolBar names it now.
+  WiEventRegister(bar, item, kWiEventClick, WiPushButtonPressed);
+  WiEventRegister(bar, item, kWiEventHelpKey, helpHandler);
+  if (item->tip) WiToolTipMain(h, *item->tip);
+}
+
 void pushCreate(ZbMenuItem* item) {
   auto* b = zbKindPart<ZbPushButtonItem>(item);
   if (b == nullptr || item->controlWindow != 0) return;
-  const bool inToolBar = item->parent != nullptr && item->parent->kind == kZbToolBar;
+  const bool toolBarButton = inToolBar(item);
   if (item->label.head() == nullptr && item->firstChild != nullptr) {
     const MaybeText childLabel = zbLabelText(item->firstChild).copy();
     if (childLabel) item->label = LxTextList(LxListNodeNewText(childLabel));
   }
   MaybeString label = ZbMenuItemLabel(item);
-  if (!label && !inToolBar) {
+  if (!label && !toolBarButton) {
     ZbOutAppend("WARNING: PushButton has no label. ");
     if (const MaybeText parent = zbLabelText(item->parent).copy()) ZbOutAppend("Parent is: " + *parent);
     ZbOutAppend("\n");
@@ -389,7 +409,11 @@ void pushCreate(ZbMenuItem* item) {
     menuInsert(item);
     return;
   }
-  if (inToolBar || ZbMenuItemDialog(item) == nullptr) return;  // the main window's tool bar lays its own out
+  if (toolBarButton) {
+    toolBarButtonCreate(item, label);
+    return;
+  }
+  if (ZbMenuItemDialog(item) == nullptr) return;
   const WiLayoutUnits& u = units();
   const ZbPos pos = item->posLab.value_or(ZbPos{1.0F, 1.0F});
   const int width = static_cast<int>(textLength(label)) * u.charWidth + 10;
@@ -403,6 +427,7 @@ void pushCreate(ZbMenuItem* item) {
 }
 
 void pushUpdate(ZbMenuItem* item) {
+  if (inToolBar(item)) return;  // the main window's layout shows it
   if (inMenu(item)) {
     menuUpdate(item);
     return;
@@ -419,6 +444,7 @@ void pushUpdate(ZbMenuItem* item) {
 }
 
 void pushHide(ZbMenuItem* item) {
+  if (inToolBar(item)) return;
   if (inMenu(item)) {
     if (item->controlWindow != 0) menuRemove(item);
     return;

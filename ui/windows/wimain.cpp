@@ -59,16 +59,20 @@ WsRect clientRect() {
   return WsRect{0, top, r.w, r.h - top};
 }
 
-void toolTip(WsHandle control, const std::string& text) {
-  if (gMain.toolTip == 0) gMain.toolTip = WiToolTipCreate(nullptr, gMain.window, true, std::nullopt);
-  WiToolTipAdd(gMain.toolTip, gMain.window, control, text, false);
-}
-
 WsHandle toolButton(int id, const std::string& tip) {
   const WsHandle h = wsCreateControl(gMain.window, WsKind::Button, id, "", {0, 0, 0, 0});
-  toolTip(h, tip);
+  WiToolTipMain(h, tip);
   gMain.toolButtons[id] = h;
   return h;
+}
+
+// The ToolBar children of the MainWindow item, in order.
+std::vector<ZbMenuItem*> toolBars() {
+  std::vector<ZbMenuItem*> bars;
+  if (gMain.mainItem == nullptr) return bars;
+  for (ZbMenuItem* c = gMain.mainItem->firstChild; c != nullptr; c = c->nextSibling)
+    if (c->kind == kZbToolBar) bars.push_back(c);
+  return bars;
 }
 
 int promptHeight() { return static_cast<int>(units().lineHeight * units().textFactor + 1); }
@@ -99,7 +103,7 @@ void createCommandArea() {
   for (const CommandButton& b : kCommandButtons) {
     const WsHandle h = wsCreateControl(gMain.window, WsKind::Button, id++, b.caption, {0, 0, 0, 0});
     WiSetDialogFont(h, 'V');
-    toolTip(h, b.tip);
+    WiToolTipMain(h, b.tip);
     gMain.commandButtons.push_back(h);
   }
 }
@@ -248,6 +252,12 @@ void runStartupDialog(ZbMenuItem* dialog, const std::string& title) {
 }  // namespace
 
 WiMainCom& wimaincom() { return gMain; }
+
+void WiToolTipMain(WsHandle control, const std::string& text) {
+  if (gMain.window == kWsNone) return;
+  if (gMain.toolTip == 0) gMain.toolTip = WiToolTipCreate(nullptr, gMain.window, true, std::nullopt);
+  WiToolTipAdd(gMain.toolTip, gMain.window, control, text, false);
+}
 void wiMainReset() { gMain = WiMainCom{}; }
 
 bool wiMainWindowCreate(const std::string& programName) {
@@ -301,6 +311,13 @@ void WiMainWindowBuild(ZbMenuItem* root) {
   toolButton(kWiIdCut, "Cut selected text to clipboard");
   toolButton(kWiIdCopy, "Copy selected text to clipboard");
   toolButton(kWiIdPaste, "Paste text from clipboard");
+  // A ToolBar's push buttons are children of the main window: the ToolBar
+  // names the main window while they are made.
+  for (ZbMenuItem* bar : toolBars()) {
+    bar->controlWindow = gMain.window;
+    if (bar->ops.createWindow != nullptr) bar->ops.createWindow(bar);
+    bar->controlWindow = 0;
+  }
   gMain.messageArea = wsCreateControl(gMain.window, WsKind::TextArea, wiNextControlId(), "", {0, 0, 0, 0});
   WiSetFixedFont(gMain.messageArea, 'C');
   wiMainToolBarLayout();
@@ -337,6 +354,16 @@ void wiMainToolBarLayout() {
   group({kWiIdStatus}, true);
   group({kWiIdToggle, kWiIdReadFile, kWiIdCloseFile}, !appStateSet("NoLinemodeToolbar"));
   group({kWiIdCut, kWiIdCopy, kWiIdPaste}, !appStateSet("NoClipboardToolbar"));
+  for (ZbMenuItem* bar : toolBars()) {
+    bool any = false;
+    for (ZbMenuItem* b = bar->firstChild; b != nullptr; b = b->nextSibling) {
+      if (b->kind != kZbPushButton || b->controlWindow == 0) continue;
+      const bool on = ZbMenuItemIsAvailable(b) && ZbMenuItemIsSensitive(b);
+      (on ? list : hidden).push_back(static_cast<WsHandle>(b->controlWindow));
+      any = any || on;
+    }
+    if (any) list.push_back(kWsNone);
+  }
   for (WsHandle h : hidden) wsShow(h, false);
 
   const bool listShown = gMain.commandMode && gMain.alternatives != kWsNone;
@@ -592,6 +619,9 @@ void wiCursorArrowWindowed() { wsSetBusyCursor(false); }
   WiMainWindowBuild(root);
   wiSetMainTitleWindowed(nullptr);
   ZbPageViewerInit(gMain.programTitle, gMain.window);
+  // The print window was made without a size: it takes its place and size
+  // at the bottom-left of the desktop before anything is printed.
+  WiTextWTile();
   WiMainWindowShow();
   wiControlsStartupMark(true);
   ZbCreateJnlDbs(gMain.programTitle);

@@ -81,6 +81,9 @@ void wiSetMainTitleWindowed(NullableText text);
 void WiMainWindowShow();
 int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text);
 void WiMessageAreaAppend(const MaybeString& text);
+// Adds a tool tip for a control of the main window (one tool-tip window
+// for all of them, made on first use).
+void WiToolTipMain(WsHandle control, const std::string& text);
 
 // Command mode.
 void WiLineInput(bool refresh, const MaybeString& line);

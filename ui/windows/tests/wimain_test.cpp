@@ -102,6 +102,46 @@ TEST_F(WiMainTest, AreasOfTheClientRectangle) {
   EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{38, 32, 24, 24}));
 }
 
+TEST_F(WiMainTest, ToolBarButtonsJoinTheToolBarOfTheMainWindow) {
+  ZbMenuItem* tools = make(mainWindow_, kZbToolBar, "Tools");
+  ZbMenuItem* open = make(tools, kZbPushButton, "Open");
+  open->tip = "Open the settings";
+  ZbMenuItem* settings = make(open, kZbDialogBox, "Settings");
+  ZbMenuItem* save = make(tools, kZbPushButton, "Save");
+  save->disabled = 1;
+  ZbMenuItem* quit = make(tools, kZbPushButton, "Quit");
+  build();
+  const WsHandle w = wimaincom().window;
+  ASSERT_NE(open->controlWindow, 0);
+  ASSERT_NE(save->controlWindow, 0);
+  const auto h = [](const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); };
+  EXPECT_EQ(wsWindowOf(h(open)), w);
+  EXPECT_EQ(wsLabel(h(open)), "Open...");  // it opens a dialog
+  EXPECT_EQ(wsTooltip(h(open)), "Open the settings");
+  EXPECT_EQ(tools->controlWindow, 0);  // it names the main window only while they are made
+  // After the clipboard group (paste at 141) and a gap: 172; the
+  // insensitive Save is hidden and Quit takes its place.
+  EXPECT_EQ(wsRect(h(open)), (WsRect{172, 32, 24, 24}));
+  EXPECT_TRUE(wsVisible(h(open)));
+  EXPECT_FALSE(wsVisible(h(save)));
+  EXPECT_EQ(wsRect(h(quit)), (WsRect{196, 32, 24, 24}));
+  // Sensitive again: shown at the next layout, Quit behind it.
+  save->disabled = 0;
+  wiMainToolBarLayout();
+  EXPECT_TRUE(wsVisible(h(save)));
+  EXPECT_EQ(wsRect(h(save)), (WsRect{196, 32, 24, 24}));
+  EXPECT_EQ(wsRect(h(quit)), (WsRect{220, 32, 24, 24}));
+  // An update of the button leaves it to the layout.
+  save->disabled = 1;
+  save->ops.updateAndShow(save);
+  EXPECT_TRUE(wsVisible(h(save)));
+  // A click presses the button: its dialog opens.
+  wsFakePress(h(open));
+  wsCheck();
+  ASSERT_NE(settings->controlWindow, 0);
+  EXPECT_TRUE(wsVisible(static_cast<WsHandle>(settings->controlWindow)));
+}
+
 TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
   build();
   const WsHandle g1 = wsCreateControl(wimaincom().window, WsKind::Label, 1, "g1", {0, 0, 10, 10});
