@@ -30,6 +30,7 @@
 #include "ui/zbmlist.h"
 #include "ui/zbpick.h"
 #include "ui/zbselect.h"
+#include "ui/zbstate.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -496,6 +497,81 @@ TEST_F(WiListsTest, SelectionHelpGoesToTheMessageAreaOnly) {
   EXPECT_EQ(lines.front(), "== Objects");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Help                 Show this text."), lines.end());
   EXPECT_EQ(lines.back(), "==");
+}
+
+void showRoutine(std::string*, int& status) {
+  const LxTextArray these = {"alpha", "beta", "gamma"};
+  const std::vector<int> marks = {0, 1, 0};
+  ZbAiPutTvc("ShowThese", these, 3);
+  ZbAiPutIvc("ShowSelect", marks, 3);
+  status = 0;
+}
+void acceptRoutine(std::string*, int& status) { status = 0; }
+
+TEST_F(WiListsTest, SelectionActionsListTheValuesOrMarkTheSelectionChanged) {
+  IvRegister(ivRoutine(&showRoutine), "SHOW", kIvConventionC);
+  IvRegister(ivRoutine(&acceptRoutine), "ACC", kIvConventionC);
+  ZbMenuItem* sel = make(dialog_, kZbSelection, "Objects");
+  ZbMenuItem* include = make(sel, kZbPushButton, "Include");
+  ZbMenuItem* listing = make(sel, kZbPushButton, "List");
+  include->cbkAcc = std::string("ACC");
+  listing->cbkAcc = std::string("SHOW");
+  WiDialogCreate(dialog_);
+  WiDialogShow(dialog_);
+  auto* s = zbKindPart<ZbSelectionItem>(sel);
+  EXPECT_EQ(WiDialogDefaultId(h(dialog_)), wsControlId(h(include)));
+
+  wsFakePress(h(listing));
+  wsCheck();
+  const Flushed* shown = lastOn(100);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->owner, h(sel));
+  EXPECT_EQ(shown->text.rfind("Available values (selected values are shown in parentheses):\n", 0), 0u);
+  EXPECT_NE(shown->text.find("(beta)"), std::string::npos);
+  EXPECT_NE(shown->text.find("alpha"), std::string::npos);
+  EXPECT_EQ(s->modified, 0);
+
+  wsFakePress(h(include));
+  wsCheck();
+  EXPECT_EQ(s->modified, 1);
+  // An update of the sensitive Selection clears the mark again.
+  sel->ops.updateAndShow(sel);
+  EXPECT_EQ(s->modified, 0);
+}
+
+TEST_F(WiListsTest, DoubleClicksPressTheDefaultOrFillTheRowField) {
+  struct Case {
+    int init;
+    int ret;
+    bool pressed;
+  };
+  const std::vector<Case> cases = {{0, 0, true}, {1, 0, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    ZbMenuItem* lb = listBox(kZbListBox, {"A", "B"});
+    lb->init = c.init;
+    zbKindPart<ZbListBoxItem>(lb)->ret = c.ret;
+    ZbMenuItem* ok = make(dialog_, kZbPushButton, "OK");
+    ok->cbkAcc = std::string("ACC");
+    ok->setState = "Pressed";
+    zbappstate().state = std::nullopt;
+    WiDialogCreate(dialog_);
+    WiDialogShow(dialog_);
+    WiDialogSetDefault(h(dialog_), h(ok));
+    const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifyDblClk) << 16) | wsControlId(h(lb));
+    wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(lb)});
+    EXPECT_EQ(zbappstate().state.has_value(), c.pressed) << "Init " << c.init << " Return " << c.ret;
+  }
+  // A PFListBox's double click hands the row's value to the row field.
+  dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+  ZbMenuItem* pf = make(dialog_, kZbPFListBox, "Values");
+  zbKindPart<ZbPFListBoxItem>(pf)->rowNames = {"Depth", "Period"};
+  zbKindPart<ZbPFListBoxItem>(pf)->values = {"100", "8.5"};
+  WiDialogCreate(dialog_);
+  wsListSetCurrent(h(pf), 1);
+  const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifyDblClk) << 16) | wsControlId(h(pf));
+  wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(pf)});
+  EXPECT_EQ(wsText(h(zbKindPart<ZbPFListBoxItem>(pf)->rowField)), "8.5");
 }
 
 // ---- Picks -----------------------------------------------------------------------
