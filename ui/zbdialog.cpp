@@ -2,6 +2,7 @@
 
 #include "ui/wiviews.h"
 #include "ui/zbkinds.h"
+#include "ui/zbpick.h"
 #include "ui/zbstate.h"
 
 namespace liskavor {
@@ -279,7 +280,9 @@ ZbMenuItem* ZbDialogByName(NullableText name) {
 
 void ZbPickArmItem(ZbMenuItem* item) {
   auto* dialog = zbKindPart<ZbDialogBoxItem>(ZbMenuItemDialog(item));
-  if (dialog != nullptr) dialog->armed = item;
+  if (dialog == nullptr) return;
+  ZbPickArm(item, kZbPickGraphics);
+  dialog->armed = item;
 }
 
 void ZbPickDisarm(ZbMenuItem* item) {

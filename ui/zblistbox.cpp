@@ -1,4 +1,5 @@
 #include "ui/zblistbox.h"
+#include "ui/wiviews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@ ZbMenuItem* newListBox(ZbMenuItem* parent, int /*valueType*/) {
   item->ops.itemToAi = ListBoxItemToAi;
   item->ops.aiToItem = ListBoxAiToItem;
   item->ops.vecAiToItem = ListBoxVecAiToItem;
+  WiListBoxView(item);
   return item;
 }
 
@@ -104,6 +106,7 @@ ZbMenuItem* newPFListBox(ZbMenuItem* parent, int /*valueType*/) {
   item->ops.itemToAi = PFListBoxItemToAi;
   item->ops.aiToItem = PFListBoxAiToItem;
   item->ops.vecAiToItem = PFListBoxVecAiToItem;
+  WiPFListBoxView(item);
   return item;
 }
 

@@ -26,6 +26,7 @@
 #include "ui/zbjournal.h"
 #include "ui/zbkinds.h"
 #include "ui/zbmenu.h"
+#include "ui/zbpick.h"
 #include "ui/zboutput.h"
 #include "ui/zbrun.h"
 #include "ui/zbstartup.h"
@@ -110,6 +111,7 @@ void zbReset() {
   zbitemReset();
   zbstateReset();
   zbdialogReset();
+  zbpickReset();
   zbmenurefReset();
   zbmenuReset();
   databufReset();

@@ -1,4 +1,5 @@
 #include "ui/zbmatrix.h"
+#include "ui/wiviews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,7 @@ ZbMenuItem* newMatrix(ZbMenuItem* parent, int /*valueType*/) {
   ZbMenuItemInit(item, kZbMatrix);
   item->ops.itemToAi = MatrixItemToAi;
   item->ops.aiToItem = MatrixAiToItem;
+  WiMatrixView(item);
   return item;
 }
 

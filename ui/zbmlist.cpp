@@ -1,4 +1,5 @@
 #include "ui/zbmlist.h"
+#include "ui/wiviews.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +43,7 @@ ZbMenuItem* newMList(ZbMenuItem* parent, int /*valueType*/) {
   item->ops.itemToAi = MListBoxItemToAi;
   item->ops.aiToItem = MListBoxAiToItem;
   item->ops.vecAiToItem = MListBoxVecAiToItem;
+  WiMListBoxView(item);
   return item;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/zbselect.h"
+#include "ui/wiviews.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +61,8 @@ std::string upper(NullableText text) { return LxStrUpper(text).value_or(""); }
 ZbMenuItem* newSelection(ZbMenuItem* parent, int /*valueType*/) {
   auto* item = zbItemAlloc<ZbSelectionItem>();
   if (parent != nullptr) ZbMenuItemAddChild(parent, item);
-  return ZbMenuItemInit(item, kZbSelection);
+  ZbMenuItemInit(item, kZbSelection);
+  return WiSelectionView(item);
 }
 
 ZbMenuItem* copySelection(const ZbMenuItem* model, ZbMenuItem* newParent) {

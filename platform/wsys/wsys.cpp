@@ -64,6 +64,14 @@ long wsSend(const WsMessage& message) {
 
 long wsSendMessage(const WsMessage& message) { return wsSend(message); }
 
+WsWindowProc wsSetWindowProc(WsHandle window, WsWindowProc proc) {
+  WsWidget* w = wsWidget(window);
+  if (w == nullptr) return nullptr;
+  const WsWindowProc before = w->proc;
+  w->proc = proc;
+  return before;
+}
+
 void wsSendCommand(const WsWidget& control, int code) {
   WsMessage m;
   m.code = kWsMsgCommand;
@@ -436,6 +444,53 @@ void wsTextScrollTo(WsHandle h, int line) {
   w->firstLine = std::clamp(line, 0, last);
   changed(*w, WsChange::Top);
 }
+
+void wsTextSetReadOnly(WsHandle h, bool on) {
+  if (WsWidget* w = wsWidget(h)) w->readOnly = on;
+}
+
+bool wsTextReadOnly(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w != nullptr && w->readOnly;
+}
+
+// ---- The clipboard ---------------------------------------------------------
+
+void WsBackend::paste(WsWidget& w) {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  wsTextSelection(w.handle, from, to);
+  wsTextReplace(w.handle, from, to, clipboardText());
+}
+
+void wsTextCopy(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr || !isText(*w)) return;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  wsTextSelection(h, from, to);
+  if (from < to) wsBackend().clipboardPut(w->text.substr(from, to - from));
+}
+
+void wsTextCut(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr || !isText(*w)) return;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  wsTextSelection(h, from, to);
+  if (from >= to) return;
+  wsBackend().clipboardPut(w->text.substr(from, to - from));
+  if (!w->readOnly) wsTextReplace(h, from, to, "");
+}
+
+void wsTextPaste(WsHandle h) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr || !isText(*w) || w->readOnly || !wsBackend().clipboardHasText()) return;
+  wsBackend().paste(*w);
+}
+
+bool wsClipboardHasText() { return wsBackend().clipboardHasText(); }
+std::string wsClipboardText() { return wsBackend().clipboardText(); }
 
 // ---- Lists, combo boxes, check and radio buttons ---------------------------
 

@@ -77,6 +77,17 @@ using WsWindowProc = long (*)(const WsMessage& message);
 // Close: destroys the window. Everything else: nothing, 0.
 long wsDefaultProc(const WsMessage& message);
 
+// Gives WINDOW a new procedure (a subclass); the one it had before.
+WsWindowProc wsSetWindowProc(WsHandle window, WsWindowProc proc);
+
+// Mouse messages: wParam holds the key flags, lParam x (low word) and y
+// (high word) in client pixels from the top-left corner.
+inline constexpr int kWsMsgMouseMove = 0x0200;
+inline constexpr int kWsMsgLButtonDown = 0x0201;
+inline constexpr int kWsMsgLButtonUp = 0x0202;
+inline constexpr int kWsKeyFlagShift = 0x0004;
+inline constexpr int kWsKeyFlagControl = 0x0008;
+
 // Hands MESSAGE to the procedure of its window at once (a program's own
 // message to a window, such as a new graphics window announcing itself).
 long wsSendMessage(const WsMessage& message);
@@ -199,6 +210,21 @@ std::string wsShownText(WsHandle h);
 int wsTextLineCount(WsHandle h);
 int wsTextFirstLine(WsHandle h);
 void wsTextScrollTo(WsHandle h, int line);
+
+// A read-only text area or input takes no typing, cutting or pasting.
+void wsTextSetReadOnly(WsHandle h, bool on);
+bool wsTextReadOnly(WsHandle h);
+
+// ---- The clipboard (text only) ---------------------------------------------
+
+// Copies the selected text of a text area or input to the clipboard; cut
+// also removes it (not from a read-only control); paste replaces the
+// selection by the clipboard's text (not in a read-only control).
+void wsTextCut(WsHandle h);
+void wsTextCopy(WsHandle h);
+void wsTextPaste(WsHandle h);
+bool wsClipboardHasText();
+std::string wsClipboardText();
 
 // ---- Lists, combo boxes, check and radio buttons ---------------------------
 

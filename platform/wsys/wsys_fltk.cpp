@@ -641,6 +641,20 @@ class FltkBackend final : public WsBackend {
     return answer;
   }
 
+  // The display's clipboard, so that texts travel to and from other
+  // programs; pasting is the toolkit's own (the input inserts the text when
+  // the display hands it over).
+  void clipboardPut(const std::string& text) override {
+    WsBackend::clipboardPut(text);
+    Fl::copy(text.data(), static_cast<int>(text.size()), 1, Fl::clipboard_plain_text);
+  }
+  bool clipboardHasText() override { return Fl::clipboard_contains(Fl::clipboard_plain_text) != 0; }
+  void paste(WsWidget& w) override {
+    auto it = natives.find(w.handle);
+    if (it == natives.end() || it->second.widget == nullptr) return;
+    Fl::paste(*it->second.widget, 1, Fl::clipboard_plain_text);
+  }
+
   WsHandle focused() override {
     Fl_Widget* f = Fl::focus();
     if (f == nullptr) return kWsNone;

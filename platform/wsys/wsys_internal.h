@@ -32,6 +32,7 @@ struct WsWidget {
   // Text areas and inputs.
   std::string text;
   std::size_t limit = 0;  // 0: none
+  bool readOnly = false;
   std::size_t selFrom = 0;
   std::size_t selTo = 0;
   int firstLine = 0;
@@ -94,6 +95,20 @@ class WsBackend {
   virtual int chooseItem(std::string_view title, std::string_view prompt,
                          const std::vector<std::string>& items) = 0;
   virtual WsHandle focused() = 0;
+  // The clipboard. By default the layer keeps it itself; a backend on a
+  // real display hands it to the display's clipboard.
+  virtual void clipboardPut(const std::string& text) {
+    clipboard_ = text;
+    clipboardSet_ = true;
+  }
+  virtual bool clipboardHasText() { return clipboardSet_; }
+  virtual std::string clipboardText() { return clipboard_; }
+  // Replaces the selection of W by the clipboard's text.
+  virtual void paste(WsWidget& w);
+
+ private:
+  std::string clipboard_;
+  bool clipboardSet_ = false;
 };
 
 // The layer's one state.

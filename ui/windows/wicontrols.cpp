@@ -7,6 +7,8 @@
 #include "foundation/utxlib.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
+#include "ui/windows/wihelpkey.h"
+#include "ui/windows/wilists.h"
 #include "ui/windows/wimain.h"
 #include "ui/wiviews.h"
 #include "ui/zbactivate.h"
@@ -14,6 +16,7 @@
 #include "ui/zbdialog.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
+#include "ui/zbpick.h"
 #include "ui/zbrun.h"
 #include "ui/zbstate.h"
 
@@ -64,7 +67,7 @@ void registerEvent(ZbMenuItem* item, int type, WiEventHandler handler) {
   WiEventRegister(ZbMenuItemDialog(item), item, type, handler);
 }
 
-void helpHandler(ZbMenuItem* item) { ZbCbkHelp(0, item); }
+void helpHandler(ZbMenuItem* item) { WiHelpKey(item); }
 
 // Every control that takes the focus answers F1 with its help.
 void registerHelp(ZbMenuItem* item, bool withReturn) {
@@ -726,7 +729,9 @@ void textEditCreate(ZbMenuItem* item) {
   item->controlWindow = c;
   if (c == kWsNone) return;
   registerEvent(item, kWiEventFocusGained, [](ZbMenuItem* it) {
-    if (WiEventCurrent().type == kWiEventFocusGained) WiRadioAutoSelect(it);
+    if (WiEventCurrent().type != kWiEventFocusGained) return;
+    WiRadioAutoSelect(it);
+    WiClipboardTarget(handleOf(it), it);
   });
   registerHelp(item, false);
   if (t->lines.empty())
@@ -960,14 +965,25 @@ ZbPos wiRadioButtonPos(ZbMenuItem* item) {
   return ZbPos{base.x, static_cast<float>(static_cast<double>(base.y) - 0.05 + 0.95 * index)};
 }
 
-void WiPushButtonPressed(ZbMenuItem* item) {
+void WiPushButtonPressed(ZbMenuItem* item) { wiPushButtonPress(item); }
+
+int wiPushButtonPress(ZbMenuItem* item) {
   auto* b = zbKindPart<ZbPushButtonItem>(item);
-  if (b == nullptr || ZbMenuItemActivate(false, item) != 0) return;
+  if (b == nullptr) return 1;
+  const int status = ZbMenuItemActivate(false, item);
+  if (status != 0) return status;
   if (b->exit != 0) ZbExit();
   openFirstChild(item);
   if (b->del != 0 && !gControls.startupMark) WiDialogClose(item);
   if (b->jumpTarget != nullptr) WiDialogOpen(b->jumpTarget);
+  return 0;
 }
+
+WsHandle wiMakeControl(ZbMenuItem* item, WsKind kind, std::string_view label, WsRect rect, bool fixedFont) {
+  return makeControl(item, kind, label, rect, fixedFont);
+}
+void wiRegisterEvent(ZbMenuItem* item, int type, WiEventHandler handler) { registerEvent(item, type, handler); }
+void wiRegisterHelp(ZbMenuItem* item, bool withReturn) { registerHelp(item, withReturn); }
 
 void wiControlsStartupMark(bool on) { gControls.startupMark = on; }
 
@@ -992,6 +1008,7 @@ void wiFieldEvent(ZbMenuItem* item) {
       WiRadioAutoSelect(item);
       gControls.fieldError = false;
       if (item->cbkPck) ZbPickArmItem(item);
+      WiClipboardTarget(handleOf(item), item);
       break;
     case kWiEventFocusLost: fieldCommit(item, true); break;
     default: break;
@@ -1205,7 +1222,14 @@ void wiInstallControlViews() {
   at(kZbMenuButton) = wiMenuButtonInstall;
   at(kZbMenuBar) = wiMenuBarInstall;
   at(kZbToolBar) = wiToolBarInstall;
+  at(kZbListBox) = wiListBoxInstall;
+  at(kZbMListBox) = wiMListBoxInstall;
+  at(kZbPFListBox) = wiPFListBoxInstall;
+  at(kZbMatrix) = wiMatrixInstall;
+  at(kZbSelection) = wiSelectionInstall;
   t.dialogOpen = WiDialogOpen;
+  // A pick in line-mode picking types its value as a command line.
+  zbpickcom().lineInput = [](const std::string& line) { WiLineInput(false, line); };
   t.toolBarLayout = wiMainToolBarLayout;
   wiInstallViewTable(t);
 }

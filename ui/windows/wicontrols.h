@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/wsys/wsys.h"
+#include "ui/windows/wievent.h"
 #include "ui/windows/wihelpers.h"
 #include "ui/zbitem.h"
 
@@ -76,6 +77,16 @@ int wiTextWidth(ZbMenuItem* item, const MaybeString& text);
 
 WsHandle WiLabelCreate(ZbMenuItem* item);
 void WiPushButtonPressed(ZbMenuItem* item);
+// Presses a push button as a click does; the activation's status (0 when
+// the button's command went ahead).
+int wiPushButtonPress(ZbMenuItem* item);
+// A hidden control of ITEM's dialog window at RECT, in the fixed or the
+// dialog font; kWsNone when the dialog has no window.
+WsHandle wiMakeControl(ZbMenuItem* item, WsKind kind, std::string_view label, WsRect rect, bool fixedFont);
+// ITEM's handler of event TYPE, registered at its dialog.
+void wiRegisterEvent(ZbMenuItem* item, int type, WiEventHandler handler);
+// F1 at ITEM's control shows its help; with WITHRETURN Return is caught too.
+void wiRegisterHelp(ZbMenuItem* item, bool withReturn);
 void wiControlsStartupMark(bool on);
 void WiRadioSelect(ZbMenuItem* item);
 // The browse button's click.

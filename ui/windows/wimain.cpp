@@ -9,6 +9,8 @@
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
+#include "ui/windows/wihelpkey.h"
+#include "ui/windows/wipick.h"
 #include "ui/windows/wiinterrupt.h"
 #include "ui/windows/witextw.h"
 #include "ui/zbactivate.h"
@@ -111,6 +113,7 @@ void createCommandArea() {
 void graphicsArrives(WsHandle area) {
   if (gMain.graphicsArea != kWsNone || area == kWsNone) return;
   gMain.graphicsArea = area;
+  WiPickSubclassAdd(nullptr, area);
   const WiLayoutUnits& u = units();
   const int mx = kWiMainMargin;
   const int my = kWiMainMargin;
@@ -185,6 +188,9 @@ void onCommand(const WsMessage& m) {
     }
     case kWiIdReadFile: readCommandFile(); return;
     case kWiIdCloseFile: feedEchoed("@..", true); return;
+    case kWiIdCut: WiClipboardAction(kWiClipboardCut); return;
+    case kWiIdCopy: WiClipboardAction(kWiClipboardCopy); return;
+    case kWiIdPaste: WiClipboardAction(kWiClipboardPaste); return;
     default: break;
   }
   if (id >= kWiIdFirstCommandButton && id < kWiIdFirstCommandButton + 8 && gMain.commandMode &&
@@ -319,6 +325,7 @@ void WiMainWindowBuild(ZbMenuItem* root) {
     bar->controlWindow = 0;
   }
   gMain.messageArea = wsCreateControl(gMain.window, WsKind::TextArea, wiNextControlId(), "", {0, 0, 0, 0});
+  wsTextSetReadOnly(gMain.messageArea, true);
   WiSetFixedFont(gMain.messageArea, 'C');
   wiMainToolBarLayout();
 }
@@ -445,6 +452,11 @@ void wiMainToolBarLayout() {
 }
 
 long WiMainWndProc(const WsMessage& m) {
+  if (m.code == kWsMsgSetFocus) {
+    const auto control = static_cast<WsHandle>(m.lParam);
+    if (control != kWsNone && (control == gMain.messageArea || control == gMain.commandField))
+      WiClipboardTarget(control, nullptr);
+  }
   if (wiDispatchMessage(m) != 0) return 1;
   if (wiMenuMessage(m) != 0) return 1;
   switch (m.code) {
