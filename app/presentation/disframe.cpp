@@ -1,9 +1,12 @@
 // Pieces every DISPLAY worker uses: the body and Froude loops, legends
 // composed in the message buffer, curves made from the work arrays.
 #include <algorithm>
+#include <array>
 
 #include "app/presentation/disworkers.h"
 #include "app/rsbody.h"
+#include "environment/modisp.h"
+#include "environment/motab.h"
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
 #include "plot/plinor.h"
@@ -90,6 +93,48 @@ bool disDraw() {
   int st = 0;
   PNDGRA(st);
   return st == 0;
+}
+
+bool disPeriodsOrLengths(int axis, float depth, int n, std::span<float> x, std::span<float> companion) {
+  if (axis != kAbscissaPeriod && axis != kAbscissaWaveLength) return false;
+  n = std::clamp(n, 0, static_cast<int>(std::min<std::size_t>({x.size(), companion.size(), kMoFunctionValues})));
+  std::array<int, kMoFunctionValues> order{};
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+  MOABSA(axis, depth, n, x, order);
+  std::reverse(companion.begin(), companion.begin() + n);
+  return true;
+}
+
+std::string_view disSectionalForceName(int dof) {
+  static constexpr std::array<std::string_view, 6> kNames = {
+      "Axial force in X direction",  "Shear force in Y direction",  "Shear force in Z direction",
+      "Torsional moment about X axis", "Bending moment about Y axis", "Bending moment about Z axis"};
+  if (dof < 1 || dof > 6) return {};
+  return kNames[static_cast<std::size_t>(dof - 1)];
+}
+
+std::string disSectionName(int section, int dof) {
+  return ("SECL" + std::to_string(section) + std::to_string(dof)).substr(0, 8);
+}
+
+void disForEachBody(std::span<const std::string> bodies, const std::function<void(const std::string&)>& pass) {
+  if (bodies.empty()) {
+    pass(std::string());
+    return;
+  }
+  for (const std::string& body : bodies)
+    if (disEnterBody(body)) pass(body);
+}
+
+void disLegendStart(bool withBodies, std::string_view body, std::string_view object) {
+  MSGCLR();
+  if (withBodies) {
+    MSGPUT(body);
+    MSGAPT(0, ":");
+    MSGAPT(2, object);
+  } else {
+    MSGPUT(object);
+  }
 }
 
 }  // namespace liskavor
