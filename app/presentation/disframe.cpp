@@ -105,9 +105,9 @@ bool disPeriodsOrLengths(int axis, float depth, int n, std::span<float> x, std::
   return true;
 }
 
-std::string_view disSectionalForceName(int dof) {
-  static constexpr std::array<std::string_view, 6> kNames = {
-      "Axial force in X direction",  "Shear force in Y direction",  "Shear force in Z direction",
+std::string_view disSectionForceName(int dof) {
+  constexpr std::array<std::string_view, 6> kNames = {
+      "Axial force in X direction",    "Shear force in Y direction",  "Shear force in Z direction",
       "Torsional moment about X axis", "Bending moment about Y axis", "Bending moment about Z axis"};
   if (dof < 1 || dof > 6) return {};
   return kNames[static_cast<std::size_t>(dof - 1)];

@@ -275,7 +275,7 @@ void DISLTS(std::span<const std::string> bodies, int dof, float probability, std
     }
   });
 
-  const std::string_view force = disSectionalForceName(dof);
+  const std::string_view force = disSectionForceName(dof);
   finish(curves, keep, "Section number", force, "", "Long Term Response, Sectional Force Diagram",
          probabilityTitle({force, "for probability level"}, probability), status);
 }

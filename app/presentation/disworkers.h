@@ -110,12 +110,10 @@ bool disDraw();
 // to reverse.
 bool disPeriodsOrLengths(int axis, float depth, int n, std::span<float> x, std::span<float> companion);
 
-// The name of the sectional force of degree of freedom DOF (1 to 6), the
-// Y title of the sectional force diagrams; blank for any other DOF.
-std::string_view disSectionalForceName(int dof);
-
-// The name of the result of SECTION for degree of freedom DOF: "SECL", the
-// section and the degree of freedom without blanks, cut to 8 characters.
+// The name of the sectional force of degree of freedom DOF (1 to 6; blank
+// for any other), and the name of the transfer function or long-term
+// response of SECTION and DOF ("SECL" + section + dof, cut to 8).
+std::string_view disSectionForceName(int dof);
 std::string disSectionName(int section, int dof);
 
 // Runs PASS once for every body whose directory could be made current,

@@ -24,7 +24,7 @@ std::vector<float> responses(float base) {
   return v;
 }
 
-class DisplayLongTermTest : public DisplayTest {
+class DisplayLongTermTest : public DisplayWorkerTest {
  protected:
   // A long-term response NAME of TYPE with a record per direction and
   // Froude number; the fifth parameter of every record is FIFTH.
@@ -67,10 +67,10 @@ TEST_F(DisplayLongTermTest, CombinedDirectionIsDrawnForTheNamesThatHaveIt) {
     EXPECT_EQ(got[i].x, kLevels);
     EXPECT_EQ(got[i].y, responses(bases[i])) << i;
   }
-  EXPECT_EQ(axisTitle(0), "-Log10(Prob)");
-  EXPECT_EQ(axisTitle(1), "Response");
-  EXPECT_EQ(pnGraph().legendTitle.trimmed(), "Response Variable");
-  EXPECT_EQ(drawingTitle(5), "Long Term Response");
+  EXPECT_EQ(axis(0).title.trimmed(), "-Log10(Prob)");
+  EXPECT_EQ(axis(1).title.trimmed(), "Response");
+  EXPECT_EQ(legendTitle(), "Response Variable");
+  EXPECT_EQ(title(5), "Long Term Response");
   // nothing missing is reported
   EXPECT_EQ(messages(), "");
   end();
@@ -89,8 +89,8 @@ TEST_F(DisplayLongTermTest, AllDirectionsOfTheDialogAndTheCombinedOne) {
   EXPECT_EQ(got[0].legend, "SP1  Dir=0.0");
   EXPECT_EQ(got[1].legend, "SP1  Dir=90.0");
   EXPECT_EQ(got[2].legend, "SP1  All Inc.");
-  EXPECT_EQ(pnGraph().legendTitle.trimmed(), "Specific Point");
-  EXPECT_EQ(drawingTitle(5), "Long Term Slamming Response");
+  EXPECT_EQ(legendTitle(), "Specific Point");
+  EXPECT_EQ(title(5), "Long Term Slamming Response");
   end();
 }
 
@@ -152,10 +152,10 @@ TEST_F(DisplayLongTermTest, ResponseAgainstDirectionAtOneProbabilityLevel) {
       // the combined direction is not a point of the curve
       EXPECT_EQ(got[0].x, (std::vector<float>{0.0f, 90.0f, 180.0f}));
       EXPECT_EQ(got[0].y, (std::vector<float>{13.0f, 113.0f, 213.0f}));
-      EXPECT_EQ(axisTitle(0), "Wave Direction");
-      EXPECT_EQ(axisTitle(1), "Response");
-      EXPECT_EQ(drawingTitle(5), "Long Term Response");
-      EXPECT_EQ(drawingTitle(6), "Probability level: 3.0000");
+      EXPECT_EQ(axis(0).title.trimmed(), "Wave Direction");
+      EXPECT_EQ(axis(1).title.trimmed(), "Response");
+      EXPECT_EQ(title(5), "Long Term Response");
+      EXPECT_EQ(title(6), "Probability level: 3.0000");
       EXPECT_EQ(msgs, "");
     } else {
       EXPECT_TRUE(got.empty());
@@ -185,10 +185,10 @@ TEST_F(DisplayLongTermTest, SectionalForceDiagramLeavesOutSectionsWithoutData) {
     EXPECT_EQ(got[i].x, sections);
     EXPECT_EQ(got[i].y, std::vector<float>(16, 100.0f * static_cast<float>(i) + 2.0f));
   }
-  EXPECT_EQ(axisTitle(0), "Section number");
-  EXPECT_EQ(axisTitle(1), "Shear force in Z direction");
-  EXPECT_EQ(drawingTitle(5), "Long Term Response, Sectional Force Diagram");
-  EXPECT_EQ(drawingTitle(6), "Shear force in Z direction for probability level 2.0000");
+  EXPECT_EQ(axis(0).title.trimmed(), "Section number");
+  EXPECT_EQ(axis(1).title.trimmed(), "Shear force in Z direction");
+  EXPECT_EQ(title(5), "Long Term Response, Sectional Force Diagram");
+  EXPECT_EQ(title(6), "Shear force in Z direction for probability level 2.0000");
   EXPECT_EQ(messages(), "");
   EXPECT_EQ(currentDirectory(), 2);
   end();
@@ -203,7 +203,7 @@ TEST_F(DisplayLongTermTest, SectionNamesAndForceNames) {
   };
   for (const Case& c : {Case{1, "Axial force in X direction"}, Case{4, "Torsional moment about X axis"},
                         Case{6, "Bending moment about Z axis"}, Case{7, ""}})
-    EXPECT_EQ(disSectionalForceName(c.dof), c.name) << c.dof;
+    EXPECT_EQ(disSectionForceName(c.dof), c.name) << c.dof;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Shared set-up of the DISPLAY worker tests: a new model with the body
-// BODY1 in directory 2 (current), PostScript plot files, and the drawing
-// begun as the DISPLAY command begins it, so that a worker runs as it does
-// there; the curves it added are then read back from the selected graph.
+// A model with two bodies and a drawing set up as the DISPLAY command sets
+// it up for its workers; the curves, axes and titles of the selected graph
+// are read back from the plot library.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,19 +18,20 @@
 
 namespace liskavor {
 
-class DisplayTest : public SessionTest {
+class DisplayWorkerTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
     ASSERT_EQ(start("T1", "New"), -1);
     makeBody("BODY1", 2, true);
+    makeBody("BODY2", 3, true);
     int status = 0;
     RSSETD(2, status);
     ASSERT_EQ(status, 0);
     registerPostscriptDriver();
     PnCommon& p = pncommon();
-    p.plotPrefix = "dt_";
-    p.plotName = "rv";
+    p.plotPrefix = "dw_";
+    p.plotName = "graph";
     p.softChars = 0;
     PNSDEV(90, status);
     ASSERT_EQ(status, 0);
@@ -39,13 +39,15 @@ class DisplayTest : public SessionTest {
     messages();
   }
   void TearDown() override {
+    // a worker that breaks the plot library's rules is told so there
+    EXPECT_EQ(messages().find("Programming error"), std::string::npos);
     PNEXIT();
-    std::remove("dt_rv.PS");
+    std::remove("dw_graph.PS");
+    std::remove("dw_graph.PS.bak");
     SessionTest::TearDown();
   }
 
-  // The drawing and the graph display begun, every curve and vector gone,
-  // as DISPLAY leaves them before it calls a worker.
+  // Everything DISPLAY does before it calls a worker.
   static void begin() {
     PNKCUR(-1);
     PNKVEC(-1);
@@ -68,21 +70,24 @@ class DisplayTest : public SessionTest {
 
   struct Curve {
     std::string legend;
-    std::vector<float> x, y;
+    std::vector<float> x, y, z;
+    int type = 0;
   };
   // The curves on the selected graph, in drawing order.
   static std::vector<Curve> curves() {
     std::vector<Curve> out;
     const PnGraph& g = pnGraph();
     for (int s = 0; s < g.slotCount; ++s) {
-      const PnCurve& c = pncommon().curves.curves[static_cast<std::size_t>(g.slots[static_cast<std::size_t>(s)].curve - 1)];
-      Curve k{std::string(c.legend.trimmed()), read(c.x), read(c.y)};
+      const PnCurveSlot& slot = g.slots[static_cast<std::size_t>(s)];
+      const PnCurve& c = pncommon().curves.curves[static_cast<std::size_t>(slot.curve - 1)];
+      Curve k{std::string(c.legend.trimmed()), read(c.x), read(c.y), c.z > 0 ? read(c.z) : std::vector<float>{},
+              slot.type};
       out.push_back(k);
     }
     return out;
   }
   static std::vector<float> read(int id) {
-    std::vector<float> v(300);
+    std::vector<float> v(3000);
     int n = static_cast<int>(v.size());
     int st = 0;
     PNWVRD(id, 1, n, v, st);
@@ -90,20 +95,14 @@ class DisplayTest : public SessionTest {
     v.resize(static_cast<std::size_t>(std::max(n, 0)));
     return v;
   }
-
-  // The point texts of the selected graph, without trailing blanks.
-  static std::vector<std::string> pointTexts() {
-    std::vector<std::string> out;
-    const PnGraph& g = pnGraph();
-    for (int i = 0; i < g.pointTextCount; ++i) out.emplace_back(g.pointTexts[static_cast<std::size_t>(i)].trimmed());
-    return out;
-  }
-  static std::string axisTitle(int axis) { return std::string(pnGraph().axes[static_cast<std::size_t>(axis)].title.trimmed()); }
-  static std::string drawingTitle(int line) {
-    FixedText<kPnLegendLength> t;
+  // Axis 0 X, 1 Y, 2 Z of the selected graph.
+  static const PnAxisOptions& axis(int a) { return pnGraph().axes[static_cast<std::size_t>(a)]; }
+  static std::string title(int line) {
+    FixedText<60> t;
     PNOTIT("GET", line, t.span());
     return std::string(t.trimmed());
   }
+  static std::string legendTitle() { return std::string(pnGraph().legendTitle.trimmed()); }
 };
 
 }  // namespace liskavor

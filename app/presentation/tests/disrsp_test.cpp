@@ -27,12 +27,10 @@ std::vector<float> spectrumParameters(float m0, float hs, float tz, float depth)
   return {2.0f, m0, 0.5f * m0, 0.25f * m0, 0.125f * m0, hs, tz, 0.7f, depth, 0.0f};
 }
 
-class DisplaySpectrumTest : public DisplayTest {
+class DisplaySpectrumTest : public DisplayWorkerTest {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
-    makeBody("BODY2", 3, true);
-    inDirectory(2);
+    DisplayWorkerTest::SetUp();
     RACHRC("GRAVITY", 9.81f);
     messages();
   }
@@ -88,6 +86,14 @@ class DisplaySpectrumTest : public DisplayTest {
     return status;
   }
 
+  // The point texts of the selected graph, without trailing blanks.
+  static std::vector<std::string> pointTexts() {
+    std::vector<std::string> out;
+    const PnGraph& g = pnGraph();
+    for (int i = 0; i < g.pointTextCount; ++i) out.emplace_back(g.pointTexts[static_cast<std::size_t>(i)].trimmed());
+    return out;
+  }
+
   // The value of a point text: the number in its columns 9 to 20.
   static float pointValue(const std::string& text) { return std::stof(text.substr(8)); }
 };
@@ -103,9 +109,9 @@ TEST_F(DisplaySpectrumTest, EachBodyDrawsItsOwnSpectrumOfTheSameNumber) {
   EXPECT_EQ(got[0].y, (std::vector<float>{1.0f, 2.0f}));
   EXPECT_EQ(got[1].y, (std::vector<float>{4.0f, 6.0f}));
   EXPECT_EQ(got[1].x, kFrq);
-  EXPECT_EQ(axisTitle(0), "Angular frequency (rad/s)");
-  EXPECT_EQ(axisTitle(1), "Spectral density (m^2 s)");
-  EXPECT_EQ(drawingTitle(5), "Response Spectrum");
+  EXPECT_EQ(axis(0).title.trimmed(), "Angular frequency (rad/s)");
+  EXPECT_EQ(axis(1).title.trimmed(), "Spectral density (m^2 s)");
+  EXPECT_EQ(title(5), "Response Spectrum");
   // Every parameter agrees: all seven shown, in their order.
   const std::vector<std::string> texts = pointTexts();
   ASSERT_EQ(texts.size(), 8u);
@@ -144,7 +150,7 @@ TEST_F(DisplaySpectrumTest, PeriodsAndWaveLengthsIncreaseWithTheirOrdinates) {
     ASSERT_EQ(got[0].x.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(got[0].x[i], c.x[i], 1e-4 * c.x[i]) << c.axis << " " << c.depth;
     EXPECT_EQ(got[0].y, (std::vector<float>{2.0f, 1.0f}));
-    EXPECT_EQ(axisTitle(0), c.title);
+    EXPECT_EQ(axis(0).title.trimmed(), c.title);
     end();
   }
   // Ordinary frequency is for transfer functions only: the spectrum stays
@@ -153,7 +159,7 @@ TEST_F(DisplaySpectrumTest, PeriodsAndWaveLengthsIncreaseWithTheirOrdinates) {
   EXPECT_EQ(displaySpectra(false, {1}), 0);
   ASSERT_EQ(curves().size(), 1u);
   EXPECT_EQ(curves()[0].x, kFrq);
-  EXPECT_EQ(axisTitle(0), "Angular frequency (rad/s)");
+  EXPECT_EQ(axis(0).title.trimmed(), "Angular frequency (rad/s)");
   end();
 }
 
@@ -224,7 +230,7 @@ TEST_F(DisplaySpectrumTest, CoSpectrumShowsItsOwnParametersAndRefusesTheQuadratu
     EXPECT_EQ(ftTrimmed(texts[i + 1].substr(0, 8)), names[i]);
     EXPECT_FLOAT_EQ(pointValue(texts[i + 1]), values[i]);
   }
-  EXPECT_EQ(drawingTitle(5), "Response Co Spectrum");
+  EXPECT_EQ(title(5), "Response Co Spectrum");
   const std::string msgs = messages();
   // the message runs on to a second line
   EXPECT_NE(msgs.find("Response spectrum        2 RES-SPC-QUADR is of type and will not be"), std::string::npos)
@@ -275,9 +281,9 @@ TEST_F(DisplaySpectrumTest, EightShortTermResponsesDrawSevenCurves) {
   // the description is taken to 46 characters
   EXPECT_EQ(got[0].legend, "1:  " + first.substr(0, 46));
   EXPECT_EQ(got[6].y, (std::vector<float>{7.0f, 14.0f}));
-  EXPECT_EQ(axisTitle(0), "Zero up-crossing period (s)");
-  EXPECT_EQ(axisTitle(1), "Most probable maximum");
-  EXPECT_EQ(drawingTitle(5), "Short Term Response");
+  EXPECT_EQ(axis(0).title.trimmed(), "Zero up-crossing period (s)");
+  EXPECT_EQ(axis(1).title.trimmed(), "Most probable maximum");
+  EXPECT_EQ(title(5), "Short Term Response");
   const std::string msgs = messages();
   EXPECT_NE(msgs.find("Too many curves. Display of short term response      8 ignored"), std::string::npos) << msgs;
   EXPECT_EQ(msgs.find("Too many curves", msgs.find("Too many curves") + 1), std::string::npos) << msgs;
@@ -335,9 +341,9 @@ TEST_F(DisplaySpectrumTest, SpeedReductionCurvesWithAndWithoutPoints) {
       EXPECT_EQ(got[0].legend, c.legend);
       EXPECT_EQ(got[0].x, hs);
       EXPECT_EQ(got[0].y, fn);
-      EXPECT_EQ(axisTitle(0), "Hs (m)");
-      EXPECT_EQ(axisTitle(1), "Froude number");
-      EXPECT_EQ(drawingTitle(5), "Speed-reduction curve");
+      EXPECT_EQ(axis(0).title.trimmed(), "Hs (m)");
+      EXPECT_EQ(axis(1).title.trimmed(), "Froude number");
+      EXPECT_EQ(title(5), "Speed-reduction curve");
     } else {
       EXPECT_TRUE(got.empty());
     }

@@ -20,10 +20,10 @@ const std::vector<float> kFrq = {0.25f, 0.5f, 1.0f, 1.5f};
 const std::vector<float> kRe = {1.0f, 0.0f, -3.0f, 0.0f};
 const std::vector<float> kIm = {0.0f, 2.0f, 4.0f, 0.0f};
 
-class DisplayRv1Test : public DisplayTest {
+class DisplayRv1Test : public DisplayWorkerTest {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    DisplayWorkerTest::SetUp();
     RACHIC("ORDINATE VALUES", 1);
     RACHIC("ORDINATE UNITS", 1);
   }
