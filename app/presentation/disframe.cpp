@@ -5,6 +5,8 @@
 
 #include "app/presentation/disworkers.h"
 #include "app/rsbody.h"
+#include "environment/modisp.h"
+#include "environment/motab.h"
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
 #include "plot/plinor.h"
@@ -104,6 +106,16 @@ void disFixLimitsUnlessFixed(std::string_view axis, float low, float high, float
   PNOALM("PUT", axis, fixed, low, high, step);
 }
 
+bool disPeriodsOrLengths(int axis, float depth, int n, std::span<float> x, std::span<float> companion) {
+  if (axis != kAbscissaPeriod && axis != kAbscissaWaveLength) return false;
+  n = std::clamp(n, 0, static_cast<int>(std::min<std::size_t>({x.size(), companion.size(), kMoFunctionValues})));
+  std::array<int, kMoFunctionValues> order{};
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+  MOABSA(axis, depth, n, x, order);
+  std::reverse(companion.begin(), companion.begin() + n);
+  return true;
+}
+
 std::string_view disSectionForceName(int dof) {
   constexpr std::array<std::string_view, 6> kNames = {
       "Axial force in X direction",    "Shear force in Y direction",  "Shear force in Z direction",
@@ -114,6 +126,26 @@ std::string_view disSectionForceName(int dof) {
 
 std::string disSectionName(int section, int dof) {
   return ("SECL" + std::to_string(section) + std::to_string(dof)).substr(0, 8);
+}
+
+void disForEachBody(std::span<const std::string> bodies, const std::function<void(const std::string&)>& pass) {
+  if (bodies.empty()) {
+    pass(std::string());
+    return;
+  }
+  for (const std::string& body : bodies)
+    if (disEnterBody(body)) pass(body);
+}
+
+void disLegendStart(bool withBodies, std::string_view body, std::string_view object) {
+  MSGCLR();
+  if (withBodies) {
+    MSGPUT(body);
+    MSGAPT(0, ":");
+    MSGAPT(2, object);
+  } else {
+    MSGPUT(object);
+  }
 }
 
 }  // namespace liskavor

@@ -12,7 +12,6 @@
 #include "app/rswork.h"
 #include "app/statistics/strsea.h"
 #include "database/rasett.h"
-#include "environment/modisp.h"
 #include "foundation/messag.h"
 #include "plot/plinor.h"
 
@@ -135,7 +134,6 @@ void DISRV1(std::span<const std::string> bodies, std::span<const std::string> na
   RsWork& w = rswork();
   std::array<float, kRsMaxFrequencies> amplitude{};
   std::array<float, kRsMaxFrequencies> phaseDeg{};
-  std::array<int, kRsMaxFrequencies> order{};
   float maximum = 0.0f;
   int curves = 0;
   int phaseCurve = 0;
@@ -195,16 +193,11 @@ void DISRV1(std::span<const std::string> bodies, std::span<const std::string> na
             ENCFRQ(n, fn, static_cast<float>(direction * kPi / 180.0), x);
           } else if (axis == kHertz) {
             for (float& v : x) v = static_cast<float>(v / (2.0 * kPi));
-          } else {
-            for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
-            MOABSA(axis, depth, n, x, order);
-            if (axis == kPeriod || axis == kWaveLength) {
-              reverse(amplitude, n);
-              if (mode == kPhaseAmplitude) reverse(phaseDeg, n);
-              if (mode == kRealImaginary) {
-                reverse(re, n);
-                reverse(im, n);
-              }
+          } else if (disPeriodsOrLengths(axis, depth, n, x, amplitude)) {
+            if (mode == kPhaseAmplitude) reverse(phaseDeg, n);
+            if (mode == kRealImaginary) {
+              reverse(re, n);
+              reverse(im, n);
             }
           }
           // The real and imaginary parts are drawn in mode 3, but the size

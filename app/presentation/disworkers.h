@@ -9,6 +9,7 @@
 // left out, -1 when nothing was drawn (the command is then refused).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,10 +107,26 @@ bool disDraw();
 // HIGH by STEP unless the user has fixed them.
 void disFixLimitsUnlessFixed(std::string_view axis, float low, float high, float step);
 
+// Converts the angular frequencies X(1..N) to periods (ABSCISSA AXIS 2) or
+// wave lengths at DEPTH (3) and reverses them together with COMPANION, so
+// that the abscissa increases. Other settings change nothing. True when the
+// order was reversed: further arrays of the same points are the caller's
+// to reverse.
+bool disPeriodsOrLengths(int axis, float depth, int n, std::span<float> x, std::span<float> companion);
+
 // The name of the sectional force of degree of freedom DOF (1 to 6; blank
 // for any other), and the name of the transfer function or long-term
 // response of SECTION and DOF ("SECL" + section + dof, cut to 8).
 std::string_view disSectionForceName(int dof);
 std::string disSectionName(int section, int dof);
+
+// Runs PASS once for every body whose directory could be made current,
+// with the body's name, the others reported by disEnterBody; without bodies
+// once in the current directory, with a blank name.
+void disForEachBody(std::span<const std::string> bodies, const std::function<void(const std::string&)>& pass);
+
+// Starts a legend in the emptied message buffer: "BODY:  OBJECT" when
+// bodies were selected, else OBJECT.
+void disLegendStart(bool withBodies, std::string_view body, std::string_view object);
 
 }  // namespace liskavor

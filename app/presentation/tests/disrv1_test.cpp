@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/presentation/disworkers.h"
+#include "app/presentation/tests/display_fixture.h"
 #include "app/rstrc.h"
-#include "app/tests/session_fixture.h"
-#include "database/rasett.h"
-#include "graphics/drivers/postscript/drvpsc.h"
-#include "plot/plinor.h"
 
 namespace liskavor {
 namespace {
@@ -24,31 +20,12 @@ const std::vector<float> kFrq = {0.25f, 0.5f, 1.0f, 1.5f};
 const std::vector<float> kRe = {1.0f, 0.0f, -3.0f, 0.0f};
 const std::vector<float> kIm = {0.0f, 2.0f, 4.0f, 0.0f};
 
-class DisplayRv1Test : public SessionTest {
+class DisplayRv1Test : public DisplayWorkerTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    ASSERT_EQ(start("T1", "New"), -1);
-    makeBody("BODY1", 2, true);
-    int status = 0;
-    RSSETD(2, status);
-    ASSERT_EQ(status, 0);
-    registerPostscriptDriver();
-    PnCommon& p = pncommon();
-    p.plotPrefix = "dt_";
-    p.plotName = "rv";
-    p.softChars = 0;
-    PNSDEV(90, status);
-    ASSERT_EQ(status, 0);
-    RACHIC("ABSCISSA AXIS", 1);
+    DisplayWorkerTest::SetUp();
     RACHIC("ORDINATE VALUES", 1);
     RACHIC("ORDINATE UNITS", 1);
-    messages();
-  }
-  void TearDown() override {
-    PNEXIT();
-    std::remove("dt_rv.PS");
-    SessionTest::TearDown();
   }
 
   static void transfer(const std::string& name, float direction, float froude, const std::vector<float>& re,
@@ -69,55 +46,14 @@ class DisplayRv1Test : public SessionTest {
     ASSERT_EQ(st, 0);
   }
 
-  // Sets up the drawing as DISPLAY does, runs the worker and returns its
-  // status with the drawing still open (end() closes it).
-  int display(std::vector<std::string> names, std::vector<float> directions, std::vector<float> froudes = {},
-              std::vector<std::string> bodies = {}) {
-    PNKCUR(-1);
-    PNKVEC(-1);
-    int st = 0;
-    PNIDIS("GRAPH", kDisGraph, st);
-    EXPECT_EQ(st, 0);
-    PNGSET(st);
-    PNBDRW(st);
-    EXPECT_EQ(st, 0);
-    PNBDIS("GRAPH", kDisGraph, st);
-    EXPECT_EQ(st, 0);
-    FixedText<20> adjust("Adjust");
-    PNOGAD("PUT", adjust.span());
+  // Runs the worker in a drawing set up as DISPLAY sets it up and returns
+  // its status with the drawing still open (end() closes it).
+  static int display(std::vector<std::string> names, std::vector<float> directions, std::vector<float> froudes = {},
+                     std::vector<std::string> bodies = {}) {
+    begin();
     int status = -99;
     DISRV1(bodies, names, directions, froudes, status);
     return status;
-  }
-  void end() {
-    int st = 0;
-    PNEDIS(st);
-    PNEDRW(st);
-  }
-
-  struct Curve {
-    std::string legend;
-    std::vector<float> x, y;
-  };
-  // The curves on the selected graph, in drawing order.
-  static std::vector<Curve> curves() {
-    std::vector<Curve> out;
-    const PnGraph& g = pnGraph();
-    for (int s = 0; s < g.slotCount; ++s) {
-      const PnCurve& c = pncommon().curves.curves[static_cast<std::size_t>(g.slots[static_cast<std::size_t>(s)].curve - 1)];
-      Curve k{std::string(c.legend.trimmed()), read(c.x), read(c.y)};
-      out.push_back(k);
-    }
-    return out;
-  }
-  static std::vector<float> read(int id) {
-    std::vector<float> v(300);
-    int n = static_cast<int>(v.size());
-    int st = 0;
-    PNWVRD(id, 1, n, v, st);
-    EXPECT_EQ(st, 0);
-    v.resize(static_cast<std::size_t>(std::max(n, 0)));
-    return v;
   }
 };
 
