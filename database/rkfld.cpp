@@ -276,13 +276,14 @@ void moveArray(const Call& c, const RkPos& p, int kind, std::span<T> values) {
         RKERRO(-97, kMover, {static_cast<int>(values.size()), lafld, c.idtab, idfld}, " ");
       }
       std::vector<std::int32_t> words(static_cast<std::size_t>(std::max(lafld, 0)));
-      for (std::size_t k = 0; k < words.size(); ++k) std::memcpy(&words[k], &values[k], 4);
+      for (std::size_t k = 0; k < std::min(words.size(), values.size()); ++k) std::memcpy(&words[k], &values[k], 4);
       keyRule(c, idfld, data, words);
       return;
     }
     const std::int64_t n = std::min({ndim, static_cast<std::int64_t>(std::max(nval, 0)), capacity});
     c.within(data, n * unitWords);
-    std::memcpy(&W(data), values.data(), static_cast<std::size_t>(n) * sizeof(T));
+    // An empty span may have no data pointer at all.
+    if (n > 0) std::memcpy(&W(data), values.data(), static_cast<std::size_t>(n) * sizeof(T));
     return;
   }
   std::int64_t count = capacity;
@@ -292,7 +293,7 @@ void moveArray(const Call& c, const RkPos& p, int kind, std::span<T> values) {
   }
   const std::int64_t n = std::min(ndim, count);
   c.within(data, n * unitWords);
-  std::memcpy(values.data(), &W(data), static_cast<std::size_t>(n) * sizeof(T));
+  if (n > 0) std::memcpy(values.data(), &W(data), static_cast<std::size_t>(n) * sizeof(T));
   *p.nval = static_cast<int>(count);
 }
 

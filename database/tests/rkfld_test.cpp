@@ -115,6 +115,11 @@ TEST_F(RkFldTest, ArrayCounts) {
   RKIA1(JPUT, var_, v, vArr, three, 3, nval);
   RKIA1(JGET, var_, v, vArr, got, 8, nval);
   EXPECT_EQ(nval, 0);
+  // An empty caller array (no data pointer at all) puts and gets nothing.
+  nval = 0;
+  RKIA1(JPUT, var_, v, vArr, std::span<int>(), 0, nval);
+  RKIA1(JGET, var_, v, vArr, std::span<int>(), 0, nval);
+  EXPECT_EQ(nval, 0);
   // Real headers count in reals.
   std::array<float, 4> reals{0.5f, 1.5f, 2.5f, 3.5f};
   nval = 4;

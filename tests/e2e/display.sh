@@ -5,7 +5,8 @@
 # opened and closed once each in the session log, and the replaced file
 # kept as .bak; PLOT after a display on the screen adds a page to the plot
 # file and leaves the display destination alone; refused displays are not
-# journalled and keep the last display for PLOT.
+# journalled and keep the last display for PLOT; matrix elements and their
+# PLOT.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -97,6 +98,7 @@ expect_text nosuch.txt "Cannot match: NOSUCH"
 printf 'SET DISPLAY DESTINATION FILE\nSET PLOT FILE pt_ d\nDISPLAY SECTIONAL-FORCE-DIAGRAM 3 0 ( 0.5 ) 1 2\nEXIT\n' >sfd.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <sfd.cmd >sfd.txt 2>&1
 expect_code $? 1 "a display that draws nothing"
+expect_text sfd.txt "No Sectional force diagram is displayed"
 [ "$(journalled M.JNL 'DISPLAY SECTIONAL')" -eq 0 ] || fail "a display that draws nothing was journalled"
 [ -f pt_d.PS ] && [ "$(pages pt_d.PS)" -eq 1 ] || fail "the refused display left no page of its frame"
 expect_text pt_d.PS "ULVAR LISKAVOR"
@@ -105,6 +107,15 @@ printf 'SET PLOT FILE pt_ e\nPLOT\nEXIT\n' | \
   "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >replot.txt 2>&1
 expect_code $? 0 "PLOT after a refused display"
 [ "$(grep -ao 'HEAVE  Dir=0.0' pt_e.PS | wc -l)" -eq 1 ] || fail "PLOT did not draw the last display"
+
+# 6. Two elements of a matrix (the fixture has potential damping), and
+# PLOT of that display: both elements on both pages.
+printf 'SET DISPLAY DESTINATION FILE\nSET PLOT FILE pt_ m\nDISPLAY MATRIX POTENTIAL-DAMPING ( 33 35 )\nSET DISPLAY DESTINATION SCREEN\nPLOT\nEXIT\n' | \
+  "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >matrix.txt 2>&1
+expect_code $? 0 "DISPLAY and PLOT of matrix elements"
+[ "$(pages pt_m.PS)" -eq 2 ] || fail "pt_m.PS has $(pages pt_m.PS) pages, not 2"
+[ "$(grep -acF '\(3,3\)' pt_m.PS)" -eq 2 ] || fail "element (3,3) is not on both pages"
+[ "$(grep -acF '\(3,5\)' pt_m.PS)" -eq 2 ] || fail "element (3,5) is not on both pages"
 
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
 e2e_end "display"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # DISPLAY of the environment library's objects in line mode: S-N curves by
 # name (one of them with a name of the full 16 characters) and sorted by
-# society, and a cosine-power spreading function, drawn into a PostScript
-# plot file; the journal replayed on a new model draws the same pages; the
-# screen destination draws on the headless surface and writes no plot
-# file; a display that draws nothing ends the command file with exit code
+# society, each followed by PLOT, and a cosine-power spreading function,
+# drawn into a PostScript plot file; the journal replayed on a new model
+# draws the same pages; with the screen as destination only the PLOTs
+# reach the plot file; PLOT of a model that has displayed nothing is
+# refused; a display that draws nothing ends the command file with exit code
 # 1 and stays out of the journal.
 set -u
 liskavor="$1"
@@ -38,7 +39,9 @@ SET PLOT FORMAT POSTSCRIPT
 SET PLOT FILE sn_ a
 SET DISPLAY DESTINATION FILE
 DISPLAY SN-CURVE ( T1 SNLONGNAME-16CHR )
+PLOT
 DISPLAY SN-CURVE-SORTED USER T1
+PLOT
 DISPLAY WAVE-SPREADING-FUNCTION CP2 30
 EXIT
 CMD
@@ -47,10 +50,10 @@ expect_code $? 0 "DISPLAY of S-N curves and a spreading function"
 expect_no_text display.txt "Callback to S/R"
 expect_no_text display.txt "does not exist"
 expect_text display.txt "Opened plot file: sn_a.PS"
-[ "$(pages sn_a.PS)" = 3 ] || fail "sn_a.PS does not render to 3 pages"
+[ "$(pages sn_a.PS)" = 5 ] || fail "sn_a.PS does not render to 5 pages"
 # Hardware characters: the legends and titles are texts of the file. The
-# long name is the legend of the first page only.
-[ "$(grep -ao 'SNLONGNAME-16CHR' sn_a.PS | wc -l)" = 1 ] || fail "the 16-character name is not one legend"
+# long name is the legend of the first display and of its PLOT.
+[ "$(grep -ao 'SNLONGNAME-16CHR' sn_a.PS | wc -l)" = 2 ] || fail "the 16-character name is not two legends"
 grep -aq 'Wave Spreading function: CP2, Cos\*\*2' sn_a.PS || fail "the spreading function's title"
 grep -aq 'Relative wave direction' sn_a.PS || fail "the spreading function's axis title"
 grep -aq 'Number of cycles' sn_a.PS || fail "the S-N curves' axis title"
@@ -62,16 +65,23 @@ mv sn_a.PS first.PS
 new_model R
 "$liskavor" -L /PREFIX=./ /NAME=R /STATUS=OLD <replay.cmd >replay.txt 2>&1
 expect_code $? 0 "the journal replayed"
-[ "$(pages sn_a.PS)" = 3 ] || fail "the replay does not render to 3 pages"
-[ "$(grep -ao 'SNLONGNAME-16CHR' sn_a.PS | wc -l)" = 1 ] || fail "the replay's legends"
+[ "$(pages sn_a.PS)" = 5 ] || fail "the replay does not render to 5 pages"
+[ "$(grep -ao 'SNLONGNAME-16CHR' sn_a.PS | wc -l)" = 2 ] || fail "the replay's legends"
 
-# On the screen: drawn without a window, no plot file.
+# On the screen: drawn without a window; only the PLOTs reach the file.
 rm -f sn_a.PS
-printf 'DISPLAY SN-CURVE ( T1 SNLONGNAME-16CHR )\nDISPLAY WAVE-SPREADING-FUNCTION CP2 45\nEXIT\n' |
-  "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >screen.txt 2>&1
+sed 's/^SET DISPLAY DESTINATION FILE$/SET DISPLAY DESTINATION SCREEN/' display.cmd | grep -v '^CREATE' >screen.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <screen.cmd >screen.txt 2>&1
 expect_code $? 0 "DISPLAY on the screen"
 expect_no_text screen.txt "Callback to S/R"
-[ ! -e sn_a.PS ] || fail "a display on the screen wrote sn_a.PS"
+[ "$(pages sn_a.PS)" = 2 ] || fail "the screen run's plot file does not hold the 2 PLOT pages"
+
+# PLOT of a model that has displayed nothing: refused.
+new_model P
+printf 'SET DISPLAY DESTINATION FILE\nPLOT\nEXIT\n' |
+  "$liskavor" -L /PREFIX=./ /NAME=P /STATUS=OLD >noplot.txt 2>&1
+expect_code $? 1 "PLOT before any display"
+expect_text noplot.txt "No display has been performed"
 
 # Nothing drawn: the command is refused and not journalled.
 printf 'DISPLAY WAVE-SPREADING-FUNCTION CP2 0.5\nEXIT\n' |
