@@ -626,7 +626,7 @@ void columnEvent(ZbMenuItem* field) {
     columnFocus(field);
 }
 
-struct ButtonSpec {
+struct ButtonLayout {
   const char* label;
   const char* tip;
   int row;
@@ -635,7 +635,7 @@ struct ButtonSpec {
 
 void matrixHelpPressed(ZbMenuItem* button) { WiHelpKey(button); }
 
-const std::array<ButtonSpec, kWiMxButtons> kButtons = {{
+const std::array<ButtonLayout, kWiMxButtons> kButtons = {{
     {"Include", "Include new data", 0, includePressed},
     {"Exclude", "Remove selected data", 0, excludePressed},
     {"Overwrite", "Overwrite selected data with new input", 0, overwritePressed},
@@ -652,7 +652,7 @@ void matrixButtons(ZbMenuItem* item, ZbMatrixItem* mx) {
   if (item->labelWindow != 0) y1 += factor;
   double x[2] = {x0, x0};
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    const ButtonSpec& s = kButtons[i];
+    const ButtonLayout& s = kButtons[i];
     ZbMenuItem* b = ZbMenuItemNewLike(item, kZbPushButton, 0);
     v.buttons[i] = b;
     if (b == nullptr) continue;
