@@ -6,7 +6,7 @@
 # kept as .bak; PLOT after a display on the screen adds a page to the plot
 # file and leaves the display destination alone; refused displays are not
 # journalled and keep the last display for PLOT; matrix elements and their
-# PLOT.
+# PLOT; PLOT follows the last display, the library's or the application's.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -116,6 +116,25 @@ expect_code $? 0 "DISPLAY and PLOT of matrix elements"
 [ "$(pages pt_m.PS)" -eq 2 ] || fail "pt_m.PS has $(pages pt_m.PS) pages, not 2"
 [ "$(grep -acF '\(3,3\)' pt_m.PS)" -eq 2 ] || fail "element (3,3) is not on both pages"
 [ "$(grep -acF '\(3,5\)' pt_m.PS)" -eq 2 ] || fail "element (3,5) is not on both pages"
+
+# 7. PLOT follows the last display, the library's or the application's:
+# an S-N curve after a response variable, then a response variable again.
+cat >handover.cmd <<'CMD'
+SET DISPLAY DESTINATION FILE
+SET PLOT FILE pt_ h
+CREATE SN-CURVE HANDOVER USER 'hand-over' 3 100 7 DEFAULT-TAIL
+DISPLAY RESPONSE-VARIABLE HEAVE ( 0 )
+DISPLAY SN-CURVE ( HANDOVER )
+PLOT
+DISPLAY RESPONSE-VARIABLE HEAVE ( 90 )
+PLOT
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <handover.cmd >handover.txt 2>&1
+expect_code $? 0 "PLOT after displays of the library and of the application"
+[ "$(pages pt_h.PS)" -eq 5 ] || fail "pt_h.PS has $(pages pt_h.PS) pages, not 5"
+[ "$(grep -ao 'HANDOVER' pt_h.PS | wc -l)" -eq 2 ] || fail "PLOT did not redraw the S-N curve"
+[ "$(grep -ao 'HEAVE  Dir=90.0' pt_h.PS | wc -l)" -eq 2 ] || fail "PLOT did not take the response variable back"
 
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
 e2e_end "display"
