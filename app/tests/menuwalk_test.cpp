@@ -427,7 +427,8 @@ TEST_F(MenuWalkTest, EveryCommandCompletesOrIsRefusedAsNotInstalled) {
   }
   std::printf("%s", summary.str().c_str());
   std::fflush(stdout);
-  EXPECT_FALSE(outcomes["refused as not installed"].empty());
+  // Every routine the menu names is installed now.
+  EXPECT_TRUE(outcomes["refused as not installed"].empty()) << summary.str();
 
   try {
     type(walk.exits.back());
