@@ -2,6 +2,7 @@
 
 #include "app/rsdirkeep.h"
 #include "app/rslstk.h"
+#include "environment/motab.h"
 #include "foundation/messag.h"
 #include "ui/zbvalue.h"
 
@@ -31,6 +32,31 @@ int pcPutTexts(std::string_view ident, const std::vector<std::string>& names) {
   int xs = 0;
   XSPTVC(ident, views, static_cast<int>(views.size()), stored, xs);
   return xs;
+}
+
+int pcPutInts(std::string_view ident, const std::vector<int>& values) {
+  int stored = 0;
+  int xs = 0;
+  XSPIVC(ident, values, static_cast<int>(values.size()), stored, xs);
+  return xs;
+}
+
+int pcPutReals(std::string_view ident, std::span<const float> values) {
+  int stored = 0;
+  int xs = 0;
+  XSPRVC(ident, values, static_cast<int>(values.size()), stored, xs);
+  return xs;
+}
+
+std::vector<int> pcResultNumbers(std::string_view filter) {
+  std::vector<int> numbers;
+  for (const std::string& name : pcListNames("FUN.NAM", filter, kPcCurrentDirectory)) {
+    int number = 0;
+    int st = 0;
+    MORNUM(name, number, st);
+    if (st == 0) numbers.push_back(number);
+  }
+  return numbers;
 }
 
 void pcRefuseAgain(std::string_view line1, std::string_view line2, int& status) {

@@ -389,20 +389,6 @@ void noneExist(std::string_view what, int& status) {
   status = kRefused;
 }
 
-int putInts(std::string_view ident, const std::vector<int>& values) {
-  int stored = 0;
-  int xs = 0;
-  XSPIVC(ident, values, static_cast<int>(values.size()), stored, xs);
-  return xs;
-}
-
-int putReals(std::string_view ident, std::span<const float> values) {
-  int stored = 0;
-  int xs = 0;
-  XSPRVC(ident, values, static_cast<int>(values.size()), stored, xs);
-  return xs;
-}
-
 // Puts a filled list; an empty one is refused with "No <what> exist".
 template <class Values, class Put>
 void fill(std::string_view ident, const Values& values, std::string_view what, Put put, int& status) {
@@ -411,19 +397,6 @@ void fill(std::string_view ident, const Values& values, std::string_view what, P
     return;
   }
   if (put(ident, values) != kXsOk) status = kRefused;
-}
-
-// The running numbers of the result rows of the function table whose type
-// begins with FILTER.
-std::vector<int> resultNumbers(std::string_view filter) {
-  std::vector<int> numbers;
-  for (const std::string& name : pcListNames("FUN.NAM", filter, kPcCurrentDirectory)) {
-    int number = 0;
-    int st = 0;
-    MORNUM(name, number, st);
-    if (st == 0) numbers.push_back(number);
-  }
-  return numbers;
 }
 
 void fillBodies(std::string_view action, int& status) {
@@ -465,7 +438,7 @@ void fillDirections(std::string_view action, std::string_view which, int& status
     MSGAPT(1, "wave directions not available.");
   }
   const std::span<const float> directions(w.realList.data(), static_cast<std::size_t>(std::clamp(count, 0, kRsMaxRecords)));
-  fill(ident, directions, "Wave direction", putReals, status);
+  fill(ident, directions, "Wave direction", pcPutReals, status);
 }
 
 void fillList(std::string_view action, int& status) {
@@ -516,14 +489,14 @@ void fillList(std::string_view action, int& status) {
   }
   for (const Numbers& f : kNumbers) {
     if (!contains(action, f.piece)) continue;
-    fill(f.ident, resultNumbers(f.filter), f.what, putInts, status);
+    fill(f.ident, pcResultNumbers(f.filter), f.what, pcPutInts, status);
     return;
   }
   if (contains(action, "+Ele+Fil")) {
     std::vector<int> elements;
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) elements.push_back(10 * i + j);
-    if (putInts("Elem", elements) != kXsOk) status = kRefused;
+    if (pcPutInts("Elem", elements) != kXsOk) status = kRefused;
     return;
   }
   std::string text(action);

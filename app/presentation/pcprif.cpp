@@ -226,33 +226,6 @@ constexpr ListFill kListFills[] = {
     {"Pri+Wor+Nam+Fil", "Name", Fill::Names, "WAC.NAM", " ", kCurrent},
 };
 
-int putInts(std::string_view ident, const std::vector<int>& values) {
-  int stored = 0;
-  int xs = 0;
-  XSPIVC(ident, values, static_cast<int>(values.size()), stored, xs);
-  return xs;
-}
-
-int putReals(std::string_view ident, std::span<const float> values) {
-  int stored = 0;
-  int xs = 0;
-  XSPRVC(ident, values, static_cast<int>(values.size()), stored, xs);
-  return xs;
-}
-
-// The running numbers of the result rows of FILTER in the current
-// directory.
-std::vector<int> resultNumbers(std::string_view filter) {
-  std::vector<int> numbers;
-  for (const std::string& name : pcListNames("FUN.NAM", filter, kCurrent)) {
-    int number = 0;
-    int st = 0;
-    MORNUM(name, number, st);
-    if (st == 0) numbers.push_back(number);
-  }
-  return numbers;
-}
-
 // The qualifier of the body chosen under "Body"; false when it names no
 // body.
 bool chosenBody(FText qualifier, std::string& name) {
@@ -274,20 +247,20 @@ int fillList(const ListFill& f) {
     case Fill::Names:
       return pcPutTexts(f.ident, pcListNames(f.keyField, f.filter, f.directory));
     case Fill::Numbers:
-      return putInts(f.ident, resultNumbers(f.filter));
+      return pcPutInts(f.ident, pcResultNumbers(f.filter));
     case Fill::Directions: {
       keeper.enter(kCommonDirectory);
       RsWork& w = rswork();
       int count = 0;
       int overflow = 0;
       MOFWDA(kRsMaxRecords, count, w.realList, overflow);
-      return putReals(f.ident, std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)));
+      return pcPutReals(f.ident, std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)));
     }
     case Fill::Elements: {
       std::vector<int> elements;
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) elements.push_back(10 * i + j);
-      return putInts(f.ident, elements);
+      return pcPutInts(f.ident, elements);
     }
     case Fill::Frequencies: {
       FixedText<8> qualifier;
@@ -307,7 +280,7 @@ int fillList(const ListFill& f) {
         RSMATE(qualifier.view(), f.filter, nfrq, w.matrixFrequencies, st);
         if (st != 0) nfrq = 0;
       }
-      return putReals(f.ident, std::span<const float>(w.matrixFrequencies.data(), static_cast<std::size_t>(nfrq)));
+      return pcPutReals(f.ident, std::span<const float>(w.matrixFrequencies.data(), static_cast<std::size_t>(nfrq)));
     }
     case Fill::Bodies: {
       keeper.enter(kCommonDirectory);
