@@ -912,11 +912,13 @@ std::unique_ptr<WsBackend> wsMakeFltkBackend() {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') return nullptr;
   // fl_open_display() ends the process when the display cannot be opened,
-  // so the display is tried first.
+  // so the display is tried first. The trial connection stays open until
+  // FLTK has its own: a server that resets when its last client leaves
+  // would otherwise be gone in between.
   Display* d = XOpenDisplay(name);
   if (d == nullptr) return nullptr;
-  XCloseDisplay(d);
   fl_open_display();
+  XCloseDisplay(d);
   return std::make_unique<FltkBackend>();
 }
 

@@ -2,13 +2,15 @@
 # Runs COMMAND... on an X server of its own: Xvfb picks a free display
 # number itself (-displayfd), so tests running side by side neither race for
 # one number nor reach each other's server (xvfb-run -a does both when two
-# start at once). The screen is 1280x1024x24 at 96 dpi; XVFB_PID names the
-# server for a test that stops it on purpose. Exit code: COMMAND's, or 2
+# start at once). The screen is 1280x1024x24 at 96 dpi. The server does not
+# reset when its last client leaves: a program started just then (a test's
+# next run, after xdotool's short connections) would find it closed.
+# XVFB_PID names the server for a test that stops it on purpose. Exit code: COMMAND's, or 2
 # when no server started.
 # Usage: xvfb.sh COMMAND...
 set -u
 number="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$number" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$number" 2>/dev/null &
 XVFB_PID=$!
 # The number is written once the server accepts clients.
 for _ in $(seq 200); do

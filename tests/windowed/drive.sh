@@ -2,13 +2,15 @@
 # xdotool. Source it after tests/support/e2e.sh; the widget dump is
 # dump.txt in the current folder.
 
-# wait_for COMMAND...: up to 15 s for COMMAND to succeed.
+# wait_for COMMAND...: up to 60 s for COMMAND to succeed; a deadline in
+# seconds, not a count of tries, which a loaded machine stretches.
 wait_for() {
-  for _ in $(seq 300); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     "$@" && return 0
     sleep 0.05
   done
-  return 1
+  "$@"
 }
 
 # A row of the widget dump whose label (or tool tip) is $1, as

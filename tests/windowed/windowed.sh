@@ -97,7 +97,7 @@ trailer_ok "$dir/W1.JNL" || fail "journal of the command-mode session without it
 rm -f dump.txt W3.JNL
 "$liskavor" /PREFIX=./ /NAME=W3 >out4.txt 2>&1 &
 pid=$!
-wait_for grep -q 'Cancel' dump.txt 2>/dev/null || fail "no start-up dialog"
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog"; show out4.txt; }
 sleep 1
 # The dialog that holds Cancel bears the main window's title, the program's.
 titles="$(awk -F'\t' '$3 == "window" { w = $4; if (main == "") main = w } { t = $4; gsub(/^ +| +$/, "", t) }
@@ -116,7 +116,7 @@ rm -f dump.txt
 "$liskavor" /PREFIX=./ /NAME=W3 >out5.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
-wait_for grep -q 'Cancel' dump.txt 2>/dev/null || fail "no start-up dialog (second run)"
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog (second run)"; show out5.txt; }
 sleep 1
 read -r nx ny _ <<<"$(widget 'New')"
 xdotool mousemove "$nx" "$ny" click 1
