@@ -106,9 +106,13 @@ TEST_F(PnGraTest, AxesFromDataAndFixedLimits) {
     EXPECT_EQ(status, 0) << c.what;
     EXPECT_FLOAT_EQ(limits[0], c.wantLo) << c.what;
     EXPECT_FLOAT_EQ(limits[1], c.wantHi) << c.what;
-    if (c.wantStep != 0) EXPECT_FLOAT_EQ(step, c.wantStep) << c.what;
+    if (c.wantStep != 0) {
+      EXPECT_FLOAT_EQ(step, c.wantStep) << c.what;
+    }
     const std::string lines = flat();
-    if (!c.message.empty()) EXPECT_NE(lines.find(c.message), std::string::npos) << c.what << "\n" << lines;
+    if (!c.message.empty()) {
+      EXPECT_NE(lines.find(c.message), std::string::npos) << c.what << "\n" << lines;
+    }
   }
 }
 
