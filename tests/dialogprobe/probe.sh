@@ -26,11 +26,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$probe" fake fake.txt || fail "the fake run failed"
 "$probe" display dump.txt > out.txt 2> err.txt &
 pid=$!
-for _ in $(seq 200); do
-  grep -q '^READY' out.txt && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+ready_or_gone() { grep -q '^READY' out.txt || ! kill -0 "$pid" 2>/dev/null; }
+wait_until 60 ready_or_gone || true
 grep -q '^READY' out.txt || fail "the probe never got ready"
 
 targets=$(python3 - fake.txt dump.txt <<'PY'

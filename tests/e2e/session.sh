@@ -59,10 +59,8 @@ mkfifo in.fifo
 pid=$!
 exec 3>in.fifo
 printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\n' >&3
-for _ in $(seq 200); do
-  grep -q '^DEFINE FREQUENCY-RANGE' M2.JNL 2>/dev/null && break
-  sleep 0.05
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+wait_until 60 grep -q '^DEFINE FREQUENCY-RANGE' M2.JNL 2>/dev/null
 kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exec 3>&-

@@ -13,11 +13,9 @@ number="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$number" 2>/dev/null &
 XVFB_PID=$!
 # The number is written once the server accepts clients.
-for _ in $(seq 200); do
-  [ -s "$number" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || break
-  sleep 0.05
-done
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+written_or_gone() { [ -s "$number" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
+wait_until 60 written_or_gone || true
 display="$(head -1 "$number" | tr -d '[:space:]')"
 rm -f "$number"
 if [ -z "$display" ]; then

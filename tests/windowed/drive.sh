@@ -2,16 +2,10 @@
 # xdotool. Source it after tests/support/e2e.sh; the widget dump is
 # dump.txt in the current folder.
 
-# wait_for COMMAND...: up to 60 s for COMMAND to succeed; a deadline in
-# seconds, not a count of tries, which a loaded machine stretches.
-wait_for() {
-  local deadline=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+
+# wait_for COMMAND...: up to 60 s for COMMAND to succeed.
+wait_for() { wait_until 60 "$@"; }
 
 # A row of the widget dump whose label (or tool tip) is $1, as
 # "x y w h" of its centre and size.

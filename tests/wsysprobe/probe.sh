@@ -20,11 +20,9 @@ export LISKAVOR_WIDGET_DUMP="$PWD/dump.txt"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$probe" > out.txt 2> err.txt &
 pid=$!
-for _ in $(seq 200); do
-  grep -q '^READY' out.txt && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+ready_or_gone() { grep -q '^READY' out.txt || ! kill -0 "$pid" 2>/dev/null; }
+wait_until 60 ready_or_gone || true
 grep -q '^READY' out.txt || fail "the probe never got ready"
 
 # The dump: "units" line, then depth, handle, kind, label, x, y, w, h,
