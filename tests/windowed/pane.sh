@@ -44,6 +44,13 @@ main_row() {
     dump.txt 2>/dev/null
 }
 has_pane() { [ -n "$(pane_row)" ]; }
+# The pane lies in the main window, the window with the tool bar: device
+# window 1 is opened as a child of the main window, not on its own.
+pane_in_main() {
+  awk -F'\t' '$1 == "0" { pane = 0; tools = 0 } $3 == "graphics" && $9 == "1" { pane = 1 }
+    { t = $4; gsub(/^ +| +$/, "", t) } t == "Toggle command input mode" { tools = 1 }
+    pane && tools { found = 1 } END { exit !found }' dump.txt
+}
 
 # crop FILE X Y W H: that part of the screen as a PPM file.
 crop() { import -window root -crop "$4x$5+$2+$3" +repage -depth 8 "$1" 2>/dev/null; }
@@ -95,6 +102,7 @@ printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >pane.c
 pid=$!
 answer_boxes "$pid" &
 poll has_pane || { fail "no graphics pane"; show out.txt; }
+pane_in_main || fail "the pane is not in the main window"
 read -r px py pw ph <<<"$(pane_row)"
 read -r mx my mw mh <<<"$(main_row)"
 read -r _ cw lh factor <<<"$(head -1 dump.txt)"
