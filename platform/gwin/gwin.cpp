@@ -243,7 +243,6 @@ void gwReset() {
 }
 
 void gwSetWindowSystem(GwWindowSystem system) { gSystem = std::move(system); }
-bool gwHasWindowSystem() { return static_cast<bool>(gSystem.create); }
 
 bool gwClientPixels(int handle, const unsigned char*& data, int& width, int& height, int& stride) {
   const GwWindow* w = window(gwWindowOf(handle));
@@ -391,6 +390,8 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
   destroySurface(w->metafile);
   *w = GwWindow{};
   w->kind = kind;
+  const std::string titleText =
+      utf8(title.first(static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size())))));
   int width = p.width;
   int height = p.height;
   int notified = 0;
@@ -422,8 +423,7 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
     if (gSystem.create) {
       // Kind 2 lives in the window system's window of device window p.
       const int systemParent = kind == 1 ? 0 : kind == 2 ? w->parentHandle : parent;
-      w->handle = gSystem.create(kind, systemParent, p, side(width), side(height), utf8(title.first(
-          static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size()))))));
+      w->handle = gSystem.create(kind, systemParent, p, side(width), side(height), titleText);
       if (w->handle == 0) {
         // A window that cannot be made leaves a null handle: later calls
         // draw nothing.
@@ -439,8 +439,7 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
   w->width = side(width);
   w->height = side(height);
   w->border = p.border;
-  const auto len = static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size())));
-  w->title = utf8(title.first(len));
+  w->title = titleText;
   w->background = std::clamp(p.background, -3, 255);
   w->client = newImage(w->width, w->height);
   w->maxX = w->width - 1;

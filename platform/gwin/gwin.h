@@ -216,7 +216,6 @@ struct GwWindowSystem {
   std::function<void(int handle)> redraw;
 };
 void gwSetWindowSystem(GwWindowSystem system);
-bool gwHasWindowSystem();
 // The pixels window HANDLE shows: rows of 32-bit 0x00RRGGBB values, STRIDE
 // bytes apart. False when HANDLE is no device window.
 bool gwClientPixels(int handle, const unsigned char*& data, int& width, int& height, int& stride);

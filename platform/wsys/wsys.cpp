@@ -103,12 +103,7 @@ void wsUserRect(WsHandle window, WsRect rect) {
   if (w == nullptr || w->kind != WsKind::Window) return;
   const bool resized = rect.w != w->rect.w || rect.h != w->rect.h;
   w->rect = rect;
-  if (!resized) return;
-  WsMessage m;
-  m.code = kWsMsgSize;
-  m.window = window;
-  m.lParam = (static_cast<std::intptr_t>(rect.h & 0xFFFF) << 16) | (rect.w & 0xFFFF);
-  wsSend(m);
+  if (resized) wsSend(WsMessage{kWsMsgSize, window, 0, sizeParam(rect)});
 }
 
 long wsDefaultProc(const WsMessage& message) {

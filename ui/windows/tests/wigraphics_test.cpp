@@ -132,6 +132,14 @@ TEST_F(WiGraphicsTest, TheFirstChildOfTheMainWindowBecomesItsSquarePane) {
   EXPECT_EQ(wimaincom().graphicsArea, pane);
   EXPECT_EQ(wsRect(main_), (WsRect{10, 10, 730, 825}));
   EXPECT_EQ(wsRect(second), (WsRect{20, 30, 300, 200}));
+  // A child of device window 1 lies in the same window, placed from the
+  // pane's corner.
+  open(4, 2, 1);
+  const WsHandle child = GwWindowHandle(4);
+  ASSERT_TRUE(wsExists(child));
+  EXPECT_EQ(wsWindowOf(child), main_);
+  EXPECT_EQ(wsRect(child), (WsRect{27, 93, 300, 200}));
+  EXPECT_EQ(wimaincom().graphicsArea, pane);
   // A top-level device window has a window of its own, which its picture
   // fills; it is announced to the main window too, which keeps its pane.
   open(3, 1, 0);
@@ -206,8 +214,11 @@ TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {
     EXPECT_EQ(gwcom().input.mouseWindow, 1);
     EXPECT_EQ(gwcom().input.mouseX, c.releaseX);
     EXPECT_EQ(gwcom().input.mouseY, c.releaseY);
-    if (*c.picked == '\0') EXPECT_TRUE(gPicked.empty()) << c.releaseX;
-    else EXPECT_EQ(gPicked, std::vector<std::string>{c.picked});
+    if (*c.picked == '\0') {
+      EXPECT_TRUE(gPicked.empty()) << c.releaseX;
+    } else {
+      EXPECT_EQ(gPicked, std::vector<std::string>{c.picked});
+    }
   }
   // The graphics window answers no tool-tip text.
   std::string tip;
