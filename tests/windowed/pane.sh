@@ -82,6 +82,19 @@ print(sum(1 for i in range(0, len(pixels) - 2, 3) if not pixels[i] == pixels[i +
 PY
 }
 
+# The command file has ended (its last message is in the message area)
+# and no message box is up: nothing covers the pane any more.
+settled() {
+  local id geometry
+  grep -q 'Closing input file' dump.txt 2>/dev/null || return 1
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    eval "$geometry"
+    [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] && return 1
+  done
+  return 0
+}
+
 # drawn X Y W H: the pane shows a picture with at least 500 pixels of
 # curve (kept as first.ppm).
 drawn() {
@@ -123,6 +136,7 @@ print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)")"
 [ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
 [ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
 [ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"
+poll settled || fail "the command file did not end, or a message box stays up"
 poll drawn "$px" "$py" "$pw" "$ph" || fail "the pane shows no curve ($(curve_pixels first.ppm) pixels)"
 expect_no_text out.txt "Callback to S/R"
 
