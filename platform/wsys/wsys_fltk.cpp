@@ -145,7 +145,11 @@ class FlWindow final : public Fl_Double_Window {
 // rests over it, its tool tip shows the text its procedure answers.
 class FlCanvas final : public Fl_Widget {
  public:
-  FlCanvas(int x, int y, int w, int h, WsHandle handle) : Fl_Widget(x, y, w, h), handle_(handle) {}
+  FlCanvas(int x, int y, int w, int h, WsHandle handle) : Fl_Widget(x, y, w, h), handle_(handle) {
+    // Like a child window of its own, it is no stop of the Tab key's round
+    // through the window's controls.
+    clear_visible_focus();
+  }
 
   void draw() override {
     wsSend(WsMessage{kWsMsgPaint, handle_, 0, 0});
