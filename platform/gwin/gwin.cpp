@@ -18,6 +18,7 @@ namespace {
 GwState gGw;
 GwPaneNotice gPaneNotice;
 GwForeignSize gForeignSize;
+GwWindowSystem gSystem;
 
 // Frame metrics of the headless screen: windows have no frame or caption,
 // so a window's outer size is its client size.
@@ -104,29 +105,36 @@ void destroyWindow(int n) {
     if (k != n && gGw.windows[static_cast<std::size_t>(k)].handle != 0 &&
         gGw.windows[static_cast<std::size_t>(k)].parentHandle == handle && gGw.windows[static_cast<std::size_t>(k)].kind != 4)
       destroyWindow(k);
-  GwWindowProc(handle, kGwDestroy, 0, 0);
+  if (gSystem.destroy) {
+    // The window system sends the destroy message itself.
+    gSystem.destroy(handle);
+    if (w->handle == handle) GwWindowProc(handle, kGwDestroy, 0, 0);
+  } else {
+    GwWindowProc(handle, kGwDestroy, 0, 0);
+  }
   destroySurface(w->client);
 }
 
 // Resizes window N's client area and lets the window procedure see it.
 void setClientSize(GwWindow& w, int width, int height) {
+  if (gSystem.resize) {
+    // The window system reports the new size back (gwClientResized).
+    gSystem.resize(w.handle, side(width), side(height));
+    return;
+  }
   width = side(width);
   height = side(height);
   if (width == w.width && height == w.height) return;
-  cairo_surface_t* fresh = newImage(width, height);
-  if (w.client != nullptr) {
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, w.client, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(w.client);
-  }
-  w.client = fresh;
-  w.width = width;
-  w.height = height;
-  GwWindowProc(w.handle, kGwSize, kGwSizeRestored, static_cast<long>(width) | (static_cast<long>(height) << 16));
+  gwClientResized(w.handle, width, height);
   // The headless screen is never covered: a resized window repaints at once.
   GwWindowProc(w.handle, kGwPaint, 0, 0);
+}
+
+// Shows window W now: the window system draws it (which paints it from its
+// backing bitmap), the headless screen paints it at once.
+void showNow(const GwWindow& w) {
+  if (gSystem.redraw) gSystem.redraw(w.handle);
+  else GwWindowProc(w.handle, kGwPaint, 0, 0);
 }
 
 std::string utf8(std::span<const int> latin1) {
@@ -231,6 +239,42 @@ void gwReset() {
   gGw.fontCachesHeld = held;
   gPaneNotice = nullptr;
   gForeignSize = nullptr;
+  gSystem = GwWindowSystem{};
+}
+
+void gwSetWindowSystem(GwWindowSystem system) { gSystem = std::move(system); }
+
+bool gwClientPixels(int handle, const unsigned char*& data, int& width, int& height, int& stride) {
+  const GwWindow* w = window(gwWindowOf(handle));
+  if (w == nullptr || w->client == nullptr) return false;
+  cairo_surface_flush(w->client);
+  data = cairo_image_surface_get_data(w->client);
+  width = cairo_image_surface_get_width(w->client);
+  height = cairo_image_surface_get_height(w->client);
+  stride = cairo_image_surface_get_stride(w->client);
+  return data != nullptr;
+}
+
+void gwClientResized(int handle, int width, int height) {
+  GwWindow* w = window(gwWindowOf(handle));
+  if (w == nullptr) return;
+  width = side(width);
+  height = side(height);
+  if (width == w->width && height == w->height && w->client != nullptr) return;
+  // The window shows what it showed before in its top-left corner until it
+  // is painted again.
+  cairo_surface_t* fresh = newImage(width, height);
+  if (w->client != nullptr) {
+    cairo_t* cr = cairo_create(fresh);
+    cairo_set_source_surface(cr, w->client, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(w->client);
+  }
+  w->client = fresh;
+  w->width = width;
+  w->height = height;
+  GwWindowProc(w->handle, kGwSize, kGwSizeRestored, static_cast<long>(width) | (static_cast<long>(height) << 16));
 }
 
 void gwSetPaneNotice(GwPaneNotice notice) { gPaneNotice = std::move(notice); }
@@ -282,6 +326,13 @@ bool gwWritePng(int n, const std::string& file) {
 }
 
 void gwPictureEnd() {
+  // The picture is shown now: the program dispatches nothing while a
+  // command runs.
+  if (gSystem.redraw)
+    for (int n = 1; n <= kGwWindows; ++n) {
+      const GwWindow& w = gGw.windows[static_cast<std::size_t>(n)];
+      if (w.handle != 0 && w.client != nullptr && w.kind != 4) gSystem.redraw(w.handle);
+    }
   if (gGw.pngDirectory.empty()) return;
   ++gGw.pngSequence;
   for (int n = 1; n <= kGwWindows; ++n) {
@@ -339,6 +390,8 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
   destroySurface(w->metafile);
   *w = GwWindow{};
   w->kind = kind;
+  const std::string titleText =
+      utf8(title.first(static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size())))));
   int width = p.width;
   int height = p.height;
   int notified = 0;
@@ -367,15 +420,26 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
       w->parentHandle = parent;
       notified = parent;
     }
-    w->handle = gGw.nextHandle++;
+    if (gSystem.create) {
+      // Kind 2 lives in the window system's window of device window p.
+      const int systemParent = kind == 1 ? 0 : kind == 2 ? w->parentHandle : parent;
+      w->handle = gSystem.create(kind, systemParent, p, side(width), side(height), titleText);
+      if (w->handle == 0) {
+        // A window that cannot be made leaves a null handle: later calls
+        // draw nothing.
+        *w = GwWindow{};
+        return;
+      }
+    } else {
+      w->handle = gGw.nextHandle++;
+    }
   }
   w->left = p.left;
   w->top = p.top;
   w->width = side(width);
   w->height = side(height);
   w->border = p.border;
-  const auto len = static_cast<std::size_t>(std::clamp(titleLength, 0, static_cast<int>(title.size())));
-  w->title = utf8(title.first(len));
+  w->title = titleText;
   w->background = std::clamp(p.background, -3, 255);
   w->client = newImage(w->width, w->height);
   w->maxX = w->width - 1;
@@ -395,7 +459,8 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
     } else {
       w->visible = true;
       w->zOrder = ++gGw.zCounter;
-      GwWindowProc(w->handle, kGwPaint, 0, 0);
+      if (gSystem.show) gSystem.show(w->handle, 1);
+      showNow(*w);
     }
   }
   w->state = 0;
@@ -425,11 +490,14 @@ void GwWindowOp(int operation, int n, int a, int b) {
       if (a != 0) {
         w->visible = true;
         w->minimised = false;
-        GwWindowProc(w->handle, kGwPaint, 0, 0);
+        if (gSystem.show) gSystem.show(w->handle, 1);
+        showNow(*w);
       } else if (b == 1) {
         w->minimised = true;
+        if (gSystem.show) gSystem.show(w->handle, 2);
       } else {
         w->visible = false;
+        if (gSystem.show) gSystem.show(w->handle, 0);
       }
       break;
     case 6:
@@ -438,6 +506,7 @@ void GwWindowOp(int operation, int n, int a, int b) {
     case 7:
       w->left = a;
       w->top = b;
+      if (gSystem.move) gSystem.move(w->handle, a, b);
       break;
     case 8:
       setClientSize(*w, a, b);

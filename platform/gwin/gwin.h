@@ -7,7 +7,9 @@
 // takes device coordinates (pixels, y upward from the bottom of the
 // client area) and colour indices and knows nothing of picture code.
 //
-// This backend is headless: the screen is a virtual 1280 x 1024 pixel,
+// The layer draws on its own surfaces; a window system, when one is
+// installed (gwSetWindowSystem), shows them. Without one it is headless:
+// the screen is a virtual 1280 x 1024 pixel,
 // 338 x 270 mm display with 256 colours; a window's client area, its
 // backing bitmap and its recording are cairo surfaces (an image surface for
 // the first two, a recording surface for the last), drawn without
@@ -189,10 +191,44 @@ void gwSetPaneNotice(GwPaneNotice notice);
 using GwForeignSize = std::function<bool(int handle, int& maxX, int& maxY)>;
 void gwSetForeignSize(GwForeignSize size);
 
+// The window system that shows the device windows (the windowed program).
+// Without one the layer is headless: its windows exist only as surfaces.
+// With one, every created window is also a window of that system, whose
+// handle is the device window's handle; the system shows the window's
+// client surface (gwClientPixels) and hands its messages to GwWindowProc,
+// and a change of its client size to gwClientResized.
+struct GwWindowSystem {
+  // Makes a window: KIND 1 top-level at (left, top) of the screen, 2 and 3
+  // a child of the window PARENT at (left, top) of its client area; WIDTH x
+  // HEIGHT client pixels; hidden until shown. Its handle, 0 when it cannot.
+  std::function<int(int kind, int parent, const GwWindowParams& params, int width, int height,
+                    const std::string& title)>
+      create;
+  std::function<void(int handle)> destroy;
+  // HOW: 0 hide, 1 show, 2 minimise.
+  std::function<void(int handle, int how)> show;
+  // Outer top-left corner (screen pixels for a top-level window, else the
+  // parent's client pixels).
+  std::function<void(int handle, int x, int y)> move;
+  // Client size in pixels.
+  std::function<void(int handle, int width, int height)> resize;
+  // Shows the window's client surface again at once; nothing is dispatched.
+  std::function<void(int handle)> redraw;
+};
+void gwSetWindowSystem(GwWindowSystem system);
+// The pixels window HANDLE shows: rows of 32-bit 0x00RRGGBB values, STRIDE
+// bytes apart. False when HANDLE is no device window.
+bool gwClientPixels(int handle, const unsigned char*& data, int& width, int& height, int& stride);
+// The window system changed the client size of window HANDLE: its client
+// surface takes the new size (the old picture stays in its top-left
+// corner) and the window procedure sees the size message.
+void gwClientResized(int handle, int width, int height);
+
 // Debug switch and test hook: PNG images of every open window at picture end.
 void gwSetPngDirectory(const std::string& directory);
-// Writes every open window's client area as a PNG now (the driver calls it
-// at each picture end).
+// At each picture end (the driver calls it): every open window is shown
+// again by the window system, and with a PNG directory its client area is
+// written as a PNG.
 void gwPictureEnd();
 // Writes window N's client area to FILE; false when it cannot.
 bool gwWritePng(int n, const std::string& file);

@@ -3,6 +3,7 @@
 // (geometry, selection, checks, input text) ask the backend first.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/wsys/wsys_internal.h"
@@ -26,6 +27,17 @@ bool isList(const WsWidget& w) {
   return w.kind == WsKind::List || w.kind == WsKind::MultiList || w.kind == WsKind::Combo;
 }
 bool isText(const WsWidget& w) { return w.kind == WsKind::TextArea || w.kind == WsKind::Input; }
+
+// A Graphics control hears of its own end.
+void sendOwnDestroy(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  if (w == nullptr || w->kind != WsKind::Graphics || w->proc == nullptr) return;
+  w->proc(WsMessage{kWsMsgDestroy, h, 0, 0});
+}
+
+std::intptr_t sizeParam(const WsRect& r) {
+  return (static_cast<std::intptr_t>(r.h & 0xFFFF) << 16) | (r.w & 0xFFFF);
+}
 
 void dropAll() {
   // Windows first go quietly: a reset is no user action, so no procedure
@@ -91,12 +103,7 @@ void wsUserRect(WsHandle window, WsRect rect) {
   if (w == nullptr || w->kind != WsKind::Window) return;
   const bool resized = rect.w != w->rect.w || rect.h != w->rect.h;
   w->rect = rect;
-  if (!resized) return;
-  WsMessage m;
-  m.code = kWsMsgSize;
-  m.window = window;
-  m.lParam = (static_cast<std::intptr_t>(rect.h & 0xFFFF) << 16) | (rect.w & 0xFFFF);
-  wsSend(m);
+  if (resized) wsSend(WsMessage{kWsMsgSize, window, 0, sizeParam(rect)});
 }
 
 long wsDefaultProc(const WsMessage& message) {
@@ -191,6 +198,7 @@ void wsDestroy(WsHandle h) {
     w = wsWidget(h);  // the procedure may have changed the table
     if (w == nullptr) return;
     const std::vector<WsHandle> children = w->children;
+    for (WsHandle c : children) sendOwnDestroy(c);
     for (WsHandle c : children) {
       if (WsWidget* cw = wsWidget(c)) wsBackend().destroyed(*cw);
       gWsys.widgets.erase(c);
@@ -200,6 +208,9 @@ void wsDestroy(WsHandle h) {
     std::erase(gWsys.windows, h);
     return;
   }
+  sendOwnDestroy(h);
+  w = wsWidget(h);
+  if (w == nullptr) return;
   wsBackend().destroyed(*w);
   if (WsWidget* parent = wsWidget(w->parent)) std::erase(parent->children, h);
   gWsys.widgets.erase(h);
@@ -258,16 +269,11 @@ bool wsEnabled(WsHandle h) {
 void wsSetRect(WsHandle h, WsRect rect) {
   WsWidget* w = pulled(h);
   if (w == nullptr) return;
-  const bool resized = w->kind == WsKind::Window && (rect.w != w->rect.w || rect.h != w->rect.h);
+  const bool resized = (w->kind == WsKind::Window || w->kind == WsKind::Graphics) &&
+                       (rect.w != w->rect.w || rect.h != w->rect.h);
   w->rect = rect;
   changed(*w, WsChange::Geometry);
-  if (resized) {
-    WsMessage m;
-    m.code = kWsMsgSize;
-    m.window = h;
-    m.lParam = (static_cast<std::intptr_t>(rect.h & 0xFFFF) << 16) | (rect.w & 0xFFFF);
-    wsSend(m);
-  }
+  if (resized) wsSend(WsMessage{kWsMsgSize, h, 0, sizeParam(rect)});
 }
 
 WsRect wsRect(WsHandle h) {
@@ -343,7 +349,8 @@ bool wsMinimised(WsHandle window) {
 }
 
 void wsRedraw(WsHandle h) {
-  if (WsWidget* w = wsWidget(h)) changed(*w, WsChange::Geometry);
+  // A Graphics control draws only its own pixels again.
+  if (WsWidget* w = wsWidget(h)) changed(*w, w->kind == WsKind::Graphics ? WsChange::Image : WsChange::Geometry);
 }
 
 void wsFocus(WsHandle h) {
@@ -641,6 +648,31 @@ int wsShownBitmap(WsHandle h, WsRect& where) {
   return w->image;
 }
 
+// ---- Graphics controls -----------------------------------------------------
+
+void wsSetPixelSource(WsHandle control, WsPixelSource source) {
+  WsWidget* w = wsWidget(control);
+  if (w == nullptr || w->kind != WsKind::Graphics) return;
+  w->pixels = source;
+  changed(*w, WsChange::Image);
+}
+
+long wsGraphicsPixel(WsHandle control, int x, int y) {
+  const WsWidget* w = wsWidget(control);
+  if (w == nullptr || w->kind != WsKind::Graphics || w->pixels == nullptr) return -1;
+  wsSend(WsMessage{kWsMsgPaint, control, 0, 0});
+  w = wsWidget(control);
+  const unsigned char* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  if (w == nullptr || w->pixels == nullptr || !w->pixels(control, data, width, height, stride)) return -1;
+  if (x < 0 || y < 0 || x >= std::min(width, w->rect.w) || y >= std::min(height, w->rect.h)) return -1;
+  std::uint32_t v = 0;
+  std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+  return static_cast<long>(v & 0xFFFFFF);
+}
+
 // ---- Menus -----------------------------------------------------------------
 
 void wsMenuAdd(WsHandle menuBar, std::string_view path, int id) {
@@ -729,6 +761,7 @@ const char* kindName(WsKind kind) {
     case WsKind::Label: return "label";
     case WsKind::Input: return "input";
     case WsKind::MenuBar: return "menubar";
+    case WsKind::Graphics: return "graphics";
   }
   return "?";
 }

@@ -33,7 +33,11 @@ using WsHandle = int;
 inline constexpr WsHandle kWsNone = 0;
 inline constexpr WsHandle kWsFirstHandle = 2;
 
-enum class WsKind { Window, Button, TextArea, List, MultiList, Combo, Check, Radio, Label, Input, MenuBar };
+// A Graphics control shows pixels that its owner keeps (wsSetPixelSource)
+// and, unlike the other controls, hands its messages (paint, size,
+// destroy, mouse, keys, its tool tip's text request) to its own procedure
+// (wsSetWindowProc), the message's window being the control itself.
+enum class WsKind { Window, Button, TextArea, List, MultiList, Combo, Check, Radio, Label, Input, MenuBar, Graphics };
 
 struct WsRect {
   int x = 0;
@@ -47,6 +51,9 @@ struct WsRect {
 // parameter), numbered as the classic window system numbers them.
 inline constexpr int kWsMsgDestroy = 0x0002;
 inline constexpr int kWsMsgSize = 0x0005;
+// A Graphics control is about to show its pixels: its owner brings them up
+// to date.
+inline constexpr int kWsMsgPaint = 0x000F;
 inline constexpr int kWsMsgSetFocus = 0x0007;
 inline constexpr int kWsMsgKillFocus = 0x0008;
 inline constexpr int kWsMsgClose = 0x0010;
@@ -85,8 +92,16 @@ WsWindowProc wsSetWindowProc(WsHandle window, WsWindowProc proc);
 inline constexpr int kWsMsgMouseMove = 0x0200;
 inline constexpr int kWsMsgLButtonDown = 0x0201;
 inline constexpr int kWsMsgLButtonUp = 0x0202;
+inline constexpr int kWsMsgRButtonDown = 0x0204;
+inline constexpr int kWsMsgRButtonUp = 0x0205;
+inline constexpr int kWsKeyFlagLButton = 0x0001;
+inline constexpr int kWsKeyFlagRButton = 0x0002;
 inline constexpr int kWsKeyFlagShift = 0x0004;
 inline constexpr int kWsKeyFlagControl = 0x0008;
+// The pointer rests over a Graphics control: lParam points at a
+// std::string that the procedure fills with the tool tip's text (left
+// empty: no tip).
+inline constexpr int kWsMsgTipText = 0x004E;
 
 // Hands MESSAGE to the procedure of its window at once (a program's own
 // message to a window, such as a new graphics window announcing itself).
@@ -259,6 +274,18 @@ bool wsBitmapSize(int bitmap, int& width, int& height);
 void wsDrawBitmap(WsHandle h, int x, int y, int width, int height, int bitmap);
 // The bitmap a control shows (0: none) and where.
 int wsShownBitmap(WsHandle h, WsRect& where);
+
+// ---- Graphics controls -----------------------------------------------------
+
+// The pixels a Graphics control shows, drawn 1:1 from its top-left corner:
+// rows of 32-bit 0x00RRGGBB values, STRIDE bytes apart. The source answers
+// false when it has none.
+using WsPixelSource = bool (*)(WsHandle control, const unsigned char*& data, int& width, int& height, int& stride);
+void wsSetPixelSource(WsHandle control, WsPixelSource source);
+// Pixel (X, Y) of what a Graphics control shows (0xRRGGBB): it is sent
+// the paint message and the pixel is read from its source; -1 outside the
+// control or its pixels, or without a source.
+long wsGraphicsPixel(WsHandle control, int x, int y);
 
 // ---- Menus -----------------------------------------------------------------
 

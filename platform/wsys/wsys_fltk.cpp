@@ -49,6 +49,7 @@
 #undef None
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace liskavor {
@@ -135,6 +136,135 @@ class FlWindow final : public Fl_Double_Window {
 
  private:
   WsHandle handle_;
+};
+
+// A Graphics control. Its owner keeps the pixels; drawing asks the
+// control's procedure to bring them up to date (the paint message) and
+// copies them 1:1 to the top-left corner, erasing nothing first. Mouse
+// and key events become the control's own messages; while the pointer
+// rests over it, its tool tip shows the text its procedure answers.
+class FlCanvas final : public Fl_Widget {
+ public:
+  FlCanvas(int x, int y, int w, int h, WsHandle handle) : Fl_Widget(x, y, w, h), handle_(handle) {
+    // Like a child window of its own, it is no stop of the Tab key's round
+    // through the window's controls.
+    clear_visible_focus();
+  }
+
+  void draw() override {
+    wsSend(WsMessage{kWsMsgPaint, handle_, 0, 0});
+    const WsWidget* w = wsWidget(handle_);
+    Row row;
+    if (w == nullptr || w->pixels == nullptr || !w->pixels(handle_, row.data, row.width, row.height, row.stride)) {
+      fl_rectf(x(), y(), this->w(), h(), FL_WHITE);
+      return;
+    }
+    const int cw = std::min(row.width, this->w());
+    const int ch = std::min(row.height, h());
+    if (cw > 0 && ch > 0) fl_draw_image(convertRow, &row, x(), y(), cw, ch, 3);
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_ENTER:
+      case FL_MOVE:
+        send(kWsMsgMouseMove);
+        showTip();
+        return 1;
+      case FL_DRAG:
+        send(kWsMsgMouseMove);
+        return 1;
+      case FL_LEAVE:
+        Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+        return 1;
+      case FL_PUSH:
+      case FL_RELEASE: {
+        Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+        const bool down = event == FL_PUSH;
+        const int button = Fl::event_button();
+        if (button == FL_LEFT_MOUSE) send(down ? kWsMsgLButtonDown : kWsMsgLButtonUp);
+        else if (button == FL_RIGHT_MOUSE) send(down ? kWsMsgRButtonDown : kWsMsgRButtonUp);
+        return 1;
+      }
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        return 1;
+      case FL_KEYDOWN: {
+        if (const int vk = virtualKey(Fl::event_key()); vk != 0) wsSend(WsMessage{kWsMsgKeyDown, handle_, vk, 0});
+        const char* text = Fl::event_text();
+        for (int i = 0; text != nullptr && i < Fl::event_length(); ++i)
+          wsSend(WsMessage{kWsMsgChar, handle_, static_cast<unsigned char>(text[i]), 0});
+        return 1;
+      }
+      default:
+        return Fl_Widget::handle(event);
+    }
+  }
+
+ private:
+  struct Row {
+    const unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+  };
+
+  // FLTK asks for W pixels of image row Y from column X as RGB bytes.
+  static void convertRow(void* data, int x, int y, int w, uchar* buf) {
+    const auto* row = static_cast<const Row*>(data);
+    const unsigned char* from = row->data + static_cast<std::ptrdiff_t>(y) * row->stride + 4 * x;
+    for (int i = 0; i < w; ++i) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, from + 4 * i, 4);
+      buf[3 * i] = static_cast<uchar>((v >> 16) & 0xFF);
+      buf[3 * i + 1] = static_cast<uchar>((v >> 8) & 0xFF);
+      buf[3 * i + 2] = static_cast<uchar>(v & 0xFF);
+    }
+  }
+
+  // Function keys and the navigation keys by their classic key codes.
+  static int virtualKey(int key) {
+    if (key >= FL_F + 1 && key <= FL_F + 16) return 0x70 + key - (FL_F + 1);
+    switch (key) {
+      case FL_Page_Up: return 0x21;
+      case FL_Page_Down: return 0x22;
+      case FL_End: return 0x23;
+      case FL_Home: return 0x24;
+      case FL_Left: return 0x25;
+      case FL_Up: return 0x26;
+      case FL_Right: return 0x27;
+      case FL_Down: return 0x28;
+      case FL_Print: return 0x2C;
+      case FL_Insert: return 0x2D;
+      case FL_Delete: return 0x2E;
+      case FL_Help: return 0x2F;
+      default: return 0;
+    }
+  }
+
+  void send(int code) {
+    const int state = Fl::event_state();
+    std::intptr_t keys = 0;
+    if ((state & FL_BUTTON1) != 0) keys |= kWsKeyFlagLButton;
+    if ((state & FL_BUTTON3) != 0) keys |= kWsKeyFlagRButton;
+    if ((state & FL_SHIFT) != 0) keys |= kWsKeyFlagShift;
+    if ((state & FL_CTRL) != 0) keys |= kWsKeyFlagControl;
+    const int mx = Fl::event_x() - x();
+    const int my = Fl::event_y() - y();
+    wsSend(WsMessage{code, handle_, keys, (static_cast<std::intptr_t>(my & 0xFFFF) << 16) | (mx & 0xFFFF)});
+  }
+
+  void showTip() {
+    std::string text;
+    wsSend(WsMessage{kWsMsgTipText, handle_, 0, reinterpret_cast<std::intptr_t>(&text)});
+    if (!wsExists(handle_)) return;
+    // FLTK keeps the pointer: the text stays here while the tip shows it.
+    if (text != tip_) tip_ = text;
+    Fl_Tooltip::enter_area(this, 0, 0, w(), h(), tip_.empty() ? nullptr : tip_.c_str());
+  }
+
+  WsHandle handle_;
+  std::string tip_;
 };
 
 // A menu bar that says which of its titles is pressed before the menu
@@ -264,12 +394,14 @@ class FltkBackend final : public WsBackend {
       }
       case WsKind::Input: n.widget = new Fl_Input(r.x, r.y, r.w, r.h); break;
       case WsKind::MenuBar: n.widget = new FlMenuBar(r.x, r.y, r.w, r.h, w.handle); break;
+      case WsKind::Graphics: n.widget = new FlCanvas(r.x, r.y, r.w, r.h, w.handle); break;
     }
     if (w.kind != WsKind::Window) {
       n.widget->user_data(dataOf(w.handle));
       n.widget->callback(onControlCallback, dataOf(w.handle));
       if (w.kind != WsKind::TextArea && w.kind != WsKind::Input && w.kind != WsKind::List &&
-          w.kind != WsKind::MultiList && w.kind != WsKind::Combo && w.kind != WsKind::MenuBar)
+          w.kind != WsKind::MultiList && w.kind != WsKind::Combo && w.kind != WsKind::MenuBar &&
+          w.kind != WsKind::Graphics)
         n.widget->copy_label(flLabel(w.label).c_str());
       if (w.kind == WsKind::List || w.kind == WsKind::MultiList) n.widget->when(FL_WHEN_CHANGED);
       if (w.kind == WsKind::Input) n.widget->when(FL_WHEN_CHANGED);
@@ -364,6 +496,10 @@ class FltkBackend final : public WsBackend {
         break;
       case WsChange::Text: break;  // texts follow through textReplaced
       case WsChange::Image: {
+        if (w.kind == WsKind::Graphics) {
+          fw->redraw();
+          break;
+        }
         const WsBitmap& bm = wsyscom().bitmaps.at(w.image);
         std::vector<unsigned char> rgb;
         rgb.reserve(bm.pixels.size() * 3);
@@ -768,7 +904,8 @@ class FltkBackend final : public WsBackend {
       const int key = Fl::event_key();
       const int code = key == FL_F + 1 ? kWsKeyF1 : (key == FL_Enter || key == FL_KP_Enter) ? kWsKeyReturn : 0;
       const WsHandle control = code != 0 ? self->focused() : kWsNone;
-      if (const WsWidget* c = wsWidget(control)) {
+      // A Graphics control takes its keys itself.
+      if (const WsWidget* c = wsWidget(control); c != nullptr && c->kind != WsKind::Graphics) {
         self->noticeFocus();
         const WsHandle top = c->kind == WsKind::Window ? c->handle : c->parent;
         wsSend(WsMessage{kWsMsgKeyDown, top, code, control});

@@ -48,6 +48,8 @@ struct WsWidget {
   WsRect imageRect;
   // Menu bars: the entries.
   std::vector<WsMenuEntry> menu;
+  // Graphics controls: where their pixels come from.
+  WsPixelSource pixels = nullptr;
 };
 
 // What changed in the model, so the backend can follow.

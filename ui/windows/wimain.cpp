@@ -9,6 +9,7 @@
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
+#include "ui/windows/wigraphics.h"
 #include "ui/windows/wihelpkey.h"
 #include "ui/windows/wipick.h"
 #include "ui/windows/wiinterrupt.h"
@@ -664,6 +665,7 @@ namespace {
 
 bool windowedStart(const std::string& programName) {
   if (!wsOpenDisplay()) return false;
+  wiGraphicsInstall();
   wsOnDisplayLost([] {
     gMain.boxesOn = false;
     wioutputcom().boxesOn = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -211,6 +212,64 @@ TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
   int w = 0;
   int h = 0;
   EXPECT_FALSE(wsBitmapSize(bitmap, w, h));  // a reset drops the bitmaps too
+}
+
+// A 3 x 2 picture, 16 bytes a row (the last 4 unused), that its owner
+// brightens at every paint.
+struct Picture {
+  std::uint32_t pixels[2][4] = {{0x112233, 0x445566, 0x778899, 0}, {0xAABBCC, 0xDDEEFF, 0x010203, 0}};
+  int paints = 0;
+};
+Picture gPicture;  // NOLINT: plain callback target
+bool pictureSource(WsHandle, const unsigned char*& data, int& width, int& height, int& stride) {
+  data = reinterpret_cast<const unsigned char*>(gPicture.pixels);
+  width = 3;
+  height = 2;
+  stride = 16;
+  return true;
+}
+long paintingProc(const WsMessage& m) {
+  gHeard.push_back(m);
+  if (m.code == kWsMsgPaint) ++gPicture.paints;
+  return 0;
+}
+
+TEST_F(WsysFakeTest, AGraphicsControlHearsItsOwnMessagesAndShowsItsOwnersPixels) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 7, "pane", {5, 6, 100, 80});
+  wsSetWindowProc(g, paintingProc);
+  EXPECT_EQ(wsGraphicsPixel(g, 0, 0), -1);  // no source yet
+  wsSetPixelSource(g, pictureSource);
+  gPicture.paints = 0;
+  gHeard.clear();
+  struct Case {
+    int x, y;
+    long want;
+  };
+  for (const Case& c : {Case{0, 0, 0x112233}, Case{2, 0, 0x778899}, Case{1, 1, 0xDDEEFF}, Case{3, 0, -1},
+                        Case{0, 2, -1}, Case{-1, 0, -1}})
+    EXPECT_EQ(wsGraphicsPixel(g, c.x, c.y), c.want) << c.x << "," << c.y;
+  EXPECT_EQ(gPicture.paints, 6);
+  // A new size reaches the control itself, not its window; a move alone
+  // sends nothing.
+  gHeard.clear();
+  wsSetRect(g, {9, 9, 100, 80});
+  EXPECT_TRUE(gHeard.empty());
+  wsSetRect(g, {9, 9, 120, 90});
+  ASSERT_EQ(gHeard.size(), 1u);
+  EXPECT_EQ(gHeard[0].code, kWsMsgSize);
+  EXPECT_EQ(gHeard[0].window, g);
+  EXPECT_EQ(wsLowWord(gHeard[0].lParam), 120);
+  EXPECT_EQ(wsHighWord(gHeard[0].lParam), 90);
+  // Its window's end is its end too: the window hears of it first.
+  gHeard.clear();
+  wsDestroy(win);
+  ASSERT_EQ(gHeard.size(), 2u);
+  EXPECT_EQ(gHeard[0].code, kWsMsgDestroy);
+  EXPECT_EQ(gHeard[0].window, win);
+  EXPECT_EQ(gHeard[1].code, kWsMsgDestroy);
+  EXPECT_EQ(gHeard[1].window, g);
+  EXPECT_FALSE(wsExists(g));
 }
 
 TEST_F(WsysFakeTest, ChoosersTakeTheInjectedAnswersInOrder) {

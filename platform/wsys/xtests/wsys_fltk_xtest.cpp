@@ -1,11 +1,19 @@
 // The FLTK backend on a real (virtual) display: fonts, the text shown for
-// stored CR LF texts, lists and geometry read back from the toolkit.
+// stored CR LF texts, lists and geometry read back from the toolkit, and
+// the pixels of a Graphics control read back from the screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/wsys/wsys.h"
+// Xlib last: its macros (None, Bool, Status) would clash with the names
+// above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace liskavor {
 namespace {
@@ -134,6 +142,72 @@ TEST_F(WsysFltkTest, GeometryIsTheToolkitsAndSizeChangesReachTheProcedure) {
   EXPECT_FALSE(wsButtonPressPending(b));
   const std::string dump = wsDumpText();
   EXPECT_NE(dump.find("\tbutton\t OK \t"), std::string::npos) << dump;
+}
+
+// A 40 x 30 picture in which every pixel has its own colour: red from x,
+// green from y, blue fixed; rows 160 bytes apart plus 16 unused.
+constexpr int kPicW = 40;
+constexpr int kPicH = 30;
+constexpr int kPicStride = 4 * kPicW + 16;
+std::vector<unsigned char> gPicture;  // NOLINT: plain callback target
+int gPaints = 0;                      // NOLINT
+std::uint32_t pictureColour(int x, int y) {
+  return (static_cast<std::uint32_t>(6 * x) << 16) | (static_cast<std::uint32_t>(8 * y) << 8) | 0x40;
+}
+bool pictureSource(WsHandle, const unsigned char*& data, int& width, int& height, int& stride) {
+  data = gPicture.data();
+  width = kPicW;
+  height = kPicH;
+  stride = kPicStride;
+  return true;
+}
+long paneProc(const WsMessage& m) {
+  if (m.code == kWsMsgPaint) ++gPaints;
+  return 0;
+}
+
+// Pixel (x, y) of the screen as 0xRRGGBB.
+long screenPixel(Display* d, int x, int y) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  const unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return static_cast<long>(p & 0xFFFFFF);
+}
+
+TEST_F(WsysFltkTest, AGraphicsControlShowsItsOwnersPixelsOneToOne) {
+  gPicture.assign(static_cast<std::size_t>(kPicStride * kPicH), 0);
+  for (int y = 0; y < kPicH; ++y)
+    for (int x = 0; x < kPicW; ++x) {
+      const std::uint32_t v = pictureColour(x, y);
+      std::memcpy(&gPicture[static_cast<std::size_t>(y * kPicStride + 4 * x)], &v, 4);
+    }
+  gPaints = 0;
+  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 1001, "pane", {10, 20, kPicW, kPicH});
+  wsSetWindowProc(g, paneProc);
+  wsSetPixelSource(g, pictureSource);
+  wsRedraw(g);
+  wsFlush();
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const WsRect at = wsScreenRectOf(g);
+  struct Case {
+    int x, y;
+  };
+  const std::vector<Case> cases = {{0, 0}, {39, 0}, {0, 29}, {39, 29}, {17, 11}};
+  // The window may take a moment to be mapped and exposed.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto shown = [&] {
+    for (const Case& c : cases)
+      if (screenPixel(d, at.x + c.x, at.y + c.y) != static_cast<long>(pictureColour(c.x, c.y))) return false;
+    return true;
+  };
+  while (!shown() && std::chrono::steady_clock::now() < end) wsWait(0.05);
+  for (const Case& c : cases)
+    EXPECT_EQ(screenPixel(d, at.x + c.x, at.y + c.y), static_cast<long>(pictureColour(c.x, c.y))) << c.x << "," << c.y;
+  XCloseDisplay(d);
+  // Every drawing asked the owner to bring the picture up to date first.
+  EXPECT_GE(gPaints, 1);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The graphics pane of the windowed program on Xvfb:
+#  1. a command file at start displays a built-in S-N curve on the screen:
+#     the main window takes the size that the pane's arrival gives for the
+#     dumped layout units, and the pane is square and holds the curve;
+#  2. the main window unmapped and mapped again: the pane's picture on the
+#     screen is the same, pixel for pixel;
+#  3. the main window enlarged: the pane is square again, larger, and the
+#     old picture stands in its top-left corner.
+# Usage: pane.sh LISKAVOR
+set -u
+liskavor="$1"
+if [ -z "${PANE_INNER:-}" ]; then
+  export PANE_INNER=1
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
+source "$here/drive.sh"
+e2e_begin
+# FLTK and fontconfig keep their caches to the end of the process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+
+# poll COMMAND...: up to 60 s for COMMAND to succeed (a loaded machine is
+# slow to start the program and to draw).
+poll() {
+  local end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The rows of the dump: the main window (the window that holds the pane)
+# and the pane, each as "x y w h".
+pane_row() {
+  awk -F'\t' '$3 == "graphics" && $9 == "1" { print $5, $6, $7, $8; exit }' dump.txt 2>/dev/null
+}
+main_row() {
+  awk -F'\t' '$1 == "0" { win = $5 " " $6 " " $7 " " $8 } $3 == "graphics" && $9 == "1" { print win; exit }' \
+    dump.txt 2>/dev/null
+}
+has_pane() { [ -n "$(pane_row)" ]; }
+# The pane lies in the main window, the window with the tool bar: device
+# window 1 is opened as a child of the main window, not on its own.
+pane_in_main() {
+  awk -F'\t' '$1 == "0" { pane = 0; tools = 0 } $3 == "graphics" && $9 == "1" { pane = 1 }
+    { t = $4; gsub(/^ +| +$/, "", t) } t == "Toggle command input mode" { tools = 1 }
+    pane && tools { found = 1 } END { exit !found }' dump.txt
+}
+
+# crop FILE X Y W H: that part of the screen as a PPM file.
+crop() { import -window root -crop "$4x$5+$2+$3" +repage -depth 8 "$1" 2>/dev/null; }
+
+# differing A B: the number of pixels in which two pictures differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'; }
+
+# curve_pixels FILE: pixels of an 8-bit PPM picture in a colour of their
+# own (red, green and blue not all equal): the curves are drawn in colour,
+# the frame, the grid and the texts in black, white and grey.
+curve_pixels() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    if data[at:at + 1] == b'#':
+        at = data.index(b'\n', at)
+        continue
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+pixels = data[at + 1:]
+print(sum(1 for i in range(0, len(pixels) - 2, 3) if not pixels[i] == pixels[i + 1] == pixels[i + 2]))
+PY
+}
+
+# The command file has ended (its last message is in the message area)
+# and no message box is up: nothing covers the pane any more.
+settled() {
+  local id geometry
+  grep -q 'Closing input file' dump.txt 2>/dev/null || return 1
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    eval "$geometry"
+    [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] && return 1
+  done
+  return 0
+}
+
+# drawn X Y W H: the pane shows a picture with at least 500 pixels of
+# curve (kept as first.ppm).
+drawn() {
+  crop first.ppm "$@" && [ "$(curve_pixels first.ppm)" -ge 500 ]
+}
+# same_as FILE X Y W H: the screen shows FILE there.
+same_as() {
+  local f="$1"
+  shift
+  crop now.ppm "$@" && [ "$(differing "$f" now.ppm)" = 0 ]
+}
+
+printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1
+expect_code $? 0 "a new model"
+printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >pane.cmd
+
+"$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=pane.cmd >out.txt 2>&1 &
+pid=$!
+answer_boxes "$pid" &
+poll has_pane || { fail "no graphics pane"; show out.txt; }
+pane_in_main || fail "the pane is not in the main window"
+read -r px py pw ph <<<"$(pane_row)"
+read -r mx my mw mh <<<"$(main_row)"
+read -r _ cw lh factor <<<"$(head -1 dump.txt)"
+
+# 1. The arrival: extra width 2 x 7, extra height trunc(4.2 x line height +
+# 3 x 7); the side min(desktop width - extra width, desktop height - extra
+# height) - 20, at most 0.7 of the desktop's width and height; the window
+# no narrower than it was (600), at (10, 10) unless that runs off the
+# desktop. The desktop is the 1280 x 1024 screen.
+want="$(python3 -c "
+import math
+lh = $lh
+ew, eh = 14, math.trunc(4.2 * lh + 21)
+side = min(1280 - ew, 1024 - eh) - 20
+side = min(side, math.trunc(0.7 * 1280), math.trunc(0.7 * 1024))
+w, h = max(ew + side, 600), eh + side
+print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)")"
+[ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
+[ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
+[ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"
+poll settled || fail "the command file did not end, or a message box stays up"
+poll drawn "$px" "$py" "$pw" "$ph" || fail "the pane shows no curve ($(curve_pixels first.ppm) pixels)"
+expect_no_text out.txt "Callback to S/R"
+
+# 2. Unmapped and mapped again: the same picture.
+wid="$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r id; do
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+  [ "${WIDTH:-0}" = "$mw" ] && [ "${HEIGHT:-0}" = "$mh" ] && { echo "$id"; break; }
+done)"
+if [ -z "$wid" ]; then
+  fail "the main window is not found by its size ${mw}x${mh}"
+else
+  xdotool windowunmap --sync "$wid"
+  xdotool windowmap --sync "$wid"
+  poll same_as first.ppm "$px" "$py" "$pw" "$ph" ||
+    fail "after unmap and map the pane differs in $(differing first.ppm now.ppm) pixels"
+
+  # 3. Enlarged: a larger square pane, the old picture in its top-left
+  # corner.
+  xdotool windowsize --sync "$wid" $((mw + 200)) $((mh + 150))
+  grown() {
+    read -r nx ny nw nh <<<"$(pane_row)"
+    [ "${nw:-0}" -gt "$pw" ] && [ "$nw" = "$nh" ]
+  }
+  poll grown || fail "the pane did not grow square: '$(pane_row)' after '$px $py $pw $ph'"
+  read -r nx ny nw nh <<<"$(pane_row)"
+  poll same_as first.ppm "$nx" "$ny" "$pw" "$ph" ||
+    fail "the old picture is not in the grown pane's top-left corner ($(differing first.ppm now.ppm) pixels differ)"
+fi
+
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+wait
+e2e_end "pane"

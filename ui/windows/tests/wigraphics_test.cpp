@@ -1,0 +1,235 @@
+// Device windows of the graphics window layer as windows of the fake
+// window system: the main window takes the first child made in it as its
+// square graphics pane, keeps it square at every resize with the picture in
+// its top-left corner, and a click in the pane reaches the graphics window's
+// own procedure before it becomes a pick. Sizes follow the main window's
+// layout with the default units (character 7, line 21, text factor 0.6),
+// margins of 7, 24-pixel tool-bar buttons and the 25-pixel menu bar.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/invokr.h"
+#include "platform/gwin/gwin.h"
+#include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/wicontrols.h"
+#include "ui/windows/widialog.h"
+#include "ui/windows/wievent.h"
+#include "ui/windows/wigraphics.h"
+#include "ui/windows/wihelpers.h"
+#include "ui/windows/wimain.h"
+#include "ui/windows/wipick.h"
+#include "ui/wiviews.h"
+#include "ui/zbdialog.h"
+#include "ui/zbline.h"
+#include "ui/zbpick.h"
+#include "ui/zbstate.h"
+#include "ui/zbvalue.h"
+
+namespace liskavor {
+namespace {
+
+std::vector<std::string> gPicked;  // NOLINT: plain callback target
+void pickRoutine(std::string*, int& status) {
+  int x = 0;
+  int y = 0;
+  MaybeText keys;
+  ZbAiGetInt("PickX", x);
+  ZbAiGetInt("PickY", y);
+  ZbAiGetTxt("PickKeyboard", keys);
+  gPicked.push_back(std::to_string(x) + "," + std::to_string(y) + "," + keys.value_or(""));
+  status = 0;
+}
+
+std::intptr_t at(int x, int y) { return (static_cast<std::intptr_t>(y) << 16) | x; }
+
+class WiGraphicsTest : public ItemTest {
+ protected:
+  void SetUp() override {
+    ItemTest::SetUp();
+    wsUseFake();
+    wsFakeSetScreen({0, 0, 1280, 1024}, 96, 96);
+    wiLayerReset();
+    wiEventReset();
+    wiDialogReset();
+    wiControlsReset();
+    wiMainReset();
+    wiPickReset();
+    gwReset();
+    wiInstallControlViews();
+    ASSERT_TRUE(wiMainWindowCreate("TEST"));
+    wiSetLayoutUnits(WiLayoutUnits{});
+    ZbMenuItem* bar = make(mainWindow_, kZbMenuBar);
+    make(bar, kZbPushButton, "EXIT");
+    zbappstate().menuBar = bar;
+    ZbDialogReset(bar);
+    WiMainWindowBuild(root_);
+    wiGraphicsInstall();
+    main_ = wimaincom().window;
+    // The device as the screen driver opens it: the main window's handle.
+    GwSetParent(main_, 0);
+    std::array<int, 5> screen{};
+    int status = 0;
+    GwInitScreen(0, 0, screen, status);
+  }
+  void TearDown() override {
+    gwReset();
+    wiClearViewTable();
+    ItemTest::TearDown();
+  }
+  // Device window N of KIND in PARENT, 300 x 200 with a backing bitmap on
+  // a black background.
+  static void open(int n, int kind, int parent) {
+    GwWindowParams p;
+    p.left = 20;
+    p.top = 30;
+    p.width = 300;
+    p.height = 200;
+    const std::vector<int> title = {'G'};
+    GwOpenWindow(n, kind, parent, p, title, 1, {}, 0);
+  }
+  static std::array<int, 4> clientSize(int n) {
+    std::array<int, 4> r{};
+    GwClientSize(1, n, false, r);
+    return r;
+  }
+  // A white square of window pixels (10, 10) to (50, 50) in window N.
+  static void whiteSquare(int n) {
+    // The driver keeps the size it reads for its mapping.
+    std::array<int, 4> size{};
+    GwClientSize(1, n, true, size);
+    GwMakeCurrent(n);
+    const int top = size[1];
+    const std::vector<int> x = {10, 50, 50, 10};
+    const std::vector<int> y = {top - 10, top - 10, top - 50, top - 50};
+    GwPolygon(x, y, 4, 1, 1);
+  }
+
+  WsHandle main_ = kWsNone;
+};
+
+TEST_F(WiGraphicsTest, TheFirstChildOfTheMainWindowBecomesItsSquarePane) {
+  open(1, 3, main_);
+  const WsHandle pane = GwWindowHandle(1);
+  ASSERT_TRUE(wsExists(pane));
+  EXPECT_EQ(wsKindOf(pane), WsKind::Graphics);
+  EXPECT_EQ(wsWindowOf(pane), main_);
+  EXPECT_EQ(wimaincom().graphicsArea, pane);
+  // Extra width 14, extra height trunc(4.2 x 21 + 21) = 109; the side is
+  // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716. The client area
+  // below the menu bar is 730 x 800; the pane would be 716 x (800 - 28 -
+  // 63 - 31) = 716 x 678 and is made square.
+  EXPECT_EQ(wsRect(main_), (WsRect{10, 10, 730, 825}));
+  EXPECT_EQ(wsRect(pane), (WsRect{7, 63, 678, 678}));
+  EXPECT_EQ(clientSize(1), (std::array<int, 4>{677, 677, 0, 0}));
+  // A second child is an ordinary window of the main window: no new pane,
+  // no new size.
+  open(2, 3, main_);
+  const WsHandle second = GwWindowHandle(2);
+  ASSERT_TRUE(wsExists(second));
+  EXPECT_EQ(wimaincom().graphicsArea, pane);
+  EXPECT_EQ(wsRect(main_), (WsRect{10, 10, 730, 825}));
+  EXPECT_EQ(wsRect(second), (WsRect{20, 30, 300, 200}));
+  // A child of device window 1 lies in the same window, placed from the
+  // pane's corner.
+  open(4, 2, 1);
+  const WsHandle child = GwWindowHandle(4);
+  ASSERT_TRUE(wsExists(child));
+  EXPECT_EQ(wsWindowOf(child), main_);
+  EXPECT_EQ(wsRect(child), (WsRect{27, 93, 300, 200}));
+  EXPECT_EQ(wimaincom().graphicsArea, pane);
+  // A top-level device window has a window of its own, which its picture
+  // fills; it is announced to the main window too, which keeps its pane.
+  open(3, 1, 0);
+  const WsHandle own = GwWindowHandle(3);
+  ASSERT_TRUE(wsExists(own));
+  EXPECT_NE(wsWindowOf(own), main_);
+  EXPECT_EQ(wsRect(wsWindowOf(own)), (WsRect{20, 30, 300, 200}));
+  EXPECT_EQ(wsRect(own), (WsRect{0, 0, 300, 200}));
+  EXPECT_EQ(wimaincom().graphicsArea, pane);
+  // Closing a device window destroys its window; the layer hears of it.
+  GwWindowOp(1, 3, 1, 0);
+  EXPECT_FALSE(wsExists(own));
+  GwWindowOp(1, 2, 1, 0);
+  EXPECT_FALSE(wsExists(second));
+  EXPECT_EQ(GwWindowHandle(2), 0);
+}
+
+TEST_F(WiGraphicsTest, APaneResizedStaysSquareWithItsPictureTopLeft) {
+  open(1, 3, main_);
+  const WsHandle pane = GwWindowHandle(1);
+  whiteSquare(1);
+  const long white = 0xFFFFFF;
+  const long black = 0x000000;
+  EXPECT_EQ(wsGraphicsPixel(pane, 30, 30), white);
+  EXPECT_EQ(wsGraphicsPixel(pane, 600, 600), black);
+  struct Case {
+    WsRect window;
+    int side;  // of the pane
+  };
+  // Client w x (h - 25): the pane is min(w - 14, h - 25 - 122) square.
+  for (const Case& c : {Case{{10, 10, 900, 1000}, 853}, Case{{10, 10, 400, 900}, 386},
+                        Case{{10, 10, 1000, 700}, 553}, Case{{10, 10, 900, 1000}, 853}}) {
+    wsFakeUserRect(main_, c.window);
+    EXPECT_EQ(wsRect(pane), (WsRect{7, 63, c.side, c.side})) << c.window.w << "x" << c.window.h;
+    EXPECT_EQ(clientSize(1)[0], c.side - 1);
+    EXPECT_EQ(clientSize(1)[1], c.side - 1);
+    // The picture stays where it was; what the old picture did not cover
+    // shows the background.
+    EXPECT_EQ(wsGraphicsPixel(pane, 30, 30), white) << c.side;
+    EXPECT_EQ(wsGraphicsPixel(pane, c.side - 5, c.side - 5), black) << c.side;
+  }
+  // The bitmap grew to the largest size and no further.
+  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 853);
+  EXPECT_EQ(gwcom().windows[1].bitmapHeight, 853);
+}
+
+TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {
+  IvRegister(ivRoutine(&pickRoutine), "PCK", kIvConventionC);
+  ZbMenuItem* dialog = make(mainWindow_, kZbDialogBox, "Dlg");
+  ZbMenuItem* field = make(dialog, kZbInputField, "Point", 7);
+  field->cbkPck = std::string("PCK");
+  WiDialogCreate(dialog);
+  open(1, 3, main_);
+  const WsHandle pane = GwWindowHandle(1);
+  ASSERT_EQ(wipickcom().subclasses.size(), 1U);
+  EXPECT_EQ(wipickcom().subclasses[0].window, pane);
+  struct Case {
+    int pressKeys, releaseX, releaseY, releaseKeys;
+    const char* picked;  // "" for none
+  };
+  const int both = kWsKeyFlagShift | kWsKeyFlagControl;
+  // The pane is 678 high: y counts up from its bottom.
+  for (const Case& c : {Case{0, 102, 48, 0, "102,630,None"}, Case{0, 103, 50, 0, ""},
+                        Case{kWsKeyFlagShift, 100, 50, 0, ""}, Case{both, 100, 50, both, "100,628,Shift"}}) {
+    ZbPickArmItem(field);
+    gPicked.clear();
+    wsSendMessage(WsMessage{kWsMsgLButtonDown, pane, c.pressKeys | kWsKeyFlagLButton, at(100, 50)});
+    EXPECT_TRUE(gwcom().input.leftDown);
+    wsSendMessage(WsMessage{kWsMsgLButtonUp, pane, c.releaseKeys, at(c.releaseX, c.releaseY)});
+    // The graphics window recorded the release, in window pixels.
+    EXPECT_FALSE(gwcom().input.leftDown);
+    EXPECT_EQ(gwcom().input.mouseWindow, 1);
+    EXPECT_EQ(gwcom().input.mouseX, c.releaseX);
+    EXPECT_EQ(gwcom().input.mouseY, c.releaseY);
+    if (*c.picked == '\0') {
+      EXPECT_TRUE(gPicked.empty()) << c.releaseX;
+    } else {
+      EXPECT_EQ(gPicked, std::vector<std::string>{c.picked});
+    }
+  }
+  // The graphics window answers no tool-tip text.
+  std::string tip;
+  wsSendMessage(WsMessage{kWsMsgTipText, pane, 0, reinterpret_cast<std::intptr_t>(&tip)});
+  EXPECT_EQ(tip, "");
+  // A close request of the window is the graphics window's to answer: it
+  // stays, the request is posted for graphic input.
+  wsSendMessage(WsMessage{kWsMsgClose, pane, 0, 0});
+  EXPECT_TRUE(wsExists(pane));
+  EXPECT_EQ(gwcom().windows[1].state, 10);
+}
+
+}  // namespace
+}  // namespace liskavor
