@@ -23,17 +23,6 @@ e2e_begin
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
 
-# poll COMMAND...: up to 60 s for COMMAND to succeed (a loaded machine is
-# slow to start the program and to draw).
-poll() {
-  local end=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$end" ]; do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The rows of the dump: the main window (the window that holds the pane)
 # and the pane, each as "x y w h".
 pane_row() {
@@ -114,7 +103,7 @@ printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >pane.c
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=pane.cmd >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
-poll has_pane || { fail "no graphics pane"; show out.txt; }
+wait_for has_pane || { fail "no graphics pane"; show out.txt; }
 pane_in_main || fail "the pane is not in the main window"
 read -r px py pw ph <<<"$(pane_row)"
 read -r mx my mw mh <<<"$(main_row)"
@@ -136,8 +125,8 @@ print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)")"
 [ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
 [ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
 [ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"
-poll settled || fail "the command file did not end, or a message box stays up"
-poll drawn "$px" "$py" "$pw" "$ph" || fail "the pane shows no curve ($(curve_pixels first.ppm) pixels)"
+wait_for settled || fail "the command file did not end, or a message box stays up"
+wait_for drawn "$px" "$py" "$pw" "$ph" || fail "the pane shows no curve ($(curve_pixels first.ppm) pixels)"
 expect_no_text out.txt "Callback to S/R"
 
 # 2. Unmapped and mapped again: the same picture.
@@ -150,7 +139,7 @@ if [ -z "$wid" ]; then
 else
   xdotool windowunmap --sync "$wid"
   xdotool windowmap --sync "$wid"
-  poll same_as first.ppm "$px" "$py" "$pw" "$ph" ||
+  wait_for same_as first.ppm "$px" "$py" "$pw" "$ph" ||
     fail "after unmap and map the pane differs in $(differing first.ppm now.ppm) pixels"
 
   # 3. Enlarged: a larger square pane, the old picture in its top-left
@@ -160,9 +149,9 @@ else
     read -r nx ny nw nh <<<"$(pane_row)"
     [ "${nw:-0}" -gt "$pw" ] && [ "$nw" = "$nh" ]
   }
-  poll grown || fail "the pane did not grow square: '$(pane_row)' after '$px $py $pw $ph'"
+  wait_for grown || fail "the pane did not grow square: '$(pane_row)' after '$px $py $pw $ph'"
   read -r nx ny nw nh <<<"$(pane_row)"
-  poll same_as first.ppm "$nx" "$ny" "$pw" "$ph" ||
+  wait_for same_as first.ppm "$nx" "$ny" "$pw" "$ph" ||
     fail "the old picture is not in the grown pane's top-left corner ($(differing first.ppm now.ppm) pixels differ)"
 fi
 
