@@ -79,8 +79,8 @@ RsControlArrays rsReadControlArrays(int idtab, int iarec, int fdir, int fdir2, i
   for (int k = 0; k < a.directions; ++k) w.controlDirections[static_cast<std::size_t>(k)] *= kRsRadToDeg;
   if (fdir2 != JNONE) {
     a.second = true;
-    rsGetReals(idtab, iarec, fdir2, kRsMaxDirections, a.directions2, w.directions);
-    for (int k = 0; k < a.directions2; ++k) w.directions[static_cast<std::size_t>(k)] *= kRsRadToDeg;
+    rsGetReals(idtab, iarec, fdir2, kRsMaxControlDirs, a.directions2, w.controlDirections2);
+    for (int k = 0; k < a.directions2; ++k) w.controlDirections2[static_cast<std::size_t>(k)] *= kRsRadToDeg;
   }
   rsGetReals(idtab, iarec, ffws, kRsMaxRecords, a.froude, w.forwardSpeeds);
   if (fadr != JNONE) rsGetInts(idtab, iarec, fadr, kRsMaxRecords, a.addresses, w.recordAddresses);
@@ -97,7 +97,7 @@ int rsFindElement(const RsControlArrays& a, float direction, float froude, const
   for (int k = 1; k <= last; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     if (!rsWithin(direction, w.controlDirections[i], tol.direction)) continue;
-    if (a.second && !rsWithin(direction2, w.directions[i], tol.direction)) continue;
+    if (a.second && !rsWithin(direction2, w.controlDirections2[i], tol.direction)) continue;
     if (!rsWithin(froude, w.forwardSpeeds[i], tol.froude)) continue;
     return k;
   }

@@ -41,11 +41,11 @@ inline bool rsWithin(float x, float v, float tol) {
   return d <= tol;
 }
 
-// The parallel arrays of a control row read into the work arrays: the
-// directions (at most 360, converted to degrees) into the control-row
-// directions, the Froude numbers into the forward speeds and the record
-// addresses (at most 10000 each). FDIR2 (JNONE when absent) is a second
-// direction array, read into the work directions.
+// The parallel arrays of a control row read into the work arrays, one
+// element per pair and at most 10000 each: the directions (converted to
+// degrees) into the control-row directions, the Froude numbers into the
+// forward speeds and the record addresses. FDIR2 (JNONE when absent) is a
+// second direction array, read into the second control-row directions.
 struct RsControlArrays {
   int directions = 0;
   int directions2 = 0;

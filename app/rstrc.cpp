@@ -365,7 +365,7 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
     const auto i = static_cast<std::size_t>(k);
     if (!rsWithin(froude, w.forwardSpeeds[i], tol.froude)) continue;
     d1.push_back(w.controlDirections[i]);
-    d2.push_back(w.directions[i]);
+    d2.push_back(w.controlDirections2[i]);
   }
   capacity = std::min(capacity, static_cast<int>(dirs.size()));
   if (d1.empty()) return;

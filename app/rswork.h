@@ -17,7 +17,10 @@ namespace liskavor {
 
 // Program limits carried by the array sizes.
 inline constexpr int kRsMaxRecords = 10000;     // record addresses, forward speeds, lists
-inline constexpr int kRsMaxControlDirs = 360;   // directions of a control row (radians)
+// The directions of a control row run parallel to its Froude numbers and
+// record addresses, one per pair: as many as those, not the distinct
+// directions of an object.
+inline constexpr int kRsMaxControlDirs = kRsMaxRecords;  // directions of a control row (radians)
 inline constexpr int kRsMaxMatrixFreqs = 208;   // frequencies of a global matrix key
 inline constexpr int kRsMaxDirections = 360;    // distinct wave directions (degrees)
 inline constexpr int kRsMaxFroude = 10;         // distinct Froude numbers of an object
@@ -35,6 +38,7 @@ struct RsWork {
   std::array<int, kRsMaxRecords> recordAddresses{};
   std::array<float, kRsMaxRecords> forwardSpeeds{};
   std::array<float, kRsMaxControlDirs> controlDirections{};
+  std::array<float, kRsMaxControlDirs> controlDirections2{};  // second directions of second-order pairs
   std::array<float, kRsMaxMatrixFreqs> matrixFrequencies{};
   int databaseUnit = 0;
   std::array<float, kRsMaxDirections> directions{};

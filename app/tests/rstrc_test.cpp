@@ -146,6 +146,36 @@ TEST_F(RsTrcTest, RecordsAreFoundWithinTolerancesFirstStoredWins) {
   EXPECT_FLOAT_EQ(fns[1], 0.1f);
 }
 
+// A ship run: 37 headings (0 to 360 step 10) at 10 forward speeds gives a
+// control row of 370 pairs, more than the distinct directions an object may
+// have. Every pair is found, storing one again replaces it, and the
+// distinct lists hold all 37 headings and 10 speeds.
+TEST_F(RsTrcTest, RowsOfMoreThan360PairsKeepEveryPair) {
+  ASSERT_EQ(putControl("ROLL", "RIGID-MOTION"), 0);
+  for (int f = 0; f < 10; ++f) {
+    for (int d = 0; d <= 36; ++d) {
+      ASSERT_EQ(store("ROLL", 10.0f * d, 0.05f * f, {0.5f, 1.0f}, 1.0f + d + 100.0f * f), 0);
+    }
+  }
+  for (const auto& [d, f] : {std::pair{0, 0}, std::pair{36, 9}, std::pair{25, 9}, std::pair{0, 9}}) {
+    SCOPED_TRACE(std::to_string(d) + " " + std::to_string(f));
+    const Read r = read("ROLL", 10.0f * d, 0.05f * f);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_FLOAT_EQ(r.re.at(0), 0.5f * (1.0f + d + 100.0f * f));
+  }
+  ASSERT_EQ(store("ROLL", 360.0f, 0.45f, {0.5f, 1.0f}, 7.0f), 0);
+  EXPECT_FLOAT_EQ(read("ROLL", 360.0f, 0.45f).re.at(0), 3.5f);
+
+  std::array<float, 360> dirs{};
+  std::array<float, 10> fns{};
+  int ndir = 0, nfn = 0, status = -9;
+  RSTRDF("ROLL", ndir, dirs, nfn, fns, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ndir, 37);
+  EXPECT_EQ(nfn, 10);
+  EXPECT_NEAR(fns[9], 0.45f, 1e-6);
+}
+
 TEST_F(RsTrcTest, StoringAgainReplacesAlsoWithFewerFrequencies) {
   ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
   ASSERT_EQ(store("HEAVE", 30.0f, 0.0f, {0.2f, 0.4f, 0.6f, 0.8f}, 1.0f), 0);
