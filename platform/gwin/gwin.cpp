@@ -57,6 +57,22 @@ void setSource(cairo_t* cr, std::uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+// A surface of WIDTH x HEIGHT with OLD (destroyed here; may be null) in its
+// top-left corner and the colour RGB where OLD does not reach.
+cairo_surface_t* regrown(cairo_surface_t* old, int width, int height, std::uint32_t rgb) {
+  cairo_surface_t* fresh = newImage(width, height);
+  cairo_t* cr = cairo_create(fresh);
+  setSource(cr, rgb);
+  cairo_paint(cr);
+  if (old != nullptr) {
+    cairo_set_source_surface(cr, old, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(old);
+  }
+  cairo_destroy(cr);
+  return fresh;
+}
+
 cairo_t* contextFor(cairo_surface_t* s) {
   cairo_t* cr = cairo_create(s);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -263,15 +279,7 @@ void gwClientResized(int handle, int width, int height) {
   if (width == w->width && height == w->height && w->client != nullptr) return;
   // The window shows what it showed before in its top-left corner until it
   // is painted again.
-  cairo_surface_t* fresh = newImage(width, height);
-  if (w->client != nullptr) {
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, w->client, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(w->client);
-  }
-  w->client = fresh;
+  w->client = regrown(w->client, width, height, 0x000000);
   w->width = width;
   w->height = height;
   GwWindowProc(w->handle, kGwSize, kGwSizeRestored, static_cast<long>(width) | (static_cast<long>(height) << 16));
@@ -860,16 +868,7 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       if (width > w->bitmapWidth || height > w->bitmapHeight) {
         // A bitmap of exactly the new size: the old picture in its top-left
         // part, the background where the old one does not reach.
-        cairo_surface_t* fresh = newImage(width, height);
-        cairo_t* cr = cairo_create(fresh);
-        setSource(cr, gwColourValue(w->background));
-        cairo_paint(cr);
-        cairo_set_source_surface(cr, w->backing, 0, 0);
-        cairo_rectangle(cr, 0, 0, w->bitmapWidth, w->bitmapHeight);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(w->backing);
-        w->backing = fresh;
+        w->backing = regrown(w->backing, width, height, gwColourValue(w->background));
         w->bitmapWidth = width;
         w->bitmapHeight = height;
       }

@@ -35,9 +35,7 @@ void sendOwnDestroy(WsHandle h) {
   w->proc(WsMessage{kWsMsgDestroy, h, 0, 0});
 }
 
-std::intptr_t sizeParam(const WsRect& r) {
-  return (static_cast<std::intptr_t>(r.h & 0xFFFF) << 16) | (r.w & 0xFFFF);
-}
+std::intptr_t sizeParam(const WsRect& r) { return wsMakeLong(r.w, r.h); }
 
 void dropAll() {
   // Windows first go quietly: a reset is no user action, so no procedure
@@ -88,7 +86,7 @@ void wsSendCommand(const WsWidget& control, int code) {
   WsMessage m;
   m.code = kWsMsgCommand;
   m.window = control.parent;
-  m.wParam = (static_cast<std::intptr_t>(code & 0xFFFF) << 16) | (control.id & 0xFFFF);
+  m.wParam = wsMakeLong(control.id, code);
   m.lParam = control.handle;
   wsSend(m);
 }

@@ -63,6 +63,9 @@ inline constexpr int kWsMsgCommand = 0x0111;
 // A menu-bar title was pressed and its menu is about to open: wParam is
 // the identifier of that menu's entry in the bar, lParam the menu bar.
 inline constexpr int kWsMsgMenuPopup = 0x0117;
+// The first of a program's own messages: a new graphics window announces
+// itself to its parent with it, its handle in wParam.
+inline constexpr int kWsMsgUser = 0x0400;
 inline constexpr int kWsNotifyClicked = 0;        // button clicked, menu entry chosen
 inline constexpr int kWsNotifySelChange = 1;      // list or combo selection changed
 inline constexpr int kWsNotifyDblClk = 2;         // list entry double-clicked
@@ -109,6 +112,10 @@ long wsSendMessage(const WsMessage& message);
 
 inline constexpr int wsLowWord(std::intptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline constexpr int wsHighWord(std::intptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+// LOW and HIGH packed as the two words that wsLowWord and wsHighWord read.
+inline constexpr std::intptr_t wsMakeLong(int low, int high) {
+  return (static_cast<std::intptr_t>(high & 0xFFFF) << 16) | (low & 0xFFFF);
+}
 
 // ---- Fonts -----------------------------------------------------------------
 

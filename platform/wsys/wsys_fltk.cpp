@@ -251,7 +251,7 @@ class FlCanvas final : public Fl_Widget {
     if ((state & FL_CTRL) != 0) keys |= kWsKeyFlagControl;
     const int mx = Fl::event_x() - x();
     const int my = Fl::event_y() - y();
-    wsSend(WsMessage{code, handle_, keys, (static_cast<std::intptr_t>(my & 0xFFFF) << 16) | (mx & 0xFFFF)});
+    wsSend(WsMessage{code, handle_, keys, wsMakeLong(mx, my)});
   }
 
   void showTip() {

@@ -260,7 +260,7 @@ void WiDialogPressDefault(ZbMenuItem* item) {
   if (id == 0) return;
   for (WsHandle c : wsChildren(windowOf(d))) {
     if (wsControlId(c) != id || !wsVisible(c) || !wsEnabled(c)) continue;
-    WiEventDispatch(windowOf(d), kWsMsgCommand, (static_cast<std::intptr_t>(kWsNotifyClicked) << 16) | (id & 0xFFFF), c);
+    WiEventDispatch(windowOf(d), kWsMsgCommand, wsMakeLong(id, kWsNotifyClicked), c);
     return;
   }
 }

@@ -119,7 +119,7 @@ long wiDispatchMessage(const WsMessage& m) {
     if (!wsExists(control) || wsKindOf(control) == WsKind::Window) return 0;
     const int n = focusNotification(wsKindOf(control), m.code == kWsMsgSetFocus);
     if (n < 0) return 0;
-    const std::intptr_t w = (static_cast<std::intptr_t>(n & 0xFFFF) << 16) | (wsControlId(control) & 0xFFFF);
+    const std::intptr_t w = wsMakeLong(wsControlId(control), n);
     return WiEventDispatch(wsWindowOf(control), kWsMsgCommand, w, control);
   }
   if (m.code == kWsMsgKeyDown) {

@@ -9,9 +9,6 @@ namespace liskavor {
 
 namespace {
 
-// The message that announces a new graphics window to its parent.
-constexpr int kWiMsgUser = 0x0400;
-
 // Device windows of kind 1 by their control: the top-level window made
 // for each.
 struct WiGraphicsCom {
@@ -27,8 +24,11 @@ WsHandle frameOf(WsHandle control) {
   return it == graphicscom().frames.end() ? kWsNone : it->second;
 }
 
-bool pixels(WsHandle control, const unsigned char*& data, int& width, int& height, int& stride) {
-  return gwClientPixels(control, data, width, height, stride);
+// The window the window system moves and sizes for a device window: its
+// frame for kind 1, else its control.
+WsHandle outer(int handle) {
+  const WsHandle frame = frameOf(handle);
+  return frame != kWsNone ? frame : handle;
 }
 
 // A top-level window that holds one device window: its control fills it,
@@ -51,7 +51,7 @@ WsHandle makeControl(WsHandle window, WsRect rect, const std::string& title) {
   const WsHandle control = wsCreateControl(window, WsKind::Graphics, wiNextControlId(), title, rect);
   if (control == kWsNone) return kWsNone;
   wsSetWindowProc(control, wiGraphicsWndProc);
-  wsSetPixelSource(control, pixels);
+  wsSetPixelSource(control, gwClientPixels);
   return control;
 }
 
@@ -84,9 +84,9 @@ int create(int kind, int parent, const GwWindowParams& p, int width, int height,
 }
 
 void destroy(int handle) {
-  const WsHandle frame = frameOf(handle);
+  const WsHandle h = outer(handle);
   graphicscom().frames.erase(handle);
-  wsDestroy(frame != kWsNone ? frame : handle);
+  wsDestroy(h);
 }
 
 void show(int handle, int how) {
@@ -101,15 +101,13 @@ void show(int handle, int how) {
 }
 
 void move(int handle, int x, int y) {
-  const WsHandle frame = frameOf(handle);
-  const WsHandle h = frame != kWsNone ? frame : handle;
+  const WsHandle h = outer(handle);
   const WsRect r = wsRect(h);
   wsSetRect(h, WsRect{x, y, r.w, r.h});
 }
 
 void resize(int handle, int width, int height) {
-  const WsHandle frame = frameOf(handle);
-  const WsHandle h = frame != kWsNone ? frame : handle;
+  const WsHandle h = outer(handle);
   const WsRect r = wsRect(h);
   wsSetRect(h, WsRect{r.x, r.y, width, height});
 }
@@ -156,7 +154,7 @@ void wiGraphicsInstall() {
   gwSetWindowSystem(std::move(system));
   gwSetPaneNotice([](int notified, int window) -> int {
     if (notified == 0 || !wsExists(notified)) return 0;
-    return static_cast<int>(wsSendMessage(WsMessage{kWiMsgUser, notified, window, 0}));
+    return static_cast<int>(wsSendMessage(WsMessage{kWsMsgUser, notified, window, 0}));
   });
   gwSetForeignSize([](int handle, int& maxX, int& maxY) {
     if (!wsExists(handle)) return false;

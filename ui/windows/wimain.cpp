@@ -36,8 +36,6 @@ namespace {
 WiMainCom gMain;
 
 constexpr const char* kSeparatorEntry = "- - - - - -";
-// The message of a graphics window that arrives in the main window.
-constexpr int kWiMsgUser = 0x0400;
 
 struct CommandButton {
   const char* caption;
@@ -473,7 +471,7 @@ long WiMainWndProc(const WsMessage& m) {
       }
       break;
     case kWsMsgCommand: onCommand(m); return 0;
-    case kWiMsgUser: graphicsArrives(static_cast<WsHandle>(m.wParam)); return 0;
+    case kWsMsgUser: graphicsArrives(static_cast<WsHandle>(m.wParam)); return 0;
     default: break;
   }
   return wsDefaultProc(m);

@@ -14,6 +14,7 @@
 #include "foundation/invokr.h"
 #include "platform/gwin/gwin.h"
 #include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/tests/pick_recorder.h"
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
@@ -30,18 +31,6 @@
 
 namespace liskavor {
 namespace {
-
-std::vector<std::string> gPicked;  // NOLINT: plain callback target
-void pickRoutine(std::string*, int& status) {
-  int x = 0;
-  int y = 0;
-  MaybeText keys;
-  ZbAiGetInt("PickX", x);
-  ZbAiGetInt("PickY", y);
-  ZbAiGetTxt("PickKeyboard", keys);
-  gPicked.push_back(std::to_string(x) + "," + std::to_string(y) + "," + keys.value_or(""));
-  status = 0;
-}
 
 std::intptr_t at(int x, int y) { return (static_cast<std::intptr_t>(y) << 16) | x; }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/invokr.h"
 #include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/tests/pick_recorder.h"
 #include "ui/windows/tests/wiwindows_fixture.h"
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
@@ -575,18 +576,6 @@ TEST_F(WiListsTest, DoubleClicksPressTheDefaultOrFillTheRowField) {
 }
 
 // ---- Picks -----------------------------------------------------------------------
-
-std::vector<std::string> gPicked;  // NOLINT: plain callback target
-void pickRoutine(std::string*, int& status) {
-  int x = 0;
-  int y = 0;
-  MaybeText keys;
-  ZbAiGetInt("PickX", x);
-  ZbAiGetInt("PickY", y);
-  ZbAiGetTxt("PickKeyboard", keys);
-  gPicked.push_back(std::to_string(x) + "," + std::to_string(y) + "," + keys.value_or(""));
-  status = 0;
-}
 
 int gOwnMessages = 0;  // NOLINT
 long countingProc(const WsMessage& m) {

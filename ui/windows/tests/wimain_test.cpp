@@ -146,7 +146,7 @@ TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
   build();
   const WsHandle g1 = wsCreateControl(wimaincom().window, WsKind::Label, 1, "g1", {0, 0, 10, 10});
   const WsHandle g2 = wsCreateControl(wimaincom().window, WsKind::Label, 2, "g2", {0, 0, 10, 10});
-  wsSendMessage(WsMessage{0x0400, wimaincom().window, g1, 0});
+  wsSendMessage(WsMessage{kWsMsgUser, wimaincom().window, g1, 0});
   // Extra width 14, extra height trunc(4.2 x 21 + 21) = 109; side
   // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716.
   EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
@@ -154,7 +154,7 @@ TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
   // 800 - 28 - 63 - 31 = 678 high; it is made square, 678.
   EXPECT_EQ(wsRect(g1), (WsRect{7, 63, 678, 678}));
   EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 748, 716, 63}));
-  wsSendMessage(WsMessage{0x0400, wimaincom().window, g2, 0});
+  wsSendMessage(WsMessage{kWsMsgUser, wimaincom().window, g2, 0});
   EXPECT_EQ(wimaincom().graphicsArea, g1);
   EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
   // A pane higher than wide gives its spare height to the message area:
