@@ -1,7 +1,8 @@
-// The BLAS and LAPACK routines of the program, from the system libraries:
-// the level-1 routines the complex solver uses, and the Hermitian
-// eigen-decomposition with the copy and matrix-vector product that the
-// second-order statistics check it with.
+// The BLAS and LAPACK routines of the program, from OpenBLAS: the level-1
+// routines the complex solver uses, the Hermitian eigen-decomposition with
+// the copy and the products that the second-order statistics check it with,
+// and the matrix product that forms the spectral moments of many sea states
+// at once.
 //
 // Subroutines and the integer function ICAMAX are called through their
 // Fortran entry points (every argument by address). Functions whose value is
@@ -10,6 +11,8 @@
 // values is not one fixed convention, while cblas_cdotc_sub hands the dot
 // product back through an argument and cblas_scasum returns a C float.
 #pragma once
+
+#include <cblas.h>
 
 #include <complex>
 #include <cstddef>
@@ -37,11 +40,47 @@ void cgemv_(const char* trans, const int* m, const int* n, const std::complex<fl
 void cheev_(const char* jobz, const char* uplo, const int* n, std::complex<float>* a, const int* lda, float* w,
             std::complex<float>* work, const int* lwork, float* rwork, int* info, std::size_t jobzLength,
             std::size_t uploLength);
+// The same decomposition by divide and conquer: much faster for large
+// orders with eigenvectors, at the price of larger work arrays (RWORK of
+// LRWORK reals and IWORK of LIWORK integers besides WORK). LWORK, LRWORK
+// and LIWORK -1 ask for the best sizes in WORK(1), RWORK(1) and IWORK(1).
+void cheevd_(const char* jobz, const char* uplo, const int* n, std::complex<float>* a, const int* lda, float* w,
+             std::complex<float>* work, const int* lwork, float* rwork, const int* lrwork, int* iwork,
+             const int* liwork, int* info, std::size_t jobzLength, std::size_t uploLength);
 
-float cblas_scasum(int n, const void* x, int incx);
-void cblas_cdotc_sub(int n, const void* x, int incx, const void* y, int incy, void* dotc);
+// C := alpha op(A) op(B) + beta C, column-major; TRANSA/TRANSB "N", "T" or
+// "C".
+void cgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const std::complex<float>* alpha, const std::complex<float>* a, const int* lda,
+            const std::complex<float>* b, const int* ldb, const std::complex<float>* beta, std::complex<float>* c,
+            const int* ldc, std::size_t transaLength, std::size_t transbLength);
 
 }  // extern "C"
+
+namespace liskavor {
+
+// Runs the BLAS calls made during its lifetime on one thread, and gives the
+// library back the thread count it had (OPENBLAS_NUM_THREADS, or all cores)
+// afterwards. Kernels that the program calls many times on small blocks use
+// it: waking and joining threads for a product of a few hundred thousand
+// operations costs more than the product, and the large decompositions
+// keep every thread the user allowed.
+class BlasSingleThread {
+ public:
+  BlasSingleThread() : previous_(openblas_get_num_threads()) {
+    if (previous_ > 1) openblas_set_num_threads(1);
+  }
+  ~BlasSingleThread() {
+    if (previous_ > 1) openblas_set_num_threads(previous_);
+  }
+  BlasSingleThread(const BlasSingleThread&) = delete;
+  BlasSingleThread& operator=(const BlasSingleThread&) = delete;
+
+ private:
+  int previous_;
+};
+
+}  // namespace liskavor
 
 // LAPACK, for the tests only: the complex general solver that the LINPACK
 // routines are checked against.

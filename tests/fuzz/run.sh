@@ -36,7 +36,7 @@ for target in "$here"/*_fuzz.cpp; do
   echo "== building $name"
   # shellcheck disable=SC2086
   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer $sanitizers -I"$root" "$target" \
-    -Wl,--start-group "${libraries[@]}" -Wl,--end-group -llapack -lblas -o "$out/$name"
+    -Wl,--start-group "${libraries[@]}" -Wl,--end-group $(pkg-config --libs openblas) -o "$out/$name"
 
   corpus="$out/corpus/$short"
   mkdir -p "$corpus"
