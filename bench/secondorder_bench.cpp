@@ -1,12 +1,21 @@
-// The second-order statistics kernel for 36 directions x 50 frequencies
-// (order N = 3600): assembling the Hermitian kernel from the blocks of every
-// direction pair, and its eigen-decomposition with the residual check and
-// the cumulant sums. The decomposition of the system's reference LAPACK
-// takes minutes at this order, so it runs once.
+// The second-order statistics kernel of a short-crested sea of 37
+// directions x 50 frequencies (order N = 3700, what a second-order PRINT
+// meets): assembling the Hermitian kernel from the blocks of every
+// direction pair, the eigen-decomposition alone, and the whole of it with
+// the residual check and the cumulant sums. Each runs once: the
+// decomposition takes seconds. The peak resident size of the process is
+// reported beside the times.
+//
+// bench/run_secondorder.sh runs it beside numpy.linalg.eigh on the same
+// matrix (bench/secondorder_numpy.py), which the program writes with
+// --write-kernel FILE (column-major complex64).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/statistics/cal2md.h"
@@ -15,7 +24,7 @@ namespace {
 
 using namespace liskavor;
 
-constexpr int kDirections = 36;
+constexpr int kDirections = 37;
 constexpr int kFrequencies = 50;
 constexpr int kNd = kDirections * kFrequencies;
 constexpr int kOrder = 2 * kNd;
@@ -45,7 +54,7 @@ Inputs inputs() {
     for (int h = 0; h < kFrequencies; ++h) {
       const float w = 0.2f + 0.02f * static_cast<float>(h);
       const float s = 5.0f / std::pow(w, 5.0f) * std::exp(-1.25f / std::pow(w, 4.0f));
-      const float spread = std::pow(std::cos((static_cast<float>(i) - 17.5f) * 0.0873f), 2.0f) / 18.0f;
+      const float spread = std::pow(std::cos((static_cast<float>(i) - 18.0f) * 0.0873f), 2.0f) / 18.5f;
       in.sw[static_cast<std::size_t>(i * kFrequencies + h)] = s * spread;
     }
   in.f.resize(kOrder);
@@ -84,6 +93,31 @@ void BM_SecondOrderKernel(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondOrderKernel)->Unit(benchmark::kMillisecond);
 
+double peakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_SecondOrderEigen(benchmark::State& state) {
+  const Inputs in = inputs();
+  std::vector<So2Complex> a(static_cast<std::size_t>(kOrder) * kOrder);
+  std::vector<float> w(kOrder);
+  int info = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    assemble(in, a);
+    state.ResumeTiming();
+    info = so2HermitianEigen('V', kOrder, a, w);
+    benchmark::DoNotOptimize(w.data());
+  }
+  state.counters["info"] = info;
+  state.counters["lowest"] = w.front();
+  state.counters["highest"] = w.back();
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_SecondOrderEigen)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 void BM_SecondOrderStatistics(benchmark::State& state) {
   const Inputs in = inputs();
   std::vector<So2Complex> a(static_cast<std::size_t>(kOrder) * kOrder);
@@ -98,7 +132,28 @@ void BM_SecondOrderStatistics(benchmark::State& state) {
   state.counters["status"] = status;
   state.counters["mean"] = results[0];
   state.counters["variance"] = results[1] + results[2];
+  state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_SecondOrderStatistics)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SecondOrderStatistics)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The assembled kernel, column-major complex64, for the numpy reference.
+int writeKernel(const char* path) {
+  const Inputs in = inputs();
+  std::vector<So2Complex> a(static_cast<std::size_t>(kOrder) * kOrder);
+  assemble(in, a);
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return 1;
+  const bool written = std::fwrite(a.data(), sizeof(So2Complex), a.size(), f) == a.size();
+  return std::fclose(f) == 0 && written ? 0 : 1;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-kernel") == 0) return writeKernel(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

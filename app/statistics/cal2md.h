@@ -80,6 +80,14 @@ void so2EnterBlock(int nf, int nd, int i, int j, float dw, std::span<const float
 int so2Moments(int n, std::span<So2Complex> a, std::span<const So2Complex> f, std::span<float> results,
                int& failedVector, float& checkValue);
 
+// The eigenvalues (ascending, into W) of the Hermitian matrix A of order N
+// from its upper triangle and, for JOBZ 'V', its orthonormal eigenvectors
+// (overwriting A column by column); JOBZ 'N' leaves A destroyed. Divide and
+// conquer, or the QR iteration when the larger work arrays of the former
+// cannot be allocated. Returns LAPACK's INFO (0 done, > 0 no convergence);
+// std::bad_alloc when not even the QR iteration's arrays can be had.
+int so2HermitianEigen(char jobz, int n, std::span<So2Complex> a, std::span<float> w);
+
 // ---- The routines ----------------------------------------------------------
 
 // The mean and cumulant sums of a second-order response: QUANTITY "X" or

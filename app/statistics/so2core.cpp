@@ -50,7 +50,11 @@ namespace {
 
 // The residual check: |A v_k - l_k v_k| for every eigenpair, on the copy of
 // the kernel. Returns the first vector (from 1) whose residual passes the
-// limit, 0 when all pass.
+// limit, 0 when all pass. The products A v_k are formed a block of vectors
+// at a time (one matrix product per block instead of one matrix-vector
+// product per vector): each pass over the kernel then serves a whole block,
+// where a product per vector would read all of it N times. R holds N times
+// the block's width.
 int checkEigenpairs(int n, const std::vector<So2Complex>& copy, std::span<const So2Complex> vectors,
                     std::span<const float> w, std::vector<So2Complex>& r, float& checkValue) {
   float largest = 1.0f;
@@ -58,26 +62,94 @@ int checkEigenpairs(int n, const std::vector<So2Complex>& copy, std::span<const 
   // The residual of a single-precision decomposition grows with the size of
   // the kernel's entries; 0.001 is the limit for a kernel of unit scale.
   const double limit = 0.001 * largest;
-  const int one = 1;
-  const So2Complex alpha(1.0f, 0.0f);
-  for (int k = 0; k < n; ++k) {
-    const So2Complex* v = vectors.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(n);
-    const So2Complex beta(-w[static_cast<std::size_t>(k)], 0.0f);
-    ccopy_(&n, v, &one, r.data(), &one);
-    cgemv_("N", &n, &n, &alpha, copy.data(), &n, v, &one, &beta, r.data(), &one, 1);
-    double norm = 0.0;
-    for (const So2Complex& x : r) norm += static_cast<double>(std::norm(x));
-    norm = std::sqrt(norm);
-    // Written so that a residual that is not a number fails too.
-    if (!(norm <= limit)) {
-      checkValue = static_cast<float>(norm);
-      return k + 1;
+  const auto un = static_cast<std::size_t>(n);
+  const int block = static_cast<int>(r.size() / un);
+  const So2Complex alpha(1.0f, 0.0f), beta(0.0f, 0.0f);
+  for (int k0 = 0; k0 < n; k0 += block) {
+    const int nb = std::min(block, n - k0);
+    const So2Complex* v0 = vectors.data() + static_cast<std::size_t>(k0) * un;
+    cgemm_("N", "N", &n, &nb, &n, &alpha, copy.data(), &n, v0, &n, &beta, r.data(), &n, 1, 1);
+    for (int b = 0; b < nb; ++b) {
+      const int k = k0 + b;
+      const So2Complex* v = v0 + static_cast<std::size_t>(b) * un;
+      const So2Complex* av = r.data() + static_cast<std::size_t>(b) * un;
+      const float l = w[static_cast<std::size_t>(k)];
+      double norm = 0.0;
+      for (std::size_t q = 0; q < un; ++q) norm += static_cast<double>(std::norm(av[q] - l * v[q]));
+      norm = std::sqrt(norm);
+      // Written so that a residual that is not a number fails too.
+      if (!(norm <= limit)) {
+        checkValue = static_cast<float>(norm);
+        return k + 1;
+      }
     }
   }
   return 0;
 }
 
+// Vectors per block of the residual check: wide enough for the matrix
+// product to run at its full rate, small beside the kernel itself.
+constexpr int kCheckBlock = 64;
+
 }  // namespace
+
+int so2HermitianEigen(char jobz, int n, std::span<So2Complex> a, std::span<float> w) {
+  int info = 0;
+  {
+    int lwork = -1, lrwork = -1, liwork = -1;
+    So2Complex bestWork;
+    float bestRwork = 0.0f;
+    int bestIwork = 0;
+    cheevd_(&jobz, "U", &n, a.data(), &n, w.data(), &bestWork, &lwork, &bestRwork, &lrwork, &bestIwork, &liwork,
+            &info, 1, 1);
+    std::vector<So2Complex> work;
+    std::vector<float> rwork;
+    std::vector<int> iwork;
+    bool room = info == 0;
+    if (room) {
+      // The sizes come back as single-precision numbers, which above 2^24
+      // may round below the true size: the documented minimum sizes are
+      // taken where they are larger.
+      const bool vectors = jobz == 'V';
+      const long long nl = n;
+      const long long minWork = vectors ? 2 * nl + nl * nl : nl + 1;
+      const long long minRwork = vectors ? 1 + 5 * nl + 2 * nl * nl : nl;
+      const long long minIwork = vectors ? 3 + 5 * nl : 1;
+      lwork = static_cast<int>(std::max(minWork, static_cast<long long>(bestWork.real())));
+      lrwork = static_cast<int>(std::max(minRwork, static_cast<long long>(bestRwork)));
+      liwork = static_cast<int>(std::max(minIwork, static_cast<long long>(bestIwork)));
+      try {
+        work.resize(static_cast<std::size_t>(lwork));
+        rwork.resize(static_cast<std::size_t>(lrwork));
+        iwork.resize(static_cast<std::size_t>(liwork));
+      } catch (const std::bad_alloc&) {
+        room = false;
+      }
+    }
+    if (room) {
+      cheevd_(&jobz, "U", &n, a.data(), &n, w.data(), work.data(), &lwork, rwork.data(), &lrwork, iwork.data(),
+              &liwork, &info, 1, 1);
+      return info;
+    }
+  }
+  std::vector<float> rwork(static_cast<std::size_t>(std::max(1, 3 * n - 2)));
+  int lwork = -1;
+  So2Complex best;
+  cheev_(&jobz, "U", &n, a.data(), &n, w.data(), &best, &lwork, rwork.data(), &info, 1, 1);
+  // The blocked reduction needs more than the minimum 2N - 1; without the
+  // room for it the unblocked one still works.
+  const int minimum = std::max(1, 2 * n - 1);
+  lwork = std::max(minimum, static_cast<int>(best.real()));
+  std::vector<So2Complex> work;
+  try {
+    work.resize(static_cast<std::size_t>(lwork));
+  } catch (const std::bad_alloc&) {
+    lwork = minimum;
+    work.resize(static_cast<std::size_t>(lwork));
+  }
+  cheev_(&jobz, "U", &n, a.data(), &n, w.data(), work.data(), &lwork, rwork.data(), &info, 1, 1);
+  return info;
+}
 
 int so2Moments(int n, std::span<So2Complex> a, std::span<const So2Complex> f, std::span<float> results,
                int& failedVector, float& checkValue) {
@@ -89,36 +161,19 @@ int so2Moments(int n, std::span<So2Complex> a, std::span<const So2Complex> f, st
   const bool firstOrder = f.size() >= un;
   try {
     std::vector<float> w(un);
-    std::vector<float> rwork(static_cast<std::size_t>(std::max(1, 3 * n - 2)));
     // The copy for the check is optional: without room for it the
     // decomposition goes on unchecked.
     std::vector<So2Complex> copy;
     std::vector<So2Complex> r;
     try {
       copy.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(un * un));
-      r.resize(un);
+      r.resize(un * static_cast<std::size_t>(std::min(n, kCheckBlock)));
     } catch (const std::bad_alloc&) {
       std::vector<So2Complex>().swap(copy);
       std::vector<So2Complex>().swap(r);
     }
     const char jobz = firstOrder || !copy.empty() ? 'V' : 'N';
-    int info = 0;
-    int lwork = -1;
-    So2Complex best;
-    cheev_(&jobz, "U", &n, a.data(), &n, w.data(), &best, &lwork, rwork.data(), &info, 1, 1);
-    // The blocked reduction needs more than the minimum 2N - 1; without the
-    // room for it the unblocked one still works.
-    const int minimum = std::max(1, 2 * n - 1);
-    lwork = std::max(minimum, static_cast<int>(best.real()));
-    std::vector<So2Complex> work;
-    try {
-      work.resize(static_cast<std::size_t>(lwork));
-    } catch (const std::bad_alloc&) {
-      lwork = minimum;
-      work.resize(static_cast<std::size_t>(lwork));
-    }
-    cheev_(&jobz, "U", &n, a.data(), &n, w.data(), work.data(), &lwork, rwork.data(), &info, 1, 1);
-    std::vector<So2Complex>().swap(work);
+    const int info = so2HermitianEigen(jobz, n, a, w);
     if (info != 0) return kSo2EigenFailed;
     if (!copy.empty()) {
       failedVector = checkEigenpairs(n, copy, a, w, r, checkValue);

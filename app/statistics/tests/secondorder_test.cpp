@@ -104,7 +104,54 @@ TEST_P(So2RandomKernel, CumulantSumsEqualTheQuadraticFormIdentities) {
 INSTANTIATE_TEST_SUITE_P(Seeds, So2RandomKernel,
                          ::testing::Values(RandomCase{1, 2, true}, RandomCase{2, 2, false}, RandomCase{3, 12, true},
                                            RandomCase{4, 40, true}, RandomCase{5, 40, false},
-                                           RandomCase{6, 96, true}));
+                                           RandomCase{6, 96, true}, RandomCase{7, 150, true},
+                                           RandomCase{8, 130, false}));
+
+// The decomposition alone, eigenvalues only and with eigenvectors, against
+// the double-precision one: the eigenvalues agree to single precision of
+// the largest, and each returned vector is a unit eigenvector of the
+// matrix.
+TEST(So2HermitianEigen, EigenvaluesAndVectorsAgainstZheev) {
+  struct Case {
+    unsigned seed;
+    int n;
+    char jobz;
+  };
+  for (const Case& c : {Case{11, 1, 'V'}, Case{12, 7, 'N'}, Case{13, 60, 'N'}, Case{14, 60, 'V'}, Case{15, 120, 'V'}}) {
+    SCOPED_TRACE(testing::Message() << "order " << c.n << ", JOBZ " << c.jobz);
+    std::mt19937 gen(c.seed);
+    std::normal_distribution<float> g;
+    const auto un = static_cast<std::size_t>(c.n);
+    std::vector<Cf> a(un * un);
+    for (std::size_t j = 0; j < un; ++j)
+      for (std::size_t i = 0; i <= j; ++i) {
+        const Cf v(g(gen), i == j ? 0.0f : g(gen));
+        a[i + j * un] = v;
+        a[j + i * un] = std::conj(v);
+      }
+    std::vector<Cd> ad(a.begin(), a.end());
+    std::vector<double> ref;
+    denseEigen(c.n, ad, ref);
+    std::vector<Cf> work = a;
+    std::vector<float> w(un);
+    ASSERT_EQ(so2HermitianEigen(c.jobz, c.n, work, w), 0);
+    double largest = 1.0;
+    for (double l : ref) largest = std::max(largest, std::fabs(l));
+    for (std::size_t k = 0; k < un; ++k) EXPECT_NEAR(w[k], ref[k], 1e-5 * largest) << "eigenvalue " << k + 1;
+    if (c.jobz != 'V') continue;
+    for (std::size_t k = 0; k < un; ++k) {
+      double norm = 0.0, residual = 0.0;
+      for (std::size_t i = 0; i < un; ++i) {
+        Cd av = 0.0;
+        for (std::size_t j = 0; j < un; ++j) av += Cd(a[i + j * un]) * Cd(work[j + k * un]);
+        residual += std::norm(av - ref[k] * Cd(work[i + k * un]));
+        norm += std::norm(Cd(work[i + k * un]));
+      }
+      EXPECT_NEAR(norm, 1.0, 1e-5) << "vector " << k + 1;
+      EXPECT_LT(std::sqrt(residual), 1e-4 * largest) << "vector " << k + 1;
+    }
+  }
+}
 
 TEST(So2Moments, DegenerateEigenvaluesKeepTheFirstOrderVariance) {
   // A multiple of the unit matrix: any orthonormal basis is an eigenbasis,
