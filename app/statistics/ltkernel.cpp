@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/messag.h"
+#include "numerics/expneg.h"
 
 namespace liskavor {
 
@@ -514,8 +515,9 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
       if (!dropped) w += cell.weight;
       continue;
     }
-    // The exponents first, then the exponentials, then the sums: the
-    // library call is the only work of its loop.
+    // The exponents first, then the exponentials, then the sums. The
+    // exponentials are branch-free vector code: this loop runs for every
+    // level of every cell in every pass of the grid.
     const float* x = levels.data();
     std::size_t m = 0;
     for (; m < n; ++m) {
@@ -524,11 +526,14 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
         const float r = x[m] / sigma;
         z = r * r;
         // The levels increase: once one is out of reach, so are the rest.
-        if (z > 85.0f) break;
+        if (z > kExpNegativeLimit) break;
       }
       zs[m] = z;
     }
-    for (std::size_t i = 0; i < m; ++i) zs[i] = zs[i] > kLtTiny ? std::exp(-zs[i]) : 1.0f;
+    // An exponent at or below tiny (a level of 0) gives exactly 1, as the
+    // exceedance of a zero level is.
+    float* zv = zs.data();
+    for (std::size_t i = 0; i < m; ++i) zv[i] = expNegative(zv[i]);
     double* q = qlong.data();
     for (std::size_t i = 0; i < m; ++i) q[i] += zs[i] * cell.weight;
     w += cell.weight;
