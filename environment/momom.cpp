@@ -148,7 +148,17 @@ void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
   m2 = static_cast<float>(s2);
   m4 = static_cast<float>(s4);
 
-  hs = tz = eps = 0.0f;
+  eps = 0.0f;
+  moStatistics(m0, m2, m4, hs, tz);
+  if (!(m2 >= 1e-15f || m4 >= 1e-15f)) return;
+  if (s0 != 0.0 && s4 != 0.0) {
+    const double fb = 1.0 - (s2 / s0) * (s2 / s4);
+    if (fb >= 0.0 && std::isfinite(fb)) eps = static_cast<float>(std::sqrt(fb));
+  }
+}
+
+void moStatistics(float m0, float m2, float m4, float& hs, float& tz) {
+  hs = tz = 0.0f;
   if (!(m2 >= 1e-15f || m4 >= 1e-15f)) return;
   hs = m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0);
   // Each quotient is formed only when its divisor is not zero; an undefined
@@ -156,10 +166,6 @@ void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
   if (m2 != 0.0f) {
     const float ratio = m0 / m2;
     if (ratio >= 0.0f && std::isfinite(ratio)) tz = 6.2831855f * std::sqrt(ratio);
-  }
-  if (s0 != 0.0 && s4 != 0.0) {
-    const double fb = 1.0 - (s2 / s0) * (s2 / s4);
-    if (fb >= 0.0 && std::isfinite(fb)) eps = static_cast<float>(std::sqrt(fb));
   }
 }
 

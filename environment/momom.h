@@ -72,6 +72,12 @@ void MOMOMS(int npt, std::span<const float> x, std::span<const float> f,
             std::span<const float> s, float& m0, float& m1, float& m2, float& m4,
             float& hs, float& tz, float& eps);
 
+// The significant value 4 sqrt(m0) and zero-upcrossing period
+// 2 pi sqrt(m0/m2) of moments, as MOMOMS returns them: both 0 when m2 and
+// m4 are below 1e-15, HS 0 for a negative m0, TZ 0 where the quotient is
+// undefined or negative.
+void moStatistics(float m0, float m2, float m4, float& hs, float& tz);
+
 // Exact m0, m1, m2 (into m[0..2]) of T * S for the general gamma spectrum
 // with Hs, Tz, L, N, where T is linear between the nodes (w(j), t(j)),
 // j = 1..NOMG, runs from 0 at zero frequency and decays as

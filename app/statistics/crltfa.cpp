@@ -157,9 +157,17 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
         }
       }
       // Without speed reduction the response per unit Hs belongs to the
-      // pair; it is computed once per pair and scaled by each cell's Hs.
+      // pair; it is computed for all pairs of the direction at once and
+      // scaled by each cell's Hs.
       std::vector<float> pairR(static_cast<std::size_t>(e.npair), 0.0f), pairT(static_cast<std::size_t>(e.npair), 0.0f);
-      std::vector<bool> pairDone(static_cast<std::size_t>(e.npair), false);
+      if (speedReduct != 1 && e.ncell > 0) {
+        stSeaStatesByName(name, direction, fn, spr.n, spr.dirs, std::span(e.shpnam).first(pairR.size()), sprName,
+                          spr.type.view(), spr.w, spr.index, spr.flag, pairR, pairT, st);
+        if (st != 0) {
+          status = st;
+          return;
+        }
+      }
       for (int c = 0; c < e.ncell; ++c) {
         const int k = e.celpai[static_cast<std::size_t>(c)] - 1;
         const float hs = e.cellhs[static_cast<std::size_t>(c)];
@@ -172,20 +180,9 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
             status = st;
             return;
           }
-        } else if (pairDone[static_cast<std::size_t>(k)]) {
+        } else {
           r = pairR[static_cast<std::size_t>(k)];
           tz = pairT[static_cast<std::size_t>(k)];
-        } else {
-          float period = 0.0f;
-          STRSEA(name, direction, fn, spr.n, spr.dirs, spc, sprName, spr.type.view(), spr.w, spr.index, spr.flag, 0,
-                 period, tz, r, st);
-          if (st != 0) {
-            status = st;
-            return;
-          }
-          pairR[static_cast<std::size_t>(k)] = r;
-          pairT[static_cast<std::size_t>(k)] = tz;
-          pairDone[static_cast<std::size_t>(k)] = true;
         }
         int flag = kFatDone;
         const float rate = ltfCellDamageRate(r, hs, tz, toltz, sn.par, sn.option(0), sn.option(1), flag);

@@ -128,15 +128,20 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
     if (st != 0) return 1;
   }
   const float root = std::sqrt(g / l);
+  const auto npair = static_cast<std::size_t>(e.npair);
+  std::vector<const StSpectrum*> spectra(npair);
   for (int k = 1; k <= e.npair; ++k) {
-    const StSpectrum* sp = spectrumOf(cmd, d, k, st);
-    if (sp == nullptr) return 1;
-    float period = 0.0f, tz = 0.0f, value = 0.0f;
-    stSeaState(records, direction, fn, v.nstored, v.stored, *sp, shortCrested, spr.type.view(), spr.w, spr.index,
-               spr.flag, 0, period, tz, value, st);
-    if (st != 0) return 1;
-    e.u[static_cast<std::size_t>(k - 1)] = v.f * value;
-    e.p[static_cast<std::size_t>(k - 1)] = root * tz;
+    spectra[static_cast<std::size_t>(k - 1)] = spectrumOf(cmd, d, k, st);
+    if (spectra[static_cast<std::size_t>(k - 1)] == nullptr) return 1;
+  }
+  // All pairs of the direction at once.
+  std::vector<float> value(npair), tz(npair);
+  stSeaStates(records, direction, fn, v.nstored, v.stored, spectra, shortCrested, spr.type.view(), spr.w, spr.index,
+              spr.flag, value, tz, st);
+  if (st != 0) return 1;
+  for (std::size_t k = 0; k < npair; ++k) {
+    e.u[k] = v.f * value[k];
+    e.p[k] = root * tz[k];
   }
   return 0;
 }

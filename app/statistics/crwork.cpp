@@ -103,15 +103,13 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
           return;
         }
       }
-      std::vector<float> r(static_cast<std::size_t>(e.npair), 0.0f);
-      for (int k = 0; k < e.npair; ++k) {
-        float period = 0.0f, tz = 0.0f;
-        STRSEA(var, direction, froude, nstored, stored, e.shpnam[static_cast<std::size_t>(k)].view(), sprName,
-               sprType.view(), weights, index, flag, 0, period, tz, r[static_cast<std::size_t>(k)], st);
-        if (st != 0) {
-          status = kFailed;
-          return;
-        }
+      // The responses of every pair of the direction at once.
+      std::vector<float> r(static_cast<std::size_t>(e.npair), 0.0f), tz(r.size(), 0.0f);
+      stSeaStatesByName(var, direction, froude, nstored, stored, std::span(e.shpnam).first(r.size()), sprName,
+                        sprType.view(), weights, index, flag, r, tz, st);
+      if (st != 0) {
+        status = kFailed;
+        return;
       }
       values[static_cast<std::size_t>(m)][static_cast<std::size_t>(d - 1)] =
           wrkCount(e, r, levels[static_cast<std::size_t>(m)], workable[static_cast<std::size_t>(d - 1)]);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "numerics/blas.h"
+
 namespace liskavor {
 
 namespace {
@@ -11,6 +13,12 @@ namespace {
 constexpr double kPiD = 3.141592653589793;
 constexpr double kHalfPiD = kPiD / 2.0;
 constexpr double kTwoPiD = 2.0 * kPiD;
+
+// (Response, heading) pairs whose moment columns are formed and multiplied
+// together: 4 x 128 columns of 201 frequencies are 0.8 MB, in the cache
+// while the product reads them, and wide enough for the product to run at
+// its full rate.
+constexpr int kStMomentBlock = 128;
 
 // An angle taken into [0, 2 pi).
 double intoCircle(double a) {
@@ -115,60 +123,64 @@ void stSectorWeights(int n, std::span<const float> dirs, std::span<float> w) {
 
 void stBatchMoments(const StBatchInput& in, std::span<StMoments> moments) {
   const int nf = in.nfrq;
-  if (nf < 1 || in.nheading < 1 || in.nresponse < 1 || in.nsea < 1) return;
+  const int ns = in.nsea;
+  if (nf < 1 || in.nheading < 1 || in.nresponse < 1 || ns < 1) return;
   const auto nfz = static_cast<std::size_t>(nf);
-  // Per interval its half width, per heading and point the encounter
-  // frequency and its square, all as the trapezoidal sums form them.
-  std::vector<double> half(nfz, 0.0);
-  for (int k = 0; k + 1 < nf; ++k)
-    half[static_cast<std::size_t>(k)] =
-        std::fabs(static_cast<double>(in.grid[static_cast<std::size_t>(k + 1)]) - in.grid[static_cast<std::size_t>(k)]) *
-        0.5;
-  std::vector<double> f1(static_cast<std::size_t>(in.nheading) * nfz);
-  std::vector<double> f2(f1.size());
-  for (std::size_t i = 0; i < f1.size(); ++i) {
-    f1[i] = in.encounter[i];
-    f2[i] = f1[i] * f1[i];
+  const auto nsz = static_cast<std::size_t>(ns);
+  // The trapezoidal sum over the intervals, sum (a_k g_k + a_k+1 g_k+1)
+  // h_k, is the sum over the points of a_k g_k (h_k-1 + h_k): each point's
+  // weight is the half-widths of its two intervals.
+  std::vector<double> weight(nfz, 0.0);
+  for (std::size_t k = 0; k + 1 < nfz; ++k) {
+    const double half = std::fabs(static_cast<double>(in.grid[k + 1]) - in.grid[k]) * 0.5;
+    weight[k] += half;
+    weight[k + 1] += half;
   }
-  std::vector<float> h2(nfz);
-  constexpr int kBlock = 4;  // sea states summed side by side
-  for (int r = 0; r < in.nresponse; ++r) {
-    for (int h = 0; h < in.nheading; ++h) {
-      const float* mod = in.modulus.data() + (static_cast<std::size_t>(r) * in.nheading + h) * nfz;
-      for (std::size_t k = 0; k < nfz; ++k) h2[k] = mod[k] * mod[k];
-      const double* fa1 = f1.data() + static_cast<std::size_t>(h) * nfz;
-      const double* fa2 = f2.data() + static_cast<std::size_t>(h) * nfz;
-      StMoments* out = moments.data() + (static_cast<std::size_t>(r) * in.nheading + h) * in.nsea;
-      for (int s0 = 0; s0 < in.nsea; s0 += kBlock) {
-        const int nb = std::min(kBlock, in.nsea - s0);
-        std::array<const float*, kBlock> density{};
-        for (int b = 0; b < kBlock; ++b)
-          density[static_cast<std::size_t>(b)] = in.spectra.data() + static_cast<std::size_t>(s0 + std::min(b, nb - 1)) * nfz;
-        std::array<double, kBlock> m0{}, m1{}, m2{}, m4{};
-        std::array<float, kBlock> sa{};
-        for (int b = 0; b < kBlock; ++b) sa[static_cast<std::size_t>(b)] = h2[0] * density[static_cast<std::size_t>(b)][0];
-        for (int k = 0; k + 1 < nf; ++k) {
-          const auto kz = static_cast<std::size_t>(k);
-          const double hw = half[kz];
-          const double fa = fa1[kz], fb = fa1[kz + 1];
-          const double fa2k = fa2[kz], fb2k = fa2[kz + 1];
-          for (int b = 0; b < kBlock; ++b) {
-            const auto bz = static_cast<std::size_t>(b);
-            const float a = sa[bz];
-            const float c = h2[kz + 1] * density[bz][kz + 1];
-            m0[bz] += (a + static_cast<double>(c)) * hw;
-            m1[bz] += (a * fa + c * fb) * hw;
-            m2[bz] += (a * fa2k + c * fb2k) * hw;
-            m4[bz] += (a * fa2k * fa2k + c * fb2k * fb2k) * hw;
-            sa[bz] = c;
-          }
-        }
-        for (int b = 0; b < nb; ++b) {
-          const auto bz = static_cast<std::size_t>(b);
-          out[s0 + b] = StMoments{static_cast<float>(m0[bz]), static_cast<float>(m1[bz]), static_cast<float>(m2[bz]),
-                                  static_cast<float>(m4[bz])};
-        }
+  // The spectra as a matrix of NF rows and NSEA columns (each sea state's
+  // densities contiguous, as they come).
+  std::vector<double> spectra(nfz * nsz);
+  for (std::size_t i = 0; i < spectra.size(); ++i) spectra[i] = in.spectra[i];
+  // Per (response, heading) four columns over the frequencies: |H|^2 times
+  // the point weight times the encounter frequency to the powers 0, 1, 2
+  // and 4. One matrix product with the spectra then gives every moment of
+  // every sea state. The columns are made and multiplied a block at a time,
+  // so that a block is still in the cache when the product reads it.
+  const int pairs = in.nresponse * in.nheading;
+  const int perBlock = std::min(pairs, kStMomentBlock);
+  std::vector<double> columns(nfz * 4 * static_cast<std::size_t>(perBlock));
+  std::vector<double> product(nsz * 4 * static_cast<std::size_t>(perBlock));
+  // Many small products in a command's loops: one thread each.
+  const BlasSingleThread oneThread;
+  for (int first = 0; first < pairs; first += perBlock) {
+    const int count = std::min(perBlock, pairs - first);
+    for (int b = 0; b < count; ++b) {
+      const int rh = first + b;
+      const int h = rh % in.nheading;
+      const float* mod = in.modulus.data() + static_cast<std::size_t>(rh) * nfz;
+      const float* enc = in.encounter.data() + static_cast<std::size_t>(h) * nfz;
+      double* g0 = columns.data() + static_cast<std::size_t>(4 * b) * nfz;
+      double* g1 = g0 + nfz;
+      double* g2 = g1 + nfz;
+      double* g4 = g2 + nfz;
+      for (std::size_t k = 0; k < nfz; ++k) {
+        const double m = mod[k];
+        const double f = enc[k];
+        const double a = m * m * weight[k];
+        const double f2 = f * f;
+        g0[k] = a;
+        g1[k] = a * f;
+        g2[k] = a * f2;
+        g4[k] = a * f2 * f2;
       }
+    }
+    cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, ns, 4 * count, nf, 1.0, spectra.data(), nf,
+                columns.data(), nf, 0.0, product.data(), ns);
+    for (int b = 0; b < count; ++b) {
+      const double* c = product.data() + static_cast<std::size_t>(4 * b) * nsz;
+      StMoments* out = moments.data() + static_cast<std::size_t>(first + b) * nsz;
+      for (std::size_t si = 0; si < nsz; ++si)
+        out[si] = StMoments{static_cast<float>(c[si]), static_cast<float>(c[nsz + si]),
+                            static_cast<float>(c[2 * nsz + si]), static_cast<float>(c[3 * nsz + si])};
     }
   }
 }

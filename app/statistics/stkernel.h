@@ -8,9 +8,13 @@
 // the body's axes; the body moves with forward speed U along -x, so beta = 0
 // is head seas and the encounter frequency is w + (U/g) w^2 cos(beta).
 //
-// Every routine here reproduces, operation for operation, the grid transfer
-// and trapezoidal moments of the library (MORSPG, MOMOMS), so a batch result
-// equals the result of those routines called one spectrum at a time.
+// The batch form computes the trapezoidal moments of the library (MORSPG,
+// MOMOMS) as one matrix product per block of responses and headings, with
+// the trapezoid's point weights and the encounter-frequency powers folded
+// into the transfer side. The terms are the same but summed in another
+// order (by the BLAS, in double): a batch result agrees with those routines
+// called one spectrum at a time to single-precision rounding, not bit for
+// bit.
 #pragma once
 
 #include <span>
@@ -71,7 +75,7 @@ void stSectorWeights(int n, std::span<const float> dirs, std::span<float> w);
 // library's grid transfer gives it, zero outside its range). MOMENTS
 // receives, for response r, heading h and sea state s at
 // (r * nheading + h) * nsea + s, the moments of |H|^2 S against the
-// encounter frequencies.
+// encounter frequencies. The products run on one BLAS thread.
 struct StBatchInput {
   int nfrq = 0;
   int nheading = 0;

@@ -38,6 +38,25 @@ void cannotFind(std::string_view name) {
 // Halves away from zero.
 int nearest(float x) { return static_cast<int>(std::lround(x)); }
 
+// The statistics of a short-crested sea from the moments of its N stored
+// directions (the moments of direction k at MOMENTS[k STRIDE]): m0 and m2
+// weighted by the spreading and summed in single precision in the order of
+// the directions.
+void spreadStatistics(int n, std::span<const float> dirs, std::string_view sprType, std::span<const float> w,
+                      std::span<const int> index, std::span<const int> flag, bool drift,
+                      std::span<const StMoments> moments, int stride, float& value, float& tz) {
+  const bool folded = stFolded(n, dirs, 180.0f) && ftEqual(sprType, kCosineSpreading);
+  float m0 = 0.0f, m2 = 0.0f;
+  for (int k = 1; k <= n; ++k) {
+    const StMoments& m = moments[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(stride)];
+    const float wk = folded ? stFoldedWeight(k, n, w, index, flag) : w[static_cast<std::size_t>(k - 1)];
+    m0 += wk * m.m0;
+    m2 += wk * m.m2;
+  }
+  value = tz = 0.0f;
+  if (n >= 1) stStatistics(m0, m2, drift, value, tz);
+}
+
 }  // namespace
 
 float encfrqFactor(float froude) {
@@ -232,37 +251,135 @@ void stSeaState(std::span<const StRecord> records, float direction, float froude
     period = sp.par[2];
     return;
   }
-  const bool folded = stFolded(n, dirs, 180.0f) && ftEqual(sprType, kCosineSpreading);
-  float m0 = 0.0f, m2 = 0.0f;
+  std::vector<StMoments> moments(static_cast<std::size_t>(std::max(n, 0)));
   for (int k = 1; k <= n; ++k) {
-    StMoments m;
     float hs = 0.0f, t = 0.0f;
     status = stRecordMoments(records[static_cast<std::size_t>(k - 1)], sp, dirs[static_cast<std::size_t>(k - 1)] * kStDegToRad,
-                             factor, isDrift, m, hs, t);
+                             factor, isDrift, moments[static_cast<std::size_t>(k - 1)], hs, t);
     if (status != 0) return;
-    const float wk = folded ? stFoldedWeight(k, n, w, index, flag) : w[static_cast<std::size_t>(k - 1)];
-    m0 += wk * m.m0;
-    m2 += wk * m.m2;
   }
   period = sp.par[2];
-  value = tz = 0.0f;
-  if (n >= 1) stStatistics(m0, m2, isDrift, value, tz);
+  spreadStatistics(n, dirs, sprType, w, index, flag, isDrift, moments, 1, value, tz);
 }
 
-void STRSEA(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
-            std::string_view spcName, std::string_view sprName, std::string_view sprType,
-            std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
-            float& period, float& tz, float& value, int& status) {
+namespace {
+
+// Whether every spectrum is of the numerical kind on the grid of the first.
+bool oneNumericalGrid(std::span<const StSpectrum* const> spectra) {
+  const StSpectrum& first = *spectra[0];
+  if (first.kind != kStNumerical || first.n < 2) return false;
+  for (const StSpectrum* sp : spectra) {
+    if (sp->kind != kStNumerical || sp->n != first.n) return false;
+    if (!std::equal(sp->frq.begin(), sp->frq.begin() + sp->n, first.frq.begin())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void stSeaStates(std::span<const StRecord> records, float direction, float froude, int n,
+                 std::span<const float> dirs, std::span<const StSpectrum* const> spectra, bool shortCrested,
+                 std::string_view sprType, std::span<const float> w, std::span<const int> index,
+                 std::span<const int> flag, std::span<float> value, std::span<float> tz, int& status) {
   status = 0;
-  const bool shortCrested = !ftEqual(sprName, "NONE");
+  const int nsea = static_cast<int>(std::min({spectra.size(), value.size(), tz.size()}));
+  if (nsea < 1) return;
+  if (!oneNumericalGrid(spectra.first(static_cast<std::size_t>(nsea)))) {
+    for (int s = 0; s < nsea; ++s) {
+      const auto sz = static_cast<std::size_t>(s);
+      float period = 0.0f;
+      stSeaState(records, direction, froude, n, dirs, *spectra[sz], shortCrested, sprType, w, index, flag, 0, period,
+                 tz[sz], value[sz], status);
+      if (status != 0) return;
+    }
+    return;
+  }
+  const StSpectrum& grid = *spectra[0];
+  const int nf = grid.n;
+  const auto nfz = static_cast<std::size_t>(nf);
+  const int visits = shortCrested ? std::max(n, 0) : 1;
+  const float factor = encfrqFactor(froude);
+  // Per visited direction the transfer modulus on the grid (the integrand
+  // as the grid transfer carries it) and the encounter frequencies.
+  std::vector<float> modulus(static_cast<std::size_t>(visits) * nfz), encounter(modulus.size());
+  std::array<float, kMaxF> integrand{};
+  for (int k = 0; k < visits; ++k) {
+    const StRecord& tf = records[static_cast<std::size_t>(k)];
+    RSPINT(tf.n, nf, 0, kStNumerical, true, tf.frq, grid.frq, tf.re, tf.im, {}, {}, kMaxF, integrand, {});
+    const auto at = static_cast<std::size_t>(k) * nfz;
+    MOINTG(tf.n, nf, tf.frq, integrand, grid.frq, std::span<float>(modulus.data() + at, nfz));
+    std::copy_n(grid.frq.begin(), nf, encounter.begin() + static_cast<std::ptrdiff_t>(at));
+    const float heading = (shortCrested ? dirs[static_cast<std::size_t>(k)] : direction) * kStDegToRad;
+    stEncounter(nf, factor, heading, std::span<float>(encounter.data() + at, nfz));
+  }
+  std::vector<float> densities(static_cast<std::size_t>(nsea) * nfz);
+  for (int s = 0; s < nsea; ++s)
+    std::copy_n(spectra[static_cast<std::size_t>(s)]->dns.begin(), nf,
+                densities.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(s) * nfz));
+  std::vector<StMoments> moments(static_cast<std::size_t>(visits) * static_cast<std::size_t>(nsea));
+  stBatchMoments(StBatchInput{nf, visits, 1, nsea, std::span<const float>(grid.frq.data(), nfz), encounter, modulus,
+                              densities},
+                 moments);
+  for (int s = 0; s < nsea; ++s) {
+    const auto sz = static_cast<std::size_t>(s);
+    const auto momentsOf = [&](int k) -> const StMoments& {
+      return moments[static_cast<std::size_t>(k) * static_cast<std::size_t>(nsea) + sz];
+    };
+    value[sz] = tz[sz] = 0.0f;
+    if (!shortCrested) {
+      const StMoments& m = momentsOf(0);
+      moStatistics(m.m0, m.m2, m.m4, value[sz], tz[sz]);
+      continue;
+    }
+    spreadStatistics(n, dirs, sprType, w, index, flag, false, std::span<const StMoments>(moments).subspan(sz),
+                     nsea, value[sz], tz[sz]);
+  }
+}
+
+namespace {
+
+// The records of the visited directions: the given one for a long-crested
+// sea, else the N stored ones. Status 0 or that of the failing read.
+std::vector<StRecord> readRecords(std::string_view tfName, float direction, float froude, int n,
+                                  std::span<const float> dirs, bool shortCrested, int& status) {
+  status = 0;
   const int visits = shortCrested ? std::max(n, 0) : 1;
   std::vector<StRecord> records(static_cast<std::size_t>(std::max(visits, 1)));
   for (int k = 0; k < visits; ++k) {
     StRecord& r = records[static_cast<std::size_t>(k)];
     const float d = shortCrested ? dirs[static_cast<std::size_t>(k)] : direction;
     RSTRDG(tfName, d, froude, r.n, r.frq, r.re, r.im, status);
-    if (status != 0) return;
+    if (status != 0) break;
   }
+  return records;
+}
+
+}  // namespace
+
+void stSeaStatesByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+                       std::span<const FixedText<8>> spcNames, std::string_view sprName, std::string_view sprType,
+                       std::span<const float> w, std::span<const int> index, std::span<const int> flag,
+                       std::span<float> value, std::span<float> tz, int& status) {
+  const bool shortCrested = !ftEqual(sprName, "NONE");
+  const std::vector<StRecord> records = readRecords(tfName, direction, froude, n, dirs, shortCrested, status);
+  if (status != 0) return;
+  std::vector<StSpectrum> spectra(spcNames.size());
+  std::vector<const StSpectrum*> loaded(spcNames.size());
+  for (std::size_t s = 0; s < spcNames.size(); ++s) {
+    status = stReadSpectrum(spcNames[s].view(), spectra[s]);
+    if (status != 0) return;
+    loaded[s] = &spectra[s];
+  }
+  stSeaStates(records, direction, froude, n, dirs, loaded, shortCrested, sprType, w, index, flag, value, tz, status);
+}
+
+void STRSEA(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+            std::string_view spcName, std::string_view sprName, std::string_view sprType,
+            std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+            float& period, float& tz, float& value, int& status) {
+  const bool shortCrested = !ftEqual(sprName, "NONE");
+  const std::vector<StRecord> records = readRecords(tfName, direction, froude, n, dirs, shortCrested, status);
+  if (status != 0) return;
   StSpectrum sp;
   status = stReadSpectrum(spcName, sp);
   if (status != 0) return;

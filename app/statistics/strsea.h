@@ -98,6 +98,28 @@ void stSeaState(std::span<const StRecord> records, float direction, float froude
                 std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
                 float& period, float& tz, float& value, int& status);
 
+// The short-term response of one direction in many sea states, the
+// unit-Hs spectra of a wave environment's pairs: VALUE and TZ receive for
+// each spectrum what stSeaState gives (the drift option is not offered).
+// Where every spectrum is of the numerical kind on one common grid, the
+// moments of all spectra and stored directions come from one batch of
+// matrix products (stBatchMoments) instead of a grid transfer and a
+// trapezoidal sum per spectrum and direction. Status 0 or the first
+// failing status.
+void stSeaStates(std::span<const StRecord> records, float direction, float froude, int n,
+                 std::span<const float> dirs, std::span<const StSpectrum* const> spectra, bool shortCrested,
+                 std::string_view sprType, std::span<const float> w, std::span<const int> index,
+                 std::span<const int> flag, std::span<float> value, std::span<float> tz, int& status);
+
+// STRSEA for many wave spectra SPCNAMES of directory 1 at once (no drift
+// option): the transfer-function records are read once, every spectrum
+// once, and stSeaStates gives VALUE and TZ of each. Status 0 or that of
+// the first failing read (its message issued) or computation.
+void stSeaStatesByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+                       std::span<const FixedText<8>> spcNames, std::string_view sprName, std::string_view sprType,
+                       std::span<const float> w, std::span<const int> index, std::span<const int> flag,
+                       std::span<float> value, std::span<float> tz, int& status);
+
 // Whether N stored directions (degrees) span at most LIMIT degrees.
 bool stFolded(int n, std::span<const float> dirs, float limit);
 

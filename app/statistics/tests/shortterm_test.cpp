@@ -118,6 +118,83 @@ TEST_F(ShortTermTest, ZeroUpcrossingPeriodUsesTheEncounterFrequency) {
   EXPECT_NEAR(w[0], 0.5f, 1e-6);
 }
 
+// Many sea states of one direction at once (the long-term commands' path)
+// against the trapezoidal sums written out here: rectangles of densities
+// 1, 2 and 0.5 on one grid (the matrix products), and a gamma spectrum
+// among them (each sea state on its own). Long-crested at heading 30, and
+// short-crested about 90 over five stored directions with the weights of
+// the cosine-squared spreading.
+TEST_F(ShortTermTest, ManySeaStatesOfADirectionAtOnce) {
+  setCharLength(100.0f);
+  const float froude = 0.2f;
+  const double f = 0.2 * std::sqrt(9.81 * 100.0) / 9.81;
+  userSpectrum("RECT2", kPair, {2.0f, 2.0f}, 6.0f);
+  userSpectrum("RECTH", kPair, {0.5f, 0.5f}, 6.0f);
+  function("GAM1", "WAV-SPC-GAMMA", {0.0f, 2.0f, 8.0f, 0.0f, 5.0f, 4.0f});
+  cosineSpreading("COS2", 2.0f);
+  const std::vector<float> stored = {0.0f, 45.0f, 90.0f, 135.0f, 180.0f};
+  for (float d : stored) transfer("UNIT", d, froude, kPair, kOnes, kZeros);
+  transfer("UNIT", 30.0f, froude, kPair, kOnes, kZeros);
+  std::vector<int> index(10), flag(5);
+  std::vector<float> w(10);
+  FixedText<16> type;
+  int status = -9;
+  SPRWGT(90.0f, 5, stored, "COS2", type.span(), index, flag, w, status);
+  ASSERT_EQ(status, 0);
+  const std::vector<FixedText<8>> rects = {FixedText<8>("RECT1"), FixedText<8>("RECT2"), FixedText<8>("RECTH")};
+  const std::vector<double> heights = {1.0, 2.0, 0.5};
+  struct Case {
+    const char* spreading;
+    bool withGamma;
+  };
+  for (const Case c : {Case{"NONE", false}, Case{"COS2", false}, Case{"NONE", true}, Case{"COS2", true}}) {
+    SCOPED_TRACE(std::string(c.spreading) + (c.withGamma ? " with a gamma spectrum" : ""));
+    const bool shortCrested = std::string(c.spreading) != "NONE";
+    std::vector<FixedText<8>> names = rects;
+    if (c.withGamma) names.insert(names.begin() + 1, FixedText<8>("GAM1"));
+    std::vector<float> value(names.size(), -1.0f), tz(names.size(), -1.0f);
+    status = -9;
+    stSeaStatesByName("UNIT", shortCrested ? 90.0f : 30.0f, froude, 5, stored, names, c.spreading, type.view(), w,
+                      index, flag, value, tz, status);
+    ASSERT_EQ(status, 0);
+    // The reference moments per unit density.
+    double m0 = 0.0, m2 = 0.0;
+    if (shortCrested) {
+      for (int k = 0; k < 5; ++k) {
+        double a = 0.0, b = 0.0;
+        rectangleMoments(f, stored[static_cast<std::size_t>(k)] * kPi / 180.0, a, b);
+        const float wk = stFoldedWeight(k + 1, 5, w, index, flag);
+        m0 += wk * a;
+        m2 += wk * b;
+      }
+    } else {
+      rectangleMoments(f, 30.0 * kPi / 180.0, m0, m2);
+    }
+    for (std::size_t i = 0, r = 0; i < names.size(); ++i) {
+      if (names[i].view() == FixedText<8>("GAM1").view()) {
+        // The gamma spectrum as one sea state alone gives it.
+        float period = 0.0f, t = 0.0f, v = 0.0f;
+        int st = -9;
+        STRSEA("UNIT", shortCrested ? 90.0f : 30.0f, froude, 5, stored, "GAM1", c.spreading, type.view(), w, index,
+               flag, 0, period, t, v, st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(value[i], v);
+        EXPECT_EQ(tz[i], t);
+        continue;
+      }
+      const double h = heights[r++];
+      EXPECT_NEAR(value[i], 4.0 * std::sqrt(h * m0), 2e-6 * 4.0 * std::sqrt(h * m0)) << names[i].view();
+      EXPECT_NEAR(tz[i], 2.0 * kPi * std::sqrt(m0 / m2), 2e-6 * 2.0 * kPi * std::sqrt(m0 / m2)) << names[i].view();
+    }
+  }
+  // A spectrum that cannot be read refuses the whole batch.
+  std::vector<FixedText<8>> missing = {FixedText<8>("RECT1"), FixedText<8>("NOSUCH")};
+  std::vector<float> value(2), tz(2);
+  stSeaStatesByName("UNIT", 30.0f, froude, 5, stored, missing, "NONE", " ", w, index, flag, value, tz, status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(messages().find("Cannot find wavespectrum:"), std::string::npos);
+}
+
 TEST_F(ShortTermTest, DriftForceGivesTheExpectedValue) {
   transfer("DRIFT", 0.0f, 0.0f, kPair, kOnes, kZeros, "DRIFT-FORCE");
   // Height 4: m0 = 4, so the expected value 2 m0 = 8 is told from 4 sqrt(m0).
@@ -343,44 +420,56 @@ TEST_F(ShortTermTest, FullCircleGivesNoWeightBehindTheMainDirection) {
   EXPECT_NEAR(row("ISTR   1").amp[0], 4.0f, 1e-5);  // weights sum to 1
 }
 
-// The batch kernel gives, bit for bit, what the grid transfer and the
-// trapezoidal moments give one spectrum at a time.
+// The batch kernel gives what the grid transfer and the trapezoidal
+// moments give one spectrum at a time: the same terms summed in another
+// order, so equal within single-precision rounding (relative 1e-6).
 TEST(ShortTermKernel, BatchEqualsOneSpectrumAtATime) {
-  const int nf = 41, nh = 3, nr = 2, ns = 5;
-  std::vector<float> grid(nf);
-  for (int k = 0; k < nf; ++k) grid[k] = 0.2f + 0.05f * k;
-  std::vector<float> enc(nh * nf), mod(nr * nh * nf), density(ns * nf);
-  for (int h = 0; h < nh; ++h) {
-    std::copy(grid.begin(), grid.end(), enc.begin() + h * nf);
-    stEncounter(nf, 0.1f * h, 0.7f * h, std::span<float>(enc.data() + h * nf, nf));
+  struct Case {
+    int nh, nr, ns;
+  };
+  // One block of (response, heading) pairs; several blocks with a short
+  // last one (150 pairs); a single sea state.
+  for (const Case& c : {Case{3, 2, 5}, Case{50, 3, 7}, Case{2, 1, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.nh << " headings, " << c.nr << " responses, " << c.ns << " sea states");
+    const int nf = 41, nh = c.nh, nr = c.nr, ns = c.ns;
+    std::vector<float> grid(nf);
+    for (int k = 0; k < nf; ++k) grid[k] = 0.2f + 0.05f * k;
+    std::vector<float> enc(nh * nf), mod(nr * nh * nf), density(ns * nf);
+    for (int h = 0; h < nh; ++h) {
+      std::copy(grid.begin(), grid.end(), enc.begin() + h * nf);
+      stEncounter(nf, 0.1f * (h % 4), 0.7f * h, std::span<float>(enc.data() + h * nf, nf));
+    }
+    // Transfer moduli on their own 15 frequencies, carried onto the grid as
+    // the library's grid transfer does.
+    const int nt = 15;
+    std::vector<float> tf(nt), tfMod(nr * nh * nt);
+    for (int j = 0; j < nt; ++j) tf[j] = 0.25f + 0.125f * j;
+    for (std::size_t i = 0; i < tfMod.size(); ++i) tfMod[i] = 0.3f + std::sin(0.37f * i) * std::sin(0.37f * i);
+    for (int rh = 0; rh < nr * nh; ++rh)
+      MOINTG(nt, nf, tf, std::span<const float>(tfMod.data() + rh * nt, nt), grid,
+             std::span<float>(mod.data() + rh * nf, nf));
+    for (int s = 0; s < ns; ++s)
+      for (int k = 0; k < nf; ++k) density[s * nf + k] = std::exp(-std::pow(grid[k] - 0.6f - 0.1f * s, 2.0f) * 4.0f);
+    std::vector<StMoments> out(nr * nh * ns);
+    stBatchMoments(StBatchInput{nf, nh, nr, ns, grid, enc, mod, density}, out);
+    std::vector<float> sr(nf);
+    for (int r = 0; r < nr; ++r)
+      for (int h = 0; h < nh; ++h)
+        for (int s = 0; s < ns; ++s) {
+          MORSPG(nt, tf, std::span<const float>(tfMod.data() + (r * nh + h) * nt, nt), nf, grid,
+                 std::span<const float>(density.data() + s * nf, nf), sr);
+          float m0, m1, m2, m4, hs, tz, eps;
+          MOMOMS(nf, grid, std::span<const float>(enc.data() + h * nf, nf), sr, m0, m1, m2, m4, hs, tz, eps);
+          const StMoments& b = out[(r * nh + h) * ns + s];
+          // Every term is positive (the encounter frequencies stay above
+          // zero here), so the tolerance is relative to the moment itself.
+          ASSERT_GT(m0, 0.0f);
+          EXPECT_NEAR(b.m0, m0, 1e-6 * m0);
+          EXPECT_NEAR(b.m1, m1, 1e-6 * m1);
+          EXPECT_NEAR(b.m2, m2, 1e-6 * m2);
+          EXPECT_NEAR(b.m4, m4, 1e-6 * m4);
+        }
   }
-  // Transfer moduli on their own 15 frequencies, carried onto the grid as
-  // the library's grid transfer does.
-  const int nt = 15;
-  std::vector<float> tf(nt), tfMod(nr * nh * nt);
-  for (int j = 0; j < nt; ++j) tf[j] = 0.25f + 0.125f * j;
-  for (std::size_t i = 0; i < tfMod.size(); ++i) tfMod[i] = 0.3f + std::sin(0.37f * i) * std::sin(0.37f * i);
-  for (int rh = 0; rh < nr * nh; ++rh)
-    MOINTG(nt, nf, tf, std::span<const float>(tfMod.data() + rh * nt, nt), grid,
-           std::span<float>(mod.data() + rh * nf, nf));
-  for (int s = 0; s < ns; ++s)
-    for (int k = 0; k < nf; ++k) density[s * nf + k] = std::exp(-std::pow(grid[k] - 0.6f - 0.1f * s, 2.0f) * 4.0f);
-  std::vector<StMoments> out(nr * nh * ns);
-  stBatchMoments(StBatchInput{nf, nh, nr, ns, grid, enc, mod, density}, out);
-  std::vector<float> ones(nf, 1.0f), sr(nf);
-  for (int r = 0; r < nr; ++r)
-    for (int h = 0; h < nh; ++h)
-      for (int s = 0; s < ns; ++s) {
-        MORSPG(nt, tf, std::span<const float>(tfMod.data() + (r * nh + h) * nt, nt), nf, grid,
-               std::span<const float>(density.data() + s * nf, nf), sr);
-        float m0, m1, m2, m4, hs, tz, eps;
-        MOMOMS(nf, grid, std::span<const float>(enc.data() + h * nf, nf), sr, m0, m1, m2, m4, hs, tz, eps);
-        const StMoments& b = out[(r * nh + h) * ns + s];
-        EXPECT_EQ(b.m0, m0);
-        EXPECT_EQ(b.m1, m1);
-        EXPECT_EQ(b.m2, m2);
-        EXPECT_EQ(b.m4, m4);
-      }
 }
 
 TEST(ShortTermKernel, SectorWeightsOfADirectionalSpectrum) {
