@@ -1,20 +1,28 @@
-// The long-term response of 50 responses x 36 headings x 201 frequencies
-// over the built-in 156-cell scatter diagram KEL-NA: the short-term moments
-// of every (Tz, shape) pair of the diagram by the batch kernel, then per
-// response and heading the level grid with its passes, the mixture of the
-// cells' Rayleigh exceedances and the Weibull fit, and per response the
-// combination over the headings and the values at five probability levels.
+// The long-term response and the long-term fatigue of 50 responses over
+// the built-in 156-cell scatter diagram KEL-NA in 37 wave directions (201
+// frequencies), computed as the commands compute them: per response and
+// direction the short-term moments of every (Tz, shape) pair of the
+// diagram at once (the batch kernel, as the commands' stSeaStates calls
+// it), then
+//   long-term response: the level grid with its passes, the mixture of the
+//   cells' Rayleigh exceedances and the Weibull fit; per response the
+//   combination over the directions and the values at five probability
+//   levels;
+//   long-term fatigue: the damage rate of every cell over a two-segment
+//   S-N curve, weighted by the cells' probabilities.
 //
-// bench/run_longterm.sh runs it beside the numpy form of the same
-// mathematics (bench/longterm_numpy.py) on the same inputs; the program
+// bench/run_longterm.sh runs it beside the numpy form of the long-term
+// response (bench/longterm_numpy.py) on the same inputs; the program
 // writes the diagram's cells for that script with --write-cells FILE.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "app/statistics/crltfa.h"
 #include "app/statistics/estenv.h"
 #include "app/statistics/ltkernel.h"
 #include "app/statistics/stkernel.h"
@@ -26,8 +34,8 @@ namespace {
 using namespace liskavor;
 
 using liskavor::bench::kFrequencies;
-using liskavor::bench::kHeadings;
 using liskavor::bench::kResponses;
+constexpr int kHeadings = 37;
 constexpr float kLength = 100.0f;
 constexpr float kGravity = 9.81f;
 constexpr int kLevels = 10;
@@ -42,7 +50,7 @@ struct Inputs : liskavor::bench::ShortTermInputs {
 
 Inputs inputs() {
   Inputs in;
-  liskavor::bench::fillTransferInputs(in, 0.1f, 0.007f);
+  liskavor::bench::fillTransferInputs(in, 0.1f, 0.007f, kHeadings);
   const auto scatters = moStandardScatters();
   for (const MoScatterCell& cell : scatters[0].cells) {
     int pair = 0;
@@ -69,11 +77,26 @@ Inputs inputs() {
   return in;
 }
 
-// The whole computation; returns the sum of every value at the levels.
+// The moments of every pair of direction H for response R, as the
+// commands form them for one direction.
+void directionMoments(const Inputs& in, int r, int h, std::vector<StMoments>& moments) {
+  const int npair = static_cast<int>(in.pairTz.size());
+  const auto rh = static_cast<std::size_t>(r) * kHeadings + static_cast<std::size_t>(h);
+  const StBatchInput batch{kFrequencies,
+                           1,
+                           1,
+                           npair,
+                           in.grid,
+                           std::span<const float>(in.encounter).subspan(static_cast<std::size_t>(h) * kFrequencies,
+                                                                        kFrequencies),
+                           std::span<const float>(in.modulus).subspan(rh * kFrequencies, kFrequencies),
+                           in.spectra};
+  stBatchMoments(batch, moments);
+}
+
+// The long-term response; returns the sum of every value at the levels.
 double longTerm(const Inputs& in, std::vector<StMoments>& moments, EnvDirection& e) {
   const int npair = static_cast<int>(in.pairTz.size());
-  const StBatchInput batch{kFrequencies, kHeadings, kResponses, npair, in.grid, in.encounter, in.modulus, in.spectra};
-  stBatchMoments(batch, moments);
   const double qa = 1e-10, qb = 1e-12;
   const float root = std::sqrt(kGravity / kLength);
   std::vector<float> levels;
@@ -87,8 +110,9 @@ double longTerm(const Inputs& in, std::vector<StMoments>& moments, EnvDirection&
   for (int r = 0; r < kResponses; ++r) {
     float xtop = 0.0f;
     for (int h = 0; h < kHeadings; ++h) {
+      directionMoments(in, r, h, moments);
       for (int k = 0; k < npair; ++k) {
-        const StMoments& m = moments[(static_cast<std::size_t>(r) * kHeadings + h) * npair + k];
+        const StMoments& m = moments[static_cast<std::size_t>(k)];
         float sig = 0.0f, tz = 0.0f;
         stStatistics(m.m0, m.m2, false, sig, tz);
         e.u[k] = kLength * sig;  // F = L for a heave
@@ -109,6 +133,33 @@ double longTerm(const Inputs& in, std::vector<StMoments>& moments, EnvDirection&
   return sum;
 }
 
+// The long-term fatigue damage summed over responses and directions (each
+// direction equally likely), over a two-segment S-N curve with aligned
+// tails.
+double longTermFatigue(const Inputs& in, std::vector<StMoments>& moments) {
+  constexpr std::array<float, 10> kCurve = {3.0f, 40.0f, 0.0f, 12.164f, 5.0f, 0.0f, 0.0f, 15.606f, 0.0f, 0.0f};
+  const int npair = static_cast<int>(in.pairTz.size());
+  std::vector<float> pairR(static_cast<std::size_t>(npair)), pairT(pairR.size());
+  double total = 0.0;
+  for (int r = 0; r < kResponses; ++r)
+    for (int h = 0; h < kHeadings; ++h) {
+      directionMoments(in, r, h, moments);
+      for (int k = 0; k < npair; ++k) {
+        const StMoments& m = moments[static_cast<std::size_t>(k)];
+        stStatistics(m.m0, m.m2, false, pairR[static_cast<std::size_t>(k)], pairT[static_cast<std::size_t>(k)]);
+      }
+      double damage = 0.0;
+      for (std::size_t c = 0; c < in.hs.size(); ++c) {
+        const auto k = static_cast<std::size_t>(in.pair[c] - 1);
+        int flag = 0;
+        damage += ltfCellDamageRate(pairR[k], in.hs[c], pairT[k], 0.1f, kCurve, "Aligned", "Aligned", flag) *
+                  in.prob[c];
+      }
+      total += damage / kHeadings;
+    }
+  return total;
+}
+
 EnvDirection environment(const Inputs& in) {
   EnvDirection e;
   e.wsmode = kEnvCellList;
@@ -127,7 +178,7 @@ EnvDirection environment(const Inputs& in) {
 
 void BM_LongTermResponse(benchmark::State& state) {
   const Inputs in = inputs();
-  std::vector<StMoments> moments(static_cast<std::size_t>(kResponses) * kHeadings * in.pairTz.size());
+  std::vector<StMoments> moments(in.pairTz.size());
   EnvDirection e = environment(in);
   double sum = 0.0;
   for (auto _ : state) {
@@ -139,6 +190,18 @@ void BM_LongTermResponse(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(in.pairTz.size());
 }
 BENCHMARK(BM_LongTermResponse)->Unit(benchmark::kMillisecond);
+
+void BM_LongTermFatigue(benchmark::State& state) {
+  const Inputs in = inputs();
+  std::vector<StMoments> moments(in.pairTz.size());
+  double damage = 0.0;
+  for (auto _ : state) {
+    damage = longTermFatigue(in, moments);
+    benchmark::DoNotOptimize(damage);
+  }
+  state.counters["damage"] = damage;
+}
+BENCHMARK(BM_LongTermFatigue)->Unit(benchmark::kMillisecond);
 
 // The cells, one line each: Hs, Tz, probability.
 int writeCells(const char* path) {

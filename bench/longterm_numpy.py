@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The long-term response of bench/longterm_bench.cpp written with numpy:
+"""The long-term response of bench/longterm_bench.cpp (50 responses x 37
+directions) written with numpy:
 the same inputs (the same formulas in single precision, the cells of the
 built-in KEL-NA diagram as the C++ program writes them), the short-term
 moments of every (response, heading, Tz pair), then for every response and
@@ -14,7 +15,7 @@ import time
 
 import numpy as np
 
-NR, NH, NF = 50, 36, 201
+NR, NH, NF = 50, 37, 201
 L, G = 100.0, 9.81
 NLEV = 10
 QA, QB = 1e-10, 1e-12

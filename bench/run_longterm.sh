@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
-# Runs the long-term response benchmark and its numpy counterpart on the
-# same inputs and prints both times and their ratio. The kernels are
-# compiled here with optimisation (the test build carries sanitizers) from
-# their own sources, the message module they report through and the
-# built-in scatter diagram, into a scratch folder removed afterwards.
+# Runs the long-term benchmark of the Release build (long-term response and
+# long-term fatigue) and the numpy form of the long-term response on the
+# same inputs, both on one OpenBLAS thread, and prints the times side by
+# side with their ratio. The Release build is made in build-release when
+# its benchmark is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
+if [ ! -x "$build/bench/liskavor_bench_longterm" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
+  cmake --build "$build" --target liskavor_bench_longterm >/dev/null
+fi
+export OPENBLAS_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 -ffunction-sections -fdata-sections -Wl,--gc-sections -I"$root" \
-  "$root/bench/longterm_bench.cpp" "$root/app/statistics/stkernel.cpp" "$root/app/statistics/ltkernel.cpp" \
-  "$root/environment/moscat.cpp" "$root"/foundation/*.cpp "$root"/platform/*.cpp \
-  -lbenchmark -lpthread -o "$work/longterm_bench"
-"$work/longterm_bench" --write-cells "$work/cells.txt"
+bench="$build/bench/liskavor_bench_longterm"
+"$bench" --write-cells "$work/cells.txt"
 # Best of five on both sides: the machine may be shared, and the least
 # disturbed run is the fairest figure of each.
-"$work/longterm_bench" --benchmark_repetitions=5 --benchmark_format=json >"$work/bench.json"
-cpp_ms=$(/usr/bin/python3 -c "
-import json,sys
-d=json.load(open('$work/bench.json'))
-runs=[x for x in d['benchmarks'] if x.get('run_type')=='iteration']
-b=min(runs, key=lambda x: x['real_time'])
-print(b['real_time']); print('%.6e' % b['sum_values'], file=sys.stderr)" 2>"$work/cpp_sum")
+"$bench" --benchmark_repetitions=5 --benchmark_format=json >"$work/bench.json"
 numpy_out=$(/usr/bin/python3 "$root/bench/longterm_numpy.py" "$work/cells.txt")
-numpy_ms=$(echo "$numpy_out" | awk '/numpy_ms/ {print $2}')
-echo "C++ kernels (best of 5): ${cpp_ms} ms, sum of values $(cat "$work/cpp_sum")"
-echo "numpy (best of 5):       ${numpy_ms} ms, sum of values $(echo "$numpy_out" | awk '/sum_values/ {print $2}')"
-/usr/bin/python3 -c "print('numpy / C++ = %.1f' % ($numpy_ms / $cpp_ms))"
+/usr/bin/python3 - "$work/bench.json" "$numpy_out" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+runs = [x for x in d["benchmarks"] if x.get("run_type") == "iteration"]
+def best(name):
+    return min((x for x in runs if x["run_name"] == name), key=lambda x: x["real_time"])
+lt, fat = best("BM_LongTermResponse"), best("BM_LongTermFatigue")
+np_out = dict(line.split() for line in sys.argv[2].splitlines())
+numpy_ms = float(np_out["numpy_ms"])
+print("long-term response, C++ (best of 5): %8.2f ms  sum of values %.6e" % (lt["real_time"], lt["sum_values"]))
+print("long-term response, numpy (best of 5): %6.2f ms  sum of values %s" % (numpy_ms, np_out["sum_values"]))
+print("numpy / C++ = %.1f" % (numpy_ms / lt["real_time"]))
+print("long-term fatigue, C++ (best of 5):  %8.2f ms  damage %.6e" % (fat["real_time"], fat["damage"]))
+PY

@@ -18,14 +18,15 @@ struct ShortTermInputs {
 };
 
 // The frequency grid from FIRST in steps of STEP, the encounter frequencies
-// and the moduli of the transfer functions; the long-term benchmark builds
-// its inputs the same way on its own grid.
-inline void fillTransferInputs(ShortTermInputs& in, float first, float step) {
+// and the moduli of the transfer functions of HEADINGS headings 10 degrees
+// apart; the long-term benchmark builds its inputs the same way on its own
+// grid.
+inline void fillTransferInputs(ShortTermInputs& in, float first, float step, int headings = kHeadings) {
   in.grid.resize(kFrequencies);
   for (int k = 0; k < kFrequencies; ++k) in.grid[k] = first + step * static_cast<float>(k);
-  in.encounter.resize(static_cast<std::size_t>(kHeadings) * kFrequencies);
-  in.modulus.resize(static_cast<std::size_t>(kResponses) * kHeadings * kFrequencies);
-  for (int h = 0; h < kHeadings; ++h) {
+  in.encounter.resize(static_cast<std::size_t>(headings) * kFrequencies);
+  in.modulus.resize(static_cast<std::size_t>(kResponses) * headings * kFrequencies);
+  for (int h = 0; h < headings; ++h) {
     const float c = std::cos(0.17453292f * static_cast<float>(h));
     for (int k = 0; k < kFrequencies; ++k) {
       const float w = in.grid[k];
@@ -33,11 +34,11 @@ inline void fillTransferInputs(ShortTermInputs& in, float first, float step) {
     }
   }
   for (int r = 0; r < kResponses; ++r)
-    for (int h = 0; h < kHeadings; ++h) {
+    for (int h = 0; h < headings; ++h) {
       const float c = std::cos(0.17453292f * static_cast<float>(h));
       for (int k = 0; k < kFrequencies; ++k) {
         const float d = in.grid[k] - (0.4f + 0.02f * static_cast<float>(r));
-        in.modulus[(static_cast<std::size_t>(r) * kHeadings + h) * kFrequencies + k] =
+        in.modulus[(static_cast<std::size_t>(r) * headings + h) * kFrequencies + k] =
             (1.0f + 0.5f * c) / (1.0f + 10.0f * d * d);
       }
     }

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""The short-term moments of bench/shortterm_bench.cpp written with numpy:
-the same inputs (built from the same formulas in single precision), the
-response spectra |H|^2 S and their trapezoidal moments m0, m1, m2, m4 against
-the encounter frequencies. Prints the best time of five runs in milliseconds
-and the sum of all m0 (to check that both compute the same)."""
+"""The short-term moments of bench/shortterm_bench.cpp written with numpy as
+the batch kernel forms them: the same inputs (built from the same formulas
+in single precision); per response and heading four rows over the
+frequencies, |H|^2 times the trapezoid's point weight times the encounter
+frequency to the powers 0, 1, 2 and 4; one matrix product of the sea
+states' spectra with those rows (100 x 201 by 201 x 28,800, double) on the
+same OpenBLAS (run it with OPENBLAS_NUM_THREADS=1 for one thread, as
+bench/run_shortterm.sh does). Prints the best time of five runs in
+milliseconds and the sum of all m0 (to check that both compute the same)."""
 import time
 
 import numpy as np
@@ -28,15 +32,19 @@ def inputs():
 
 def moments(grid, enc, mod, spectra):
     half = np.abs(np.diff(grid.astype(np.float64))) * 0.5
-    e = enc.astype(np.float64)
-    powers = [np.ones_like(e), e, e * e, (e * e) ** 2]
-    out = np.empty((NR, NH, NS, 4))
-    for r in range(NR):
-        sr = (mod[r] ** 2)[:, None, :] * spectra[None, :, :]  # (NH, NS, NF)
-        for j, p in enumerate(powers):
-            y = sr * p[:, None, :]
-            out[r, :, :, j] = ((y[..., :-1] + y[..., 1:]) * half).sum(axis=-1)
-    return out
+    weight = np.zeros(NF)
+    weight[:-1] += half
+    weight[1:] += half
+    e = enc.astype(np.float64)[None, :, :]
+    e2 = e * e
+    a = mod.astype(np.float64) ** 2 * weight
+    g = np.empty((NR, NH, 4, NF))
+    g[:, :, 0] = a
+    g[:, :, 1] = a * e
+    g[:, :, 2] = a * e2
+    g[:, :, 3] = g[:, :, 2] * e2
+    product = spectra.astype(np.float64) @ g.reshape(-1, NF).T  # (NS, NR * NH * 4)
+    return product.reshape(NS, NR, NH, 4).transpose(1, 2, 0, 3)
 
 
 def main():
