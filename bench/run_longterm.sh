@@ -6,15 +6,11 @@
 # its benchmark is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
-if [ ! -x "$build/bench/liskavor_bench_longterm" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
-  cmake --build "$build" --target liskavor_bench_longterm >/dev/null
-fi
+source "$root/bench/release_build.sh"
+bench=$(releaseBenchmark liskavor_bench_longterm)
 export OPENBLAS_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bench="$build/bench/liskavor_bench_longterm"
 "$bench" --write-cells "$work/cells.txt"
 # Best of five on both sides: the machine may be shared, and the least
 # disturbed run is the fairest figure of each.

@@ -7,14 +7,10 @@
 # when its benchmark is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
-if [ ! -x "$build/bench/liskavor_bench_secondorder" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
-  cmake --build "$build" --target liskavor_bench_secondorder >/dev/null
-fi
+source "$root/bench/release_build.sh"
+bench=$(releaseBenchmark liskavor_bench_secondorder)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bench="$build/bench/liskavor_bench_secondorder"
 "$bench" --write-kernel "$work/kernel.bin"
 "$bench" --benchmark_format=json >"$work/bench.json"
 numpy_out=$(/usr/bin/python3 "$root/bench/secondorder_numpy.py" "$work/kernel.bin" 3700)

@@ -6,15 +6,12 @@
 # build is made in build-release when its benchmark is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
-if [ ! -x "$build/bench/liskavor_bench_shortterm" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
-  cmake --build "$build" --target liskavor_bench_shortterm >/dev/null
-fi
+source "$root/bench/release_build.sh"
+bench=$(releaseBenchmark liskavor_bench_shortterm)
 export OPENBLAS_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/liskavor_bench_shortterm" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/bench.json"
 numpy_out=$(/usr/bin/python3 "$root/bench/shortterm_numpy.py")
 /usr/bin/python3 - "$work/bench.json" "$numpy_out" <<'PY'

@@ -54,15 +54,8 @@ TEST_F(SecondOrderPrint, ShortCrested37Directions50Frequencies) {
   }
   std::vector<float> freqs(kFrequencies);
   for (int h = 0; h < kFrequencies; ++h) freqs[static_cast<std::size_t>(h)] = 0.2f + 0.02f * static_cast<float>(h);
-  for (const std::string& name : {std::string("MOTSUM3"), std::string("MOTDIF3")}) {
-    FixedText<16> typ("RIGID-MOTION");
-    std::array<char, 216> lines{};
-    lines.fill(' ');
-    int cpx = 1, st = 0;
-    float depth = 0.0f;
-    RS2TCG("PUT", name, typ.span(), RkTexts{FText(lines), 72}, cpx, depth, st);
-    ASSERT_EQ(st, 0);
-  }
+  secondOrderRow("MOTSUM3");
+  secondOrderRow("MOTDIF3");
   const auto direction = [](int i) { return 5.0f * static_cast<float>(i - 1); };
   std::vector<float> f1, f2, sre, sim, dre, dim;
   for (int i = 1; i <= kDirections; ++i) {

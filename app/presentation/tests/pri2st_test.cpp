@@ -31,13 +31,8 @@ class Pri2stTest : public PrintTest {
   // for another motion J).
   static void heave(float sum, float dif, float h, int j = 3) {
     for (const std::string& name : {"MOTSUM" + std::to_string(j), "MOTDIF" + std::to_string(j)}) {
-      FixedText<16> typ("RIGID-MOTION");
-      std::array<char, 216> lines{};
-      lines.fill(' ');
-      int cpx = 1, st = 0;
-      float depth = 0.0f;
-      RS2TCG("PUT", name, typ.span(), RkTexts{FText(lines), 72}, cpx, depth, st);
-      ASSERT_EQ(st, 0);
+      secondOrderRow(name);
+      int st = 0;
       const std::vector<float> f = {0.8f}, re = {name[3] == 'S' ? sum : dif}, im = {0.0f};
       PUT2TD(name, 90.0f, 90.0f, 0.0f, 1, f, f, re, im, st);
       ASSERT_EQ(st, 0);

@@ -148,6 +148,18 @@ class PrintTest : public SessionTest {
     functionRow(std::string(name.view()), "RES-SPC-AUTO", text, {0, m0, 0.1f, 0.2f, 0.4f, 0, tz, epsilon, 0}, {}, {});
   }
 
+  // The row of a second-order transfer function (a rigid-body motion) of
+  // the current directory, without records.
+  static void secondOrderRow(const std::string& name) {
+    FixedText<16> typ("RIGID-MOTION");
+    std::array<char, 216> lines{};
+    lines.fill(' ');
+    int cpx = 1, st = 0;
+    float depth = 0.0f;
+    RS2TCG("PUT", name, typ.span(), RkTexts{FText(lines), 72}, cpx, depth, st);
+    ASSERT_EQ(st, 0);
+  }
+
   // A first-order transfer function of the current directory.
   static void transfer(const std::string& name, std::string_view type, int complexFlag, float depth,
                        float direction, float froude, const std::vector<float>& frq, const std::vector<float>& re,

@@ -57,6 +57,21 @@ std::array<double, 7> referenceSums(int n, const std::vector<Cf>& a, const std::
   return s;
 }
 
+// A Hermitian matrix of order N with standard normal entries (real
+// diagonal), column-major.
+std::vector<Cf> randomHermitian(std::mt19937& gen, int n) {
+  std::normal_distribution<float> g;
+  const auto un = static_cast<std::size_t>(n);
+  std::vector<Cf> a(un * un);
+  for (std::size_t j = 0; j < un; ++j)
+    for (std::size_t i = 0; i <= j; ++i) {
+      const Cf v(g(gen), i == j ? 0.0f : g(gen));
+      a[i + j * un] = v;
+      a[j + i * un] = std::conj(v);
+    }
+  return a;
+}
+
 struct RandomCase {
   unsigned seed;
   int n;
@@ -70,13 +85,7 @@ TEST_P(So2RandomKernel, CumulantSumsEqualTheQuadraticFormIdentities) {
   std::mt19937 gen(c.seed);
   std::normal_distribution<float> g;
   const auto un = static_cast<std::size_t>(c.n);
-  std::vector<Cf> a(un * un);
-  for (std::size_t j = 0; j < un; ++j)
-    for (std::size_t i = 0; i <= j; ++i) {
-      const Cf v(g(gen), i == j ? 0.0f : g(gen));
-      a[i + j * un] = v;
-      a[j + i * un] = std::conj(v);
-    }
+  const std::vector<Cf> a = randomHermitian(gen, c.n);
   std::vector<Cf> f;
   if (c.firstOrder)
     for (std::size_t i = 0; i < un; ++i) f.emplace_back(g(gen), g(gen));
@@ -120,15 +129,8 @@ TEST(So2HermitianEigen, EigenvaluesAndVectorsAgainstZheev) {
   for (const Case& c : {Case{11, 1, 'V'}, Case{12, 7, 'N'}, Case{13, 60, 'N'}, Case{14, 60, 'V'}, Case{15, 120, 'V'}}) {
     SCOPED_TRACE(testing::Message() << "order " << c.n << ", JOBZ " << c.jobz);
     std::mt19937 gen(c.seed);
-    std::normal_distribution<float> g;
     const auto un = static_cast<std::size_t>(c.n);
-    std::vector<Cf> a(un * un);
-    for (std::size_t j = 0; j < un; ++j)
-      for (std::size_t i = 0; i <= j; ++i) {
-        const Cf v(g(gen), i == j ? 0.0f : g(gen));
-        a[i + j * un] = v;
-        a[j + i * un] = std::conj(v);
-      }
+    const std::vector<Cf> a = randomHermitian(gen, c.n);
     std::vector<Cd> ad(a.begin(), a.end());
     std::vector<double> ref;
     denseEigen(c.n, ad, ref);
