@@ -1,6 +1,7 @@
 #include "app/statistics/ltkernel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -489,54 +490,70 @@ std::vector<SumCell> sumCellsOf(const EnvDirection& e, int d, float g, float l,
   return cells;
 }
 
+// The weighted sum of the cells' Rayleigh exceedances exp(-(x / s)^2) at
+// the level X >= tiny, over cells of scale SIGMA (above tiny) and weight
+// WEIGHT. The exceedances of all cells are formed first, branch-free, in a
+// loop the compiler turns into vector code (an exponent beyond 85 gives 0:
+// the exceedance is below the smallest normal number; this file is compiled
+// without trapping floating-point operations, so that the selections may
+// be vector code); the sum runs in double in four interleaved parts.
+double levelSum(float x, std::span<const float> sigma, std::span<const double> weight, std::vector<float>& q) {
+  const std::size_t m = sigma.size();
+  float* qv = q.data();
+  const float* sv = sigma.data();
+  for (std::size_t c = 0; c < m; ++c) {
+    const float r = x / sv[c];
+    const float z = r * r;
+    const float e = expNegative(std::min(z, kExpNegativeLimit));
+    qv[c] = z > kExpNegativeLimit ? 0.0f : e;
+  }
+  std::array<double, 4> part{};
+  std::size_t c = 0;
+  for (; c + 4 <= m; c += 4)
+    for (std::size_t k = 0; k < 4; ++k) part[k] += qv[c + k] * weight[c + k];
+  for (; c < m; ++c) part[0] += qv[c] * weight[c];
+  return (part[0] + part[1]) + (part[2] + part[3]);
+}
+
 // Sums the cells over the increasing levels into QLONG (divided by the
 // weight); returns the weight sum (p/T). A cell whose exceedance CDFSTD
 // refuses is dropped: it adds no further level and no weight. Where the
-// cell and the levels are legal the exceedance is formed here exactly as
-// CDFSTD forms it, without a call per level.
+// cell and the levels are legal the exceedance is formed here as CDFSTD
+// forms it, for all such cells of a level at once.
 double sumCells(std::span<const SumCell> cells, std::span<const float> levels, std::vector<double>& qlong) {
   std::fill(qlong.begin(), qlong.end(), 0.0);
   double w = 0.0;
   const std::size_t n = levels.size();
   const bool legalLevels = n == 0 || levels[0] >= 0.0f;
-  std::vector<float> zs(n);
+  std::vector<float> sigma;
+  std::vector<double> weight;
+  sigma.reserve(cells.size());
+  weight.reserve(cells.size());
+  double legalWeight = 0.0;
   for (const SumCell& cell : cells) {
-    const float sigma = cell.parstd[0];
-    if (!legalLevels || !(sigma > kLtTiny)) {
-      bool dropped = false;
-      for (std::size_t i = 0; i < n; ++i) {
-        const float q = CDFSTD(levels[i], cell.parstd);
-        if (q < 0.0f) {
-          dropped = true;
-          break;
-        }
-        qlong[i] += q * cell.weight;
-      }
-      if (!dropped) w += cell.weight;
+    if (legalLevels && cell.parstd[0] > kLtTiny) {
+      sigma.push_back(cell.parstd[0]);
+      weight.push_back(cell.weight);
+      legalWeight += cell.weight;
       continue;
     }
-    // The exponents first, then the exponentials, then the sums. The
-    // exponentials are branch-free vector code: this loop runs for every
-    // level of every cell in every pass of the grid.
-    const float* x = levels.data();
-    std::size_t m = 0;
-    for (; m < n; ++m) {
-      float z = 0.0f;
-      if (!(x[m] < kLtTiny)) {
-        const float r = x[m] / sigma;
-        z = r * r;
-        // The levels increase: once one is out of reach, so are the rest.
-        if (z > kExpNegativeLimit) break;
+    bool dropped = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float q = CDFSTD(levels[i], cell.parstd);
+      if (q < 0.0f) {
+        dropped = true;
+        break;
       }
-      zs[m] = z;
+      qlong[i] += q * cell.weight;
     }
-    // An exponent at or below tiny (a level of 0) gives exactly 1, as the
-    // exceedance of a zero level is.
-    float* zv = zs.data();
-    for (std::size_t i = 0; i < m; ++i) zv[i] = expNegative(zv[i]);
-    double* q = qlong.data();
-    for (std::size_t i = 0; i < m; ++i) q[i] += zs[i] * cell.weight;
-    w += cell.weight;
+    if (!dropped) w += cell.weight;
+  }
+  if (!sigma.empty()) {
+    std::vector<float> q(sigma.size());
+    for (std::size_t i = 0; i < n; ++i)
+      // A level below tiny is exceeded for certain.
+      qlong[i] += levels[i] < kLtTiny ? legalWeight : levelSum(levels[i], sigma, weight, q);
+    w += legalWeight;
   }
   if (w > kLtTiny)
     for (double& q : qlong) q /= w;
