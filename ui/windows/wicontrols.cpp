@@ -295,7 +295,16 @@ void fieldWindowToItem(ZbMenuItem* item) {
   if (!text && (f->valueType == kValueFilename || f->valueType == kValueDirname)) text = std::string();
   if (text && text->size() >= 2 && text->compare(text->size() - 2, 2, "\r\n") == 0) text->resize(text->size() - 2);
   const int result = ZbFieldCheck(item, text);
-  if (result != kZbCheckValid && result != kZbFieldTooLong) text.reset();
+  if (result != kZbCheckValid && result != kZbFieldTooLong) {
+    // A value the field refuses must not reach the routine as "no value":
+    // the action is refused with the reason, and the dialog stays as the
+    // user left it to be corrected.
+    if (!blank(text)) {
+      report(item, text, result);
+      zbcbkcom().abort = true;
+    }
+    text.reset();
+  }
   f->value = text;
 }
 
