@@ -227,6 +227,36 @@ TEST_F(WiJournalTest, DialogActionsAreJournalledAsLineCommandsThatReplayTheSameV
   }
 }
 
+TEST_F(WiJournalTest, TypedDefaultsJournalAFormThatReplays) {
+  // ":" at a choice whose default is a transparent button journals the
+  // button's word (what the prompt shows); written in full it is taken
+  // back, where an abbreviation still goes on to the button's own field.
+  struct Case {
+    const char* typed;
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"DISPLAY SPECTRUM : JS2", "DISPLAY SPECTRUM AUTO JS2\n", "JS2"},
+      {"DISPLAY SPECTRUM : :", "DISPLAY SPECTRUM AUTO J1\n", "J1"},
+      {"DISPLAY SPECTRUM AU", "DISPLAY SPECTRUM AU\n", "AU"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    openJournal();
+    received().clear();
+    ASSERT_FALSE(input({c.typed}).has_value()) << err();
+    ASSERT_EQ(received().size(), 1u) << err();
+    EXPECT_EQ(received().front().at("name"), c.name);
+    const std::string line = journal();
+    EXPECT_EQ(line, c.line);
+    const auto typed = received().front();
+    replay(line);
+    ASSERT_EQ(received().size(), 1u) << err();
+    EXPECT_EQ(received().front(), typed);
+  }
+}
+
 TEST_F(WiJournalTest, MenuEntriesAreJournalledUnlessGraphicsOrNoLog) {
   struct Case {
     const char* label;
