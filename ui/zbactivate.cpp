@@ -4,6 +4,7 @@
 #include "ui/zbinterrupt.h"
 #include "ui/zbkinds.h"
 #include "ui/zbline.h"
+#include "ui/zbstartup.h"
 #include "ui/zboutput.h"
 #include "ui/zbstate.h"
 
@@ -166,6 +167,9 @@ ZbWindow zbMainOwner() {
 // mode could enter, or an item after which line mode would ask nothing.
 bool completesCommand(ZbMenuItem* item) {
   if (!item->cbkAcc && !(item->init != 0 && hasLine(item))) return false;
+  // The start-up dialog's answers open the journal; they are no command.
+  const ZbMenuItem* startup = zbstartupcom().dialog;
+  if (startup != nullptr && (item == startup || ZbMenuItemIsBelow(item, startup))) return false;
   if (item->kind == kZbPushButton) {
     // A button of a Selection is journalled by the Selection's own action.
     if (ZbMenuItemInSelection(item)) return false;

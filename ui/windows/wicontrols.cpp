@@ -998,11 +998,15 @@ void wiControlsStartupMark(bool on) { gControls.startupMark = on; }
 
 void WiRadioSelect(ZbMenuItem* item) {
   if (item == nullptr || item->parent == nullptr) return;
-  if (wsExists(handleOf(item)) && wsChecked(handleOf(item))) return;
   ZbMenuItem* box = item->parent;
-  ZbMenuItemSetSelected(box, item);
+  // A click has checked the button in the toolkit already: whether it was
+  // chosen before is the box's to say, and the others are unchecked here in
+  // any case, or two buttons of one box would show checked.
+  const bool chosen = ZbMenuItemGetSelected(box) == item;
   for (ZbMenuItem* c = box->firstChild; c != nullptr; c = c->nextSibling)
     if (wsExists(handleOf(c))) wsSetChecked(handleOf(c), c == item);
+  if (chosen && wsExists(handleOf(item))) return;
+  ZbMenuItemSetSelected(box, item);
   ZbMenuItemUpdateChildren(item);
   for (ZbMenuItem* c = box->firstChild; c != nullptr; c = c->nextSibling)
     if (c != item && !gControls.labelTaken[c]) ZbMenuItemHideChildren(c);
