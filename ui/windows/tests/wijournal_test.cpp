@@ -11,12 +11,7 @@
 #include <vector>
 
 #include "ui/tests/zbline_fixture.h"
-#include "ui/windows/wicontrols.h"
-#include "ui/windows/widialog.h"
-#include "ui/windows/wievent.h"
-#include "ui/windows/wihelpers.h"
-#include "ui/wioutput.h"
-#include "ui/wiviews.h"
+#include "ui/windows/tests/wiwindows_fixture.h"
 
 namespace liskavor {
 namespace {
@@ -108,15 +103,7 @@ class WiJournalTest : public LineTest {
     received().clear();
     IvRegister(ivRoutine(&RANGE), "RANGE", kIvConventionC);
     IvRegister(ivRoutine(&SPEC), "SPEC", kIvConventionC);
-    wsUseFake();
-    wsFakeSetScreen({0, 0, 1280, 1024}, 96, 96);
-    wiLayerReset();
-    wiEventReset();
-    wiDialogReset();
-    wiControlsReset();
-    wiInstallControlViews();
-    main_ = wsCreateWindow("Main", {0, 0, 900, 700}, nullptr);
-    wiSetMainWindow(main_);
+    main_ = wiFakeWindowsStart();
     try {
       build(kMenu);
     } catch (const ProcessExit& e) {
