@@ -218,6 +218,15 @@ void logTextEdit(ZbMenuItem* x) {
 
 Walked walkDialog(ZbMenuItem* x, ZbMenuItem* focus);
 
+// The end of a loop: each pass was written as its own command, and the
+// loop with the words before it is cut, so that nothing of it is written
+// again as a command of its own.
+void endLoop() {
+  if (gJnl.writeAsYouGo != 1) return;
+  ZbJnlWriteCommand(0, 1);
+  ZbJnlDrop(0);
+}
+
 // Each selectable field of a Select container, in a LOOP of its own.
 Walked walkLoop(ZbMenuItem* x, ZbMenuItem* focus) {
   bool any = false;
@@ -229,7 +238,7 @@ Walked walkLoop(ZbMenuItem* x, ZbMenuItem* focus) {
   }
   if (any) {
     ZbJnlLog(kZbTokEndLoop, "END", x);
-    if (gJnl.writeAsYouGo == 1) ZbJnlWriteCommand(0, 1);
+    endLoop();
   }
   return Walked::Ended;
 }
@@ -309,7 +318,7 @@ Walked walkDialog(ZbMenuItem* x, ZbMenuItem* focus) {
         }
       }
       ZbJnlLog(kZbTokEndLoop, "END", x);
-      if (gJnl.writeAsYouGo == 1) ZbJnlWriteCommand(0, 1);
+      endLoop();
       return Walked::Ended;
     }
     if (x == gJnl.stopItem) {

@@ -56,6 +56,15 @@ const std::vector<const char*> kMenu = {
     "      FinalButtons CbkAcc SPEC Action (\"OK\")",
     "    }",
     "  }",
+    "  PullDownMenu \"Set\" ActTxt \"Set\"",
+    "  {",
+    "    DialogBox \"Print\" ActTxt \"+Pri\" CbkUpd UPD Select",
+    "    {",
+    "      Integer \"Page Height\" Ident \"ph\" Default \"60\"",
+    "      Integer \"Screen Height\" Ident \"sh\" Default \"24\"",
+    "      FinalButtons CbkAcc ACC Action (\"OK\")",
+    "    }",
+    "  }",
     "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
     "}",
 };
@@ -212,6 +221,14 @@ TEST_F(WiJournalTest, DialogActionsAreJournalledAsLineCommandsThatReplayTheSameV
     // The replayed command journals itself the same way again.
     EXPECT_EQ(journal("replay.jnl"), line);
   }
+}
+
+TEST_F(WiJournalTest, ADialogOfFieldsToChooseJournalsOneCommandAField) {
+  // Line mode sets one field of such a dialog a command; the windowed OK
+  // that sets them all is as many commands, and nothing else.
+  fillAndPress("Print", {{"Page Height", "55"}, {"Screen Height", "30"}});
+  EXPECT_EQ(journal(), "SET PRINT PAGE-HEIGHT 55\nSET PRINT SCREEN-HEIGHT 30\n") << err();
+  EXPECT_FALSE(ZbJnlPending());
 }
 
 TEST_F(WiJournalTest, TypedDefaultsJournalAFormThatReplays) {
