@@ -3,6 +3,8 @@
 #include "ui/zbcbk.h"
 #include "ui/zbinterrupt.h"
 #include "ui/zbkinds.h"
+#include "ui/zbline.h"
+#include "ui/zbstartup.h"
 #include "ui/zboutput.h"
 #include "ui/zbstate.h"
 
@@ -154,10 +156,43 @@ void ZbLineNoMatch(const LxTextArray& list, NullableText word) {
   ZbOutColumns(owned.head());
 }
 
+ZbWindow zbMainOwner() {
+  const ZbMenuItem* menuBar = zbappstate().menuBar;
+  if (menuBar == nullptr || menuBar->parent == nullptr || menuBar->parent->controlWindow == 0) return kZbOwnerNoWindow;
+  return menuBar->parent->controlWindow;
+}
+
+// Whether a windowed activation of ITEM completes a command that the
+// journal must keep as a line command: a button that opens no dialog line
+// mode could enter, or an item after which line mode would ask nothing.
+bool completesCommand(ZbMenuItem* item) {
+  if (!item->cbkAcc && !(item->init != 0 && hasLine(item))) return false;
+  // The start-up dialog's answers open the journal; they are no command.
+  const ZbMenuItem* startup = zbstartupcom().dialog;
+  if (startup != nullptr && (item == startup || ZbMenuItemIsBelow(item, startup))) return false;
+  if (item->kind == kZbPushButton) {
+    // A button of a Selection is journalled by the Selection's own action.
+    if (ZbMenuItemInSelection(item)) return false;
+    return item->firstChild == nullptr || !ZbLineSelectable(item->firstChild);
+  }
+  return ZbLineNextItem(item) == nullptr;
+}
+
 int ZbMenuItemActivate(bool lineMode, ZbMenuItem* item) {
   gActivate.journalAction = false;
   gActivate.status = 0;
   if (item == nullptr) return 0;
+  if (!lineMode) {
+    ZbMenuItem* dialog = ZbMenuItemAnyDialog(item);
+    if (dialog != nullptr && ZbDialogOnStack(dialog)) {
+      ZbOutAppend("This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n");
+      ZbOutFlush(kZbChannelError, zbMainOwner());
+      gActivate.status = 1;
+      return 1;
+    }
+    gActivate.journalAction = completesCommand(item);
+    gActivate.actionInProgress = gActivate.journalAction;
+  }
   if (item->kind == kZbSelection) return 0;
   int status = 0;
   if (item->setState) ZbSetState(*item->setState, item);

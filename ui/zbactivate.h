@@ -22,6 +22,8 @@ ZbActivateCom& zbactivatecom();
 void zbactivateReset();
 
 int ZbMenuItemActivate(bool lineMode, ZbMenuItem* item);
+// The owner of messages that belong to the main window.
+ZbWindow zbMainOwner();
 ZbMenuItem* ZbLineFirstChild(ZbMenuItem* item);
 ZbMenuItem* ZbLineNextItem(ZbMenuItem* item);
 // The command words of the menu's alternatives that WORD matches (all

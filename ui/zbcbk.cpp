@@ -4,6 +4,8 @@
 #include "ui/wioutput.h"
 #include "ui/wiviews.h"
 #include "ui/zbactivate.h"
+#include "ui/zbjournal.h"
+#include "ui/zbline.h"
 #include "ui/zboutput.h"
 #include "ui/zbreserved.h"
 #include "ui/zbrun.h"
@@ -35,9 +37,36 @@ MaybeText updateRoutine(ZbMenuItem* item) {
 }
 
 void fillBuffer(int lineMode, ZbMenuItem* item) {
+  // The windows' values may refuse the action (a field's text that is not
+  // a value of its type); a refusal of an earlier read is no longer news.
+  gCbk.abort = false;
   ZbDialogToBuffer(item);
   if (lineMode == 0) ZbDialogWalk(kZbWalkWindowsToItems, item);
   ZbDialogWalk(kZbWalkItemsToBuffer, item);
+}
+
+// A windowed action that will be written to the journal as a line command,
+// unless the routine asked for its own journal text.
+bool journalled() { return zbactivatecom().journalAction && !zbreservedcom().replacePending; }
+
+// A windowed action cannot be journalled in the middle of a line command
+// that is still being typed: the two would be mixed into one line. True
+// when the sequence must refuse.
+bool journalGuard(ZbMenuItem* item) {
+  if (!journalled()) return false;
+  if (ZbMenuItemGetExit(item) == 1) ZbExitViaItem();
+  if (!ZbJnlPending()) return false;
+  ZbOutAppend("Complete linemode command first.\n");
+  ZbOutFlush(kZbChannelError, zbMainOwner());
+  WiCursorArrow();
+  zbactivatecom().status = 1;
+  return true;
+}
+
+void journalAction(ZbMenuItem* item) {
+  if (!journalled()) return;
+  zbJnlJournalAction(item);
+  zbactivatecom().journalAction = false;
 }
 
 void stockMessage(std::string* action, int channel) {
@@ -116,6 +145,7 @@ int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
     gCbk.abort = false;
     return kZbCbkRefused;
   }
+  if (journalGuard(item)) return kZbCbkRefused;
   const int status = ZbCbkCall(*routine, ZbCbkActionTxt(item, kZbCbkUpdate));
   if (status == kZbCbkStop) ZbExit();
   ZbBufferToDialog(item);
@@ -124,6 +154,7 @@ int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
   if (lineMode == 0) ZbDialogWalk(kZbWalkItemsToWindows, item);
   if (ZbMenuItemGetExit(item) == 1) ZbExit();
   ZbMenuItem* toOpen = status == kZbCbkDone && lineMode == 0 ? ZbOpenDialogRequested() : nullptr;
+  journalAction(item);
   refreshLists(lineMode, item);
   ZbUpdateDialogs();
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
@@ -144,6 +175,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
       gCbk.abort = false;
       return kZbCbkRefused;
     }
+    if (journalGuard(item)) return kZbCbkRefused;
     status = ZbCbkCall(*item->cbkAcc, ZbCbkActionTxt(item, kZbCbkAccept));
     ZbBufferToDialog(item);
     if (status == kZbCbkRefused) return kZbCbkRefused;
@@ -152,6 +184,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
     if (status == kZbCbkDone && lineMode == 0) toOpen = ZbOpenDialogRequested();
   }
+  journalAction(item);
   if (status == kZbCbkDone) refreshLists(lineMode, item);
   ZbUpdateDialogs();
   while (next && status == kZbCbkDone) {

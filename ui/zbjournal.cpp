@@ -1,16 +1,22 @@
 #include "ui/zbjournal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 
 #include "foundation/utxlib.h"
+#include "ui/zbactivate.h"
+#include "ui/zbkinds.h"
 #include "ui/zbline.h"
+#include "ui/zblistbox.h"
+#include "ui/zblistkinds.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
 #include "ui/zbscan.h"
 #include "ui/zbstartup.h"
+#include "ui/zbstate.h"
 #include "ui/zbtoken.h"
 
 namespace liskavor {
@@ -136,6 +142,215 @@ bool readsBackAsItself(const std::string& text) {
   if (position != text.size()) return false;
   if (token.type != kZbTokInteger && token.type != kZbTokReal && token.type != kZbTokName) return false;
   return token.value == text;
+}
+
+// ---- Translation of a windowed action ----------------------------------------------------
+
+constexpr std::size_t kMaxVisited = 400;
+
+enum class Walked { On, Ended, Abandoned };
+
+bool isButton(const ZbMenuItem* x) { return x->kind == kZbMenuButton || x->kind == kZbPushButton; }
+
+bool isTransparent(ZbMenuItem* x) {
+  return (x->kind == kZbRadioButton || x->kind == kZbOptionButton) && ZbMenuItemGetTransparent(x) != 0;
+}
+
+void writeAtOnce() {
+  if (gJnl.writeAsYouGo == 1) ZbJnlWriteCommand(0, 1);
+}
+
+// The word a label stands for at the prompt, and in its place the texts
+// that the item asks the journal to write instead.
+void logLabelWord(ZbMenuItem* x, NullableText text) {
+  if (text.null()) return;
+  ZbJnlLog(kZbTokWord, ZbLineWord(true, text), x);
+  if (x->jnlReplace.head() == nullptr) return;
+  ZbJnlLog(kZbJnlReplaceMark, nullptr, x);
+  for (const LxTextNode* n = x->jnlReplace.head(); n != nullptr; n = n->next) ZbJnlLog(kZbTokText, n->text, x);
+}
+
+// A button is named by its label without the dots that say "opens a
+// dialog"; a button without label that opens a dialog by the dialog's.
+void logButtonWord(ZbMenuItem* b) {
+  const bool opensDialog = b->firstChild != nullptr && zbIsDialog(b->firstChild);
+  NullableText label = zbLabelText(b);
+  if (label.null() && opensDialog) label = zbLabelText(b->firstChild);
+  if (label.null()) return;
+  std::string text(label.view());
+  if (opensDialog || ZbMenuItemGetJumpTarget(b) != nullptr) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
+  }
+  logLabelWord(b, LxStrTrim(text));
+}
+
+void logMenuPath(ZbMenuItem* x) {
+  if (x == nullptr) return;
+  if (x->kind != kZbMenuBar) logMenuPath(x->parent);
+  if (x->kind == kZbMenuBar) {
+    ZbJnlLog(kZbTokTop, "#", nullptr);
+  } else if (isButton(x)) {
+    logButtonWord(x);
+    if (x->firstChild == nullptr) writeAtOnce();
+  } else if (x->kind != kZbRoot && x->kind != kZbMainWindow) {
+    logLabelWord(x, zbLabelText(x));
+  }
+}
+
+// The child of X on the way down to F.
+ZbMenuItem* childToward(ZbMenuItem* x, ZbMenuItem* f) {
+  for (ZbMenuItem* p = f; p != nullptr; p = p->parent)
+    if (p->parent == x) return p;
+  return nullptr;
+}
+
+void logTextEdit(ZbMenuItem* x) {
+  const auto* edit = zbKindPart<ZbTextEditItem>(x);
+  if (edit == nullptr) return;
+  ZbJnlLog(kZbTokOpen, "(", x);
+  for (const std::string& line : edit->lines) {
+    ZbJnlLog(kZbJnlNewlineMark, nullptr, x);
+    ZbJnlLog(kZbTokText, ZbJnlQuote(line), x);
+  }
+  ZbJnlLog(kZbJnlNewlineMark, nullptr, x);
+  ZbJnlLog(kZbTokClose, ")", x);
+}
+
+Walked walkDialog(ZbMenuItem* x, ZbMenuItem* focus);
+
+// The end of a loop: each pass was written as its own command, and the
+// loop with the words before it is cut, so that nothing of it is written
+// again as a command of its own.
+void endLoop() {
+  if (gJnl.writeAsYouGo != 1) return;
+  ZbJnlWriteCommand(0, 1);
+  ZbJnlDrop(0);
+}
+
+// Each selectable field of a Select container, in a LOOP of its own.
+Walked walkLoop(ZbMenuItem* x, ZbMenuItem* focus) {
+  bool any = false;
+  for (ZbMenuItem* c = x->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbPushButton || !ZbLineSelectable(c)) continue;
+    if (!any) ZbJnlLog(kZbTokLoop, "LOOP", x);
+    any = true;
+    if (walkDialog(c, focus) == Walked::Abandoned) return Walked::Abandoned;
+  }
+  if (any) {
+    ZbJnlLog(kZbTokEndLoop, "END", x);
+    endLoop();
+  }
+  return Walked::Ended;
+}
+
+// The values of the dialog's items, in the order the interpreter would ask
+// for them, down to the item whose action this is.
+Walked walkDialog(ZbMenuItem* x, ZbMenuItem* focus) {
+  for (ZbMenuItem* next = nullptr; x != nullptr; x = next) {
+    next = nullptr;
+    const bool seen = std::find(gJnl.visited.begin(), gJnl.visited.end(), x) != gJnl.visited.end();
+    if (seen && ZbLineSelectable(x)) {
+      ZbOutAppend(
+          "This command does not comply with the rules for line mode syntax.\nIt has not been logged. A Nolog "
+          "attribute should be used.\n");
+      ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+      ZbJnlDrop(-2);
+      gJnl.visited.clear();
+      return Walked::Abandoned;
+    }
+    if (gJnl.visited.size() < kMaxVisited) gJnl.visited.push_back(x);
+    for (int k = 0; k < x->jnlNewline; ++k) ZbJnlLog(kZbJnlNewlineMark, nullptr, x);
+    if (x->parent != nullptr && x->parent->select != 0 && x->kind != kZbPushButton && ZbLineSelectable(x))
+      logLabelWord(x, zbLabelText(x));
+    const bool aboveFocus = focus != nullptr && ZbMenuItemIsBelow(focus, x);
+    bool container = false;
+    switch (x->kind) {
+      case kZbFixedmenu:
+      case kZbOptionMenu:
+      case kZbRadioBox: {
+        ZbJnlLog(kZbTokEnd, nullptr, x);
+        ZbMenuItem* child = aboveFocus ? childToward(x, focus) : ZbMenuItemGetSelected(x);
+        if (child != nullptr) {
+          next = child;
+          continue;
+        }
+        break;
+      }
+      case kZbInputField:
+      case kZbListBox: ZbJnlLogValue(ZbMenuItemGetValue(x), x); break;
+      case kZbMatrix:
+      case kZbMListBox:
+      case kZbSelection:
+      case kZbPFListBox:
+        if (x->kind == kZbPFListBox && x->select != 0) break;
+        zbListKindJournal(x);
+        break;
+      case kZbTextEdit: logTextEdit(x); break;
+      case kZbOptionButton:
+      case kZbRadioButton:
+        if (!isTransparent(x)) logButtonWord(x);
+        container = true;
+        break;
+      case kZbAttDialogBox:
+      case kZbDialogBox:
+      case kZbLabel: container = true; break;
+      case kZbPushButton:
+        if (ZbMenuItemGetLine(x) != 0) logButtonWord(x);
+        break;
+      case kZbToggleButton: logLabelWord(x, ZbToggleIsOn(x) ? "ON" : "OFF"); break;
+      default: break;
+    }
+    if (container && x->select != 0) {
+      if (zbIsDialog(x)) ZbJnlLog(kZbTokEnd, nullptr, x);
+      if (aboveFocus) {
+        next = childToward(x, focus);
+        continue;
+      }
+      return walkLoop(x, focus);
+    }
+    if (x->kind == kZbPFListBox && x->select != 0) {
+      // Each row by name and value, each followed by what the row asks next.
+      ZbJnlLog(kZbTokLoop, "LOOP", x);
+      for (int row = 1; row > 0;) {
+        row = ZbPFListBoxJournal(x, row);
+        if (ZbMenuItem* after = ZbLineNextItem(x); after != nullptr && after != x && !zbIsDialog(after)) {
+          if (walkDialog(after, x) == Walked::Abandoned) return Walked::Abandoned;
+        }
+      }
+      ZbJnlLog(kZbTokEndLoop, "END", x);
+      endLoop();
+      return Walked::Ended;
+    }
+    if (x == gJnl.stopItem) {
+      writeAtOnce();
+      return Walked::Ended;
+    }
+    if (x == focus) return Walked::Ended;
+    next = ZbLineNextItem(x);
+    if (next == nullptr) {
+      writeAtOnce();
+      return Walked::Ended;
+    }
+    if (zbIsDialog(next)) {
+      ZbJnlLog(kZbTokDefaults, ";", x);
+      writeAtOnce();
+      return Walked::Ended;
+    }
+    if (next->kind == kZbSelection && ZbMenuItemIsBelow(x, next)) return Walked::Ended;
+  }
+  return Walked::On;
+}
+
+Walked logDialogPath(ZbMenuItem* dialog, ZbMenuItem* focus) {
+  ZbMenuItem* parent = dialog->parent;
+  ZbMenuItem* enclosing = parent != nullptr ? ZbMenuItemAnyDialog(parent) : nullptr;
+  if (enclosing != nullptr) {
+    if (logDialogPath(enclosing, parent) == Walked::Abandoned) return Walked::Abandoned;
+  } else {
+    logMenuPath(parent);
+  }
+  gJnl.visited.clear();
+  return walkDialog(dialog, focus);
 }
 
 }  // namespace
@@ -410,6 +625,34 @@ void ZbJnlOutputListener(int level, std::string_view text) {
     if (last) break;
     begin = end + 1;
   }
+}
+
+}  // namespace liskavor
+
+namespace liskavor {
+
+void ZbJnlLogAction(ZbMenuItem* item, int writeAsYouGo) {
+  if (item == nullptr) return;
+  gJnl.stopItem = item;
+  gJnl.writeAsYouGo = writeAsYouGo;
+  if (item->graphics == 0 && item->noLog == 0) {
+    ZbMenuItem* dialog = ZbMenuItemAnyDialog(item);
+    if (dialog == nullptr) {
+      logMenuPath(item);
+    } else if (dialog->noLog == 0) {
+      logDialogPath(dialog, ZbLineSelectable(item) ? item : nullptr);
+    }
+  }
+  gJnl.stopItem = nullptr;
+  gJnl.writeAsYouGo = 1;
+  gJnl.visited.clear();
+}
+
+void zbJnlJournalAction(ZbMenuItem* item) {
+  const std::size_t before = gJnl.log.size();
+  ZbJnlLogAction(item, 1);
+  ZbJnlWriteCommand(0, 1);
+  if (gJnl.log.size() > before) gJnl.log.resize(before);
 }
 
 }  // namespace liskavor

@@ -42,6 +42,12 @@ struct ZbJournalCom {
   int shutdownStep = -1;
   // A write failed: the journal is written no more.
   bool failed = false;
+  // The graphical action being translated: the item whose action it is,
+  // whether each completed command is written at once, and the items the
+  // dialog walk has met (a walk that meets one again cannot be replayed).
+  ZbMenuItem* stopItem = nullptr;
+  int writeAsYouGo = 1;
+  std::vector<ZbMenuItem*> visited;
 };
 
 ZbJournalCom& zbjnlcom();
@@ -64,5 +70,12 @@ void ZbJnlDrop(int n);
 void ZbJnlWriteCommand(int suppress, int drop);
 void ZbJnlShowCommand();
 void ZbJnlOutputListener(int level, std::string_view text);
+// Translates the windowed action of ITEM into the line command that does
+// the same, in the command log (written at once where a command completes
+// when WRITE_AS_YOU_GO is 1).
+void ZbJnlLogAction(ZbMenuItem* item, int writeAsYouGo);
+// A windowed action that its routine accepted: translated, written, and
+// cut from the log, so nothing of it is left to hold up the next command.
+void zbJnlJournalAction(ZbMenuItem* item);
 
 }  // namespace liskavor

@@ -89,8 +89,15 @@ ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
         if (LxStrEqualNoCase(w, word)) pick = pick == nullptr ? &w : pick;
     }
     if (words.empty()) {
-      report("Input: " + token.typed.value_or(word) + " does not match alternative list\n");
-      status = kZbInputRefused;
+      // A transparent button is not offered, but its word is what the
+      // prompt shows as the default and what the journal writes when the
+      // default chose it: written in full, it chooses the button.
+      chosen = ZbMenuItemFindLabel(item, word, true);
+      if (chosen == nullptr || !isTransparent(chosen)) {
+        chosen = nullptr;
+        report("Input: " + token.typed.value_or(word) + " does not match alternative list\n");
+        status = kZbInputRefused;
+      }
     } else if (pick == nullptr) {
       report("Ambiguous input: " + word + "\n");
       status = kZbInputRefused;

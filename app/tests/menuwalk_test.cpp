@@ -160,6 +160,12 @@ constexpr const char* kNotAvailable = "refused: its worker is not available in t
 constexpr const char* kExplained = "refused with the application's reason (nothing to work on in a new model)";
 constexpr const char* kNoCells = "refused: a diagram without cells";
 
+// A prompt that offers a default ends with it between slashes.
+bool showsDefault(const std::string& prompt) {
+  const std::size_t last = prompt.find_last_not_of(' ');
+  return last != std::string::npos && last > 0 && prompt[last] == '/' && prompt.rfind('/', last - 1) != std::string::npos;
+}
+
 // Values tried, in order, for a field that shows no value: a number, a
 // name, and the one data set of a new model.
 constexpr const char* kFallbackAnswers[] = {"1", "WALK1", "COMMON"};
@@ -359,12 +365,14 @@ TEST_F(MenuWalkTest, EveryCommandCompletesOrIsRefusedAsNotInstalled) {
     bool abandoned = false;
     try {
       std::string prompt = type(command.words);
-      // Answer every prompt with the value it shows; a field that asks
-      // again has none, and gets a value a new model can take. A dialog
-      // that still asks is abandoned.
+      // Answer every prompt with the value it shows (":" where it shows
+      // one); a field that asks again has none, and gets a value a new
+      // model can take. A dialog that still asks is abandoned.
       for (int answers = 0; ZbDialogCurrent() != menuBar && answers < kMaxAnswers; ++answers) {
         shown += output();
-        std::string next = type(" ");
+        // ":" takes the default that the prompt shows; the journal must
+        // write what it stands for in a form that replays.
+        std::string next = type(showsDefault(prompt) ? ":" : " ");
         for (const char* value : kFallbackAnswers) {
           if (next != prompt || ZbDialogCurrent() == menuBar) break;
           shown += output();

@@ -137,4 +137,7 @@ expect_code $? 0 "PLOT after displays of the library and of the application"
 [ "$(grep -ao 'HEAVE  Dir=90.0' pt_h.PS | wc -l)" -eq 2 ] || fail "PLOT did not take the response variable back"
 
 [ -z "$(ls -A tmp)" ] || fail "scratch files left: $(ls -A tmp)"
+
+# The model's journal, every session above, replays to the same model.
+expect_replay M
 e2e_end "display"

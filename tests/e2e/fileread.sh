@@ -52,4 +52,7 @@ expect_code $? 1 "FILE READ of a missing file"
 expect_text missing.txt "Cannot open Result Interface File"
 expect_text missing.txt "NOFILE.UIF"
 
+
+# The model's journal, every session above, replays to the same model.
+expect_replay M1
 e2e_end "fileread"

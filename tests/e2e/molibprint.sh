@@ -75,4 +75,7 @@ printf 'PRINT WAVE-STATISTICS ( )\nEXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /
 expect_code $? 1 "PRINT of no wave statistics"
 expect_text empty.txt "No wave statistics selected"
 if grep -q "PRINT WAVE-STATISTICS *( *)" M.JNL; then fail "the refused PRINT was journalled"; fi
+
+# The model's journal, every session above, replays to the same model.
+expect_replay M
 e2e_end "molibprint"

@@ -61,4 +61,7 @@ counts = {r[0]: r[1] for r in rows if len(r) >= 2 and r[0].endswith("=")}
 assert counts.get("Wave Statistics Created                 =") == "2", counts
 assert len(counts) == 19, counts
 PY
+
+# The model's journal, every session above, replays to the same model.
+expect_replay ovv
 e2e_end "print"

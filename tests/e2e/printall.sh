@@ -354,4 +354,16 @@ grep -q 'Rigid Body Motions Read From File *= *6$' pa_ovv.LIS || fail "overview:
 grep -q 'Second Order Responses Read From File *= *12$' pa_ovv.LIS || fail "overview: not 12 second-order motions"
 grep -q 'Response Spectra Created *= *4$' pa_ovv.LIS || fail "overview: not 4 response spectra"
 grep -q 'Workability Analysis Calculated *= *1$' pa_ovv.LIS || fail "overview: not 1 workability analysis"
+
+# ":" takes the prompt's default, the spectrum statistics, and "*" every
+# spectrum: the list of the four spectra named one by one.
+printf 'SET PRINT FILE pa_ rsd\nSET PRINT DESTINATION FILE\nPRINT RESPONSE-SPECTRUM : *\nEXIT\n' >default.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <default.cmd >default.txt 2>&1
+expect_code $? 0 "PRINT RESPONSE-SPECTRUM : *"
+expect_golden pa_rsd.LIS "$golden/printall_rsp.LIS"
+
+# The model's journal, every session above, replays to the same model.
+expect_replay M "DATA-SET" "OVERVIEW ALL" "RESPONSE-VARIABLE ( HEAVE PITCH ) ( 0 90 )" \
+  "RESPONSE-SPECTRUM ( 1 2 3 4 )" "SHORT-TERM-RESPONSE ( 1 )" "LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )" \
+  "WORKABILITY-ANALYSIS ( W1 )"
 e2e_end "printall"

@@ -46,4 +46,7 @@ expect_code $? 1 "FILE READ of a missing WAMIT run"
 expect_text missing.txt "Error locating WAMIT results file:"
 expect_text missing.txt "run/nothing.4"
 
+
+# The model's journal, every session above, replays to the same model.
+expect_replay M1
 e2e_end "wamit"

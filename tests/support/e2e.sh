@@ -88,6 +88,55 @@ wait_for() {
   return 1
 }
 
+# The prints that tell two models apart: every object of the model by the
+# overview, and the data set with its body and wave directions.
+replay_prints=("DATA-SET" "OVERVIEW ALL")
+
+# model_prints PREFIX NAME FILE [PRINT ...]: the prints of model NAME in
+# folder PREFIX to the list file FILE.LIS (dates masked in FILE.masked).
+model_prints() {
+  local prefix="$1" name="$2" file="$3"
+  shift 3
+  {
+    echo "SET PRINT FILE '' $file"
+    echo "SET PRINT DESTINATION FILE"
+    for p in "$@"; do echo "PRINT $p"; done
+    echo "EXIT"
+  } >"$file.cmd"
+  "$liskavor" -L /PREFIX="$prefix" /NAME="$name" /STATUS=OLD <"$file.cmd" >"$file.txt" 2>&1 ||
+    fail "prints of $prefix$name: exit code $?"
+  mask <"$file.LIS" | grep -v '^ *Model file' >"$file.masked" 2>/dev/null
+}
+
+# expect_replay NAME [PRINT ...]: the journal NAME.JNL, replayed in line
+# mode into a new model of the same name under replay/, is taken whole, and
+# the new model prints as NAME does (by default the prints of
+# replay_prints). Call it last: the prints add to the journal and to the
+# models' print settings.
+expect_replay() {
+  local name="$1"
+  shift
+  local prints=("$@")
+  [ ${#prints[@]} -gt 0 ] || prints=("${replay_prints[@]}")
+  [ -n "$(journal_body "$name.JNL")" ] || { fail "$name.JNL: nothing to replay"; return; }
+  mkdir -p replay
+  cp "$name.JNL" "replay/$name.replayed"
+  "$liskavor" -L /PREFIX=./replay/ /NAME="$name" /STATUS=NEW <"replay/$name.replayed" >"replay/$name.out" 2>&1
+  local rc=$?
+  if [ "$rc" -ne 0 ]; then
+    fail "replay of $name.JNL: exit code $rc"
+    show "replay/$name.out"
+    return
+  fi
+  model_prints ./ "$name" "${name}_original" "${prints[@]}"
+  model_prints ./replay/ "$name" "${name}_replayed" "${prints[@]}"
+  [ -s "${name}_original.masked" ] || fail "$name: no prints"
+  if ! diff -u "${name}_original.masked" "${name}_replayed.masked" >"$name.replay.diff"; then
+    fail "the replay of $name.JNL prints differently (- original, + replay):"
+    show "$name.replay.diff"
+  fi
+}
+
 # e2e_end NAME: the verdict and the exit code.
 e2e_end() {
   if [ "$failures" -ne 0 ]; then

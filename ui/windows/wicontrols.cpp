@@ -295,7 +295,16 @@ void fieldWindowToItem(ZbMenuItem* item) {
   if (!text && (f->valueType == kValueFilename || f->valueType == kValueDirname)) text = std::string();
   if (text && text->size() >= 2 && text->compare(text->size() - 2, 2, "\r\n") == 0) text->resize(text->size() - 2);
   const int result = ZbFieldCheck(item, text);
-  if (result != kZbCheckValid && result != kZbFieldTooLong) text.reset();
+  if (result != kZbCheckValid && result != kZbFieldTooLong) {
+    // A value the field refuses must not reach the routine as "no value":
+    // the action is refused with the reason, and the dialog stays as the
+    // user left it to be corrected.
+    if (!blank(text)) {
+      report(item, text, result);
+      zbcbkcom().abort = true;
+    }
+    text.reset();
+  }
   f->value = text;
 }
 
@@ -989,11 +998,15 @@ void wiControlsStartupMark(bool on) { gControls.startupMark = on; }
 
 void WiRadioSelect(ZbMenuItem* item) {
   if (item == nullptr || item->parent == nullptr) return;
-  if (wsExists(handleOf(item)) && wsChecked(handleOf(item))) return;
   ZbMenuItem* box = item->parent;
-  ZbMenuItemSetSelected(box, item);
+  // A click has checked the button in the toolkit already: whether it was
+  // chosen before is the box's to say, and the others are unchecked here in
+  // any case, or two buttons of one box would show checked.
+  const bool chosen = ZbMenuItemGetSelected(box) == item;
   for (ZbMenuItem* c = box->firstChild; c != nullptr; c = c->nextSibling)
     if (wsExists(handleOf(c))) wsSetChecked(handleOf(c), c == item);
+  if (chosen && wsExists(handleOf(item))) return;
+  ZbMenuItemSetSelected(box, item);
   ZbMenuItemUpdateChildren(item);
   for (ZbMenuItem* c = box->firstChild; c != nullptr; c = c->nextSibling)
     if (c != item && !gControls.labelTaken[c]) ZbMenuItemHideChildren(c);

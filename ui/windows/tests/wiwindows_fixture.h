@@ -14,19 +14,26 @@
 
 namespace liskavor {
 
+// The fake desktop with the layer's modules reset and the control views
+// installed; the main window that owns the dialogs.
+inline WsHandle wiFakeWindowsStart() {
+  wsUseFake();
+  wsFakeSetScreen({0, 0, 1280, 1024}, 96, 96);
+  wiLayerReset();
+  wiEventReset();
+  wiDialogReset();
+  wiControlsReset();
+  wiInstallControlViews();
+  const WsHandle main = wsCreateWindow("Main", {0, 0, 900, 700}, nullptr);
+  wiSetMainWindow(main);
+  return main;
+}
+
 class WiWindowsTest : public ItemTest {
  protected:
   void SetUp() override {
     ItemTest::SetUp();
-    wsUseFake();
-    wsFakeSetScreen({0, 0, 1280, 1024}, 96, 96);
-    wiLayerReset();
-    wiEventReset();
-    wiDialogReset();
-    wiControlsReset();
-    wiInstallControlViews();
-    main_ = wsCreateWindow("Main", {0, 0, 900, 700}, nullptr);
-    wiSetMainWindow(main_);
+    main_ = wiFakeWindowsStart();
   }
   void TearDown() override {
     wiClearViewTable();
