@@ -676,33 +676,89 @@ void gwSetPen(cairo_t* cr, int lineType, int pen) {
   }
 }
 
-void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width) {
-  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), 200});
-  if (n <= 0 || lineType == 0) return;
+namespace {
+// Strokes a polyline through the window positions (CX, CY) (cairo units,
+// y downward) in every target of the current window.
+// With BUTT the thinnest pen ends exactly at the end points, not half a
+// pixel beyond them (unless the polyline is a single point).
+void strokePolyline(std::span<const double> cx, std::span<const double> cy, int colour, int lineType, int pen,
+                    bool butt) {
+  const int n = static_cast<int>(cx.size());
   const std::uint32_t rgb = gwColourValue(gGw.override != -1 ? gGw.override : colour);
-  const int pen = std::max(width, 1);
-  const int maxY = currentMaxY();
+  bool point = true;
+  for (std::size_t i = 1; i < cx.size(); ++i) point = point && cx[i] == cx[0] && cy[i] == cy[0];
   for (cairo_surface_t* s : targets()) {
     cairo_t* cr = contextFor(s);
     setSource(cr, rgb);
     gwSetPen(cr, lineType, pen);
-    // A pen of odd width is centred on the pixel's centre, one of even
-    // width on its corner, so that a straight line covers whole pixels.
-    const double centre = pen % 2 == 1 ? 0.5 : 0.0;
-    auto px = [&](int i) { return coord(x[static_cast<std::size_t>(i)]) + centre; };
-    auto py = [&](int i) { return coord(maxY - y[static_cast<std::size_t>(i)]) + centre; };
+    if (butt && pen == 1 && !point) cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (lineType == 2) {
       // A dot at the last point, as wide as the pen.
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_move_to(cr, px(n - 1), py(n - 1));
+      cairo_move_to(cr, cx[static_cast<std::size_t>(n - 1)], cy[static_cast<std::size_t>(n - 1)]);
       cairo_close_path(cr);
     } else {
-      cairo_move_to(cr, px(0), py(0));
-      for (int i = 1; i < n; ++i) cairo_line_to(cr, px(i), py(i));
+      cairo_move_to(cr, cx[0], cy[0]);
+      for (std::size_t i = 1; i < cx.size(); ++i) cairo_line_to(cr, cx[i], cy[i]);
     }
     cairo_stroke(cr);
     cairo_destroy(cr);
   }
+}
+
+// A pen of odd width is centred on the pixel's centre, one of even width
+// on its corner, so that a straight line covers whole pixels.
+double penCentre(int pen) { return pen % 2 == 1 ? 0.5 : 0.0; }
+}  // namespace
+
+void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width) {
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), 200});
+  if (n <= 0 || lineType == 0) return;
+  const int pen = std::max(width, 1);
+  const int maxY = currentMaxY();
+  std::vector<double> cx, cy;
+  for (int i = 0; i < n; ++i) {
+    cx.push_back(coord(x[static_cast<std::size_t>(i)]) + penCentre(pen));
+    cy.push_back(coord(maxY - y[static_cast<std::size_t>(i)]) + penCentre(pen));
+  }
+  strokePolyline(cx, cy, colour, lineType, pen, false);
+}
+
+void gwPolylineFine(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, int n, int colour, int lineType, int width) {
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), static_cast<int>(fx.size()),
+                static_cast<int>(fy.size()), 200});
+  if (gGw.aliased) {
+    GwPolyline(x, y, n, colour, lineType, width);
+    return;
+  }
+  if (n <= 0 || lineType == 0) return;
+  const int pen = std::max(width, 1);
+  const int maxY = currentMaxY();
+  auto at = [](auto span, int i) { return span[static_cast<std::size_t>(i)]; };
+  // A real position r stands for pixel trunc(r) when r - 0.5 is whole.
+  auto fine = [](float r, int whole) {
+    const double v = static_cast<double>(r) - 0.5;
+    return std::isfinite(v) ? std::clamp(v, -4.0e6, 4.0e6) : static_cast<double>(whole);
+  };
+  std::vector<double> cx, cy;
+  for (int i = 0; i < n; ++i) {
+    // Ends of a vertical or horizontal segment stay on whole pixels, so
+    // that frames, grids, ticks and the stems of characters stay sharp.
+    bool wholeX = false, wholeY = false;
+    for (const int j : {i - 1, i + 1}) {
+      if (j < 0 || j >= n) continue;
+      wholeX = wholeX || at(x, j) == at(x, i);
+      wholeY = wholeY || at(y, j) == at(y, i);
+    }
+    const double px = wholeX ? coord(at(x, i)) : fine(at(fx, i), at(x, i));
+    const double py = wholeY ? coord(at(y, i)) : fine(at(fy, i), at(y, i));
+    cx.push_back(px + penCentre(pen));
+    cy.push_back(maxY - py + penCentre(pen));
+  }
+  // The stroke characters' pieces end where they end: the dot of an "i"
+  // stays apart from its stem.
+  strokePolyline(cx, cy, colour, lineType, pen, true);
 }
 
 namespace {

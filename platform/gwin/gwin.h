@@ -298,6 +298,11 @@ void GwDeleteFont();
 void GwClearWindow(int n);
 void GwSetOverride(int mode, int colour);
 void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width);
+// GwPolyline with the real device positions (FX, FY) of the points, of
+// which X and Y are the truncations: drawn between pixels, antialiased,
+// except where a segment is vertical or horizontal in whole pixels.
+void gwPolylineFine(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, int n, int colour, int lineType, int width);
 void GwPolygon(std::span<const int> x, std::span<const int> y, int n, int colour, int polygonState);
 void GwCellRow(int x, int y, std::span<const int> values, int n);
 void GwSetColours(int start, std::span<const int> triples, int n);

@@ -19,6 +19,12 @@ class WindowLayerTarget : public RasterTarget {
   void polyline(std::span<const int> x, std::span<const int> y, const RasterAttributes& a) override {
     GwPolyline(x, y, static_cast<int>(x.size()), a.colour, a.lineType, a.width);
   }
+  // Lines go between pixels: characters of the stroke fonts a few pixels
+  // high keep their shapes.
+  void finePolyline(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, const RasterAttributes& a) override {
+    gwPolylineFine(x, y, fx, fy, static_cast<int>(x.size()), a.colour, a.lineType, a.width);
+  }
   void polygon(std::span<const int> x, std::span<const int> y, int colour, int state) override {
     GwPolygon(x, y, static_cast<int>(x.size()), colour, state);
   }

@@ -187,6 +187,44 @@ TEST_F(ScreenTest, WidthCodesDrawOneTwoAndSixPixels) {
   EXPECT_EQ(p.litInColumn(150, 60, 129), 6);   // y 180 (row 119)
 }
 
+TEST_F(ScreenTest, LinesAreAntialiasedBetweenPixelsAndStraightOnesStaySharp) {
+  // Pixel k covers device positions k - 0.5 to k + 0.5 (the mapping
+  // rounds); a one-pixel pen covers the area within half a pixel of the
+  // line, ending at its end points. Reference coverages by hand:
+  //  - a line of slope 1/2 covers sqrt(1 + 1/4) = 1.118 pixels a column;
+  //  - a vertical stem from 100 to 104.6 and a dot from 105.8 to 107 (an
+  //    "i" at this size) cover pixels 104, 105, 106, 107 by 1, 0.1, 0.7,
+  //    0.5: the gap at 105 stays dark. Drawn in whole pixels (aliased),
+  //    both end in pixel 105 and merge.
+  struct Case {
+    bool aliased;
+    double column;  // diagonal's coverage summed over column 150
+    std::array<double, 4> stem;  // pixels 104-107 of column 200
+  };
+  for (const Case& c : {Case{false, 1.118, {1, 0.1, 0.7, 0.5}}, Case{true, 1.0, {1, 1, 1, 1}}}) {
+    SCOPED_TRACE(c.aliased ? "aliased" : "antialiased");
+    gwSetAliased(c.aliased);
+    open();
+    begin();
+    clear();
+    const float s = 299;
+    line(50 / s, 50 / s, 250 / s, 150 / s);
+    line(200 / s, 100 / s, 200 / s, 104.6f / s);
+    line(200 / s, 105.8f / s, 200 / s, 107 / s);
+    end();
+    gwSetAliased(false);
+    const Png p(lastPng());
+    ASSERT_TRUE(p.ok());
+    double column = 0;
+    for (int y = 0; y < 300; ++y) column += (p.at(150, y) & 0xFF) / 255.0;
+    EXPECT_NEAR(column, c.column, 0.05);
+    for (int k = 104; k <= 107; ++k)
+      EXPECT_NEAR((p.at(200, 299 - k) & 0xFF) / 255.0, c.stem[static_cast<std::size_t>(k - 104)], 0.08) << k;
+    // The straight stem is one column wide, whatever its real x.
+    EXPECT_EQ(p.litInColumn(199, 190, 200) + p.litInColumn(201, 190, 200), 0);
+  }
+}
+
 TEST_F(ScreenTest, PolygonOfTooManyPointsKeepsItsFirst199AndItsLast) {
   open();
   begin();
