@@ -73,9 +73,11 @@ cairo_surface_t* regrown(cairo_surface_t* old, int width, int height, std::uint3
   return fresh;
 }
 
+// Lines, fills and text are antialiased: a stroke-font label a few pixels
+// high stays legible only with its partly covered pixels shaded.
 cairo_t* contextFor(cairo_surface_t* s) {
   cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_antialias(cr, gGw.aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
   return cr;
 }
 
@@ -195,7 +197,7 @@ void selectFont(cairo_t* cr) {
   const double cell = std::max(gGw.fontCell, 1);
   cairo_set_font_size(cr, perEm > 0 ? cell / perEm : cell);
   cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_antialias(o, gGw.aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, o);
@@ -227,12 +229,59 @@ void makeFont(int number, int cell, int escapement) {
   ++gGw.fontsMade;
 }
 
-void recordMouse(int handle, int n, long lparam) {
+void recordMouse(int handle, int n, long wparam, long lparam) {
   GwInput& in = gGw.input;
   in.mouseX = static_cast<std::int16_t>(lparam & 0xFFFF);
   in.mouseY = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
   in.mouseHandle = handle;
   in.mouseWindow = n;
+  in.keys = static_cast<int>(wparam);
+}
+
+// Keeps the event just recorded for a waiting locator.
+void recordEvent(int n) {
+  GwInput& in = gGw.input;
+  if (!in.recording) return;
+  const bool mouse = in.event >= 3 && in.event <= 5;
+  in.events.push_back({in.event, in.value, n, mouse ? in.mouseX : 0, mouse ? in.mouseY : 0, mouse ? in.keys : 0});
+}
+
+// The rubber band in inverted colours on what window E.window shows (never
+// on its backing bitmap, which keeps the picture): drawn without
+// antialiasing, so that drawing it a second time gives back every pixel
+// exactly as it was. The line is one pixel wide; the rectangle dotted.
+void invertEcho(const GwEcho& e) {
+  GwWindow* w = window(e.window);
+  if (w == nullptr || w->client == nullptr) return;
+  cairo_t* cr = cairo_create(w->client);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  const double x0 = coord(e.x0) + 0.5, y0 = coord(e.y0) + 0.5;
+  const double x1 = coord(e.x1) + 0.5, y1 = coord(e.y1) + 0.5;
+  if (e.type == 8) {
+    const double dots[] = {1, 1};
+    cairo_set_dash(cr, dots, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+  } else {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+  }
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+}
+
+// Shows or removes the rubber band and lets the window system show it.
+void toggleEcho(bool show) {
+  GwEcho& e = gGw.input.echo;
+  if (e.shown == show || e.window == 0) return;
+  invertEcho(e);
+  e.shown = show;
+  const GwWindow* w = window(e.window);
+  if (w != nullptr && w->handle != 0 && gSystem.redraw) gSystem.redraw(w->handle);
 }
 
 void post(int handle, int message, long wparam, long lparam) { gGw.posted.push_back({handle, message, wparam, lparam}); }
@@ -250,8 +299,10 @@ void gwReset() {
   }
   const std::string dir = gGw.pngDirectory;
   const bool held = gGw.fontCachesHeld;
+  const bool aliased = gGw.aliased;
   gGw = GwState{};
   gGw.pngDirectory = dir;
+  gGw.aliased = aliased;
   gGw.fontCachesHeld = held;
   gPaneNotice = nullptr;
   gForeignSize = nullptr;
@@ -277,9 +328,9 @@ void gwClientResized(int handle, int width, int height) {
   width = side(width);
   height = side(height);
   if (width == w->width && height == w->height && w->client != nullptr) return;
-  // The window shows what it showed before in its top-left corner until it
-  // is painted again.
-  w->client = regrown(w->client, width, height, 0x000000);
+  // The window shows what it showed before in its top-left corner, and its
+  // background beyond, until it is painted again.
+  w->client = regrown(w->client, width, height, gwColourValue(w->background));
   w->width = width;
   w->height = height;
   GwWindowProc(w->handle, kGwSize, kGwSizeRestored, static_cast<long>(width) | (static_cast<long>(height) << 16));
@@ -288,6 +339,7 @@ void gwClientResized(int handle, int width, int height) {
 void gwSetPaneNotice(GwPaneNotice notice) { gPaneNotice = std::move(notice); }
 void gwSetForeignSize(GwForeignSize size) { gForeignSize = std::move(size); }
 void gwSetPngDirectory(const std::string& directory) { gGw.pngDirectory = directory; }
+void gwSetAliased(bool aliased) { gGw.aliased = aliased; }
 void gwSetClipboard(const std::string& text) { gGw.clipboard = text; }
 
 std::uint32_t gwColourValue(int i) {
@@ -368,6 +420,8 @@ void GwSetParent(int parent, int instance) {
 void GwInitScreen(int paletteSwitch, int colourScheme, std::array<int, 5>& results, int& status) {
   if (gGw.pngDirectory.empty())
     if (const char* dir = std::getenv("LISKAVOR_SCREEN_PNG"); dir != nullptr && *dir != '\0') gGw.pngDirectory = dir;
+  if (const char* aliased = std::getenv("LISKAVOR_SCREEN_ALIASED"); aliased != nullptr && *aliased == '1')
+    gGw.aliased = true;
   gGw.bitsPerPixel = 8;
   gGw.planes = 1;
   gGw.colours = 1 << gGw.bitsPerPixel;
@@ -622,30 +676,89 @@ void gwSetPen(cairo_t* cr, int lineType, int pen) {
   }
 }
 
-void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width) {
-  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), 200});
-  if (n <= 0 || lineType == 0) return;
+namespace {
+// Strokes a polyline through the window positions (CX, CY) (cairo units,
+// y downward) in every target of the current window.
+// With BUTT the thinnest pen ends exactly at the end points, not half a
+// pixel beyond them (unless the polyline is a single point).
+void strokePolyline(std::span<const double> cx, std::span<const double> cy, int colour, int lineType, int pen,
+                    bool butt) {
+  const int n = static_cast<int>(cx.size());
   const std::uint32_t rgb = gwColourValue(gGw.override != -1 ? gGw.override : colour);
-  const int pen = std::max(width, 1);
-  const int maxY = currentMaxY();
+  bool point = true;
+  for (std::size_t i = 1; i < cx.size(); ++i) point = point && cx[i] == cx[0] && cy[i] == cy[0];
   for (cairo_surface_t* s : targets()) {
     cairo_t* cr = contextFor(s);
     setSource(cr, rgb);
     gwSetPen(cr, lineType, pen);
-    auto px = [&](int i) { return coord(x[static_cast<std::size_t>(i)]) + 0.5; };
-    auto py = [&](int i) { return coord(maxY - y[static_cast<std::size_t>(i)]) + 0.5; };
+    if (butt && pen == 1 && !point) cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (lineType == 2) {
       // A dot at the last point, as wide as the pen.
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_move_to(cr, px(n - 1), py(n - 1));
+      cairo_move_to(cr, cx[static_cast<std::size_t>(n - 1)], cy[static_cast<std::size_t>(n - 1)]);
       cairo_close_path(cr);
     } else {
-      cairo_move_to(cr, px(0), py(0));
-      for (int i = 1; i < n; ++i) cairo_line_to(cr, px(i), py(i));
+      cairo_move_to(cr, cx[0], cy[0]);
+      for (std::size_t i = 1; i < cx.size(); ++i) cairo_line_to(cr, cx[i], cy[i]);
     }
     cairo_stroke(cr);
     cairo_destroy(cr);
   }
+}
+
+// A pen of odd width is centred on the pixel's centre, one of even width
+// on its corner, so that a straight line covers whole pixels.
+double penCentre(int pen) { return pen % 2 == 1 ? 0.5 : 0.0; }
+}  // namespace
+
+void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width) {
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), 200});
+  if (n <= 0 || lineType == 0) return;
+  const int pen = std::max(width, 1);
+  const int maxY = currentMaxY();
+  std::vector<double> cx, cy;
+  for (int i = 0; i < n; ++i) {
+    cx.push_back(coord(x[static_cast<std::size_t>(i)]) + penCentre(pen));
+    cy.push_back(coord(maxY - y[static_cast<std::size_t>(i)]) + penCentre(pen));
+  }
+  strokePolyline(cx, cy, colour, lineType, pen, false);
+}
+
+void gwPolylineFine(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, int n, int colour, int lineType, int width) {
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()), static_cast<int>(fx.size()),
+                static_cast<int>(fy.size()), 200});
+  if (gGw.aliased) {
+    GwPolyline(x, y, n, colour, lineType, width);
+    return;
+  }
+  if (n <= 0 || lineType == 0) return;
+  const int pen = std::max(width, 1);
+  const int maxY = currentMaxY();
+  auto at = [](auto span, int i) { return span[static_cast<std::size_t>(i)]; };
+  // A real position r stands for pixel trunc(r) when r - 0.5 is whole.
+  auto fine = [](float r, int whole) {
+    const double v = static_cast<double>(r) - 0.5;
+    return std::isfinite(v) ? std::clamp(v, -4.0e6, 4.0e6) : static_cast<double>(whole);
+  };
+  std::vector<double> cx, cy;
+  for (int i = 0; i < n; ++i) {
+    // Ends of a vertical or horizontal segment stay on whole pixels, so
+    // that frames, grids, ticks and the stems of characters stay sharp.
+    bool wholeX = false, wholeY = false;
+    for (const int j : {i - 1, i + 1}) {
+      if (j < 0 || j >= n) continue;
+      wholeX = wholeX || at(x, j) == at(x, i);
+      wholeY = wholeY || at(y, j) == at(y, i);
+    }
+    const double px = wholeX ? coord(at(x, i)) : fine(at(fx, i), at(x, i));
+    const double py = wholeY ? coord(at(y, i)) : fine(at(fy, i), at(y, i));
+    cx.push_back(px + penCentre(pen));
+    cy.push_back(maxY - py + penCentre(pen));
+  }
+  // The stroke characters' pieces end where they end: the dot of an "i"
+  // stays apart from its stem.
+  strokePolyline(cx, cy, colour, lineType, pen, true);
 }
 
 namespace {
@@ -774,13 +887,176 @@ void GwArc(std::span<const int>, std::span<const int>) {}
 // Graphic input
 // ---------------------------------------------------------------------------
 
-void GwPumpEvents(int request, std::array<int, 4>& results) {
-  // Messages posted while dispatching are dispatched in the same round.
+namespace {
+// Dispatches the layer's own posted messages; those posted meanwhile are
+// dispatched in the same round.
+void dispatchPosted() {
   for (std::size_t i = 0; i < gGw.posted.size(); ++i) {
     const GwPosted m = gGw.posted[i];
     GwWindowProc(m.handle, m.message, m.wparam, m.lparam);
   }
   gGw.posted.clear();
+}
+
+// Key state of a result from the key flags of a mouse message.
+int keyState(int flags) { return ((flags & kGwKeyShift) != 0 ? 1 : 0) | ((flags & kGwKeyControl) != 0 ? 4 : 0); }
+
+// The locator's work on one recorded event; true when it ends the wait.
+class LocatorRun {
+ public:
+  LocatorRun(const GwLocatorRequest& rq, std::span<const int> list) : rq_(rq), list_(list) {}
+
+  bool listed(int n) const { return n >= 1 && std::find(list_.begin(), list_.end(), n) != list_.end(); }
+
+  bool take(const GwEvent& ev, GwLocatorResult& r) {
+    GwEcho& echo = gGw.input.echo;
+    const bool mouse = ev.event >= 3 && ev.event <= 5;
+    // While dragging, the pointer belongs to the band's window.
+    if (dragging_ ? (mouse && ev.window != echo.window) : !listed(ev.window)) return false;
+    auto position = [&](int kind, int value) {
+      r.kind = kind;
+      r.value = value;
+      r.window = ev.window;
+      r.x = ev.x;
+      r.y = ev.y;
+      r.keys = keyState(ev.keys);
+      return true;
+    };
+    switch (ev.event) {
+      case 3:
+        if (rq_.echo == 0 && rq_.waitForButton) return position(1, ev.value);
+        if ((rq_.echo == 7 || rq_.echo == 8) && !dragging_) {
+          echo = GwEcho{ev.window, rq_.echo, rq_.anchored ? rq_.anchorX : ev.x, rq_.anchored ? rq_.anchorY : ev.y,
+                        ev.x, ev.y, false};
+          toggleEcho(true);
+          dragging_ = true;
+        }
+        return false;
+      case 4:
+        if (dragging_) {
+          toggleEcho(false);
+          dragging_ = false;
+          r.x0 = echo.x0;
+          r.y0 = echo.y0;
+          return position(1, ev.value);
+        }
+        if (rq_.echo <= 0) return position(1, ev.value);
+        return false;
+      case 5:
+        if (dragging_) {
+          toggleEcho(false);
+          echo.x1 = ev.x;
+          echo.y1 = ev.y;
+          toggleEcho(true);
+          return false;
+        }
+        if (rq_.reportMoves) return position(5, 0);
+        return false;
+      case 7:
+      case 9:
+        r.kind = ev.event == 7 ? 2 : 3;
+        r.value = ev.value;
+        r.window = ev.window;
+        return true;
+      case 10:
+        r.kind = 4;
+        r.value = ev.value;
+        r.window = ev.window;
+        r.buttons = (gGw.input.leftDown ? 1 : 0) | (gGw.input.rightDown ? 2 : 0);
+        return true;
+      case 98:
+      case 99:
+        if (gGw.input.inputMode == 0) return false;
+        r.kind = 13;
+        r.value = ev.window;
+        r.window = ev.window;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // With the input-mode switch set, a listed window that was resized,
+  // repainted without its picture or asked to close ends the wait.
+  bool windowChanged(GwLocatorResult& r) const {
+    if (gGw.input.inputMode == 0) return false;
+    for (const int n : list_) {
+      GwWindow* w = window(n);
+      if (w == nullptr || w->handle == 0) continue;
+      if (w->state == 1 || w->state == 2) {
+        r.kind = w->state == 1 ? 11 : 12;
+        w->state = 0;
+      } else if (w->state >= 10) {
+        r.kind = 13;
+      } else {
+        continue;
+      }
+      r.value = n;
+      r.window = n;
+      return true;
+    }
+    return false;
+  }
+
+  bool anyLeft() const {
+    return std::any_of(list_.begin(), list_.end(), [](int n) {
+      const GwWindow* w = window(n);
+      return w != nullptr && w->handle != 0;
+    });
+  }
+
+ private:
+  GwLocatorRequest rq_;
+  std::span<const int> list_;
+  bool dragging_ = false;
+};
+}  // namespace
+
+void GwLocator(const GwLocatorRequest& rq, std::span<const int> windows, int count, GwLocatorResult& result) {
+  result = GwLocatorResult{};
+  const std::span<const int> list = windows.first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(windows.size()))));
+  // The cursor shows what is asked for in every listed window that has no
+  // cursor of its own.
+  const int cursor = rq.echo > 0 ? 1 : rq.echo == 0 ? 14 : 3;
+  std::vector<int> cursors;
+  for (const int n : list) {
+    const GwWindow* w = window(n);
+    if (w != nullptr && w->handle != 0 && w->cursor == -1) {
+      GwSetCursor(n, cursor);
+      cursors.push_back(n);
+    }
+  }
+  GwInput& in = gGw.input;
+  in.events.clear();
+  in.recording = true;
+  in.echo = GwEcho{};
+  LocatorRun run(rq, list);
+  bool done = false;
+  for (bool first = true; !done; first = false) {
+    // The first round takes what is pending; later ones wait for more.
+    const bool more = gSystem.dispatch ? gSystem.dispatch(!first) : false;
+    dispatchPosted();
+    for (const GwEvent& ev : in.events)
+      if (run.take(ev, result)) {
+        done = true;
+        break;
+      }
+    in.events.clear();
+    if (!done) done = run.windowChanged(result);
+    if (!done && (!more || !run.anyLeft())) {
+      result = GwLocatorResult{};
+      done = true;
+    }
+  }
+  toggleEcho(false);
+  in.echo = GwEcho{};
+  in.recording = false;
+  in.events.clear();
+  for (const int n : cursors) GwSetCursor(n, -1);
+}
+
+void GwPumpEvents(int request, std::array<int, 4>& results) {
+  dispatchPosted();
   const GwInput& in = gGw.input;
   results = {in.mouseX, in.mouseY, request == 1 ? in.leftDown : request == 2 ? in.rightDown : 0, in.mouseWindow};
 }
@@ -886,6 +1162,9 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
         if (w->state == 0) w->state = 2;
         else if (w->state == 10) w->state = 12;
       }
+      // A rubber band being dragged stays on the repainted picture, so that
+      // inverting it once more still removes it.
+      if (in.echo.shown && in.echo.window == n) invertEcho(in.echo);
       return 0;
     case kGwClose:
       if (w != nullptr && w->state < 10) {
@@ -907,7 +1186,8 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       (left ? in.leftDown : in.rightDown) = true;
       in.event = 3;
       in.value = left ? 1 : 2;
-      recordMouse(handle, n, lparam);
+      recordMouse(handle, n, wparam, lparam);
+      recordEvent(n);
       return 0;
     }
     case kGwLButtonUp:
@@ -916,7 +1196,8 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       (left ? in.leftDown : in.rightDown) = false;
       in.event = 4;
       in.value = left ? 1 : 2;
-      recordMouse(handle, n, lparam);
+      recordMouse(handle, n, wparam, lparam);
+      recordEvent(n);
       return 0;
     }
     case kGwMouseMove:
@@ -924,7 +1205,8 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       in.value = 0;
       in.leftDown = (wparam & kGwKeyLButton) != 0;
       in.rightDown = (wparam & kGwKeyRButton) != 0;
-      recordMouse(handle, n, lparam);
+      recordMouse(handle, n, wparam, lparam);
+      recordEvent(n);
       return 0;
     case kGwChar:
       if (wparam == 22) {
@@ -934,14 +1216,17 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       }
       in.event = 7;
       in.value = static_cast<int>(wparam);
+      recordEvent(n);
       return 0;
     case kGwKeyDown:
       if (wparam >= 0x70 && wparam <= 0x7F) {
         in.event = 9;
         in.value = static_cast<int>(wparam - 0x70 + 1);
+        recordEvent(n);
       } else if (wparam >= 0x21 && wparam <= 0x2F) {
         in.event = 10;
         in.value = static_cast<int>(wparam);
+        recordEvent(n);
       }
       return 0;
     case kGwHotKey:
@@ -951,6 +1236,7 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
     case kGwDestroyed:
       in.event = static_cast<int>(wparam);
       in.value = static_cast<int>(lparam);
+      recordEvent(static_cast<int>(lparam));
       return 0;
     default:
       return 0;

@@ -12,7 +12,7 @@
 // the screen is a virtual 1280 x 1024 pixel,
 // 338 x 270 mm display with 256 colours; a window's client area, its
 // backing bitmap and its recording are cairo surfaces (an image surface for
-// the first two, a recording surface for the last), drawn without
+// the first two, a recording surface for the last), drawn with
 // antialiasing. Text uses the Liberation fonts in place of Courier New,
 // Arial and Times New Roman. A parent handle of 0 stands for a pane of the
 // screen's size (line mode has no main window).
@@ -25,7 +25,9 @@
 // With a PNG directory set (gwSetPngDirectory, or the environment variable
 // LISKAVOR_SCREEN_PNG as a debug switch) every open window's client area is
 // written to DIR/winNN-SSS.png at each picture end (NN the window, SSS a
-// running number of the process).
+// running number of the process). The environment variable
+// LISKAVOR_SCREEN_ALIASED=1 (or gwSetAliased) draws without antialiasing,
+// to compare the two.
 #pragma once
 
 #include <array>
@@ -75,6 +77,8 @@ inline constexpr int kGwSizeMaximized = 2;
 // Key state bits of mouse messages' first parameter.
 inline constexpr int kGwKeyLButton = 0x0001;
 inline constexpr int kGwKeyRButton = 0x0002;
+inline constexpr int kGwKeyShift = 0x0004;
+inline constexpr int kGwKeyControl = 0x0008;
 
 // Window parameters of GwOpenWindow.
 struct GwWindowParams {
@@ -120,6 +124,28 @@ struct GwWindow {
   int cursor = -1;
 };
 
+// One input event recorded by the window procedure while a locator waits:
+// the event code (3 button down, 4 button up, 5 move, 7 character, 9
+// function key, 10 navigation key, 98 close requested, 99 destroyed), its
+// value, the device window, the position (window pixels, y downward) and
+// the key flags of a mouse message.
+struct GwEvent {
+  int event = 0;
+  int value = 0;
+  int window = 0;
+  int x = 0, y = 0;
+  int keys = 0;
+};
+
+// The rubber band a locator shows while a button is held: a line (7) or a
+// rectangle (8) from (x0, y0) to (x1, y1), window pixels, in window N.
+struct GwEcho {
+  int window = 0;
+  int type = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool shown = false;
+};
+
 // Layer input state (graphic input).
 struct GwInput {
   int event = 0;
@@ -131,7 +157,13 @@ struct GwInput {
   bool rightDown = false;
   int hotKey = 0;
   int inputMode = 0;
+  int keys = 0;  // key flags of the last mouse message
   std::vector<float> referenceX, referenceY;
+  // While a locator waits, every event in the order of arrival: a press and
+  // the release after it may be dispatched in one round.
+  bool recording = false;
+  std::vector<GwEvent> events;
+  GwEcho echo;
 };
 
 struct GwPosted {
@@ -174,6 +206,7 @@ struct GwState {
   int beeps = 0;
   std::string pngDirectory;
   int pngSequence = 0;
+  bool aliased = false;  // drawing without antialiasing (a debug switch)
 };
 
 GwState& gwcom();
@@ -214,6 +247,10 @@ struct GwWindowSystem {
   std::function<void(int handle, int width, int height)> resize;
   // Shows the window's client surface again at once; nothing is dispatched.
   std::function<void(int handle)> redraw;
+  // Dispatches the pending input, when BLOCK after waiting for some to
+  // come (or a short while). False when no more input can come (a test's
+  // window system that has delivered everything it was given).
+  std::function<bool(bool block)> dispatch;
 };
 void gwSetWindowSystem(GwWindowSystem system);
 // The pixels window HANDLE shows: rows of 32-bit 0x00RRGGBB values, STRIDE
@@ -226,6 +263,8 @@ void gwClientResized(int handle, int width, int height);
 
 // Debug switch and test hook: PNG images of every open window at picture end.
 void gwSetPngDirectory(const std::string& directory);
+// Debug switch: draw without antialiasing (kept over gwReset).
+void gwSetAliased(bool aliased);
 // At each picture end (the driver calls it): every open window is shown
 // again by the window system, and with a PNG directory its client area is
 // written as a PNG.
@@ -259,6 +298,11 @@ void GwDeleteFont();
 void GwClearWindow(int n);
 void GwSetOverride(int mode, int colour);
 void GwPolyline(std::span<const int> x, std::span<const int> y, int n, int colour, int lineType, int width);
+// GwPolyline with the real device positions (FX, FY) of the points, of
+// which X and Y are the truncations: drawn between pixels, antialiased,
+// except where a segment is vertical or horizontal in whole pixels.
+void gwPolylineFine(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, int n, int colour, int lineType, int width);
 void GwPolygon(std::span<const int> x, std::span<const int> y, int n, int colour, int polygonState);
 void GwCellRow(int x, int y, std::span<const int> values, int n);
 void GwSetColours(int start, std::span<const int> triples, int n);
@@ -271,6 +315,39 @@ void GwArc(std::span<const int> parameters, std::span<const int> attributes);
 // button state of REQUEST (1 left, 2 right) and the device window of the
 // last mouse event (0 none).
 void GwPumpEvents(int request, std::array<int, 4>& results);
+
+// What a locator asks for: ECHO 7 a line, 8 a rectangle from the anchor
+// while a button is held, 0 none, negative a cursor echo; WAITFORBUTTON
+// ends a locator without echo at the press instead of the release;
+// REPORTMOVES ends it at a pointer motion; ANCHORED starts the band at
+// (anchorX, anchorY) (window pixels, y downward) instead of at the press.
+struct GwLocatorRequest {
+  int echo = 0;
+  bool waitForButton = false;
+  bool reportMoves = false;
+  bool anchored = false;
+  int anchorX = 0, anchorY = 0;
+};
+// How a locator ended: KIND 0 no input can come, 1 a position (VALUE the
+// button), 2 a character, 3 a function key (1-16), 4 a navigation key
+// (VALUE the key, BUTTONS 1 left, 2 right, 3 both), 5 a pointer motion, 11
+// a window resized, 12 a window repainted without its picture, 13 a window
+// closed (VALUE its number). WINDOW and (x, y) the position in window
+// pixels, y downward; (x0, y0) the band's start; KEYS bit 0 Shift, bit 1
+// Caps Lock, bit 2 Ctrl, bit 3 Alt.
+struct GwLocatorResult {
+  int kind = 0;
+  int value = 0;
+  int window = 0;
+  int x = 0, y = 0;
+  int x0 = 0, y0 = 0;
+  int buttons = 0;
+  int keys = 0;
+};
+// Waits for input in the COUNT device windows of WINDOWS, echoing as
+// REQUEST asks; events of other windows are ignored. Ends with kind 0
+// when no more input can come or none of the windows is left.
+void GwLocator(const GwLocatorRequest& request, std::span<const int> windows, int count, GwLocatorResult& result);
 void GwLocatorPoints(std::span<const float> x, std::span<const float> y, int n);
 void GwSetCursor(int n, int cursor);
 void GwScrollCmd(int request, std::span<const int> operands, int& answer);

@@ -368,6 +368,9 @@ void wsFakePress(WsHandle button);
 void wsFakeKey(WsHandle control, int key);
 void wsFakeText(WsHandle control, std::string_view text);
 void wsFakeFocus(WsHandle control);
+// A mouse message (kWsMsgMouseMove, kWsMsgLButtonDown ...) to a Graphics
+// control with the key flags KEYS at (X, Y) of its client area.
+void wsFakeMouse(WsHandle control, int message, int keys, int x, int y);
 // The user resizes or moves a window (delivered at once, as a size message).
 void wsFakeUserRect(WsHandle window, WsRect rect);
 // The user closes a window (delivered at once).

@@ -41,10 +41,12 @@ std::string rectText(const WsRect& r) {
 }
 
 struct Injected {
-  enum Kind { Press, Key, Text, Focus } kind = Press;
+  enum Kind { Press, Key, Text, Focus, Mouse } kind = Press;
   WsHandle handle = kWsNone;
   int key = 0;
   std::string text;
+  int message = 0;
+  std::intptr_t position = 0;
 };
 
 class FakeBackend final : public WsBackend {
@@ -197,6 +199,9 @@ class FakeBackend final : public WsBackend {
         case Injected::Focus:
           wsFocus(w->handle);
           break;
+        case Injected::Mouse:
+          if (w->kind == WsKind::Graphics) wsSend(WsMessage{i.message, w->handle, i.key, i.position});
+          break;
       }
     }
   }
@@ -229,6 +234,9 @@ void wsFakeText(WsHandle control, std::string_view text) {
   inject({Injected::Text, control, 0, std::string(text)});
 }
 void wsFakeFocus(WsHandle control) { inject({Injected::Focus, control, 0, {}}); }
+void wsFakeMouse(WsHandle control, int message, int keys, int x, int y) {
+  inject({Injected::Mouse, control, keys, {}, message, wsMakeLong(x, y)});
+}
 
 void wsFakeUserRect(WsHandle window, WsRect rect) {
   if (fake() != nullptr) wsUserRect(window, rect);

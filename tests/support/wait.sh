@@ -11,3 +11,16 @@ wait_until() {
   done
   "$@"
 }
+
+# start_probe COMMAND...: starts a test probe in the background with its
+# output in out.txt and its errors in err.txt (its process in $pid) and
+# waits up to 60 s for its "READY" line; false when the probe ends or
+# never says it.
+start_probe() {
+  rm -f out.txt err.txt
+  "$@" >out.txt 2>err.txt &
+  pid=$!
+  ready_or_gone() { grep -q '^READY' out.txt || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until 60 ready_or_gone || true
+  grep -q '^READY' out.txt
+}

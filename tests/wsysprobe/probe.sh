@@ -14,16 +14,12 @@ fi
 
 fail() { echo "FAIL: $*"; echo "--- probe output"; cat out.txt || true; echo "--- probe errors"; cat err.txt || true; echo "--- dump"; cat dump.txt || true; exit 1; }
 
-rm -f dump.txt out.txt err.txt
+rm -f dump.txt
 export LISKAVOR_WIDGET_DUMP="$PWD/dump.txt"
 # FLTK and fontconfig keep their caches to the end of the process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$probe" > out.txt 2> err.txt &
-pid=$!
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
-ready_or_gone() { grep -q '^READY' out.txt || ! kill -0 "$pid" 2>/dev/null; }
-wait_until 60 ready_or_gone || true
-grep -q '^READY' out.txt || fail "the probe never got ready"
+start_probe "$probe" || fail "the probe never got ready"
 
 # The dump: "units" line, then depth, handle, kind, label, x, y, w, h,
 # visible, enabled (text areas: lines, last line), tab-separated.

@@ -151,6 +151,14 @@ void wiGraphicsInstall() {
   system.move = move;
   system.resize = resize;
   system.redraw = redraw;
+  // A locator waiting in a graphics window keeps the whole program served.
+  // The fake window system delivers all its queued input at once: after
+  // that nothing more can come.
+  system.dispatch = [](bool block) {
+    if (block) wsWait(0.25);
+    else wsCheck();
+    return wsBackendName() != "fake";
+  };
   gwSetWindowSystem(std::move(system));
   gwSetPaneNotice([](int notified, int window) -> int {
     if (notified == 0 || !wsExists(notified)) return 0;

@@ -130,14 +130,20 @@ void RasterInterpreter::computeMapping() {
 // The buffer
 // ---------------------------------------------------------------------------
 
-void RasterInterpreter::drawPoints(std::span<const int> x, std::span<const int> y, const RasterAttributes& a) {
-  target_.polyline(x, y, a);
+void RasterInterpreter::bufferPoint(int i, float x, float y) {
+  const auto k = static_cast<std::size_t>(i);
+  s_.bufX[k] = rasterPixel(x);
+  s_.bufY[k] = rasterPixel(y);
+  s_.fineX[k] = x;
+  s_.fineY[k] = y;
 }
 
 void RasterInterpreter::drawBuffer() {
   if (s_.count >= 2) {
     const auto n = static_cast<std::size_t>(s_.count);
-    drawPoints(std::span<const int>(s_.bufX.data(), n), std::span<const int>(s_.bufY.data(), n), s_.buffered);
+    target_.finePolyline(std::span<const int>(s_.bufX.data(), n), std::span<const int>(s_.bufY.data(), n),
+                         std::span<const float>(s_.fineX.data(), n), std::span<const float>(s_.fineY.data(), n),
+                         s_.buffered);
   }
   s_.count = 0;
   s_.penState = 2;
@@ -346,12 +352,10 @@ void RasterInterpreter::linePoint() {
   }
   if (s_.penState == 1 || s_.penState == 2) {
     if (s_.count >= 2) drawBuffer();
-    s_.bufX[0] = rasterPixel(s_.current[0]);
-    s_.bufY[0] = rasterPixel(s_.current[1]);
+    bufferPoint(0, s_.current[0], s_.current[1]);
     s_.count = 1;
   }
-  s_.bufX[static_cast<std::size_t>(s_.count)] = rasterPixel(s_.newPoint[0]);
-  s_.bufY[static_cast<std::size_t>(s_.count)] = rasterPixel(s_.newPoint[1]);
+  bufferPoint(s_.count, s_.newPoint[0], s_.newPoint[1]);
   ++s_.count;
   s_.penState = 0;
 }
@@ -420,19 +424,26 @@ void RasterInterpreter::marker(int number) {
   } else {
     strokes = kMarkers[number];
   }
+  // Stroke point (dx, dy): whole pixels from the truncated current point,
+  // its real position the middle of that pixel.
+  auto strokePoint = [&](int i, int dx, int dy) {
+    const int x = x0 + dx * h;
+    const int y = y0 + dy * h;
+    bufferPoint(i, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    s_.bufX[static_cast<std::size_t>(i)] = x;
+    s_.bufY[static_cast<std::size_t>(i)] = y;
+  };
   for (const int p : strokes) {
     const int dx = (p / 8) % 8 - 2;
     const int dy = p % 8 - 2;
     if (p >= 64) {
       if (s_.count < kRasterBufferPoints) {
-        s_.bufX[static_cast<std::size_t>(s_.count)] = x0 + dx * h;
-        s_.bufY[static_cast<std::size_t>(s_.count)] = y0 + dy * h;
+        strokePoint(s_.count, dx, dy);
         ++s_.count;
       }
     } else {
       drawBuffer();
-      s_.bufX[0] = x0 + dx * h;
-      s_.bufY[0] = y0 + dy * h;
+      strokePoint(0, dx, dy);
       s_.count = 1;
     }
   }

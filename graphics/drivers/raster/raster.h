@@ -58,6 +58,13 @@ class RasterTarget {
   virtual ~RasterTarget() = default;
   // One polyline of at most 200 points.
   virtual void polyline(std::span<const int> x, std::span<const int> y, const RasterAttributes& attributes) = 0;
+  // The same polyline with the real device positions (FX, FY) of its
+  // points, of which X and Y are the truncations; a device that draws only
+  // whole pixels ignores them.
+  virtual void finePolyline(std::span<const int> x, std::span<const int> y, std::span<const float> /*fx*/,
+                            std::span<const float> /*fy*/, const RasterAttributes& attributes) {
+    polyline(x, y, attributes);
+  }
   // One filled polygon; POLYGONSTATE 1 outlines it in the fill colour, any
   // other value in colour 0.
   virtual void polygon(std::span<const int> x, std::span<const int> y, int colour, int polygonState) = 0;
@@ -100,6 +107,10 @@ struct RasterState {
   int penState = 0;        // 0 drawing, 1 text continuation pending, 2 new polyline next
   std::array<int, kRasterBufferPoints> bufX{};
   std::array<int, kRasterBufferPoints> bufY{};
+  // The real device position of each buffered line point, of which bufX
+  // and bufY hold the truncation (for a device that draws between pixels).
+  std::array<float, kRasterBufferPoints> fineX{};
+  std::array<float, kRasterBufferPoints> fineY{};
   int count = 0;
   RasterAttributes buffered{};
   int colour = 1;
@@ -214,7 +225,8 @@ class RasterInterpreter {
   int measureOrDraw(std::span<const int> chars, float ux, float uy, float vx, float vy, bool draw, bool& visible);
   void colourRepresentations(std::span<const std::int32_t> ops);
   void saveRestore(int value);
-  void drawPoints(std::span<const int> x, std::span<const int> y, const RasterAttributes& a);
+  // Buffered point I at real device position (x, y).
+  void bufferPoint(int i, float x, float y);
 
   RasterState& s_;
   RasterTarget& target_;

@@ -19,6 +19,12 @@ class WindowLayerTarget : public RasterTarget {
   void polyline(std::span<const int> x, std::span<const int> y, const RasterAttributes& a) override {
     GwPolyline(x, y, static_cast<int>(x.size()), a.colour, a.lineType, a.width);
   }
+  // Lines go between pixels: characters of the stroke fonts a few pixels
+  // high keep their shapes.
+  void finePolyline(std::span<const int> x, std::span<const int> y, std::span<const float> fx,
+                    std::span<const float> fy, const RasterAttributes& a) override {
+    gwPolylineFine(x, y, fx, fy, static_cast<int>(x.size()), a.colour, a.lineType, a.width);
+  }
   void polygon(std::span<const int> x, std::span<const int> y, int colour, int state) override {
     GwPolygon(x, y, static_cast<int>(x.size()), colour, state);
   }
@@ -81,6 +87,7 @@ class ScreenDriver : public RasterInterpreter {
   void moveOrResize(int w, bool move, std::span<const std::int32_t> ops);
   void parentSize(int w, int& pw, int& ph);
   void updateInputList();
+  std::array<float, 2> normalised(int w, int x, int y);
 };
 
 // Re-reads window W's client size from the layer (caching it there too).
@@ -474,10 +481,51 @@ void ScreenDriver::highlight(int value, int colour) {
 // Graphic input
 // ---------------------------------------------------------------------------
 
+// Normalised units of window pixel (x, y), y downward, of window W.
+std::array<float, 2> ScreenDriver::normalised(int w, int x, int y) {
+  const WinWindow& e = win(w);
+  const float side = std::max(e.side, 1.0f);
+  return {static_cast<float>(x) / side, static_cast<float>(e.maxY - y) / side};
+}
+
 void ScreenDriver::waitInput(VorpDeviceState& d) {
-  // Nothing in this program asks for a locator and the driver never waits
-  // for messages: every request finds no input.
+  WinInput& in = st.input;
+  const int request = requestOf(d.out[2]);
   d.ctl[3] = 0;
+  if (in.count == 0 || !(request == 3 || request == 201 || request == 211)) return;
+  GwLocatorRequest rq;
+  // Request 3 echoes with the cursor, or with a line from the anchor when
+  // its band is anchored; 201 and 211 with their band.
+  if (request == 3) rq.echo = in.bandAnchored && in.cursorEcho == 0 ? 7 : in.cursorEcho;
+  else rq.echo = in.bandType % 10;
+  rq.waitForButton = in.waitForButton;
+  rq.reportMoves = in.reportMoves;
+  rq.anchored = in.bandAnchored;
+  // The anchor in pixels of the locator window.
+  const int lw = isOpen(in.locatorWindow) ? in.locatorWindow : in.list[0];
+  if (isOpen(lw)) {
+    const WinWindow& e = win(lw);
+    const float side = std::max(e.side, 1.0f);
+    rq.anchorX = heldPixels(static_cast<long long>(in.anchor[0] * side));
+    rq.anchorY = heldPixels(static_cast<long long>(static_cast<float>(e.maxY) - in.anchor[1] * side));
+  }
+  GwLocatorResult r;
+  GwLocator(rq, std::span<const int>(in.list.data(), static_cast<std::size_t>(in.count)), in.count, r);
+  d.ctl[3] = r.kind;
+  d.out[2] = r.window;
+  d.out[3] = r.value;
+  d.out[4] = r.keys;
+  d.out[5] = r.buttons;
+  std::array<float, 2> start = in.anchor;
+  if ((r.kind == 1 || r.kind == 5) && isOpen(r.window)) {
+    in.previous = in.locator;
+    in.locator = normalised(r.window, r.x, r.y);
+    if (rq.echo == 7 || rq.echo == 8) start = normalised(r.window, r.x0, r.y0);
+  }
+  d.out[82] = realWord(in.locator[0]);
+  d.out[83] = realWord(in.locator[1]);
+  d.out[84] = realWord(start[0]);
+  d.out[85] = realWord(start[1]);
 }
 
 void ScreenDriver::sample(VorpDeviceState& d) {
@@ -550,8 +598,13 @@ void ScreenDriver::setUp(VorpDeviceState& d) {
       for (int i = 0; i + 1 < ni; i += 2) {
         const int option = iv(i);
         const int value = iv(i + 1);
-        if (option == 5) in.anchor = {rv(0), rv(1)};
-        else if (option == 31) in.bandAnchored = value != 0;
+        if (option == 5) {
+          in.anchor = {rv(0), rv(1)};
+        } else if (option == 31) {
+          // Anchored at the locator position.
+          in.bandAnchored = value != 0;
+          if (in.bandAnchored) in.anchor = in.locator;
+        }
         else if (option == 32) in.reportMoves = value != 0;
         else if (option == 4 || (option >= 8 && option <= 10)) in.cursorEcho = value;
       }

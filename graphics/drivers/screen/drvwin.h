@@ -4,9 +4,18 @@
 // the main window when device option 16 is set (the plot library passes the
 // main window's handle as option 14), else as a top-level window.
 //
-// The driver never waits and never dispatches messages: its windows are
-// served by the program's message loop. Its graphic-input sub-codes answer
-// at once (a locator request finds no input).
+// While drawing, the driver never waits and never dispatches messages: its
+// windows are served by the program's message loop. Only a locator request
+// (control sub-code 6, request 3, 201 or 211 in output-block word 2) waits
+// for input in the windows of the input list, echoing with a rubber band
+// while a button is held, and answers:
+//   control-block word 3: how it ended (GwLocatorResult's kind; 0 no input);
+//   output-block words 2-5: the window, the value (button, character or
+//     key), the key state and, for a navigation key, the buttons held;
+//   output-block words 82-83 (reals): the position in normalised units of
+//     that window, also kept as the last locator position;
+//   words 84-85 (reals): the band's other end point (its anchor or where
+//     the button went down), else the anchor point.
 #pragma once
 
 #include <array>

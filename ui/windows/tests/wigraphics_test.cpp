@@ -2,7 +2,8 @@
 // window system: the main window takes the first child made in it as its
 // square graphics pane, keeps it square at every resize with the picture in
 // its top-left corner, and a click in the pane reaches the graphics window's
-// own procedure before it becomes a pick. Sizes follow the main window's
+// own procedure before it becomes a pick, and the screen driver's locator
+// reads the pointer in the pane. Sizes follow the main window's
 // layout with the default units (character 7, line 21, text factor 0.6),
 // margins of 7, 24-pixel tool-bar buttons and the 25-pixel menu bar.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "foundation/invokr.h"
+#include "graphics/drivers/screen/drvwin.h"
 #include "platform/gwin/gwin.h"
 #include "ui/tests/zbtree_fixture.h"
 #include "ui/windows/tests/pick_recorder.h"
@@ -218,6 +220,69 @@ TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {
   wsSendMessage(WsMessage{kWsMsgClose, pane, 0, 0});
   EXPECT_TRUE(wsExists(pane));
   EXPECT_EQ(gwcom().windows[1].state, 10);
+}
+
+TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughTheDriver) {
+  // The device as the plot library opens it: window 1 a child of the main
+  // window, which takes it as its pane.
+  drvwinReset();
+  VorpDeviceState& d = vorpdev();
+  d.intOpt.fill(0);
+  d.intOpt[13] = main_;
+  d.intOpt[15] = 1;
+  d.ctl.fill(0);
+  d.ctl[0] = 64;
+  d.ctl[3] = kWinDeviceType * 256 + 2;
+  DRVWIN(kDrvControl);
+  const WsHandle pane = GwWindowHandle(1);
+  ASSERT_EQ(wimaincom().graphicsArea, pane);
+  const std::array<int, 4> size = clientSize(1);
+  const float side = static_cast<float>(std::min(size[0], size[1]));
+  whiteSquare(1);
+  // What the pane shows: its client pixels.
+  auto shown = [] {
+    std::vector<long> v;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 250; ++x) v.push_back(gwPixel(1, x, y));
+    return v;
+  };
+  const std::vector<long> before = shown();
+  EXPECT_EQ(wsGraphicsPixel(pane, 30, 30), 0xFFFFFF);
+  // A line band (request 201, option 7 on).
+  d.ctl[1] = 0x0201;
+  d.ctl[2] = 2;
+  d.out[2] = 7;
+  d.out[3] = 1;
+  d.ctl[0] = 73;
+  DRVWIN(kDrvControl);
+  // The user moves in, presses at (100, 50), drags across the white square
+  // and releases at (200, 150).
+  wsFakeMouse(pane, kWsMsgMouseMove, 0, 60, 60);
+  wsFakeMouse(pane, kWsMsgLButtonDown, kWsKeyFlagLButton, 100, 50);
+  wsFakeMouse(pane, kWsMsgMouseMove, kWsKeyFlagLButton, 30, 30);
+  wsFakeMouse(pane, kWsMsgMouseMove, kWsKeyFlagLButton, 150, 120);
+  wsFakeMouse(pane, kWsMsgLButtonUp, kWsKeyFlagControl, 200, 150);
+  wsFakeClearLog();
+  d.out[2] = 0x0201;
+  d.ctl[0] = 70;
+  DRVWIN(kDrvControl);
+  EXPECT_EQ(d.ctl[3], 1);
+  EXPECT_EQ(d.out[2], 1);
+  EXPECT_EQ(d.out[3], 1);
+  EXPECT_EQ(d.out[4], 4);  // Ctrl
+  const float end[] = {200 / side, (side - 150) / side, 100 / side, (side - 50) / side};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(wordReal(d.out[static_cast<std::size_t>(82 + i)]), end[i], 1e-6) << i;
+  // The band was shown in the pane while it was dragged and is gone: the
+  // pane shows the picture pixel for pixel as before.
+  int redraws = 0;
+  for (const std::string& line : wsFakeLog()) redraws += line.rfind("bitmap " + std::to_string(pane) + " ", 0) == 0;
+  EXPECT_GE(redraws, 4);
+  EXPECT_EQ(shown(), before);
+  // Nothing more is queued: the next request finds no input.
+  d.out[2] = 0x0201;
+  DRVWIN(kDrvControl);
+  EXPECT_EQ(d.ctl[3], 0);
+  drvwinReset();
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ TEST_F(ScreenTest, NormalisedUnitsCoverTheSmallerSideWithYUp) {
   ASSERT_EQ(p.height(), 300);
   EXPECT_NE(p.at(0, 299), 0u);    // device (0, 0): the bottom-left pixel
   EXPECT_NE(p.at(299, 0), 0u);    // device (299, 299)
-  EXPECT_EQ(p.at(300, 0), 0u);    // normalised 1 ends at pixel S
+  // Normalised 1 ends at pixel S: beyond it at most the faint shade of
+  // the antialiased line's end.
+  EXPECT_LT(p.at(300, 0) & 0xFF, 0x40u);
   EXPECT_EQ(p.litInColumn(350, 0, 299), 1);
   EXPECT_NE(p.at(350, 299 - 75), 0u);
   EXPECT_EQ(p.at(390, 299 - 75), 0u);  // 1.3 x 299 + 0.5 = 389
@@ -183,6 +185,44 @@ TEST_F(ScreenTest, WidthCodesDrawOneTwoAndSixPixels) {
   EXPECT_EQ(p.litInColumn(150, 200, 299), 1);  // y 60 (row 239)
   EXPECT_EQ(p.litInColumn(150, 130, 199), 2);  // y 120 (row 179)
   EXPECT_EQ(p.litInColumn(150, 60, 129), 6);   // y 180 (row 119)
+}
+
+TEST_F(ScreenTest, LinesAreAntialiasedBetweenPixelsAndStraightOnesStaySharp) {
+  // Pixel k covers device positions k - 0.5 to k + 0.5 (the mapping
+  // rounds); a one-pixel pen covers the area within half a pixel of the
+  // line, ending at its end points. Reference coverages by hand:
+  //  - a line of slope 1/2 covers sqrt(1 + 1/4) = 1.118 pixels a column;
+  //  - a vertical stem from 100 to 104.6 and a dot from 105.8 to 107 (an
+  //    "i" at this size) cover pixels 104, 105, 106, 107 by 1, 0.1, 0.7,
+  //    0.5: the gap at 105 stays dark. Drawn in whole pixels (aliased),
+  //    both end in pixel 105 and merge.
+  struct Case {
+    bool aliased;
+    double column;  // diagonal's coverage summed over column 150
+    std::array<double, 4> stem;  // pixels 104-107 of column 200
+  };
+  for (const Case& c : {Case{false, 1.118, {1, 0.1, 0.7, 0.5}}, Case{true, 1.0, {1, 1, 1, 1}}}) {
+    SCOPED_TRACE(c.aliased ? "aliased" : "antialiased");
+    gwSetAliased(c.aliased);
+    open();
+    begin();
+    clear();
+    const float s = 299;
+    line(50 / s, 50 / s, 250 / s, 150 / s);
+    line(200 / s, 100 / s, 200 / s, 104.6f / s);
+    line(200 / s, 105.8f / s, 200 / s, 107 / s);
+    end();
+    gwSetAliased(false);
+    const Png p(lastPng());
+    ASSERT_TRUE(p.ok());
+    double column = 0;
+    for (int y = 0; y < 300; ++y) column += (p.at(150, y) & 0xFF) / 255.0;
+    EXPECT_NEAR(column, c.column, 0.05);
+    for (int k = 104; k <= 107; ++k)
+      EXPECT_NEAR((p.at(200, 299 - k) & 0xFF) / 255.0, c.stem[static_cast<std::size_t>(k - 104)], 0.08) << k;
+    // The straight stem is one column wide, whatever its real x.
+    EXPECT_EQ(p.litInColumn(199, 190, 200) + p.litInColumn(201, 190, 200), 0);
+  }
 }
 
 TEST_F(ScreenTest, PolygonOfTooManyPointsKeepsItsFirst199AndItsLast) {
@@ -293,12 +333,16 @@ TEST_F(ScreenTest, OverridePaintsLinesPolygonsAndTextInItsColour) {
   end();
   const Png p(lastPng());
   ASSERT_TRUE(p.ok());
+  // Antialiased edges shade from the background to red: every pixel is
+  // black, red or a red between them.
   std::set<std::uint32_t> colours;
   for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 400; ++x) colours.insert(p.at(x, y));
-  EXPECT_EQ(colours, (std::set<std::uint32_t>{0, kRed}));
+    for (int x = 0; x < 400; ++x)
+      if ((p.at(x, y) & 0x00FFFF) != 0) colours.insert(p.at(x, y));
+  EXPECT_TRUE(colours.empty()) << colours.size() << " colours other than reds, such as " << *colours.begin();
   EXPECT_EQ(p.at(100, 299 - 30), kRed);               // the line
-  EXPECT_EQ(p.at(75, 299 - 120), kRed);               // the polygon
+  // The polygon: its points are the three draw positions, a triangle.
+  EXPECT_EQ(p.at(100, 299 - 130), kRed);
   EXPECT_GT(p.litInColumn(160, 299 - 220, 299 - 180), 0);  // the text
 }
 
@@ -465,6 +509,35 @@ TEST_F(ScreenTest, ResizingKeepsThePictureInTheBackingBitmap) {
   EXPECT_EQ(gwcom().windows[1].bitmapWidth, 300);
 }
 
+TEST_F(ScreenTest, AWindowTheUserEnlargesKeepsItsPictureTopLeftTillTheNextPictureFillsIt) {
+  open(200, 100, 4);  // S = 99, on blue
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);  // device y 50 (row 49), x 0 to 188
+  end();
+  // The window system reports the new client size, then paints.
+  gwClientResized(GwWindowHandle(1), 300, 250);
+  GwWindowProc(GwWindowHandle(1), kGwPaint, 0, 0);
+  EXPECT_EQ(gwcom().windows[1].state, 1);
+  struct Pixel {
+    int x, y;
+    long colour;
+  };
+  for (const Pixel& p : {Pixel{150, 49, 0xFFFFFF}, Pixel{250, 49, kBlue}, Pixel{10, 200, kBlue}}) {
+    EXPECT_EQ(gwPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(gwBackingPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
+  }
+  // The picture drawn again (as a refresh does) takes the new size: S =
+  // 249, y 0.5 is device 125 (row 124).
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);
+  end();
+  for (const Pixel& p : {Pixel{150, 49, kBlue}, Pixel{150, 124, 0xFFFFFF}, Pixel{299, 124, 0xFFFFFF}})
+    EXPECT_EQ(gwPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
+  EXPECT_FLOAT_EQ(drvwincom().windows[1].side, 249.0f);
+}
+
 TEST_F(ScreenTest, WindowWithoutBackingStoreLosesItsPicture) {
   open(200, 100, 0, -1);
   begin();
@@ -508,7 +581,8 @@ TEST_F(ScreenTest, SyntheticMessagesAreRecordedAsInput) {
   EXPECT_EQ(in.value, 1);
   EXPECT_EQ(d.out[2], 1);
   EXPECT_EQ(GwWindowHandle(1), h);
-  // A locator request answers "no input" at once.
+  // Without a window system nothing more can come: a locator request
+  // answers "no input".
   d.ctl[3] = 7;
   d.out[2] = 3;
   control(6);
@@ -577,6 +651,247 @@ TEST_F(ScreenTest, ArbitraryPictureCodeNeverFaults) {
   }
   end();
   SUCCEED();
+}
+
+// Graphic input through the driver routine: a window system of the test
+// hands the window procedure one round of messages each time the locator
+// dispatches, and looks at the window between rounds.
+class LocatorTest : public ScreenTest {
+ protected:
+  struct Message {
+    int message;
+    long wparam;
+    int x, y;
+    int window = 1;
+  };
+  using Round = std::vector<Message>;
+
+  // Window 1 (400 x 300, S = 299) with a white horizontal line at window
+  // row 150 from x 50 to 350.
+  void SetUp() override {
+    ScreenTest::SetUp();
+    open();
+    begin();
+    clear();
+    line(50 / 299.0f, 149 / 299.0f, 350 / 299.0f, 149 / 299.0f);
+    end();
+    before_ = snapshot();
+  }
+
+  // Sends ROUNDS, one per dispatch, and keeps what the window shows just
+  // before each round is delivered.
+  void script(std::vector<Round> rounds) {
+    rounds_ = std::move(rounds);
+    next_ = 0;
+    seen_.clear();
+    dispatches_ = 0;
+    GwWindowSystem system;
+    system.dispatch = [this](bool) {
+      ++dispatches_;
+      if (next_ >= rounds_.size()) return false;
+      seen_.push_back(snapshot());
+      for (const Message& m : rounds_[next_]) {
+        const long lparam = (static_cast<long>(m.y) << 16) | m.x;
+        GwWindowProc(GwWindowHandle(m.window), m.message, m.wparam, lparam);
+      }
+      ++next_;
+      return true;
+    };
+    gwSetWindowSystem(std::move(system));
+  }
+
+  // Set-up (control sub-code 9) of REQUEST with integer and real options.
+  void setUp(int request, std::vector<int> ints, std::vector<float> reals = {}) {
+    VorpDeviceState& d = vorpdev();
+    d.ctl[2] = static_cast<int>(ints.size());
+    d.ctl[4] = static_cast<int>(reals.size());
+    for (std::size_t i = 0; i < ints.size(); ++i) d.out[2 + i] = ints[i];
+    for (std::size_t i = 0; i < reals.size(); ++i) d.out[82 + i] = realWord(reals[i]);
+    control(73, request);
+  }
+
+  // A locator request (control sub-code 6); the kind it answers.
+  int locate(int request) {
+    VorpDeviceState& d = vorpdev();
+    d.out[2] = request;
+    d.ctl[3] = -1;
+    control(70);
+    return d.ctl[3];
+  }
+  float outReal(int word) { return wordReal(vorpdev().out[static_cast<std::size_t>(word)]); }
+
+  static std::vector<long> snapshot() {
+    std::vector<long> v;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) v.push_back(gwPixel(1, x, y));
+    return v;
+  }
+  static long at(const std::vector<long>& shot, int x, int y) { return shot[static_cast<std::size_t>(y * 400 + x)]; }
+
+  static constexpr int kLine = 0x0201;      // request 201
+  static constexpr int kPlain = 3;          // request 3
+  std::vector<long> before_;
+  std::vector<Round> rounds_;
+  std::size_t next_ = 0;
+  std::vector<std::vector<long>> seen_;
+  int dispatches_ = 0;
+};
+
+TEST_F(LocatorTest, ARubberBandLineFollowsThePointerInInvertedColoursAndGoesWithoutTrace) {
+  struct Case {
+    const char* name;
+    std::vector<int> options;  // set-up of request 201
+    std::vector<float> anchor; // option 5 of request 3, normalised
+    int startX, startY;        // the band's first end point, window pixels
+  };
+  const Case cases[] = {
+      {"from the press", {7, 1}, {}, 100, 100},
+      // Anchored at (0.1, 0.9): window pixel (trunc 29.9, trunc 299 - 269.1).
+      {"anchored", {17, 1}, {0.1f, 0.9f}, 29, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.anchor.empty()) setUp(kPlain, {5, 0}, c.anchor);
+    setUp(kLine, c.options);
+    // The pointer moves in, is pressed at (100, 100), dragged across the
+    // white line to (100, 200) and released at (200, 250).
+    script({{{kGwMouseMove, 0, 80, 80}},
+            {{kGwLButtonDown, kGwKeyLButton, 100, 100}},
+            {{kGwMouseMove, kGwKeyLButton, 100, 200}},
+            {{kGwMouseMove, kGwKeyLButton, 200, 250}, {kGwLButtonUp, kGwKeyShift, 200, 250}}});
+    ASSERT_EQ(locate(kLine), 1);
+    ASSERT_EQ(seen_.size(), 4u);
+    const std::vector<long>& pressed = seen_[2];  // after the press
+    const std::vector<long>& dragged = seen_[3];  // after the drag to (100, 200)
+    // The band runs from its first end point to the pointer, inverted:
+    // black turns white and the white line, where it is crossed, black.
+    if (c.startX == 100) {
+      EXPECT_EQ(at(pressed, 100, 100), 0x000000);  // a band of no length
+      EXPECT_EQ(at(dragged, 100, 120), 0xFFFFFF);
+      EXPECT_EQ(at(dragged, 100, 150), 0x000000);
+      EXPECT_EQ(at(dragged, 101, 150), 0xFFFFFF);
+      EXPECT_EQ(at(dragged, 100, 199), 0xFFFFFF);
+    } else {
+      EXPECT_EQ(at(pressed, 29, 29), 0xFFFFFF);
+      EXPECT_EQ(at(pressed, 100, 100), 0xFFFFFF);
+      EXPECT_EQ(at(dragged, 29, 29), 0xFFFFFF);
+      EXPECT_EQ(at(dragged, 100, 200), 0xFFFFFF);
+      EXPECT_EQ(at(dragged, 100, 100), 0x000000);  // the band moved on
+    }
+    // The picture itself never changed, and the band left no pixel behind.
+    EXPECT_EQ(gwBackingPixel(1, 100, 120), 0x000000);
+    EXPECT_EQ(snapshot(), before_);
+    const VorpDeviceState& d = vorpdev();
+    EXPECT_EQ(d.out[2], 1);  // window
+    EXPECT_EQ(d.out[3], 1);  // left button
+    EXPECT_EQ(d.out[4], 1);  // Shift held at the release
+    // Both end points in normalised units: x / 299, (299 - y) / 299.
+    EXPECT_NEAR(outReal(82), 200 / 299.0f, 1e-6);
+    EXPECT_NEAR(outReal(83), 49 / 299.0f, 1e-6);
+    EXPECT_NEAR(outReal(84), c.startX / 299.0f, 1e-6);
+    EXPECT_NEAR(outReal(85), (299 - c.startY) / 299.0f, 1e-6);
+    EXPECT_FLOAT_EQ(drvwincom().input.locator[0], outReal(82));
+    // The cursors are back as they were.
+    EXPECT_EQ(gwcom().windows[1].cursor, -1);
+  }
+}
+
+TEST_F(LocatorTest, ARectangleBandIsADottedOutlineThatGoesWithoutTrace) {
+  setUp(kLine, {8, 1});
+  script({{{kGwLButtonDown, kGwKeyLButton, 100, 100}},
+          {{kGwMouseMove, kGwKeyLButton, 160, 200}},
+          {{kGwLButtonUp, 0, 160, 200}}});
+  ASSERT_EQ(locate(kLine), 1);
+  ASSERT_EQ(seen_.size(), 3u);
+  const std::vector<long>& dragged = seen_[2];
+  // Every other pixel of each side is inverted; inside, nothing is.
+  int top = 0, left = 0;
+  for (int x = 101; x < 160; ++x) top += at(dragged, x, 100) == 0xFFFFFF;
+  for (int y = 101; y < 150; ++y) left += at(dragged, 100, y) == 0xFFFFFF;
+  EXPECT_NEAR(top, 30, 1);
+  EXPECT_NEAR(left, 25, 1);
+  EXPECT_EQ(at(dragged, 130, 120), 0x000000);
+  EXPECT_EQ(at(dragged, 130, 150), 0xFFFFFF);  // the picture's white line
+  EXPECT_EQ(snapshot(), before_);
+  EXPECT_NEAR(outReal(84), 100 / 299.0f, 1e-6);
+  EXPECT_NEAR(outReal(82), 160 / 299.0f, 1e-6);
+}
+
+TEST_F(LocatorTest, EachRequestEndsOnItsOwnInput) {
+  struct Case {
+    const char* name;
+    int request;
+    std::vector<int> options;  // set-up of the request, 0 none
+    std::vector<Round> rounds;
+    int kind, value;
+    float x, y;  // expected position for kinds 1 and 5
+  };
+  const Case cases[] = {
+      // No echo: the release ends it, the press alone does not.
+      {"release", kPlain, {}, {{{kGwRButtonDown, kGwKeyRButton, 10, 20}}, {{kGwRButtonUp, 0, 30, 99}}}, 1, 2, 30, 200},
+      // Waiting for the button: the press ends it.
+      {"press", kLine, {11, 1}, {{{kGwLButtonDown, kGwKeyLButton, 299, 0}}}, 1, 1, 299, 299},
+      // Moves reported: the first motion ends it.
+      {"move", kPlain, {32, 1}, {{{kGwMouseMove, 0, 0, 299}, {kGwLButtonDown, kGwKeyLButton, 5, 5}}}, 5, 0, 0, 0},
+      {"character", kPlain, {}, {{{kGwChar, 'q', 0, 0}}}, 2, 'q', -1, -1},
+      {"function key", kPlain, {}, {{{kGwKeyDown, 0x73, 0, 0}}}, 3, 4, -1, -1},
+      // A navigation key with the left button held.
+      {"navigation", kPlain, {}, {{{kGwMouseMove, kGwKeyLButton, 1, 1}}, {{kGwKeyDown, 0x26, 0, 0}}}, 4, 0x26, -1, -1},
+      // Input in a window that is not listed is not seen; then nothing
+      // more comes.
+      {"other window", kPlain, {}, {{{kGwLButtonUp, 0, 30, 30, 2}}}, 0, 0, -1, -1},
+  };
+  window(0, 2, {1, 0});  // a second window, not in the input list
+  window(3, 1, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drvwincom().input.waitForButton = false;
+    drvwincom().input.reportMoves = false;
+    if (!c.options.empty()) setUp(c.request, c.options);
+    script(c.rounds);
+    EXPECT_EQ(locate(c.request), c.kind);
+    const VorpDeviceState& d = vorpdev();
+    EXPECT_EQ(d.out[3], c.value);
+    if (c.kind == 4) {
+      EXPECT_EQ(d.out[5], 1);
+    }
+    if (c.x >= 0) {
+      EXPECT_NEAR(outReal(82), c.x / 299.0f, 1e-6);
+      EXPECT_NEAR(outReal(83), c.y / 299.0f, 1e-6);
+    }
+  }
+}
+
+TEST_F(LocatorTest, WindowEventsEndItOnlyInInputMode) {
+  // A close request, then a resize.
+  const std::vector<Round> rounds = {{{kGwClose, 0, 0, 0}}};
+  script(rounds);
+  EXPECT_EQ(locate(kPlain), 0);  // not in input mode: nothing ends it
+  gwcom().windows[1].state = 0;
+  setUp(0x0900 + 11, {1});       // request 911: input mode on
+  script(rounds);
+  EXPECT_EQ(locate(kPlain), 13);
+  EXPECT_EQ(vorpdev().out[3], 1);
+  gwcom().windows[1].state = 0;
+  gwClientResized(GwWindowHandle(1), 500, 300);  // the user resized it meanwhile
+  script({});
+  EXPECT_EQ(locate(kPlain), 11);
+  EXPECT_EQ(gwcom().windows[1].state, 0);
+}
+
+TEST_F(LocatorTest, NothingToWaitForAnswersNoInputAtOnce) {
+  struct Case {
+    const char* name;
+    int request;
+    bool emptyList;
+  };
+  for (const Case& c : {Case{"unknown request", 0x0401, false}, Case{"empty input list", kPlain, true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyList) setUp(0x0802, {0, 0});  // request 802: no window
+    script({{{kGwLButtonUp, 0, 1, 1}}});
+    EXPECT_EQ(locate(c.request), 0);
+    EXPECT_EQ(dispatches_, 0);
+  }
 }
 
 TEST(ScreenDeviceList, TheScreenIsOfferedAsWindows) {
