@@ -137,6 +137,26 @@ bool getDirectoryElement(std::string_view ident, std::string_view key) {
   return status == 0;
 }
 
+// A range whose lower limit is not below its upper one leaves no frequency
+// for any later statistics, which would all come out 0 without a word: it
+// is refused and the stored range kept.
+bool getFrequencyRange() {
+  float low = 0.0f;
+  float upp = 0.0f;
+  int status = 0;
+  XSGREA("Low", low, status);
+  if (status != 0) return false;
+  XSGREA("Upp", upp, status);
+  if (status != 0) return false;
+  if (!(low < upp)) {
+    MSGPUT("The lower frequency must be less than the upper frequency.");
+    MSGPUT("The frequency range is not changed.");
+    MSGUSE(kMessageRefusal);
+    return false;
+  }
+  return getDirectoryElement("Low", "LOWER FREQ") && getDirectoryElement("Upp", "UPPER FREQ");
+}
+
 // The leading non-zero entries of an array setting, up to the first 0,
 // shown as a vector; none makes the item undefined.
 template <typename Value>
@@ -281,7 +301,7 @@ const std::array<Request, 14> kRequests = {{
     {"Def+SpR+Upd", [] { return true; }},
     {"Def+SOr+Upd", putOrientation},
     {"Def+Con+Acc", [] { return getReals(kConstants); }},
-    {"Def+Frq+Acc", [] { return getDirectoryElement("Low", "LOWER FREQ") && getDirectoryElement("Upp", "UPPER FREQ"); }},
+    {"Def+Frq+Acc", getFrequencyRange},
     {"Def+LTP+Acc", getLevels},
     {"Def+Pre+Acc", getPresentation},
     {"Def+ReP+Acc", getPeriods},

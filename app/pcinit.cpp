@@ -48,6 +48,12 @@ PcInitCom gInit;  // the session record, reached through pcinitcom()
 constexpr int kMessageInfo = 0;
 constexpr int kMessageWarning = 2;
 constexpr int kMaxDirectories = 10;
+// Frames of the RK COMMON block. Every directory of a model is open for the
+// whole session and its control block (6 frames with this schema's tables)
+// is never evicted, so the default 64 frames run out at the eighth body.
+// Ten open directories take 60 frames; the other 68 are working pages, as
+// many as the default block has in all.
+constexpr int kRkCommonFrames = 128;
 constexpr int kDirectoryTables = 96;
 constexpr int kDirectoryFields = 288;
 constexpr int kDataStructureVersion = 1;
@@ -526,7 +532,7 @@ void VERSION_10(FText n, FText s, FText v, FText i, FText r, FText d) {
 void RSSTRT(int& screenUnit, int& databaseUnit, int& plotUnit, int& scratchUnit, FText step, int& status) {
   status = 0;
   ftAssign(step, "RKINIT");
-  RKINIT(kMaxDirectories, 4, 4, 8, 5, kPcScreenUnit, kPcScreenUnit, 0);
+  RKINIT(kMaxDirectories, 4, 4, 8, 5, kPcScreenUnit, kPcScreenUnit, kRkCommonFrames * kRkPageWords);
   // The interface-file toolkit, and with it the data handling system, is
   // started once for the run: print unit 6, the data handling system silent,
   // 10 scratch arrays on units 10 and 11, one MD-file on unit 12.

@@ -64,7 +64,10 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& handle, std::i
     case kCioScratch: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     case kCioOld: flags |= O_RDWR; break;
     case kCioUnknown: flags |= O_RDWR | O_CREAT; break;
-    case kCioRead: flags |= O_RDONLY; break;
+    // A file opened only to be read is one named by the user; a FIFO
+    // would hold the open until a writer came, so the open does not wait
+    // and anything but a regular file is refused below.
+    case kCioRead: flags |= O_RDONLY | O_NONBLOCK; break;
     default:
       error = EINVAL;
       handle = -1;
@@ -82,6 +85,16 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& handle, std::i
     error = errno;
     handle = fd;
     return;
+  }
+  if (mode == kCioRead) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      handle = -1;
+      return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (mode == kCioScratch) ::unlink(path.c_str());
   handle = fd;

@@ -264,7 +264,9 @@ void ENOPPR(int unit, std::string_view prefix, std::string_view name, std::strin
 void ENOPRD(int unit, std::string_view prefix, std::string_view name, std::string_view ext,
             std::string_view status, std::string_view form, int& ios) {
   const std::string st = ftUpperCopy(ftTrimmed(status));
-  UXOPEN(unit, prefix, name, ext, st == "OLD" ? std::string_view("READ") : std::string_view(status), form, ios);
+  // An existing file is read only, and only when it is a regular file.
+  if (st == "OLD") return uxOpenDataFile(unit, prefix, name, ext, form, ios);
+  UXOPEN(unit, prefix, name, ext, status, form, ios);
 }
 
 void ENOLOG(std::string_view name, int unit) {

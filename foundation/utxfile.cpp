@@ -72,11 +72,14 @@ constexpr IoErrorText kIoErrorTexts[] = {
     {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"},
     {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
     {608, "NO SPACE LEFT ON DEVICE"},
+    {609, "NOT A REGULAR FILE"},
+    {610, "LINE TOO LONG OR NOT TEXT"},
+    {611, "READ INTERRUPTED"},
     {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
     {613, "END OF FILE ENCOUNTERED"},
     {616, "INVALID NUMBER IN INPUT"},
 };
-static_assert(std::size(kIoErrorTexts) == 56);
+static_assert(std::size(kIoErrorTexts) == 59);
 
 // The seven open statuses.
 enum class OpenKind { Old, Read, Append, New, Print, Scratch, Unknown };
@@ -138,8 +141,10 @@ void UXCAT3(std::string_view prefix, std::string_view name, std::string_view ext
   }
 }
 
-void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
-            std::string_view status, std::string_view form, int& ios) {
+namespace {
+
+void openUnit(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
+              std::string_view status, std::string_view form, bool regularOnly, int& ios) {
   FixedText<kUxFileNameLength> file;
   UXCAT3(prefix, name, ext, file.span(), ios);
   if (ios != 0) return;
@@ -200,9 +205,22 @@ void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string
       opening.status = RioStatus::Unknown;
       break;
   }
+  opening.regularOnly = regularOnly;
   ios = 0;
   rioOpen(lun, opening, ios);
   if (ios == 0 && kind != OpenKind::Append) rioRewind(lun, ios);
+}
+
+}  // namespace
+
+void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
+            std::string_view status, std::string_view form, int& ios) {
+  openUnit(lun, prefix, name, ext, status, form, false, ios);
+}
+
+void uxOpenDataFile(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
+                    std::string_view form, int& ios) {
+  openUnit(lun, prefix, name, ext, "READ", form, true, ios);
 }
 
 void UXCLOS(int lun, int& ios) { closeUnit(lun, RioDisposition::Keep, ios); }

@@ -249,6 +249,11 @@ void UXCAT3(std::string_view prefix, std::string_view name, std::string_view ext
             int& status);
 void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
             std::string_view status, std::string_view form, int& ios);
+// A data file named by the user (results of an analysis): opened like
+// UXOPEN with status "READ", but only when it is a regular file; a FIFO, a
+// device or a directory gives kIoNotRegularFile without waiting for it.
+void uxOpenDataFile(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
+                    std::string_view form, int& ios);
 void UXCLOS(int lun, int& ios);
 void UXCLSE(int lun, int& ios);
 void UXCLSD(int lun, int& ios);

@@ -4,6 +4,7 @@
 // record kinds with and without a count.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 
 // Longest pointer-table declaration read (values).
 constexpr std::int64_t kMaxDeclaration = 64;
+// Above any width code a FORMAT record may carry, well inside 64 bits.
+constexpr double kMaxWidthCode = 2147483647.0;
 // Longest text line packed.
 constexpr std::size_t kMaxLine = 80;
 
@@ -260,6 +263,14 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       IERR = kRifFormat24;
       return;
     } else if (trimmed.starts_with("FORMAT")) {
+      // Width codes are small whole numbers; a header value that no integer
+      // holds (or no number at all) is a damaged file, not a width.
+      if (!(std::fabs(h[0]) <= kMaxWidthCode && std::fabs(h[1]) <= kMaxWidthCode)) {
+        IERR = in.formatted ? kRifReadFormattedFailed : kRifReadUnformattedFailed;
+        rifPrint(in.formatted ? "     Error reading formatted results file." : "     Error reading unformatted results file.");
+        rifPrint("     " + trimmed + " header value out of range.");
+        return;
+      }
       const std::int64_t h2 = static_cast<std::int64_t>(h[1]);
       const std::int64_t h1 = static_cast<std::int64_t>(h[0]);
       if (h2 <= 16 || h2 == 24) {

@@ -57,6 +57,7 @@ struct RioUnit {
 
 struct RioState {
   std::array<RioUnit, kRioMaxUnit + 1> units;
+  bool (*stop)() = nullptr;  // asked when a signal interrupts a read
   RioState() { connectStandard(); }
   void connectStandard();
 };
@@ -141,6 +142,11 @@ void seekTo(RioUnit& u, std::int64_t pos) {
   u.rbufStart = pos;
 }
 
+bool stopRequested() {
+  bool (*stop)() = rioState().stop;
+  return stop != nullptr && stop();
+}
+
 // Makes more input bytes available after those buffered. Returns the count
 // added, 0 at the end of the data, -1 on error (status set).
 long fillMore(RioUnit& u, int& status) {
@@ -162,8 +168,13 @@ long fillMore(RioUnit& u, int& status) {
     } else {
       n = ::read(u.fd, u.rbuf.data() + old, chunk);
     }
-  } while (n < 0 && errno == EINTR);
+  } while (n < 0 && errno == EINTR && !stopRequested());
   if (n < 0) {
+    if (errno == EINTR) {
+      u.rbuf.resize(old);
+      status = kIoReadInterrupted;
+      return -1;
+    }
     u.rbuf.resize(old);
     status = errnoStatus(errno, kIoReadError);
     return -1;
@@ -175,7 +186,9 @@ long fillMore(RioUnit& u, int& status) {
 int checkReadable(const RioUnit& u) { return u.writeOnly ? kIoNotOpenForReading : 0; }
 
 // One formatted record without its line end (and without a "\r" before it).
-void readRecord(RioUnit& u, std::string& text, int& status) {
+// With a bound (maxLength > 0) a record longer than it, or holding a NUL,
+// is refused as soon as the bytes read show it.
+void readRecord(RioUnit& u, std::string& text, int& status, std::size_t maxLength = 0) {
   text.clear();
   status = checkReadable(u);
   if (status != 0) return;
@@ -183,6 +196,15 @@ void readRecord(RioUnit& u, std::string& text, int& status) {
   std::size_t scanFrom = u.rpos;
   for (;;) {
     const std::size_t nl = u.rbuf.find('\n', scanFrom);
+    if (maxLength > 0) {
+      const std::size_t end = nl == std::string::npos ? u.rbuf.size() : nl;
+      // A "\r" before the line end is not part of the record.
+      const std::size_t length = end - u.rpos - (nl != std::string::npos && end > u.rpos && u.rbuf[end - 1] == '\r');
+      if (length > maxLength || u.rbuf.find('\0', scanFrom) < end) {
+        status = kIoUnreadableRecord;
+        return;
+      }
+    }
     if (nl != std::string::npos) {
       text.assign(u.rbuf, u.rpos, nl - u.rpos);
       u.rpos = nl + 1;
@@ -302,7 +324,7 @@ int openScratch(RioUnit& u) {
 }
 
 int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
-  int flags = O_CLOEXEC | (opening.readOnly ? O_RDONLY : O_RDWR);
+  int flags = O_CLOEXEC | (opening.readOnly ? O_RDONLY : O_RDWR) | (opening.regularOnly ? O_NONBLOCK : 0);
   if (opening.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
   if (opening.status == RioStatus::Unknown) flags |= O_CREAT;
   int fd = ::open(name.c_str(), flags, 0666);
@@ -320,10 +342,21 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
   }
   if (fd < 0) return errnoStatus(errno, kIoOpenFailure);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return kIoOpenFailure;
   }
+  if (opening.regularOnly && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kIoNotRegularFile;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kIoOpenFailure;
+  }
+  // The open did not wait for a FIFO's writer; reads of the regular file
+  // wait as usual.
+  if (opening.regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   u.fd = fd;
   u.name = name;
   u.readOnly = readOnly;
@@ -657,6 +690,15 @@ void rioReadLine(int unit, std::string& text, int& status) {
   if (u == nullptr) return;
   readRecord(*u, text, status);
 }
+
+void rioReadLine(int unit, std::string& text, std::size_t maxLength, int& status) {
+  text.clear();
+  RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
+  if (u == nullptr) return;
+  readRecord(*u, text, status, std::max<std::size_t>(maxLength, 1));
+}
+
+void rioSetStopCheck(bool (*stop)()) { rioState().stop = stop; }
 
 void rioWriteFmt(int unit, std::string_view format, std::span<const RioOut> items, int& status) {
   RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);

@@ -89,6 +89,9 @@ inline constexpr int kIoTooManyOpenFiles = 603;
 inline constexpr int kIoBadUnformattedStructure = 605;  // record markers that do not agree
 inline constexpr int kIoFileReadOnly = 607;           // read-only file system or busy file
 inline constexpr int kIoNoSpace = 608;
+inline constexpr int kIoNotRegularFile = 609;         // a FIFO, device or directory where a data file must be
+inline constexpr int kIoUnreadableRecord = 610;       // a line longer than the reader's bound, or holding a NUL
+inline constexpr int kIoReadInterrupted = 611;        // a wait for input given up on a request to stop
 inline constexpr int kIoNotOpenForReading = 612;      // read on a unit that cannot be read
 
 // Largest unit number.
@@ -117,6 +120,11 @@ struct RioOpenSpec {
   std::int64_t recl = 0;                 // bytes; required for Direct, 0 = none
   bool readOnly = false;                 // action read only
   bool append = false;                   // positioned at the end (else at the start)
+  // Only a regular file is opened (else kIoNotRegularFile): a data file
+  // named by the user may be a FIFO that would block the open for ever, or
+  // a device that never ends. The test is made on the opened descriptor,
+  // opened without waiting for a FIFO's writer.
+  bool regularOnly = false;
 };
 
 // Opens a file on `unit`. A unit that is already connected is closed first
@@ -269,6 +277,10 @@ using RioInList = std::initializer_list<RioIn>;
 void rioWriteLine(int unit, std::string_view text, int& status);
 // One record without its line end; -1 at end of file (text then empty).
 void rioReadLine(int unit, std::string& text, int& status);
+// The same within a bound: a record longer than maxLength characters, or
+// one holding a NUL byte, gives kIoUnreadableRecord as soon as it is seen,
+// without reading the rest of it (a file of zeros, a line of gigabytes).
+void rioReadLine(int unit, std::string& text, std::size_t maxLength, int& status);
 
 // Fortran edit formats "(...)": Iw[.m], Fw.d, Ew.d[Ee], Dw.d, Gw.d[Ee],
 // Lw, A[w], nX, Tn, TLn, TRn, /, :, kP, S/SP/SS, BN/BZ, 'text', "text", nH,
@@ -334,6 +346,13 @@ void rioReadUnf(int unit, RioInList items, int& status);
 void rioReadUnf(int unit, std::span<const RioIn> items, int& status);
 // The whole next record, whatever its length.
 void rioReadUnfBytes(int unit, std::vector<std::byte>& record, int& status);
+
+// ---- Waiting for input --------------------------------------------------------
+// A read that a signal interrupts asks `stop` whether to give up
+// (kIoReadInterrupted) rather than wait again; the user interface installs
+// it so that a request to end the session is not held up by input that
+// never comes. None installed (nullptr): reads always wait again.
+void rioSetStopCheck(bool (*stop)());
 
 // ---- State ----------------------------------------------------------------
 // Closes every unit without removing named files and reconnects 5 and 6.

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "platform/recio.h"
 #include "ui/wioutput.h"
 
 namespace liskavor {
@@ -33,6 +34,9 @@ void ZbInterruptCatchSignals() {
   wiInterruptCatchSigint();
   catchTermination(SIGTERM);
   catchTermination(SIGHUP);
+  // A read that the signal interrupts gives up instead of waiting again,
+  // so that input that never comes does not hold the end of the session.
+  rioSetStopCheck([] { return gTermination != 0; });
 }
 
 int ZbTerminationPending() { return gTermination; }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "ui/wiviews.h"
@@ -379,6 +380,11 @@ int ZbCheckReal(NullableText text, const ZbBounds* bounds) {
   double value = 0.0;
   if (!parseNumber(text, value)) return kZbCheckWrongForm;
   if (value > 3.4028235e38 || value < -3.4028235e38) return kZbCheckWrongForm;
+  // A positive value below the smallest normal single-precision number
+  // would be stored as 0 or as a denormal that loses its digits: a wave
+  // height of 1e-300 would become 0 and every quantity divided by it
+  // infinite.
+  if (value > 0.0 && value < static_cast<double>(std::numeric_limits<float>::min())) return kZbCheckBelow;
   return zbCheckBounds(value, bounds);
 }
 

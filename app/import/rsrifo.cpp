@@ -1,5 +1,7 @@
 #include "app/import/rsrifo.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -26,9 +28,17 @@ std::string joinedName(std::string_view prefix, std::string_view name, std::stri
   return std::string(ftTrimmed(joined));
 }
 
+// Whether a path names something that is there but is no regular file (a
+// FIFO, a device, a directory), for the refusal's explanation.
+bool notRegular(const std::string& file) {
+  struct stat st {};
+  return !file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 void refuse(std::string_view line, const std::string& file, int& status) {
   MSGPUT(line);
   if (!file.empty()) MSGPUT(file);
+  if (notRegular(file)) MSGPUT("It is not a regular file and cannot be read.");
   MSGUSE(kRefusal);
   status = -1;
 }
@@ -45,7 +55,8 @@ bool selectInterfaceFile() {
 void openDirectAccess(std::string_view prefix, std::string_view name, std::string_view ext, int& status) {
   const std::string file = joinedName(prefix, name, ext);
   std::array<char, 16> word{};
-  ftAssign(word, "OLD");
+  // Read only: the results file is never written by reading it.
+  ftAssign(word, "READ");
   OPEN73(kRsRifFile, prefix, name, ext, word);
   const std::string_view answer = ftTrimmed(std::string_view(word.data(), word.size()));
   if (answer == "EMPTY" || answer == "ERROR") return refuse("Cannot open Results Interface File", file, status);

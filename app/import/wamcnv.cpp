@@ -32,6 +32,7 @@ void announce(bool report, int unit, std::string_view heading = "Now reading res
 bool openFile(int unit, std::string_view prefix, std::string_view name, std::string_view ext,
               std::string_view quantity) {
   if (wamOpen(unit, prefix, name, ext)) return true;
+  if (wamcom().refusedFile) return false;  // its own message said why
   note(std::string(quantity), joined(prefix, name, ext), "not found, not read");
   return false;
 }

@@ -2,6 +2,7 @@
 // of a scratch interface file, left open as the current input and output
 // file for the transfer of bodies and matrices that follows.
 #include <array>
+#include <limits>
 #include <string>
 
 #include "app/import/hdrecords.h"
@@ -18,6 +19,8 @@ namespace liskavor {
 
 namespace {
 
+constexpr double kSmallestNormal = static_cast<double>(std::numeric_limits<float>::min());
+
 // Gravity and characteristic length from line 2 of the geometry file
 // (ULEN GRAV); false when the file is missing or the line holds no usable
 // values.
@@ -28,11 +31,13 @@ bool readGeometry(std::string_view prefix, std::string_view name, float& length,
   // The first line is a title, whatever it holds.
   std::string title;
   int ios = 0;
-  rioReadLine(kWamUnitMain, title, ios);
+  rioReadLine(kWamUnitMain, title, kWamMaxLine, ios);
   bool ok = false;
   if (ios == 0) {
     const int read = wamReadLine(kWamUnitMain, v, count);
-    ok = read == kWamLineOk && count == 2 && v[0] > 0.0 && v[1] > 0.0;
+    // Both are stored in single precision, where they must stay above 0
+    // (1e-300 would become 0) and normal.
+    ok = read == kWamLineOk && count == 2 && v[0] >= kSmallestNormal && v[1] >= kSmallestNormal;
     if (!ok) {
       MSGPUT("Line 2 of the WAMIT geometry file holds no characteristic");
       MSGPUT("length and gravity above 0:");
@@ -95,6 +100,7 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
   status = kWamOk;
   IFILE = 1;
   wamcom().summary.clear();
+  wamcom().refusedFile = false;
   float dirTol = 0.0f, frqTol = 0.0f, density = 0.0f;
   RAGERC("TOLER DIR DEG", dirTol);
   RAGERC("TOLERANCE FR", frqTol);
@@ -102,6 +108,11 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
 
   float gravity = 0.0f, length = 0.0f;
   const bool fromFiles = readGeometry(PREFIX, NAME, length, gravity);
+  if (wamcom().refusedFile) {
+    aborted();
+    status = kWamFailed;
+    return;
+  }
   if (fromFiles) {
     RACHRC("GRAVITY", gravity);
     const std::array<float, 1> first{length};
@@ -119,11 +130,18 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
   // The force or motion file gives the pairs: .3 is preferred to .2, and a
   // run with neither still has its motions.
   std::array<int, kWamOptionCount> iop{1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  if (wamOpen(kWamUnitMain, PREFIX, NAME, ".3")) {
+  // A name of the run that is no regular file refuses the whole read.
+  auto open = [&](std::string_view ext) { return !wamcom().refusedFile && wamOpen(kWamUnitMain, PREFIX, NAME, ext); };
+  if (open(".3")) {
     iop[2] = 1;
-  } else if (wamOpen(kWamUnitMain, PREFIX, NAME, ".2")) {
+  } else if (open(".2")) {
     iop[1] = 1;
-  } else if (!wamOpen(kWamUnitMain, PREFIX, NAME, ".4")) {
+  } else if (!open(".4")) {
+    if (wamcom().refusedFile) {
+      aborted();
+      status = kWamFailed;
+      return;
+    }
     MSGPUT("Error locating WAMIT results file:");
     MSGPUT(std::string(ftTrimmed(PREFIX)) + std::string(ftTrimmed(NAME)) + ".4");
     MSGPUT("Transfer of data requires that FORCES or MOTIONS exist");
@@ -169,7 +187,7 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
            nsym, 0, 0, 0, 0, 0.0f, st);
     ok = st == kWamOk;
   }
-  ok = ok && put(kHdIend, kHdIendWords);
+  ok = ok && !wamcom().refusedFile && put(kHdIend, kHdIendWords);
   summary();
   if (!ok) {
     aborted();

@@ -22,6 +22,7 @@
 // excitation-force or matrix conversion failed.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -172,10 +173,14 @@ void WAMWRK(int N, int M, std::span<const int> INDICES, int& IRUN, int& status);
 // Internals shared by the readers (tests use them too)
 // ---------------------------------------------------------------------------
 
-// Opens PREFIX + NAME + EXT on UNIT (formatted, old), trying the extension
-// as given, then in lower and in upper case. True when a file opened; the
-// name used is kept for the unit's messages.
+// Opens PREFIX + NAME + EXT on UNIT (formatted, read only), trying the
+// extension as given, then in lower and in upper case. True when a file
+// opened; the name used is kept for the unit's messages. A name that is
+// there but is no regular file (a FIFO, a device, a directory) is refused
+// with a message naming it and marks the conversion refused.
 bool wamOpen(int unit, std::string_view prefix, std::string_view name, std::string_view ext);
+// Longest line of a WAMIT file read; a longer one is unreadable.
+inline constexpr std::size_t kWamMaxLine = 4096;
 void wamClose(int unit);
 // The name of the file open on the unit (as opened) and the number of its
 // last line read.
@@ -187,7 +192,9 @@ inline constexpr int kWamLineEnd = -1;
 inline constexpr int kWamLineBad = 1;
 // The next non-blank line of the unit: its first values (at most
 // values.size()) and their number. kWamLineBad when a field among them is
-// no finite number; kWamLineEnd at the end of the file.
+// no finite number or none that a single-precision real holds (the
+// records are single precision), and when the line is longer than
+// kWamMaxLine or holds a NUL byte; kWamLineEnd at the end of the file.
 int wamReadLine(int unit, std::span<double> values, int& count);
 // Issues the message that the unit's last line cannot be read.
 void wamBadLine(int unit);
@@ -237,6 +244,8 @@ struct WamCom {
   WamPairIndex pairIndex;
   // WAM2NM has declared the second-order tables.
   bool secondOrderDeclared = false;
+  // A file of the run was no regular file: the conversion is refused.
+  bool refusedFile = false;
   // WAMWRK's map.
   int workN = 0;
   int workM = 0;

@@ -2,6 +2,8 @@
 // line-by-line reading of WAMIT files.
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -105,12 +107,24 @@ float WAMANG(std::string_view CODE, float ANGLE) {
 bool wamOpen(int unit, std::string_view prefix, std::string_view name, std::string_view ext) {
   // WAMIT runs name their files in either case (.gdf, .GDF); a case-sensitive
   // file system finds only the one written.
+  // After a refused file nothing more of the run is read.
+  if (wamcom().refusedFile) return false;
   const std::string tries[3] = {std::string(ext), withCase(ext, ftLowerChar), withCase(ext, ftUpperChar)};
   for (int k = 0; k < 3; ++k) {
     if (k > 0 && tries[k] == tries[0]) continue;
     if (k == 2 && tries[2] == tries[1]) continue;
     int ios = 0;
-    UXOPEN(unit, prefix, name, tries[k], "OLD", "FORMATTED", ios);
+    uxOpenDataFile(unit, prefix, name, tries[k], "FORMATTED", ios);
+    if (ios == kIoNotRegularFile) {
+      FixedText<kUxFileNameLength> file;
+      int ignored = 0;
+      UXCAT3(prefix, name, tries[k], file.span(), ignored);
+      MSGPUT("The WAMIT file is not a regular file and cannot be read:");
+      MSGPUT(file.trimmed());
+      MSGUSE(2);
+      wamcom().refusedFile = true;
+      return false;
+    }
     if (ios == 0) {
       WamCom::UnitFile& f = unitFile(unit);
       f.file = rioInquire(unit).file;
@@ -129,13 +143,57 @@ void wamClose(int unit) {
 std::string wamFileName(int unit) { return unitFile(unit).file; }
 int wamLineNumber(int unit) { return unitFile(unit).line; }
 
+namespace {
+
+// One blank-separated field of a WAMIT line as a number: Fortran's forms
+// ("1.0D+00", "1.E5", "+2", ".5", "1.0Q3") made into the form from_chars
+// takes. False when the field is in none of them (a repeat count, an
+// exponent given by its sign alone, INF, NAN ...) or out of the range of a
+// double: the full list-directed reader then decides the line.
+bool fastNumber(std::string_view field, double& value) {
+  std::array<char, 64> text{};
+  if (field.size() >= text.size()) return false;
+  std::size_t n = 0;
+  std::size_t k = 0;
+  if (field[0] == '+' || field[0] == '-') text[n++] = field[k++];
+  // Digits or a point must follow the sign: "+-1", INF and NAN are left to
+  // the full reader.
+  if (k >= field.size() || !(std::isdigit(static_cast<unsigned char>(field[k])) || field[k] == '.')) return false;
+  if (text[0] == '+') n = 0;
+  for (; k < field.size(); ++k) {
+    char c = field[k];
+    if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
+    text[n++] = c;
+  }
+  const char* end = text.data() + n;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return ec == std::errc() && ptr == end;
+}
+
+// The first values.size() fields of a line of numbers separated by blanks;
+// false when a field needs the full list-directed reader.
+bool fastFields(std::string_view line, std::span<double> values) {
+  if (line.find_first_of(",/*'\"") != std::string_view::npos) return false;
+  std::size_t at = 0;
+  for (double& v : values) {
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return true;
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    if (!fastNumber(line.substr(at, end - at), v)) return false;
+    at = end;
+  }
+  return true;
+}
+
+}  // namespace
+
 int wamReadLine(int unit, std::span<double> values, int& count) {
   count = 0;
   WamCom::UnitFile& f = unitFile(unit);
   std::string line;
   for (;;) {
     int ios = 0;
-    rioReadLine(unit, line, ios);
+    rioReadLine(unit, line, kWamMaxLine, ios);
     if (ios == kIoEndOfFile) return kWamLineEnd;
     ++f.line;
     if (ios != 0) return kWamLineBad;
@@ -145,9 +203,12 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
   std::replace(line.begin(), line.end(), '\t', ' ');
   const double unset = std::nan("");
   std::fill(values.begin(), values.end(), unset);
-  int ios = 0;
-  rioReadListInternal(line, {RioIn(values)}, ios);
-  if (ios != 0 && ios != kIoEndOfFile) return kWamLineBad;
+  if (!fastFields(line, values)) {
+    std::fill(values.begin(), values.end(), unset);
+    int ios = 0;
+    rioReadListInternal(line, {RioIn(values)}, ios);
+    if (ios != 0 && ios != kIoEndOfFile) return kWamLineBad;
+  }
   // A short line leaves the remaining values unset; an empty field ("2*"
   // or ",,") in the middle of those read makes the line unreadable.
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -156,7 +217,9 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
         if (!std::isnan(values[j])) return kWamLineBad;
       break;
     }
-    if (!std::isfinite(values[i])) return kWamLineBad;
+    // The values are kept in single precision: one that no float holds
+    // would be stored as Infinity.
+    if (!(std::fabs(values[i]) <= static_cast<double>(std::numeric_limits<float>::max()))) return kWamLineBad;
     ++count;
   }
   return kWamLineOk;

@@ -170,6 +170,15 @@ void statistics(std::array<float, 10>& par, float m0, float m2, float mb, float 
   }
 }
 
+// sqrt(1 - m2^2/(m0 m4)) from moments summed in double (a narrow spectrum
+// leaves a small difference of numbers near 1); 0 when m2 and m4 are both
+// below 1e-15 or the radicand is negative or undefined.
+float bandwidth(double m0, double m2, double m4) {
+  if (!(m2 >= kStTiny || m4 >= kStTiny) || m0 == 0.0 || m4 == 0.0) return 0.0f;
+  const double r = 1.0 - (m2 / m0) * (m2 / m4);
+  return r >= 0.0 && std::isfinite(r) ? static_cast<float>(std::sqrt(r)) : 0.0f;
+}
+
 float correlation(float c, float a, float b) {
   const float p = a * b;
   return p <= kStTiny ? 0.0f : c / std::sqrt(p);
@@ -335,10 +344,16 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
           par[2] = static_cast<float>(s1);
           par[3] = static_cast<float>(s2);
           par[4] = static_cast<float>(s4);
-          if (all || gamma) {
-            // sqrt(1 - PAR3^2 / (PAR2 PAR4)) of the sums, or of the exact
-            // moments m0, m1, m2.
+          if (gamma) {
+            // The exact moments stop at m2: the width sqrt(1 - m1^2/(m0 m2)).
             statistics(par, par[1], par[3], par[2], par[3], par[1], par[3]);
+          } else if (all) {
+            // Hs and Tz of the weighted sums; PAR 8 is the bandwidth
+            // sqrt(1 - m2^2/(m0 m4)) as on long-crested rows, because the
+            // short-term statistics read it as the Rice distribution's
+            // epsilon whatever the sea.
+            statistics(par, par[1], par[3], par[2], par[3], par[1], par[3]);
+            par[7] = bandwidth(s0, s2, s4);
           } else {
             par[5] = last.hs;
             par[6] = last.tz;

@@ -136,6 +136,26 @@ TEST_F(PcDeffTest, FrequencyRangeBelongsToTheCurrentBody) {
   EXPECT_FLOAT_EQ(lower[2], 0.1f);
 }
 
+// A range that is empty or upside down is refused and the stored range kept.
+TEST_F(PcDeffTest, FrequencyRangeWithoutRoomIsRefused) {
+  struct Case {
+    float low, upp;
+    bool accepted;
+  };
+  for (const Case c : {Case{2.5f, 0.05f, false}, Case{0.5f, 0.5f, false}, Case{0.05f, 2.5f, true}}) {
+    SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.upp));
+    int xs = 0;
+    XSPREA("Low", c.low, xs);
+    XSPREA("Upp", c.upp, xs);
+    EXPECT_EQ(define("Def+Frq+Acc"), c.accepted ? 0 : kPcDeffRefused);
+    const std::string shown = messages();
+    EXPECT_EQ(shown.find("The lower frequency must be less than the upper frequency.") == std::string::npos, c.accepted)
+        << shown;
+    EXPECT_FLOAT_EQ(realArray("LOWER FREQ")[0], c.accepted ? c.low : 0.1f);
+    EXPECT_FLOAT_EQ(realArray("UPPER FREQ")[0], c.accepted ? c.upp : 1.0f);
+  }
+}
+
 TEST_F(PcDeffTest, SecondOrderIndexFollowsTheTextOfTheChoice) {
   presentationDialog();
   ASSERT_EQ(define("Def+Pre+Upd"), 0);

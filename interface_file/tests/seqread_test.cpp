@@ -82,6 +82,22 @@ TEST_F(SeqReadTest, FormattedCards) {
   EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
 }
 
+// A FORMAT record whose header values no integer holds refuses the file
+// instead of being converted to a width.
+TEST_F(SeqReadTest, FormatHeaderOutsideTheIntegerRangeRefusesTheFile) {
+  for (const char* values : {"  2.00000000E+00 -6.64614000E+35", "  1.00000000E+20  1.60000000E+01",
+                             "  1.60000000E+01  3.00000000E+09", "  2.00000000E+00 -3.00000000E+09"}) {
+    SCOPED_TRACE(values);
+    {
+      std::ofstream f("badformat.uif");
+      f << "FORMAT  " << values << "\nW1MOTION  2.00000000E+00  1.00000000E+00\n";
+    }
+    select("badformat.uif", true);
+    expectSteps({{"FORMAT", kRifReadFormattedFailed, 0, {}}});
+    EXPECT_TRUE(printed("     FORMAT header value out of range."));
+  }
+}
+
 TEST_F(SeqReadTest, FormattedRecordLongerThanTheArray) {
   {
     std::ofstream f("long.uif");

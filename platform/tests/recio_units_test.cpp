@@ -3,7 +3,9 @@
 // writes them (data/unformatted.bin and data/subrecords.bin, written by the
 // Fortran programs beside them).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <array>
@@ -203,6 +205,105 @@ TEST_F(RioUnits, OpenFailuresLeaveTheUnitClosed) {
   EXPECT_EQ(ios, kIoNotOpen);
   rioClose(21, RioDisposition::Keep, ios);
   EXPECT_EQ(ios, 0);  // closing an unconnected unit is no error
+}
+
+// A data file opened regular-only: a FIFO without a writer, a device and a
+// directory are refused at once (a FIFO would otherwise hold the open or
+// the first read for ever); a regular file, also through a link, opens.
+TEST_F(RioUnits, RegularOnlyOpensRefuseFifosDevicesAndDirectories) {
+  spit("data.txt", "1 2\n");
+  ::unlink("data.fifo");
+  ASSERT_EQ(::mkfifo("data.fifo", 0600), 0);
+  ::mkdir("data.dir", 0755);
+  ::unlink("data.link");
+  ASSERT_EQ(::symlink("data.txt", "data.link"), 0);
+  struct Case {
+    const char* file;
+    int expected;
+  };
+  for (const Case c : {Case{"data.fifo", kIoNotRegularFile}, Case{"/dev/zero", kIoNotRegularFile},
+                       Case{"/dev/null", kIoNotRegularFile}, Case{"data.dir", kIoNotRegularFile},
+                       Case{"data.txt", 0}, Case{"data.link", 0}, Case{"absent.txt", kIoFileNotFound}}) {
+    RioOpenSpec opening;
+    opening.file = c.file;
+    opening.status = RioStatus::Old;
+    opening.readOnly = true;
+    opening.regularOnly = true;
+    int ios = -99;
+    rioOpen(20, opening, ios);
+    EXPECT_EQ(ios, c.expected) << c.file;
+    EXPECT_EQ(rioIsOpen(20), c.expected == 0) << c.file;
+    if (c.expected != 0) continue;
+    std::string line;
+    rioReadLine(20, line, 80, ios);
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(line, "1 2");
+    rioClose(20, RioDisposition::Keep, ios);
+  }
+}
+
+// A bounded line read: the bound counts the characters of the line without
+// its end ("\r\n" included); a longer line or a NUL byte is refused, and a
+// read after it goes on past nothing of it.
+TEST_F(RioUnits, BoundedLinesRefuseLongLinesAndNulBytes) {
+  struct Case {
+    std::string bytes;
+    int status;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"abcd\n", 0, "abcd"},
+      {"abcd\r\n", 0, "abcd"},
+      {"abcd", 0, "abcd"},
+      {"abcde\n", kIoUnreadableRecord, ""},
+      {"abcde", kIoUnreadableRecord, ""},
+      {std::string("ab\0d\n", 5), kIoUnreadableRecord, ""},
+      {std::string("abcd\n\0", 6), 0, "abcd"},  // the NUL is the next line's
+      {"", kIoEndOfFile, ""},
+  };
+  for (const Case& c : cases) {
+    spit("bounded.txt", c.bytes);
+    open(20, "bounded.txt", RioStatus::Old);
+    std::string line = "x";
+    int ios = -99;
+    rioReadLine(20, line, 4, ios);
+    EXPECT_EQ(ios, c.status) << c.bytes;
+    if (c.status == 0) {
+      EXPECT_EQ(line, c.line) << c.bytes;
+    }
+    rioClose(20, RioDisposition::Keep, ios);
+  }
+}
+
+namespace {
+extern "C" void onTestAlarm(int) {}
+bool alwaysStop() { return true; }
+}  // namespace
+
+// A read waiting on input that never comes gives up when a signal
+// interrupts it and the installed check asks to stop; without a check it
+// would wait again.
+TEST_F(RioUnits, InterruptedWaitGivesUpWhenAStopIsRequested) {
+  ::unlink("wait.fifo");
+  ASSERT_EQ(::mkfifo("wait.fifo", 0600), 0);
+  open(20, "wait.fifo", RioStatus::Old);  // read and write: the open does not wait
+  struct sigaction action {};
+  struct sigaction old {};
+  action.sa_handler = onTestAlarm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: the read returns EINTR
+  ASSERT_EQ(::sigaction(SIGALRM, &action, &old), 0);
+  rioSetStopCheck(alwaysStop);
+  struct itimerval timer {};
+  timer.it_value.tv_usec = 200000;
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+  std::string line;
+  int ios = -99;
+  rioReadLine(20, line, ios);
+  EXPECT_EQ(ios, kIoReadInterrupted);
+  rioSetStopCheck(nullptr);
+  ::sigaction(SIGALRM, &old, nullptr);
+  rioClose(20, RioDisposition::Keep, ios);
 }
 
 TEST_F(RioUnits, KeywordTexts) {

@@ -7,7 +7,8 @@
 // and the toolkit afresh, opens the file for reading, selects the set,
 // positions every loaded group, reads its pointer table and follows the
 // chains it points to, reads a few records of it in order and part of its
-// first record, and closes everything.
+// first record, and closes everything, the descriptors of the data handling
+// system's scratch arrays included.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "filestore/kaplctrl.h"
+#include "filestore/mdfile.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "tests/fuzz/fuzz_files.h"
@@ -107,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   CLOS73(1, ierr);
+  kaplState().ctrl.IERR = 0;
+  MACL02(0);
   kaplState().ctrl.IERR = 0;
   kaplReset(100);
   rifReset();

@@ -2,6 +2,8 @@
 // settings taken from the geometry file, which files are read, the records
 // against the values the fixture script computes, and the failures that end
 // the import or only leave a quantity out.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -123,6 +125,70 @@ TEST_F(WamImportTest, FailuresThatEndTheImport) {
     EXPECT_EQ(import(), kWamFailed) << c.options;
     EXPECT_TRUE(says(c.message)) << c.options << shown;
     EXPECT_EQ(says("data from WAMIT files."), c.aborted) << shown;
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+// A FIFO, a device or a directory in place of a file of the run refuses
+// the whole read with a message naming it, without waiting on it: a FIFO
+// with no writer would hold the read for ever, /dev/zero never ends.
+TEST_F(WamImportTest, FilesThatAreNotRegularAreRefused) {
+  struct Case {
+    const char* file;
+    const char* kind;
+  };
+  for (const Case c : {Case{"set/box.1", "fifo"}, Case{"set/box.3", "device"}, Case{"set/box.GDF", "directory"},
+                       Case{"set/box.4", "fifo"}}) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.kind);
+    std::filesystem::remove_all("set");
+    writeSet("set", "box", "--files GDF,1,3,4");
+    std::filesystem::remove(c.file);
+    const std::string kind = c.kind;
+    if (kind == "fifo") {
+      ASSERT_EQ(::mkfifo(c.file, 0600), 0);
+    } else if (kind == "device") {
+      std::filesystem::create_symlink("/dev/zero", c.file);
+    } else {
+      std::filesystem::create_directory(c.file);
+    }
+    EXPECT_EQ(import(), kWamFailed);
+    EXPECT_TRUE(says("The WAMIT file is not a regular file and cannot be read:")) << shown;
+    EXPECT_TRUE(says(c.file)) << shown;
+    EXPECT_TRUE(says("The operation has been aborted.")) << shown;
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+// Gravity and length of the geometry file are stored in single precision:
+// beyond it (Infinity) or below its normal numbers (0 or a denormal) the
+// line is refused and the settings are used, as for a line of NaN.
+TEST_F(WamImportTest, GeometryValuesBeyondSinglePrecisionAreNotUsed) {
+  for (const char* line : {"100.0 1e39", "100.0 1e300", "1e-300 9.81", "100.0 1e-39", "100.0 NaN"}) {
+    SCOPED_TRACE(line);
+    std::filesystem::remove_all("set");
+    writeSet("set", "box", "--files GDF,3");
+    writeFile("set/box.GDF", std::string("title\n") + line + "\n");
+    ASSERT_EQ(import(), 0) << shown;
+    EXPECT_TRUE(says("Default values for gravity and characteristic length used.")) << shown;
+    EXPECT_TRUE(says("length and gravity above 0:")) << shown;
+    EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.81f);
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+// A force beyond single precision in the force file is unreadable, never
+// stored as Infinity.
+TEST_F(WamImportTest, ForcesBeyondSinglePrecisionRefuseTheRead) {
+  for (const char* value : {"1e39", "1e300", "-1.0D+39"}) {
+    SCOPED_TRACE(value);
+    std::filesystem::remove_all("set");
+    writeSet("set", "box", "--files GDF,3");
+    writeFile("set/box.3", std::string("  10.0  0.0  1  1.0  0.0  ") + value + "  0.0\n");
+    EXPECT_EQ(import(), kWamFailed);
+    EXPECT_TRUE(says("Line 1 of WAMIT file cannot be read as numbers:")) << shown;
     int ierr = 0;
     CLOS73(1, ierr);
   }

@@ -286,5 +286,91 @@ TEST_F(WamReaderTest, LinesAreReadOneAtATime) {
   wamClose(kWamUnitMain);
 }
 
+// Fortran's number forms read as the list-directed reader read them; the
+// references are the decimal values themselves (C++ literals, rounded once
+// to double as a correct reader must). Values beyond single precision, in
+// which every value is stored, make the line unreadable.
+TEST_F(WamReaderTest, NumberFormsAndValuesBeyondSinglePrecision) {
+  struct Case {
+    const char* line;
+    int result;
+    std::vector<double> values;
+  };
+  const double kNaN = std::nan("");
+  const Case cases[] = {
+      {"1.0D+00 1.E5 +2 .5", kWamLineOk, {1.0, 1.0e5, 2.0, 0.5}},
+      {"-3. 1.0d-2 2.5Q1 -0.0", kWamLineOk, {-3.0, 0.01, 25.0, -0.0}},
+      {"0.1 0.7 1.1e-1 123456.789", kWamLineOk, {0.1, 0.7, 0.11, 123456.789}},
+      {"1.0+05 2.5-1 7", kWamLineOk, {1.0e5, 0.25, 7.0, kNaN}},  // exponent by its sign alone
+      {"1, 2 ,3", kWamLineOk, {1.0, 2.0, 3.0, kNaN}},
+      {"2*4.5 1", kWamLineOk, {4.5, 4.5, 1.0, kNaN}},
+      {"3.4028234e38 -3.4e38 1e-45 0", kWamLineOk, {3.4028234e38, -3.4e38, 1e-45, 0.0}},
+      {"1 2 3 4 x y", kWamLineOk, {1.0, 2.0, 3.0, 4.0}},  // beyond the values wanted
+      {"1e39 1", kWamLineBad, {}},
+      {"1 -1e300", kWamLineBad, {}},
+      {"1 1.0D+300", kWamLineBad, {}},
+      {"1 2 3.5e38", kWamLineBad, {}},
+      {"1 1e400", kWamLineBad, {}},
+      {"+-1 2", kWamLineBad, {}},
+      {"1 Inf", kWamLineBad, {}},
+      {"1 2 nan(1) 4", kWamLineBad, {}},
+      {"1 2.5.3", kWamLineBad, {}},
+      {"0x10 1", kWamLineBad, {}},
+  };
+  for (const Case& c : cases) {
+    writeFile("forms.txt", std::string(c.line) + "\n");
+    ASSERT_TRUE(wamOpen(kWamUnitMain, "", "forms", ".txt"));
+    double v[4];
+    int n = 0;
+    EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), c.result) << c.line;
+    for (std::size_t k = 0; k < c.values.size() && c.result == kWamLineOk; ++k) {
+      if (std::isnan(c.values[k])) {
+        EXPECT_TRUE(std::isnan(v[k])) << c.line << " value " << k;
+        continue;
+      }
+      EXPECT_EQ(v[k], c.values[k]) << c.line << " value " << k;
+      EXPECT_EQ(std::signbit(v[k]), std::signbit(c.values[k])) << c.line << " value " << k;
+    }
+    wamClose(kWamUnitMain);
+  }
+}
+
+// A line that no WAMIT file has (a NUL byte, more than kWamMaxLine
+// characters) is unreadable as soon as it is seen; a sparse file of
+// gigabytes of zeros is refused at its first bytes instead of being read
+// whole into memory.
+TEST_F(WamReaderTest, LinesThatAreNoTextAreRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+  };
+  const Case cases[] = {
+      {"NUL byte", std::string("10.0 0.0 1\0 1.0\n", 17), kWamLineBad},
+      {"long line", std::string(kWamMaxLine + 1, '1') + "\n", kWamLineBad},
+      {"longest line", std::string(kWamMaxLine - 1, ' ') + "1\n", kWamLineOk},
+      {"long line without an end", std::string(kWamMaxLine + 10, ' '), kWamLineBad},
+  };
+  for (const Case& c : cases) {
+    writeFile("text.txt", c.text);
+    ASSERT_TRUE(wamOpen(kWamUnitMain, "", "text", ".txt"));
+    double v[1];
+    int n = 0;
+    EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), c.result) << c.what;
+    wamClose(kWamUnitMain);
+  }
+  {
+    std::ofstream f("zeros.txt");
+  }
+  std::filesystem::resize_file("zeros.txt", std::uintmax_t{2} << 30);
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "", "zeros", ".txt"));
+  double v[1];
+  int n = 0;
+  EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineBad);
+  EXPECT_EQ(wamLineNumber(kWamUnitMain), 1);
+  wamClose(kWamUnitMain);
+  std::filesystem::remove("zeros.txt");
+}
+
 }  // namespace
 }  // namespace liskavor

@@ -163,6 +163,28 @@ TEST_F(ResponseSpectrumTest, DirectionalSpectrumWeighsEachQuarterEqually) {
   EXPECT_NEAR(r.amp[1], 2.5f, 1e-5);
 }
 
+// A short-crested row's PAR 8 is the bandwidth sqrt(1 - m2^2/(m0 m4)) that
+// the Rice distribution takes as epsilon, as on a long-crested row. A cosine
+// spreading of very high power puts all the weight on the main direction,
+// so the row must carry the long-crested closed form of that direction,
+// whatever the other directions hold.
+TEST_F(ResponseSpectrumTest, NarrowSpreadingGivesTheLongCrestedBandwidth) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  for (float d : {20.0f, 90.0f, 180.0f, 270.0f, 340.0f}) transfer("UNIT", d, 0.0f, kPair, {3.0f, 0.2f}, kZeros);
+  cosineSpreading("COS1000", 1000.0f);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "COS1000", {"UNIT"}), 0);
+  const Row r = row("INRS   1");
+  ASSERT_TRUE(r.found);
+  const auto m = rectangle();
+  const double epsilon = std::sqrt(1 - m[2] * m[2] / (m[0] * m[3]));
+  EXPECT_NEAR(epsilon, 0.473357, 1e-6);
+  EXPECT_NEAR(r.par[1], m[0], 1e-5);
+  EXPECT_NEAR(r.par[4], m[3], 1e-4);
+  EXPECT_NEAR(r.par[7], epsilon, 1e-5);
+  // The m1-based width sqrt(1 - m1^2/(m0 m2)) is about half of it.
+  EXPECT_GT(std::fabs(r.par[7] - std::sqrt(1 - m[1] * m[1] / (m[0] * m[2]))), 0.1);
+}
+
 TEST_F(ResponseSpectrumTest, CoSpectra) {
   transfer("HEAVE", 0.0f, 0.0f, kPair, {3.0f, 3.0f}, kZeros);
   transfer("ROTATED", 0.0f, 0.0f, kPair, kZeros, {2.0f, 2.0f});  // in quadrature with HEAVE
