@@ -1,7 +1,10 @@
 // The WAMIT import of a run of 200 periods x 36 headings x 6 modes (.GDF,
 // .1, .3, .4: 7200 direction-frequency pairs, 93,600 lines) into the scratch
 // interface file, and the whole FILE READ of it into the model, against
-// copying the same files to /dev/null with cat.
+// copying the same files to /dev/null with cat. A second run has the size
+// and shape of a floating wind turbine's WAMIT output (.GDF, .1 with its
+// zero- and infinite-frequency lines, .3: 200 periods x 17 headings,
+// 2.1 MB), read whole by FILE READ against cat of the same files.
 // The model is a new one, made once by the start-up item's accept action.
 #include <benchmark/benchmark.h>
 
@@ -25,32 +28,50 @@ namespace liskavor {
 namespace {
 
 constexpr int kPeriods = 200;
-constexpr int kHeadings = 36;
 
-void writeRun() {
-  std::filesystem::create_directories("wamrun");
-  std::FILE* gdf = std::fopen("wamrun/ship.GDF", "w");
+struct RunShape {
+  const char* dir;
+  int headings;
+  bool motions;       // a .4 file
+  bool limitPeriods;  // .1 begins with the PER = -1 and PER = 0 lines
+};
+
+constexpr RunShape kLargeRun{"wamrun", 36, true, false};
+constexpr RunShape kTurbineRun{"wamturbine", 17, false, true};
+
+void writeRun(const RunShape& shape) {
+  const std::string dir = shape.dir;
+  std::filesystem::create_directories(dir);
+  std::FILE* gdf = std::fopen((dir + "/ship.GDF").c_str(), "w");
   std::fprintf(gdf, "benchmark ship\n  100.0  9.80665\n  0 0\n  1\n");
   std::fclose(gdf);
-  std::FILE* f1 = std::fopen("wamrun/ship.1", "w");
-  std::FILE* f3 = std::fopen("wamrun/ship.3", "w");
-  std::FILE* f4 = std::fopen("wamrun/ship.4", "w");
+  std::FILE* f1 = std::fopen((dir + "/ship.1").c_str(), "w");
+  std::FILE* f3 = std::fopen((dir + "/ship.3").c_str(), "w");
+  std::FILE* f4 = shape.motions ? std::fopen((dir + "/ship.4").c_str(), "w") : nullptr;
+  if (shape.limitPeriods)
+    for (const double per : {-1.0, 0.0})
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) std::fprintf(f1, " %13.6E %5d %5d %13.6E\n", per, i, j, 0.1 * i + 0.01 * j);
   for (int p = 0; p < kPeriods; ++p) {
     const double per = 3.0 + 0.1 * p;
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j)
         std::fprintf(f1, " %13.6E %5d %5d %13.6E %13.6E\n", per, i, j, 0.1 * i + 0.01 * j, 0.2 * i + per / 100);
-    for (int h = 0; h < kHeadings; ++h) {
+    for (int h = 0; h < shape.headings; ++h) {
       for (int m = 1; m <= 6; ++m) {
         const double re = m + per / 100, im = -0.5 * m;
         for (std::FILE* f : {f3, f4})
-          std::fprintf(f, " %13.6E %10.4f %5d %13.6E %10.4f %13.6E %13.6E\n", per, 10.0 * h, m,
-                       std::hypot(re, im), std::atan2(im, re) * 57.29578, re, im);
+          if (f != nullptr)
+            std::fprintf(f, " %13.6E %10.4f %5d %13.6E %10.4f %13.6E %13.6E\n", per, 10.0 * h, m,
+                         std::hypot(re, im), std::atan2(im, re) * 57.29578, re, im);
       }
     }
   }
-  for (std::FILE* f : {f1, f3, f4}) std::fclose(f);
+  for (std::FILE* f : {f1, f3, f4})
+    if (f != nullptr) std::fclose(f);
 }
+
+void writeRun() { writeRun(kLargeRun); }
 
 void startModel() {
   resetProcessState();
@@ -86,15 +107,16 @@ BENCHMARK(BM_WamitImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The whole FILE READ: the conversion and the transfer of the body's
 // transfer functions and matrices into the model database. Every iteration
 // starts on a new model, made outside the timing.
-void BM_WamitFileRead(benchmark::State& state) {
-  writeRun();
+void fileRead(benchmark::State& state, const RunShape& shape) {
+  writeRun(shape);
+  const std::string prefix = std::string(shape.dir) + "/";
   for (auto _ : state) {
     state.PauseTiming();
     startModel();
     int xs = 0;
     ZbAiClear();
     XSPALT("Format", "WAMIT Results", xs);
-    XSPTXT("Prefix", "wamrun/", xs);
+    XSPTXT("Prefix", prefix, xs);
     XSPTXT("Name", "ship", xs);
     std::string action = "Fil+Rea+Acc";
     int status = 0;
@@ -103,16 +125,31 @@ void BM_WamitFileRead(benchmark::State& state) {
     if (status != 0) state.SkipWithError("FILE READ failed");
   }
 }
-BENCHMARK(BM_WamitFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_CatOfTheSameFiles(benchmark::State& state) {
-  writeRun();
+void catOf(benchmark::State& state, const RunShape& shape) {
+  writeRun(shape);
+  std::string command = "cat";
+  for (const char* ext : {".GDF", ".1", ".3", ".4"})
+    if (std::filesystem::exists(std::string(shape.dir) + "/ship" + ext))
+      command += std::string(" ") + shape.dir + "/ship" + ext;
+  command += " > /dev/null";
   for (auto _ : state) {
-    if (std::system("cat wamrun/ship.GDF wamrun/ship.1 wamrun/ship.3 wamrun/ship.4 > /dev/null") != 0)
-      state.SkipWithError("cat failed");
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
   }
 }
+
+void BM_WamitFileRead(benchmark::State& state) { fileRead(state, kLargeRun); }
+BENCHMARK(BM_WamitFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CatOfTheSameFiles(benchmark::State& state) { catOf(state, kLargeRun); }
 BENCHMARK(BM_CatOfTheSameFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The turbine-sized run: FILE READ and cat side by side.
+void BM_TurbineRunFileRead(benchmark::State& state) { fileRead(state, kTurbineRun); }
+BENCHMARK(BM_TurbineRunFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TurbineRunCat(benchmark::State& state) { catOf(state, kTurbineRun); }
+BENCHMARK(BM_TurbineRunCat)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace liskavor

@@ -219,7 +219,25 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
     iarec = -1;
   };
 
+  // A one-word key is searched by interpolation between the keys at the
+  // ends of the interval, with a bisection after every guess that did not
+  // halve it. On evenly spread keys two or three probes find the position
+  // where bisection reads some seventeen records, most of them from disk.
+  // Every probe keeps the invariant of the bisection (the key at lo is
+  // below, at hi not below, the given key; for modes 2 and 3 at most and
+  // above), so the position and record found are the same.
+  const bool interpolate = nkw == 1;
+  const double target = interpolate ? key[0] : 0.0;
+  auto storedKey = [&](int record) { return static_cast<double>(W(keyIndex(record, idfld))); };
+  int lo = 0;
+  int hi = n + 1;
+  bool loKnown = false;
+  bool hiKnown = false;
+  double vlo = 0.0;
+  double vhi = 0.0;
+
   int rec = 0;
+  int found = -1;
   if (mode == 1) {
     const int c = probe(1, rec);
     if (c < 0) {
@@ -231,6 +249,23 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
       position = 1;
       iarec = rec;
       return;
+    }
+    if (interpolate) {
+      lo = 1;
+      vlo = storedKey(rec);
+      loKnown = true;
+      if (n > 1) {
+        const int d = probe(n, rec);
+        if (d > 0) {
+          position = n + 1;
+          iarec = -1;
+          return;
+        }
+        hi = n;
+        vhi = storedKey(rec);
+        hiKnown = true;
+        if (d == 0) found = rec;
+      }
     }
   } else {
     const int c = probe(n, rec);
@@ -247,25 +282,44 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
       }
       return scanBack(n);
     }
+    if (interpolate) {
+      hi = n;
+      vhi = storedKey(rec);
+      hiKnown = true;
+    }
   }
 
-  int lo = 0;
-  int hi = n + 1;
-  int found = -1;
+  bool bisectNext = false;
   while (lo + 1 < hi) {
-    const int m = lo + (hi - lo) / 2;
+    int m = lo + (hi - lo) / 2;
+    const bool guessed = interpolate && loKnown && hiKnown && !bisectNext && vhi > vlo;
+    if (guessed) {
+      const double at = lo + (target - vlo) / (vhi - vlo) * (hi - lo);
+      m = static_cast<int>(std::clamp(at, static_cast<double>(lo + 1), static_cast<double>(hi - 1)));
+    }
+    const int before = hi - lo;
     const int c = probe(m, rec);
+    bool toLo = false;
     if (c == 0) {
       found = rec;
-      if (mode == 1)
-        hi = m;
-      else
-        lo = m;
-    } else if (c > 0) {
+      toLo = mode != 1;
+    } else {
+      toLo = c > 0;
+    }
+    if (toLo) {
       lo = m;
+      if (interpolate) {
+        vlo = storedKey(rec);
+        loKnown = true;
+      }
     } else {
       hi = m;
+      if (interpolate) {
+        vhi = storedKey(rec);
+        hiKnown = true;
+      }
     }
+    bisectNext = guessed && 2 * (hi - lo) > before;
   }
   if (mode == 1) {
     position = hi;

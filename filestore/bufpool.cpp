@@ -214,7 +214,7 @@ void BUOP01() {
   if (c.NEXT <= 0) {
     // Nothing was laid out before the pool: start it on a cleared area, as
     // the other start-up steps do, so that word 0 keeps the entry length.
-    std::fill(c.KAPLWORK.begin() + 1, c.KAPLWORK.begin() + 1 + c.LENGT, 0);
+    c.KAPLWORK.clear(1, static_cast<std::size_t>(c.LENGT));
     c.NEXT = 1;
   }
   if (c.NWR <= 0) {

@@ -108,7 +108,7 @@ void CDOP00(std::int64_t& NCDA, std::int64_t NWR, std::span<const std::int64_t> 
   s.cd.NCDAC = NCDA;
   if (c.NEXT < 0) return cdop00Fail(-1, u1, u2, NCDA, NWR);
   const std::int64_t start = kEntryLength * (c.NMDF + c.NSF) + 1;
-  if (c.NEXT == 0) std::fill(c.KAPLWORK.begin() + 1, c.KAPLWORK.begin() + 1 + c.LENGT, 0);
+  if (c.NEXT == 0) c.KAPLWORK.clear(1, static_cast<std::size_t>(c.LENGT));
   c.NEXT = start;
   // The room for both entries and every descriptor must fit the work area.
   if (start + 2 * kEntryLength + s.cd.LDESC * NCDA > c.LENGT) return cdop00Fail(-2, u1, u2, NCDA, NWR);

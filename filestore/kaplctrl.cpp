@@ -1,6 +1,12 @@
 #include "filestore/kaplctrl.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <memory>
 
 #include "foundation/rtsup.h"
@@ -8,8 +14,49 @@
 
 namespace liskavor {
 
+namespace {
+
+std::size_t pageBytes() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<std::size_t>(page) : 4096;
+}
+
+}  // namespace
+
+WorkWords::WorkWords(std::size_t count) : count_(count) {
+  bytes_ = std::max<std::size_t>(count * sizeof(std::int64_t), 1);
+  void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  words_ = static_cast<std::int64_t*>(p);
+}
+
+WorkWords::~WorkWords() { ::munmap(words_, bytes_); }
+
+void WorkWords::clear(std::size_t first, std::size_t count) {
+  if (first >= count_) return;
+  count = std::min(count, count_ - first);
+  auto* from = reinterpret_cast<unsigned char*>(words_ + first);
+  auto* to = reinterpret_cast<unsigned char*>(words_ + first + count);
+  const std::size_t page = pageBytes();
+  const auto pageUp = [page](unsigned char* q) {
+    return reinterpret_cast<unsigned char*>((reinterpret_cast<std::uintptr_t>(q) + page - 1) / page * page);
+  };
+  const auto pageDown = [page](unsigned char* q) {
+    return reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(q) / page * page);
+  };
+  unsigned char* inner = pageUp(from);
+  unsigned char* innerEnd = pageDown(to);
+  // Whole pages go back to the kernel; should it refuse, they are written.
+  if (inner < innerEnd && ::madvise(inner, static_cast<std::size_t>(innerEnd - inner), MADV_DONTNEED) == 0) {
+    std::memset(from, 0, static_cast<std::size_t>(inner - from));
+    std::memset(innerEnd, 0, static_cast<std::size_t>(to - innerEnd));
+    return;
+  }
+  std::memset(from, 0, static_cast<std::size_t>(to - from));
+}
+
 KaplCtrl::KaplCtrl(std::int64_t workSize)
-    : LENGT(workSize), KAPLWORK(static_cast<std::size_t>(workSize + 1), 0) {
+    : LENGT(workSize), KAPLWORK(static_cast<std::size_t>(workSize + 1)) {
   KAPLWORK[0] = kEntryLength;
 }
 

@@ -24,6 +24,36 @@ inline constexpr std::int64_t kEntryLength = 19;
 // Entries of the byte-swap mode table, one per file slot.
 inline constexpr std::int64_t kSwapSlots = 100;
 
+// The storage of the work array: an anonymous private mapping. A fresh
+// mapping reads as zeros without a single page being touched, so a start
+// pays only for the pages the layout really writes (the work array is 8 MB
+// and most of it stays untouched in a short session). Clearing a range gives
+// its whole pages back to the kernel, which hands out zero pages again on
+// the next touch; only the partial pages at the ends are written.
+class WorkWords {
+ public:
+  explicit WorkWords(std::size_t count);
+  ~WorkWords();
+  WorkWords(const WorkWords&) = delete;
+  WorkWords& operator=(const WorkWords&) = delete;
+
+  std::size_t size() const { return count_; }
+  std::int64_t* data() { return words_; }
+  const std::int64_t* data() const { return words_; }
+  std::int64_t& operator[](std::size_t k) { return words_[k]; }
+  std::int64_t operator[](std::size_t k) const { return words_[k]; }
+  std::int64_t* begin() { return words_; }
+  std::int64_t* end() { return words_ + count_; }
+
+  // Sets words first .. first + count - 1 to zero (cut to the array).
+  void clear(std::size_t first, std::size_t count);
+
+ private:
+  std::int64_t* words_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t bytes_ = 0;  // length of the mapping
+};
+
 // KAPLCTRL, the control record. Field order follows the record.
 struct KaplCtrl {
   explicit KaplCtrl(std::int64_t workSize = kKaplWorkSize);
@@ -48,7 +78,7 @@ struct KaplCtrl {
   std::int64_t NMDF = 0;
   std::int64_t NSF = 0;
   std::int64_t NCDF = 0;
-  std::vector<std::int64_t> KAPLWORK;  // words 0 .. workSize
+  WorkWords KAPLWORK;  // words 0 .. workSize
 };
 
 // KAPLPARM, the parameter record.

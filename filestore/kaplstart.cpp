@@ -69,7 +69,7 @@ void errorReturn(std::string_view routine) {
 // Clears the work area and starts the layout at word 1.
 void clearWorkArea() {
   KaplCtrl& c = kaplState().ctrl;
-  std::fill(c.KAPLWORK.begin() + 1, c.KAPLWORK.begin() + 1 + c.LENGT, 0);
+  c.KAPLWORK.clear(1, static_cast<std::size_t>(c.LENGT));
   c.NEXT = 1;
 }
 

@@ -726,7 +726,15 @@ void CLOS02() {
     w(E + kNodeOwner) = 0;
     w(E + kNodeLad) = 0;
     w(E + kNodeStamp) = 0;
-    std::fill_n(s.words(E + kNodeData, c.NWR), c.NWR, 0);
+    // Most buffers of a short session were never used: their pages were
+    // never touched and need not be written (which would make the kernel
+    // allocate every page of the pool). The work array clears them by
+    // dropping whole pages; an extended-area buffer is written.
+    const std::int64_t data = E + kNodeData;
+    if (data + c.NWR <= s.workSize() + 1)
+      c.KAPLWORK.clear(static_cast<std::size_t>(data), static_cast<std::size_t>(c.NWR));
+    else
+      std::fill_n(s.words(data, c.NWR), c.NWR, 0);
   }
   // Every ring that held a buffer is empty now.
   for (std::int64_t f = 1; f <= c.NMDF + c.NSF; ++f) {

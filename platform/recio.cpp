@@ -53,6 +53,10 @@ struct RioUnit {
   std::int64_t rbufStart = 0;
   bool lastWasWrite = false;
   bool afterEndfile = false;  // a read met the end; a backspace steps back before it
+  // Bytes the file is known to hold, from the last fstat or a later write
+  // of this unit; -1 when not known. A direct read inside it needs no
+  // fstat. Every truncation through the unit forgets it.
+  std::int64_t knownSize = -1;
 };
 
 struct RioState {
@@ -288,6 +292,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
   const std::int64_t pos = position(u);
   if (!u.lastWasWrite) {
     struct stat st {};
+    u.knownSize = -1;
     if (::fstat(u.fd, &st) == 0 && st.st_size > pos && ::ftruncate(u.fd, pos) != 0) {
       status = errnoStatus(errno, kIoWriteError);
       return;
@@ -578,6 +583,7 @@ void rioEndfile(int unit, int& status) {
     return;
   }
   const std::int64_t pos = position(*u);
+  u->knownSize = -1;
   if (::ftruncate(u->fd, pos) != 0) {
     status = kIoEndfileError;
     return;
@@ -628,14 +634,22 @@ void rioReadRec(int unit, std::int64_t rec, std::span<std::byte> data, int& stat
   std::int64_t offset = 0;
   RioUnit* u = recordUnit(unit, rec, data.size(), offset, status);
   if (u == nullptr) return;
-  struct stat st {};
-  if (::fstat(u->fd, &st) != 0) {
-    status = kIoReadError;
-    return;
-  }
-  if (offset > st.st_size || static_cast<std::int64_t>(data.size()) > st.st_size - offset) {
-    status = kIoEndOfFile;
-    return;
+  // A record past the known end is checked against the file's real size
+  // first, so that a read at the end leaves the caller's buffer as it was.
+  // Inside the known size the read goes straight to pread: the record is
+  // there unless someone else cut the file, which the short read reports.
+  const auto size = static_cast<std::int64_t>(data.size());
+  if (u->knownSize < 0 || offset > u->knownSize - size) {
+    struct stat st {};
+    if (::fstat(u->fd, &st) != 0) {
+      status = kIoReadError;
+      return;
+    }
+    u->knownSize = st.st_size;
+    if (offset > st.st_size || size > st.st_size - offset) {
+      status = kIoEndOfFile;
+      return;
+    }
   }
   std::size_t got = 0;
   while (got < data.size()) {
@@ -670,6 +684,8 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
     out = whole;
   }
   status = writeAll(u->fd, out.data(), out.size(), offset, true);
+  if (status == 0 && u->knownSize >= 0)
+    u->knownSize = std::max(u->knownSize, offset + static_cast<std::int64_t>(out.size()));
   // The read-ahead of sequential transfers may hold the old bytes.
   seekTo(*u, position(*u));
 }

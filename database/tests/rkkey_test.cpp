@@ -1,6 +1,8 @@
 // Key indexes: order of equal keys, first key values, level growth and
 // shrink, addressing of a position, character and two-order keys, the
 // finders on an empty table, walks and the checks of the finders.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -102,6 +104,80 @@ TEST_F(RkKeyTest, LevelsGrowAndShrinkWithTheRecordCount) {
   EXPECT_EQ(rkRca(rkFld(key, RkFldW::IKTAB), RkRcaW::NOREC), 0);
   EXPECT_EQ(rkRca(rkFld(key, RkFldW::IKTAB), RkRcaW::IATBL), -1);
   expectTiling();
+}
+
+// The finders against a sorted list searched with the standard library:
+// keys spread evenly, in clusters of equal keys, with gaps that grow
+// geometrically, and at the extremes of the integer range, so that a guess
+// of where a key lies is right, far off or meaningless. Every stored key,
+// its neighbours and keys outside the range are looked up.
+TEST_F(RkKeyTest, FindersAgreeWithASortedListWhateverTheSpread) {
+  struct Spread {
+    const char* what;
+    std::function<int(int)> keyOf;  // key of record i (from 0), in arrival order
+  };
+  constexpr int kRecords = 200;
+  const Spread spreads[] = {
+      {"dense", [](int i) { return i + 1; }},
+      {"reverse arrival, even steps of 7", [](int i) { return 7 * (kRecords - i); }},
+      {"clusters of equal keys", [](int i) { return 10 * (i % 9); }},
+      {"geometric gaps", [](int i) { return i < 30 ? 1 << i : (1 << 30) + i; }},
+      {"both ends of the range", [](int i) { return i % 2 == 0 ? INT_MAX - i : -2000000000 + i; }},
+      {"one value", [](int) { return 42; }},
+  };
+  int serial = 0;
+  for (const Spread& spread : spreads) {
+    SCOPED_TRACE(spread.what);
+    const std::string name = "T" + std::to_string(++serial);
+    const int tab = table(name);
+    const int key = field(name + ".K", JIKEY, JNONE, JNONE, 5);
+    // All records first: a new record's key follows the largest one, which
+    // must not be near the top of the range yet.
+    std::vector<int> records;
+    for (int i = 0; i < kRecords; ++i) records.push_back(create(tab));
+    for (int i = 0; i < kRecords; ++i) {
+      int v = spread.keyOf(i);
+      RKIV1(JPUT, tab, records[static_cast<std::size_t>(i)], key, v);
+    }
+    const std::vector<int> order = walk(tab, key);
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kRecords));
+    std::vector<int> values;
+    for (int iarec : order) {
+      int v = 0;
+      RKIV1(JGET, tab, iarec, key, v);
+      values.push_back(v);
+    }
+    ASSERT_TRUE(std::is_sorted(values.begin(), values.end()));
+
+    std::vector<int> queries = {INT_MIN + 2, INT_MAX, 0, -1};
+    for (int v : values)
+      for (int d : {-1, 0, 1})
+        if ((d < 0 && v > INT_MIN + 2) || (d > 0 && v < INT_MAX) || d == 0) queries.push_back(v + d);
+    for (int q : queries) {
+      const auto first = std::lower_bound(values.begin(), values.end(), q) - values.begin();
+      const auto past = std::upper_bound(values.begin(), values.end(), q) - values.begin();
+      const bool there = first < past;
+
+      int position = 0;
+      int found = 0;
+      RKKEYI(tab, key, q, position, found);
+      ASSERT_EQ(position, first + 1) << "first of " << q;
+      ASSERT_EQ(found, there ? order[static_cast<std::size_t>(first)] : -1) << "first of " << q;
+
+      const std::array<std::int32_t, 1> words{q};
+      RKIFND(2, tab, key, JNONE, kRecords, 1, words, found, position);
+      ASSERT_EQ(position, there ? past : past + 1) << "last of " << q;
+      ASSERT_EQ(found, there ? order[static_cast<std::size_t>(past - 1)] : -1) << "last of " << q;
+
+      // Mode 3 looks for one given record among the equal keys.
+      if (!there) continue;
+      const std::size_t middle = static_cast<std::size_t>((first + past) / 2);
+      found = order[middle];
+      RKIFND(3, tab, key, JNONE, kRecords, 1, words, found, position);
+      ASSERT_EQ(position, static_cast<int>(middle) + 1) << "record with " << q;
+      ASSERT_EQ(found, order[middle]);
+    }
+  }
 }
 
 TEST_F(RkKeyTest, APositionIsReachedThroughItsPath) {

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -109,6 +110,63 @@ TEST_F(RioUnits, ThreePagesWrittenOutOfOrderReadBackBitIdentical) {
   EXPECT_EQ(back[kPageWords - 1], 12345);
   rioReadRec(31, std::int64_t{1} << 40, std::as_writable_bytes(std::span(back)), ios);
   EXPECT_EQ(ios, kIoEndOfFile);
+}
+
+// A unit remembers how long its file is, so that a read inside it needs no
+// fstat; the file may still grow or shrink behind the unit's back (another
+// unit, another program), and every read must see the file as it is.
+TEST_F(RioUnits, DirectReadsFollowTheFileAsItGrowsAndShrinks) {
+  const std::string file = "moving.mod";
+  ::unlink(file.c_str());
+  open(30, file, RioStatus::New, RioForm::Unformatted, RioAccess::Direct, kPageBytes);
+  int ios = -99;
+  for (const std::int64_t rec : {1, 2}) {
+    const auto words = page(static_cast<std::uint32_t>(rec));
+    rioWriteRec(30, rec, std::as_bytes(std::span(words)), ios);
+    ASSERT_EQ(ios, 0);
+  }
+  open(31, file, RioStatus::Old, RioForm::Unformatted, RioAccess::Direct, kPageBytes);
+  std::vector<std::int32_t> back(kPageWords, 0);
+
+  struct Step {
+    const char* what;
+    int writer;           // unit that writes `written` first; 0: none
+    std::int64_t written;
+    off_t cutTo;          // the file is cut to this many pages first; -1: not
+    std::int64_t read;    // record read through unit 31
+    int ios;
+  };
+  const Step steps[] = {
+      {"inside the file", 0, 0, -1, 2, 0},
+      {"one past the end", 0, 0, -1, 3, kIoEndOfFile},
+      {"written since by another unit", 30, 4, -1, 4, 0},
+      {"the hole before it reads as zeros", 0, 0, -1, 3, 0},
+      {"written by this unit past the end", 31, 6, -1, 6, 0},
+      {"cut off behind the unit", 0, 0, 2, 3, kIoEndOfFile},
+      {"cut off: the page after it", 0, 0, -1, 4, kIoEndOfFile},
+      {"what is left", 0, 0, -1, 2, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.writer != 0) {
+      const auto words = page(static_cast<std::uint32_t>(s.written));
+      rioWriteRec(s.writer, s.written, std::as_bytes(std::span(words)), ios);
+      ASSERT_EQ(ios, 0);
+    }
+    if (s.cutTo >= 0) {
+      ASSERT_EQ(::truncate(file.c_str(), s.cutTo * kPageBytes), 0);
+    }
+    std::fill(back.begin(), back.end(), 777);
+    rioReadRec(31, s.read, std::as_writable_bytes(std::span(back)), ios);
+    EXPECT_EQ(ios, s.ios);
+    if (s.ios != 0) continue;
+    if (s.read == 3) {
+      EXPECT_EQ(std::count(back.begin(), back.end(), 0), static_cast<std::ptrdiff_t>(kPageWords));
+    } else {
+      const auto words = page(static_cast<std::uint32_t>(s.read));
+      EXPECT_EQ(std::memcmp(back.data(), words.data(), kPageBytes), 0);
+    }
+  }
 }
 
 TEST_F(RioUnits, DirectAccessChecksAndPadding) {
