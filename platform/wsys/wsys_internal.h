@@ -76,6 +76,9 @@ class WsBackend {
   // into the model.
   virtual void pull(WsWidget& w) = 0;
   virtual bool pressPending(const WsWidget& button) = 0;
+  // What the control takes on the screen (see wsShownRect).
+  virtual WsRect shownRect(const WsWidget& w) = 0;
+  virtual int listRowsShown(const WsWidget& w) = 0;
   virtual std::string shownText(const WsWidget& w) = 0;
   // A menu bar's entries as the toolkit shows them (see wsShownMenu).
   virtual std::vector<std::string> shownMenu(const WsWidget& w) = 0;
