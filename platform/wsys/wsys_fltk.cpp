@@ -332,17 +332,15 @@ class FlMenuBar final : public Fl_Menu_Bar {
   WsHandle handle_;
 };
 
-// A list that says how many whole rows its height shows.
+// A list that says how many whole rows its height shows. It never shows a
+// horizontal scroll bar, so the rows are its height inside its frame (the
+// browser's own bounding box counts a horizontal bar until it first draws).
 template <class Browser>
 class FlList final : public Browser {
  public:
   FlList(int x, int y, int w, int h) : Browser(x, y, w, h) {}
   int rowsShown() const {
-    int bx = 0;
-    int by = 0;
-    int bw = 0;
-    int bh = 0;
-    this->bbox(bx, by, bw, bh);
+    const int bh = this->h() - Fl::box_dh(this->box());
     int row = 0;
     if (void* first = this->item_first()) {
       row = this->item_height(first);

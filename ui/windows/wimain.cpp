@@ -444,7 +444,13 @@ void wiMainToolBarLayout() {
     wsSetRect(gMain.graphicsArea, WsRect{x0, y, gw, gh});
     y += gh + my;
   }
-  if (gMain.messageArea != kWsNone) wsSetRect(gMain.messageArea, WsRect{x0, y, msgW, msgH});
+  if (gMain.messageArea != kWsNone) {
+    const WsRect before = wsRect(gMain.messageArea);
+    wsSetRect(gMain.messageArea, WsRect{x0, y, msgW, msgH});
+    // A message area that changed its height (the graphics area arrived,
+    // the window was resized) still shows the newest messages.
+    if (before.h != msgH) wiEditShowLast(gMain.messageArea);
+  }
   if (gMain.commandField != kWsNone) {
     const bool on = gMain.commandMode;
     if (on) {

@@ -129,6 +129,26 @@ TEST_F(WiMainTest, MenuBarWrapsOntoRowsAndEveryTitleStaysInTheWindow) {
   for (const WsRect& t : titles) EXPECT_LE(t.x + t.w, 297);
 }
 
+// The message area shows its newest lines after an append and after its
+// height changes. 40 messages make 41 lines; the fake's system font of 16
+// pixels has lines of 24: at 280 pixels 11 lines show (first 30), at 130
+// pixels 5 (first 36), and back at 280 again 11.
+TEST_F(WiMainTest, MessageAreaKeepsShowingTheNewestMessages) {
+  build();
+  const WsHandle area = wimaincom().messageArea;
+  for (int i = 1; i <= 40; ++i) WiMessageAreaAppend("message " + std::to_string(i));
+  struct Case {
+    int windowHeight;
+    int areaHeight;
+    int firstLine;
+  };
+  for (const Case& c : {Case{350, 280, 30}, Case{200, 130, 36}, Case{350, 280, 30}}) {
+    wsFakeUserRect(wimaincom().window, {204, 0, 600, c.windowHeight});
+    EXPECT_EQ(wsRect(area).h, c.areaHeight);
+    EXPECT_EQ(wsTextFirstLine(area), c.firstLine) << c.windowHeight;
+  }
+}
+
 // Every fixed tool-bar button shows its own picture, 36 x 24, and the
 // pictures say different things.
 TEST_F(WiMainTest, ToolBarButtonsShowTheirPictures) {
