@@ -283,6 +283,17 @@ int wsComboClosedHeight(const WsFont& font) { return wsLineHeight(font) + 7; }
 
 int wsMarkShownHeight(const WsFont& font) { return wsLineHeight(font) + 4; }
 
+WsRect wsControlShownRect(const WsWidget& w) {
+  WsRect r = w.rect;
+  if (w.kind == WsKind::Combo) r.h = std::min(r.h, wsComboClosedHeight(w.font));
+  if (w.kind == WsKind::Check || w.kind == WsKind::Radio) {
+    const int h = std::min(r.h, wsMarkShownHeight(w.font));
+    r.y += (r.h - h) / 2;
+    r.h = h;
+  }
+  return r;
+}
+
 WsRect wsShownRect(WsHandle h) {
   WsWidget* w = wsWidget(h);
   if (w == nullptr) return {};

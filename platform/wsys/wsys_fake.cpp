@@ -108,16 +108,7 @@ class FakeBackend final : public WsBackend {
     return false;
   }
   std::string shownText(const WsWidget& w) override { return wsWithoutCrOfCrLf(w.text); }
-  WsRect shownRect(const WsWidget& w) override {
-    WsRect r = w.rect;
-    if (w.kind == WsKind::Combo) r.h = std::min(r.h, wsComboClosedHeight(w.font));
-    if (w.kind == WsKind::Check || w.kind == WsKind::Radio) {
-      const int h = std::min(r.h, wsMarkShownHeight(w.font));
-      r.y += (r.h - h) / 2;
-      r.h = h;
-    }
-    return r;
-  }
+  WsRect shownRect(const WsWidget& w) override { return wsControlShownRect(w); }
   // A row is one line of the list's font; the frame takes 2 pixels a side.
   int listRowsShown(const WsWidget& w) override { return std::max(0, w.rect.h - 4) / lineHeight(w.font); }
   std::vector<std::string> shownMenu(const WsWidget& w) override {

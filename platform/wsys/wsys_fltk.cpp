@@ -358,22 +358,6 @@ int listRows(Fl_Widget* w) {
   return 0;
 }
 
-// Where a control stands on the screen for its rectangle: a closed
-// drop-down list is one line high, whatever height it was given for its
-// opened list; a check box or radio button takes the height of its mark
-// and label in the middle of its row, so that rows of them packed closer
-// than their rectangles' height do not cover each other.
-WsRect nativeRect(const WsWidget& w) {
-  WsRect r = w.rect;
-  if (w.kind == WsKind::Combo) r.h = std::min(r.h, wsComboClosedHeight(w.font));
-  if (w.kind == WsKind::Check || w.kind == WsKind::Radio) {
-    const int h = std::min(r.h, wsMarkShownHeight(w.font));
-    r.y += (r.h - h) / 2;
-    r.h = h;
-  }
-  return r;
-}
-
 // A menu tree built from the layer's flat entries.
 struct MenuNode {
   const WsMenuEntry* entry = nullptr;  // nullptr: a title the entries only imply
@@ -526,7 +510,7 @@ class FltkBackend final : public WsBackend {
           win->resizable(stretch);
           win->applying = false;
         } else {
-          const WsRect r = nativeRect(w);
+          const WsRect r = wsControlShownRect(w);
           fw->resize(r.x, r.y, r.w, r.h);
         }
         if (fw->window() != nullptr) fw->window()->redraw();
@@ -1045,7 +1029,7 @@ class FltkBackend final : public WsBackend {
       default: break;
     }
     if (w.kind != WsKind::Window) {
-      const WsRect r = nativeRect(w);
+      const WsRect r = wsControlShownRect(w);
       fw->resize(r.x, r.y, r.w, r.h);
     }
     fw->redraw();

@@ -144,6 +144,12 @@ void wsSendCommand(const WsWidget& control, int code);
 // message for FROM (wParam TO, lParam FROM), then a set-focus message for
 // TO (wParam FROM, lParam TO), each to its top-level window.
 void wsSendFocusChange(WsHandle from, WsHandle to);
+// Where a control stands on the screen for its rectangle: a closed
+// drop-down list is one line high, whatever height it was given for its
+// opened list; a check box or radio button takes the height of its mark
+// and label in the middle of its row, so that rows of them packed closer
+// than their rectangles' height do not cover each other.
+WsRect wsControlShownRect(const WsWidget& w);
 // Rectangle of the user's change (resize, move) of a window: updates the
 // model and sends a size message.
 void wsUserRect(WsHandle window, WsRect rect);

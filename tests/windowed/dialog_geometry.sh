@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every dialog of the program's own menu description on Xvfb, on a model
-# that holds a small WAMIT run (so the dialogs' lists are filled): each
+# that holds a small WAMIT run, two wave spectra, a specific point and a
+# speed-reduction curve (so the dialogs' lists are filled): each
 # DialogBox and AttDialogBox is opened as the program opens it and measured
 # as the toolkit shows it. It passes when, in every dialog, no two visible
 # controls overlap (an item's label and its control excepted, and a radio
@@ -30,7 +31,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || { echo "cannot write the fixture"; exit 2; }
 printf 'EXIT\n' | "$build/liskavor" -L /PREFIX=./ /NAME=G /STATUS=NEW >new.txt 2>&1 || { cat new.txt; exit 2; }
-printf "FILE READ WAMIT-RESULTS 'run/' ship\n" >read.cmd
+# The run and a few objects of the session, so that name lists hold entries.
+cat >read.cmd <<'CMD'
+FILE READ WAMIT-RESULTS 'run/' ship
+CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09
+CREATE WAVE-SPECTRUM JONSWAP2 'a second one' JONSWAP SINGLE HS-TZ 2 6 3.3 0.07 0.09
+CREATE SPECIFIC-POINT P1 'deck point' 10 0 5
+CREATE SPEED-REDUCTION-CURVE SPD1 'curve' ( 1 0.1 2 0.2 )
+CMD
 
 "$build/tests/windowed/dialog_geometry" report.txt shots /PREFIX=./ /NAME=G /STATUS=OLD /COMMAND-FILE=read.cmd \
   >out.txt 2>&1 &
