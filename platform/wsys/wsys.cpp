@@ -279,6 +279,34 @@ WsRect wsRect(WsHandle h) {
   return w == nullptr ? WsRect{} : w->rect;
 }
 
+int wsComboClosedHeight(const WsFont& font) { return wsLineHeight(font) + 7; }
+
+int wsMarkShownHeight(const WsFont& font) { return wsLineHeight(font) + 4; }
+
+WsRect wsControlShownRect(const WsWidget& w) {
+  WsRect r = w.rect;
+  if (w.kind == WsKind::Combo) r.h = std::min(r.h, wsComboClosedHeight(w.font));
+  if (w.kind == WsKind::Check || w.kind == WsKind::Radio) {
+    const int h = std::min(r.h, wsMarkShownHeight(w.font));
+    r.y += (r.h - h) / 2;
+    r.h = h;
+  }
+  return r;
+}
+
+WsRect wsShownRect(WsHandle h) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr) return {};
+  wsBackend().pull(*w);
+  return wsBackend().shownRect(*w);
+}
+
+int wsListRowsShown(WsHandle h) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr || (w->kind != WsKind::List && w->kind != WsKind::MultiList)) return 0;
+  return wsBackend().listRowsShown(*w);
+}
+
 WsRect wsScreenRectOf(WsHandle h) {
   const WsWidget* w = pulled(h);
   if (w == nullptr) return {};
@@ -693,6 +721,60 @@ void wsMenuSet(WsHandle menuBar, const std::vector<WsMenuEntry>& entries) {
   if (w == nullptr || w->kind != WsKind::MenuBar || w->menu == entries) return;
   w->menu = entries;
   changed(*w, WsChange::Menu);
+}
+
+namespace {
+
+// The bar's titles in order: every entry of the first level, and a title
+// that deeper entries only imply.
+std::vector<std::string> menuTitles(const WsWidget& bar) {
+  std::vector<std::string> titles;
+  for (const WsMenuEntry& e : bar.menu) {
+    if (e.levels.empty()) continue;
+    const std::string& t = e.levels.front();
+    if (e.levels.size() == 1 || std::find(titles.begin(), titles.end(), t) == titles.end()) titles.push_back(t);
+  }
+  return titles;
+}
+
+constexpr int kMenuTitleLead = 3;   // pixels before the first title of a row
+constexpr int kMenuTitlePad = 16;   // a title is its label's width plus this
+
+}  // namespace
+
+int wsMenuBarRowHeight(WsHandle menuBar) {
+  const WsWidget* w = wsWidget(menuBar);
+  const WsFont font = w == nullptr ? WsFont{} : w->font;
+  return std::max(25, wsLineHeight(font) + 7);
+}
+
+std::vector<WsRect> wsMenuBarTitleRects(WsHandle menuBar, int width) {
+  std::vector<WsRect> rects;
+  const WsWidget* w = wsWidget(menuBar);
+  if (w == nullptr || w->kind != WsKind::MenuBar) return rects;
+  const int rowHeight = wsMenuBarRowHeight(menuBar);
+  int x = kMenuTitleLead;
+  int y = 0;
+  for (const std::string& title : menuTitles(*w)) {
+    int tw = 0;
+    int th = 0;
+    wsTextSize(w->font, title, tw, th);
+    tw += kMenuTitlePad;
+    // A title wider than the whole bar still gets a row of its own.
+    if (x > kMenuTitleLead && x + tw > width - kMenuTitleLead) {
+      x = kMenuTitleLead;
+      y += rowHeight;
+    }
+    rects.push_back(WsRect{x, y, tw, rowHeight});
+    x += tw;
+  }
+  return rects;
+}
+
+int wsMenuBarHeight(WsHandle menuBar, int width) {
+  const std::vector<WsRect> rects = wsMenuBarTitleRects(menuBar, width);
+  const int rowHeight = wsMenuBarRowHeight(menuBar);
+  return rects.empty() ? rowHeight : rects.back().y + rowHeight;
 }
 
 std::vector<WsMenuEntry> wsMenuItems(WsHandle menuBar) {

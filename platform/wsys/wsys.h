@@ -172,7 +172,10 @@ void wsOnDisplayLost(void (*handler)());
 // the toolkit's frame, if any, is the window manager's).
 WsHandle wsCreateWindow(std::string_view title, WsRect rect, WsWindowProc proc);
 // A control of WINDOW at RECT in the window's client coordinates; visible
-// unless the window is hidden.
+// unless the window is hidden. A drop-down list (Combo) is given, as on the
+// classic system, the height of its opened list: closed, it shows one line
+// of its font (wsComboClosedHeight) from the top of RECT, never more. A
+// list has a vertical scroll bar only: entries wider than it are cut.
 WsHandle wsCreateControl(WsHandle window, WsKind kind, int id, std::string_view label, WsRect rect);
 // Destroys a widget; a window sends its procedure kWsMsgDestroy first and
 // takes its controls with it.
@@ -197,6 +200,18 @@ void wsSetRect(WsHandle h, WsRect rect);
 WsRect wsRect(WsHandle h);
 // Screen rectangle of any widget.
 WsRect wsScreenRectOf(WsHandle h);
+// What a control takes on the screen in its window's client coordinates,
+// read back from the toolkit: a closed drop-down list is lower than its
+// rectangle. A window: as wsRect.
+WsRect wsShownRect(WsHandle h);
+// Height of a closed drop-down list in FONT: one line, its frame of 3
+// pixels a side and a pixel of room.
+int wsComboClosedHeight(const WsFont& font);
+// A check box or radio button draws its mark and label over this height
+// in the middle of its rectangle (the rest of its row stays the dialog's).
+int wsMarkShownHeight(const WsFont& font);
+// Rows of a list that its height shows at once, whole, in its font.
+int wsListRowsShown(WsHandle h);
 void wsSetLabel(WsHandle h, std::string_view label);
 std::string wsLabel(WsHandle h);
 void wsSetTooltip(WsHandle h, std::string_view text);
@@ -311,6 +326,17 @@ struct WsMenuEntry {
   bool divider = false;  // a separating line follows the entry
   bool operator==(const WsMenuEntry&) const = default;
 };
+
+// A menu bar lays its titles out left to right and, where the next title
+// would pass its width, starts a new row below, so that every title stays
+// reachable in a narrow window. Each title is its label's width plus 16
+// pixels wide; rows are wsMenuBarRowHeight high.
+int wsMenuBarRowHeight(WsHandle menuBar);
+// The titles' rectangles (in the bar) for a bar WIDTH pixels wide.
+std::vector<WsRect> wsMenuBarTitleRects(WsHandle menuBar, int width);
+// Height the bar needs at WIDTH: its rows times the row height (one row
+// when it has no titles).
+int wsMenuBarHeight(WsHandle menuBar, int width);
 
 // Adds an entry to a menu bar; PATH is "Menu/Entry".
 void wsMenuAdd(WsHandle menuBar, std::string_view path, int id);

@@ -3,7 +3,7 @@
 // program dispatches (wsCheck, wsWait), as a real display would.
 //
 // Font rule: a character is (6 x pixels + 5) / 10 pixels wide, a line
-// (3 x pixels) / 2 pixels high, whatever the face.
+// (3 x pixels) / 2 pixels high, whatever the face. A list row is one line.
 #include <deque>
 #include <sstream>
 
@@ -110,6 +110,9 @@ class FakeBackend final : public WsBackend {
     return false;
   }
   std::string shownText(const WsWidget& w) override { return wsWithoutCrOfCrLf(w.text); }
+  WsRect shownRect(const WsWidget& w) override { return wsControlShownRect(w); }
+  // A row is one line of the list's font; the frame takes 2 pixels a side.
+  int listRowsShown(const WsWidget& w) override { return std::max(0, w.rect.h - 4) / lineHeight(w.font); }
   std::vector<std::string> shownMenu(const WsWidget& w) override {
     std::vector<std::string> out;
     for (const WsMenuEntry& e : w.menu) {

@@ -267,38 +267,96 @@ class FlCanvas final : public Fl_Widget {
   std::string tip_;
 };
 
-// A menu bar that says which of its titles is pressed before the menu
-// opens.
+// A menu bar that wraps its titles onto more rows where the bar is too
+// narrow for them (the layer gives it the height, wsMenuBarHeight), and
+// says which of its titles is pressed before that title's menu opens.
 class FlMenuBar final : public Fl_Menu_Bar {
  public:
   FlMenuBar(int x, int y, int w, int h, WsHandle handle) : Fl_Menu_Bar(x, y, w, h), handle_(handle) {}
 
+  void draw() override {
+    draw_box();
+    if (menu() == nullptr) return;
+    const std::vector<WsRect> rects = wsMenuBarTitleRects(handle_, w());
+    std::size_t i = 0;
+    for (const Fl_Menu_Item* m = menu()->first(); m != nullptr && m->text != nullptr && i < rects.size();
+         m = m->next(), ++i) {
+      const WsRect& r = rects[i];
+      m->draw(x() + r.x, y() + r.y, r.w, r.h, this);
+    }
+  }
+
   int handle(int event) override {
-    if (event == FL_PUSH && menu() != nullptr) {
-      const Fl_Menu_Item* title = titleAt(Fl::event_x() - x());
-      const WsWidget* bar = wsWidget(handle_);
-      if (title != nullptr && title->submenu() != 0 && bar != nullptr) {
+    if (event != FL_PUSH || menu() == nullptr) return Fl_Menu_Bar::handle(event);
+    const int index = titleAt(Fl::event_x() - x(), Fl::event_y() - y());
+    if (index < 0) return 1;
+    if (const WsWidget* bar = wsWidget(handle_)) {
+      const Fl_Menu_Item* title = nthTitle(index);
+      if (title != nullptr && title->submenu() != 0) {
         const auto id = reinterpret_cast<std::intptr_t>(title->user_data());
         wsSend(WsMessage{kWsMsgMenuPopup, bar->parent, id, handle_});
       }
     }
-    return Fl_Menu_Bar::handle(event);
+    // The handler may have replaced the entries: look the title up again.
+    const Fl_Menu_Item* title = wsExists(handle_) ? nthTitle(index) : nullptr;
+    const std::vector<WsRect> rects = wsMenuBarTitleRects(handle_, w());
+    if (title == nullptr || !title->activevisible() || static_cast<std::size_t>(index) >= rects.size()) return 1;
+    const WsRect& r = rects[static_cast<std::size_t>(index)];
+    if (title->submenu() == 0) {
+      picked(title);
+      return 1;
+    }
+    const Fl_Menu_Item* v = (title + 1)->pulldown(x() + r.x, y() + r.y, r.w, r.h, nullptr, this, title, 0);
+    picked(v);
+    return 1;
   }
 
  private:
-  // The bar draws its titles from 3 pixels in, each its label's width plus
-  // 16 pixels wide.
-  const Fl_Menu_Item* titleAt(int mx) const {
-    int xx = 3;
-    for (const Fl_Menu_Item* m = menu()->first(); m != nullptr && m->text != nullptr; m = m->next()) {
-      xx += m->measure(nullptr, this) + 16;
-      if (xx > mx) return m;
-    }
+  const Fl_Menu_Item* nthTitle(int index) const {
+    int i = 0;
+    for (const Fl_Menu_Item* m = menu() != nullptr ? menu()->first() : nullptr; m != nullptr && m->text != nullptr;
+         m = m->next(), ++i)
+      if (i == index) return m;
     return nullptr;
+  }
+
+  int titleAt(int mx, int my) const {
+    const std::vector<WsRect> rects = wsMenuBarTitleRects(handle_, w());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const WsRect& r = rects[i];
+      if (mx >= r.x && mx < r.x + r.w && my >= r.y && my < r.y + r.h) return static_cast<int>(i);
+    }
+    return -1;
   }
 
   WsHandle handle_;
 };
+
+// A list that says how many whole rows its height shows. It never shows a
+// horizontal scroll bar, so the rows are its height inside its frame (the
+// browser's own bounding box counts a horizontal bar until it first draws).
+template <class Browser>
+class FlList final : public Browser {
+ public:
+  FlList(int x, int y, int w, int h) : Browser(x, y, w, h) {}
+  int rowsShown() const {
+    const int bh = this->h() - Fl::box_dh(this->box());
+    int row = 0;
+    if (void* first = this->item_first()) {
+      row = this->item_height(first);
+    } else {
+      fl_font(this->textfont(), this->textsize());
+      row = fl_height();
+    }
+    return row > 0 ? bh / row : 0;
+  }
+};
+
+int listRows(Fl_Widget* w) {
+  if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->rowsShown();
+  if (auto* multi = dynamic_cast<FlList<Fl_Multi_Browser>*>(w)) return multi->rowsShown();
+  return 0;
+}
 
 // A menu tree built from the layer's flat entries.
 struct MenuNode {
@@ -372,14 +430,16 @@ class FltkBackend final : public WsBackend {
         break;
       }
       case WsKind::List: {
-        auto* b = new Fl_Hold_Browser(r.x, r.y, r.w, r.h);
+        auto* b = new FlList<Fl_Hold_Browser>(r.x, r.y, r.w, r.h);
         b->format_char(0);
+        b->has_scrollbar(Fl_Browser_::VERTICAL);
         n.widget = b;
         break;
       }
       case WsKind::MultiList: {
-        auto* b = new Fl_Multi_Browser(r.x, r.y, r.w, r.h);
+        auto* b = new FlList<Fl_Multi_Browser>(r.x, r.y, r.w, r.h);
         b->format_char(0);
+        b->has_scrollbar(Fl_Browser_::VERTICAL);
         n.widget = b;
         break;
       }
@@ -450,7 +510,8 @@ class FltkBackend final : public WsBackend {
           win->resizable(stretch);
           win->applying = false;
         } else {
-          fw->resize(w.rect.x, w.rect.y, w.rect.w, w.rect.h);
+          const WsRect r = wsControlShownRect(w);
+          fw->resize(r.x, r.y, r.w, r.h);
         }
         if (fw->window() != nullptr) fw->window()->redraw();
         fw->redraw();
@@ -597,6 +658,18 @@ class FltkBackend final : public WsBackend {
     XEvent event;
     XCheckIfEvent(fl_display, &event, notePress, reinterpret_cast<XPointer>(&probe));
     return probe.found;
+  }
+
+  WsRect shownRect(const WsWidget& w) override {
+    Native* n = native(w.handle);
+    if (n == nullptr || w.kind == WsKind::Window) return w.rect;
+    const Fl_Widget* fw = n->widget;
+    return WsRect{fw->x(), fw->y(), fw->w(), fw->h()};
+  }
+
+  int listRowsShown(const WsWidget& w) override {
+    Native* n = native(w.handle);
+    return n == nullptr ? 0 : listRows(n->widget);
   }
 
   std::string shownText(const WsWidget& w) override {
@@ -945,11 +1018,19 @@ class FltkBackend final : public WsBackend {
         static_cast<Fl_Choice*>(fw)->textfont(f);
         static_cast<Fl_Choice*>(fw)->textsize(size);
         break;
+      case WsKind::MenuBar:
+        static_cast<Fl_Menu_Bar*>(fw)->textfont(f);
+        static_cast<Fl_Menu_Bar*>(fw)->textsize(size);
+        break;
       case WsKind::Input:
         static_cast<Fl_Input*>(fw)->textfont(f);
         static_cast<Fl_Input*>(fw)->textsize(size);
         break;
       default: break;
+    }
+    if (w.kind != WsKind::Window) {
+      const WsRect r = wsControlShownRect(w);
+      fw->resize(r.x, r.y, r.w, r.h);
     }
     fw->redraw();
   }

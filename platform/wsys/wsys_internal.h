@@ -76,6 +76,9 @@ class WsBackend {
   // into the model.
   virtual void pull(WsWidget& w) = 0;
   virtual bool pressPending(const WsWidget& button) = 0;
+  // What the control takes on the screen (see wsShownRect).
+  virtual WsRect shownRect(const WsWidget& w) = 0;
+  virtual int listRowsShown(const WsWidget& w) = 0;
   virtual std::string shownText(const WsWidget& w) = 0;
   // A menu bar's entries as the toolkit shows them (see wsShownMenu).
   virtual std::vector<std::string> shownMenu(const WsWidget& w) = 0;
@@ -141,6 +144,12 @@ void wsSendCommand(const WsWidget& control, int code);
 // message for FROM (wParam TO, lParam FROM), then a set-focus message for
 // TO (wParam FROM, lParam TO), each to its top-level window.
 void wsSendFocusChange(WsHandle from, WsHandle to);
+// Where a control stands on the screen for its rectangle: a closed
+// drop-down list is one line high, whatever height it was given for its
+// opened list; a check box or radio button takes the height of its mark
+// and label in the middle of its row, so that rows of them packed closer
+// than their rectangles' height do not cover each other.
+WsRect wsControlShownRect(const WsWidget& w);
 // Rectangle of the user's change (resize, move) of a window: updates the
 // model and sends a size message.
 void wsUserRect(WsHandle window, WsRect rect);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/utxlib.h"
+#include "ui/windows/wibitmaps.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
 #include "ui/windows/wihelpkey.h"
@@ -381,6 +382,47 @@ void fieldCreate(ZbMenuItem* item) {
 
 // ---- Push buttons ------------------------------------------------------------------
 
+// The pictures of a push button's Bitmap list: the normal one (its first
+// text + "U"), the pressed one (+ "D") and the insensitive one (its second
+// text, else the first + "I"). When any of them loads, the button takes the
+// size of the first that does (normal, pressed, insensitive) into RECT and
+// shows its normal picture; otherwise it stays a text button.
+void loadButtonBitmaps(ZbMenuItem* item, WsRect& rect) {
+  const LxTextNode* first = item->bitmap.head();
+  if (first == nullptr || !first->text) return;
+  const std::string stem = *first->text;
+  const LxTextNode* second = first->next;
+  WiControlsCom::ButtonBitmaps b;
+  b.normal = wiBitmapLoad(stem + "U");
+  b.pressed = wiBitmapLoad(stem + "D");
+  b.insensitive = wiBitmapLoad(second != nullptr && second->text ? *second->text : stem + "I");
+  bool sized = false;
+  for (int bitmap : {b.normal, b.pressed, b.insensitive}) {
+    int w = 0;
+    int h = 0;
+    WiBitmapSize(bitmap, w, h);
+    if (w > 0 && !sized) {
+      rect.w = w;
+      rect.h = h;
+      sized = true;
+    }
+  }
+  if (sized) gControls.buttonBitmaps[item] = b;
+}
+
+// Draws the picture of a bitmap button for its sensitivity: the
+// insensitive picture while insensitive, when there is one.
+void drawButtonBitmap(ZbMenuItem* item, bool sensitive) {
+  auto it = gControls.buttonBitmaps.find(item);
+  const WsHandle h = handleOf(item);
+  if (it == gControls.buttonBitmaps.end() || !wsExists(h)) return;
+  const int bitmap = !sensitive && it->second.insensitive != 0 ? it->second.insensitive : it->second.normal;
+  int w = 0;
+  int hh = 0;
+  WiBitmapSize(bitmap, w, hh);
+  if (bitmap != 0) wsDrawBitmap(h, 0, 0, w, hh, bitmap);
+}
+
 // A push button of a ToolBar: a child of the main window, which the
 // ToolBar's window names while it is made. The main window's layout places
 // it and shows it while it is available and sensitive.
@@ -389,12 +431,14 @@ void toolBarButtonCreate(ZbMenuItem* item, const MaybeString& label) {
   const WsHandle window = handleOf(bar);
   if (!wsExists(window)) return;
   const WiLayoutUnits& u = units();
-  const int width = static_cast<int>(textLength(label)) * u.charWidth + 10;
-  const WsHandle h =
-      wsCreateControl(window, WsKind::Button, wiNextControlId(), label.value_or(""), WsRect{0, 0, width, u.lineHeight});
+  WsRect rect{0, 0, static_cast<int>(textLength(label)) * u.charWidth + 10, u.lineHeight};
+  loadButtonBitmaps(item, rect);
+  const bool pictured = gControls.buttonBitmaps.count(item) != 0;
+  const WsHandle h = wsCreateControl(window, WsKind::Button, wiNextControlId(), pictured ? "" : label.value_or(""), rect);
   if (h == kWsNone) return;
   WiSetDialogFont(h, 'V');
   item->controlWindow = h;
+  drawButtonBitmap(item, true);
   // Its events are the main window's: the ToolBar names it now.
   WiEventRegister(bar, item, kWiEventClick, WiPushButtonPressed);
   WiEventRegister(bar, item, kWiEventHelpKey, helpHandler);
@@ -429,9 +473,13 @@ void pushCreate(ZbMenuItem* item) {
   const WiLayoutUnits& u = units();
   const ZbPos pos = item->posLab.value_or(ZbPos{1.0F, 1.0F});
   const int width = static_cast<int>(textLength(label)) * u.charWidth + 10;
-  const WsHandle h = makeControl(item, WsKind::Button, label.value_or(""), rectAt(pos, width, u.lineHeight), false);
+  WsRect rect = rectAt(pos, width, u.lineHeight);
+  loadButtonBitmaps(item, rect);
+  const bool pictured = gControls.buttonBitmaps.count(item) != 0;
+  const WsHandle h = makeControl(item, WsKind::Button, pictured ? "" : label.value_or(""), rect, false);
   item->controlWindow = h;
   if (h == kWsNone) return;
+  drawButtonBitmap(item, true);
   registerEvent(item, kWiEventClick, WiPushButtonPressed);
   registerHelp(item, false);
   if (item->tip) WiToolTipSet(item, item->tip);
@@ -450,6 +498,7 @@ void pushUpdate(ZbMenuItem* item) {
     return;
   }
   const bool sensitive = ZbMenuItemIsSensitive(item);
+  drawButtonBitmap(item, sensitive);
   WiControlShow(handleOf(item), sensitive);
   if (!sensitive) hideOp(item->firstChild);
   if (sensitive && b != nullptr && b->ret != 0) WiDefaultButtonMake(item);
@@ -1156,6 +1205,10 @@ void wiMenuBarSync() {
   std::vector<WsMenuEntry> entries;
   menuEntriesOf(gControls.menuBarItem, {}, entries);
   wsMenuSet(gControls.menuBarWidget, entries);
+  // Titles that come or go may change the rows the main window's bar
+  // needs, and with them the client area below it.
+  const WsHandle bar = gControls.menuBarWidget;
+  if (bar == wimaincom().menuBar && wsMenuBarHeight(bar, wsRect(bar).w) != wsRect(bar).h) wiMainToolBarLayout();
 }
 
 long wiMenuMessage(const WsMessage& m) {

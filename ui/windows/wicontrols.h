@@ -51,6 +51,14 @@ struct WiControlsCom {
   // built again each time (its options come and go with states).
   std::map<const ZbMenuItem*, std::vector<std::string>> shownLabels;
   std::map<const ZbMenuItem*, bool> rebuild;
+  // Push buttons that show pictures of their Bitmap list: the normal,
+  // pressed and insensitive bitmaps (0: not loaded).
+  struct ButtonBitmaps {
+    int normal = 0;
+    int pressed = 0;
+    int insensitive = 0;
+  };
+  std::map<const ZbMenuItem*, ButtonBitmaps> buttonBitmaps;
   // The menu-bar widget that shows the MenuBar item's menus, if any.
   ZbMenuItem* menuBarItem = nullptr;
   WsHandle menuBarWidget = kWsNone;

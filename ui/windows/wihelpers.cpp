@@ -478,6 +478,10 @@ void WiEditAppend(WsHandle edit, const MaybeString& text, int limit) {
   }
   const WsHandle parent = wsWindowOf(edit);
   if (!wsVisible(parent)) wsShow(parent, true);
+  wiEditShowLast(edit);
+}
+
+void wiEditShowLast(WsHandle edit) {
   const int count = WiEditLineCount(edit);
   const int visible = WiEditVisibleLines(edit);
   if (count > visible) WiEditScrollTo(edit, count - visible);

@@ -134,6 +134,10 @@ void WiEditScrollTo(WsHandle edit, int line);
 // text goes first when the sum would pass it. Shows the parent window and
 // scrolls to the last line.
 void WiEditAppend(WsHandle edit, const MaybeString& text, int limit);
+// Scrolls so that the last lines fill the visible ones (WiEditAppend's
+// last step): the first visible line becomes line count - visible lines
+// when the text has more lines than show.
+void wiEditShowLast(WsHandle edit);
 
 // ---- Lists and combo boxes -------------------------------------------------
 

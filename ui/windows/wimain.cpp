@@ -6,6 +6,7 @@
 #include "foundation/cmdline.h"
 #include "foundation/utxlib.h"
 #include "ui/wioutput.h"
+#include "ui/windows/wibitmaps.h"
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
@@ -54,16 +55,32 @@ const WiLayoutUnits& units() { return wilayercom().units; }
 
 bool appStateSet(const char* name) { return LxListFind(zbappstate().appStates.head(), name, 1) != nullptr; }
 
+// The menu bar stands above the client area and takes as many rows as its
+// titles need at the window's width.
+int menuBarHeight(int width) { return gMain.menuBar != kWsNone ? wsMenuBarHeight(gMain.menuBar, width) : 0; }
+
 WsRect clientRect() {
   const WsRect r = wsRect(gMain.window);
-  const int top = gMain.menuBar != kWsNone ? kWiMenuBarHeight : 0;
+  const int top = menuBarHeight(r.w);
   return WsRect{0, top, r.w, r.h - top};
 }
 
-WsHandle toolButton(int id, const std::string& tip) {
+// A fixed tool-bar button with its pictures STEM + "U" (normal) and STEM +
+// "D" (pressed); a picture that cannot be loaded leaves the button blank.
+WsHandle toolButton(int id, const std::string& stem, const std::string& tip) {
   const WsHandle h = wsCreateControl(gMain.window, WsKind::Button, id, "", {0, 0, 0, 0});
   WiToolTipMain(h, tip);
   gMain.toolButtons[id] = h;
+  const int normal = wiBitmapLoad(stem + "U");
+  const int pressed = wiBitmapLoad(stem + "D");
+  for (int bitmap : {normal, pressed}) {
+    if (gMain.toolButtonWidth > 0) break;
+    WiBitmapSize(bitmap, gMain.toolButtonWidth, gMain.toolButtonHeight);
+  }
+  int w = 0;
+  int hh = 0;
+  WiBitmapSize(normal, w, hh);
+  if (normal != 0) wsDrawBitmap(h, 0, 0, w, hh, normal);
   return h;
 }
 
@@ -275,7 +292,7 @@ bool wiMainWindowCreate(const std::string& programName) {
   if (gMain.window == kWsNone) return false;
   wiSetMainWindow(gMain.window);
   // The layout units: the dialog and the fixed font measured on a one-line
-  // drop-down list, whose height is the line height.
+  // drop-down list; a line is a closed list's height and one pixel.
   const WsHandle combo = wsCreateControl(gMain.window, WsKind::Combo, wiNextControlId(), "", {0, 0, 1, 1});
   wsShow(combo, false);
   WiSetDialogFont(combo, 'V');
@@ -286,8 +303,11 @@ bool wiMainWindowCreate(const std::string& programName) {
   int w2 = 0;
   int h2 = 0;
   WiFontCharSize(combo, w2, h2);
+  // Input fields and lists show the fixed font: a line holds a closed
+  // list of the taller of the two, so that one-line fields in rows one
+  // line apart do not cover each other.
   WiLayoutUnits u;
-  u.lineHeight = wsLineHeight(wiDialogFont()) + 2 * 3 + 1;
+  u.lineHeight = std::max(wsComboClosedHeight(wiDialogFont()), wsComboClosedHeight(wiFixedFont())) + 1;
   u.charWidth = std::max(w1, w2);
   u.textFactor = static_cast<double>(std::max(h1, h2) + 2) / u.lineHeight;
   wiSetLayoutUnits(u);
@@ -308,14 +328,14 @@ void WiMainWindowBuild(ZbMenuItem* root) {
     if (gMain.menuBarItem->ops.updateAndShow != nullptr) gMain.menuBarItem->ops.updateAndShow(gMain.menuBarItem);
     wiMenuBarAttach(gMain.menuBarItem, gMain.menuBar);
   }
-  toolButton(kWiIdToggle, "Toggle command input mode");
+  toolButton(kWiIdToggle, "TTYINP", "Toggle command input mode");
   const std::string& name = zbmaincom().programName;
-  toolButton(kWiIdStatus, name.empty() ? std::string("ULVAR Status Lists") : "Status List for " + name);
-  toolButton(kWiIdReadFile, "Read command input file");
-  toolButton(kWiIdCloseFile, "Close command input file");
-  toolButton(kWiIdCut, "Cut selected text to clipboard");
-  toolButton(kWiIdCopy, "Copy selected text to clipboard");
-  toolButton(kWiIdPaste, "Paste text from clipboard");
+  toolButton(kWiIdStatus, "STATUS", name.empty() ? std::string("ULVAR Status Lists") : "Status List for " + name);
+  toolButton(kWiIdReadFile, "JNLO", "Read command input file");
+  toolButton(kWiIdCloseFile, "JNLC", "Close command input file");
+  toolButton(kWiIdCut, "CUT", "Cut selected text to clipboard");
+  toolButton(kWiIdCopy, "COPY", "Copy selected text to clipboard");
+  toolButton(kWiIdPaste, "PASTE", "Paste text from clipboard");
   // A ToolBar's push buttons are children of the main window: the ToolBar
   // names the main window while they are made.
   for (ZbMenuItem* bar : toolBars()) {
@@ -338,8 +358,8 @@ void wiMainToolBarLayout() {
   const int B = c.y + c.h;
   const int mx = kWiMainMargin;
   const int my = kWiMainMargin;
-  const int bw = kWiToolButtonSize;
-  const int bh = kWiToolButtonSize;
+  const int bw = gMain.toolButtonWidth > 0 ? gMain.toolButtonWidth : kWiToolButtonSize;
+  const int bh = gMain.toolButtonHeight > 0 ? gMain.toolButtonHeight : kWiToolButtonSize;
   const WiLayoutUnits& u = units();
   gMain.commandFile = ZbCmdFileActive();
 
@@ -424,7 +444,13 @@ void wiMainToolBarLayout() {
     wsSetRect(gMain.graphicsArea, WsRect{x0, y, gw, gh});
     y += gh + my;
   }
-  if (gMain.messageArea != kWsNone) wsSetRect(gMain.messageArea, WsRect{x0, y, msgW, msgH});
+  if (gMain.messageArea != kWsNone) {
+    const WsRect before = wsRect(gMain.messageArea);
+    wsSetRect(gMain.messageArea, WsRect{x0, y, msgW, msgH});
+    // A message area that changed its height (the graphics area arrived,
+    // the window was resized) still shows the newest messages.
+    if (before.h != msgH) wiEditShowLast(gMain.messageArea);
+  }
   if (gMain.commandField != kWsNone) {
     const bool on = gMain.commandMode;
     if (on) {
@@ -447,7 +473,7 @@ void wiMainToolBarLayout() {
     if (listShown) wsSetRect(gMain.alternatives, WsRect{x2 + buttonW + mx, T + my, listW + spareListW, listH});
     wsShow(gMain.alternatives, listShown);
   }
-  if (gMain.menuBar != kWsNone) wsSetRect(gMain.menuBar, WsRect{0, 0, c.w, kWiMenuBarHeight});
+  if (gMain.menuBar != kWsNone) wsSetRect(gMain.menuBar, WsRect{0, 0, c.w, c.y});
 }
 
 long WiMainWndProc(const WsMessage& m) {
@@ -624,7 +650,7 @@ int ZbCreateJnlDbs(const std::string& programTitle) {
 void wiCursorWaitWindowed() { wsSetBusyCursor(true); }
 void wiCursorArrowWindowed() { wsSetBusyCursor(false); }
 
-[[noreturn]] void WiMainLoop() {
+void wiMainStart() {
   ZbMenuItem* root = zbmaincom().root;
   gMain.programTitle = zbmaincom().title.empty() ? zbmaincom().programName : zbmaincom().title;
   WiMainWindowBuild(root);
@@ -653,15 +679,17 @@ void wiCursorArrowWindowed() { wsSetBusyCursor(false); }
       forced && status == 0 && LxStrEqualNoCase(LxStrTrim(*forced), "ON"))
     ZbExitViaItem();
   zblinecom().failed = false;
+}
+
+[[noreturn]] void WiMainLoop() {
+  wiMainStart();
   while (gMain.window != kWsNone && wsExists(gMain.window)) wsWait(1.0);
   std::fputs("STARTUP ERROR: The event handler did not get control.\n", stdout);
   std::fflush(stdout);
   UXEXIT(1);
 }
 
-namespace {
-
-bool windowedStart(const std::string& programName) {
+bool wiWindowedStart(const std::string& programName) {
   if (!wsOpenDisplay()) return false;
   wiGraphicsInstall();
   wsOnDisplayLost([] {
@@ -683,11 +711,9 @@ bool windowedStart(const std::string& programName) {
   return wiMainWindowCreate(programName);
 }
 
-}  // namespace
-
 void wiInstallWindowedProgram() {
   ZbWindowedProgram p;
-  p.start = windowedStart;
+  p.start = wiWindowedStart;
   p.mainLoop = WiMainLoop;
   zbInstallWindowedProgram(p);
 }

@@ -34,7 +34,7 @@ inline constexpr int kWiIdPaste = 995;
 inline constexpr int kWiMainMargin = 7;
 inline constexpr int kWiMessageLimit = 10000;
 inline constexpr int kWiMenuBarHeight = 25;
-// The tool-bar buttons carry no pictures here; this is their size.
+// The size of the tool-bar buttons while none of their pictures reports one.
 inline constexpr int kWiToolButtonSize = 24;
 
 struct WiMainCom {
@@ -49,6 +49,10 @@ struct WiMainCom {
   WsHandle alternatives = kWsNone;
   std::vector<WsHandle> commandButtons;  // identifiers 983 .. 990 in order
   std::map<int, WsHandle> toolButtons;   // the fixed ones by identifier
+  // The size of the first tool-bar picture that reports one (0: none yet);
+  // every fixed tool-bar button takes it.
+  int toolButtonWidth = 0;
+  int toolButtonHeight = 0;
   int toolTip = 0;
   bool startupMark = false;
   bool commandMode = false;
@@ -75,6 +79,9 @@ void WiMainWindowBuild(ZbMenuItem* root);
 // Shows the window, runs the start-up, the start options and the message
 // loop. Ends the process.
 [[noreturn]] void WiMainLoop();
+// WiMainLoop up to its message loop: the window built and shown, the
+// start-up, the start options (a test program runs the loop itself).
+void wiMainStart();
 long WiMainWndProc(const WsMessage& message);
 void wiMainToolBarLayout();
 void wiSetMainTitleWindowed(NullableText text);
@@ -104,5 +111,8 @@ void wiCursorArrowWindowed();
 // Enters the windowed program in the core: a windowed start opens the
 // display, builds the main window and runs it.
 void wiInstallWindowedProgram();
+// The windowed start that it installs: opens the display, installs the
+// views and hooks, creates the main window. False without a display.
+bool wiWindowedStart(const std::string& programName);
 
 }  // namespace liskavor

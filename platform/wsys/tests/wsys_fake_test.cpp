@@ -214,6 +214,75 @@ TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
   EXPECT_FALSE(wsBitmapSize(bitmap, w, h));  // a reset drops the bitmaps too
 }
 
+// Titles of the fake's default font (7 pixels a character, 18 a line) are
+// 7 x length + 16 wide, from x = 3, on rows of max(25, 18 + 7) = 25 pixels.
+// "File" 44, "Create" 58, "Display" 65, "Select" 58, "Set" 37, "Help" 44:
+// one row ends at 3 + 306 = 309.
+TEST_F(WsysFakeTest, MenuBarWrapsItsTitlesOntoRowsOfItsWidth) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 600, 350}, recordingProc);
+  const WsHandle bar = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 600, 25});
+  for (const char* path : {"File/Read", "Create/Wave Spectrum", "Display/Wave Spectrum", "Select/Data Set",
+                           "Set/Display", "Help/About", "Help/Index"})
+    wsMenuAdd(bar, path, 10001);
+  struct Case {
+    int width;
+    std::vector<WsRect> titles;
+    int height;
+  };
+  const Case cases[] = {
+      {320, {{3, 0, 44, 25}, {47, 0, 58, 25}, {105, 0, 65, 25}, {170, 0, 58, 25}, {228, 0, 37, 25}, {265, 0, 44, 25}}, 25},
+      // "Set" would end at 265 > 250 - 3: it starts the second row.
+      {250, {{3, 0, 44, 25}, {47, 0, 58, 25}, {105, 0, 65, 25}, {170, 0, 58, 25}, {3, 25, 37, 25}, {40, 25, 44, 25}}, 50},
+      // Narrower than any title: each has a row of its own.
+      {30, {{3, 0, 44, 25}, {3, 25, 58, 25}, {3, 50, 65, 25}, {3, 75, 58, 25}, {3, 100, 37, 25}, {3, 125, 44, 25}}, 150},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wsMenuBarTitleRects(bar, c.width), c.titles) << c.width;
+    EXPECT_EQ(wsMenuBarHeight(bar, c.width), c.height) << c.width;
+  }
+  const WsHandle empty = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 600, 25});
+  EXPECT_TRUE(wsMenuBarTitleRects(empty, 100).empty());
+  EXPECT_EQ(wsMenuBarHeight(empty, 100), 25);
+  // A larger font makes higher rows.
+  wsSetFont(bar, WsFont{WsFace::SystemSans, 24});
+  EXPECT_EQ(wsMenuBarRowHeight(bar), 36 + 7);
+}
+
+// A drop-down list is given the height of its opened list; closed it shows
+// one line of its font, its frame and a pixel of room: the fake's line of
+// 11 pixels is 16, the closed list 23 pixels high. A check box or radio
+// button shows its mark and label 16 + 4 pixels high in the middle of its
+// row. Lists show whole rows of their font inside a frame of 2 pixels a
+// side.
+TEST_F(WsysFakeTest, ShownRectOfDropDownListsMarksAndRowsOfLists) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  struct Case {
+    WsKind kind;
+    WsRect rect;
+    WsRect shown;
+    int rows;
+  };
+  const Case cases[] = {
+      {WsKind::Combo, {10, 20, 90, 120}, {10, 20, 90, 23}, 0},
+      {WsKind::Combo, {10, 20, 90, 15}, {10, 20, 90, 15}, 0},
+      {WsKind::Radio, {10, 20, 90, 30}, {10, 25, 90, 20}, 0},
+      {WsKind::Check, {10, 20, 90, 21}, {10, 20, 90, 20}, 0},
+      {WsKind::Radio, {10, 20, 90, 12}, {10, 20, 90, 12}, 0},
+      {WsKind::List, {10, 20, 90, 100}, {10, 20, 90, 100}, 6},
+      {WsKind::MultiList, {10, 20, 90, 19}, {10, 20, 90, 19}, 0},
+      {WsKind::MultiList, {10, 20, 90, 20}, {10, 20, 90, 20}, 1},
+      {WsKind::Input, {10, 20, 90, 18}, {10, 20, 90, 18}, 0},
+  };
+  for (const Case& c : cases) {
+    const WsHandle h = wsCreateControl(win, c.kind, 0, "", c.rect);
+    wsSetFont(h, WsFont{WsFace::Mono, 11});
+    EXPECT_EQ(wsShownRect(h), c.shown) << static_cast<int>(c.kind) << " " << c.rect.h;
+    EXPECT_EQ(wsRect(h), c.rect);  // the layer keeps what it was given
+    EXPECT_EQ(wsListRowsShown(h), c.rows) << c.rect.h;
+  }
+  EXPECT_EQ(wsComboClosedHeight(WsFont{WsFace::Sans, 11}), 23);
+}
+
 // A 3 x 2 picture, 16 bytes a row (the last 4 unused), that its owner
 // brightens at every paint.
 struct Picture {

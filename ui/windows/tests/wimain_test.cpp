@@ -1,15 +1,18 @@
 // The main window on the fake window system: its place by the desktop, the
 // layout of its areas, the graphics area's arrival and the alternatives
 // list. Figures are worked out by hand from the default layout units
-// (character 7, line 21, text factor 0.6), margins of 7 pixels, 24-pixel
-// tool-bar buttons and the 25-pixel menu bar above the client area.
+// (character 7, line 21, text factor 0.6), margins of 7 pixels, tool-bar
+// buttons of their pictures' 36 x 24 pixels and a one-row menu bar of 25
+// pixels above the client area.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ui/tests/zbtree_fixture.h"
+#include "ui/windows/wibitmaps.h"
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/widialog.h"
 #include "ui/windows/wievent.h"
@@ -76,22 +79,22 @@ TEST_F(WiMainTest, AreasOfTheClientRectangle) {
   build();
   // Client area (0, 25) to (600, 350). Tool bar: status, gap, toggle and
   // read file (close file hidden: no command file), gap, cut, copy, paste.
-  EXPECT_EQ(wsRect(tool(kWiIdStatus)), (WsRect{7, 32, 24, 24}));
-  EXPECT_EQ(wsRect(tool(kWiIdToggle)), (WsRect{38, 32, 24, 24}));
-  EXPECT_EQ(wsRect(tool(kWiIdReadFile)), (WsRect{62, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdStatus)), (WsRect{7, 32, 36, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdToggle)), (WsRect{50, 32, 36, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdReadFile)), (WsRect{86, 32, 36, 24}));
   EXPECT_FALSE(wsVisible(tool(kWiIdCloseFile)));
-  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{93, 32, 24, 24}));
-  EXPECT_EQ(wsRect(tool(kWiIdPaste)), (WsRect{141, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{129, 32, 36, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdPaste)), (WsRect{201, 32, 36, 24}));
   // Message area below the tool bar: 325 - 14 - 31 = 280 high.
   EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 63, 586, 280}));
   EXPECT_EQ(wsTooltip(tool(kWiIdToggle)), "Toggle command input mode");
   EXPECT_EQ(wsTooltip(tool(kWiIdStatus)), "Status List for liskavor");
 
-  // A button whose right edge passes the message width (136) is hidden,
+  // A button whose right edge passes the message width (176) is hidden,
   // and every one after it.
-  wsFakeUserRect(wimaincom().window, {204, 0, 150, 350});
-  EXPECT_TRUE(wsVisible(tool(kWiIdCut)));    // 93 + 24 = 117
-  EXPECT_FALSE(wsVisible(tool(kWiIdCopy)));  // 117 + 24 = 141
+  wsFakeUserRect(wimaincom().window, {204, 0, 190, 350});
+  EXPECT_TRUE(wsVisible(tool(kWiIdCut)));    // 129 + 36 = 165
+  EXPECT_FALSE(wsVisible(tool(kWiIdCopy)));  // 165 + 36 = 201
   EXPECT_FALSE(wsVisible(tool(kWiIdPaste)));
 
   // An application state hides the line-mode group; its gap goes too.
@@ -99,7 +102,73 @@ TEST_F(WiMainTest, AreasOfTheClientRectangle) {
   ZbSetAppStates(1, std::span<const MaybeText>(&state, 1), nullptr);
   wsFakeUserRect(wimaincom().window, {204, 0, 600, 350});
   EXPECT_FALSE(wsVisible(tool(kWiIdToggle)));
-  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{38, 32, 24, 24}));
+  EXPECT_EQ(wsRect(tool(kWiIdCut)), (WsRect{50, 32, 36, 24}));
+}
+
+// Titles of the fake's menu font are 7 x length + 16 pixels wide from x = 3.
+// At 300 pixels "File" to "Print" end at 272; "Display" (65) would end at
+// 337 > 297 and opens a second row: the bar is 50 high and everything
+// below it moves down by one row.
+TEST_F(WiMainTest, MenuBarWrapsOntoRowsAndEveryTitleStaysInTheWindow) {
+  ZbMenuItem* bar = make(mainWindow_, kZbMenuBar);
+  for (const char* title : {"File", "Create", "Define", "Select", "Print", "Display", "Delete", "Run", "Set", "Help"})
+    make(bar, kZbPushButton, title);
+  zbappstate().menuBar = bar;
+  ZbDialogReset(bar);
+  WiMainWindowBuild(root_);
+  const WsHandle menu = wimaincom().menuBar;
+  EXPECT_EQ(wsRect(menu), (WsRect{0, 0, 600, 25}));
+  EXPECT_EQ(wsRect(tool(kWiIdStatus)).y, 32);
+  wsFakeUserRect(wimaincom().window, {204, 0, 300, 350});
+  EXPECT_EQ(wsRect(menu), (WsRect{0, 0, 300, 50}));
+  EXPECT_EQ(wsRect(tool(kWiIdStatus)), (WsRect{7, 57, 36, 24}));
+  EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 88, 286, 255}));
+  const std::vector<WsRect> titles = wsMenuBarTitleRects(menu, 300);
+  ASSERT_EQ(titles.size(), 10U);
+  EXPECT_EQ(titles[5], (WsRect{3, 25, 65, 25}));  // Display
+  for (const WsRect& t : titles) EXPECT_LE(t.x + t.w, 297);
+}
+
+// The message area shows its newest lines after an append and after its
+// height changes. 40 messages make 41 lines; the fake's system font of 16
+// pixels has lines of 24: at 280 pixels 11 lines show (first 30), at 130
+// pixels 5 (first 36), and back at 280 again 11.
+TEST_F(WiMainTest, MessageAreaKeepsShowingTheNewestMessages) {
+  build();
+  const WsHandle area = wimaincom().messageArea;
+  for (int i = 1; i <= 40; ++i) WiMessageAreaAppend("message " + std::to_string(i));
+  struct Case {
+    int windowHeight;
+    int areaHeight;
+    int firstLine;
+  };
+  for (const Case& c : {Case{350, 280, 30}, Case{200, 130, 36}, Case{350, 280, 30}}) {
+    wsFakeUserRect(wimaincom().window, {204, 0, 600, c.windowHeight});
+    EXPECT_EQ(wsRect(area).h, c.areaHeight);
+    EXPECT_EQ(wsTextFirstLine(area), c.firstLine) << c.windowHeight;
+  }
+}
+
+// Every fixed tool-bar button shows its own picture, 36 x 24, and the
+// pictures say different things.
+TEST_F(WiMainTest, ToolBarButtonsShowTheirPictures) {
+  build();
+  std::set<std::string> texts;
+  const std::pair<int, const char*> buttons[] = {{kWiIdToggle, "TTYINPU"}, {kWiIdStatus, "STATUSU"},
+                                                 {kWiIdReadFile, "JNLOU"},  {kWiIdCloseFile, "JNLCU"},
+                                                 {kWiIdCut, "CUTU"},        {kWiIdCopy, "COPYU"},
+                                                 {kWiIdPaste, "PASTEU"}};
+  for (const auto& [id, name] : buttons) {
+    WsRect where;
+    const int bitmap = wsShownBitmap(tool(id), where);
+    EXPECT_NE(bitmap, 0) << name;
+    EXPECT_EQ(where, (WsRect{0, 0, 36, 24})) << name;
+    texts.insert(std::string(wiBitmapText(name)));
+    EXPECT_EQ(wiBitmapText(name), wiBitmapText(std::string(name).replace(std::string(name).size() - 1, 1, "d")));
+  }
+  EXPECT_EQ(texts.size(), 7U);
+  EXPECT_EQ(wiBitmapLoad("NOSUCHU"), 0);
+  EXPECT_EQ(wiBitmapLoad("TTYINP"), 0);  // neither normal, pressed nor insensitive
 }
 
 TEST_F(WiMainTest, ToolBarButtonsJoinTheToolBarOfTheMainWindow) {
@@ -119,18 +188,18 @@ TEST_F(WiMainTest, ToolBarButtonsJoinTheToolBarOfTheMainWindow) {
   EXPECT_EQ(wsLabel(h(open)), "Open...");  // it opens a dialog
   EXPECT_EQ(wsTooltip(h(open)), "Open the settings");
   EXPECT_EQ(tools->controlWindow, 0);  // it names the main window only while they are made
-  // After the clipboard group (paste at 141) and a gap: 172; the
+  // After the clipboard group (paste at 201) and a gap: 244; the
   // insensitive Save is hidden and Quit takes its place.
-  EXPECT_EQ(wsRect(h(open)), (WsRect{172, 32, 24, 24}));
+  EXPECT_EQ(wsRect(h(open)), (WsRect{244, 32, 36, 24}));
   EXPECT_TRUE(wsVisible(h(open)));
   EXPECT_FALSE(wsVisible(h(save)));
-  EXPECT_EQ(wsRect(h(quit)), (WsRect{196, 32, 24, 24}));
+  EXPECT_EQ(wsRect(h(quit)), (WsRect{280, 32, 36, 24}));
   // Sensitive again: shown at the next layout, Quit behind it.
   save->disabled = 0;
   wiMainToolBarLayout();
   EXPECT_TRUE(wsVisible(h(save)));
-  EXPECT_EQ(wsRect(h(save)), (WsRect{196, 32, 24, 24}));
-  EXPECT_EQ(wsRect(h(quit)), (WsRect{220, 32, 24, 24}));
+  EXPECT_EQ(wsRect(h(save)), (WsRect{280, 32, 36, 24}));
+  EXPECT_EQ(wsRect(h(quit)), (WsRect{316, 32, 36, 24}));
   // An update of the button leaves it to the layout.
   save->disabled = 1;
   save->ops.updateAndShow(save);

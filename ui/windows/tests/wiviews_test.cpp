@@ -90,6 +90,41 @@ TEST_F(WiViewsTest, ControlsStandWhereTheirUnitsPutThem) {
   }
 }
 
+// A push button whose Bitmap list names one of the program's pictures
+// takes the picture's size (24 x 22 for the DISPLAY dialogs' tool buttons)
+// and shows it instead of its label, the insensitive picture while it is
+// insensitive; a Bitmap list the program has no picture for leaves a text
+// button of the label's width.
+TEST_F(WiViewsTest, PushButtonsShowThePicturesOfTheirBitmapList) {
+  ZbMenuItem* d = dialog();
+  ZbMenuItem* pictured = make(d, kZbPushButton, "Company");
+  pictured->bitmap = LxTextList(LxListNodeNewText("StCmp"));
+  ZbMenuItemSetPos(pictured, kZbAttrPosLab, 2, 1);
+  ZbMenuItem* plain = make(d, kZbPushButton, "Other");
+  plain->bitmap = LxTextList(LxListNodeNewText("NoSuchPicture"));
+  ZbMenuItemSetPos(plain, kZbAttrPosLab, 8, 1);
+  WiDialogCreate(d);
+  WiDialogShow(d);
+  EXPECT_EQ(at(pictured), (WsRect{14, 21, 24, 22}));
+  EXPECT_EQ(wsLabel(h(pictured)), "");
+  WsRect where;
+  const int normal = wsShownBitmap(h(pictured), where);
+  EXPECT_NE(normal, 0);
+  EXPECT_EQ(where, (WsRect{0, 0, 24, 22}));
+  EXPECT_EQ(at(plain), (WsRect{56, 21, 5 * 7 + 10, 21}));
+  EXPECT_EQ(wsLabel(h(plain)), "Other");
+  EXPECT_EQ(wsShownBitmap(h(plain), where), 0);
+
+  pictured->disabled = 1;
+  pictured->ops.updateAndShow(pictured);
+  const int insensitive = wsShownBitmap(h(pictured), where);
+  EXPECT_NE(insensitive, 0);
+  EXPECT_NE(insensitive, normal);
+  pictured->disabled = 0;
+  pictured->ops.updateAndShow(pictured);
+  EXPECT_EQ(wsShownBitmap(h(pictured), where), normal);
+}
+
 TEST_F(WiViewsTest, DialogPlacedFittedAndKeptOnTheDesktop) {
   struct Case {
     std::optional<ZbPos> posGlob;

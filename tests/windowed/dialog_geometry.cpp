@@ -1,0 +1,289 @@
+// dialog_geometry: every DialogBox and AttDialogBox of the program's own
+// menu description, created on the X display the way the running program
+// creates them, measured as the toolkit shows them. For dialog_geometry.sh.
+//
+//   dialog_geometry REPORT SHOTS PROGRAM-ARGUMENTS...
+//
+// The program starts as usual (the arguments name the model and a command
+// file that reads a WAMIT run, so the dialogs' lists are filled), then,
+// instead of waiting for the user, opens each dialog in turn (an attached
+// dialog inside its enclosing one), writes its geometry to REPORT and
+// closes it again. Some dialogs are also photographed into the folder
+// SHOTS (ImageMagick's import), and last the main window after a DISPLAY.
+//
+// REPORT, tab-separated: per dialog a line
+//   DIALOG name title 0 0 w h 0
+// then per visible control
+//   CONTROL kind label x y w h rows
+// (kind: the item kind of the menu language, or Label for an item's label;
+// pixels relative to the dialog's client area; rows: whole rows a list
+// shows, else 0), a line "FAULT dialog what" per broken rule, and last
+// "VERDICT ok" or "VERDICT <n> faults". The exit code is 0 only for ok.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/menu/menudesc.h"
+#include "foundation/utxlib.h"
+#include "platform/wsys/wsys.h"
+#include "ui/windows/widialog.h"
+#include "ui/windows/wihelpers.h"
+#include "ui/windows/wilists.h"
+#include "ui/windows/wimain.h"
+#include "ui/zbdialog.h"
+#include "ui/zbinput.h"
+#include "ui/zbitem.h"
+#include "ui/zblinein.h"
+#include "ui/zbmain.h"
+#include "ui/zbmenu.h"
+#include "ui/zbstartup.h"
+#include "ui/zbstate.h"
+
+using namespace liskavor;
+
+namespace {
+
+std::string gReport;
+std::string gShots;
+
+// The dialogs photographed, by title, and the file each goes to.
+const std::map<std::string, std::string> kShots = {
+    {"Display Response Variable", "display_response_variable.png"},
+    {"Create Wave Spectrum", "create_wave_spectrum.png"},
+    {"Display Wave Spectrum", "display_wave_spectrum.png"},
+    {"Read Hydrodynamic Response File", "file_read.png"},
+};
+
+std::string text(const MaybeText& t) { return t.value_or(""); }
+
+std::string kindName(int kind) { return text(ZbItemKindName(kind)); }
+
+// What a window shows, settled.
+void settle() {
+  for (int i = 0; i < 4; ++i) wsWait(0.02);
+  wsFlush();
+}
+
+void photograph(const std::string& file) {
+  settle();
+  const std::string command = "import -window root '" + gShots + "/" + file + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "dialog_geometry: no picture %s\n", file.c_str());
+}
+
+struct Control {
+  WsHandle handle = kWsNone;
+  ZbMenuItem* item = nullptr;  // nullptr: a control the view made on its own
+  bool isLabel = false;
+  std::string kind;
+  std::string label;
+  WsRect rect;
+  int rows = 0;
+};
+
+bool overlap(const WsRect& a, const WsRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool isAncestor(const ZbMenuItem* a, const ZbMenuItem* b) {
+  for (const ZbMenuItem* p = b != nullptr ? b->parent : nullptr; p != nullptr; p = p->parent)
+    if (p == a) return true;
+  return false;
+}
+
+// Items of a dialog's subtree by the windows they own.
+void mapWindows(ZbMenuItem* item, std::map<WsHandle, std::pair<ZbMenuItem*, bool>>& out) {
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox) continue;
+    if (c->controlWindow != 0) out.emplace(static_cast<WsHandle>(c->controlWindow), std::make_pair(c, false));
+    if (c->labelWindow != 0) out.emplace(static_cast<WsHandle>(c->labelWindow), std::make_pair(c, true));
+    mapWindows(c, out);
+  }
+}
+
+std::string wsKindName(WsKind k) {
+  switch (k) {
+    case WsKind::Button: return "PushButton";
+    case WsKind::List: return "ListBox";
+    case WsKind::MultiList: return "MListBox";
+    case WsKind::Combo: return "OptionMenu";
+    case WsKind::Check: return "ToggleButton";
+    case WsKind::Radio: return "RadioButton";
+    case WsKind::Label: return "Label";
+    case WsKind::Input: return "InputField";
+    case WsKind::TextArea: return "TextEdit";
+    default: return "Other";
+  }
+}
+
+std::string widestShown(WsHandle list, int& pixels) {
+  std::string widest;
+  pixels = 0;
+  for (int i = 0; i < wsListCount(list); ++i) {
+    int w = 0;
+    int h = 0;
+    const std::string t = wsListText(list, i);
+    wsTextSize(wsFontOf(list), t, w, h);
+    if (w > pixels) {
+      pixels = w;
+      widest = t;
+    }
+  }
+  return widest;
+}
+
+struct Checker {
+  std::ostringstream out;
+  int faults = 0;
+
+  void fault(const std::string& dialog, const std::string& what) {
+    out << "FAULT\t" << dialog << '\t' << what << '\n';
+    ++faults;
+  }
+
+  void measure(ZbMenuItem* dialog, const std::string& name) {
+    const auto window = static_cast<WsHandle>(dialog->controlWindow);
+    const WsRect frame = wsRect(window);
+    out << "DIALOG\t" << name << '\t' << wsLabel(window) << "\t0\t0\t" << frame.w << '\t' << frame.h << "\t0\n";
+    std::map<WsHandle, std::pair<ZbMenuItem*, bool>> owners;
+    mapWindows(dialog, owners);
+    std::vector<Control> shown;
+    for (WsHandle h : wsChildren(window)) {
+      if (!wsVisible(h)) continue;
+      Control c;
+      c.handle = h;
+      if (auto it = owners.find(h); it != owners.end()) {
+        c.item = it->second.first;
+        c.isLabel = it->second.second;
+      }
+      c.kind = c.isLabel ? "Label" : c.item != nullptr ? kindName(c.item->kind) : wsKindName(wsKindOf(h));
+      c.label = c.item != nullptr ? text(zbLabelText(c.item).copy()) : wsLabel(h);
+      c.rect = wsShownRect(h);
+      if (wsKindOf(h) == WsKind::List || wsKindOf(h) == WsKind::MultiList) c.rows = wsListRowsShown(h);
+      out << "CONTROL\t" << c.kind << '\t' << c.label << '\t' << c.rect.x << '\t' << c.rect.y << '\t' << c.rect.w
+          << '\t' << c.rect.h << '\t' << c.rows << '\n';
+      shown.push_back(c);
+    }
+    const WiLayoutUnits& u = wilayercom().units;
+    for (const Control& c : shown) {
+      const std::string who = c.kind + " \"" + c.label + "\"";
+      const WsRect& r = c.rect;
+      if (r.x < 0 || r.y < 0 || r.x + r.w > frame.w || r.y + r.h > frame.h) fault(name, who + " lies outside the dialog");
+      const WsKind k = wsKindOf(c.handle);
+      if (k == WsKind::Combo && 2 * r.h > 3 * u.lineHeight)
+        fault(name, who + " is " + std::to_string(r.h) + " pixels high closed");
+      if ((k == WsKind::List || k == WsKind::MultiList) && c.item != nullptr && !c.isLabel) {
+        if (const ZbListPart* part = wiListPartOf(c.item)) {
+          if (c.rows < part->height)
+            fault(name, who + " shows " + std::to_string(c.rows) + " rows of " + std::to_string(part->height));
+          if (part->width == 0) {
+            int text = 0;
+            const std::string widest = widestShown(c.handle, text);
+            const int need = text + 4 + (wsListCount(c.handle) > c.rows ? wsScrollbarSize() : 0);
+            if (r.w < need)
+              fault(name, who + " is " + std::to_string(r.w) + " pixels wide for \"" + widest + "\" (" +
+                              std::to_string(need) + ")");
+          }
+        }
+      }
+      if (k == WsKind::Input && c.item != nullptr && !c.isLabel && c.item->kind == kZbInputField) {
+        if (const auto* f = zbKindPart<ZbInputFieldItem>(c.item)) {
+          int w = 0;
+          int h = 0;
+          wsTextSize(wsFontOf(c.handle), std::string(static_cast<std::size_t>(std::max<int>(f->width, 0)), '0'), w, h);
+          if (r.w < w) fault(name, who + " is " + std::to_string(r.w) + " pixels wide for Width " + std::to_string(f->width));
+        }
+      }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const Control& a = shown[i];
+        const Control& b = shown[j];
+        if (!overlap(a.rect, b.rect)) continue;
+        // An item's label belongs to its control; a radio box frames its buttons.
+        if (a.item != nullptr && a.item == b.item) continue;
+        if (a.item != nullptr && b.item != nullptr &&
+            ((a.item->kind == kZbRadioBox && isAncestor(a.item, b.item)) ||
+             (b.item->kind == kZbRadioBox && isAncestor(b.item, a.item))))
+          continue;
+        fault(name, a.kind + " \"" + a.label + "\" overlaps " + b.kind + " \"" + b.label + "\"");
+      }
+  }
+};
+
+void collect(ZbMenuItem* item, std::vector<ZbMenuItem*>& out) {
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox || c->kind == kZbAttDialogBox) out.push_back(c);
+    collect(c, out);
+  }
+}
+
+std::string dialogTitle(ZbMenuItem* dialog) {
+  if (const auto* d = zbKindPart<ZbDialogBoxItem>(dialog); d != nullptr && d->topLabel) return *d->topLabel;
+  return text(zbLabelText(dialog).copy());
+}
+
+[[noreturn]] void probeLoop() {
+  wiMainStart();
+  settle();
+  std::vector<ZbMenuItem*> dialogs;
+  collect(zbmaincom().root, dialogs);
+  Checker check;
+  std::map<std::string, bool> photographed;
+  for (ZbMenuItem* d : dialogs) {
+    if (d == zbstartupcom().dialog) continue;  // it runs modal, before the session
+    ZbMenuItem* outer = d->kind == kZbDialogBox ? d : ZbMenuItemDialog(d->parent);
+    if (outer == nullptr) continue;
+    WiDialogOpen(outer);
+    if (d != outer) WiAttDialogOpen(d);
+    settle();
+    std::string name = text(zbLabelText(d).copy());
+    if (d != outer) name = dialogTitle(outer) + " / " + name;
+    if (outer->controlWindow != 0 && wsVisible(static_cast<WsHandle>(outer->controlWindow))) {
+      check.measure(outer, name);
+      const std::string title = dialogTitle(outer);
+      if (auto it = kShots.find(title); d == outer && it != kShots.end() && !photographed[title]) {
+        photographed[title] = true;
+        photograph(it->second);
+      }
+    } else {
+      check.out << "SKIPPED\t" << name << "\tnot shown\n";
+    }
+    if (d != outer) WiDialogClose(d->firstChild != nullptr ? d->firstChild : d);
+    WiDialogClose(outer);
+    settle();
+  }
+  // The main window after a DISPLAY on the screen.
+  WiLineInput(true, std::string("SET DISPLAY DESTINATION SCREEN"));
+  WiLineInput(true, std::string("DISPLAY SN-CURVE ( NS-D-SEA )"));
+  for (int i = 0; i < 20; ++i) wsWait(0.05);
+  photograph("main_window_display.png");
+  check.out << (check.faults == 0 ? std::string("VERDICT ok") : "VERDICT " + std::to_string(check.faults) + " faults")
+            << '\n';
+  std::ofstream(gReport) << check.out.str();
+  UXEXIT(check.faults == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: dialog_geometry REPORT SHOTS PROGRAM-ARGUMENTS...\n", stderr);
+    return 2;
+  }
+  gReport = argv[1];
+  gShots = argv[2];
+  ZbMenuSetDescription(ZbMenuDescription());
+  ZbWindowedProgram p;
+  p.start = wiWindowedStart;
+  p.mainLoop = probeLoop;
+  zbInstallWindowedProgram(p);
+  argv[2] = argv[0];
+  const std::optional<std::string> tail = commandLineTail(argc - 2, argv + 2);
+  return WinMain(nullptr, nullptr, tail ? tail->c_str() : nullptr, 0);
+}
