@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/rollback.h"
 #include "platform/recio_internal.h"
 
 namespace liskavor {
@@ -53,6 +54,9 @@ struct RioUnit {
   std::int64_t rbufStart = 0;
   bool lastWasWrite = false;
   bool afterEndfile = false;  // a read met the end; a backspace steps back before it
+  // Written since it was last forced to disk: a sync of a file that
+  // nothing changed costs a disk flush for nothing.
+  bool unsynced = false;
 };
 
 struct RioState {
@@ -260,6 +264,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
   }
   u.afterEndfile = false;
   if (!u.seekable) {
+    u.unsynced = true;
     status = writeAll(u.fd, data, n, 0, false);
     return;
   }
@@ -271,6 +276,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
       return;
     }
   }
+  u.unsynced = true;
   status = writeAll(u.fd, data, n, pos, true);
   seekTo(u, pos + (status == 0 ? static_cast<std::int64_t>(n) : 0));
   u.lastWasWrite = status == 0;
@@ -562,8 +568,17 @@ void rioFlush(int unit, int& status) {
 void rioSync(int unit, int& status) {
   RioUnit* u = unitFor(unit, status);
   if (u == nullptr) return;
+  if (!u->unsynced) {
+    if (rbkGuards(unit)) rbkSynced();
+    return;
+  }
   // A pipe or terminal has nothing to force (EINVAL).
-  if (::fdatasync(u->fd) != 0 && errno != EINVAL) status = kIoWriteError;
+  if (::fdatasync(u->fd) != 0 && errno != EINVAL) {
+    status = kIoWriteError;
+    return;
+  }
+  u->unsynced = false;
+  if (rbkGuards(unit)) rbkSynced();
 }
 
 // ---- Direct access ----------------------------------------------------------
@@ -636,6 +651,12 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
                  u->form == RioForm::Formatted ? static_cast<std::byte>(' ') : std::byte{0});
     out = whole;
   }
+  // A guarded page file keeps the old bytes before they are overwritten.
+  if (rbkGuards(unit)) {
+    status = rbkBeforeWrite(u->fd, offset, static_cast<std::int64_t>(out.size()));
+    if (status != 0) return;
+  }
+  u->unsynced = true;
   status = writeAll(u->fd, out.data(), out.size(), offset, true);
   // The read-ahead of sequential transfers may hold the old bytes.
   seekTo(*u, position(*u));
