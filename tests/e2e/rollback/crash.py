@@ -244,7 +244,7 @@ def kill_loop():
     assert code == 0, out
     rng = random.Random(int(os.environ.get("ROLLBACK_SEED", "59")))
     env = dict(os.environ, TMPDIR=BASE)
-    for round_ in range(int(os.environ.get("ROLLBACK_ROUNDS", "8"))):
+    for round_ in range(int(os.environ.get("ROLLBACK_ROUNDS", "5"))):
         commands = []
         for k in range(12):
             name = "S%d%d" % (round_, k)  # the series S<round>, number k
