@@ -44,6 +44,7 @@ void RSEXIT(int exitCode) {
   s.closeStep = -1;
   int status = 0;
   RKDBFS(0, 0, status);
+  pcinitCommitClose(status);
   pcinitDropUnfinishedModel();
   MACL02(0);
   MSGPUT(" ");

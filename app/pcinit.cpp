@@ -30,6 +30,7 @@
 #include "foundation/typlex.h"
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
+#include "foundation/utxlock.h"
 #include "plot/plinor.h"
 #include "foundation/version.h"
 #include "interface_file/rif.h"
@@ -38,6 +39,9 @@
 #include "graphics/grdvce.h"
 #include "numerics/problib.h"
 #include "ui/zbvalue.h"
+#include "ui/zbjournal.h"
+#include "ui/zbline.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -100,12 +104,42 @@ bool writeOpenDirectories() {
   return false;
 }
 
+// A write of the model that failed (a full disk, a file-size limit, an I/O
+// error) leaves the file partly changed: the command is undone on disk from
+// the rollback file, and the file is sealed against the pages in memory,
+// which still hold it. The session cannot go on with them: it ends, with
+// exit 1. An undo that fails itself leaves the rollback file, and the next
+// open of the model undoes the command.
+void undoFailedCommand() {
+  std::string detail;
+  const RbkRecovery undo = rbkUndo(detail);
+  if (undo == RbkRecovery::Failed) {
+    message({"The command could not be undone now: it is undone when the model file is next opened.", detail});
+  } else {
+    message({"The command was undone: the model file is as it was before it."});
+  }
+  // Refused input that nobody watches ends the session by itself; a
+  // person at a terminal is told why it ends.
+  if (zblinecom().terminal && !zblinecom().readingCommandFile) {
+    message({"The session ends."});
+    RSEXIT(kPcExitFailed);
+  }
+}
+
 // A command whose result cannot be saved, or whose messages cannot be
 // logged, is refused: it is not journalled, and input that is not typed at
 // a terminal ends with a failure.
 bool writeAfterCommand() {
   if (!writeOpenDirectories()) {
     message({"The model file was not brought up to date: the command is refused."});
+    undoFailedCommand();
+    return false;
+  }
+  // A session without a journal commits here; one with a journal commits
+  // as it writes the command's line.
+  if (zbjnlcom().file == nullptr && rbkCommitQuiet(false) != 0) {
+    message({"The model file was not brought up to date: the command is refused."});
+    undoFailedCommand();
     return false;
   }
   // The model holds the command, but its messages are not all in the log.
@@ -153,6 +187,38 @@ void lockModel(const std::string& modelFile) {
   MSGUSE(kMessageInfo);
   RSEXIT(kPcExitFailed);
 }
+
+// The name's lock does not see another name of the same file (a symbolic
+// or hard link): the file itself is locked too, on its inode. A file that
+// cannot be opened for it is left to the open, which says why.
+void lockModelInode(const std::string& file, const std::string& shown) {
+  struct stat existing {};
+  if (::stat(file.c_str(), &existing) != 0) return;
+  if (uxLockFile(file) != UxLockResult::Busy) return;
+  MSGPUT("Model file " + shown + " is in use by another session.");
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
+}
+
+// A rollback file beside the model is the trace of a session that ended
+// inside a command: the command is completed or undone before the model is
+// looked at, so that the open finds a whole file.
+void recoverModel(const std::string& modelFile) {
+  std::string detail;
+  switch (rbkRecover(modelFile, detail)) {
+    case RbkRecovery::None:
+    case RbkRecovery::Completed: return;
+    case RbkRecovery::Undone:
+      message({"The last command on model file " + modelFile + " was not completed: it has been undone.", " "});
+      return;
+    case RbkRecovery::Failed:
+      message({"The model file " + modelFile + " cannot be restored from its rollback file " +
+                   rbkRollbackPath(modelFile) + ":",
+               detail});
+      RSEXIT(kPcExitFailed);
+  }
+}
+
 
 // The completed new model takes the place of its name; a model already
 // there is kept as name + ".bak", as every file created anew keeps its
@@ -463,6 +529,8 @@ void accept() {
   if (status != 0) startFailed(status);
   const std::string modelFile(s.modelFile.trimmed());
   lockModel(modelFile);
+  lockModelInode(modelFile, modelFile);
+  recoverModel(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a
   // half-built model under the real name.
@@ -471,14 +539,19 @@ void accept() {
     std::remove(s.buildingFile.c_str());
   }
   int mxdir = kMaxDirectories;
+  // Every write of an old model, its open included, can be undone; a new
+  // one is guarded once it has its name.
+  if (!isNew) rbkAttach(kPcDatabaseUnit, modelFile);
   RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
+  if (isNew) lockModelInode(s.buildingFile, modelFile);
   // However the run ends from here on, the file is closed properly, so
   // that the next open does not take it for the remains of a crash.
   if (s.closeStep < 0) {
     s.closeStep = addShutdownStep("model database", [] {
       int ignored = 0;
       RKDBFS(0, 0, ignored);
+      pcinitCommitClose(ignored);
       pcinitDropUnfinishedModel();
     });
   }
@@ -496,7 +569,12 @@ void accept() {
   // most the command in progress.
   step("RKDIRS");
   if (!writeOpenDirectories()) startFailed(-14);
-  if (isNew) putInPlace(modelFile);
+  if (isNew) {
+    putInPlace(modelFile);
+    rbkAttach(kPcDatabaseUnit, modelFile);
+  } else if (rbkCommitQuiet(false) != 0) {
+    startFailed(-14);
+  }
   // A message log that could not be written during the start refuses the
   // start itself: the model is complete and closed properly on the way out.
   if (msgcom().logFailed) {
@@ -518,7 +596,15 @@ void pcinitDropUnfinishedModel() {
   gInit.buildingFile.clear();
 }
 
-void pcinitReset() { gInit = PcInitCom{}; }
+void pcinitCommitClose(int closeStatus) {
+  if (closeStatus != 0 || !rbkActive() || zbjnlcom().failed) return;
+  rbkCommitQuiet(true);
+}
+
+void pcinitReset() {
+  gInit = PcInitCom{};
+  rbkReset();
+}
 
 void VERSION_0(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"LISKAVOR", "Statistical Post-processor of Wave Responses", "6.3-01", " ", "23-Mar-2011 09:14"}, n,

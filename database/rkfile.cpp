@@ -15,6 +15,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "platform/recio.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -319,6 +320,9 @@ void rkWriteOpenDirectories(int& status) {
 }
 
 void rkAbandonFiles() {
+  // What the files hold now is no state to keep: an open transaction stays
+  // on disk as it is, for the next open to undo.
+  rbkDetach();
   RkCom& c = rkcom();
   if (!c.started) return;
   const std::int64_t mcdir = rkWord(RkCtl::MCDIR);

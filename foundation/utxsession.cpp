@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxlock.h"
 
 namespace liskavor {
 
@@ -22,6 +23,10 @@ struct HeldLock {
   int fd = -1;
   // A child made by fork() inherits the list but holds none of these.
   pid_t owner = 0;
+  // A lock on a file's own inode (uxLockFile): its file is never removed.
+  bool onInode = false;
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
 std::vector<HeldLock>& heldLocks() {
@@ -30,6 +35,11 @@ std::vector<HeldLock>& heldLocks() {
 }
 
 void release(HeldLock& lock) {
+  if (lock.onInode) {
+    ::close(lock.fd);
+    lock.fd = -1;
+    return;
+  }
   // Removed while still held: whoever opens the name afterwards finds a
   // new file, and whoever had the old one open sees that it is gone (see
   // uxLockName) and opens again.
@@ -62,7 +72,7 @@ std::string uxLockPath(const std::string& name) { return name + ".lock"; }
 
 UxLockResult uxLockName(const std::string& name) {
   for (const HeldLock& lock : heldLocks())
-    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return UxLockResult::Taken;
+    if (!lock.onInode && lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return UxLockResult::Taken;
   const std::string path = uxLockPath(name);
   // A few tries: the file may be removed by its holder between our open
   // and our lock.
@@ -88,10 +98,57 @@ UxLockResult uxLockName(const std::string& name) {
   return UxLockResult::Failed;
 }
 
+UxLockResult uxLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return UxLockResult::Failed;
+  struct stat held {};
+  if (::fstat(fd, &held) != 0) {
+    ::close(fd);
+    return UxLockResult::Failed;
+  }
+  for (const HeldLock& lock : heldLocks()) {
+    if (lock.onInode && lock.fd >= 0 && lock.owner == ::getpid() && lock.device == held.st_dev &&
+        lock.inode == held.st_ino) {
+      ::close(fd);
+      return UxLockResult::Taken;
+    }
+  }
+  // An open-file-description lock belongs to this open of the file, not to
+  // the process: it goes with the last descriptor of this open, conflicts
+  // with every other open of the same inode (in this process too), and no
+  // close of another descriptor of the file lets it go, as a POSIX record
+  // lock would.
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;
+  if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error == EAGAIN || error == EACCES ? UxLockResult::Busy : UxLockResult::Failed;
+  }
+  static const bool registered = std::atexit(releaseAllAtExit) == 0;
+  (void)registered;
+  HeldLock lock{path, path, fd, ::getpid()};
+  lock.onInode = true;
+  lock.device = held.st_dev;
+  lock.inode = held.st_ino;
+  heldLocks().push_back(lock);
+  return UxLockResult::Taken;
+}
+
+void uxUnlockFile(const std::string& path) {
+  auto& locks = heldLocks();
+  for (HeldLock& lock : locks)
+    if (lock.onInode && lock.path == path && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
+  std::erase_if(locks, [](const HeldLock& lock) { return lock.fd < 0; });
+}
+
 void uxUnlockName(const std::string& name) {
   auto& locks = heldLocks();
   for (HeldLock& lock : locks)
-    if (lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
+    if (!lock.onInode && lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
   std::erase_if(locks, [](const HeldLock& lock) { return lock.fd < 0; });
 }
 

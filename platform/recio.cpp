@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/rollback.h"
 #include "platform/recio_internal.h"
 
 namespace liskavor {
@@ -57,6 +58,9 @@ struct RioUnit {
   // of this unit; -1 when not known. A direct read inside it needs no
   // fstat. Every truncation through the unit forgets it.
   std::int64_t knownSize = -1;
+  // Written since it was last forced to disk: a sync of a file that
+  // nothing changed costs a disk flush for nothing.
+  bool unsynced = false;
 };
 
 struct RioState {
@@ -286,6 +290,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
   }
   u.afterEndfile = false;
   if (!u.seekable) {
+    u.unsynced = true;
     status = writeAll(u.fd, data, n, 0, false);
     return;
   }
@@ -298,6 +303,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
       return;
     }
   }
+  u.unsynced = true;
   status = writeAll(u.fd, data, n, pos, true);
   seekTo(u, pos + (status == 0 ? static_cast<std::int64_t>(n) : 0));
   u.lastWasWrite = status == 0;
@@ -601,8 +607,17 @@ void rioFlush(int unit, int& status) {
 void rioSync(int unit, int& status) {
   RioUnit* u = unitFor(unit, status);
   if (u == nullptr) return;
+  if (!u->unsynced) {
+    if (rbkGuards(unit)) rbkSynced();
+    return;
+  }
   // A pipe or terminal has nothing to force (EINVAL).
-  if (::fdatasync(u->fd) != 0 && errno != EINVAL) status = kIoWriteError;
+  if (::fdatasync(u->fd) != 0 && errno != EINVAL) {
+    status = kIoWriteError;
+    return;
+  }
+  u->unsynced = false;
+  if (rbkGuards(unit)) rbkSynced();
 }
 
 // ---- Direct access ----------------------------------------------------------
@@ -683,6 +698,12 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
                  u->form == RioForm::Formatted ? static_cast<std::byte>(' ') : std::byte{0});
     out = whole;
   }
+  // A guarded page file keeps the old bytes before they are overwritten.
+  if (rbkGuards(unit)) {
+    status = rbkBeforeWrite(u->fd, offset, static_cast<std::int64_t>(out.size()));
+    if (status != 0) return;
+  }
+  u->unsynced = true;
   status = writeAll(u->fd, out.data(), out.size(), offset, true);
   if (status == 0 && u->knownSize >= 0)
     u->knownSize = std::max(u->knownSize, offset + static_cast<std::int64_t>(out.size()));

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/utxlib.h"
 #include "ui/zbactivate.h"
 #include "ui/zbkinds.h"
+#include "platform/rollback.h"
 #include "ui/zbline.h"
 #include "ui/zblistbox.h"
 #include "ui/zblistkinds.h"
@@ -73,12 +75,27 @@ void startLines() {
 // reported once and written no more: the command it should have kept is
 // not taken for recorded, and input that is not typed at a terminal ends
 // with a failure, since what it does next could not be replayed.
+//
+// The text goes straight to the descriptor, at the end of the file, so that it
+// is in the file when this returns. A command that changed the model is
+// committed here: its rollback file takes the text first, then the journal
+// does, and the rollback file goes when both are on disk.
 bool writeRaw(const std::string& text) {
   if (gJnl.file == nullptr || gJnl.failed) return false;
   errno = 0;
-  const bool written = std::fputs(text.c_str(), gJnl.file) >= 0 && std::fflush(gJnl.file) == 0;
-  if (written) return true;
-  const int error = errno;
+  int error = rbkJournalAppendBegin(text);
+  const int fd = ::fileno(gJnl.file);
+  // At the end as it is now: an undo may have cut the file back.
+  if (error == 0 && ::lseek(fd, 0, SEEK_END) < 0) error = errno;
+  std::size_t done = 0;
+  while (error == 0 && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno != 0 ? errno : EIO;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (error == 0) error = rbkJournalAppendEnd();
+  if (error == 0) return true;
   gJnl.failed = true;
   ZbOutAppend("Cannot write the journal file " + gJnl.fileName.value_or("") + ": " +
               (error != 0 ? std::strerror(error) : "write error") + "\nThe command is not journalled.\n");
@@ -358,7 +375,10 @@ Walked logDialogPath(ZbMenuItem* dialog, ZbMenuItem* focus) {
 ZbJournalCom& zbjnlcom() { return gJnl; }
 
 void zbjnlReset() {
-  if (gJnl.file != nullptr) std::fclose(gJnl.file);
+  if (gJnl.file != nullptr) {
+    rbkSetJournal(-1, "");
+    std::fclose(gJnl.file);
+  }
   if (gJnl.shutdownStep >= 0) removeShutdownStep(gJnl.shutdownStep);
   gJnl = ZbJournalCom{};
 }
@@ -388,6 +408,7 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   }
   gJnl.file = file;
   gJnl.fileName = name;
+  rbkSetJournal(::fileno(file), name);
   registerShutdown();
   return writeHeader() ? 1 : 0;
 }
@@ -399,6 +420,7 @@ void ZbJnlReopen(NullableText path, int overwrite) {
   if (file == nullptr) return;
   gJnl.file = file;
   gJnl.fileName = path.copy();
+  rbkSetJournal(::fileno(file), std::string(path.view()));
   registerShutdown();
   writeHeader();
 }
@@ -406,6 +428,7 @@ void ZbJnlReopen(NullableText path, int overwrite) {
 void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
   writeRaw("%% \n%% Closed   : " + ZbJnlDate() + "\n%% \n");
+  rbkSetJournal(-1, "");
   std::fclose(gJnl.file);
   gJnl.file = nullptr;
   gJnl.fileName.reset();

@@ -127,18 +127,33 @@ TEST_F(PcInitTest, ExitAfterARefusedInputLineEndsWithCodeOne) {
   zblineReset();
 }
 
+// A command is accepted when the model holding it is on disk and (in a
+// session with a journal) its journal line is written: the process dying
+// after that keeps it. Pages written without an accepted command (written
+// back to make room, say) are undone at the next open.
 TEST_F(PcInitTest, AcceptedCommandSurvivesAnInterruptedRun) {
-  ASSERT_EQ(start("T1", "New"), -1);
-  int status = 0;
-  RACHIC("MULTIPLE BODY", 1);
-  rkWriteOpenDirectories(status);
-  ASSERT_EQ(status, 0);
-  // The process dies: nothing more is written, the file is left unclosed.
-  rkAbandonFiles();
-  resetModules();
-  ASSERT_EQ(start("T1", "Old"), -1);
-  EXPECT_NE(messages().find("has previously NOT BEEN CLOSED properly"), std::string::npos);
-  EXPECT_EQ(intSetting("MULTIPLE BODY"), 1);
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "accepted" : "written only");
+    ASSERT_EQ(start("T1", "New"), -1);
+    RACHIC("MULTIPLE BODY", 1);
+    if (accepted) {
+      ASSERT_TRUE(zbcbkcom().afterAccept());
+    } else {
+      int status = 0;
+      rkWriteOpenDirectories(status);
+      ASSERT_EQ(status, 0);
+    }
+    // The process dies: nothing more is written, the file is left unclosed.
+    rkAbandonFiles();
+    resetModules();
+    ASSERT_EQ(start("T1", "Old"), -1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("has previously NOT BEEN CLOSED properly"), std::string::npos);
+    EXPECT_EQ(shown.find("was not completed: it has been undone") == std::string::npos, accepted) << shown;
+    EXPECT_EQ(intSetting("MULTIPLE BODY"), accepted ? 1 : 0);
+    rkAbandonFiles();
+    resetModules();
+  }
 }
 
 // The model file is brought up to date after every accepted command; a

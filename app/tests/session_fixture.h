@@ -46,7 +46,7 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetModules();
-    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD"}) std::remove(name);
+    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD", "T1.MOD-rollback"}) std::remove(name);
   }
 
   void TearDown() override {
@@ -122,6 +122,7 @@ class SessionTest : public ::testing::Test {
     int status = 0;
     RKDBFS(0, 0, status);
     ASSERT_EQ(status, 0);
+    pcinitCommitClose(status);
     resetModules();
   }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxlock.h"
 
 namespace liskavor {
 namespace {
@@ -76,6 +77,37 @@ TEST(UtxSession, ALockFileLeftByAKilledHolderIsTakenOver) {
   ASSERT_TRUE(std::filesystem::exists(uxLockPath(name)));
   EXPECT_EQ(uxLockName(name), UxLockResult::Taken);
   uxUnlockName(name);
+}
+
+// The lock on a file holds on its inode: another session reaching the same
+// file through a symbolic or a hard link, or after a rename, finds it busy;
+// another file is free; a missing file cannot be locked.
+TEST(UtxSession, AFileLockedOnItsInodeIsBusyUnderEveryNameOfIt) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"inode.MOD", "alias.MOD", "hard.MOD", "moved.MOD", "free.MOD"}) std::remove(name);
+  for (const char* name : {"inode.MOD", "free.MOD"}) std::fclose(std::fopen(name, "w"));
+  fs::create_symlink("inode.MOD", "alias.MOD");
+  fs::create_hard_link("inode.MOD", "hard.MOD");
+  ASSERT_EQ(uxLockFile("inode.MOD"), UxLockResult::Taken);
+  // Taken again in the holding process, also under another name.
+  EXPECT_EQ(uxLockFile("alias.MOD"), UxLockResult::Taken);
+  const struct {
+    const char* name;
+    UxLockResult expected;
+  } cases[] = {{"inode.MOD", UxLockResult::Busy},
+               {"alias.MOD", UxLockResult::Busy},
+               {"hard.MOD", UxLockResult::Busy},
+               {"free.MOD", UxLockResult::Taken},
+               {"missing.MOD", UxLockResult::Failed}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(inChild([&] { return static_cast<int>(uxLockFile(c.name)); }), static_cast<int>(c.expected)) << c.name;
+  }
+  fs::rename("inode.MOD", "moved.MOD");
+  EXPECT_EQ(inChild([] { return static_cast<int>(uxLockFile("moved.MOD")); }), static_cast<int>(UxLockResult::Busy));
+  uxUnlockFile("inode.MOD");
+  uxUnlockFile("alias.MOD");
+  EXPECT_EQ(inChild([] { return static_cast<int>(uxLockFile("moved.MOD")); }), static_cast<int>(UxLockResult::Taken));
+  for (const char* name : {"alias.MOD", "hard.MOD", "moved.MOD", "free.MOD"}) std::remove(name);
 }
 
 }  // namespace

@@ -94,6 +94,22 @@ for status in OLD NEW; do
   rm -f LISKAVOR-*.MLG
   [ "$(files)" = "$before" ] || fail "a second $status session changed the held session's files: $(diff <(echo "$before") <(files))"
 done
+# Another name of the same file is the same model: a symbolic and a hard
+# link to it are refused as in use too, OLD or NEW, and change nothing.
+ln -s L1.MOD LS.MOD
+ln L1.MOD LH.MOD
+before="$(files)"
+for alias in LS LH; do
+  for status in OLD NEW; do
+    "$liskavor" -L /PREFIX=./ /NAME=$alias /STATUS=$status <"$work/exit.cmd" >"$work/alias.txt" 2>&1
+    expect_code $? 1 "a $status session on $alias, another name of a model in use"
+    expect_text "$work/alias.txt" "Model file ./$alias.MOD is in use by another session."
+    rm -f LISKAVOR-*.MLG "$alias.MOD.lock"
+    [ "$(files)" = "$before" ] || fail "a $status session on $alias changed the held session's files"
+  done
+done
+rm -f LS.MOD LH.MOD
+before="$(files)"
 # The refused session logged under a name of its own and said which.
 expect_text "$work/second.txt" "The message log LISKAVOR.MLG is in use by another session; this session logs to LISKAVOR-"
 grep -q "Current Graphics Device" LISKAVOR.MLG || fail "the held session's log was replaced"

@@ -1,0 +1,236 @@
+// The rollback file of a guarded page file: a process that ends at any
+// moment of a transaction leaves files that the next open brings back to
+// the state before the transaction, or after it once it committed.
+#include "platform/rollback.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/recio.h"
+
+namespace liskavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnit = 31;
+constexpr std::int64_t kRecl = 64;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spill(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// The files of one moment of a session: model, journal, rollback file.
+struct Moment {
+  std::string model;
+  std::string journal;
+  std::string rollback;  // empty: none
+  bool hasRollback = false;
+};
+
+class RollbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rioReset();
+    rbkReset();
+    dir_ = fs::current_path() / "rbk";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    model_ = (dir_ / "M.MOD").string();
+    journal_ = (dir_ / "M.JNL").string();
+    // Four records of the model before, a journal of one command.
+    std::string before;
+    for (char c : std::string("abcd")) before += std::string(kRecl, c);
+    spill(model_, before);
+    spill(journal_, "%% header\nFIRST COMMAND\n");
+    before_ = {before, slurp(journal_), "", false};
+  }
+  void TearDown() override {
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    rbkReset();
+  }
+
+  void openGuarded() {
+    RioOpenSpec spec;
+    spec.file = model_;
+    spec.status = RioStatus::Old;
+    spec.form = RioForm::Unformatted;
+    spec.access = RioAccess::Direct;
+    spec.recl = kRecl;
+    int ios = 0;
+    rioOpen(kUnit, spec, ios);
+    ASSERT_EQ(ios, 0);
+    rbkAttach(kUnit, model_);
+    journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_APPEND);
+    rbkSetJournal(journalFd_, journal_);
+  }
+
+  void writeRecord(std::int64_t rec, char fill) {
+    const std::string data(kRecl, fill);
+    int ios = 0;
+    rioWriteRec(kUnit, rec, std::as_bytes(std::span(data.data(), data.size())), ios);
+    ASSERT_EQ(ios, 0);
+  }
+
+  void appendJournal(const std::string& text) {
+    ASSERT_EQ(rbkJournalAppendBegin(text), 0);
+    ASSERT_EQ(::write(journalFd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(rbkJournalAppendEnd(), 0);
+  }
+
+  Moment now() const {
+    const fs::path rollback = rbkRollbackPath(model_);
+    const bool has = fs::exists(rollback);
+    return {slurp(model_), slurp(journal_), has ? slurp(rollback) : "", has};
+  }
+
+  // Puts MOMENT's files in place and opens as a new session would.
+  RbkRecovery recoverFrom(const Moment& moment) {
+    spill(model_, moment.model);
+    spill(journal_, moment.journal);
+    fs::remove(rbkRollbackPath(model_));
+    if (moment.hasRollback) spill(rbkRollbackPath(model_), moment.rollback);
+    std::string detail;
+    return rbkRecover(model_, detail);
+  }
+
+  // A command: record 2 and 4 overwritten (2 twice), two records appended;
+  // MOMENTS gets the files after every step.
+  void command(std::vector<Moment>& moments) {
+    writeRecord(2, 'X');
+    moments.push_back(now());
+    writeRecord(5, 'N');
+    moments.push_back(now());
+    writeRecord(2, 'Y');
+    moments.push_back(now());
+    writeRecord(4, 'Z');
+    moments.push_back(now());
+    writeRecord(6, 'O');
+    moments.push_back(now());
+    int ios = 0;
+    rioSync(kUnit, ios);
+    ASSERT_EQ(ios, 0);
+    moments.push_back(now());
+  }
+
+  fs::path dir_;
+  std::string model_;
+  std::string journal_;
+  int journalFd_ = -1;
+  Moment before_;
+};
+
+// Ended at any step before the commit, the files come back to where the
+// command began, the model's length included; from the commit record on,
+// they hold the command, the journal with its text once.
+TEST_F(RollbackTest, EveryMomentRecoversToBeforeOrAfter) {
+  openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  // The commit, seen from inside: the commit record is on disk before the
+  // journal has the text, and the rollback file goes last.
+  ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+  const Moment committed = now();
+  ASSERT_EQ(::write(journalFd_, "SECOND", 6), 6);
+  const Moment torn = now();
+  ASSERT_EQ(::write(journalFd_, " COMMAND\n", 9), 9);
+  const Moment appended = now();
+  ASSERT_EQ(rbkJournalAppendEnd(), 0);
+  const Moment after = now();
+  EXPECT_FALSE(after.hasRollback);
+  EXPECT_EQ(after.journal, before_.journal + "SECOND COMMAND\n");
+  EXPECT_EQ(after.model.size(), static_cast<std::size_t>(6 * kRecl));
+
+  for (std::size_t k = 0; k < moments.size(); ++k) {
+    SCOPED_TRACE("moment " + std::to_string(k));
+    ASSERT_TRUE(moments[k].hasRollback);
+    EXPECT_EQ(recoverFrom(moments[k]), RbkRecovery::Undone);
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+  for (const Moment* m : {&committed, &torn, &appended}) {
+    EXPECT_EQ(recoverFrom(*m), RbkRecovery::Completed);
+    EXPECT_EQ(slurp(model_), after.model);
+    EXPECT_EQ(slurp(journal_), after.journal);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+  // A recovery interrupted and run again gives the same files.
+  spill(journal_, before_.journal + "SECOND COMMAND\nSECOND COM");
+  spill(rbkRollbackPath(model_), committed.rollback);
+  std::string detail;
+  EXPECT_EQ(rbkRecover(model_, detail), RbkRecovery::Completed);
+  EXPECT_EQ(slurp(journal_), after.journal);
+}
+
+// A rollback file cut at any byte (the process ended while writing it):
+// what was cut was never acted upon, so the model is what the whole records
+// restore. Cut inside the header, the model was never touched.
+TEST_F(RollbackTest, ACutRollbackFileRestoresWhatItHoldsWhole) {
+  openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  const Moment last = moments.back();
+  // The images of records 2 and 4 are in the file; cut anywhere, the model
+  // as it stood when the cut byte was being written is restored: before
+  // the first image is whole, record 2 was not yet overwritten.
+  const std::string whole = last.rollback;
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    Moment m = before_;
+    m.hasRollback = true;
+    m.rollback = whole.substr(0, cut);
+    EXPECT_EQ(recoverFrom(m), RbkRecovery::Undone);
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+  }
+}
+
+// Nothing written, nothing to keep: no rollback file, no sync; an undo in
+// the session after writes restores the file and ends the guard.
+TEST_F(RollbackTest, UndoInTheSessionAndQuietCommits) {
+  openGuarded();
+  EXPECT_FALSE(rbkActive());
+  EXPECT_EQ(rbkCommitQuiet(false), 0);
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  std::vector<Moment> moments;
+  command(moments);
+  appendJournal("SECOND COMMAND\n");
+  EXPECT_FALSE(rbkActive());
+  const Moment after = now();
+
+  // Written but not yet on disk: no quiet commit.
+  writeRecord(1, 'Q');
+  appendJournal("THIRD ");
+  EXPECT_EQ(rbkCommitQuiet(false), 0);
+  EXPECT_TRUE(rbkActive());
+  std::string detail;
+  EXPECT_EQ(rbkUndo(detail), RbkRecovery::Undone) << detail;
+  EXPECT_EQ(slurp(model_), after.model);
+  EXPECT_EQ(slurp(journal_), after.journal);
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  // Sealed: the session's pages may not reach the restored file.
+  const std::string data(kRecl, 'S');
+  int ios = 0;
+  rioWriteRec(kUnit, 1, std::as_bytes(std::span(data.data(), data.size())), ios);
+  EXPECT_EQ(ios, kIoWriteError);
+  EXPECT_EQ(slurp(model_), after.model);
+}
+
+}  // namespace
+}  // namespace liskavor
