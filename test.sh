@@ -11,4 +11,8 @@ build="${LISKAVOR_TEST_BUILD:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON -DLISKAVOR_SHARED_LIBS=ON
 cmake --build "$build"
 cd "$build"
+# One BLAS thread: the summation order of a threaded product depends on the
+# machine's core count, and the golden prints must not; nor should every
+# test start a pool of spinning threads on a machine busy with the others.
+export OPENBLAS_NUM_THREADS=1
 ctest --output-on-failure -j "$(nproc)"
