@@ -15,4 +15,7 @@ cd "$build"
 # machine's core count, and the golden prints must not; nor should every
 # test start a pool of spinning threads on a machine busy with the others.
 export OPENBLAS_NUM_THREADS=1
+# The same kernels on every machine that has them, for the same reason:
+# the library picks its kernels by processor otherwise.
+if grep -qw avx2 /proc/cpuinfo; then export OPENBLAS_CORETYPE=Haswell; fi
 ctest --output-on-failure -j "$(nproc)"

@@ -12,6 +12,7 @@
 
 #include "foundation/utxlib.h"
 #include "foundation/utxlock.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -154,14 +155,6 @@ void uxUnlockName(const std::string& name) {
 
 int uxSyncDescriptor(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
-int uxSyncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return result;
-}
+int uxSyncDirectoryOf(const std::string& path) { return rbkSyncDirectoryOf(path); }
 
 }  // namespace liskavor

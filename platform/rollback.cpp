@@ -89,16 +89,6 @@ int syncFd(int fd) {
   return errno;
 }
 
-int syncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return result;
-}
-
 int appendLog(const std::string& record) {
   const int error = writeFully(gRbk.log, record.data(), record.size(), -1);
   if (error == 0) gRbk.counters.bytes += static_cast<std::int64_t>(record.size());
@@ -139,7 +129,7 @@ int beginTransaction(int fd) {
   put(header, crc32(header.data(), header.size()), 4);
   int error = appendLog(header);
   if (error == 0) error = syncLog();
-  if (error == 0) error = syncDirectoryOf(gRbk.rollbackPath);
+  if (error == 0) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
   if (error != 0) {
     // Nothing of the guarded file has been touched: the file goes again.
     ::close(gRbk.log);
@@ -162,7 +152,7 @@ void endTransaction() {
 int removeLog() {
   endTransaction();
   if (::unlink(gRbk.rollbackPath.c_str()) != 0 && errno != ENOENT) return errno;
-  return syncDirectoryOf(gRbk.rollbackPath);
+  return rbkSyncDirectoryOf(gRbk.rollbackPath);
 }
 
 // ---- Reading a rollback file ------------------------------------------------
@@ -285,7 +275,7 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, std:
       detail = rollbackPath + ": " + std::strerror(errno);
       return RbkRecovery::Failed;
     }
-    syncDirectoryOf(rollbackPath);
+    rbkSyncDirectoryOf(rollbackPath);
     return result;
   };
   // No valid header: the file was never written while this one was made.
@@ -316,6 +306,16 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, std:
 }
 
 }  // namespace
+
+int rbkSyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
 
 std::string rbkRollbackPath(const std::string& path) { return path + "-rollback"; }
 

@@ -42,6 +42,10 @@ namespace liskavor {
 // The name of the rollback file of PATH.
 std::string rbkRollbackPath(const std::string& path);
 
+// Forces the directory entry of PATH to disk (a created, renamed or
+// removed name is durable only then): 0, or the errno of the failure.
+int rbkSyncDirectoryOf(const std::string& path);
+
 // Guards the direct-access unit UNIT whose file is PATH: from now on its
 // writes go through rbkBeforeWrite. One unit at a time.
 void rbkAttach(int unit, const std::string& path);

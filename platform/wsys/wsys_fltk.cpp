@@ -301,6 +301,9 @@ class FlMenuBar final : public Fl_Menu_Bar {
     const Fl_Menu_Item* title = wsExists(handle_) ? nthTitle(index) : nullptr;
     const std::vector<WsRect> rects = wsMenuBarTitleRects(handle_, w());
     if (title == nullptr || !title->activevisible() || static_cast<std::size_t>(index) >= rects.size()) return 1;
+    // On one row the toolkit's own bar opens the menu, so the arrow keys go
+    // on from title to title; the rows are ours only where the bar wraps.
+    if (rects.back().y == rects.front().y) return Fl_Menu_Bar::handle(event);
     const WsRect& r = rects[static_cast<std::size_t>(index)];
     if (title->submenu() == 0) {
       picked(title);
