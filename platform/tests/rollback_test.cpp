@@ -66,14 +66,14 @@ class RollbackTest : public ::testing::Test {
   }
 
   void openGuarded() {
-    RioOpenSpec spec;
-    spec.file = model_;
-    spec.status = RioStatus::Old;
-    spec.form = RioForm::Unformatted;
-    spec.access = RioAccess::Direct;
-    spec.recl = kRecl;
+    RioOpenSpec request;
+    request.file = model_;
+    request.status = RioStatus::Old;
+    request.form = RioForm::Unformatted;
+    request.access = RioAccess::Direct;
+    request.recl = kRecl;
     int ios = 0;
-    rioOpen(kUnit, spec, ios);
+    rioOpen(kUnit, request, ios);
     ASSERT_EQ(ios, 0);
     rbkAttach(kUnit, model_);
     journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_APPEND);

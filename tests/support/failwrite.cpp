@@ -10,44 +10,23 @@
 // A write to that file returns -1 with errno ENOSPC. The program's file
 // facility writes with write() and pwrite(), which this library takes
 // over; the real routines are found behind it with dlsym(RTLD_NEXT).
-#include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <sys/uio.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "preload.h"
 
 namespace {
 
+using preload::full;
+using preload::next;
+
 bool failing(int fd) {
-  const char* name = std::getenv("FAILWRITE_NAME");
-  if (name == nullptr || *name == '\0') return false;
+  if (!preload::fdNamed(fd, std::getenv("FAILWRITE_NAME"))) return false;
   const char* when = std::getenv("FAILWRITE_WHEN");
   struct stat flag {};
-  if (when != nullptr && *when != '\0' && ::stat(when, &flag) != 0) return false;
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  if (n <= 0) return false;
-  path[n] = '\0';
-  const char* slash = std::strrchr(path, '/');
-  return std::strcmp(slash != nullptr ? slash + 1 : path, name) == 0;
-}
-
-template <typename Routine>
-Routine next(const char* symbol) {
-  return reinterpret_cast<Routine>(::dlsym(RTLD_NEXT, symbol));
-}
-
-ssize_t full() {
-  errno = ENOSPC;
-  return -1;
+  return when == nullptr || *when == '\0' || ::stat(when, &flag) == 0;
 }
 
 }  // namespace

@@ -14,43 +14,26 @@
 //
 // The program's files are written with write() and pwrite(); the real
 // routines are found behind these with dlsym(RTLD_NEXT).
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
-#include <sys/uio.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "preload.h"
+
 namespace {
 
-template <typename Routine>
-Routine next(const char* symbol) {
-  return reinterpret_cast<Routine>(::dlsym(RTLD_NEXT, symbol));
-}
+using preload::full;
+using preload::next;
 
 using WriteFn = ssize_t (*)(int, const void*, size_t);
-using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 
 long gCount = 0;
 
-bool counted(int fd) {
-  const char* name = std::getenv("TEARWRITE_NAME");
-  if (name == nullptr || *name == '\0') return false;
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  if (n <= 0) return false;
-  path[n] = '\0';
-  const char* slash = std::strrchr(path, '/');
-  return std::strcmp(slash != nullptr ? slash + 1 : path, name) == 0;
-}
+bool counted(int fd) { return preload::fdNamed(fd, std::getenv("TEARWRITE_NAME")); }
 
 void record() {
   const char* file = std::getenv("TEARWRITE_COUNT");
@@ -86,49 +69,34 @@ Act decide(int fd) {
   ::_exit(137);
 }
 
-ssize_t full() {
-  errno = ENOSPC;
-  return -1;
+// The write of N bytes (at OFFSET for the positioned forms) through the
+// real routine SYMBOL, or what the chosen write does instead.
+template <typename Fn, typename... Offset>
+ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset... offset) {
+  const Fn real = next<Fn>(symbol);
+  switch (decide(fd)) {
+    case Act::Fail: return full();
+    case Act::Kill: die();
+    case Act::Tear:
+      real(fd, data, n / 2, offset...);
+      die();
+    case Act::Pass: break;
+  }
+  return real(fd, data, n, offset...);
 }
 
 }  // namespace
 
 extern "C" {
 
-ssize_t write(int fd, const void* data, size_t n) {
-  switch (decide(fd)) {
-    case Act::Fail: return full();
-    case Act::Kill: die();
-    case Act::Tear:
-      next<WriteFn>("write")(fd, data, n / 2);
-      die();
-    case Act::Pass: break;
-  }
-  return next<WriteFn>("write")(fd, data, n);
-}
+ssize_t write(int fd, const void* data, size_t n) { return guarded<WriteFn>("write", fd, data, n); }
 
 ssize_t pwrite(int fd, const void* data, size_t n, off_t offset) {
-  switch (decide(fd)) {
-    case Act::Fail: return full();
-    case Act::Kill: die();
-    case Act::Tear:
-      next<PwriteFn>("pwrite")(fd, data, n / 2, offset);
-      die();
-    case Act::Pass: break;
-  }
-  return next<PwriteFn>("pwrite")(fd, data, n, offset);
+  return guarded<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite", fd, data, n, offset);
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t n, off64_t offset) {
-  switch (decide(fd)) {
-    case Act::Fail: return full();
-    case Act::Kill: die();
-    case Act::Tear:
-      next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64")(fd, data, n / 2, offset);
-      die();
-    case Act::Pass: break;
-  }
-  return next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64")(fd, data, n, offset);
+  return guarded<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64", fd, data, n, offset);
 }
 
 }  // extern "C"
