@@ -1,7 +1,7 @@
 #include "filestore/kaplparm.h"
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
@@ -50,19 +50,28 @@ Param reported(std::string_view name, std::int64_t* value, Line line, std::strin
   return p;
 }
 
-// The 40 names in the order in which they are compared.
-std::vector<Param> parameters(KaplState& s) {
+constexpr std::size_t kParameterCount = 40;
+
+// The 40 names in the order in which they are compared. Every typed
+// transfer asks for NSPI through here, so the table is built on the stack.
+std::array<Param, kParameterCount> parameters(KaplState& s) {
   KaplCtrl& c = s.ctrl;
   KaplParm& p = s.parm;
-  std::vector<Param> t = {
+  return {
       reported("IERR", &c.IERR, Line::Plain, "     Error Flag:        IERR =", 3),
       reported("IW", &c.IW, Line::Plain, "     Print unit:        IW     =", 6),
       reported("MAXSUB", &c.MAXSUB, Line::Plain, "     Submatrix size:    MAXSUB =", 6),
       reported("NWORK", &c.NWORK, Line::Plain, "     Real work area:    NWORK  =", 8),
       reported("NIWORK", &c.NIWORK, Line::Plain, "     Integer work area: NIWORK =", 8),
-  };
-  for (std::size_t i = 0; i < 9; ++i) t.push_back(plain(kGeneral[i], &c.IPSW[i]));
-  const std::vector<Param> rest = {
+      plain(kGeneral[0], &c.IPSW[0]),
+      plain(kGeneral[1], &c.IPSW[1]),
+      plain(kGeneral[2], &c.IPSW[2]),
+      plain(kGeneral[3], &c.IPSW[3]),
+      plain(kGeneral[4], &c.IPSW[4]),
+      plain(kGeneral[5], &c.IPSW[5]),
+      plain(kGeneral[6], &c.IPSW[6]),
+      plain(kGeneral[7], &c.IPSW[7]),
+      plain(kGeneral[8], &c.IPSW[8]),
       plain("IPSWCD", &c.IPSWCD),
       plain("IPSWMD", &c.IPSWMD),
       plain("IPSWAL", &c.IPSWAL),
@@ -90,8 +99,6 @@ std::vector<Param> parameters(KaplState& s) {
       plain("MEMP", &p.MEMP),
       plain("MEMV", &p.MEMV),
   };
-  t.insert(t.end(), rest.begin(), rest.end());
-  return t;
 }
 
 bool isPrintSwitch(std::string_view name) { return name.size() >= 4 && name.substr(0, 4) == "IPSW"; }
@@ -124,7 +131,7 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   }
 
   const bool printSwitchName = isPrintSwitch(name);
-  std::vector<Param> table = parameters(s);
+  const std::array<Param, kParameterCount> table = parameters(s);
   const Param* found = nullptr;
   for (const Param& p : table) {
     if (printSwitchName != isPrintSwitch(p.name)) continue;
