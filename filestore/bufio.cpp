@@ -80,6 +80,53 @@ bool readBlock(std::int64_t INDX, std::int64_t E, std::int64_t LAD) {
   return true;
 }
 
+// Brings the blocks that follow block LAD of file INDX into buffers with one
+// transfer, when the file is being read front to back (the block before LAD
+// is in the pool too). Only buffers that can be taken without writing
+// anything are used, so that a failure of the disk is met, and reported, by
+// the transfer that needs the block; a read that fails here leaves the
+// buffers free and the blocks to be read when asked for.
+void readAhead(std::int64_t INDX, std::int64_t LAD, std::int64_t current) {
+  KaplState& s = st();
+  KaplCtrl& c = s.ctrl;
+  const std::int64_t NWR = c.NWR;
+  if (INDX > c.NMDF * C() || LAD < NWR || poolFind(INDX, LAD - NWR) == 0) return;
+  const std::int64_t slot = w(INDX + kSlot);
+  // Words on disk: the slot's length word, when it is known.
+  const std::int64_t onDisk = w(slot);
+  const std::int64_t limit = std::min(w(INDX), onDisk);
+  const std::int64_t most = std::min<std::int64_t>(kPoolRunBlocks, c.NRBUF / 4);
+  std::int64_t nodes[kPoolRunBlocks];
+  std::int64_t n = 0;
+  for (std::int64_t b = LAD + NWR; n < most && b < limit; b += NWR) {
+    if (poolFind(INDX, b) != 0) break;
+    const std::int64_t V = poolNextVictim();
+    const std::int64_t owner = std::abs(w(V + kNodeOwner));
+    if (V == current || w(V + kNodeOwner) > 0 || (owner != 0 && w(owner - 7) != 0)) break;
+    if (std::find(nodes, nodes + n, V) != nodes + n) break;
+    const std::int64_t E = IBGT02(INDX, b, 0, 0);
+    if (E < 0) break;
+    w(E + kNodeLad) = b;
+    w(E + kNodeOwner) = -INDX;
+    poolHashInsert(E);
+    stamp(E);
+    nodes[n++] = E;
+  }
+  if (n == 0) return;
+  std::span<std::int64_t> pieces[kPoolRunBlocks];
+  for (std::int64_t i = 0; i < n; ++i) pieces[i] = blockData(nodes[i]);
+  const std::int64_t m = slotTransferRun(false, slot, std::span(pieces, static_cast<std::size_t>(n)), LAD + NWR,
+                                         INDX - C() + 1);
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (m < 0) {
+      releaseBuffer(nodes[i]);
+      continue;
+    }
+    const std::int64_t got = std::clamp<std::int64_t>(m - i * NWR, 0, NWR);
+    std::fill(pieces[i].begin() + got, pieces[i].end(), s.parm.IZERO);
+  }
+}
+
 // The early write-back of the option LASY: the file's least recently used
 // changed buffer leaves the chain and is written; the write stays pending
 // until a pool routine ends it.
@@ -247,6 +294,7 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
       return fail(kXferBlockReadFailed);
     }
     copyFrom(E, off);
+    readAhead(INDX, LAD, E);
   }
   IP = p + 1;
   const std::int64_t early = earlyWriteBack(INDX);

@@ -113,6 +113,58 @@ std::int64_t entryWord(std::int64_t INDX, std::int64_t p) {
   return w(k);
 }
 
+// The least recently used buffer among the oldest of every chain; the
+// first main buffer is always a candidate, and ties keep the earlier one.
+std::int64_t stealCandidate() {
+  KaplState& s = st();
+  KaplCtrl& c = s.ctrl;
+  std::int64_t E = c.NEXT;
+  auto consider = [&](std::int64_t head) {
+    const std::int64_t t = w(head + kNodeBack);
+    if (t >= c.NEXT && w(t + kNodeStamp) < w(E + kNodeStamp)) E = t;
+  };
+  for (std::int64_t j = 1; j <= c.NMDF; ++j) {
+    const std::int64_t indx = j * C();
+    if (w(indx - 5) >= 0) consider(indx);
+  }
+  if (c.NCDF > 0) {
+    consider(s.cd.INDXC);
+    for (std::int64_t ia = 1; ia <= s.cd.NCDAC; ++ia) consider(s.cd.INDXC + s.cd.LDESC * ia);
+  }
+  return E;
+}
+
+// Writes changed buffer E of MD-file INDX together with the changed blocks
+// of that file that follow it in the pool, as one transfer, and marks them
+// all unchanged. Blocks written back in the order they were stolen lie one
+// after the other on a file that grows at its end, so one call saves many.
+// False when there is no run to write or its write failed: then nothing is
+// marked, and the single write of E that follows reports the failure.
+bool writeBackRun(std::int64_t INDX, std::int64_t E) {
+  KaplState& s = st();
+  KaplCtrl& c = s.ctrl;
+  const std::int64_t NWR = c.NWR;
+  if (INDX > c.NMDF * C()) return false;  // CD storage: block by block
+  const std::int64_t LAD = w(E + kNodeLad);
+  std::int64_t run[kPoolRunBlocks] = {E};
+  std::int64_t n = 1;
+  for (; n < kPoolRunBlocks; ++n) {
+    const std::int64_t next = poolFind(INDX, LAD + n * NWR);
+    // Changed, and in its chain (not waiting for an early write-back).
+    if (next <= 0 || w(next + kNodeOwner) != INDX || w(next + kNodeBack) <= 0) break;
+    run[n] = next;
+  }
+  if (n < 2) return false;
+  std::span<std::int64_t> pieces[kPoolRunBlocks];
+  for (std::int64_t i = 0; i < n; ++i) pieces[i] = {s.words(run[i] + kNodeData, NWR), static_cast<std::size_t>(NWR)};
+  if (c.IPSWMD != 0) TRIO02(1);
+  const std::int64_t r = slotTransferRun(true, w(INDX - 3), std::span(pieces, static_cast<std::size_t>(n)), LAD,
+                                         INDX - C() + 1);
+  if (r != n * NWR) return false;
+  for (std::int64_t i = 0; i < n; ++i) w(run[i] + kNodeOwner) = -INDX;
+  return true;
+}
+
 }  // namespace
 
 std::int64_t hashTableSize(std::int64_t T) {
@@ -185,6 +237,25 @@ bool poolHashRemove(std::int64_t node) {
 bool poolIsNode(std::int64_t value) {
   const KaplState& s = kaplState();
   return s.firstNode > 0 && value >= s.firstNode;
+}
+
+std::int64_t poolFind(std::int64_t INDX, std::int64_t LAD) {
+  const KaplCtrl& c = st().ctrl;
+  if (c.IXHASH <= 0 || nwhash() <= 0 || LAD < 0) return 0;
+  const std::int64_t S = poolSlot(INDX, LAD);
+  auto holds = [&](std::int64_t E) { return w(E + kNodeLad) == LAD && std::abs(w(E + kNodeOwner)) == INDX; };
+  if (S == 0) return 0;
+  if (S > 0) return holds(S) ? S : 0;
+  std::int64_t count = 0;
+  for (std::int64_t E = w(INDX - 1); E > INDX && count < c.NRBUF; E = w(E + kNodeForward), ++count)
+    if (holds(E)) return E;
+  return 0;
+}
+
+std::int64_t poolNextVictim() {
+  const std::int64_t IX = st().ctrl.IXHASH;
+  if (w(IX - 1) > IX && w(IX - 2) > IX) return w(IX - 1);
+  return stealCandidate();
 }
 
 std::int64_t poolEndPending(std::int64_t INDX) {
@@ -380,21 +451,7 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
       kaplPrint(" IBGT02 FREE BUFFER: I=" + rioEditInt(INDX, 6) + " K=" + rioEditInt(w(E + kNodeOwner), 6) + " LAD=" +
                 rioEditInt(E, 6) + rioEditInt(w(E + kNodeForward), 6) + rioEditInt(w(E + kNodeBack), 6));
   } else {
-    // The least recently used buffer among the oldest of every chain; the
-    // first main buffer is always a candidate, and ties keep the earlier one.
-    E = c.NEXT;
-    auto consider = [&](std::int64_t head) {
-      const std::int64_t t = w(head + kNodeBack);
-      if (t >= c.NEXT && w(t + kNodeStamp) < w(E + kNodeStamp)) E = t;
-    };
-    for (std::int64_t j = 1; j <= c.NMDF; ++j) {
-      const std::int64_t indx = j * C();
-      if (w(indx - 5) >= 0) consider(indx);
-    }
-    if (c.NCDF > 0) {
-      consider(s.cd.INDXC);
-      for (std::int64_t ia = 1; ia <= s.cd.NCDAC; ++ia) consider(s.cd.INDXC + s.cd.LDESC * ia);
-    }
+    E = stealCandidate();
     if (c.IPSWMD <= -4)
       kaplPrint(" IBGT02 STOLEN BUFFER: I=" + rioEditInt(INDX, 6) + " K=" + rioEditInt(w(E + kNodeOwner), 6) + " LAD=" +
                 rioEditInt(E, 6) + rioEditInt(w(E + kNodeForward), 6) + rioEditInt(w(E + kNodeBack), 6));
@@ -424,7 +481,10 @@ std::int64_t IBGT02(std::int64_t INDX, [[maybe_unused]] std::int64_t LAD, std::i
   const std::int64_t back = w(E + kNodeBack);
   poolUnlink(E);
 
-  if (ownerWord > 0) {
+  if (ownerWord > 0 && writeBackRun(owner, E)) {
+    // Written with the changed blocks that follow it; the hashing slot
+    // below still keys on the owner.
+  } else if (ownerWord > 0) {
     if (c.IPSWMD != 0) TRIO02(1);
     const std::int64_t r =
         IOUT00(w(owner - 3), c.NWR, std::span<const std::int64_t>(s.words(E + kNodeData, c.NWR), c.NWR),

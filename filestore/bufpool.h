@@ -62,6 +62,14 @@ void poolHashInsert(std::int64_t node);
 bool poolHashRemove(std::int64_t node);
 // Whether a value is the node index of a buffer (as opposed to a status).
 bool poolIsNode(std::int64_t value);
+// The buffer that holds block LAD of file INDX, 0 when the block is not in
+// the pool. Changes nothing: no chain order, no stamp, no slot.
+std::int64_t poolFind(std::int64_t INDX, std::int64_t LAD);
+// The buffer that IBGT02 would take next when asked to choose, without
+// taking it.
+std::int64_t poolNextVictim();
+// Longest run of blocks moved by one vectored transfer.
+inline constexpr std::int64_t kPoolRunBlocks = 64;
 // Ends the early write-back pending on file INDX, if any: the buffer becomes
 // unchanged and hangs in the file's chain again. Returns 0 or a negative
 // status.

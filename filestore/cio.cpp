@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
@@ -145,6 +148,72 @@ void CIOXFR(std::int64_t handle, std::int64_t operation, std::int64_t address, s
     done += n;
   }
   if (!write && swapped(handle) && done > 0) reverseGroups(bytes, done);
+  result = done / 8;
+}
+
+void cioTransferPieces(std::int64_t handle, std::int64_t operation, std::int64_t address,
+                       std::span<const std::span<std::int64_t>> pieces, std::int64_t& error, std::int64_t& result) {
+  error = 0;
+  result = 0;
+  const bool write = operation == 1;
+  std::int64_t total = 0;
+  for (const std::span<std::int64_t> piece : pieces) total += static_cast<std::int64_t>(piece.size());
+  if (address < 0 || address > std::numeric_limits<std::int64_t>::max() / 8 - total || pieces.empty() ||
+      pieces.size() > static_cast<std::size_t>(IOV_MAX)) {
+    error = EINVAL;
+    result = -1;
+    return;
+  }
+  if (write && swapped(handle)) {
+    error = EBADF;
+    result = -1;
+    return;
+  }
+  std::vector<iovec> iov(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) iov[i] = {pieces[i].data(), 8 * pieces[i].size()};
+  total *= 8;
+  std::int64_t done = 0;
+  std::size_t first = 0;  // the first piece not yet moved whole
+  while (done < total) {
+    const off_t at = static_cast<off_t>(8 * address + done);
+    const int count = static_cast<int>(iov.size() - first);
+    const ssize_t n = write ? ::pwritev(static_cast<int>(handle), iov.data() + first, count, at)
+                            : ::preadv(static_cast<int>(handle), iov.data() + first, count, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      result = -1;
+      return;
+    }
+    if (n == 0) {
+      if (write) {
+        error = ENOSPC;
+        result = -1;
+        return;
+      }
+      break;
+    }
+    done += n;
+    // Skip what was moved; a piece moved in part goes on from where it stopped.
+    for (std::size_t left = static_cast<std::size_t>(n); left > 0 && first < iov.size();) {
+      if (left < iov[first].iov_len) {
+        iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+        iov[first].iov_len -= left;
+        left = 0;
+      } else {
+        left -= iov[first].iov_len;
+        ++first;
+      }
+    }
+  }
+  if (!write && swapped(handle) && done > 0) {
+    std::int64_t left = done;
+    for (std::size_t i = 0; i < pieces.size() && left > 0; ++i) {
+      const std::int64_t bytes = std::min<std::int64_t>(left, 8 * static_cast<std::int64_t>(pieces[i].size()));
+      reverseGroups(reinterpret_cast<unsigned char*>(pieces[i].data()), bytes);
+      left -= bytes;
+    }
+  }
   result = done / 8;
 }
 

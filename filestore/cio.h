@@ -48,6 +48,13 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& handle, std::i
 void CIOXFR(std::int64_t handle, std::int64_t operation, std::int64_t address, std::int64_t count,
             std::span<std::int64_t> buffer, std::int64_t& error, std::int64_t& result);
 
+// CIOXFR for words that lie apart in memory: the pieces are moved in turn,
+// from word address `address` on, with one vectored call (the buffer pool
+// moves runs of blocks this way). Each piece is a whole number of words;
+// error and result as CIOXFR.
+void cioTransferPieces(std::int64_t handle, std::int64_t operation, std::int64_t address,
+                       std::span<const std::span<std::int64_t>> pieces, std::int64_t& error, std::int64_t& result);
+
 void CIOCMT(std::int64_t handle, std::int64_t& error, std::int64_t& result);
 void CIOCLS(std::int64_t handle, std::int64_t& error, std::int64_t& result);
 void CIOSWP(std::int64_t handle, std::int64_t flag);

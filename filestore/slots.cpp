@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "filestore/cio.h"
 #include "filestore/kaplctrl.h"
@@ -123,6 +124,20 @@ void earlyTransferError(bool write, const std::string& detail) {
   kaplWrline(" *** " + detail.substr(std::min<std::size_t>(5, detail.size())));
 }
 
+// The packet after m > 0 words were moved at A: the counting slot's counter
+// and the length word.
+std::int64_t counted(bool write, std::int64_t INDU, std::int64_t A, std::int64_t m, std::int64_t countSlot) {
+  std::int64_t& L = packet(INDU, kLength);
+  std::int64_t& counter = packet(countSlot, kCounter);
+  if (counter >= 0) counter += m;
+  if (L < 0) {
+    if (A + m > -L) L = -(A + m);
+  } else if (write && A + m > L) {
+    L = A + m;
+  }
+  return m;
+}
+
 std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<std::int64_t> buffer,
                       std::int64_t A, std::int64_t countSlot) {
   if (INDU == 0) {
@@ -192,15 +207,7 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     }
     return result;
   }
-  const std::int64_t m = result;
-  std::int64_t& counter = packet(countSlot, kCounter);
-  if (counter >= 0) counter += m;
-  if (L < 0) {
-    if (A + m > -L) L = -(A + m);
-  } else if (write && A + m > L) {
-    L = A + m;
-  }
-  return m;
+  return counted(write, INDU, A, result, countSlot);
 }
 
 void sequentialError(const std::string& detail, const std::string& banner, std::int64_t status) {
@@ -368,6 +375,38 @@ std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> b
     return -1;
   }
   return transfer(false, INDU, n, buffer, A, countSlot);
+}
+
+std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std::span<std::int64_t>> pieces,
+                             std::int64_t A, std::int64_t countSlot) {
+  if (INDU <= 0 || !packetInside(INDU) || (countSlot != INDU && !packetInside(countSlot))) return -1;
+  const std::int64_t nws = packet(INDU, kSector);
+  if (nws <= 0 || A < 0 || A % nws != 0 || pieces.empty()) return -1;
+  std::int64_t n = 0;
+  for (const std::span<std::int64_t> piece : pieces) {
+    if (piece.empty() || static_cast<std::int64_t>(piece.size()) % nws != 0) return -1;
+    n += static_cast<std::int64_t>(piece.size());
+  }
+  const std::int64_t L = packet(INDU, kLength);
+  std::vector<std::span<std::int64_t>> cut(pieces.begin(), pieces.end());
+  if (!write && L >= 0 && A + n > L) {
+    // Only the words up to the length word are read, as IINP00 does.
+    std::int64_t keep = L - A;
+    if (keep <= 0) return kEndOfData;
+    std::size_t i = 0;
+    for (; i < cut.size() && keep > 0; ++i) {
+      const std::int64_t size = static_cast<std::int64_t>(cut[i].size());
+      if (size > keep) cut[i] = cut[i].first(static_cast<std::size_t>(keep));
+      keep -= std::min(size, keep);
+    }
+    cut.resize(i);
+  }
+  std::int64_t error = 0;
+  std::int64_t result = 0;
+  cioTransferPieces(packet(INDU, kHandle), write ? 1 : 0, A, cut, error, result);
+  if (result < 0) return error == ENOSPC ? kDiskFull : -1;
+  if (result == 0) return write ? kNoWordsWritten : kEndOfData;
+  return counted(write, INDU, A, result, countSlot);
 }
 
 std::int64_t IWAT00(std::int64_t INDU) {

@@ -61,6 +61,16 @@ std::int64_t IOUT00(std::int64_t INDU, std::int64_t n, std::span<const std::int6
 std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> buffer, std::int64_t A,
                     std::int64_t countSlot);
 
+// IOUT00 (write) or IINP00 for a run of whole sectors that lies apart in
+// memory: the pieces, each a whole number of sectors, are moved in turn
+// from word address A on with one vectored call. Counter and length word
+// as those two; a read is cut at the length word. Writes no report: a
+// negative result (-3 end of data, -7 disk full, -1 other) leaves the
+// caller to fall back on the single transfer, whose report is the one the
+// user sees.
+std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std::span<std::int64_t>> pieces,
+                             std::int64_t A, std::int64_t countSlot);
+
 std::int64_t IWAT00(std::int64_t INDU);
 std::int64_t ICHK00(std::int64_t testedSlot, std::int64_t countSlot);
 std::int64_t IBEG00(std::int64_t INDU);
