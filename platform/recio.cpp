@@ -208,7 +208,10 @@ void readRecord(RioUnit& u, std::string& text, int& status, std::size_t maxLengt
       const std::size_t end = nl == std::string::npos ? u.rbuf.size() : nl;
       // A "\r" before the line end is not part of the record.
       const std::size_t length = end - u.rpos - (nl != std::string::npos && end > u.rpos && u.rbuf[end - 1] == '\r');
-      if (length > maxLength || u.rbuf.find('\0', scanFrom) < end) {
+      // Only the record's own bytes are searched: the buffer may hold much
+      // of the file after it.
+      const std::string_view unread = std::string_view(u.rbuf).substr(scanFrom, end - scanFrom);
+      if (length > maxLength || unread.find('\0') != std::string_view::npos) {
         status = kIoUnreadableRecord;
         return;
       }

@@ -29,7 +29,11 @@ struct PairValues {
 // Pairs in the order of their first line, with their values.
 class PairCollector {
  public:
-  explicit PairCollector(int npair) : slotOf_(static_cast<std::size_t>(npair) + 1, -1) {}
+  // Room for every pair at once: a set is large, and growing the list one
+  // pair at a time would copy all sets again at each step.
+  explicit PairCollector(int npair) : slotOf_(static_cast<std::size_t>(npair) + 1, -1) {
+    sets_.reserve(static_cast<std::size_t>(npair));
+  }
   PairValues& at(int pair) {
     int& slot = slotOf_[static_cast<std::size_t>(pair)];
     if (slot < 0) {

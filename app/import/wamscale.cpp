@@ -173,7 +173,10 @@ bool fastNumber(std::string_view field, double& value) {
 // The first values.size() fields of a line of numbers separated by blanks;
 // false when a field needs the full list-directed reader.
 bool fastFields(std::string_view line, std::span<double> values) {
-  if (line.find_first_of(",/*'\"") != std::string_view::npos) return false;
+  // One pass over the characters: find_first_of would search the set once
+  // for every character of the line.
+  for (const char c : line)
+    if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') return false;
   std::size_t at = 0;
   for (double& v : values) {
     at = line.find_first_not_of(' ', at);
