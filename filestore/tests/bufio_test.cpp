@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "filestore/bufpool.h"
 #include "kapl_fixture.h"
 
 namespace liskavor {
@@ -341,6 +342,65 @@ INSTANTIATE_TEST_SUITE_P(PoolOfFiveBuffers, RandomisedAgainstModel,
                                            std::make_tuple(std::int64_t{16000}, false),
                                            std::make_tuple(std::int64_t{16}, true),
                                            std::make_tuple(std::int64_t{0}, false)));
+
+// Once the block before a missing one is in the pool the file is being read
+// front to back: the blocks after it come in with it, each word of the file
+// is read from disk once, and a partial last block reads as IZERO after its
+// end.
+TEST_F(BufferedIo, ReadingFrontToBackBringsTheFollowingBlocksInAhead) {
+  fresh(1000);
+  startQuiet(1, 8);
+  const std::int64_t ahead = kaplState().ctrl.NRBUF / 4;
+  ASSERT_GE(ahead, 3);
+  const std::string path = freshPath("ahead.dat");
+  std::vector<std::int64_t> disk(396);
+  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = 1000 + static_cast<std::int64_t>(i);
+  writeWords(path, disk);
+  const std::int64_t INDX = openEntry(1, path, kStatusOld);
+  word(INDX) = 396;
+  ASSERT_LT(8 * (ahead + 2), 396);
+  EXPECT_EQ(read(INDX, 1, 1)[0], 1000);
+  EXPECT_EQ(poolFind(INDX, 8), 0);
+  EXPECT_EQ(read(INDX, 9, 1)[0], 1008);
+  for (std::int64_t k = 1; k <= ahead; ++k) EXPECT_GT(poolFind(INDX, 8 + 8 * k), 0) << k;
+  EXPECT_EQ(poolFind(INDX, 8 + 8 * (ahead + 1)), 0);
+
+  fresh(1000);
+  startQuiet(1, 8);
+  const std::int64_t INDX2 = openEntry(1, path, kStatusOld);
+  word(INDX2) = 396;
+  std::vector<std::int64_t> got;
+  const std::int64_t moved = wordsMoved(INDX2, [&] {
+    for (std::int64_t ip = 1; ip <= 397; ++ip) got.push_back(read(INDX2, ip, 1)[0]);
+  });
+  EXPECT_EQ(moved, 396);
+  disk.push_back(0);
+  EXPECT_EQ(got, disk);
+}
+
+// Reading ahead takes only buffers that need no writing: a changed block is
+// written when a transfer needs its buffer, never for a block nobody asked for.
+TEST_F(BufferedIo, ReadingAheadLeavesChangedBuffersAlone) {
+  fresh(1000);
+  startQuiet(1, 8);
+  const std::int64_t nrbuf = kaplState().ctrl.NRBUF;
+  const std::string path = freshPath("ahead.dat");
+  writeWords(path, std::vector<std::int64_t>(8 * 2 * (nrbuf + 8), 5));
+  const std::int64_t INDX = openEntry(1, path, kStatusOld);
+  word(INDX) = 8 * 2 * (nrbuf + 8);
+  // Every buffer changed, no two of them next to each other on the file.
+  for (std::int64_t b = 0; b < nrbuf; ++b) ASSERT_EQ(write(INDX, 8 * 2 * (b + 8) + 1, {-b}), 1);
+  const std::int64_t moved = wordsMoved(INDX, [&] {
+    read(INDX, 1, 1);
+    read(INDX, 9, 1);
+  });
+  // Two blocks written back to make room, two read.
+  EXPECT_EQ(moved, 32);
+  EXPECT_EQ(poolFind(INDX, 16), 0);
+  std::int64_t changed = 0;
+  for (std::int64_t E : chain(INDX)) changed += word(E + kNodeOwner) == INDX;
+  EXPECT_EQ(changed, nrbuf - 2);
+}
 
 TEST_F(BufferedIo, FullDiskWhileClearingSkippedBlocksLosesNothing) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

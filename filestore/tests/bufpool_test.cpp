@@ -208,6 +208,58 @@ TEST_F(BufferPool, TakingOverWritesBackOnlyChangedBuffers) {
   EXPECT_EQ(disk[40], 40);
 }
 
+// Blocks are written back in the order their buffers grow old, which on a
+// file written front to back is their order on the file: the changed blocks
+// that follow the one taken over go with it in the same transfer.
+TEST_F(BufferPool, TakingOverWritesTheChangedBlocksThatFollowWithIt) {
+  const std::int64_t INDX = tinyPoolWithFile();
+  const std::int64_t slot = word(INDX - 3);
+  writeWord(INDX, 41, -41);
+  writeWord(INDX, 49, -49);
+  writeWord(INDX, 57, -57);
+  readWord(INDX, 65);        // unchanged: the run ends before it
+  writeWord(INDX, 73, -73);  // changed, but not next to the run
+  auto holder = [&](std::int64_t lad) {
+    for (std::int64_t E : chain(INDX))
+      if (word(E + kNodeLad) == lad) return E;
+    return std::int64_t{0};
+  };
+  const std::int64_t first = holder(40);
+  IBEG00(slot);
+  EXPECT_EQ(IBGT02(INDX, 0, first, 0), first);
+  EXPECT_EQ(ICHK00(slot, slot), 24);
+  // The blocks written with it stay in the pool, now unchanged.
+  EXPECT_EQ(word(holder(48) + kNodeOwner), -INDX);
+  EXPECT_EQ(word(holder(56) + kNodeOwner), -INDX);
+  EXPECT_EQ(word(holder(72) + kNodeOwner), INDX);
+  ICLO00(slot);
+  const std::vector<std::int64_t> disk = readWords("pool.dat");
+  EXPECT_EQ(disk[40], -41);
+  EXPECT_EQ(disk[48], -49);
+  EXPECT_EQ(disk[56], -57);
+  EXPECT_EQ(disk[72], 72);
+  EXPECT_EQ(disk[47], 47);
+}
+
+TEST_F(BufferPool, FailedWriteBackOfARunKeepsEveryChangedBlock) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fresh(330);
+  startQuiet(1, 8);
+  const std::int64_t INDX = openEntry(1, "/dev/full", kStatusOld);
+  word(INDX) = 0;
+  writeWord(INDX, 3, 33);
+  writeWord(INDX, 11, 44);
+  const std::int64_t second = chain(INDX).front();
+  const std::int64_t first = chain(INDX).back();
+  EXPECT_EQ(IBGT02(INDX, 0, first, 0), kDiskFull);
+  EXPECT_EQ(kaplState().ctrl.IERR, kDiskFull);
+  EXPECT_TRUE(printedContaining(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE"));
+  EXPECT_TRUE(printedContaining("Error writing to file 1 at pointer"));
+  EXPECT_EQ(word(first + kNodeOwner), INDX);
+  EXPECT_EQ(word(second + kNodeOwner), INDX);
+  EXPECT_EQ(word(second + kNodeData + 2), 44);
+}
+
 TEST_F(BufferPool, FailedWriteBackKeepsTheChangedBlock) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fresh(330);

@@ -86,6 +86,45 @@ TEST_F(Cio, SwappedHandleReversesEachGroupOfFourBytes) {
   EXPECT_EQ(readWords(path).size(), 1u);
 }
 
+TEST_F(Cio, PiecesApartInMemoryMoveAsOneStretchOfTheFile) {
+  const std::string path = freshPath("pieces.dat");
+  std::int64_t error = 0, handle = 0, length = 0, result = 0;
+  CIOOPN(kCioUnknown, error, handle, length, path);
+  ASSERT_GT(handle, 0);
+  std::int64_t a[2] = {11, 12};
+  std::int64_t b[3] = {21, 22, 23};
+  const std::span<std::int64_t> written[] = {a, b};
+  cioTransferPieces(handle, 1, 4, written, error, result);
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(readWords(path), (std::vector<std::int64_t>{0, 0, 0, 0, 11, 12, 21, 22, 23}));
+
+  // Read back cut differently, from word 3; a stretch past the end of the
+  // file gives the whole words there are.
+  std::int64_t c[1] = {-1};
+  std::int64_t d[4] = {-1, -1, -1, -1};
+  const std::span<std::int64_t> read[] = {c, d};
+  cioTransferPieces(handle, 0, 3, read, error, result);
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(c[0], 0);
+  EXPECT_EQ(std::vector<std::int64_t>(d, d + 4), (std::vector<std::int64_t>{11, 12, 21, 22}));
+  cioTransferPieces(handle, 0, 7, read, error, result);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(c[0], 22);
+  EXPECT_EQ(d[0], 23);
+
+  // A swapped handle reverses the groups of four bytes of every piece and
+  // is never written.
+  CIOSWP(handle, 1);
+  cioTransferPieces(handle, 0, 4, read, error, result);
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(c[0], std::int64_t{11} << 24);
+  EXPECT_EQ(d[3], std::int64_t{23} << 24);
+  cioTransferPieces(handle, 1, 4, written, error, result);
+  EXPECT_LT(result, 0);
+  CIOCLS(handle, error, result);
+  EXPECT_EQ(readWords(path).size(), 9u);
+}
+
 TEST_F(Cio, ScratchFileIsGoneOnceOpened) {
   const std::string path = freshPath("scratch.tmp");
   std::int64_t error = 0, handle = 0, length = 0, result = 0;
