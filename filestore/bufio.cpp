@@ -90,7 +90,7 @@ void readAhead(std::int64_t INDX, std::int64_t LAD, std::int64_t current) {
   KaplState& s = st();
   KaplCtrl& c = s.ctrl;
   const std::int64_t NWR = c.NWR;
-  if (INDX > c.NMDF * C() || LAD < NWR || poolFind(INDX, LAD - NWR) == 0) return;
+  if (INDX > c.NMDF * C() || LAD < NWR || w(INDX + kPending) != 0 || poolFind(INDX, LAD - NWR) == 0) return;
   const std::int64_t slot = w(INDX + kSlot);
   // Words on disk: the slot's length word, when it is known.
   const std::int64_t onDisk = w(slot);
