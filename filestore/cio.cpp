@@ -49,6 +49,72 @@ void reverseGroups(unsigned char* bytes, std::int64_t count) {
   }
 }
 
+// Moves the pieces in turn between memory and the file from word address
+// `address` on: one positioned read or write for the whole stretch, more
+// only when the system moves less than asked. result: the whole words
+// moved (fewer at the end of the file on reading), or -1 with errno.
+void movePieces(std::int64_t handle, bool write, std::int64_t address, std::span<const std::span<std::int64_t>> pieces,
+                std::int64_t& error, std::int64_t& result) {
+  if (write && swapped(handle)) {
+    // A file in the other byte order is only ever read.
+    error = EBADF;
+    result = -1;
+    return;
+  }
+  constexpr std::size_t kOnStack = 64;
+  iovec stackIov[kOnStack];
+  std::vector<iovec> heapIov(pieces.size() > kOnStack ? pieces.size() : 0);
+  iovec* iov = pieces.size() > kOnStack ? heapIov.data() : stackIov;
+  std::int64_t total = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    iov[i] = {pieces[i].data(), 8 * pieces[i].size()};
+    total += 8 * static_cast<std::int64_t>(pieces[i].size());
+  }
+  std::int64_t done = 0;
+  std::size_t first = 0;  // the first piece not yet moved whole
+  while (done < total) {
+    const off_t at = static_cast<off_t>(8 * address + done);
+    const int count = static_cast<int>(pieces.size() - first);
+    const ssize_t n = write ? ::pwritev(static_cast<int>(handle), iov + first, count, at)
+                            : ::preadv(static_cast<int>(handle), iov + first, count, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      result = -1;
+      return;
+    }
+    if (n == 0) {
+      if (write) {  // no progress on a write: the device is full
+        error = ENOSPC;
+        result = -1;
+        return;
+      }
+      break;  // end of file
+    }
+    done += n;
+    // Skip what was moved; a piece moved in part goes on where it stopped.
+    for (std::size_t left = static_cast<std::size_t>(n); left > 0 && first < pieces.size();) {
+      if (left < iov[first].iov_len) {
+        iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+        iov[first].iov_len -= left;
+        left = 0;
+      } else {
+        left -= iov[first].iov_len;
+        ++first;
+      }
+    }
+  }
+  if (!write && swapped(handle) && done > 0) {
+    std::int64_t left = done;
+    for (std::size_t i = 0; i < pieces.size() && left > 0; ++i) {
+      const std::int64_t bytes = std::min<std::int64_t>(left, 8 * static_cast<std::int64_t>(pieces[i].size()));
+      if (bytes > 0) reverseGroups(reinterpret_cast<unsigned char*>(pieces[i].data()), bytes);
+      left -= bytes;
+    }
+  }
+  result = done / 8;
+}
+
 }  // namespace
 
 void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& handle, std::int64_t& length,
@@ -116,46 +182,14 @@ void CIOXFR(std::int64_t handle, std::int64_t operation, std::int64_t address, s
     result = -1;
     return;
   }
-  const bool write = operation == 1;
-  if (write && swapped(handle)) {
-    // A file in the other byte order is only ever read.
-    error = EBADF;
-    result = -1;
-    return;
-  }
-  auto* bytes = reinterpret_cast<unsigned char*>(buffer.data());
-  const std::int64_t total = 8 * count;
-  std::int64_t done = 0;
-  while (done < total) {
-    const off_t at = static_cast<off_t>(8 * address + done);
-    const std::size_t want = static_cast<std::size_t>(total - done);
-    const ssize_t n = write ? ::pwrite(static_cast<int>(handle), bytes + done, want, at)
-                            : ::pread(static_cast<int>(handle), bytes + done, want, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      result = -1;
-      return;
-    }
-    if (n == 0) {
-      if (write) {  // no progress on a write: the device is full
-        error = ENOSPC;
-        result = -1;
-        return;
-      }
-      break;  // end of file
-    }
-    done += n;
-  }
-  if (!write && swapped(handle) && done > 0) reverseGroups(bytes, done);
-  result = done / 8;
+  const std::span<std::int64_t> whole[] = {buffer.first(static_cast<std::size_t>(count))};
+  movePieces(handle, operation == 1, address, whole, error, result);
 }
 
 void cioTransferPieces(std::int64_t handle, std::int64_t operation, std::int64_t address,
                        std::span<const std::span<std::int64_t>> pieces, std::int64_t& error, std::int64_t& result) {
   error = 0;
   result = 0;
-  const bool write = operation == 1;
   std::int64_t total = 0;
   for (const std::span<std::int64_t> piece : pieces) total += static_cast<std::int64_t>(piece.size());
   if (address < 0 || address > std::numeric_limits<std::int64_t>::max() / 8 - total || pieces.empty() ||
@@ -164,57 +198,7 @@ void cioTransferPieces(std::int64_t handle, std::int64_t operation, std::int64_t
     result = -1;
     return;
   }
-  if (write && swapped(handle)) {
-    error = EBADF;
-    result = -1;
-    return;
-  }
-  std::vector<iovec> iov(pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) iov[i] = {pieces[i].data(), 8 * pieces[i].size()};
-  total *= 8;
-  std::int64_t done = 0;
-  std::size_t first = 0;  // the first piece not yet moved whole
-  while (done < total) {
-    const off_t at = static_cast<off_t>(8 * address + done);
-    const int count = static_cast<int>(iov.size() - first);
-    const ssize_t n = write ? ::pwritev(static_cast<int>(handle), iov.data() + first, count, at)
-                            : ::preadv(static_cast<int>(handle), iov.data() + first, count, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      result = -1;
-      return;
-    }
-    if (n == 0) {
-      if (write) {
-        error = ENOSPC;
-        result = -1;
-        return;
-      }
-      break;
-    }
-    done += n;
-    // Skip what was moved; a piece moved in part goes on from where it stopped.
-    for (std::size_t left = static_cast<std::size_t>(n); left > 0 && first < iov.size();) {
-      if (left < iov[first].iov_len) {
-        iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
-        iov[first].iov_len -= left;
-        left = 0;
-      } else {
-        left -= iov[first].iov_len;
-        ++first;
-      }
-    }
-  }
-  if (!write && swapped(handle) && done > 0) {
-    std::int64_t left = done;
-    for (std::size_t i = 0; i < pieces.size() && left > 0; ++i) {
-      const std::int64_t bytes = std::min<std::int64_t>(left, 8 * static_cast<std::int64_t>(pieces[i].size()));
-      reverseGroups(reinterpret_cast<unsigned char*>(pieces[i].data()), bytes);
-      left -= bytes;
-    }
-  }
-  result = done / 8;
+  movePieces(handle, operation == 1, address, pieces, error, result);
 }
 
 void CIOCMT(std::int64_t handle, std::int64_t& error, std::int64_t& result) {

@@ -241,7 +241,10 @@ TEST_F(BufferPool, TakingOverWritesTheChangedBlocksThatFollowWithIt) {
   EXPECT_EQ(disk[47], 47);
 }
 
-TEST_F(BufferPool, FailedWriteBackOfARunKeepsEveryChangedBlock) {
+// The block taken over and the changed block after it would go in one
+// transfer; the disk is full, so both stay changed in the pool and the
+// report is that of the block taken over.
+TEST_F(BufferPool, FailedWriteBackKeepsEveryChangedBlock) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fresh(330);
   startQuiet(1, 8);
@@ -250,32 +253,17 @@ TEST_F(BufferPool, FailedWriteBackOfARunKeepsEveryChangedBlock) {
   writeWord(INDX, 3, 33);
   writeWord(INDX, 11, 44);
   const std::int64_t second = chain(INDX).front();
-  const std::int64_t first = chain(INDX).back();
-  EXPECT_EQ(IBGT02(INDX, 0, first, 0), kDiskFull);
-  EXPECT_EQ(kaplState().ctrl.IERR, kDiskFull);
-  EXPECT_TRUE(printedContaining(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE"));
-  EXPECT_TRUE(printedContaining("Error writing to file 1 at pointer"));
-  EXPECT_EQ(word(first + kNodeOwner), INDX);
-  EXPECT_EQ(word(second + kNodeOwner), INDX);
-  EXPECT_EQ(word(second + kNodeData + 2), 44);
-}
-
-TEST_F(BufferPool, FailedWriteBackKeepsTheChangedBlock) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fresh(330);
-  startQuiet(1, 8);
-  const std::int64_t INDX = openEntry(1, "/dev/full", kStatusOld);
-  word(INDX) = 0;
-  writeWord(INDX, 3, 33);
-  const std::int64_t E = chain(INDX).front();
+  const std::int64_t E = chain(INDX).back();
   EXPECT_EQ(IBGT02(INDX, 0, E, 0), kDiskFull);
   EXPECT_EQ(kaplState().ctrl.IERR, kDiskFull);
   EXPECT_TRUE(printedContaining(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE"));
   EXPECT_TRUE(printedContaining("Error writing to file 1 at pointer"));
-  // The block is still the file's, changed, and found by the table.
-  EXPECT_EQ(chain(INDX), std::vector<std::int64_t>{E});
+  // The blocks are still the file's, changed, and found by the table.
+  EXPECT_EQ(chain(INDX), (std::vector<std::int64_t>{second, E}));
   EXPECT_EQ(word(E + kNodeOwner), INDX);
+  EXPECT_EQ(word(second + kNodeOwner), INDX);
   EXPECT_EQ(word(E + kNodeData + 2), 33);
+  EXPECT_EQ(word(second + kNodeData + 2), 44);
   std::int64_t nw = 1;
   EXPECT_EQ(IBTS02(INDX, 2, 0, nw), E);
 }

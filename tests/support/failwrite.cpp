@@ -8,8 +8,9 @@
 //                   unset, they always fail.
 //
 // A write to that file returns -1 with errno ENOSPC. The program's file
-// facility writes with write() and pwrite(), which this library takes
-// over; the real routines are found behind it with dlsym(RTLD_NEXT).
+// facility writes with write() and pwrite(), and the data handling system
+// with pwritev(), which this library takes over; the real routines are
+// found behind it with dlsym(RTLD_NEXT).
 #include <sys/stat.h>
 #include <sys/uio.h>
 
@@ -51,6 +52,16 @@ ssize_t pwrite64(int fd, const void* data, size_t n, off64_t offset) {
 ssize_t writev(int fd, const struct iovec* iov, int count) {
   if (failing(fd)) return full();
   return next<ssize_t (*)(int, const struct iovec*, int)>("writev")(fd, iov, count);
+}
+
+ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset) {
+  if (failing(fd)) return full();
+  return next<ssize_t (*)(int, const struct iovec*, int, off_t)>("pwritev")(fd, iov, count, offset);
+}
+
+ssize_t pwritev64(int fd, const struct iovec* iov, int count, off64_t offset) {
+  if (failing(fd)) return full();
+  return next<ssize_t (*)(int, const struct iovec*, int, off64_t)>("pwritev64")(fd, iov, count, offset);
 }
 
 }  // extern "C"
