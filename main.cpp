@@ -5,12 +5,14 @@
 #include "app/menu/menudesc.h"
 #include "app/entry.h"
 #include "foundation/utxlib.h"
+#include "numerics/blas.h"
 #include "ui/windows/wimain.h"
 #include "ui/zbmenu.h"
 
 int main(int argc, char** argv) {
   // Before anything is opened: no file may become standard output.
   liskavor::uxSecureProcess();
+  liskavor::blasStopIdleThreads();
   // The program's own menus and dialogs, unless MENUFILE names a file.
   liskavor::ZbMenuSetDescription(liskavor::ZbMenuDescription());
   // Without -L the program opens its main window where a display is
