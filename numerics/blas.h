@@ -60,8 +60,8 @@ void cgemm_(const char* transa, const char* transb, const int* m, const int* n, 
 namespace liskavor {
 
 // Ends the worker threads that OpenBLAS started when it was loaded; the
-// library starts them again when a kernel first asks for them. Called once
-// at program start.
+// library starts them again when a kernel first asks for them. Called once,
+// as early as the program can.
 void blasStopIdleThreads();
 
 // Runs the BLAS calls made during its lifetime on one thread, and gives the
