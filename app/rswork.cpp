@@ -1,20 +1,20 @@
 #include "app/rswork.h"
 
-#include <memory>
+#include "foundation/largeblock.h"
 
 namespace liskavor {
 
 namespace {
 
-// Made on first use: its megabyte of blank name slots is not written at
-// the start of every run, most of which never reach these arrays.
-std::unique_ptr<RsWork> gWork;
+// Made on first use, in a large block of its own: its megabyte of blank
+// name slots is written at once, in huge pages where the system has them.
+LargeBlockPtr<RsWork> gWork;
 Rs2Work gWork2;
 
 }  // namespace
 
 RsWork& rswork() {
-  if (!gWork) gWork = std::make_unique<RsWork>();
+  if (!gWork) gWork = makeLargeBlockObject<RsWork>();
   return *gWork;
 }
 

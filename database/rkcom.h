@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/largeblock.h"
+
 namespace liskavor {
 
 // ---- J-codes ---------------------------------------------------------------
@@ -280,7 +282,10 @@ struct RkRcaW {
 // ---- Module state ------------------------------------------------------------
 
 struct RkCom {
-  std::vector<std::int32_t> ia;                    // the RK COMMON block, word k = ia[k]
+  // The RK COMMON block, word k = ia[k]. It is 2 MB for the run and is
+  // written whole when the pool starts, so it comes in huge pages where the
+  // system has them.
+  std::vector<std::int32_t, LargeBlockAllocator<std::int32_t>> ia;
   std::array<std::int32_t, kRkPageWords> scratch{};  // partial records of RKIRDW/RKIWRW
   bool started = false;
   // Units on which a model file is open (RKDBFO until its close), so that

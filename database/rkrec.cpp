@@ -134,7 +134,7 @@ std::int32_t rkRecordIndex(int iarec, const char* routine) {
   const std::int64_t p = w / kRkPageWords;
   // The resident case is the hot path of every key search: read the
   // control words straight from the block, each index checked once.
-  const std::vector<std::int32_t>& ia = rkcom().ia;
+  const auto& ia = rkcom().ia;
   const std::int32_t* words = ia.data();
   const auto size = static_cast<std::int64_t>(ia.size());
   const std::int64_t slot = words[RkCtl::CCDIR];

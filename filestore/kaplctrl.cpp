@@ -1,7 +1,6 @@
 #include "filestore/kaplctrl.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,30 +13,20 @@
 
 namespace liskavor {
 
-namespace {
-
-std::size_t pageBytes() {
-  const long page = ::sysconf(_SC_PAGESIZE);
-  return page > 0 ? static_cast<std::size_t>(page) : 4096;
-}
-
-}  // namespace
-
 WorkWords::WorkWords(std::size_t count) : count_(count) {
-  bytes_ = std::max<std::size_t>(count * sizeof(std::int64_t), 1);
-  void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  words_ = static_cast<std::int64_t*>(p);
+  block_ = largeBlockAllocate(std::max<std::size_t>(count * sizeof(std::int64_t), 1));
+  if (block_.data == nullptr) throw std::bad_alloc();
+  words_ = static_cast<std::int64_t*>(block_.data);
 }
 
-WorkWords::~WorkWords() { ::munmap(words_, bytes_); }
+WorkWords::~WorkWords() { largeBlockRelease(block_); }
 
 void WorkWords::clear(std::size_t first, std::size_t count) {
   if (first >= count_) return;
   count = std::min(count, count_ - first);
   auto* from = reinterpret_cast<unsigned char*>(words_ + first);
   auto* to = reinterpret_cast<unsigned char*>(words_ + first + count);
-  const std::size_t page = pageBytes();
+  const std::size_t page = largeBlockGranule(block_);
   const auto pageUp = [page](unsigned char* q) {
     return reinterpret_cast<unsigned char*>((reinterpret_cast<std::uintptr_t>(q) + page - 1) / page * page);
   };

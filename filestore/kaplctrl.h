@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/largeblock.h"
+
 namespace liskavor {
 
 // Size of KAPLWORK (words 1 to this) when no other size is asked for.
@@ -24,12 +26,14 @@ inline constexpr std::int64_t kEntryLength = 19;
 // Entries of the byte-swap mode table, one per file slot.
 inline constexpr std::int64_t kSwapSlots = 100;
 
-// The storage of the work array: an anonymous private mapping. A fresh
-// mapping reads as zeros without a single page being touched, so a start
-// pays only for the pages the layout really writes (the work array is 8 MB
-// and most of it stays untouched in a short session). Clearing a range gives
-// its whole pages back to the kernel, which hands out zero pages again on
-// the next touch; only the partial pages at the ends are written.
+// The storage of the work array: a large block of fresh anonymous memory.
+// It reads as zeros without a single page being written, and it is mapped in
+// huge pages where the system allows: the pool layout writes a few words of
+// every buffer across the whole 8 MB, which in base pages is a fault every
+// other page. Clearing a range gives its whole pages back to the kernel,
+// which hands out zero pages again on the next touch; only the partial pages
+// at the ends are written. With huge pages only whole huge pages are given
+// back: dropping part of one would split it into base pages again.
 class WorkWords {
  public:
   explicit WorkWords(std::size_t count);
@@ -51,7 +55,7 @@ class WorkWords {
  private:
   std::int64_t* words_ = nullptr;
   std::size_t count_ = 0;
-  std::size_t bytes_ = 0;  // length of the mapping
+  LargeBlock block_;
 };
 
 // KAPLCTRL, the control record. Field order follows the record.

@@ -59,6 +59,11 @@ void cgemm_(const char* transa, const char* transb, const int* m, const int* n, 
 
 namespace liskavor {
 
+// Ends the worker threads that OpenBLAS started when it was loaded; the
+// library starts them again when a kernel first asks for them. Called once,
+// as early as the program can.
+void blasStopIdleThreads();
+
 // Runs the BLAS calls made during its lifetime on one thread, and gives the
 // library back the thread count it had (OPENBLAS_NUM_THREADS, or all cores)
 // afterwards. Kernels that the program calls many times on small blocks use

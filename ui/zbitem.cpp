@@ -122,6 +122,7 @@ ZbItemCom& zbitemcom() { return gItems; }
 
 void zbitemReset() {
   gItems.items.clear();
+  gItems.arena.reset();
   gItems.flagNames.reset();
   gItems.hooks = ZbItemHooks();
   gItems.kinds = {};

@@ -18,6 +18,7 @@
 // without a constructor.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/largeblock.h"
 #include "foundation/lexlib.h"
 #include "ui/zboutput.h"
 
@@ -266,8 +268,17 @@ struct ZbItemHooks {
   int (*startupAttrib)(int attribute, const ZbAttrArg& value) = nullptr;
 };
 
+// Ends an item made in the items' arena; its memory goes with the arena.
+struct ZbItemDestroy {
+  void operator()(ZbMenuItem* item) const { item->~ZbMenuItem(); }
+};
+
 struct ZbItemCom {
-  std::vector<std::unique_ptr<ZbMenuItem>> items;
+  // The items' memory: the menu description makes a few thousand items
+  // (about 2 MB) at start, and they live until the module is reset. Taken
+  // one by one from the heap they would be a page fault every few items.
+  LargeBlockArena arena;
+  std::vector<std::unique_ptr<ZbMenuItem, ZbItemDestroy>> items;
   ZbItemHooks hooks;
   std::array<ZbKindOps, kZbItemKindCount> kinds{};
   // Names of every IfFlag used by an item, each once.
@@ -284,9 +295,11 @@ void zbRegisterKind(int kind, const ZbKindOps& ops);
 // Takes ownership of a newly made item record.
 template <class T>
 T* zbItemAlloc() {
-  auto owned = std::make_unique<T>();
-  T* item = owned.get();
-  zbitemcom().items.push_back(std::move(owned));
+  ZbItemCom& com = zbitemcom();
+  // Room first, so that the item once made always finds its owner.
+  if (com.items.size() == com.items.capacity()) com.items.reserve(std::max<std::size_t>(64, 2 * com.items.size()));
+  T* item = ::new (com.arena.allocate(sizeof(T), alignof(T))) T();
+  com.items.emplace_back(item);
   return item;
 }
 

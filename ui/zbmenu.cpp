@@ -1043,8 +1043,10 @@ int ZbMenuKeywordFind(NullableText name) {
   const auto it = std::lower_bound(kKeywords.begin(), kKeywords.end(), n,
                                    [](const Keyword& k, std::string_view v) { return k.name < v; });
   if (it != kKeywords.end() && it->name == n) return static_cast<int>(it - kKeywords.begin());
+  // Every plain name of the description comes here: the lengths first, so
+  // that the comparison ignoring case runs only where it can match.
   for (const Keyword& k : kKeywords) {
-    if (LxStrEqualNoCase(k.name, n)) {
+    if (k.name.size() == n.size() && LxStrEqualNoCase(k.name, n)) {
       gMenu.caseNote =
           "NOTE: " + std::string(n) + " looks like " + std::string(k.name) + ", but uses different case.\n";
       break;
@@ -1062,8 +1064,12 @@ int ZbMenuVarNew(NullableText name, double value) {
 
 int ZbMenuVarFind(NullableText name) {
   makeVariables();
-  for (std::size_t i = 0; i < gMenu.variables.size(); ++i)
-    if (LxStrEqualNoCase(gMenu.variables[i].name, name)) return static_cast<int>(i);
+  if (name.null()) return -1;
+  const std::string_view n = name.view();
+  for (std::size_t i = 0; i < gMenu.variables.size(); ++i) {
+    const std::string& v = gMenu.variables[i].name;
+    if (v.size() == n.size() && LxStrEqualNoCase(v, n)) return static_cast<int>(i);
+  }
   return -1;
 }
 
