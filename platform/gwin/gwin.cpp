@@ -206,11 +206,12 @@ void selectFont(cairo_t* cr) {
 
 // Cairo and fontconfig keep their font caches for the process; they are
 // given back at exit (after every surface), so that leak checkers see the
-// process end clean.
+// process end clean. Fontconfig's only when no window system shares them.
 void releaseFontCaches() {
+  const bool shared = gSystem.sharesFonts;
   gwReset();
   cairo_debug_reset_static_data();
-  FcFini();
+  if (!shared) FcFini();
 }
 
 void makeFont(int number, int cell, int escapement) {
