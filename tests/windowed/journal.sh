@@ -192,14 +192,26 @@ wait_for window_gone "Display Response Variable" || fail "Display Response Varia
 sleep 1
 photograph main_window_display.png
 
+# Chooses the menu entry RIGHT DOWN, which opens no dialog, until DONE (a
+# command) holds; a loaded machine may lose the keys.
+menu_entry() {
+  local right="$1" down="$2" done="$3" attempt
+  for attempt in 1 2 3; do
+    menu "$right" "$down"
+    wait_until 20 $done && return 0
+    xdotool key Escape
+    sleep 1
+  done
+  return 1
+}
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
 # File > Plot, the first title's second entry: the display again, into the
 # plot file.
-menu 0 2
-wait_for journalled "PLOT" || { fail "File > Plot not journalled"; show W.JNL; }
+menu_entry 0 2 "journalled PLOT" || { fail "File > Plot not journalled"; show W.JNL; }
 
 # File > Exit ends the session.
-menu 0 3
-wait_until 60 bash -c "! kill -0 $pid 2>/dev/null" || { fail "File > Exit did not end the session"; kill "$pid"; }
+menu_entry 0 3 ended || { fail "File > Exit did not end the session"; kill "$pid"; }
 wait "$pid"
 code=$?
 expect_code "$code" 0 "File > Exit"
