@@ -206,11 +206,12 @@ void selectFont(cairo_t* cr) {
 
 // Cairo and fontconfig keep their font caches for the process; they are
 // given back at exit (after every surface), so that leak checkers see the
-// process end clean.
+// process end clean. Fontconfig's only when no window system shares them.
 void releaseFontCaches() {
+  const bool shared = gSystem.sharesFonts;
   gwReset();
   cairo_debug_reset_static_data();
-  FcFini();
+  if (!shared) FcFini();
 }
 
 void makeFont(int number, int cell, int escapement) {
@@ -857,11 +858,18 @@ int GwText(std::span<const int> characters, int n, const GwTextRecord& rec, int 
   const int colour = gGw.override != -1 ? gGw.override : rec.colour;
   if (colour != gGw.textColour) gGw.textColour = colour;
   // The top-left corner of the string's cell, as the text-out call takes it.
-  int x = rec.x;
-  int y = currentMaxY() - rec.y - ascent;
-  x = static_cast<int>(std::clamp<long long>(
-      x - static_cast<long long>(width) * rec.justification / 1000, -100000000LL, 100000000LL));
+  // Justification moves the string back along its own baseline: a turned
+  // string (an axis title up the screen) moves up or down, not sideways.
   const double alpha = static_cast<double>(escapement / 10) * std::numbers::pi / 180.0;
+  const long long back = static_cast<long long>(width) * rec.justification / 1000;
+  long long jx = back;
+  long long jy = 0;
+  if (escapement != 0) {
+    jx = std::llround(static_cast<double>(back) * std::cos(alpha));
+    jy = -std::llround(static_cast<double>(back) * std::sin(alpha));
+  }
+  int x = static_cast<int>(std::clamp<long long>(rec.x - jx, -100000000LL, 100000000LL));
+  int y = static_cast<int>(std::clamp<long long>(currentMaxY() - rec.y - ascent - jy, -100000000LL, 100000000LL));
   if (escapement != 0) {
     x -= static_cast<int>(std::sin(alpha) * ascent);
     y += ascent - static_cast<int>(std::cos(alpha) * ascent);

@@ -251,6 +251,10 @@ struct GwWindowSystem {
   // come (or a short while). False when no more input can come (a test's
   // window system that has delivered everything it was given).
   std::function<bool(bool block)> dispatch;
+  // The system draws its own text through the process's font library
+  // (fontconfig) too: the library's caches then stay to the end of the
+  // process, since finishing them while the system holds some aborts.
+  bool sharesFonts = false;
 };
 void gwSetWindowSystem(GwWindowSystem system);
 // The pixels window HANDLE shows: rows of 32-bit 0x00RRGGBB values, STRIDE

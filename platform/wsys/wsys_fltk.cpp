@@ -9,7 +9,8 @@
 // Keys and focus: FLTK keeps focus changes and most keys inside its
 // widgets. Every event passes through one dispatch hook, which sends F1 and
 // Return pressed at one of the layer's controls to the window procedure as
-// a key press (before the widget sees them) and, after FLTK has handled the
+// a key press (before the widget sees them; not while an open menu holds
+// the keyboard) and, after FLTK has handled the
 // event, reports a focus that moved to another of the layer's widgets as a
 // kill-focus and a set-focus message. Focus moving to a widget the layer
 // does not own (a message box, a chooser) is not reported.
@@ -976,7 +977,9 @@ class FltkBackend final : public WsBackend {
   static int dispatchHook(int event, Fl_Window* window) {
     auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
     if (self == nullptr) return Fl::handle_(event, window);
-    if (event == FL_KEYDOWN) {
+    // While a menu or an option menu's list is open it holds the keyboard
+    // (FLTK's grab): its Return chooses the entry under the highlight.
+    if (event == FL_KEYDOWN && Fl::grab() == nullptr) {
       const int key = Fl::event_key();
       const int code = key == FL_F + 1 ? kWsKeyF1 : (key == FL_Enter || key == FL_KP_Enter) ? kWsKeyReturn : 0;
       const WsHandle control = code != 0 ? self->focused() : kWsNone;

@@ -159,6 +159,8 @@ void wiGraphicsInstall() {
     else wsCheck();
     return wsBackendName() != "fake";
   };
+  // The toolkit on the X display draws its texts through fontconfig.
+  system.sharesFonts = wsBackendName() != "fake";
   gwSetWindowSystem(std::move(system));
   gwSetPaneNotice([](int notified, int window) -> int {
     if (notified == 0 || !wsExists(notified)) return 0;

@@ -581,9 +581,12 @@ void PrnText(std::span<const int> chars, int n, const RasterTextRecord& record, 
 
   flushPending();
   PagePoint p = textPoint(record.x, record.y);
+  // Justification moves the string back along its own baseline, which the
+  // page orientation and the escapement turn together.
   const int shift = width * record.justification / 1000;
-  if (s.orientation == 0) p.x -= shift;
-  else p.y += s.orientation * shift;
+  const double turn = e / 10.0 * std::numbers::pi / 180.0;
+  p.x -= static_cast<int>(std::lround(shift * std::cos(turn)));
+  p.y += static_cast<int>(std::lround(shift * std::sin(turn)));
   cairo_t* cr = m.cr;
   cairo_save(cr);
   setSource(colour);

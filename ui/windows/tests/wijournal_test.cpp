@@ -65,6 +65,26 @@ const std::vector<const char*> kMenu = {
     "      FinalButtons CbkAcc ACC Action (\"OK\")",
     "    }",
     "  }",
+    // A button that ends the dialog's command (Return) between two fields:
+    // line mode would go from the second field back to the button and on
+    // to the second field again, a command that never ends.
+    "  PullDownMenu \"Run\" ActTxt \"Run\"",
+    "  {",
+    "    DialogBox \"Cycle\" ActTxt \"+Cyc\" CbkUpd UPD",
+    "    {",
+    "      Integer \"Count\" Ident \"n\" Default \"1\"",
+    "      PushButton \"Back\" Return",
+    "      Integer \"Limit\" Ident \"m\" Default \"2\"",
+    "      FinalButtons CbkAcc ACC Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Quiet Cycle\" ActTxt \"+QCy\" CbkUpd UPD Nolog",
+    "    {",
+    "      Integer \"Count\" Ident \"qn\" Default \"1\"",
+    "      PushButton \"Back\" Return",
+    "      Integer \"Limit\" Ident \"qm\" Default \"2\"",
+    "      FinalButtons CbkAcc ACC Action (\"OK\")",
+    "    }",
+    "  }",
     "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
     "}",
 };
@@ -282,6 +302,39 @@ TEST_F(WiJournalTest, MenuEntriesAreJournalledUnlessGraphicsOrNoLog) {
     EXPECT_EQ(lineCalls().size(), 1u);
     EXPECT_EQ(journal(), c.line);
     EXPECT_FALSE(ZbJnlPending());
+  }
+}
+
+TEST_F(WiJournalTest, ADialogThatLineModeCannotWalkIsNotJournalled) {
+  // The dialog's OK is done, but its command has no line-mode form: the
+  // user is told once, and nothing of it reaches the journal. A dialog
+  // marked Nolog, the remedy the warning names, is done without a word.
+  const std::string warning =
+      "This command does not comply with the rules for line mode syntax.\nIt has not been logged. A Nolog "
+      "attribute should be used.\n";
+  struct Case {
+    const char* dialog;
+    const char* action;
+    bool warns;
+  };
+  for (const Case c : {Case{"Cycle", "Cyc", true}, Case{"Quiet Cycle", "QCy", false}}) {
+    SCOPED_TRACE(c.dialog);
+    openJournal();
+    lineCalls().clear();
+    err();
+    out();
+    fillAndPress(c.dialog, {});
+    const std::string said = err() + out();
+    ASSERT_FALSE(lineCalls().empty()) << said;
+    EXPECT_EQ(lineCalls().back(), std::string("ACC(Run+") + c.action + "+Acc)");
+    const std::size_t at = said.find(warning);
+    EXPECT_EQ(at != std::string::npos, c.warns) << said;
+    if (at != std::string::npos) {
+      EXPECT_EQ(said.find(warning, at + 1), std::string::npos) << "said twice";
+    }
+    EXPECT_EQ(journal(), "");
+    EXPECT_FALSE(ZbJnlPending());
+    WiDialogClose(find(c.dialog, kZbDialogBox));
   }
 }
 

@@ -327,6 +327,44 @@ TEST_F(PrnLayerTest, TextRunsAlongTheTurnedPage) {
   }
 }
 
+TEST_F(PrnLayerTest, TurnedJustifiedTextMovesAlongItsBaseline) {
+  // Text turned to run up the upright page, from the same start: left
+  // justified it rises from the start, right justified it ends there, in
+  // the same column.
+  const int text[] = {'M', 'M', 'M', 'M', 'M', 'M', 'M', 'M'};
+  int w = 0;
+  for (int justification : {0, 1000}) {
+    prnLayerReset();
+    ASSERT_EQ(PrnOpen(0, 0).status, 0);
+    PrnText(text, 8, {1500, 3000, 1, 1, 50, justification}, 900, 1, w);
+    EXPECT_GT(w, 300);
+    PrnClose();
+  }
+  struct Ink {
+    int x0, x1, y0, y1;
+  };
+  std::vector<Ink> ink;
+  for (int n : {1, 2}) {
+    const Grey g = render(job(n), 0, 0, 0, 0, 100);
+    Ink k{g.width, -1, g.height, -1};
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x)
+        if (g.dark(x, y)) k = {std::min(k.x0, x), std::max(k.x1, x), std::min(k.y0, y), std::max(k.y1, y)};
+    ASSERT_GE(k.x1, 0) << n;
+    ink.push_back(k);
+  }
+  const Ink& left = ink[0];
+  const Ink& right = ink[1];
+  EXPECT_GT(left.y1 - left.y0, 3 * (left.x1 - left.x0)) << "runs up the page";
+  EXPECT_NEAR(right.x0, left.x0, 1);
+  EXPECT_NEAR(right.x1, left.x1, 1);
+  EXPECT_NEAR(right.y1 - right.y0, left.y1 - left.y0, 2);
+  // The right-justified string lies below the left-justified one by the
+  // string's width (600 dots an inch rendered at 100); the page's y runs
+  // down.
+  EXPECT_NEAR(right.y0 - left.y0, w / 6.0, 1.5);
+}
+
 TEST_F(PrnLayerTest, TextWidths) {
   ASSERT_EQ(PrnOpen(0, 0).status, 0);
   auto width = [](int font, int height, std::string_view s) {

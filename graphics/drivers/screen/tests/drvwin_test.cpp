@@ -395,6 +395,53 @@ TEST_F(ScreenTest, SecondLeftJustifiedStringStartsWhereTheFirstReallyEnded) {
   EXPECT_LT(b.second, static_cast<int>(0.6f * 299));  // nothing at the nominal start of "cd"
 }
 
+TEST_F(ScreenTest, JustifiedTextTurnedUpTheScreenLiesAsItDoesAlongIt) {
+  // A string drawn along x and the same string turned to run up the
+  // screen, from the same kind of start, with the same justification: the
+  // ink spans the same stretch of its baseline (turned text is justified
+  // along its own baseline, as an axis title up the y axis is).
+  const std::string label = "Amplitude";
+  // The ink's extent along the baseline, in pixels from the start point.
+  auto extent = [&](bool turned, float j) {
+    gwReset();
+    drvwinReset();
+    rasterviewReset();
+    open();
+    begin();
+    clear();
+    send({pcWord(4, 7, 0), realWord(0), realWord(1)});
+    attr(8, 13, 1);
+    send({pcWord(4, 4, 0), realWord(j)});
+    const float x0 = 0.3f, y0 = 0.15f, length = 0.6f, up = 0.05f;
+    pos(1, x0, y0);
+    if (turned) text(label, x0, y0 + length, x0 - up, y0);
+    else text(label, x0 + length, y0, x0, y0 + up);
+    end();
+    const Png p(lastPng());
+    EXPECT_TRUE(p.ok());
+    const int sx = static_cast<int>(x0 * 299 + 0.5f);
+    const int sy = 299 - static_cast<int>(y0 * 299 + 0.5f);
+    int lo = 100000, hi = -100000, across = 0;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x) {
+        if (p.at(x, y) == 0) continue;
+        const int along = turned ? sy - y : x - sx;
+        lo = std::min(lo, along);
+        hi = std::max(hi, along);
+        across = std::max(across, std::abs(turned ? sx - x : sy - y));
+      }
+    EXPECT_LT(across, 30) << "ink strays from the baseline, turned " << turned << " j " << j;
+    return std::pair{lo, hi};
+  };
+  for (const float j : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(j);
+    const auto along = extent(false, j);
+    const auto up = extent(true, j);
+    EXPECT_NEAR(up.first, along.first, 2);
+    EXPECT_NEAR(up.second, along.second, 2);
+  }
+}
+
 TEST_F(ScreenTest, FontNineIsSansItalicAndAColourChangeMakesNoFont) {
   open();
   begin();
