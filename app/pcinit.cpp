@@ -104,12 +104,30 @@ bool writeOpenDirectories() {
   return false;
 }
 
+// After the undo, what the session holds of the model in memory (pages,
+// directories) is read back from the restored file, so that a person at a
+// terminal goes on with the model as it was before the refused command.
+bool reloadModel() {
+  if (!rkReloadDirectories(kPcDatabaseUnit)) return false;
+  rbkUnseal();
+  zbcbkcom().refillAfterRefusal = true;
+  int directory = 0;
+  RSGETD(directory);
+  if (directory > 0) return true;
+  int status = 0;
+  RSSETD(kCommonDirectory, status);
+  return status == 0;
+}
+
 // A write of the model that failed (a full disk, a file-size limit, an I/O
 // error) leaves the file partly changed: the command is undone on disk from
 // the rollback file, and the file is sealed against the pages in memory,
-// which still hold it. The session cannot go on with them: it ends, with
-// exit 1. An undo that fails itself leaves the rollback file, and the next
-// open of the model undoes the command.
+// which still hold it. Typed at a terminal, they are read back from the
+// file and the user goes on; refused input that nobody watches ends the
+// session by itself, and so does a command file run from the terminal,
+// with exit 1. An undo that fails itself leaves the rollback file, and the
+// next open of the model undoes the command; the session cannot go on
+// then.
 void undoFailedCommand() {
   std::string detail;
   const RbkRecovery undo = rbkUndo(detail);
@@ -118,12 +136,14 @@ void undoFailedCommand() {
   } else {
     message({"The command was undone: the model file is as it was before it."});
   }
-  // Refused input that nobody watches ends the session by itself; a
-  // person at a terminal is told why it ends.
-  if (zblinecom().terminal && !zblinecom().readingCommandFile) {
-    message({"The session ends."});
-    RSEXIT(kPcExitFailed);
+  if (!zblinecom().terminal) return;
+  if (zblinecom().readingCommandFile) {
+    ZbLineEndAfterRefusal();
+    return;
   }
+  if (undo != RbkRecovery::Failed && reloadModel()) return;
+  message({"The session ends."});
+  RSEXIT(kPcExitFailed);
 }
 
 // A command whose result cannot be saved, or whose messages cannot be

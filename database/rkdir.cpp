@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "database/rkcom.h"
 #include "database/rkerr.h"
@@ -492,6 +493,74 @@ void RKDIRS(int& dbuni, int& iddir, int mode, int& status) {
     RKIDTE(2, unit, iddir, blank.span(), zero1, zero2, zero3, status);
   }
   restore();
+}
+
+bool rkReloadDirectories(int dbuni) {
+  rkcom().dirEpoch += 1;
+  rkcom().fileEpoch += 1;
+  const std::int64_t mcdir = W(RkCtl::MCDIR);
+  const std::int64_t mxpag = W(RkCtl::MXPAG);
+  const int current = static_cast<int>(W(RkCtl::CCDIR));
+  RKCURD(0);
+  std::array<std::int32_t, kRkHeaderWords> header{};
+  int status = 0;
+  if (!readHeader(dbuni, header, "RKDIRO", status)) return false;
+  const std::int64_t lastRecord = header[RkHdr::LASTREC - 1];
+  const int mxdir = header[RkHdr::MXDIR - 1];
+  std::vector<bool> open(static_cast<std::size_t>(std::max(mxdir, 0)) + 1, false);
+  for (std::int64_t s = 1; s <= mcdir; ++s) {
+    if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) != dbuni) continue;
+    const int iddir = rkSlot(RkSlot::IDDIR, s);
+    // Every page of the directory goes; the pages of the file are read
+    // again when they are next asked for.
+    const std::int64_t np = rkPagesOf(rkSlot(RkSlot::MSDIR, s));
+    RKCURD(static_cast<int>(s));
+    for (std::int64_t p = 0; p < np; ++p) rkPageMap(p) = kRkUndefined;
+    RKCURD(0);
+    for (std::int64_t f = 0; f < mxpag; ++f) {
+      if (rkFrame(RkCtl::ALPAG, f) != s) continue;
+      rkFrame(RkCtl::ALPAG, f) = 0;
+      rkFrame(RkCtl::FXPAG, f) = 0;
+      rkFrame(RkCtl::CDPAG, f) = RkFrameState::kFree;
+      rkFrame(RkCtl::TMPAG, f) = 0;
+      rkWord(RkCtl::NOPAG) -= 1;
+    }
+    FixedText<kRkTitleLength> title;
+    int dbdir = 0;
+    int szddt = 0;
+    int msdir = 0;
+    RKIDTE(1, dbuni, iddir, title.span(), dbdir, szddt, msdir, status);
+    if (status != 0) return false;
+    if (dbdir <= 0) {
+      // Made by what was undone: the file no longer has it.
+      clearSlot(s, false);
+      rkWord(RkCtl::NODIR) -= 1;
+      RKIFRE(0, static_cast<int>(s), 0);
+      continue;
+    }
+    if (dbdir != rkSlot(RkSlot::DBDIR, s) || szddt != rkSlot(RkSlot::SZDDT, s) || msdir != rkSlot(RkSlot::MSDIR, s))
+      return false;
+    const std::int64_t a = rkSlot(RkSlot::CMDIR, s);
+    int ios = 0;
+    RKIRDW(dbuni, kRkPageWords, dbdir, a, a, a + szddt + np - 1, rkPool(), ios);
+    if (ios != 0 || !validControlBlock(a, szddt, msdir, lastRecord)) return false;
+    for (std::int64_t k = 0; k < np; ++k) rkWord(a + szddt + np + k) = kRkUndefined;
+    rkSlot(RkSlot::LSTRC, s) = static_cast<std::int32_t>(lastRecord);
+    if (iddir <= mxdir) open[static_cast<std::size_t>(iddir)] = true;
+  }
+  // A directory of the file that the session had not open (removed by what
+  // was undone) would have to be opened as at the start: not done here.
+  for (int d = 1; d <= mxdir; ++d) {
+    if (open[static_cast<std::size_t>(d)]) continue;
+    FixedText<kRkTitleLength> title;
+    int dbdir = 0;
+    int szddt = 0;
+    int msdir = 0;
+    RKIDTE(1, dbuni, d, title.span(), dbdir, szddt, msdir, status);
+    if (status != 0 || dbdir > 0) return false;
+  }
+  if (current > 0 && rkSlot(RkSlot::IDDIR, current) > 0) RKCURD(current);
+  return true;
 }
 
 void RSGETD(int& iddir) {

@@ -44,6 +44,16 @@ void RKCURD(int slot);
 // on DBUNI. -62 (not reported here) for a number outside 1 .. MXDIR.
 void RKIDTE(int op, int dbuni, int iddir, FText title, int& dbdir, int& szddt, int& msdir, int& status);
 
+// After the file on DBUNI was restored under the open session (an undone
+// command): every page of its open directories is dropped without being
+// written and each control block is read back from the file, as an open
+// reads it; a directory the file no longer has is released. The current
+// directory stays current when it is still open (else none is). False
+// when the file does not match the session's open directories (one the
+// file has that is not open, another size): the caller must not go on
+// with them.
+bool rkReloadDirectories(int dbuni);
+
 // The model file's current directory number, and making directory IDDIR of
 // the model file current.
 void RSGETD(int& iddir);

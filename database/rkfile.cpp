@@ -270,6 +270,48 @@ void RKDBFS(int dbuni, int option, int& status) {
   }
 }
 
+namespace {
+
+// Whether writing directory slot S back would change nothing in its file
+// but the write time: no page of it is dirty, and its control area, its
+// entry in the directory table and the file's last record are what the
+// file holds. Such a directory is not written after a command, so that a
+// command that changed nothing there leaves its pages alone.
+bool directoryUpToDate(std::int64_t s) {
+  const std::int64_t mxpag = rkWord(RkCtl::MXPAG);
+  for (std::int64_t f = 0; f < mxpag; ++f)
+    if (rkFrame(RkCtl::ALPAG, f) == s && rkFrame(RkCtl::TMPAG, f) > 0 &&
+        rkFrame(RkCtl::CDPAG, f) == RkFrameState::kDirty)
+      return false;
+  const int unit = rkSlot(RkSlot::UNDIR, s);
+  const std::int64_t a = rkSlot(RkSlot::CMDIR, s);
+  const std::int64_t szddt = rkSlot(RkSlot::SZDDT, s);
+  const std::int64_t words = szddt + rkSlot(RkSlot::MSDIR, s) / kRkPageWords;
+  std::vector<std::int32_t> stored(static_cast<std::size_t>(words));
+  int ios = 0;
+  RKIRDW(unit, kRkPageWords, rkSlot(RkSlot::DBDIR, s), 1, 1, words, stored, ios);
+  if (ios != 0) return false;
+  for (std::int64_t k = 0; k < words; ++k) {
+    if (k >= RkDct::WTIME && k < RkDct::WTIME + kRkStampWords) continue;
+    if (stored[static_cast<std::size_t>(k)] != rkWord(a + k)) return false;
+  }
+  FixedText<kRkTitleLength> title;
+  int dbdir = 0;
+  int size = 0;
+  int msdir = 0;
+  int status = 0;
+  RKIDTE(1, unit, rkSlot(RkSlot::IDDIR, s), title.span(), dbdir, size, msdir, status);
+  const std::string shown = rkUnpackAt(rkWord(RkSlot::TXDIR) + kRkTitleWords * (s - 1) + 1, kRkTitleWords, kRkTitleLength);
+  if (status != 0 || dbdir != rkSlot(RkSlot::DBDIR, s) || size != szddt || msdir != rkSlot(RkSlot::MSDIR, s) ||
+      !ftEqual(title.view(), shown))
+    return false;
+  Header header{};
+  RKIRDW(unit, kRkPageWords, 1, 1, 1, kRkHeaderWords, header, ios);
+  return ios == 0 && hw(header, RkHdr::LASTREC) == rkSlot(RkSlot::LSTRC, s);
+}
+
+}  // namespace
+
 void rkWriteOpenDirectories(int& status) {
   status = 0;
   RkCom& c = rkcom();
@@ -281,6 +323,8 @@ void rkWriteOpenDirectories(int& status) {
   for (std::int64_t s = 1; s <= mcdir; ++s) {
     if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) <= 0) continue;
     int unit = rkSlot(RkSlot::UNDIR, s);
+    if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    if (directoryUpToDate(s)) continue;
     int number = rkSlot(RkSlot::IDDIR, s);
     int st = 0;
     RKDIRS(unit, number, 2, st);
@@ -289,7 +333,6 @@ void rkWriteOpenDirectories(int& status) {
       continue;
     }
     written.push_back(s);
-    if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
   }
   // Written is not yet safe: a power loss may still lose what the system
   // holds back, so each file is forced to disk before its pages count as

@@ -453,7 +453,15 @@ void rioClose(int unit, RioDisposition disposition, int& status) {
     status = kIoInvalidUnit;
     return;
   }
-  closeUnit(rioState().units[static_cast<std::size_t>(unit)], disposition, status);
+  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  // Held records of a guarded file go to it before it is closed.
+  int flushed = 0;
+  if (u.open && rbkGuards(unit)) {
+    bool wrote = false;
+    flushed = rbkFlush(u.fd, wrote);
+  }
+  closeUnit(u, disposition, status);
+  if (status == 0) status = flushed;
 }
 
 void rioCloseAll() {
@@ -610,6 +618,12 @@ void rioFlush(int unit, int& status) {
 void rioSync(int unit, int& status) {
   RioUnit* u = unitFor(unit, status);
   if (u == nullptr) return;
+  if (rbkGuards(unit)) {
+    bool wrote = false;
+    status = rbkFlush(u->fd, wrote);
+    if (status != 0) return;
+    if (wrote) u->unsynced = true;
+  }
   if (!u->unsynced) {
     if (rbkGuards(unit)) rbkSynced();
     return;
@@ -656,6 +670,7 @@ void rioReadRec(int unit, std::int64_t rec, std::span<std::byte> data, int& stat
   // first, so that a read at the end leaves the caller's buffer as it was.
   // Inside the known size the read goes straight to pread: the record is
   // there unless someone else cut the file, which the short read reports.
+  if (rbkGuards(unit) && rbkReadHeld(offset, data)) return;
   const auto size = static_cast<std::int64_t>(data.size());
   if (u->knownSize < 0 || offset > u->knownSize - size) {
     struct stat st {};
@@ -701,10 +716,11 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
                  u->form == RioForm::Formatted ? static_cast<std::byte>(' ') : std::byte{0});
     out = whole;
   }
-  // A guarded page file keeps the old bytes before they are overwritten.
+  // A guarded page file's records are held, to reach it together with
+  // their old bytes kept first.
   if (rbkGuards(unit)) {
-    status = rbkBeforeWrite(u->fd, offset, static_cast<std::int64_t>(out.size()));
-    if (status != 0) return;
+    status = rbkWrite(u->fd, offset, out);
+    return;
   }
   u->unsynced = true;
   status = writeAll(u->fd, out.data(), out.size(), offset, true);

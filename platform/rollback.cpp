@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,12 @@ constexpr char kImage = 'I';
 constexpr char kCommit = 'C';
 // A journal path longer than this is no header of ours.
 constexpr std::uint32_t kMaxPath = 4096;
+// Held records beyond this many bytes go to the file before more are
+// held: the page pool's evictions then reach the disk in batches, and
+// memory stays bounded whatever a command writes.
+constexpr std::size_t kHeldLimit = std::size_t{4} << 20;
+// Consecutive records go to the file in writes of up to this many bytes.
+constexpr std::size_t kWriteRun = std::size_t{1} << 20;
 
 struct RbkCom {
   int unit = 0;  // the guarded unit, 0: none
@@ -31,7 +38,19 @@ struct RbkCom {
   std::string journalPath;
   // The open transaction: its rollback file (-1: none).
   int log = -1;
+  // Whether a transaction has begun (records held since the last commit),
+  // and the lengths its header records.
+  bool begun = false;
   std::int64_t beginLength = 0;
+  std::int64_t beginJournalLength = -1;
+  // Records written by the file facility and not yet sent to the file.
+  std::map<std::int64_t, std::string> held;
+  std::size_t heldBytes = 0;
+  std::size_t heldLimit = kHeldLimit;
+  // A record of the rollback file could not be appended whole and not be
+  // taken back: later records would follow a damaged one, which the undo
+  // never reads, so nothing more may be written.
+  bool broken = false;
   std::set<std::int64_t> saved;  // offsets of the records whose image is kept
   bool synced = true;            // the guarded file is on disk since its last write
   std::string pendingJournal;    // journal text written since the begin
@@ -90,8 +109,16 @@ int syncFd(int fd) {
 }
 
 int appendLog(const std::string& record) {
-  const int error = writeFully(gRbk.log, record.data(), record.size(), -1);
-  if (error == 0) gRbk.counters.bytes += static_cast<std::int64_t>(record.size());
+  if (gRbk.broken) return EIO;
+  const off_t before = ::lseek(gRbk.log, 0, SEEK_END);
+  const int error = before < 0 ? errno : writeFully(gRbk.log, record.data(), record.size(), -1);
+  if (error == 0) {
+    gRbk.counters.bytes += static_cast<std::int64_t>(record.size());
+    return 0;
+  }
+  // A part of the record may be in the file: taken back, or nothing more
+  // is appended after it.
+  if (before < 0 || ::ftruncate(gRbk.log, before) != 0 || ::lseek(gRbk.log, before, SEEK_SET) < 0) gRbk.broken = true;
   return error;
 }
 
@@ -107,29 +134,34 @@ std::int64_t lengthOf(int fd) {
   return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
 }
 
-// R2: the header and the file's directory entry are on disk before the
-// guarded file is first written.
-int beginTransaction(int fd) {
-  const std::int64_t length = lengthOf(fd);
-  if (length < 0) return errno;
+// The lengths a transaction's header records: those of the files at its
+// first held write, before anything of it reached either.
+void beginLogically(int fd) {
+  if (gRbk.begun) return;
+  gRbk.begun = true;
+  gRbk.beginLength = lengthOf(fd);
+  gRbk.beginJournalLength = gRbk.journalFd >= 0 ? lengthOf(gRbk.journalFd) : -1;
+  gRbk.saved.clear();
+  gRbk.pendingJournal.clear();
+}
+
+// The rollback file with its header, not yet on disk (R2 is kept by the
+// caller, which syncs it with the first images). 0 or an errno.
+int createLog() {
+  if (gRbk.beginLength < 0) return EIO;
   const int log = ::open(gRbk.rollbackPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log < 0) return errno;
   gRbk.log = log;
-  gRbk.beginLength = length;
-  gRbk.saved.clear();
-  gRbk.pendingJournal.clear();
-  std::int64_t journalLength = -1;
-  if (gRbk.journalFd >= 0) journalLength = lengthOf(gRbk.journalFd);
+  gRbk.broken = false;
+  const std::int64_t journalLength = gRbk.beginJournalLength;
   const std::string& journal = journalLength >= 0 ? gRbk.journalPath : std::string();
   std::string header(kMagic, sizeof kMagic);
-  put(header, static_cast<std::uint64_t>(length), 8);
+  put(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
   put(header, static_cast<std::uint64_t>(journalLength), 8);
   put(header, journal.size(), 4);
   header += journal;
   put(header, crc32(header.data(), header.size()), 4);
-  int error = appendLog(header);
-  if (error == 0) error = syncLog();
-  if (error == 0) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
+  const int error = appendLog(header);
   if (error != 0) {
     // Nothing of the guarded file has been touched: the file goes again.
     ::close(gRbk.log);
@@ -139,9 +171,26 @@ int beginTransaction(int fd) {
   return error;
 }
 
+// R2 on its own: the header and the file's directory entry on disk (for
+// journal text written while records are still held).
+int beginTransaction() {
+  int error = createLog();
+  if (error == 0) error = syncLog();
+  if (error == 0) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
+  return error;
+}
+
+void dropHeld() {
+  gRbk.held.clear();
+  gRbk.heldBytes = 0;
+}
+
 void endTransaction() {
   if (gRbk.log >= 0) ::close(gRbk.log);
   gRbk.log = -1;
+  gRbk.begun = false;
+  gRbk.broken = false;
+  dropHeld();
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
   gRbk.committing = false;
@@ -340,29 +389,26 @@ void rbkSetJournal(int fd, const std::string& path) {
   gRbk.journalPath = path;
 }
 
-int rbkBeforeWrite(int fd, std::int64_t offset, std::int64_t length) {
-  if (gRbk.sealed) return kIoWriteError;
-  if (gRbk.log < 0) {
-    const int error = beginTransaction(fd);
-    if (error != 0) return ioStatusOf(error);
-  }
-  gRbk.synced = false;
-  // A record appended after the begin has nothing to restore: the undo
-  // cuts the file back to its length at the begin.
-  if (offset >= gRbk.beginLength || length <= 0 || gRbk.saved.count(offset) != 0) return 0;
-  // R1: the old bytes, up to the old end of the file, are kept and on disk
-  // before the caller overwrites them.
-  const std::int64_t keep = std::min(length, gRbk.beginLength - offset);
-  std::string bytes(static_cast<std::size_t>(keep), '\0');
+namespace {
+
+// The bytes of the file on FD from OFFSET, up to LENGTH of them and not
+// past END (the file's length). false on a failed read.
+bool readOld(int fd, std::int64_t offset, std::size_t length, std::int64_t end, std::string& bytes) {
+  const std::int64_t want = std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(length), end - offset));
+  bytes.assign(static_cast<std::size_t>(want), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<std::int64_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kIoReadError;
-    if (n == 0) break;  // shorter than at the begin only if cut by someone else
+    if (n < 0) return false;
+    if (n == 0) break;  // shorter than its length only if cut by someone else
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
+  return true;
+}
+
+std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   std::string record(1, kImage);
   put(record, static_cast<std::uint64_t>(offset), 8);
   put(record, bytes.size(), 4);
@@ -370,21 +416,120 @@ int rbkBeforeWrite(int fd, std::int64_t offset, std::int64_t length) {
   sum = crc32(bytes.data(), bytes.size(), sum);
   put(record, sum, 4);
   record += bytes;
-  int error = appendLog(record);
-  if (error == 0) error = syncLog();
+  return record;
+}
+
+// The held records go to the file: those whose bytes the file holds
+// already are dropped; the old bytes of the others, where they lie below
+// the file's length at the begin and were not kept before, go to the
+// rollback file in one append, and it is made durable once (with its
+// header and directory entry when it is new: R2) before the first of
+// them is written (R1). Consecutive records are written together.
+int release(int fd, bool& wrote) {
+  wrote = false;
+  if (gRbk.held.empty()) return 0;
+  const std::int64_t end = lengthOf(fd);
+  if (end < 0) return kIoReadError;
+  std::vector<std::map<std::int64_t, std::string>::const_iterator> changed;
+  std::string images;
+  std::vector<std::int64_t> imaged;
+  std::string old;
+  for (auto it = gRbk.held.cbegin(); it != gRbk.held.cend(); ++it) {
+    const auto& [offset, bytes] = *it;
+    if (!readOld(fd, offset, bytes.size(), end, old)) return kIoReadError;
+    if (old == bytes) continue;
+    changed.push_back(it);
+    if (offset >= gRbk.beginLength || gRbk.saved.count(offset) != 0) continue;
+    // A record appended after the begin has nothing to restore: the undo
+    // cuts the file back to its length at the begin.
+    old.resize(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(old.size()),
+                                                               gRbk.beginLength - offset)));
+    images += imageRecord(offset, old);
+    imaged.push_back(offset);
+  }
+  if (changed.empty()) {
+    dropHeld();
+    // Nothing of the transaction reached a file: it has not begun.
+    if (gRbk.log < 0) gRbk.begun = false;
+    return 0;
+  }
+  const bool fresh = gRbk.log < 0;
+  int error = fresh ? createLog() : 0;
+  if (error == 0 && !images.empty()) error = appendLog(images);
+  if (error == 0 && (fresh || !images.empty())) error = syncLog();
+  if (error == 0 && fresh) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
   if (error != 0) return ioStatusOf(error);
-  gRbk.saved.insert(offset);
+  gRbk.saved.insert(imaged.begin(), imaged.end());
+  gRbk.synced = false;
+  std::string run;
+  std::int64_t runAt = -1;
+  auto flush = [&]() {
+    if (run.empty()) return 0;
+    wrote = true;
+    const int e = writeFully(fd, run.data(), run.size(), runAt);
+    if (e == 0) gRbk.counters.fileBytes += static_cast<std::int64_t>(run.size());
+    run.clear();
+    return e;
+  };
+  for (const auto& it : changed) {
+    const auto& [offset, bytes] = *it;
+    if (run.empty() || runAt + static_cast<std::int64_t>(run.size()) != offset || run.size() + bytes.size() > kWriteRun) {
+      error = flush();
+      if (error != 0) return ioStatusOf(error);
+      runAt = offset;
+    }
+    run += bytes;
+  }
+  error = flush();
+  if (error != 0) return ioStatusOf(error);
+  dropHeld();
   return 0;
+}
+
+}  // namespace
+
+int rbkWrite(int fd, std::int64_t offset, std::span<const std::byte> data) {
+  if (gRbk.sealed) return kIoWriteError;
+  beginLogically(fd);
+  gRbk.synced = false;
+  std::string& slot = gRbk.held[offset];
+  gRbk.heldBytes -= slot.size();
+  slot.assign(reinterpret_cast<const char*>(data.data()), data.size());
+  gRbk.heldBytes += slot.size();
+  if (gRbk.heldBytes <= gRbk.heldLimit) return 0;
+  bool wrote = false;
+  return release(fd, wrote);
+}
+
+bool rbkReadHeld(std::int64_t offset, std::span<std::byte> data) {
+  const auto it = gRbk.held.find(offset);
+  if (it == gRbk.held.end()) return false;
+  const std::size_t n = std::min(data.size(), it->second.size());
+  std::memcpy(data.data(), it->second.data(), n);
+  std::fill(data.begin() + static_cast<std::ptrdiff_t>(n), data.end(), std::byte{0});
+  return true;
+}
+
+int rbkFlush(int fd, bool& wrote) {
+  wrote = false;
+  if (gRbk.sealed && !gRbk.held.empty()) return kIoWriteError;
+  return release(fd, wrote);
 }
 
 void rbkSynced() { gRbk.synced = true; }
 
-bool rbkActive() { return gRbk.log >= 0; }
+bool rbkActive() { return gRbk.begun; }
 
 int rbkJournalAppendBegin(std::string_view text) {
   gRbk.committing = false;
-  if (gRbk.log < 0) return 0;
+  if (!gRbk.begun) return 0;
   if (!gRbk.synced) {
+    // Journal text of a transaction whose records are all still held: the
+    // rollback file must exist first, so that a crash cuts the text back.
+    if (gRbk.log < 0) {
+      const int error = beginTransaction();
+      if (error != 0) return error;
+    }
     // The command is not complete on disk yet: an undo takes this text
     // back out of the journal with the rest.
     gRbk.pendingJournal += text;
@@ -415,7 +560,7 @@ int rbkJournalAppendEnd() {
 }
 
 int rbkCommitQuiet(bool forceFile) {
-  if (gRbk.log < 0) return 0;
+  if (!gRbk.begun) return 0;
   if (forceFile) {
     const int fd = ::open(gRbk.path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -444,14 +589,21 @@ RbkRecovery rbkRecover(const std::string& path, std::string& detail) {
 }
 
 RbkRecovery rbkUndo(std::string& detail) {
+  const bool begun = gRbk.begun;
   const bool open = gRbk.log >= 0;
   endTransaction();
   gRbk.sealed = gRbk.unit != 0;
-  if (!open) return RbkRecovery::None;
+  if (!begun) return RbkRecovery::None;
+  // Records only held never reached the file.
+  if (!open) return RbkRecovery::Undone;
   return apply(gRbk.path, gRbk.rollbackPath, detail);
 }
 
+void rbkUnseal() { gRbk.sealed = false; }
+
 RbkCounters rbkCounters() { return gRbk.counters; }
+
+void rbkHoldLimit(std::size_t bytes) { gRbk.heldLimit = bytes; }
 
 void rbkReset() {
   if (gRbk.log >= 0) ::close(gRbk.log);

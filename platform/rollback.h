@@ -12,13 +12,21 @@
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
 //
+// The guarded file's record writes are held in memory (reads see them) and
+// go to the file together, at a sync, a close, or when the held records
+// exceed a bound: the old images of all of them then reach the rollback
+// file with one sync, and a record whose bytes are those already in the
+// file is neither imaged nor written. A transaction begins at the first
+// held write that follows a commit; its rollback file is made when the
+// first held records go out (or journal text is written before).
+//
 // Invariants (each kept where noted in rollback.cpp):
 //  R1 A byte of the guarded file below its length at the begin of the
 //     transaction is overwritten only after its old value is in the
-//     rollback file and the rollback file is on disk (rbkBeforeWrite).
+//     rollback file and the rollback file is on disk (release).
 //  R2 Nothing at all is written to the guarded file before the rollback
 //     file's header, and its directory entry, are on disk: the header's
-//     length is what an undo cuts the file back to (rbkBeforeWrite).
+//     length is what an undo cuts the file back to (release).
 //  R3 A commit record is written only when the guarded file has been
 //     forced to disk since its last write (rbkJournalAppendBegin); it is on
 //     disk before the journal is appended to, and the rollback file is
@@ -33,7 +41,9 @@
 //     may be repeated after an interruption with the same result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,7 +57,7 @@ std::string rbkRollbackPath(const std::string& path);
 int rbkSyncDirectoryOf(const std::string& path);
 
 // Guards the direct-access unit UNIT whose file is PATH: from now on its
-// writes go through rbkBeforeWrite. One unit at a time.
+// record writes go through rbkWrite. One unit at a time.
 void rbkAttach(int unit, const std::string& path);
 // Ends the guard (an open transaction stays on disk as it is).
 void rbkDetach();
@@ -57,15 +67,20 @@ bool rbkGuards(int unit);
 // and path. Its length at the begin of a transaction is recorded.
 void rbkSetJournal(int fd, const std::string& path);
 
-// Called by the file facility before bytes [OFFSET, OFFSET+LENGTH) of the
-// guarded file are written. Begins a transaction at the first write after
-// a commit. 0, or the file facility's status number of the failure (the
-// write must then not be made).
-int rbkBeforeWrite(int fd, std::int64_t offset, std::int64_t length);
+// The file facility's write of the record of DATA at OFFSET of the guarded
+// file open on FD: held. 0, or the file facility's status number of a
+// failure (a release that the held bound forced, or a sealed file).
+int rbkWrite(int fd, std::int64_t offset, std::span<const std::byte> data);
+// A read of the record at OFFSET: true when it is held (DATA then has its
+// first bytes).
+bool rbkReadHeld(std::int64_t offset, std::span<std::byte> data);
+// Sends the held records to the file on FD (R1, R2); WROTE says whether any
+// byte of the file changed. 0 or the file facility's status number.
+int rbkFlush(int fd, bool& wrote);
 // Called by the file facility when the guarded file was forced to disk.
 void rbkSynced();
 
-// True while a transaction is open (the rollback file exists).
+// True while a transaction is open (records held or a rollback file).
 bool rbkActive();
 
 // Before TEXT is appended to the journal: a transaction whose file is on
@@ -92,14 +107,22 @@ RbkRecovery rbkRecover(const std::string& path, std::string& detail);
 // session's pages in memory no longer match it). Failed leaves the
 // rollback file for the next open.
 RbkRecovery rbkUndo(std::string& detail);
+// Lets the session write the file again once what it holds in memory has
+// been read back from the restored file.
+void rbkUnseal();
 
-// Bytes written to rollback files and their syncs since the start of the
-// process (cost figures).
+// Bytes written to rollback files and their syncs, and bytes written to
+// the guarded file, since the start of the process (cost figures).
 struct RbkCounters {
   std::int64_t bytes = 0;
   std::int64_t syncs = 0;
+  std::int64_t fileBytes = 0;
 };
 RbkCounters rbkCounters();
+
+// Held records beyond BYTES go to the file at once (0: every write goes
+// out alone, so that tests see the file after each one).
+void rbkHoldLimit(std::size_t bytes);
 
 // Forgets every guard and transaction without touching files (tests).
 void rbkReset();

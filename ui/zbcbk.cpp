@@ -202,7 +202,11 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     nextAction.reset();
     ZbNextCallbackTake(next, nextAction);
   }
-  if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) return kZbCbkRefused;
+  if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) {
+    if (gCbk.refillAfterRefusal) refreshLists(lineMode, item);
+    gCbk.refillAfterRefusal = false;
+    return kZbCbkRefused;
+  }
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }

@@ -47,6 +47,9 @@ struct ZbCbkCom {
   // application, which brings its model file up to date there). False
   // when that failed: the command is then refused, not taken for done.
   bool (*afterAccept)() = nullptr;
+  // Set by afterAccept when it refused the command and took back what the
+  // command had made: the lists filled from it are filled again.
+  bool refillAfterRefusal = false;
 };
 
 ZbCbkCom& zbcbkcom();

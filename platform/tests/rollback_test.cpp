@@ -76,6 +76,7 @@ class RollbackTest : public ::testing::Test {
     rioOpen(kUnit, request, ios);
     ASSERT_EQ(ios, 0);
     rbkAttach(kUnit, model_);
+    if (oneByOne_) rbkHoldLimit(0);
     journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_APPEND);
     rbkSetJournal(journalFd_, journal_);
   }
@@ -128,6 +129,7 @@ class RollbackTest : public ::testing::Test {
     moments.push_back(now());
   }
 
+  bool oneByOne_ = true;  // each write goes to the file alone
   fs::path dir_;
   std::string model_;
   std::string journal_;
@@ -135,6 +137,9 @@ class RollbackTest : public ::testing::Test {
   Moment before_;
 };
 
+// (With each write sent to the file alone, every step of a transaction is
+// a moment the files can be seen at; batched writes pass through the same
+// steps in fewer syncs.)
 // Ended at any step before the commit, the files come back to where the
 // command began, the model's length included; from the commit record on,
 // they hold the command, the journal with its text once.
@@ -230,6 +235,60 @@ TEST_F(RollbackTest, UndoInTheSessionAndQuietCommits) {
   rioWriteRec(kUnit, 1, std::as_bytes(std::span(data.data(), data.size())), ios);
   EXPECT_EQ(ios, kIoWriteError);
   EXPECT_EQ(slurp(model_), after.model);
+}
+
+// Batched: the writes of a command are held until the file is synced (reads
+// see them); then the old bytes of every record they overwrite reach the
+// rollback file with one sync, and a record rewritten with the bytes it
+// holds is neither kept nor written. A command that changed no byte leaves
+// no rollback file and nothing to commit.
+TEST_F(RollbackTest, HeldWritesGoOutWithOneSyncAndUnchangedRecordsAreSkipped) {
+  oneByOne_ = false;
+  openGuarded();
+  const RbkCounters start = rbkCounters();
+  writeRecord(2, 'X');
+  writeRecord(3, 'c');  // what the file holds already
+  writeRecord(5, 'N');
+  writeRecord(2, 'Y');
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  EXPECT_EQ(slurp(model_), before_.model);
+  std::string seen(kRecl, ' ');
+  int ios = 0;
+  rioReadRec(kUnit, 5, std::as_writable_bytes(std::span(seen.data(), seen.size())), ios);
+  EXPECT_EQ(ios, 0);
+  EXPECT_EQ(seen, std::string(kRecl, 'N'));
+
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  const Moment synced = now();
+  const RbkCounters end = rbkCounters();
+  EXPECT_EQ(end.syncs - start.syncs, 1);
+  EXPECT_EQ(end.fileBytes - start.fileBytes, 2 * kRecl);
+  // Header (32 bytes and the journal's path) and one image of record 2.
+  ASSERT_TRUE(synced.hasRollback);
+  EXPECT_EQ(synced.rollback.size(), 32 + journal_.size() + 17 + kRecl);
+  EXPECT_EQ(synced.model, std::string(kRecl, 'a') + std::string(kRecl, 'Y') + std::string(kRecl, 'c') +
+                              std::string(kRecl, 'd') + std::string(kRecl, 'N'));
+  EXPECT_EQ(recoverFrom(synced), RbkRecovery::Undone);
+  EXPECT_EQ(slurp(model_), before_.model);
+  EXPECT_EQ(slurp(journal_), before_.journal);
+
+  // The same bytes again: nothing is written, kept or synced.
+  rioClose(kUnit, RioDisposition::Keep, ios);
+  ::close(journalFd_);
+  rbkReset();
+  openGuarded();
+  const RbkCounters again = rbkCounters();
+  writeRecord(1, 'a');
+  writeRecord(4, 'd');
+  EXPECT_TRUE(rbkActive());
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  EXPECT_FALSE(rbkActive());
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  EXPECT_EQ(rbkCounters().syncs, again.syncs);
+  EXPECT_EQ(rbkCounters().fileBytes, again.fileBytes);
+  EXPECT_EQ(slurp(model_), before_.model);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 //   FAILWRITE_WHEN  a path: writes fail only while a file of this name
 //                   exists, so a test can fill the "disk" in mid-session;
 //                   unset, they always fail.
+//   FAILWRITE_ONCE  set (with FAILWRITE_WHEN): the first failing write
+//                   removes that file, so one write fails and the next
+//                   ones (an undo's among them) find room again.
 //
 // A write to that file returns -1 with errno ENOSPC. The program's file
 // facility writes with write() and pwrite(), and the data handling system
@@ -13,6 +16,7 @@
 // found behind it with dlsym(RTLD_NEXT).
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -26,8 +30,12 @@ using preload::next;
 bool failing(int fd) {
   if (!preload::fdNamed(fd, std::getenv("FAILWRITE_NAME"))) return false;
   const char* when = std::getenv("FAILWRITE_WHEN");
+  if (when == nullptr || *when == '\0') return true;
   struct stat flag {};
-  return when == nullptr || *when == '\0' || ::stat(when, &flag) == 0;
+  if (::stat(when, &flag) != 0) return false;
+  const char* once = std::getenv("FAILWRITE_ONCE");
+  if (once != nullptr && *once != '\0') ::unlink(when);
+  return true;
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""A write of the model that fails at a terminal refuses the command and
+lets the user go on.
+
+    terminal.py LISKAVOR FAILWRITE
+
+A session at a terminal (a pseudo-terminal) on a model whose file cannot be
+written once, when a flag file exists (tests/support/failwrite.cpp): FILE READ
+and CREATE WAVE-SPECTRUM are refused and undone, the session goes on, and
+once the disk has room the same commands are accepted. The model then
+prints as one made by the two commands alone, and its journal holds each
+once. Run from a command file, the same refusal ends the session with
+exit 1.
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+LISKAVOR, FAILWRITE = sys.argv[1:3]
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
+READ = "FILE READ WAMIT-RESULTS 'run/' ship"
+SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
+PROMPT = "\n# "
+REFUSED = "The model file was not brought up to date: the command is refused."
+UNDONE = "The command was undone: the model file is as it was before it."
+FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body|session ends")
+MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
+        (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL:", text, flush=True)
+
+
+def environment(folder):
+    env = dict(os.environ, TMPDIR=folder)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
+def piped(folder, commands, status="OLD", env=None):
+    done = subprocess.run([LISKAVOR, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=" + status],
+                          input="".join(c + "\n" for c in commands) + "EXIT\n", cwd=folder,
+                          env=env or environment(folder), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True, errors="replace", timeout=300)
+    return done.returncode, done.stdout
+
+
+def model(folder):
+    os.makedirs(folder)
+    subprocess.run([sys.executable, FIXTURE, os.path.join(folder, "run"), "ship"], check=True,
+                   stdout=subprocess.DEVNULL)
+    code, out = piped(folder, [], status="NEW")
+    assert code == 0, out
+
+
+def prints(folder):
+    code, out = piped(folder, ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVIEW ALL",
+                               "PRINT DATA-SET", "PRINT WAVE-SPECTRUM J1"])
+    path = os.path.join(folder, "prx.csv")
+    text = open(path, errors="replace").read() if os.path.exists(path) else ""
+    for pattern, word in MASK:
+        text = pattern.sub(word, text)
+    return (text if code == 0 and not FATAL.search(out) else None), out
+
+
+class Terminal:
+    """liskavor in line mode on a pseudo-terminal, with full.flag making
+    the next write of the model fail."""
+
+    def __init__(self, folder):
+        self.flag = os.path.join(folder, "full.flag")
+        env = environment(folder)
+        env.update(LD_PRELOAD=FAILWRITE, FAILWRITE_NAME="M.MOD", FAILWRITE_WHEN=self.flag, FAILWRITE_ONCE="1")
+        env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            os.execve(LISKAVOR, [LISKAVOR, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD"], env)
+        self.seen = ""
+
+    def read_until(self, text, timeout=120):
+        """Output up to and including TEXT (None when the session ended or
+        the time ran out first)."""
+        end = time.time() + timeout
+        while text not in self.seen:
+            left = end - time.time()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                return None
+            if not chunk:
+                return None
+            self.seen += chunk.decode(errors="replace").replace("\r", "")
+        at = self.seen.index(text) + len(text)
+        part, self.seen = self.seen[:at], self.seen[at:]
+        return part
+
+    def command(self, line):
+        """The output of LINE, up to the next prompt."""
+        os.write(self.fd, (line + "\n").encode())
+        return self.read_until(PROMPT)
+
+    def finish(self):
+        """Exit code of the session."""
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status)
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="liskavor-terminal-", dir=os.environ.get("TMPDIR"))
+    # The reference: the two commands on a model whose disk has room.
+    reference = os.path.join(work, "reference")
+    model(reference)
+    code, out = piped(reference, [READ, SPECTRUM])
+    assert code == 0, out
+    expected, out = prints(reference)
+    assert expected, out
+
+    folder = os.path.join(work, "terminal")
+    model(folder)
+    session = Terminal(folder)
+    if session.read_until(PROMPT) is None:
+        fail("the terminal session does not start:\n" + session.seen[-2000:])
+        return work
+    for line in (READ, SPECTRUM):
+        open(session.flag, "w").close()
+        answer = session.command(line)
+        if answer is None or REFUSED not in answer or UNDONE not in answer or FATAL.search(answer):
+            fail("%s on a full disk is not refused and undone:\n%s" % (line, (answer or session.seen)[-2000:]))
+            return work
+        # The session goes on with the model as it was: the same command
+        # is accepted now (a spectrum or body left in memory would be
+        # refused as existing already).
+        answer = session.command(line)
+        if answer is None or FATAL.search(answer) or "exists already" in answer or REFUSED in answer:
+            fail("%s after the undone one:\n%s" % (line, (answer or session.seen)[-2000:]))
+            return work
+    os.write(session.fd, b"EXIT\n")
+    if session.read_until("terminated") is None:
+        os.kill(session.pid, 9)
+    code = session.finish()
+    if code != 0:
+        fail("the terminal session ends with %d, not 0" % code)
+    shown, out = prints(folder)
+    if shown != expected:
+        fail("the model after the refusals does not print as one made by the two commands alone:\n" + out[-2000:])
+    journal = open(os.path.join(folder, "M.JNL"), errors="replace").read().split("\n")
+    for line in (READ, SPECTRUM):
+        # The journal writes the command in its own words: its first three.
+        start = " ".join(line.split()[:3])
+        times = sum(1 for l in journal if l.startswith(start))
+        if times != 1:
+            fail("the journal holds %r %d times" % (start, times))
+
+    # From a command file typed at the terminal, the refusal ends the session.
+    folder = os.path.join(work, "file")
+    model(folder)
+    with open(os.path.join(folder, "read.cmd"), "w") as f:
+        f.write(READ + "\nPRINT OVERVIEW ALL\n")
+    session = Terminal(folder)
+    session.read_until(PROMPT)
+    open(session.flag, "w").close()
+    os.write(session.fd, b"@read.cmd\n")
+    answer = session.read_until("FORCED EXIT OF PROGRAM")
+    if answer is None:
+        os.kill(session.pid, 9)
+    code = session.finish()
+    if answer is None or REFUSED not in answer or "PRINT OVERVIEW" in answer:
+        fail("the command file's FILE READ is not refused, or its next line runs:\n" + (answer or session.seen)[-2000:])
+    if code != 1:
+        fail("a refusal in a command file at a terminal ends the session with %d, not 1" % code)
+    return work
+
+
+work = main()
+if not failures:
+    shutil.rmtree(work, ignore_errors=True)
+print("terminal: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), work)))
+sys.exit(1 if failures else 0)
