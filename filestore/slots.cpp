@@ -174,6 +174,11 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     if (result == 0) return kEndOfData;
   }
   if (result <= 0) {
+    KaplState& s = kaplState();
+    const auto h = static_cast<std::size_t>(handle);
+    s.failedFile = h < s.handleNames.size() ? s.handleNames[h] : std::string();
+    s.failedWrite = write;
+    s.failedErrno = error != 0 ? static_cast<int>(error) : EIO;
     const std::string detail =
         write ? "     Error status from direct access CIO write:" + rioEditInt(result, 5) + " File" + rioEditInt(handle, 10) +
                     " Pointer" + rioEditInt(A, 15) + " Length" + rioEditInt(count, 10) + " Errno:" + rioEditInt(error, 10)
@@ -299,6 +304,9 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
     return handle < 0 ? handle : -1;
   }
   CIOSWP(handle, 0);
+  const auto h = static_cast<std::size_t>(handle);
+  if (h >= s.handleNames.size()) s.handleNames.resize(h + 1);
+  s.handleNames[h] = openName;
   if (status != kStatusScratch) ISTAT = length > 0 ? kSlotHasData : kSlotEmpty;
   else ISTAT = kSlotScratch;
   if ((status == kStatusOld || status == kStatusRead) && length <= 0) {
@@ -368,6 +376,15 @@ std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> b
     return -1;
   }
   return transfer(false, INDU, n, buffer, A, countSlot);
+}
+
+bool kaplTakeTransferFailure(KaplTransferFailure& failure) {
+  KaplState& s = kaplState();
+  if (s.failedErrno == 0) return false;
+  failure = {s.failedFile, s.failedWrite, s.failedErrno};
+  s.failedFile.clear();
+  s.failedErrno = 0;
+  return true;
 }
 
 std::int64_t IWAT00(std::int64_t INDU) {

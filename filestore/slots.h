@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace liskavor {
@@ -60,6 +61,16 @@ std::int64_t IOUT00(std::int64_t INDU, std::int64_t n, std::span<const std::int6
                     std::int64_t countSlot);
 std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> buffer, std::int64_t A,
                     std::int64_t countSlot);
+
+// The last transfer of a direct slot that failed since the last call: the
+// name its file was opened under, whether it was a write, and the system's
+// error number. False when none failed. Taking it forgets it.
+struct KaplTransferFailure {
+  std::string file;
+  bool write = false;
+  int error = 0;
+};
+bool kaplTakeTransferFailure(KaplTransferFailure& failure);
 
 std::int64_t IWAT00(std::int64_t INDU);
 std::int64_t ICHK00(std::int64_t testedSlot, std::int64_t countSlot);
