@@ -28,6 +28,8 @@
 #include "database/rkkey.h"
 #include "database/rkrec.h"
 #include "environment/mofram.h"
+#include "filestore/kaplmsg.h"
+#include "filestore/slots.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
@@ -265,6 +267,17 @@ bool collectBodies(std::vector<FileBody>& bodies) {
   return true;
 }
 
+// A transfer of the data handling system that failed below the read (a
+// scratch file on a full disk) is told by the file's name and the system's
+// reason: the layers that met it only say that they could not go on.
+void reportTransferFailure() {
+  KaplTransferFailure failure;
+  if (!kaplTakeTransferFailure(failure)) return;
+  MSGPUT("File " + failure.file + (failure.write ? " could not be written:" : " could not be read:"));
+  MSGPUT(systemErrorText(failure.error));
+  MSGUSE(kRefusal);
+}
+
 // The SUP names of the model (directory 1 current).
 std::vector<std::string> supNames() {
   const std::vector<std::string> names = pcListNames("SUP.NAM", " ", kCommonDirectory, kRsBodyNameLength);
@@ -348,13 +361,19 @@ bool acceptable(std::vector<FileBody>& bodies, int& supRows) {
 }
 
 // A body's new directory with its tables; false when any step failed.
-bool makeDirectory(int directory, std::string_view name) {
+// OPENED says whether the directory itself came to be, so that an undo
+// removes it: a directory whose creation failed (no room on the disk for
+// its pages) was never opened, and removing it would be an error of its
+// own.
+bool makeDirectory(int directory, std::string_view name, bool& opened) {
+  opened = false;
   int unit = 0;
   RAGEIC("FIL DBS UNIT", unit);
   FixedText<80> title("Body directory: " + std::string(name));
   int mxtab = kDirectoryTables, mxfld = kDirectoryFields, msdir = 0, status = 0;
   RKDIRO(unit, directory, JNEWRW, 0, JCOMON, title.span(), mxtab, mxfld, msdir, status);
   if (status != 0) return false;
+  opened = true;
   DEDIDT(status);
   if (status != 0) return false;
   DEDYDT(status);
@@ -412,9 +431,13 @@ void pcReadOpenFile(int& status) {
     if (bodies.size() > 1) RACHIC("MULTIPLE BODY", 1);
 
     auto fail = [&]() {
+      // A write of the model that failed on the way (a full disk) is the
+      // cause to name, not the file being read.
+      const bool modelWriteFailed = rkcom().ioFailure != 0;
       snapshot.restore();
       closeFile();
-      lines({"The Results Interface File could not be read completely.",
+      lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
+                              : "The Results Interface File could not be read completely.",
              "The data base is left as it was before the command.", kTerminated},
             kRefusal);
       status = kPcReadRefused;
@@ -430,8 +453,9 @@ void pcReadOpenFile(int& status) {
       MSGPUT(" ");
       MSGUSE(kInformation);
       ++n;
-      const bool made = makeDirectory(n, b.name);
-      snapshot.made(n);
+      bool opened = false;
+      const bool made = makeDirectory(n, b.name, opened);
+      if (opened) snapshot.made(n);
       if (!made) return fail();
       directories.push_back(n);
       int st = 0;
@@ -510,6 +534,9 @@ void PCREAD(FText action, int& status) {
     return;
   }
   RAGEIC("FIL DBS UNIT", rswork().databaseUnit);
+  // A failure left over from before this read is no news of it.
+  KaplTransferFailure earlier;
+  kaplTakeTransferFailure(earlier);
   FixedText<20> format;
   FixedText<kLine> prefix;
   FixedText<kLine> name;
@@ -535,11 +562,13 @@ void PCREAD(FText action, int& status) {
     RSRIFO(prefix.view(), name.view(), format.view(), file, st);
   }
   if (st != 0) {
+    reportTransferFailure();
     setDirectory(kCommonDirectory);
     status = kPcReadRefused;
     return;
   }
   pcReadOpenFile(status);
+  if (status == kPcReadRefused) reportTransferFailure();
 }
 
 }  // namespace liskavor

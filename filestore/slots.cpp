@@ -189,6 +189,11 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     if (result == 0) return kEndOfData;
   }
   if (result <= 0) {
+    KaplState& s = kaplState();
+    const auto h = static_cast<std::size_t>(handle);
+    s.failedFile = h < s.handleNames.size() ? s.handleNames[h] : std::string();
+    s.failedWrite = write;
+    s.failedErrno = error != 0 ? static_cast<int>(error) : EIO;
     const std::string detail =
         write ? "     Error status from direct access CIO write:" + rioEditInt(result, 5) + " File" + rioEditInt(handle, 10) +
                     " Pointer" + rioEditInt(A, 15) + " Length" + rioEditInt(count, 10) + " Errno:" + rioEditInt(error, 10)
@@ -306,6 +311,9 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
     return handle < 0 ? handle : -1;
   }
   CIOSWP(handle, 0);
+  const auto h = static_cast<std::size_t>(handle);
+  if (h >= s.handleNames.size()) s.handleNames.resize(h + 1);
+  s.handleNames[h] = openName;
   if (status != kStatusScratch) ISTAT = length > 0 ? kSlotHasData : kSlotEmpty;
   else ISTAT = kSlotScratch;
   if ((status == kStatusOld || status == kStatusRead) && length <= 0) {
@@ -407,6 +415,15 @@ std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std:
   if (result < 0) return error == ENOSPC ? kDiskFull : -1;
   if (result == 0) return write ? kNoWordsWritten : kEndOfData;
   return counted(write, INDU, A, result, countSlot);
+}
+
+bool kaplTakeTransferFailure(KaplTransferFailure& failure) {
+  KaplState& s = kaplState();
+  if (s.failedErrno == 0) return false;
+  failure = {s.failedFile, s.failedWrite, s.failedErrno};
+  s.failedFile.clear();
+  s.failedErrno = 0;
+  return true;
 }
 
 std::int64_t IWAT00(std::int64_t INDU) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace liskavor {
@@ -70,6 +71,16 @@ std::int64_t IINP00(std::int64_t INDU, std::int64_t n, std::span<std::int64_t> b
 // user sees.
 std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std::span<std::int64_t>> pieces,
                              std::int64_t A, std::int64_t countSlot);
+
+// The last transfer of a direct slot that failed since the last call: the
+// name its file was opened under, whether it was a write, and the system's
+// error number. False when none failed. Taking it forgets it.
+struct KaplTransferFailure {
+  std::string file;
+  bool write = false;
+  int error = 0;
+};
+bool kaplTakeTransferFailure(KaplTransferFailure& failure);
 
 std::int64_t IWAT00(std::int64_t INDU);
 std::int64_t ICHK00(std::int64_t testedSlot, std::int64_t countSlot);

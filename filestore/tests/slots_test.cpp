@@ -1,6 +1,8 @@
 #include "filestore/slots.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <stdlib.h>
 
 #include "foundation/envlib.h"
@@ -181,14 +183,23 @@ TEST_F(FileSlots, TransferCounter) {
   ICLO00(1);
 }
 
+// The failure is kept, by the file's name and the system's reason, for the
+// command that caused it to tell, once.
 TEST_F(FileSlots, FullDiskSetsTheErrorFlag) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  KaplTransferFailure failure;
+  EXPECT_FALSE(kaplTakeTransferFailure(failure));
   std::int64_t istat = kStatusOld, mxphys = 0;
   ASSERT_EQ(ICAT00(1, 8, mxphys, 9, "/dev/full", istat, kOrgDirect), 0);
   std::vector<std::int64_t> buf(8, 1);
   EXPECT_EQ(IOUT00(1, 8, buf, 0, 1), kDiskFull);
   EXPECT_EQ(kaplState().ctrl.IERR, kDiskFull);
   EXPECT_TRUE(printed(" *** ERROR ***  Error detected in IOUT00 "));
+  ASSERT_TRUE(kaplTakeTransferFailure(failure));
+  EXPECT_EQ(failure.file, "/dev/full");
+  EXPECT_TRUE(failure.write);
+  EXPECT_EQ(failure.error, ENOSPC);
+  EXPECT_FALSE(kaplTakeTransferFailure(failure));
   ICLO00(1);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <fnmatch.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -20,8 +21,10 @@ Routine next(const char* symbol) {
   return reinterpret_cast<Routine>(::dlsym(RTLD_NEXT, symbol));
 }
 
-// Whether FD is open on a file whose name is NAME (an empty or missing
-// name matches nothing).
+// Whether FD is open on a file whose name matches NAME, a shell pattern
+// (an empty or missing name matches nothing). Scratch files are removed
+// from their folder as soon as they are open; they keep the name they had
+// ("*UIN" matches the scratch interface file of any process).
 inline bool fdNamed(int fd, const char* name) {
   if (name == nullptr || *name == '\0') return false;
   char link[64];
@@ -30,8 +33,12 @@ inline bool fdNamed(int fd, const char* name) {
   const ssize_t n = ::readlink(link, path, sizeof path - 1);
   if (n <= 0) return false;
   path[n] = '\0';
+  static constexpr char kDeleted[] = " (deleted)";
+  const std::size_t length = static_cast<std::size_t>(n);
+  if (length > sizeof kDeleted - 1 && std::strcmp(path + length - (sizeof kDeleted - 1), kDeleted) == 0)
+    path[length - (sizeof kDeleted - 1)] = '\0';
   const char* slash = std::strrchr(path, '/');
-  return std::strcmp(slash != nullptr ? slash + 1 : path, name) == 0;
+  return ::fnmatch(name, slash != nullptr ? slash + 1 : path, 0) == 0;
 }
 
 // A write refused as on a full disk.

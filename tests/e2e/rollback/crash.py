@@ -16,6 +16,15 @@ session costs a second or more under the sanitizers; 40 for a full run), an
 even spread of SPREAD of them is tried, and of half as many writes to the
 rollback file; every write to the journal is tried.
 
+The cases "fullwamit" and "fulluif" fill the disk under FILE READ of a
+WAMIT run and of a formatted interface file: every write from write N on
+fails with ENOSPC, to the model file, to the scratch interface file and to
+the scratch files of the data handling system (an even spread of SPREAD
+points each; ROLLBACK_SPREAD=1000 tries every write). The session must not
+meet an internal error or leave rkdump.dmp; it either completes the command
+(exit 0) or refuses it with exit 1, saying why, and leaves the model as it
+was before.
+
 The case "killloop" runs a long command file again and again, killed with
 SIGKILL after a random delay; every reopened model must print as the
 replay of its own journal.
@@ -37,6 +46,8 @@ SPREAD = int(os.environ.get("ROLLBACK_SPREAD", "5"))
 WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "4"))
 
 READ = "FILE READ WAMIT-RESULTS 'run/' ship"
+UIF_FIXTURE = os.path.join(HERE, "..", "fileread", "g1_uif.py")
+UIF_READ = "FILE READ UIF-FORMATTED 'run/' G1"
 SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
 SHORT = "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 0 ) J 1 1 NONE"
 STATISTICS = ["ASSIGN WAVE-STATISTICS 0 KEL-NA", "ASSIGN WAVE-STATISTICS 90 KEL-NA",
@@ -55,7 +66,20 @@ CASES = {
     "delshort": ([READ, SPECTRUM, SHORT], "DELETE SHORT-TERM-RESPONSE 1"),
     "dellong": ([READ] + STATISTICS + [LONG], "DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE"),
     "delspectrum": ([READ, SPECTRUM], "DELETE WAVE-SPECTRUM J1"),
+    "fullwamit": ([], READ),
+    "fulluif": ([], UIF_READ),
 }
+
+# Scratch files are named by the user and the process and removed from
+# their folder as soon as they are open; the injector matches them by
+# pattern: the scratch interface file, and the files of the data handling
+# system.
+SCRATCH = ["*UIN", "*SCR[0-9]*"]
+# What a refused command, or a session that could not start, says of a full
+# disk.
+FULL_DISK = re.compile(r"no space left on device|An error occured during initialization", re.IGNORECASE)
+REFUSED = re.compile(r"the command is refused|The FILE READ command is terminated|The operation has been aborted|"
+                     r"Cannot open")
 
 # What is compared: every table that these prints show (and, for a CHANGE,
 # the changed object's own print).
@@ -141,6 +165,8 @@ def setup():
     os.makedirs(BASE)
     subprocess.run([sys.executable, FIXTURE, os.path.join(BASE, "run"), "ship"], check=True,
                    stdout=subprocess.DEVNULL)
+    subprocess.run([sys.executable, UIF_FIXTURE, "G1.UIF"], cwd=os.path.join(BASE, "run"), check=True,
+                   stdout=subprocess.DEVNULL)
     code, out = run(BASE, [], status="NEW")
     assert code == 0, out
     before, command = CASES[CASE]
@@ -180,13 +206,14 @@ def point(command, states, target, mode, n):
     folder = tempfile.mkdtemp(dir=WORK, prefix="pt")
     copy_model(BASE, folder)
     code, out = run(folder, [command], fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": mode, "TEARWRITE_AT": str(n)})
-    refused = "the command is refused" in out
-    if FATAL.search(out):
-        # A full disk met inside FILE READ's own directory handling still
-        # ends in an internal error (the rollback file then stays, and the
-        # reopen below must undo the command).
-        print("note: %s: the faulted session ended in an internal error" % where, flush=True)
-        refused = False
+    refused = REFUSED.search(out) is not None
+    if mode == "enospc":
+        if FATAL.search(out) or os.path.exists(os.path.join(folder, "rkdump.dmp")):
+            return where + ": the full disk ended in an internal error:\n" + out[-2000:]
+        if code not in (0, 1):
+            return where + ": the session ended with code %d" % code
+        if code == 1 and not FULL_DISK.search(out):
+            return where + ": the session failed without saying that the disk is full:\n" + out[-2000:]
     shown, reopen = prints(folder)
     if shown is None:
         return where + ": the model does not reopen and print cleanly:\n" + reopen[-2000:]
@@ -195,6 +222,8 @@ def point(command, states, target, mode, n):
         return where + ": the model is neither as before nor as after the command"
     if refused and state != "before":
         return where + ": the command was refused but the model holds it"
+    if mode == "enospc" and code == 0 and state != "after":
+        return where + ": the session ended well but the model does not hold the command"
     commands = journal_commands(folder)
     result = ("%s -> %s" % (where, state), commands)
     shutil.rmtree(folder, ignore_errors=True)
@@ -204,8 +233,12 @@ def point(command, states, target, mode, n):
 def crash_case():
     command, states = setup()
     plan = []
-    for target, modes, points in (("M.MOD", ("tear", "enospc"), SPREAD), ("M.MOD-rollback", ("tear",), max(2, SPREAD // 2)),
-                                  ("M.JNL", ("tear",), max(SPREAD, 10))):
+    if CASE.startswith("full"):
+        targets = [("M.MOD", ("enospc",), SPREAD)] + [(name, ("enospc",), SPREAD) for name in SCRATCH]
+    else:
+        targets = [("M.MOD", ("tear", "enospc"), SPREAD), ("M.MOD-rollback", ("tear",), max(2, SPREAD // 2)),
+                   ("M.JNL", ("tear",), max(SPREAD, 10))]
+    for target, modes, points in targets:
         total = count(command, target)
         print("%s: %d writes to %s" % (command, total, target), flush=True)
         if target != "M.JNL" and total == 0:
