@@ -12,10 +12,12 @@
 //   TEARWRITE_COUNT  a file that holds the count of writes so far, rewritten
 //                    at each counted write (it survives a kill)
 //
-// The program's files are written with write() and pwrite(); the real
-// routines are found behind these with dlsym(RTLD_NEXT).
+// The program's files are written with write() and pwrite(), and the data
+// handling system's runs of blocks with pwritev(); the real routines are
+// found behind these with dlsym(RTLD_NEXT).
 #include <fcntl.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <csignal>
 #include <cstdio>
@@ -85,6 +87,33 @@ ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset..
   return real(fd, data, n, offset...);
 }
 
+// The vectored forms: a torn write keeps the first half of all the pieces'
+// bytes together.
+template <typename Fn, typename... Offset>
+ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int count, Offset... offset) {
+  const Fn real = next<Fn>(symbol);
+  switch (decide(fd)) {
+    case Act::Fail: return full();
+    case Act::Kill: die();
+    case Act::Tear: {
+      size_t total = 0;
+      for (int i = 0; i < count; ++i) total += iov[i].iov_len;
+      size_t left = total / 2;
+      int kept = 0;
+      struct iovec cut[IOV_MAX];
+      for (int i = 0; i < count && i < IOV_MAX && left > 0; ++i, ++kept) {
+        cut[i] = iov[i];
+        if (cut[i].iov_len > left) cut[i].iov_len = left;
+        left -= cut[i].iov_len;
+      }
+      real(fd, cut, kept, offset...);
+      die();
+    }
+    case Act::Pass: break;
+  }
+  return real(fd, iov, count, offset...);
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,6 +126,18 @@ ssize_t pwrite(int fd, const void* data, size_t n, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* data, size_t n, off64_t offset) {
   return guarded<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64", fd, data, n, offset);
+}
+
+ssize_t writev(int fd, const struct iovec* iov, int count) {
+  return guardedVector<ssize_t (*)(int, const struct iovec*, int)>("writev", fd, iov, count);
+}
+
+ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset) {
+  return guardedVector<ssize_t (*)(int, const struct iovec*, int, off_t)>("pwritev", fd, iov, count, offset);
+}
+
+ssize_t pwritev64(int fd, const struct iovec* iov, int count, off64_t offset) {
+  return guardedVector<ssize_t (*)(int, const struct iovec*, int, off64_t)>("pwritev64", fd, iov, count, offset);
 }
 
 }  // extern "C"
