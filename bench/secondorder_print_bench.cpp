@@ -1,10 +1,15 @@
 // The whole second-order PRINT (PRI2ST: the kernel read from the model and
 // assembled, decomposed and checked for the response and for its time
 // derivative, the statistics and three extremes printed) of a heave
-// response in a short-crested sea: 37 directions x 50 frequencies, order
-// 3700, the case the print meets in practice. The model is built in a
-// scratch folder through the access routines (703 direction pairs of the
-// sum- and difference-frequency functions, 2500 frequency pairs each).
+// response in a short-crested sea of 31 directions x 50 frequencies, kernel
+// order 3100: the largest short-crested case of 50 frequencies that one
+// model directory can hold. The model is built in a scratch folder through
+// the access routines: the difference-frequency function for all 961
+// ordered direction pairs (the print wants the full set), 2500 frequency
+// pairs each, about 16,000 words a pair; a directory holds at most
+// 16,777,216 words, so 37 directions (1369 pairs) or the sum-frequency
+// function beside it do not fit. The eigen-solve alone at order 3700 is
+// measured by run_secondorder.sh.
 //
 // A benchmark, not a test: it is never registered with CTest. Run it from
 // the Release build:
@@ -27,25 +32,21 @@
 namespace liskavor {
 namespace {
 
-constexpr int kDirections = 37;
+constexpr int kDirections = 31;
 constexpr int kFrequencies = 50;
 using Cf = std::complex<float>;
 
-// Smooth synthetic quadratic transfer functions, symmetric (sum) and
-// Hermitian with a real diagonal (difference) for one direction.
-Cf sumValue(int i, int j, int h, int k) {
-  const float a = 0.1f * static_cast<float>(h + k) + 0.05f * static_cast<float>(i + j);
-  return {0.01f * std::cos(a), 0.005f * std::sin(a)};
-}
+// A smooth synthetic difference-frequency transfer function, real where the
+// two frequencies are equal (for every pair of directions).
 Cf difValue(int i, int j, int h, int k) {
   const float a = 0.07f * static_cast<float>(h - k) + 0.03f * static_cast<float>(j - i);
   return {0.01f / (1.0f + 0.01f * static_cast<float>((h + k) * (i + j + 1))),
-          h == k && i == j ? 0.0f : 0.01f * std::sin(a)};
+          h == k ? 0.0f : 0.01f * std::sin(a)};
 }
 
 class SecondOrderPrint : public PrintTest {};
 
-TEST_F(SecondOrderPrint, ShortCrested37Directions50Frequencies) {
+TEST_F(SecondOrderPrint, ShortCrested31Directions50Frequencies) {
   {
     RsDirectoryKeeper keeper;
     keeper.enter(1);
@@ -54,10 +55,10 @@ TEST_F(SecondOrderPrint, ShortCrested37Directions50Frequencies) {
   }
   std::vector<float> freqs(kFrequencies);
   for (int h = 0; h < kFrequencies; ++h) freqs[static_cast<std::size_t>(h)] = 0.2f + 0.02f * static_cast<float>(h);
-  secondOrderRow("MOTSUM3");
   secondOrderRow("MOTDIF3");
-  const auto direction = [](int i) { return 5.0f * static_cast<float>(i - 1); };
-  std::vector<float> f1, f2, sre, sim, dre, dim;
+  // Spread evenly over the 180 degrees around the main direction 90.
+  const auto direction = [](int i) { return 180.0f / static_cast<float>(kDirections - 1) * static_cast<float>(i - 1); };
+  std::vector<float> f1, f2, dre, dim;
   for (int i = 1; i <= kDirections; ++i) {
     std::vector<float> re(kFrequencies), im(kFrequencies);
     for (int h = 0; h < kFrequencies; ++h) {
@@ -65,24 +66,21 @@ TEST_F(SecondOrderPrint, ShortCrested37Directions50Frequencies) {
       im[static_cast<std::size_t>(h)] = std::sin(0.2f * static_cast<float>(h - i));
     }
     transfer("HEAVE", "RIGID-MOTION", 1, 0.0f, direction(i), 0.0f, freqs, re, im);
-    for (int j = i; j <= kDirections; ++j) {
-      f1.clear(), f2.clear(), sre.clear(), sim.clear(), dre.clear(), dim.clear();
+    for (int j = 1; j <= kDirections; ++j) {
+      f1.clear(), f2.clear(), dre.clear(), dim.clear();
       for (int k = 0; k < kFrequencies; ++k)
         for (int h = 0; h < kFrequencies; ++h) {
           f1.push_back(freqs[static_cast<std::size_t>(h)]);
           f2.push_back(freqs[static_cast<std::size_t>(k)]);
-          const int lo = i == j ? std::min(h, k) : h, hi = i == j ? std::max(h, k) : k;
-          const Cf s = sumValue(i, j, lo, hi);
-          const Cf d = i == j && h > k ? std::conj(difValue(i, j, k, h)) : difValue(i, j, h, k);
-          sre.push_back(s.real()), sim.push_back(s.imag());
+          // Hermitian over the pairs: (j, i) at (k, h) is the conjugate of (i, j) at (h, k).
+          const bool upper = i < j || (i == j && h <= k);
+          const Cf d = upper ? difValue(i, j, h, k) : std::conj(difValue(j, i, k, h));
           dre.push_back(d.real()), dim.push_back(d.imag());
         }
       int st = 0;
       const int n = static_cast<int>(f1.size());
-      PUT2TD("MOTSUM3", direction(i), direction(j), 0.0f, n, f1, f2, sre, sim, st);
-      ASSERT_EQ(st, 0);
       PUT2TD("MOTDIF3", direction(i), direction(j), 0.0f, n, f1, f2, dre, dim, st);
-      ASSERT_EQ(st, 0);
+      ASSERT_EQ(st, 0) << msgs();
     }
   }
   msgs();
@@ -92,13 +90,13 @@ TEST_F(SecondOrderPrint, ShortCrested37Directions50Frequencies) {
   int status = 99;
   const auto wall0 = std::chrono::steady_clock::now();
   const std::clock_t cpu0 = std::clock();
-  PRI2ST("All", "First Order Included", "MOTION-3", "SPC1", "COS2", 90.0f, 3, p, 0.0f, status);
+  PRI2ST("Difference", "First Order Included", "MOTION-3", "SPC1", "COS2", 90.0f, 3, p, 0.0f, status);
   const std::clock_t cpu1 = std::clock();
   const auto wall1 = std::chrono::steady_clock::now();
   EXPECT_EQ(status, 0) << msgs();
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  std::printf("second-order PRINT, 37 directions x 50 frequencies (order 3700):\n");
+  std::printf("second-order PRINT of the difference frequencies, 31 directions x 50 frequencies (order 3100):\n");
   std::printf("  wall %.2f s, CPU %.2f s (all threads), peak resident %.0f MB\n",
               std::chrono::duration<double>(wall1 - wall0).count(),
               static_cast<double>(cpu1 - cpu0) / CLOCKS_PER_SEC, static_cast<double>(u.ru_maxrss) / 1024.0);
