@@ -34,6 +34,12 @@ std::int32_t& swapFlag(std::int64_t handle) {
   return flags[static_cast<std::size_t>(handle)];
 }
 
+std::uint8_t& unlinkedFlag(std::int64_t handle) {
+  auto& flags = kaplState().unlinkedHandles;
+  if (handle >= static_cast<std::int64_t>(flags.size())) flags.resize(static_cast<std::size_t>(handle) + 1, 0);
+  return flags[static_cast<std::size_t>(handle)];
+}
+
 bool swapped(std::int64_t handle) {
   const auto& flags = kaplState().swapFlags;
   return handle >= 0 && handle < static_cast<std::int64_t>(flags.size()) &&
@@ -170,6 +176,7 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& handle, std::i
   const off_t end = ::lseek(fd, 0, SEEK_END);
   length = end > 0 ? static_cast<std::int64_t>(end) / 8 : 0;
   swapFlag(handle) = 0;
+  unlinkedFlag(handle) = mode == kCioScratch ? 1 : 0;
 }
 
 void CIOXFR(std::int64_t handle, std::int64_t operation, std::int64_t address, std::int64_t count,
@@ -209,8 +216,14 @@ void CIOCMT(std::int64_t handle, std::int64_t& error, std::int64_t& result) {
 
 void CIOCLS(std::int64_t handle, std::int64_t& error, std::int64_t& result) {
   error = 0;
+  if (handle >= 0) unlinkedFlag(handle) = 0;
   result = ::close(static_cast<int>(handle));
   if (result < 0) error = errno;
+}
+
+bool cioUnlinked(std::int64_t handle) {
+  const auto& flags = kaplState().unlinkedHandles;
+  return handle >= 0 && handle < static_cast<std::int64_t>(flags.size()) && flags[static_cast<std::size_t>(handle)] != 0;
 }
 
 void CIOSWP(std::int64_t handle, std::int64_t flag) {

@@ -55,6 +55,10 @@ void CIOXFR(std::int64_t handle, std::int64_t operation, std::int64_t address, s
 void cioTransferPieces(std::int64_t handle, std::int64_t operation, std::int64_t address,
                        std::span<const std::span<std::int64_t>> pieces, std::int64_t& error, std::int64_t& result);
 
+// Whether `handle` holds a file opened SCRATCH: it has no name any more, so
+// nothing written to it can be read once the handle is closed.
+bool cioUnlinked(std::int64_t handle);
+
 void CIOCMT(std::int64_t handle, std::int64_t& error, std::int64_t& result);
 void CIOCLS(std::int64_t handle, std::int64_t& error, std::int64_t& result);
 void CIOSWP(std::int64_t handle, std::int64_t flag);

@@ -158,6 +158,9 @@ struct KaplState {
   std::array<std::int64_t, kSwapSlots + 1> swapMode;
   // Swap flag per CIO handle, grown as handles appear.
   std::vector<std::int32_t> swapFlags;
+  // Per CIO handle: 1 while it holds a SCRATCH file, which was removed from
+  // its directory at the open and so vanishes with the handle.
+  std::vector<std::uint8_t> unlinkedHandles;
 
   // Extended buffer area: allocated (DYNALB) on the first pool layout of the
   // state only, then reused, and freed with the state. It is addressed as

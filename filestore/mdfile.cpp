@@ -561,13 +561,18 @@ bool closeChain(std::int64_t F, std::int64_t& lastL) {
     }
     std::int64_t count = 0;
     const std::int64_t NWR = c.NWR;
+    // A scratch file's changed blocks go back to the pool unwritten: the
+    // file has no name, and its handle is closed below, so nothing could
+    // ever read them (and writing them would only make the kernel cache
+    // and then drop a file that is already gone).
+    const bool writeBack = !slotUnlinked(entry(INDX, 16));
     for (std::int64_t E = w(INDX + kNodeForward); E > INDX;) {
       if (++count > c.NRBUF) {
         closeError(kMdUnusableRecord, "     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + rioEditInt(count, 8));
         return false;
       }
       const std::int64_t next = w(E + kNodeForward);
-      if (w(E + kNodeOwner) > 0) {
+      if (writeBack && w(E + kNodeOwner) > 0) {
         if (c.IPSWMD != 0) {
           s.xfer.INDX = INDX;
           s.xfer.buffer = E;
@@ -708,7 +713,9 @@ void CLOS02() {
         return fail(-11);
       }
     }
-    if (w(E + kNodeOwner) > 0) {
+    // Every file is closed after the pool is released; a scratch file's
+    // blocks could not be read again (see closeChain).
+    if (w(E + kNodeOwner) > 0 && !slotUnlinked(w(owner - 3))) {
       if (c.IPSWMD != 0) {
         s.xfer.INDX = owner;
         s.xfer.buffer = E;

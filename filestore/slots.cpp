@@ -455,6 +455,11 @@ std::int64_t ICLO00(std::int64_t INDU) {
   return 0;
 }
 
+bool slotUnlinked(std::int64_t INDU) {
+  return packetInside(INDU) && packet(INDU, kOrg) == kOrgDirect && packet(INDU, kHandle) > 0 &&
+         cioUnlinked(packet(INDU, kHandle));
+}
+
 std::int64_t IFLU00(std::int64_t INDU) {
   if (!packetInside(INDU) || packet(INDU, kOrg) != kOrgDirect) return 0;
   std::int64_t error = 0;

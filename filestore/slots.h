@@ -87,6 +87,10 @@ std::int64_t ICHK00(std::int64_t testedSlot, std::int64_t countSlot);
 std::int64_t IBEG00(std::int64_t INDU);
 std::int64_t ICLO00(std::int64_t INDU);
 std::int64_t IFLU00(std::int64_t INDU);
+// Whether the direct slot at INDU holds an open scratch file, one that was
+// removed from its directory at the open: what is written to it can only
+// be read back while it stays open.
+bool slotUnlinked(std::int64_t INDU);
 std::int64_t ILNG00(std::int64_t INDU);
 std::int64_t IDAX00(std::int64_t operation, std::int64_t unit, std::int64_t record, std::span<std::int64_t> buffer,
                     std::int64_t n);

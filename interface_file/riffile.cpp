@@ -21,6 +21,8 @@ namespace liskavor {
 namespace {
 
 constexpr std::size_t kFileNameLength = 512;
+// Block size of a scratch interface file, in words (see OPEN73).
+constexpr std::int64_t kScratchBlockWords = 8;
 
 RifFileSlot& slotAt(int k) { return rifcom().slots[static_cast<std::size_t>(k)]; }
 
@@ -239,7 +241,13 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   status.fill(' ');
   ftAssign(status, request);
   const std::int64_t unit = r.mdUnits[static_cast<std::size_t>(IFILE - 1)];
-  MAOP02(IFILE, 1, unit, FText(name.data(), name.size()), status);
+  // The block size is also the granule in which the file's areas are handed
+  // out. A file that others read keeps the pool's block (1 = NWR words). A
+  // scratch file lives only for the import that fills it: with a granule of
+  // a few words its many short records pack densely, so that it stays small
+  // enough for the buffer pool instead of taking a whole block per record.
+  const std::int64_t blockSize = request == "SCRATCH" ? kScratchBlockWords : 1;
+  MAOP02(IFILE, blockSize, unit, FText(name.data(), name.size()), status);
   if (c.IERR < 0) {
     ftAssign(STATUS, "ERROR");
     errorLines();
