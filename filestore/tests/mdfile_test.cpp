@@ -226,6 +226,47 @@ TEST_F(MdFiles, ReadOnlyFileIsClosedUntouched) {
   EXPECT_EQ(bytesOf(path), before);
 }
 
+// A file's close writes the blocks still changed in the pool back to it,
+// whether it is closed alone or with all others; a scratch file's are
+// dropped, as the file has no name and nobody can read it once closed.
+TEST_F(MdFiles, ChangedBlocksAreWrittenBackAtCloseUnlessTheFileIsScratch) {
+  struct Case {
+    const char* status;
+    std::int64_t closeWith;  // MACL02's argument
+    std::int64_t written;    // words the close writes to the file
+  };
+  for (const Case& c : {Case{"NEW", 1, 2048}, Case{"NEW", 0, 2048}, Case{"UNKNOWN", 1, 2048},
+                        Case{"SCRATCH", 1, 0}, Case{"SCRATCH", 0, 0}}) {
+    const std::string what = std::string(c.status) + " closed by MACL02(" + std::to_string(c.closeWith) + ")";
+    fresh(kKaplWorkSize);
+    start(1);
+    const std::int64_t freeBefore = freeBuffers();
+    const bool named = std::string(c.status) != "SCRATCH";
+    open(1, named ? freshPath("back.md") : "", c.status);
+    ASSERT_EQ(ierr(), 0) << what;
+    // Block 0 holds the control information; the word at 3000 changes
+    // block 2048 (block 1024, skipped, is cleared on disk at once).
+    std::int64_t ipt = 3000;
+    MAWT02(1, ipt, 1, std::vector<double>{2.5});
+    const std::int64_t indu = entryWord(1, 16);
+    IBEG00(indu);
+    MACL02(c.closeWith);
+    EXPECT_EQ(ierr(), 0) << what;
+    EXPECT_EQ(kaplState().word(indu + 5), c.written) << what;
+    // The file's buffers are free all the same.
+    EXPECT_EQ(freeBuffers(), c.closeWith == 0 ? kaplState().ctrl.NRBUF : freeBefore) << what;
+    if (named) {
+      const std::vector<std::int64_t> words = readWords("back.md");
+      ASSERT_GE(words.size(), 3000u) << what;
+      double d = 0;
+      std::memcpy(&d, &words[2999], 8);
+      EXPECT_EQ(d, 2.5) << what;
+    }
+    MACL02(0);
+    kaplState().ctrl.IERR = 0;
+  }
+}
+
 TEST_F(MdFiles, CloseAllUpdatesEveryFileAndReleasesThePool) {
   start(3);
   std::vector<std::string> paths;

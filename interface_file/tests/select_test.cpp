@@ -41,6 +41,46 @@ TEST_F(SelectTest, OpeningAnEmptyOldFileWarnsAndStillSelectsIt) {
   EXPECT_TRUE(printed("     MD-file:    1 is empty."));
 }
 
+// A scratch file (an import's transient copy) packs many short records
+// densely, so that it stays in the buffer pool; a file others read keeps
+// the layout of a whole pool block per record. Either way every record
+// reads back as written.
+TEST_F(SelectTest, AScratchFilePacksShortRecordsAndANamedFileKeepsItsLayout) {
+  constexpr int kRecords = 300;
+  struct Case {
+    const char* name;
+    const char* keyword;
+    std::int64_t atLeast, below;  // bounds of the high-water mark in words
+  };
+  for (const Case& c : {Case{"named.uin", "NEW", 1024 * kRecords, 1024 * (kRecords + 8)},
+                        Case{"", "SCRATCH", 0, 16 * kRecords}}) {
+    ASSERT_NE(open(c.name, c.keyword), "ERROR") << c.keyword;
+    int ierr = 0;
+    for (int r = 1; r <= kRecords; ++r) {
+      std::vector<float> values{5, static_cast<float>(r), 0, 0.25f * r, 1};
+      int nw = 5, ndim = 5;
+      PRES73("WDRESREF", nw, values, ndim, ierr);
+      ASSERT_EQ(ierr, 0) << c.keyword << " record " << r;
+    }
+    const std::int64_t mrc = kaplState().word(19);  // MD-file 1's high-water mark
+    EXPECT_GE(mrc, c.atLeast) << c.keyword;
+    EXPECT_LT(mrc, c.below) << c.keyword;
+    int in = 1, none = 0;
+    SFIL73(in, "KAPLIN", none, "DEFAULT", 0, ierr);
+    std::vector<float> record(10);
+    for (int r = 1; r <= kRecords; ++r) {
+      int nw = 0;
+      const std::array<int, 1> ref{r};
+      GRES73("WDRESREF", nw, ref, 1, record, 10, ierr);
+      ASSERT_EQ(ierr, 0) << c.keyword << " record " << r;
+      EXPECT_EQ(nw, 5);
+      EXPECT_EQ(record[3], 0.25f * r) << c.keyword << " record " << r;
+    }
+    CLOS73(1, ierr);
+    ASSERT_EQ(ierr, 0) << c.keyword;
+  }
+}
+
 TEST_F(SelectTest, OpeningRefusals) {
   std::array<char, 16> status{};
   ftAssign(status, "READ");
