@@ -60,10 +60,6 @@ std::int64_t* KaplState::extendedArea() {
   return reinterpret_cast<std::int64_t*>(dynElementAddress(ctrl.KAPLWORK.data() + 1, extOffset, 1, 1));
 }
 
-std::int64_t& KaplState::word(std::int64_t k) {
-  return *words(k, 1);
-}
-
 std::int64_t* KaplState::words(std::int64_t k, std::int64_t n) {
   const auto size = static_cast<std::int64_t>(ctrl.KAPLWORK.size());
   if (k >= 0 && n >= 0 && k + n <= size) return ctrl.KAPLWORK.data() + k;
@@ -79,15 +75,27 @@ std::int64_t* KaplState::words(std::int64_t k, std::int64_t n) {
   UXEXIT(1);
 }
 
+KaplState* gKaplCurrent = nullptr;
+
 namespace {
-std::unique_ptr<KaplState> gKaplState;
+// The owner of the state; its end also ends the inline shortcut to it.
+struct StateHolder {
+  std::unique_ptr<KaplState> state;
+  ~StateHolder() { gKaplCurrent = nullptr; }
+};
+StateHolder gKaplState;
 }  // namespace
 
-KaplState& kaplState() {
-  if (!gKaplState) gKaplState = std::make_unique<KaplState>();
-  return *gKaplState;
+KaplState& kaplStateMade() {
+  if (!gKaplState.state) gKaplState.state = std::make_unique<KaplState>();
+  gKaplCurrent = gKaplState.state.get();
+  return *gKaplCurrent;
 }
 
-void kaplReset(std::int64_t workSize) { gKaplState = std::make_unique<KaplState>(workSize); }
+void kaplReset(std::int64_t workSize) {
+  gKaplCurrent = nullptr;
+  gKaplState.state = std::make_unique<KaplState>(workSize);
+  gKaplCurrent = gKaplState.state.get();
+}
 
 }  // namespace liskavor

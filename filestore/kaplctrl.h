@@ -215,12 +215,20 @@ struct KaplState {
 
   // Word k of the work area, including an extended area beyond KAPLWORK.
   // An index outside both is an internal fault and stops the process.
-  std::int64_t& word(std::int64_t k);
+  // Inline: the pool and the transfers reach every word through here.
+  std::int64_t& word(std::int64_t k) {
+    if (k >= 0 && k < static_cast<std::int64_t>(ctrl.KAPLWORK.size())) return ctrl.KAPLWORK.data()[k];
+    return *words(k, 1);
+  }
   // Pointer to n consecutive words starting at k, all inside one area.
   std::int64_t* words(std::int64_t k, std::int64_t n);
 };
 
-KaplState& kaplState();
+// The current state, made on first use. Inline, as every routine of the
+// system reaches its words through it.
+extern KaplState* gKaplCurrent;
+KaplState& kaplStateMade();
+inline KaplState& kaplState() { return gKaplCurrent != nullptr ? *gKaplCurrent : kaplStateMade(); }
 // Drops the whole state and starts a fresh one with a work array of
 // `workSize` words (tests use a tiny one).
 void kaplReset(std::int64_t workSize = kKaplWorkSize);

@@ -52,8 +52,7 @@ Param reported(std::string_view name, std::int64_t* value, Line line, std::strin
 
 constexpr std::size_t kParameterCount = 40;
 
-// The 40 names in the order in which they are compared. Every typed
-// transfer asks for NSPI through here, so the table is built on the stack.
+// The 40 names in the order in which they are compared.
 std::array<Param, kParameterCount> parameters(KaplState& s) {
   KaplCtrl& c = s.ctrl;
   KaplParm& p = s.parm;
@@ -131,7 +130,15 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   }
 
   const bool printSwitchName = isPrintSwitch(name);
-  const std::array<Param, kParameterCount> table = parameters(s);
+  // Every typed transfer asks for NSPI through here, so the table is built
+  // once per state rather than per call; it holds only the addresses of the
+  // state's members, which are the same for any state at the same address.
+  static std::array<Param, kParameterCount> table;
+  static const KaplState* builtFor = nullptr;
+  if (builtFor != &s) {
+    table = parameters(s);
+    builtFor = &s;
+  }
   const Param* found = nullptr;
   for (const Param& p : table) {
     if (printSwitchName != isPrintSwitch(p.name)) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "kapl_fixture.h"
 
 namespace liskavor {
@@ -111,6 +113,21 @@ TEST_F(NamedParameters, BufferAreaCannotExceedTheWorkArray) {
   v = 4000;
   IDHS00("LENGT", v, kParmSet);
   EXPECT_EQ(get("LENGT"), 4000);
+}
+
+// Each start of the system has a state of its own: what one state's
+// parameters were set to must not be what the next one reads.
+TEST_F(NamedParameters, AFreshStateReadsItsOwnParameters) {
+  for (const auto& [name, value, fallback] : {std::tuple<std::string_view, std::int64_t, std::int64_t>{"NSPI", 1, 2},
+                                              {"DIRTRA", 0, 16000}, {"IPSWMD", 4, 0}, {"LZERO", 0, 1}}) {
+    setParm(name, value);
+    EXPECT_EQ(get(name), value) << name;
+    fresh(kKaplWorkSize);
+    EXPECT_EQ(get(name), fallback) << name;
+    setParm(name, value);
+    fresh(5000);
+    EXPECT_EQ(get(name), fallback) << name;
+  }
 }
 
 TEST_F(NamedParameters, TraceLinesFollowTheSwitchOnEntry) {
