@@ -133,20 +133,22 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   // Every typed transfer asks for NSPI through here, so the table is built
   // once per state rather than per call; it holds only the addresses of the
   // state's members, which are the same for any state at the same address.
+  // The name asked last is asked again most of the time.
   static std::array<Param, kParameterCount> table;
   static const KaplState* builtFor = nullptr;
+  static const Param* last = nullptr;
   if (builtFor != &s) {
     table = parameters(s);
     builtFor = &s;
+    last = nullptr;
   }
-  const Param* found = nullptr;
-  for (const Param& p : table) {
+  const Param* found = last != nullptr && last->name == name ? last : nullptr;
+  for (std::size_t i = 0; found == nullptr && i < table.size(); ++i) {
+    const Param& p = table[i];
     if (printSwitchName != isPrintSwitch(p.name)) continue;
-    if (p.name == name) {
-      found = &p;
-      break;
-    }
+    if (p.name == name) found = &p;
   }
+  if (found != nullptr) last = found;
   if (!found) {
     if (printSwitchName) {  // an unknown print switch is ignored silently
       leaving(name, IPAR, IOP);
