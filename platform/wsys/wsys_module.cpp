@@ -9,8 +9,11 @@
 // loads it, so it is loaded once and stays loaded.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/wsys/wsys_internal.h"
 
@@ -34,9 +37,12 @@ std::string besideThisCode() {
 }
 
 MakeBackend loadModule() {
+  std::vector<std::string> candidates;
+  for (std::string path : {besideThisCode(), std::string(LISKAVOR_WSYS_FLTK_MODULE)})
+    if (!path.empty() && std::find(candidates.begin(), candidates.end(), path) == candidates.end())
+      candidates.push_back(std::move(path));
   std::string failures;
-  for (const std::string& path : {besideThisCode(), std::string(LISKAVOR_WSYS_FLTK_MODULE)}) {
-    if (path.empty()) continue;
+  for (const std::string& path : candidates) {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* why = ::dlerror();
