@@ -127,6 +127,11 @@ int syncLog() {
   return syncFd(gRbk.log);
 }
 
+int syncJournal() {
+  gRbk.counters.journalSyncs += 1;
+  return syncFd(gRbk.journalFd);
+}
+
 int ioStatusOf(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT ? kIoNoSpace : kIoWriteError; }
 
 std::int64_t lengthOf(int fd) {
@@ -524,6 +529,10 @@ int rbkJournalAppendBegin(std::string_view text) {
   gRbk.committing = false;
   if (!gRbk.begun) return 0;
   if (!gRbk.synced) {
+    // A journal opened after the transaction began is not cut back by its
+    // undo: its text needs no rollback file (the session's start writes its
+    // first journal lines so, with the reopened model's records held).
+    if (gRbk.beginJournalLength < 0) return 0;
     // Journal text of a transaction whose records are all still held: the
     // rollback file must exist first, so that a crash cuts the text back.
     if (gRbk.log < 0) {
@@ -554,7 +563,7 @@ int rbkJournalAppendBegin(std::string_view text) {
 int rbkJournalAppendEnd() {
   if (!gRbk.committing) return 0;
   gRbk.committing = false;
-  const int error = gRbk.journalFd >= 0 ? syncFd(gRbk.journalFd) : 0;
+  const int error = gRbk.journalFd >= 0 ? syncJournal() : 0;
   if (error != 0) return error;
   return removeLog();
 }
@@ -570,7 +579,9 @@ int rbkCommitQuiet(bool forceFile) {
     gRbk.synced = true;
   }
   if (!gRbk.synced) return 0;
-  const int error = gRbk.journalFd >= 0 ? syncFd(gRbk.journalFd) : 0;
+  // Only a journal the transaction covers must be on disk before its
+  // rollback file goes (R3); another one holds no text of it.
+  const int error = gRbk.journalFd >= 0 && gRbk.beginJournalLength >= 0 ? syncJournal() : 0;
   if (error != 0) return error;
   return removeLog();
 }

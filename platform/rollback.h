@@ -30,7 +30,10 @@
 //  R3 A commit record is written only when the guarded file has been
 //     forced to disk since its last write (rbkJournalAppendBegin); it is on
 //     disk before the journal is appended to, and the rollback file is
-//     removed only after the journal is on disk (rbkJournalAppendEnd).
+//     removed only after the journal is on disk (rbkJournalAppendEnd). A
+//     journal opened after the transaction began is not part of it (its
+//     length at the begin is unknown): its text neither makes the
+//     rollback file nor waits for it, and is never cut back.
 //  R4 An image or commit record whose checksum does not hold was cut short
 //     by the end of the process and never acted upon: it and everything
 //     after it count as not written (readRollback).
@@ -111,12 +114,14 @@ RbkRecovery rbkUndo(std::string& detail);
 // been read back from the restored file.
 void rbkUnseal();
 
-// Bytes written to rollback files and their syncs, and bytes written to
-// the guarded file, since the start of the process (cost figures).
+// Bytes written to rollback files and their syncs, bytes written to the
+// guarded file, and the journal's syncs at commits, since the start of the
+// process (cost figures).
 struct RbkCounters {
   std::int64_t bytes = 0;
   std::int64_t syncs = 0;
   std::int64_t fileBytes = 0;
+  std::int64_t journalSyncs = 0;
 };
 RbkCounters rbkCounters();
 

@@ -291,5 +291,57 @@ TEST_F(RollbackTest, HeldWritesGoOutWithOneSyncAndUnchangedRecordsAreSkipped) {
   EXPECT_EQ(slurp(model_), before_.model);
 }
 
+// A journal opened after the transaction's first write (as a session's
+// start opens it after the reopened model's first records are held) is not
+// part of the transaction: its text makes no rollback file while the
+// records are held, the quiet commit does not wait for it, and an undo
+// leaves it as it is. A journal opened before is cut back and synced.
+TEST_F(RollbackTest, AJournalOpenedAfterTheBeginIsOutsideTheTransaction) {
+  struct Case {
+    const char* name;
+    bool journalFirst;
+  };
+  for (const Case& c : {Case{"journal open before the first write", true},
+                        Case{"journal opened after the first write", false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    oneByOne_ = false;
+    openGuarded();
+    if (!c.journalFirst) rbkSetJournal(-1, "");
+    writeRecord(2, 'X');
+    if (!c.journalFirst) rbkSetJournal(journalFd_, journal_);
+    appendJournal("%% opened\n");
+    EXPECT_EQ(fs::exists(rbkRollbackPath(model_)), c.journalFirst);
+
+    // The process ends here: the held record never reached the model; the
+    // journal line is cut back only when the transaction covers it.
+    const Moment ended = now();
+    EXPECT_EQ(ended.model, before_.model);
+    if (ended.hasRollback) {
+      EXPECT_EQ(recoverFrom(ended), RbkRecovery::Undone);
+      EXPECT_EQ(slurp(model_), before_.model);
+    }
+    EXPECT_EQ(slurp(journal_), c.journalFirst ? before_.journal : before_.journal + "%% opened\n");
+    spill(model_, ended.model);
+    spill(journal_, ended.journal);
+    if (ended.hasRollback) spill(rbkRollbackPath(model_), ended.rollback);
+
+    // Carried on: the record goes out and the quiet commit ends the
+    // transaction, syncing the journal only when it is covered.
+    int ios = 0;
+    rioSync(kUnit, ios);
+    ASSERT_EQ(ios, 0);
+    const RbkCounters before = rbkCounters();
+    EXPECT_EQ(rbkCommitQuiet(false), 0);
+    EXPECT_FALSE(rbkActive());
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    EXPECT_EQ(rbkCounters().journalSyncs - before.journalSyncs, c.journalFirst ? 1 : 0);
+    EXPECT_EQ(slurp(model_).substr(kRecl, kRecl), std::string(kRecl, 'X'));
+    EXPECT_EQ(slurp(journal_), before_.journal + "%% opened\n");
+    TearDown();
+    ::close(journalFd_);
+  }
+}
+
 }  // namespace
 }  // namespace liskavor

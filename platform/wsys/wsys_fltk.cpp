@@ -20,11 +20,12 @@
 // the bar first sends the popup message for that title, and the handler's
 // changes to the entries are in place before FLTK opens the menu.
 //
+// This file is the module liskavor_wsys_fltk.so, loaded by wsys_module.cpp
+// when a display is first opened.
+//
 // When LISKAVOR_WIDGET_DUMP names a file, the widget tree is written there
 // (atomically) each time FLTK is about to wait and something has changed.
 #include "platform/wsys/wsys_internal.h"
-
-#ifdef LISKAVOR_WSYS_FLTK
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -1132,7 +1133,11 @@ void noteOutsideChange() {
 
 }  // namespace
 
-std::unique_ptr<WsBackend> wsMakeFltkBackend() {
+}  // namespace liskavor
+
+// The module's one entry (wsys_module.cpp): a new backend on the display
+// that DISPLAY names, or null when there is none.
+extern "C" liskavor::WsBackend* liskavorWsysMakeFltkBackend() {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') return nullptr;
   // fl_open_display() ends the process when the display cannot be opened,
@@ -1143,15 +1148,5 @@ std::unique_ptr<WsBackend> wsMakeFltkBackend() {
   if (d == nullptr) return nullptr;
   fl_open_display();
   XCloseDisplay(d);
-  return std::make_unique<FltkBackend>();
+  return new liskavor::FltkBackend();
 }
-
-}  // namespace liskavor
-
-#else  // no FLTK in this build
-
-namespace liskavor {
-std::unique_ptr<WsBackend> wsMakeFltkBackend() { return nullptr; }
-}  // namespace liskavor
-
-#endif

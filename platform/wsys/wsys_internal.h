@@ -155,7 +155,8 @@ WsRect wsControlShownRect(const WsWidget& w);
 void wsUserRect(WsHandle window, WsRect rect);
 
 std::unique_ptr<WsBackend> wsMakeFakeBackend();
-// nullptr when there is no display or no FLTK in this build.
+// nullptr when there is no display, no FLTK in this build, or its module
+// cannot be loaded (wsys_module.cpp).
 std::unique_ptr<WsBackend> wsMakeFltkBackend();
 
 }  // namespace liskavor
