@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
@@ -52,9 +53,8 @@ Param reported(std::string_view name, std::int64_t* value, Line line, std::strin
 
 constexpr std::size_t kParameterCount = 40;
 
-// The 40 names in the order in which they are compared. Every typed
-// transfer asks for NSPI through here, so the table is built on the stack.
-std::array<Param, kParameterCount> parameters(KaplState& s) {
+// The 40 names in the order in which they are compared.
+std::array<Param, kParameterCount> build(KaplState& s) {
   KaplCtrl& c = s.ctrl;
   KaplParm& p = s.parm;
   return {
@@ -101,6 +101,26 @@ std::array<Param, kParameterCount> parameters(KaplState& s) {
   };
 }
 
+// Every typed transfer asks for NSPI through here: the table and the
+// position of each name (the names are all different) are made once for the
+// state they point into, and again only for another one.
+struct ParamTable {
+  std::array<Param, kParameterCount> params;
+  std::unordered_map<std::string_view, std::size_t> positions;
+};
+
+const ParamTable& parameters(KaplState& s) {
+  static const KaplState* owner = nullptr;
+  static ParamTable table;
+  if (owner != &s) {
+    table.params = build(s);
+    table.positions.clear();
+    for (std::size_t k = 0; k < table.params.size(); ++k) table.positions.emplace(table.params[k].name, k);
+    owner = &s;
+  }
+  return table;
+}
+
 bool isPrintSwitch(std::string_view name) { return name.size() >= 4 && name.substr(0, 4) == "IPSW"; }
 
 void errorReturn() {
@@ -131,15 +151,9 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   }
 
   const bool printSwitchName = isPrintSwitch(name);
-  const std::array<Param, kParameterCount> table = parameters(s);
-  const Param* found = nullptr;
-  for (const Param& p : table) {
-    if (printSwitchName != isPrintSwitch(p.name)) continue;
-    if (p.name == name) {
-      found = &p;
-      break;
-    }
-  }
+  const ParamTable& table = parameters(s);
+  const auto at = table.positions.find(name);
+  const Param* found = at == table.positions.end() ? nullptr : &table.params[at->second];
   if (!found) {
     if (printSwitchName) {  // an unknown print switch is ignored silently
       leaving(name, IPAR, IOP);

@@ -153,20 +153,27 @@ namespace {
 bool fastNumber(std::string_view field, double& value) {
   std::array<char, 64> text{};
   if (field.size() >= text.size()) return false;
-  std::size_t n = 0;
   std::size_t k = 0;
-  if (field[0] == '+' || field[0] == '-') text[n++] = field[k++];
+  if (field[0] == '+' || field[0] == '-') ++k;
   // Digits or a point must follow the sign: "+-1", INF and NAN are left to
   // the full reader.
   if (k >= field.size() || !(std::isdigit(static_cast<unsigned char>(field[k])) || field[k] == '.')) return false;
-  if (text[0] == '+') n = 0;
-  for (; k < field.size(); ++k) {
-    char c = field[k];
-    if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
-    text[n++] = c;
+  // from_chars takes no plus sign: the number starts after it.
+  const std::string_view number = field[0] == '+' ? field.substr(1) : field;
+  bool fortranExponent = false;
+  for (const char c : number) fortranExponent = fortranExponent || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
+  const char* first = number.data();
+  const char* end = number.data() + number.size();
+  if (fortranExponent) {
+    std::size_t n = 0;
+    for (char c : number) {
+      if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
+      text[n++] = c;
+    }
+    first = text.data();
+    end = text.data() + n;
   }
-  const char* end = text.data() + n;
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [ptr, ec] = std::from_chars(first, end, value, std::chars_format::general);
   return ec == std::errc() && ptr == end;
 }
 
@@ -178,10 +185,12 @@ bool fastFields(std::string_view line, std::span<double> values) {
   for (const char c : line)
     if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') return false;
   std::size_t at = 0;
+  const std::size_t size = line.size();
   for (double& v : values) {
-    at = line.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) return true;
-    const std::size_t end = std::min(line.find(' ', at), line.size());
+    while (at < size && line[at] == ' ') ++at;
+    if (at == size) return true;
+    std::size_t end = at;
+    while (end < size && line[end] != ' ') ++end;
     if (!fastNumber(line.substr(at, end - at), v)) return false;
     at = end;
   }
@@ -193,7 +202,8 @@ bool fastFields(std::string_view line, std::span<double> values) {
 int wamReadLine(int unit, std::span<double> values, int& count) {
   count = 0;
   WamCom::UnitFile& f = unitFile(unit);
-  std::string line;
+  // One buffer for every line of the run rather than one allocation each.
+  static std::string line;
   for (;;) {
     int ios = 0;
     rioReadLine(unit, line, kWamMaxLine, ios);
