@@ -180,10 +180,16 @@ bool fastNumber(std::string_view field, double& value) {
 // The first values.size() fields of a line of numbers separated by blanks;
 // false when a field needs the full list-directed reader.
 bool fastFields(std::string_view line, std::span<double> values) {
-  // One pass over the characters: find_first_of would search the set once
-  // for every character of the line.
-  for (const char c : line)
-    if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') return false;
+  // One pass over the characters with a table: find_first_of would search
+  // the set once for every character of the line.
+  static constexpr std::array<bool, 256> kListDirected = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {',', '/', '*', '\'', '"'}) t[c] = true;
+    return t;
+  }();
+  bool special = false;
+  for (const char c : line) special |= kListDirected[static_cast<unsigned char>(c)];
+  if (special) return false;
   std::size_t at = 0;
   const std::size_t size = line.size();
   for (double& v : values) {
@@ -213,7 +219,7 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
     if (line.find_first_not_of(" \t\r\f\v") != std::string::npos) break;
   }
   // Tabs are field separators in files edited by hand.
-  std::replace(line.begin(), line.end(), '\t', ' ');
+  if (line.find('\t') != std::string::npos) std::replace(line.begin(), line.end(), '\t', ' ');
   const double unset = std::nan("");
   std::fill(values.begin(), values.end(), unset);
   if (!fastFields(line, values)) {
