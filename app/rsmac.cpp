@@ -178,14 +178,14 @@ void rsMatrixPut(RsMatrixLists& lists, std::string_view qualifier, std::string_v
     readable = rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
     readable = rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses) && readable;
     lists.row = row;
+    lists.tolerance = rsTolerances().frequency;
     lists.frequencies.assign(w.matrixFrequencies.begin(), w.matrixFrequencies.begin() + nfrq);
     lists.addresses.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + nadr);
   }
   // Only the first ones that a read would return take part in the match.
   const int searched = std::min({static_cast<int>(lists.frequencies.size()), kRsMaxFrequencies,
                                  static_cast<int>(lists.addresses.size()), kRsMaxRecords});
-  const RsTolerances tol = rsTolerances();
-  const int k = MOIXTL(frequency, lists.frequencies, searched, tol.frequency);
+  const int k = MOIXTL(frequency, lists.frequencies, searched, lists.tolerance);
   int rec = JNOADR;
   if (k != kIxtlNone) {
     rec = lists.addresses[static_cast<std::size_t>(k - 1)];

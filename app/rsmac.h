@@ -47,6 +47,7 @@ void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, 
 struct RsMatrixLists {
   bool valid = false;
   int row = 0;
+  float tolerance = 0.0f;  // "TOLERANCE FR", read with the lists
   std::vector<float> frequencies;
   std::vector<int> addresses;
 };

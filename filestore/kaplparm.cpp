@@ -152,8 +152,21 @@ void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
 
   const bool printSwitchName = isPrintSwitch(name);
   const ParamTable& table = parameters(s);
-  const auto at = table.positions.find(name);
-  const Param* found = at == table.positions.end() ? nullptr : &table.params[at->second];
+  // The transfers ask for the same name over and over: the last one found
+  // is compared before the names are hashed.
+  static const ParamTable* lastTable = nullptr;
+  static const Param* last = nullptr;
+  const Param* found = nullptr;
+  if (lastTable == &table && last != nullptr && last->name == name) {
+    found = last;
+  } else {
+    const auto at = table.positions.find(name);
+    found = at == table.positions.end() ? nullptr : &table.params[at->second];
+    if (found != nullptr) {
+      lastTable = &table;
+      last = found;
+    }
+  }
   if (!found) {
     if (printSwitchName) {  // an unknown print switch is ignored silently
       leaving(name, IPAR, IOP);
