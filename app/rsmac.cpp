@@ -143,15 +143,19 @@ void RSMACG(std::string_view operation, std::string_view qualifier, std::string_
   npar = count;
 }
 
-void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, int rows, int cols,
-            std::span<const float> matrix, int& status) {
+void rsMatrixPut(RsMatrixLists& lists, std::string_view qualifier, std::string_view kind, float frequency, int rows,
+                 int cols, std::span<const float> matrix, int& status) {
   status = kRsDone;
   RsDirectoryKeeper keeper;
   const FixedText<8> key = enterKey(keeper, qualifier, kind);
   const bool known = macIds();
   const auto& c = gMac.mac;
   const auto& d = gMac.mad;
-  const int row = rsFindRow(known, c.tab, c.fld[kNam], key.view());
+  // Every path that may leave the row's lists other than as held here
+  // makes the next store read them again.
+  const bool held = lists.valid;
+  lists.valid = false;
+  const int row = held ? lists.row : rsFindRow(known, c.tab, c.fld[kNam], key.view());
   if (row == JNOADR) {
     rsNamedMessage("Matrix named $$$$$$$$ does not exist", key.view(), "No matrix data stored");
     status = kRsMissing;
@@ -166,16 +170,25 @@ void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, 
     status = kRsMissing;
     return;
   }
-  const RsTolerances tol = rsTolerances();
-  RsWork& w = rswork();
-  int nfrq = 0;
-  int nadr = 0;
-  rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
-  rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses);
-  const int k = MOIXTL(frequency, w.matrixFrequencies, std::min(nfrq, nadr), tol.frequency);
+  bool readable = true;
+  if (!held) {
+    RsWork& w = rswork();
+    int nfrq = 0;
+    int nadr = 0;
+    readable = rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
+    readable = rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses) && readable;
+    lists.row = row;
+    lists.tolerance = rsTolerances().frequency;
+    lists.frequencies.assign(w.matrixFrequencies.begin(), w.matrixFrequencies.begin() + nfrq);
+    lists.addresses.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + nadr);
+  }
+  // Only the first ones that a read would return take part in the match.
+  const int searched = std::min({static_cast<int>(lists.frequencies.size()), kRsMaxFrequencies,
+                                 static_cast<int>(lists.addresses.size()), kRsMaxRecords});
+  const int k = MOIXTL(frequency, lists.frequencies, searched, lists.tolerance);
   int rec = JNOADR;
   if (k != kIxtlNone) {
-    rec = w.recordAddresses[static_cast<std::size_t>(k - 1)];
+    rec = lists.addresses[static_cast<std::size_t>(k - 1)];
   } else {
     int st = 0;
     RKDYRN(d.tab, rec, st);
@@ -187,13 +200,27 @@ void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, 
       status = kRsMissing;
       return;
     }
+    // A read cut at its capacity holds fewer than the row: what lies
+    // beyond is never matched, so the new element need not be kept.
+    if (lists.frequencies.size() < static_cast<std::size_t>(kRsMaxFrequencies)) lists.frequencies.push_back(frequency);
+    if (lists.addresses.size() < static_cast<std::size_t>(kRsMaxRecords)) lists.addresses.push_back(rec);
     std::array<int, 2> dim = {rows, cols};
     int two = 2;
     RKIA1(JPUT, d.tab, rec, d.fld[kDim], dim, 2, two);
   }
   // The caller's array has ROWS as leading dimension, which is the dense
   // column-by-column layout of the record.
-  if (!rsReplaceReals(d.tab, rec, d.fld[kMat], static_cast<int>(nvalues), matrix)) status = kRsMissing;
+  if (!rsReplaceReals(d.tab, rec, d.fld[kMat], static_cast<int>(nvalues), matrix)) {
+    status = kRsMissing;
+    return;
+  }
+  lists.valid = readable;
+}
+
+void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, int rows, int cols,
+            std::span<const float> matrix, int& status) {
+  RsMatrixLists lists;
+  rsMatrixPut(lists, qualifier, kind, frequency, rows, cols, matrix, status);
 }
 
 void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, int& rows, int& cols,

@@ -19,6 +19,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "database/rkfld.h"
 #include "platform/ftext.h"
@@ -38,6 +39,21 @@ void RSMACG(std::string_view operation, std::string_view qualifier, std::string_
 // MATRIX). An existing record keeps its first dimension.
 void RSMATP(std::string_view qualifier, std::string_view kind, float frequency, int rows, int cols,
             std::span<const float> matrix, int& status);
+// The row of one matrix and its frequency and record lists, held by a
+// caller that stores many frequencies of the same matrix in a row (FILE
+// READ stores one per frequency): the lists are read on the first store
+// only, not once per frequency. Valid while nothing but rsMatrixPut with
+// this holder changes the matrix.
+struct RsMatrixLists {
+  bool valid = false;
+  int row = 0;
+  float tolerance = 0.0f;  // "TOLERANCE FR", read with the lists
+  std::vector<float> frequencies;
+  std::vector<int> addresses;
+};
+// RSMATP with the row's lists kept in LISTS between calls.
+void rsMatrixPut(RsMatrixLists& lists, std::string_view qualifier, std::string_view kind, float frequency, int rows,
+                 int cols, std::span<const float> matrix, int& status);
 // Reads the matrix of one frequency into MATRIX with ROWS (requested) as
 // leading dimension; ROWS and COLS return the stored dimension.
 void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, int& rows, int& cols,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,40 @@ std::size_t heldCount(int n, const Arrays&... arrays) {
 
 // The exchange sort on keys x[0..n), moving every companion with them. Each
 // comparison reads the current x[i], which changes with every exchange.
+// Keys that are all different and no NaN have a single ascending (and a
+// single descending) order, whatever way it is reached: the exchange sort
+// ends in it too, so an O(n log n) sort gives the same arrays. False, with
+// nothing moved, when two keys are equal or one is NaN: then only the
+// exchanges themselves give the tie order.
+template <typename... Companions>
+bool sortDistinct(bool ascending, std::size_t n, std::span<float> x, Companions... companions) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::isnan(x[i])) return false;
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  if (ascending)
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+  else
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return x[a] > x[b]; });
+  for (std::size_t k = 0; k + 1 < n; ++k)
+    if (x[order[k]] == x[order[k + 1]]) return false;
+  auto apply = [&](auto values) {
+    std::vector<std::remove_cvref_t<decltype(values[0])>> moved(n);
+    for (std::size_t k = 0; k < n; ++k) moved[k] = values[order[k]];
+    std::copy(moved.begin(), moved.end(), values.begin());
+  };
+  apply(x);
+  (apply(companions), ...);
+  return true;
+}
+
+// Below this many keys the exchange sort is as quick as the check above.
+constexpr std::size_t kDistinctSortFrom = 16;
+
 template <typename... Companions>
 void exchangeSort(int option, std::size_t n, std::span<float> x, Companions... companions) {
   const bool ascending = option == kSortAscending;
+  if (n >= kDistinctSortFrom && sortDistinct(ascending, n, x, companions...)) return;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       const bool exchange = ascending ? x[i] > x[j] : x[j] >= x[i];

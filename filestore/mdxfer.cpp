@@ -1,6 +1,7 @@
 #include "filestore/mdxfer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -461,6 +462,30 @@ bool commonStart(Call& c, std::int64_t& NSPI) {
   return true;
 }
 
+// The words of one transfer, zeroed. Most transfers move a record's few
+// words: those stay on the stack instead of costing an allocation each.
+class TransferWords {
+ public:
+  explicit TransferWords(std::int64_t n) {
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+    if (count <= small_.size()) {
+      std::fill_n(small_.begin(), count, 0);
+      data_ = small_.data();
+    } else {
+      large_.assign(count, 0);
+      data_ = large_.data();
+    }
+  }
+  TransferWords(const TransferWords&) = delete;
+  TransferWords& operator=(const TransferWords&) = delete;
+  std::int64_t* data() { return data_; }
+
+ private:
+  std::array<std::int64_t, 64> small_;
+  std::vector<std::int64_t> large_;
+  std::int64_t* data_ = nullptr;
+};
+
 // 8-byte items: MARI02, MARD02, MAWI02, MAWT02 on `bytes` (NW x R words).
 void itemTransfer(Call& c, std::int64_t& IPT, unsigned char* bytes, std::int64_t capacityWords) {
   const std::int64_t INDX = c.INDX;
@@ -474,7 +499,7 @@ void itemTransfer(Call& c, std::int64_t& IPT, unsigned char* bytes, std::int64_t
   if (write && JPT0 + NWT - 1 > w(INDX + kKmax)) {
     return fail(c, c.routine == Routine::MAWI02 ? kMdWriteOutside : writeLimitCode(INDX));
   }
-  std::vector<std::int64_t> words(static_cast<std::size_t>(NWT));
+  TransferWords words(NWT);
   if (write) std::memcpy(words.data(), bytes, static_cast<std::size_t>(8 * NWT));
   const std::int64_t blockSize = w(INDX + kBlockSize);
   std::int64_t JPT = JPT0;
@@ -508,7 +533,7 @@ void halfTransfer(Call& c, std::int64_t& IPT, unsigned char* bytes, std::int64_t
   // road moves whole words and begins at the first half of word JPT.
   const std::int64_t skip = (blockSize < 0 || NSPI == 1) ? 0 : 4 * ((IPT - 1) % NSPI);
   const auto valueBytes = static_cast<std::size_t>(4 * NW);
-  std::vector<std::int64_t> words(static_cast<std::size_t>(NWW), 0);
+  TransferWords words(NWW);
   auto* raw = reinterpret_cast<unsigned char*>(words.data());
   const std::size_t room = static_cast<std::size_t>(8 * NWW) - static_cast<std::size_t>(skip);
   if (write) {
@@ -529,8 +554,8 @@ void halfTransfer(Call& c, std::int64_t& IPT, unsigned char* bytes, std::int64_t
       std::int64_t v = 0;
       if (IBRD02(indx, 1, std::span<std::int64_t>(&v, 1), j) == 1) into = v;
     };
-    if (firstHalf) fetch(JPT0, words.front());
-    if (lastHalf && (!firstHalf || NWW > 1)) fetch(lastJpt, words.back());
+    if (firstHalf) fetch(JPT0, words.data()[0]);
+    if (lastHalf && (!firstHalf || NWW > 1)) fetch(lastJpt, words.data()[NWW - 1]);
     if (NSPI == 1) {
       for (std::int64_t i = 0; i < NW; ++i) std::memcpy(raw + 8 * i, bytes + 4 * i, 4);
     } else {

@@ -1,6 +1,8 @@
 #include "app/import/hdread.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/import/hdrecords.h"
 #include "interface_file/rif.h"
@@ -18,12 +20,17 @@ int HdRecord::integer(int k) const { return hdInt(word(k)); }
 
 HdRecord hdRead(std::string_view type, std::span<const int> refs) {
   HdRecord r;
-  r.words.assign(static_cast<std::size_t>(kHdRecordWords), 0.0f);
-  GRES73(type, r.nw, refs, static_cast<int>(refs.size()), r.words, kHdRecordWords, r.status);
+  // The toolkit wants room for the longest record, but the records read
+  // here are mostly a few words long: they are read into one buffer kept
+  // for the whole run and copied out at their own length. Words beyond NW
+  // read as 0 whatever the buffer holds.
+  static std::vector<float> buffer(static_cast<std::size_t>(kHdRecordWords));
+  GRES73(type, r.nw, refs, static_cast<int>(refs.size()), buffer, kHdRecordWords, r.status);
   // A record cut to the buffer is still the record asked for.
   r.found = (r.status == 0 || r.status == kRifTruncated) && r.nw > 0;
   if (!r.found) r.nw = 0;
-  r.nw = std::min(r.nw, kHdRecordWords);
+  r.nw = std::clamp(r.nw, 0, kHdRecordWords);
+  r.words.assign(buffer.begin(), buffer.begin() + r.nw);
   return r;
 }
 

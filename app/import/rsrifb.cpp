@@ -319,21 +319,75 @@ struct FirstOrderReference {
   int integer(int k) const { return hdInt(words[static_cast<std::size_t>(k - 1)]); }
 };
 
-std::vector<FirstOrderReference> firstOrderReferences() {
-  std::vector<FirstOrderReference> out;
+// The result-reference records 1, 2, ... up to the highest reference, read
+// once for the heading list and the first-order references of a body.
+// STOP: the reading ends after a record the toolkit could not read, where
+// the heading scan ends.
+struct ResultReferences {
+  std::vector<HdRecord> records;  // record r at r - 1
+};
+
+ResultReferences readResultReferences(bool stop) {
+  ResultReferences all;
   int highest = 0;
-  if (hdCount(kHdResultReference, &highest) == 0) return out;
+  if (hdCount(kHdResultReference, &highest) == 0) return all;
   for (int r = 1; r <= highest; ++r) {
-    const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
+    all.records.push_back(hdRead(kHdResultReference, std::array<int, 1>{r}));
+    if (stop && all.records.back().status < 0) break;
+  }
+  return all;
+}
+
+std::vector<FirstOrderReference> firstOrderReferences(const ResultReferences& all) {
+  std::vector<FirstOrderReference> out;
+  for (std::size_t i = 0; i < all.records.size(); ++i) {
+    const HdRecord& rec = all.records[i];
     if (!rec.found) continue;
     if (rec.integer(HdResultReference::kOrder) != 1 || rec.integer(HdResultReference::kEntries) != 2) continue;
     FirstOrderReference f;
-    f.ref = r;
+    f.ref = static_cast<int>(i) + 1;
     for (int k = 1; k <= HdResultReference::kFirstOrderWords; ++k)
       f.words[static_cast<std::size_t>(k - 1)] = rec.word(k);
     out.push_back(f);
   }
   return out;
+}
+
+// RSWDRL over records read before.
+void listIds(const ResultReferences& all, std::string_view mode, int capacity, int& count, std::span<int> ids,
+             std::span<float> values, int& status) {
+  count = 0;
+  status = 0;
+  const int code = mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
+  const int cap = std::min<int>({capacity, static_cast<int>(ids.size()), static_cast<int>(values.size())});
+  for (const HdRecord& rec : all.records) {
+    if (rec.status < 0) {
+      status = rec.status;
+      return;
+    }
+    // Second-order references have entries of five words; their
+    // directions are pairs and are no headings of first-order results.
+    if (!rec.found || rec.integer(HdResultReference::kOrder) != 1) continue;
+    const int m = rec.integer(HdResultReference::kEntries);
+    for (int e = 0; e < m; ++e) {
+      const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
+      if (w + 2 > rec.nw) break;
+      if (rec.integer(w) != code) continue;
+      const int id = rec.integer(w + 1);
+      bool known = false;
+      for (int i = 0; i < count; ++i) known = known || ids[static_cast<std::size_t>(i)] == id;
+      if (!known) {
+        if (count >= cap) {
+          status = 1;
+          return;
+        }
+        ids[static_cast<std::size_t>(count)] = id;
+        values[static_cast<std::size_t>(count)] = rec.word(w + 2);
+        ++count;
+      }
+      break;
+    }
+  }
 }
 
 // RSWDRX over references read before.
@@ -394,45 +448,11 @@ void RSSRTV(std::span<const float> values, int count, std::span<int> index) {
 
 void RSWDRL(std::string_view mode, int capacity, int& count, std::span<int> ids, std::span<float> values,
             int& status) {
-  count = 0;
-  status = 0;
-  const int code = mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
-  const int cap = std::min<int>({capacity, static_cast<int>(ids.size()), static_cast<int>(values.size())});
-  int highest = 0;
-  if (hdCount(kHdResultReference, &highest) == 0) return;
-  for (int r = 1; r <= highest; ++r) {
-    const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
-    if (rec.status < 0) {
-      status = rec.status;
-      return;
-    }
-    // Second-order references have entries of five words; their
-    // directions are pairs and are no headings of first-order results.
-    if (!rec.found || rec.integer(HdResultReference::kOrder) != 1) continue;
-    const int m = rec.integer(HdResultReference::kEntries);
-    for (int e = 0; e < m; ++e) {
-      const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
-      if (w + 2 > rec.nw) break;
-      if (rec.integer(w) != code) continue;
-      const int id = rec.integer(w + 1);
-      bool known = false;
-      for (int i = 0; i < count; ++i) known = known || ids[static_cast<std::size_t>(i)] == id;
-      if (!known) {
-        if (count >= cap) {
-          status = 1;
-          return;
-        }
-        ids[static_cast<std::size_t>(count)] = id;
-        values[static_cast<std::size_t>(count)] = rec.word(w + 2);
-        ++count;
-      }
-      break;
-    }
-  }
+  listIds(readResultReferences(true), mode, capacity, count, ids, values, status);
 }
 
 void RSWDRX(std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values, int& status) {
-  scanReferences(firstOrderReferences(), mode, id, count, refs, values, status);
+  scanReferences(firstOrderReferences(readResultReferences(false)), mode, id, count, refs, values, status);
 }
 
 void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, std::span<const float> speeds,
@@ -500,7 +520,11 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
   std::array<int, kRsMaxDirections> headingIds{};
   std::array<float, kRsMaxDirections> headingValues{};
   int nhead = 0;
-  RSWDRL("HEAD", kRsMaxDirections, nhead, headingIds, headingValues, st);
+  // The records serve the heading list here and the references of every
+  // heading below.
+  // A read error ends the transfer before the references are used.
+  const ResultReferences resultReferences = readResultReferences(true);
+  listIds(resultReferences, "HEAD", kRsMaxDirections, nhead, headingIds, headingValues, st);
   if (st == 1) {
     limitMessage("Too many wave directions in the Results Interface File.", kRsMaxDirections);
     status = kRifbFailed;
@@ -533,7 +557,7 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
   const bool oldPanels = hdCount(kHdPanelPressureOld) > 0;
   std::array<int, kRsMaxFrequencies> refs{};
   std::array<float, kRsMaxFrequencies> freqs{};
-  const std::vector<FirstOrderReference> references = firstOrderReferences();
+  const std::vector<FirstOrderReference> references = firstOrderReferences(resultReferences);
   for (const ComponentType& t : kTypes) {
     if (t.record == kHdSectionalForce) {
       if (!sections) continue;

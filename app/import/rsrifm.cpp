@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "app/import/hdread.h"
@@ -75,6 +76,17 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
   bool addedMassMade = false, potentialMade = false;
   bool potential = false, viscous = false;
   std::array<float, HdMatrix::kTerms> terms{};
+  // Each kind's frequency and record lists are read once, not once per
+  // frequency; the frequencies of the result references likewise, since
+  // added mass and damping name the same ones.
+  std::array<RsMatrixLists, kKinds.size()> lists;
+  std::map<int, std::pair<bool, float>> referenceFrequencies;
+  auto frequencyOf = [&](int ref, float& value) {
+    auto [at, added] = referenceFrequencies.try_emplace(ref);
+    if (added) at->second.first = hdReferenceValue(ref, HdResultReference::kFrequencyCode, at->second.second);
+    value = at->second.second;
+    return at->second.first;
+  };
   for (int ref = 1; ref <= highest; ++ref) {
     const HdRecord rec = hdRead(kHdMatrix, std::array<int, 1>{ref});
     if (!rec.found) break;
@@ -84,7 +96,7 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
     const MatrixKind* kind = kindOf(rec.integer(HdMatrix::kKind));
     if (kind == nullptr) continue;
     float frequency = 0.0f;
-    if (kind->frequencyDependent && !hdReferenceValue(rec.integer(HdMatrix::kResultReference), HdResultReference::kFrequencyCode, frequency)) continue;
+    if (kind->frequencyDependent && !frequencyOf(rec.integer(HdMatrix::kResultReference), frequency)) continue;
     bool& made = kind->code == kHdMatrixAddedMass ? addedMassMade : potentialMade;
     if (!kind->frequencyDependent || !made) {
       putRow(qualifier, kind->own, kind->text1, kind->text2, depth, kind->code == kHdMatrixBodyMass, status);
@@ -93,7 +105,8 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
     }
     for (int t = 0; t < HdMatrix::kTerms; ++t)
       terms[static_cast<std::size_t>(t)] = rec.word(HdMatrix::kFirstTerm + t);
-    RSMATP(qualifier, kind->own, frequency, kDim, kDim, terms, status);
+    rsMatrixPut(lists[static_cast<std::size_t>(kind - kKinds.data())], qualifier, kind->own, frequency, kDim, kDim,
+                terms, status);
     if (status != 0) return;
     potential = potential || kind->code == kHdMatrixPotentialDamping;
     viscous = viscous || kind->code == kHdMatrixViscousDamping;
@@ -120,6 +133,7 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
     status = -1;
     return;
   }
+  RsMatrixLists damping;
   for (int f = 0; f < nfrq; ++f) {
     std::array<float, HdMatrix::kTerms> pot{};
     rows = kDim;
@@ -127,7 +141,7 @@ void RSRIFM(int i, int j, std::span<const int> conditionsI, std::span<const int>
     RSMATG(qualifier, "POTENTIA", freqs[static_cast<std::size_t>(f)], rows, cols, pot, status);
     if (status != 0) return;
     for (std::size_t t = 0; t < pot.size(); ++t) pot[t] += vis[t];
-    RSMATP(qualifier, "DAMPING", freqs[static_cast<std::size_t>(f)], kDim, kDim, pot, status);
+    rsMatrixPut(damping, qualifier, "DAMPING", freqs[static_cast<std::size_t>(f)], kDim, kDim, pot, status);
     if (status != 0) return;
   }
 }

@@ -20,17 +20,40 @@ namespace liskavor {
 
 namespace {
 
-// The values of one pair, modes 1 to 60 as (real, imaginary).
+// The values of one pair, modes 1 to 60 as (real, imaginary). The first
+// body's six modes are held in place; the modes of further bodies, which
+// few runs have, are kept only when met: room for all sixty in every pair
+// would make a run of thousands of pairs fill megabytes of zeros.
 struct PairValues {
+  static constexpr std::size_t kBodyWords = 12;
   int pair = 0;
-  std::array<float, 2 * kWamMaxModes> values{};
+  std::array<float, kBodyWords> first{};
+  std::vector<float> further;
+
+  void set(std::size_t k, float value) {
+    if (k < kBodyWords) {
+      first[k] = value;
+      return;
+    }
+    k -= kBodyWords;
+    if (further.size() <= k) further.resize((k / kBodyWords + 1) * kBodyWords, 0.0f);
+    further[k] = value;
+  }
+  // The twelve words of body B (from 1); zeros for modes never met.
+  std::array<float, kBodyWords> body(int b) const {
+    if (b == 1) return first;
+    std::array<float, kBodyWords> out{};
+    const std::size_t from = (static_cast<std::size_t>(b) - 2) * kBodyWords;
+    for (std::size_t k = 0; k < kBodyWords && from + k < further.size(); ++k) out[k] = further[from + k];
+    return out;
+  }
 };
 
 // Pairs in the order of their first line, with their values.
 class PairCollector {
  public:
-  // Room for every pair at once: a set is large, and growing the list one
-  // pair at a time would copy all sets again at each step.
+  // Room for every pair at once: growing the list one pair at a time
+  // would copy all sets again at each step.
   explicit PairCollector(int npair) : slotOf_(static_cast<std::size_t>(npair) + 1, -1) {
     sets_.reserve(static_cast<std::size_t>(npair));
   }
@@ -134,8 +157,8 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
     const double factor = wamTranslational(mode) ? factors[0] : factors[1];
     bodies = std::max(bodies, wamBody(mode));
     PairValues& set = collector.at(index);
-    set.values[static_cast<std::size_t>(2 * (mode - 1))] = static_cast<float>(re * factor);
-    set.values[static_cast<std::size_t>(2 * (mode - 1) + 1)] = static_cast<float>(im * factor);
+    set.set(static_cast<std::size_t>(2 * (mode - 1)), static_cast<float>(re * factor));
+    set.set(static_cast<std::size_t>(2 * (mode - 1) + 1), static_cast<float>(im * factor));
   }
   if (!collector.sets().empty() && wamReserve(cname, 2, bodies, npair) < 0) {
     wamTransferFailed(failure);
@@ -145,7 +168,8 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
   for (const PairValues& set : collector.sets()) {
     for (int b = 1; b <= bodies; ++b) {
       std::array<float, 16> record{16.0f, static_cast<float>(b), static_cast<float>(set.pair), 1.0f};
-      std::copy_n(set.values.begin() + 12 * (b - 1), 12, record.begin() + 4);
+      const std::array<float, PairValues::kBodyWords> values = set.body(b);
+      std::copy_n(values.begin(), values.size(), record.begin() + 4);
       if (wamPut(cname, record) < 0) {
         wamTransferFailed(failure);
         status = kWamFailed;

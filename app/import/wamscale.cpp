@@ -153,35 +153,50 @@ namespace {
 bool fastNumber(std::string_view field, double& value) {
   std::array<char, 64> text{};
   if (field.size() >= text.size()) return false;
-  std::size_t n = 0;
   std::size_t k = 0;
-  if (field[0] == '+' || field[0] == '-') text[n++] = field[k++];
+  if (field[0] == '+' || field[0] == '-') ++k;
   // Digits or a point must follow the sign: "+-1", INF and NAN are left to
   // the full reader.
   if (k >= field.size() || !(std::isdigit(static_cast<unsigned char>(field[k])) || field[k] == '.')) return false;
-  if (text[0] == '+') n = 0;
-  for (; k < field.size(); ++k) {
-    char c = field[k];
-    if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
-    text[n++] = c;
+  // from_chars takes no plus sign: the number starts after it.
+  const std::string_view number = field[0] == '+' ? field.substr(1) : field;
+  bool fortranExponent = false;
+  for (const char c : number) fortranExponent = fortranExponent || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
+  const char* first = number.data();
+  const char* end = number.data() + number.size();
+  if (fortranExponent) {
+    std::size_t n = 0;
+    for (char c : number) {
+      if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
+      text[n++] = c;
+    }
+    first = text.data();
+    end = text.data() + n;
   }
-  const char* end = text.data() + n;
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [ptr, ec] = std::from_chars(first, end, value, std::chars_format::general);
   return ec == std::errc() && ptr == end;
 }
 
 // The first values.size() fields of a line of numbers separated by blanks;
 // false when a field needs the full list-directed reader.
 bool fastFields(std::string_view line, std::span<double> values) {
-  // One pass over the characters: find_first_of would search the set once
-  // for every character of the line.
-  for (const char c : line)
-    if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') return false;
+  // One pass over the characters with a table: find_first_of would search
+  // the set once for every character of the line.
+  static constexpr std::array<bool, 256> kListDirected = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {',', '/', '*', '\'', '"'}) t[c] = true;
+    return t;
+  }();
+  bool special = false;
+  for (const char c : line) special |= kListDirected[static_cast<unsigned char>(c)];
+  if (special) return false;
   std::size_t at = 0;
+  const std::size_t size = line.size();
   for (double& v : values) {
-    at = line.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) return true;
-    const std::size_t end = std::min(line.find(' ', at), line.size());
+    while (at < size && line[at] == ' ') ++at;
+    if (at == size) return true;
+    std::size_t end = at;
+    while (end < size && line[end] != ' ') ++end;
     if (!fastNumber(line.substr(at, end - at), v)) return false;
     at = end;
   }
@@ -193,7 +208,8 @@ bool fastFields(std::string_view line, std::span<double> values) {
 int wamReadLine(int unit, std::span<double> values, int& count) {
   count = 0;
   WamCom::UnitFile& f = unitFile(unit);
-  std::string line;
+  // One buffer for every line of the run rather than one allocation each.
+  static std::string line;
   for (;;) {
     int ios = 0;
     rioReadLine(unit, line, kWamMaxLine, ios);
@@ -203,7 +219,7 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
     if (line.find_first_not_of(" \t\r\f\v") != std::string::npos) break;
   }
   // Tabs are field separators in files edited by hand.
-  std::replace(line.begin(), line.end(), '\t', ' ');
+  if (line.find('\t') != std::string::npos) std::replace(line.begin(), line.end(), '\t', ' ');
   const double unset = std::nan("");
   std::fill(values.begin(), values.end(), unset);
   if (!fastFields(line, values)) {

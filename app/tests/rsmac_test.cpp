@@ -3,6 +3,7 @@
 #include "app/rsmac.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "app/tests/session_fixture.h"
@@ -132,6 +133,53 @@ TEST_F(RsMacTest, OneRecordPerFrequencyAndDimensionChecks) {
   RSMACG("GET", " ", "VISCOUS", RkTexts{FText(lines), 72}, npar, par, status);
   EXPECT_EQ(status, -1);
   EXPECT_NE(messages().find("Viscous damping matrix does not exist"), std::string::npos);
+}
+
+// A run of stores through one holder of the row's lists, as FILE READ makes
+// them, leaves the row as the same stores through RSMATP would: a frequency
+// stored before the run, one met twice within TOLERANCE FR and new ones each
+// keep one record, in the order first met.
+TEST_F(RsMacTest, StoresThroughOneHolderMatchTheRowStoreByStore) {
+  struct Store {
+    float frequency;
+    float base;
+  };
+  const std::vector<Store> stores = {{0.3f, 0}, {0.4f, 10}, {0.2f, 20}, {0.3005f, 30}, {0.5f, 40}, {0.4f, 50}};
+  // Frequency -> the base of the last values stored for it.
+  const std::vector<std::pair<float, float>> expected = {{0.2f, 20}, {0.3f, 30}, {0.4f, 50}, {0.5f, 40}, {0.1f, 70}};
+  for (const char* qualifier : {" ", " 1. 2"}) {
+    SCOPED_TRACE(qualifier);
+    RsMatrixLists lists;
+    int status = -9;
+    // No row yet: refused, and the holder is read again once the row is there.
+    rsMatrixPut(lists, qualifier, "POTENTIA", 0.2f, 6, 6, matrix(6, 6, 0), status);
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(messages().find("No matrix data stored"), std::string::npos);
+    ASSERT_EQ(control(qualifier, "POTENTIA"), 0);
+    RSMATP(qualifier, "POTENTIA", 0.2f, 6, 6, matrix(6, 6, 60), status);
+    ASSERT_EQ(status, 0);
+    for (const Store& s : stores) {
+      rsMatrixPut(lists, qualifier, "POTENTIA", s.frequency, 6, 6, matrix(6, 6, s.base), status);
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(currentDirectory(), 2);
+    }
+    // RSMATP after the run sees what the holder stored.
+    RSMATP(qualifier, "POTENTIA", 0.1f, 6, 6, matrix(6, 6, 70), status);
+    ASSERT_EQ(status, 0);
+    std::array<float, 10> frq{};
+    int nfrq = 10;
+    RSMATE(qualifier, "POTENTIA", nfrq, frq, status);
+    ASSERT_EQ(nfrq, 5);
+    EXPECT_EQ(std::vector<float>(frq.begin(), frq.begin() + 5), (std::vector<float>{0.2f, 0.3f, 0.4f, 0.5f, 0.1f}));
+    for (const auto& [frequency, base] : expected) {
+      std::vector<float> got(36, -7.0f);
+      int rows = 6, cols = 6;
+      RSMATG(qualifier, "POTENTIA", frequency, rows, cols, got, status);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(got, matrix(6, 6, base)) << frequency;
+    }
+    messages();
+  }
 }
 
 TEST_F(RsMacTest, SpecificPoints) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace liskavor {
@@ -51,6 +53,64 @@ TEST(MosortTest, CompanionsMoveWithTheKeysAndPermutationIndexesTheInput) {
     MOSRT3(option, 5, x3, a, b, perm3);
     EXPECT_EQ(perm3, perm);
     EXPECT_EQ(b, y) << "a companion of MOSRT3 moves as MOSRTP's";
+  }
+}
+
+// The exchange sort written out as its rule says: every later key smaller
+// (ascending) or not smaller (descending) than the one at i is swapped in.
+void referenceExchangeSort(int option, std::vector<float>& x, std::vector<float>& a, std::vector<int>& perm) {
+  for (std::size_t i = 0; i < x.size(); ++i) perm[i] = static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i + 1 < x.size(); ++i)
+    for (std::size_t j = i + 1; j < x.size(); ++j)
+      if (option == kSortAscending ? x[i] > x[j] : x[j] >= x[i]) {
+        std::swap(x[i], x[j]);
+        std::swap(a[i], a[j]);
+        std::swap(perm[i], perm[j]);
+      }
+}
+
+// Long arrays, the size of a transfer function's frequency list: keys in
+// order, reversed, shuffled, with ties, with a NaN and with both zeros, in
+// both directions, end in the arrays and tie order of the rule.
+TEST(MosortTest, LongArraysEndAsTheExchangeRuleLeavesThem) {
+  const int n = 201;
+  auto make = [&](auto key) {
+    std::vector<float> x(n);
+    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = key(i);
+    return x;
+  };
+  const std::vector<std::pair<const char*, std::vector<float>>> inputs = {
+      {"ascending", make([](int i) { return 0.1f * static_cast<float>(i); })},
+      {"descending", make([](int i) { return 2.0f * 3.1415927f / (3.0f + 0.1f * static_cast<float>(i)); })},
+      {"shuffled", make([](int i) { return static_cast<float>((i * 97) % n); })},
+      {"ties", make([](int i) { return static_cast<float>((i * 37) % 50); })},
+      {"one tie", make([](int i) { return i == 150 ? 7.0f : static_cast<float>((i * 97) % n); })},
+      {"NaN", make([](int i) { return i == 100 ? std::nanf("") : static_cast<float>((i * 97) % n); })},
+      {"both zeros", make([](int i) { return i == 30 ? -0.0f : static_cast<float>((i * 97) % n); })},
+      {"sixteen", make([](int i) { return i < 16 ? static_cast<float>(16 - i) : 100.0f + static_cast<float>(i); })},
+  };
+  for (const auto& [name, input] : inputs) {
+    for (const int option : {kSortAscending, kSortDescending}) {
+      std::vector<float> x = input;
+      std::vector<float> a(x.size());
+      std::vector<float> b(x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) a[i] = b[i] = static_cast<float>(i) + 0.5f;
+      std::vector<int> perm(x.size());
+      MOSRT3(option, n, x, a, b, perm);
+      std::vector<float> rx = input;
+      std::vector<float> ra(x.size());
+      for (std::size_t i = 0; i < ra.size(); ++i) ra[i] = static_cast<float>(i) + 0.5f;
+      std::vector<int> rperm(x.size());
+      referenceExchangeSort(option, rx, ra, rperm);
+      EXPECT_EQ(perm, rperm) << name << " option " << option;
+      EXPECT_EQ(a, ra) << name << " option " << option;
+      EXPECT_EQ(b, ra) << name << " option " << option;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        // Compared bit for bit: NaN and the sign of zero included.
+        EXPECT_EQ(std::signbit(x[i]), std::signbit(rx[i])) << name << " option " << option << " at " << i;
+        EXPECT_TRUE(x[i] == rx[i] || (std::isnan(x[i]) && std::isnan(rx[i]))) << name << " option " << option << " at " << i;
+      }
+    }
   }
 }
 
