@@ -61,7 +61,7 @@ class PairCollector {
     int& slot = slotOf_[static_cast<std::size_t>(pair)];
     if (slot < 0) {
       slot = static_cast<int>(sets_.size());
-      sets_.push_back({pair, {}});
+      sets_.push_back({pair, {}, {}});
     }
     return sets_[static_cast<std::size_t>(slot)];
   }
