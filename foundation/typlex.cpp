@@ -15,7 +15,7 @@ namespace liskavor {
 
 namespace {
 
-PTCOM gPtcom;  // the module's one state, reached through ptcom()
+constinit PTCOM gPtcom;  // the module's one state, reached through ptcom()
 
 constexpr int kLayoutMode = 2;
 constexpr int kWrapRight = 2;

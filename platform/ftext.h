@@ -105,7 +105,9 @@ template <std::size_t N>
 struct FixedText {
   std::array<char, N> chars;
 
-  FixedText() { chars.fill(' '); }
+  // constexpr, so that the program's large states made of texts are set
+  // up when it is loaded rather than blank-filled by code at every start.
+  constexpr FixedText() { chars.fill(' '); }
   FixedText(std::string_view text) { ftAssign(span(), text); }  // NOLINT: implicit by design
 
   FixedText& operator=(std::string_view text) {

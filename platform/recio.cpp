@@ -63,16 +63,22 @@ struct RioUnit {
   bool unsynced = false;
 };
 
+// Set up when the program is loaded (no code runs for its thousand units at
+// start or touches their pages); the standard streams are connected at the
+// first use.
 struct RioState {
   std::array<RioUnit, kRioMaxUnit + 1> units;
   bool (*stop)() = nullptr;  // asked when a signal interrupts a read
-  RioState() { connectStandard(); }
+  bool connected = false;    // the standard streams are on their units
   void connectStandard();
 };
 
-RioState gRioState;
+constinit RioState gRioState;
 
-RioState& rioState() { return gRioState; }
+RioState& rioState() {
+  if (!gRioState.connected) gRioState.connectStandard();
+  return gRioState;
+}
 
 void connectStream(RioUnit& u, int fd, bool input) {
   u = RioUnit{};
@@ -88,6 +94,7 @@ void connectStream(RioUnit& u, int fd, bool input) {
 }
 
 void RioState::connectStandard() {
+  connected = true;
   connectStream(units[kRioStdIn], 0, true);
   connectStream(units[kRioStdOut], 1, false);
 }

@@ -15,7 +15,7 @@ namespace liskavor {
 
 namespace {
 
-PnCommon gPn;  // the library's one state, reached through pncommon()
+constinit PnCommon gPn;  // the library's one state, reached through pncommon()
 
 struct Condition {
   std::string_view name;
