@@ -50,17 +50,29 @@ class BufferedIo : public KaplTest {
     std::int64_t nw = 1;
     return IBTS02(INDX, address, 0, nw);
   }
+
+  // WORDS words FIRST, FIRST + 1, ...
+  static std::vector<std::int64_t> ascending(std::int64_t words, std::int64_t first) {
+    std::vector<std::int64_t> values(static_cast<std::size_t>(words));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = first + static_cast<std::int64_t>(i);
+    return values;
+  }
+
+  // Writes ascending(WORDS, FIRST) to PATH, opens it as old MD-file 1 and
+  // sets its length to all of them; returns the file's entry.
+  std::int64_t openAscending(const std::string& path, std::int64_t words, std::int64_t first) {
+    writeWords(path, ascending(words, first));
+    const std::int64_t INDX = openEntry(1, path, kStatusOld);
+    word(INDX) = words;
+    return INDX;
+  }
 };
 
 TEST_F(BufferedIo, ReadAcrossABlockBoundaryUsesBothBlocks) {
   fresh(40000);
   startQuiet(1, 0);
   const std::string path = freshPath("cross.dat");
-  std::vector<std::int64_t> disk(2048);
-  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = static_cast<std::int64_t>(i) + 1;
-  writeWords(path, disk);
-  const std::int64_t INDX = openEntry(1, path, kStatusOld);
-  word(INDX) = 2048;
+  const std::int64_t INDX = openAscending(path, 2048, 1);
   const std::int64_t before = freeBuffers();
   EXPECT_EQ(read(INDX, 1023, 3), (std::vector<std::int64_t>{1023, 1024, 1025}));
   EXPECT_EQ(freeBuffers(), before - 2);
@@ -112,11 +124,7 @@ TEST_F(BufferedIo, PartialLastBlockIsFilledWithIzero) {
   startQuiet(1, 0);
   setParm("IZERO", -5);
   const std::string path = freshPath("partial.dat");
-  std::vector<std::int64_t> disk(1500);
-  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = 100 + static_cast<std::int64_t>(i);
-  writeWords(path, disk);
-  const std::int64_t INDX = openEntry(1, path, kStatusOld);
-  word(INDX) = 1500;
+  const std::int64_t INDX = openAscending(path, 1500, 100);
   EXPECT_EQ(read(INDX, 1499, 3), (std::vector<std::int64_t>{1598, 1599, -5}));
   const std::int64_t E = bufferOf(INDX, 1024);
   ASSERT_GT(E, 0);
@@ -184,17 +192,13 @@ TEST_F(BufferedIo, PartialBlockWriteReadsTheBlockFirstWholeBlockWriteDoesNot) {
   fresh(40000);
   startQuiet(1, 0);
   const std::string path = freshPath("middle.dat");
-  std::vector<std::int64_t> disk(2048);
-  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = 1000 + static_cast<std::int64_t>(i);
-  writeWords(path, disk);
-  const std::int64_t INDX = openEntry(1, path, kStatusOld);
-  word(INDX) = 2048;
+  const std::int64_t INDX = openAscending(path, 2048, 1000);
 
   EXPECT_EQ(wordsMoved(INDX, [&] { write(INDX, 10, {-1}); }), 1024);
   EXPECT_EQ(wordsMoved(INDX, [&] { write(INDX, 1025, std::vector<std::int64_t>(1024, -2)); }), 0);
 
   flushAndClose(INDX);
-  std::vector<std::int64_t> expected = disk;
+  std::vector<std::int64_t> expected = ascending(2048, 1000);
   expected[9] = -1;
   std::fill(expected.begin() + 1024, expected.end(), -2);
   EXPECT_EQ(readWords(path), expected);
@@ -353,11 +357,7 @@ TEST_F(BufferedIo, ReadingFrontToBackBringsTheFollowingBlocksInAhead) {
   const std::int64_t ahead = kaplState().ctrl.NRBUF / 4;
   ASSERT_GE(ahead, 3);
   const std::string path = freshPath("ahead.dat");
-  std::vector<std::int64_t> disk(396);
-  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = 1000 + static_cast<std::int64_t>(i);
-  writeWords(path, disk);
-  const std::int64_t INDX = openEntry(1, path, kStatusOld);
-  word(INDX) = 396;
+  const std::int64_t INDX = openAscending(path, 396, 1000);
   ASSERT_LT(8 * (ahead + 2), 396);
   EXPECT_EQ(read(INDX, 1, 1)[0], 1000);
   EXPECT_EQ(poolFind(INDX, 8), 0);
@@ -374,8 +374,9 @@ TEST_F(BufferedIo, ReadingFrontToBackBringsTheFollowingBlocksInAhead) {
     for (std::int64_t ip = 1; ip <= 397; ++ip) got.push_back(read(INDX2, ip, 1)[0]);
   });
   EXPECT_EQ(moved, 396);
-  disk.push_back(0);
-  EXPECT_EQ(got, disk);
+  std::vector<std::int64_t> expected = ascending(396, 1000);
+  expected.push_back(0);
+  EXPECT_EQ(got, expected);
 }
 
 // Reading ahead takes only buffers that need no writing: a changed block is
