@@ -54,10 +54,11 @@ std::string fourDigits(std::int64_t v) {
 }
 
 // Scratch-file name prefix of the run, from the program environment; empty
-// when it fills its whole field of 80 characters, since it may then have
-// been cut and would name a file elsewhere.
+// when it was cut, since it would then name a file elsewhere. The field has
+// room for one character more than the longest prefix, so that a prefix
+// that is exactly as long as allowed still shows that it is whole.
 std::string scratchPrefix() {
-  FixedText<80> prefix;
+  FixedText<kEnScratchPrefixLength + 1> prefix;
   ENSCRN(prefix.span());
   if (prefix.view().back() != ' ') return "";
   return prefix.str();

@@ -637,14 +637,14 @@ void ENSCRN(FText name) {
     std::string prefix = prefixIn(trimmed(tmp && *tmp ? tmp : "/tmp"));
     // A cut prefix would name files somewhere else than the directory asked
     // for, so a TMPDIR too long for the field gives way to /tmp, and says so.
-    if (prefix.size() > FixedText<80>::size()) {
+    if (prefix.size() > kEnScratchPrefixLength) {
       prefix = prefixIn("/tmp");
       if (msgcom().initialised) {
         MSGPUT("TMPDIR is too long for scratch file names: /tmp is used instead.");
         MSGUSE(1);
       }
     }
-    env.scratchPrefix = FixedText<80>(prefix);
+    env.scratchPrefix = FixedText<kEnScratchPrefixLength>(prefix);
   }
   ftAssign(name, env.scratchPrefix->view());
 }

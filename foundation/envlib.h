@@ -24,6 +24,9 @@ inline constexpr int kEnKvCapacity = 100;
 inline constexpr int kEnBannerLines = 70;
 inline constexpr int kEnBannerWidth = 131;
 inline constexpr int kEnBlockRows = 7;
+// The scratch-name prefix fills at most this many characters: a TMPDIR that
+// would make it longer gives way to /tmp.
+inline constexpr std::size_t kEnScratchPrefixLength = 80;
 
 struct EnKeyValue {
   FixedText<90> key;
@@ -36,7 +39,7 @@ struct EnvCom {
   std::vector<EnKeyValue> kvtab;      // ENKVTAB, in the order first stored
   FixedText<90> logName;              // the file name of the last open of the log
   std::optional<bool> batch;          // run mode, asked once
-  std::optional<FixedText<80>> scratchPrefix;
+  std::optional<FixedText<kEnScratchPrefixLength>> scratchPrefix;
   std::optional<std::time_t> elapsedOrigin;
 };
 

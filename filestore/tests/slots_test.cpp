@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdlib.h>
 
 #include "foundation/envlib.h"
+#include "foundation/utxlib.h"
 #include "kapl_fixture.h"
 
 namespace liskavor {
@@ -100,6 +102,38 @@ TEST_F(FileSlots, GeneratedNamesAndTheScratchArea) {
   ::unsetenv("TMPDIR");
   envcomReset();
   std::filesystem::remove_all(tmp);
+}
+
+// A scratch directory whose prefix fills the prefix's whole field is used;
+// one character more and the scratch files go to /tmp. Either way the
+// scratch file opens.
+TEST_F(FileSlots, ScratchPrefixAtItsLongest) {
+  char area[] = "/tmp/lkvXXXXXX";
+  ASSERT_NE(::mkdtemp(area), nullptr);
+  utxcom().userName = FixedText<20>("abcd");
+  int pid = 0;
+  ENGPID(pid);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04d", pid % 10000);
+  const std::string leaf = std::string("/abcd") + digits;
+  for (const std::size_t length : {kEnScratchPrefixLength - 1, kEnScratchPrefixLength, kEnScratchPrefixLength + 1}) {
+    // The directory, "/", the user name and four digits.
+    const std::string directory =
+        std::string(area) + "/" + std::string(length - leaf.size() - std::string(area).size() - 1, 'd');
+    std::filesystem::create_directories(directory);
+    ::setenv("TMPDIR", directory.c_str(), 1);
+    envcomReset();
+    lines.clear();
+    std::int64_t istat = kStatusScratch, mxphys = 0;
+    ASSERT_EQ(ICAT00(1, 8, mxphys, 7, "", istat, kOrgDirect), 0) << length;
+    const std::string expected = (length <= kEnScratchPrefixLength ? directory : std::string("/tmp")) + leaf;
+    EXPECT_EQ(openedName().rfind(expected + "SCR0007", 0), 0u) << openedName();
+    ICLO00(1);
+  }
+  ::unsetenv("TMPDIR");
+  envcomReset();
+  utxReset();
+  std::filesystem::remove_all(area);
 }
 
 TEST_F(FileSlots, ScratchNameTakenByAnotherFileGetsASerial) {

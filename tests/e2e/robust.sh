@@ -304,6 +304,23 @@ mkdir -p "$dir90"
 expect_code $? 1 "a prefix of 90 characters"
 expect_text prefix2.txt "is longer than 80 characters."
 for f in P1.MOD P1.MOD.new; do [ ! -e "$dir90/$f" ] || fail "a refused prefix made $f"; done
+# A TMPDIR that makes the scratch-name prefix (the folder, "/", the user
+# name and four digits) 80 characters long is used; one character more and
+# /tmp is used instead, with a message. The session starts either way.
+user="$(id -un 2>/dev/null)"
+user="${user:-TMP}"
+for length in 80 81; do
+  scratch="$work/$(printf 's%.0s' $(seq 1 $((length - 6 - ${#user} - ${#work}))))"
+  mkdir -p "$scratch"
+  TMPDIR="$scratch" "$liskavor" -L /PREFIX=./ /NAME=G1 /STATUS=OLD <"$work/exit.cmd" >tmpdir.txt 2>&1
+  expect_code $? 0 "a scratch-name prefix of $length characters"
+  if [ "$length" -le 80 ]; then
+    expect_no_text tmpdir.txt "TMPDIR is too long"
+  else
+    expect_text tmpdir.txt "TMPDIR is too long for scratch file names: /tmp is used instead."
+  fi
+  rm -f G1.JNL
+done
 "$liskavor" -L /PREFIX=./ /NAME= /STATUS=NEW <"$work/exit.cmd" >name.txt 2>&1
 expect_text name.txt "Missing value after /NAME="
 [ ! -e "'/STATUS=NEW'.MOD" ] && [ ! -e "/STATUS=NEW.MOD" ] || fail "/STATUS=NEW taken as the name"
