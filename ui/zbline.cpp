@@ -610,16 +610,21 @@ int ZbCommandFileRun() {
   }
   // The wait cursor for the whole file; a file read from a file has it
   // already.
-  const bool waitCursor = !gLine.readingCommandFile;
-  if (waitCursor) WiCursorWait();
+  const bool outermost = !gLine.readingCommandFile;
+  if (outermost) WiCursorWait();
   setReading(true);
   const int limit = gLine.lineLimit;
   int read = 0;
   gLine.abort = false;
+  bool interrupted = false;
   std::string line;
   while (!gLine.files.empty()) {
     if (ZbTerminationPending() != 0) ZbLineTerminate();
-    if (gLine.abort || (limit > 0 && read >= limit) || ZbInterruptPending()) break;
+    if (gLine.abort || (limit > 0 && read >= limit)) break;
+    if (ZbInterruptPending()) {
+      interrupted = true;
+      break;
+    }
     ZbCommandFile& f = gLine.files.back();
     if (!readLine(f.file, line)) {
       closeNewest(true, kZbChannelInformation);
@@ -632,8 +637,18 @@ int ZbCommandFileRun() {
     if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r')) line.insert(line.size() - 1, "\r");
     ZbLineInput(line);
   }
-  ZbInterruptClear();
-  if (waitCursor) WiCursorArrow();
+  // The interrupt stops every file being read: a file read from a file
+  // leaves the request to the run that reads the file around it, which
+  // would otherwise go on with the rest of the inner file.
+  if (outermost) ZbInterruptClear();
+  // Input that nobody watches had lines skipped that a calling script
+  // believes were run: the session's exit code must say so. At a terminal
+  // the user pressed the key and goes on typing.
+  if (interrupted && !gLine.terminal) {
+    gLine.failed = true;
+    if (outermost) say(kZbChannelWarning, "Interrupt: the rest of the command input file is not run.\n");
+  }
+  if (outermost) WiCursorArrow();
   ZbCommandFileReset();
   return gLine.abort ? kRunError : kRunDone;
 }

@@ -255,6 +255,39 @@ for signal in TERM HUP; do
   rm -f G1.JNL
   reopens_clean G1
 done
+# Ctrl-C in a command file run with FORCED-EXIT skips the rest of it, also
+# of the files that read it, and the session ends with exit 1: a script
+# must not believe that every command ran. (The file interrupts itself
+# through a "!" line that signals the program.)
+printf '! kill -INT $PPID\nDEFINE FREQUENCY-RANGE 0.3 1.7\n' >int.cmd
+printf '@int.cmd\nDEFINE FREQUENCY-RANGE 0.4 1.8\n' >outer.cmd
+for file in int.cmd outer.cmd; do
+  "$liskavor" -L /PREFIX=./ /NAME=G1 /STATUS=OLD /COMMAND-FILE=$file /FORCED-EXIT=ON </dev/null >int.txt 2>&1
+  expect_code $? 1 "a command file $file interrupted by Ctrl-C"
+  expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
+  rm -f G1.JNL
+done
+# At a terminal the user who pressed Ctrl-C goes on, and EXIT ends well.
+python3 - "$liskavor" <<'PY'
+import os, pty, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "-L", "/PREFIX=./", "/NAME=G1", "/STATUS=OLD"])
+os.write(fd, b"@int.cmd\nEXIT\n")
+end = time.time() + 120
+while time.time() < end:
+    try:
+        if not os.read(fd, 65536):
+            break
+    except OSError:
+        break
+_, status = os.waitpid(pid, 0)
+sys.exit(os.waitstatus_to_exitcode(status))
+PY
+expect_code $? 0 "a session at a terminal after Ctrl-C in a command file"
+expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
+rm -f G1.JNL
+reopens_clean G1
 
 # 7. Command files: one that runs itself, and a chain deeper than 20, are
 # refused with a message and exit 1.
