@@ -28,7 +28,6 @@
 #include "database/rkkey.h"
 #include "database/rkrec.h"
 #include "environment/mofram.h"
-#include "filestore/kaplmsg.h"
 #include "filestore/slots.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
@@ -265,17 +264,6 @@ bool collectBodies(std::vector<FileBody>& bodies) {
     it->speeds.push_back(speed);
   }
   return true;
-}
-
-// A transfer of the data handling system that failed below the read (a
-// scratch file on a full disk) is told by the file's name and the system's
-// reason: the layers that met it only say that they could not go on.
-void reportTransferFailure() {
-  KaplTransferFailure failure;
-  if (!kaplTakeTransferFailure(failure)) return;
-  MSGPUT("File " + failure.file + (failure.write ? " could not be written:" : " could not be read:"));
-  MSGPUT(systemErrorText(failure.error));
-  MSGUSE(kRefusal);
 }
 
 // The SUP names of the model (directory 1 current).
@@ -562,13 +550,13 @@ void PCREAD(FText action, int& status) {
     RSRIFO(prefix.view(), name.view(), format.view(), file, st);
   }
   if (st != 0) {
-    reportTransferFailure();
+    rsReportTransferFailure();
     setDirectory(kCommonDirectory);
     status = kPcReadRefused;
     return;
   }
   pcReadOpenFile(status);
-  if (status == kPcReadRefused) reportTransferFailure();
+  if (status == kPcReadRefused) rsReportTransferFailure();
 }
 
 }  // namespace liskavor

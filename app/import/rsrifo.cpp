@@ -8,6 +8,8 @@
 
 #include "app/import/hdrecords.h"
 #include "database/rasett.h"
+#include "filestore/kaplmsg.h"
+#include "filestore/slots.h"
 #include "foundation/envlib.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
@@ -41,6 +43,11 @@ void refuse(std::string_view line, const std::string& file, int& status) {
   if (notRegular(file)) MSGPUT("It is not a regular file and cannot be read.");
   MSGUSE(kRefusal);
   status = -1;
+}
+
+void scratchRefusal() {
+  MSGPUT("Cannot open scratch uin file");
+  MSGUSE(kRefusal);
 }
 
 // Both sides of the toolkit on the interface file.
@@ -107,10 +114,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   std::array<char, 16> word{};
   ftAssign(word, "SCRATCH");
   OPEN73(kRsRifFile, " ", " ", "UIN", word);
-  if (ftTrimmed(std::string_view(word.data(), word.size())) == "ERROR") {
-    MSGPUT("Cannot open scratch uin file");
-    MSGUSE(kRefusal);
-  }
+  const bool scratchOpened = ftTrimmed(std::string_view(word.data(), word.size())) != "ERROR";
+  if (!scratchOpened) scratchRefusal();
 
   bool done = false;
   int in = unit;
@@ -128,11 +133,29 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   if (!done || !selectInterfaceFile()) {
     int ignored = 0;
     CLOS73(0, ignored);
-    refuse("Cannot open Result Interface File", file, status);
+    // A scratch file that failed (it could not be made, or the disk filled
+    // under the copy) is no fault of the results file, which is not named.
+    if (!scratchOpened) {
+      status = -1;
+    } else if (rsReportTransferFailure()) {
+      scratchRefusal();
+      status = -1;
+    } else {
+      refuse("Cannot open Result Interface File", file, status);
+    }
   }
 }
 
 }  // namespace
+
+bool rsReportTransferFailure() {
+  KaplTransferFailure failure;
+  if (!kaplTakeTransferFailure(failure)) return false;
+  MSGPUT("File " + failure.file + (failure.write ? " could not be written:" : " could not be read:"));
+  MSGPUT(systemErrorText(failure.error));
+  MSGUSE(kRefusal);
+  return true;
+}
 
 void RSRIFO(std::string_view prefix, std::string_view name, std::string_view format, int& file, int& status) {
   status = 0;

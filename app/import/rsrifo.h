@@ -17,4 +17,10 @@ inline constexpr int kRsRifFile = 1;  // the interface file's MD-file number
 // a message.
 void RSRIFO(std::string_view prefix, std::string_view name, std::string_view format, int& file, int& status);
 
+// Tells the user of a transfer of the data handling system that failed
+// below the import since the last call (a scratch file on a full disk), by
+// the file's name and the system's reason: the layers that met it only say
+// that they could not go on. False, and nothing said, when none failed.
+bool rsReportTransferFailure();
+
 }  // namespace liskavor

@@ -6,6 +6,9 @@
 # single body in the next directory and skips the diagram that exists.
 set -u
 liskavor="$1"
+# A preloaded library that fails the writes to one named file (see
+# tests/support/failwrite.cpp).
+failwrite="${2:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 e2e_begin
@@ -52,6 +55,32 @@ expect_code $? 1 "FILE READ of a missing file"
 expect_text missing.txt "Cannot open Result Interface File"
 expect_text missing.txt "NOFILE.UIF"
 
+# 5. A scratch file that fails is no fault of the results file: the
+# refusal says which file failed and why, then "Cannot open scratch uin
+# file", and does not name G1.UIF. The scratch interface file cannot be
+# written (a full disk), or cannot be made (its folder is gone).
+mkdir scratch && cd scratch || exit 2
+cp ../G1.UIF ../exit.cmd .
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=NEW <exit.cmd >new.txt 2>&1
+expect_code $? 0 "new model M2"
+printf "FILE READ UIF-FORMATTED '' G1\nEXIT\n" >full.cmd
+FAILWRITE_NAME='*UIN' LD_PRELOAD="$failwrite" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <full.cmd >full.txt 2>&1
+expect_code $? 1 "FILE READ with a full disk under the scratch file"
+expect_text full.txt "File $TMPDIR/"
+expect_text full.txt "UIN could not be written:"
+expect_text full.txt "No space left on device"
+mkdir gone
+printf "! rmdir \"\$TMPDIR\"\nFILE READ UIF-FORMATTED '' G1\nEXIT\n" >gone.cmd
+TMPDIR="$PWD/gone" "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <gone.cmd >gone.txt 2>&1
+expect_code $? 1 "FILE READ without a folder for the scratch file"
+[ ! -e gone ] || fail "the scratch folder was not removed under the session"
+for f in full.txt gone.txt; do
+  expect_text "$f" "Cannot open scratch uin file"
+  expect_no_text "$f" "Cannot open Result Interface File"
+  expect_no_text "$f" "G1.UIF"
+done
+cd "$work" || exit 2
 
 # The model's journal, every session above, replays to the same model.
 expect_replay M1
