@@ -59,20 +59,19 @@ expect_text missing.txt "NOFILE.UIF"
 # refusal says which file failed and why, then "Cannot open scratch uin
 # file", and does not name G1.UIF. The scratch interface file cannot be
 # written (a full disk), or cannot be made (its folder is gone).
+# (A copy of the model, in a folder of its own: its journal stays apart.)
 mkdir scratch && cd scratch || exit 2
-cp ../G1.UIF ../exit.cmd .
-"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=NEW <exit.cmd >new.txt 2>&1
-expect_code $? 0 "new model M2"
+cp ../G1.UIF ../M1.MOD .
 printf "FILE READ UIF-FORMATTED '' G1\nEXIT\n" >full.cmd
 FAILWRITE_NAME='*UIN' LD_PRELOAD="$failwrite" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-  "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <full.cmd >full.txt 2>&1
+  "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <full.cmd >full.txt 2>&1
 expect_code $? 1 "FILE READ with a full disk under the scratch file"
 expect_text full.txt "File $TMPDIR/"
 expect_text full.txt "UIN could not be written:"
 expect_text full.txt "No space left on device"
 mkdir gone
 printf "! rmdir \"\$TMPDIR\"\nFILE READ UIF-FORMATTED '' G1\nEXIT\n" >gone.cmd
-TMPDIR="$PWD/gone" "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <gone.cmd >gone.txt 2>&1
+TMPDIR="$PWD/gone" "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <gone.cmd >gone.txt 2>&1
 expect_code $? 1 "FILE READ without a folder for the scratch file"
 [ ! -e gone ] || fail "the scratch folder was not removed under the session"
 for f in full.txt gone.txt; do

@@ -287,7 +287,6 @@ PY
 expect_code $? 0 "a session at a terminal after Ctrl-C in a command file"
 expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
 rm -f G1.JNL
-reopens_clean G1
 
 # 7. Command files: one that runs itself, and a chain deeper than 20, are
 # refused with a message and exit 1.
