@@ -161,6 +161,14 @@ bool writeAfterCommand() {
     undoFailedCommand();
     return false;
   }
+  // A journal that could not be written takes no more lines, so a command
+  // that changed the model would be undone by the next open: it is refused
+  // now, as the session can still say so.
+  if (zbjnlcom().file != nullptr && zbjnlcom().failed && rbkActive()) {
+    message({"The journal file cannot be written: the command is refused."});
+    undoFailedCommand();
+    return false;
+  }
   // A session without a journal commits here; one with a journal commits
   // as it writes the command's line.
   if (zbjnlcom().file == nullptr && rbkCommitQuiet(false) != 0) {
@@ -658,6 +666,7 @@ void accept() {
   }
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
+  zbjnlcom().commandNotJournalled = undoFailedCommand;
 }
 
 }  // namespace
@@ -670,9 +679,14 @@ void pcinitDropUnfinishedModel() {
   gInit.buildingFile.clear();
 }
 
-void pcinitCommitClose(int closeStatus) {
-  if (closeStatus != 0 || !rbkActive() || zbjnlcom().failed) return;
-  rbkCommitQuiet(true);
+bool pcinitCommitClose(int closeStatus) {
+  if (closeStatus != 0) return false;
+  if (!rbkActive()) return true;
+  // A transaction that began before the close holds a command whose
+  // journal line failed (and whose undo failed too): the next open undoes
+  // it. One of the close alone is committed.
+  if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
+  return rbkCommitQuiet(true) == 0;
 }
 
 void pcinitReset() {

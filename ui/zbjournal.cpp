@@ -101,6 +101,7 @@ bool writeRaw(const std::string& text) {
               (error != 0 ? std::strerror(error) : "write error") + "\nThe command is not journalled.\n");
   ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
   zblinecom().failed = true;
+  if (rbkCommitPending() && gJnl.commandNotJournalled != nullptr) gJnl.commandNotJournalled();
   return false;
 }
 
