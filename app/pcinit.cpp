@@ -630,9 +630,12 @@ void accept() {
   // that the next open does not take it for the remains of a crash.
   if (s.closeStep < 0) {
     s.closeStep = addShutdownStep("model database", [] {
-      int ignored = 0;
-      RKDBFS(0, 0, ignored);
-      pcinitCommitClose(ignored);
+      int status = 0;
+      rbkNextKind(RbkKind::Close);
+      RKDBFS(0, 0, status);
+      // A close that failed leaves the file unclosed: the session did not
+      // end as the user asked.
+      if (!pcinitCommitClose(status)) utxcom().writeFailed = true;
       pcinitDropUnfinishedModel();
     });
   }
