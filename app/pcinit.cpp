@@ -187,7 +187,10 @@ bool writeAfterCommand() {
 }
 
 // The failure road of the accept action: the step and its status are
-// reported and the program ends.
+// reported and the program ends. A model file that the start refused (one
+// that is damaged, say) is left as the start found it: what the start had
+// written of it is undone, and its directories and file are let go without
+// writing more, so that its close adds nothing either.
 [[noreturn]] void startFailed(int status) {
   MSGPUT("An error occured during initialization");
   MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
@@ -195,6 +198,9 @@ bool writeAfterCommand() {
   MSGPTS(pcinitcom().step.view());
   MSGPTI(status);
   MSGUSE(kMessageInfo);
+  RbkReport report;
+  if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
+  rkAbandonFiles();
   RSEXIT(kPcExitFailed);
 }
 
