@@ -7,6 +7,7 @@
 #include "foundation/envlib.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
+#include "platform/rollback.h"
 #include "plot/plinor.h"
 #include "ui/zbline.h"
 
@@ -43,8 +44,11 @@ void RSEXIT(int exitCode) {
   if (s.closeStep >= 0) removeShutdownStep(s.closeStep);
   s.closeStep = -1;
   int status = 0;
+  rbkNextKind(RbkKind::Close);
   RKDBFS(0, 0, status);
-  pcinitCommitClose(status);
+  // A model file that could not be closed is no session that ended as the
+  // user asked, whatever ended it.
+  if (!pcinitCommitClose(status)) utxcom().writeFailed = true;
   pcinitDropUnfinishedModel();
   MACL02(0);
   MSGPUT(" ");

@@ -120,28 +120,34 @@ bool reloadModel() {
 }
 
 // A write of the model that failed (a full disk, a file-size limit, an I/O
-// error) leaves the file partly changed: the command is undone on disk from
-// the rollback file, and the file is sealed against the pages in memory,
-// which still hold it. Typed at a terminal, they are read back from the
-// file and the user goes on; refused input that nobody watches ends the
-// session by itself, and so does a command file run from the terminal,
-// with exit 1. An undo that fails itself leaves the rollback file, and the
-// next open of the model undoes the command; the session cannot go on
-// then.
+// error), or a journal line that could not follow its command, leaves the
+// file partly changed or holding a command the journal lacks: the command
+// is undone on disk from the rollback file, and the file is sealed against
+// the pages in memory, which still hold it. Typed at a terminal, they are
+// read back from the file and the user goes on; refused input that nobody
+// watches ends the session by itself, and so does a command file run from
+// the terminal, with exit 1. An undo that fails itself leaves the rollback
+// file, and the next open of the model undoes the command; the session
+// cannot go on then.
 void undoFailedCommand() {
-  std::string detail;
-  const RbkRecovery undo = rbkUndo(detail);
+  RbkReport report;
+  const RbkRecovery undo = rbkUndo(report);
   if (undo == RbkRecovery::Failed) {
-    message({"The command could not be undone now: it is undone when the model file is next opened.", detail});
+    message({"The command could not be undone now: it is undone when the model file is next opened.", report.detail});
+  } else if (undo == RbkRecovery::Completed) {
+    message({"The command could not be undone: the model file keeps it, and its journal line is written when the "
+             "model file is next opened.",
+             report.detail});
   } else {
     message({"The command was undone: the model file is as it was before it."});
   }
+  if (!pcinitcom().sessionOpen) return;
   if (!zblinecom().terminal) return;
   if (zblinecom().readingCommandFile) {
     ZbLineEndAfterRefusal();
     return;
   }
-  if (undo != RbkRecovery::Failed && reloadModel()) return;
+  if (undo != RbkRecovery::Failed && undo != RbkRecovery::Completed && reloadModel()) return;
   message({"The session ends."});
   RSEXIT(kPcExitFailed);
 }
@@ -152,6 +158,14 @@ void undoFailedCommand() {
 bool writeAfterCommand() {
   if (!writeOpenDirectories()) {
     message({"The model file was not brought up to date: the command is refused."});
+    undoFailedCommand();
+    return false;
+  }
+  // A journal that could not be written takes no more lines, so a command
+  // that changed the model would be undone by the next open: it is refused
+  // now, as the session can still say so.
+  if (zbjnlcom().file != nullptr && zbjnlcom().failed && rbkActive()) {
+    message({"The journal file cannot be written: the command is refused."});
     undoFailedCommand();
     return false;
   }
@@ -173,7 +187,10 @@ bool writeAfterCommand() {
 }
 
 // The failure road of the accept action: the step and its status are
-// reported and the program ends.
+// reported and the program ends. A model file that the start refused (one
+// that is damaged, say) is left as the start found it: what the start had
+// written of it is undone, and its directories and file are let go without
+// writing more, so that its close adds nothing either.
 [[noreturn]] void startFailed(int status) {
   MSGPUT("An error occured during initialization");
   MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
@@ -181,6 +198,9 @@ bool writeAfterCommand() {
   MSGPTS(pcinitcom().step.view());
   MSGPTI(status);
   MSGUSE(kMessageInfo);
+  RbkReport report;
+  if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
+  rkAbandonFiles();
   RSEXIT(kPcExitFailed);
 }
 
@@ -220,25 +240,69 @@ void lockModelInode(const std::string& file, const std::string& shown) {
   RSEXIT(kPcExitFailed);
 }
 
-// A rollback file beside the model is the trace of a session that ended
-// inside a command: the command is completed or undone before the model is
-// looked at, so that the open finds a whole file.
-void recoverModel(const std::string& modelFile) {
-  std::string detail;
-  switch (rbkRecover(modelFile, detail)) {
-    case RbkRecovery::None:
-    case RbkRecovery::Completed: return;
-    case RbkRecovery::Undone:
-      message({"The last command on model file " + modelFile + " was not completed: it has been undone.", " "});
-      return;
-    case RbkRecovery::Failed:
-      message({"The model file " + modelFile + " cannot be restored from its rollback file " +
-                   rbkRollbackPath(modelFile) + ":",
-               detail});
-      RSEXIT(kPcExitFailed);
+// What the undo of a rollback file's transaction brought back, in the
+// words of what the transaction was.
+std::string undoneText(RbkKind kind, const std::string& modelFile) {
+  switch (kind) {
+    case RbkKind::Start:
+      return "The start of the last session on model file " + modelFile + " was not completed: it has been undone.";
+    case RbkKind::Close:
+      return "The close of model file " + modelFile +
+             " by the last session was not completed: it has been undone, the commands of that session are kept.";
+    case RbkKind::Command: break;
   }
+  return "The last command on model file " + modelFile + " was not completed: it has been undone.";
 }
 
+// Why a rollback file is not applied; the open is refused and neither
+// file is changed.
+std::string refusalText(const RbkReport& report, const std::string& modelFile, const std::string& rollbackFile) {
+  switch (report.refusal) {
+    case RbkRefusal::Foreign:
+      return "The rollback file " + rollbackFile + " was not written for the model file " + modelFile + ":";
+    case RbkRefusal::Damaged: return "The rollback file " + rollbackFile + " is damaged:";
+    case RbkRefusal::Older:
+      return "The rollback file " + rollbackFile + " was written by an earlier version of the program:";
+    case RbkRefusal::Unknown:
+    case RbkRefusal::None: break;
+  }
+  return "The file " + rollbackFile + " is not a rollback file of this program:";
+}
+
+// A rollback file beside the model is the trace of a session that ended
+// inside a command (or its start or close): that is completed or undone
+// before the model is looked at, so that the open finds a whole file. The
+// user is told what was completed, and what was undone when anything was;
+// a rollback file that cannot be applied to this model stops the open
+// before either file is touched.
+void recoverModel(const std::string& modelFile) {
+  RbkReport report;
+  const RbkRecovery recovery = rbkRecover(modelFile, report);
+  const std::string rollbackFile = rbkRollbackPath(modelFile);
+  std::vector<std::string> lines;
+  switch (recovery) {
+    case RbkRecovery::None: return;
+    case RbkRecovery::Completed:
+      lines.push_back("The last command on model file " + modelFile + " was completed: the model file holds it.");
+      break;
+    case RbkRecovery::Undone:
+      if (report.changed) lines.push_back(undoneText(report.kind, modelFile));
+      break;
+    case RbkRecovery::Refused:
+      message({refusalText(report, modelFile, rollbackFile), report.detail.empty() ? " " : report.detail,
+               "Neither file has been changed, and the model file is not opened."});
+      RSEXIT(kPcExitFailed);
+    case RbkRecovery::Failed:
+      message({"The model file " + modelFile + " cannot be restored from its rollback file " + rollbackFile + ":",
+               report.detail});
+      RSEXIT(kPcExitFailed);
+  }
+  if (!report.journalPath.empty())
+    lines.push_back("The journal file " + report.journalPath + " has been left as it is: " + report.journalReason + ".");
+  if (lines.empty()) return;
+  for (const std::string& line : lines) MSGPUT(line);
+  message({" "});
+}
 
 // The completed new model takes the place of its name; a model already
 // there is kept as name + ".bak", as every file created anew keeps its
@@ -561,7 +625,10 @@ void accept() {
   int mxdir = kMaxDirectories;
   // Every write of an old model, its open included, can be undone; a new
   // one is guarded once it has its name.
-  if (!isNew) rbkAttach(kPcDatabaseUnit, modelFile);
+  if (!isNew) {
+    rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
+    rbkNextKind(RbkKind::Start);
+  }
   RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
   if (isNew) lockModelInode(s.buildingFile, modelFile);
@@ -569,9 +636,12 @@ void accept() {
   // that the next open does not take it for the remains of a crash.
   if (s.closeStep < 0) {
     s.closeStep = addShutdownStep("model database", [] {
-      int ignored = 0;
-      RKDBFS(0, 0, ignored);
-      pcinitCommitClose(ignored);
+      int status = 0;
+      rbkNextKind(RbkKind::Close);
+      RKDBFS(0, 0, status);
+      // A close that failed leaves the file unclosed: the session did not
+      // end as the user asked.
+      if (!pcinitCommitClose(status)) utxcom().writeFailed = true;
       pcinitDropUnfinishedModel();
     });
   }
@@ -591,10 +661,11 @@ void accept() {
   if (!writeOpenDirectories()) startFailed(-14);
   if (isNew) {
     putInPlace(modelFile);
-    rbkAttach(kPcDatabaseUnit, modelFile);
+    rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
   } else if (rbkCommitQuiet(false) != 0) {
     startFailed(-14);
   }
+  rbkNextKind(RbkKind::Command);
   // A message log that could not be written during the start refuses the
   // start itself: the model is complete and closed properly on the way out.
   if (msgcom().logFailed) {
@@ -604,6 +675,7 @@ void accept() {
   }
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
+  zbjnlcom().commandNotJournalled = undoFailedCommand;
 }
 
 }  // namespace
@@ -616,9 +688,14 @@ void pcinitDropUnfinishedModel() {
   gInit.buildingFile.clear();
 }
 
-void pcinitCommitClose(int closeStatus) {
-  if (closeStatus != 0 || !rbkActive() || zbjnlcom().failed) return;
-  rbkCommitQuiet(true);
+bool pcinitCommitClose(int closeStatus) {
+  if (closeStatus != 0) return false;
+  if (!rbkActive()) return true;
+  // A transaction that began before the close holds a command whose
+  // journal line failed (and whose undo failed too): the next open undoes
+  // it. One of the close alone is committed.
+  if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
+  return rbkCommitQuiet(true) == 0;
 }
 
 void pcinitReset() {

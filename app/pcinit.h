@@ -66,8 +66,8 @@ void pcinitDropUnfinishedModel();
 // The end of a session, after the model's close with CLOSESTATUS: the
 // close is committed only when it succeeded and the journal holds every
 // command the model does; else the next open undoes what the journal
-// lacks.
-void pcinitCommitClose(int closeStatus);
+// lacks. False when the close or its commit failed.
+bool pcinitCommitClose(int closeStatus);
 
 // Callback of the start-up item: "Initiate+Upd" and "Initiate+Acc".
 void PCINIT(FText action, int& status);

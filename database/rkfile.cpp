@@ -390,6 +390,15 @@ void rkAbandonFiles() {
   }
 }
 
+RbkBinding rkRollbackBinding() {
+  constexpr std::size_t kWordBytes = 4;
+  RbkBinding binding;
+  binding.headBytes = kRkPageWords * kWordBytes;
+  for (int word : {RkHdr::OPENS, RkHdr::CLOSES, RkHdr::LASTREC})
+    binding.wordOffsets.push_back(static_cast<std::size_t>(word - 1) * kWordBytes);
+  return binding;
+}
+
 void VERSION_11(FText n, FText s, FText v, FText i, FText r, FText d) {
   versionFill({"RK", "", "D6.5-09", "", "15-FEB-2011 14:17"}, n, s, v, i, r, d);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -35,6 +36,10 @@ void rkWriteOpenDirectories(int& status);
 // released without writing and every file closed as it is, with its close
 // count left behind, so that the next open warns.
 void rkAbandonFiles();
+
+// What ties a model file's rollback file to it: record 1, whose open and
+// close counts and last record change from session to session.
+RbkBinding rkRollbackBinding();
 
 // The database system's version record.
 void VERSION_11(FText name, FText subtitle, FText version, FText implUpdate, FText remark, FText date);

@@ -1,9 +1,12 @@
 // The rollback file of a page file (see rollback.h for its layout and the
-// invariants R1-R5 kept here).
+// invariants R1-R6 kept here).
 #include "platform/rollback.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -18,11 +21,22 @@ namespace liskavor {
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '1'};
+constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '2'};
+// The layout before the header bound the file and the journal: such a
+// file is refused, never applied to whatever model lies beside it.
+constexpr char kOlderMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '1'};
 constexpr char kImage = 'I';
+constexpr char kHead = 'H';
+constexpr char kMark = 'M';
 constexpr char kCommit = 'C';
-// A journal path longer than this is no header of ours.
+// A journal path longer than this is no header of ours, nor more words.
 constexpr std::uint32_t kMaxPath = 4096;
+constexpr std::uint32_t kMaxWords = 16;
+// The head record is compared sector by sector: a write torn by a power
+// loss leaves whole sectors of the old bytes and of the new ones.
+constexpr std::size_t kSector = 512;
+// A mark: type, its own offset, checksum.
+constexpr std::size_t kMarkBytes = 13;
 // Held records beyond this many bytes go to the file before more are
 // held: the page pool's evictions then reach the disk in batches, and
 // memory stays bounded whatever a command writes.
@@ -34,15 +48,21 @@ struct RbkCom {
   int unit = 0;  // the guarded unit, 0: none
   std::string path;
   std::string rollbackPath;
+  RbkBinding binding;
+  RbkKind nextKind = RbkKind::Command;
   int journalFd = -1;
-  std::string journalPath;
+  std::string journalPath;  // absolute
   // The open transaction: its rollback file (-1: none).
   int log = -1;
   // Whether a transaction has begun (records held since the last commit),
-  // and the lengths its header records.
+  // its kind, and what its header records of the files at the begin.
   bool begun = false;
+  RbkKind kind = RbkKind::Command;
   std::int64_t beginLength = 0;
+  std::string beginHead;
   std::int64_t beginJournalLength = -1;
+  std::uint64_t beginJournalDevice = 0;
+  std::uint64_t beginJournalInode = 0;
   // Records written by the file facility and not yet sent to the file.
   std::map<std::int64_t, std::string> held;
   std::size_t heldBytes = 0;
@@ -55,6 +75,7 @@ struct RbkCom {
   bool synced = true;            // the guarded file is on disk since its last write
   std::string pendingJournal;    // journal text written since the begin
   bool committing = false;       // a commit record is on disk, the journal is being appended
+  std::int64_t commitAt = -1;    // where that commit record begins in the rollback file
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
@@ -79,6 +100,8 @@ std::uint32_t crc32(const void* data, std::size_t n, std::uint32_t crc = 0) {
   return ~crc;
 }
 
+std::uint32_t crc32(const std::string& text) { return crc32(text.data(), text.size()); }
+
 void put(std::string& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -87,6 +110,14 @@ std::uint64_t get(const std::string& in, std::size_t at, int bytes) {
   std::uint64_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
   return v;
+}
+
+// The checksum of every sector of TEXT.
+std::vector<std::uint32_t> sectorSums(const std::string& text) {
+  std::vector<std::uint32_t> sums;
+  for (std::size_t at = 0; at < text.size(); at += kSector)
+    sums.push_back(crc32(text.data() + at, std::min(kSector, text.size() - at)));
+  return sums;
 }
 
 int writeFully(int fd, const char* p, std::size_t n, std::int64_t offset) {
@@ -108,6 +139,28 @@ int syncFd(int fd) {
   return errno;
 }
 
+std::int64_t lengthOf(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+}
+
+// The bytes of the file on FD from OFFSET, up to LENGTH of them and not
+// past END (the file's length). false on a failed read.
+bool readOld(int fd, std::int64_t offset, std::size_t length, std::int64_t end, std::string& bytes) {
+  const std::int64_t want = std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(length), end - offset));
+  bytes.assign(static_cast<std::size_t>(want), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<std::int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;  // shorter than its length only if cut by someone else
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
 int appendLog(const std::string& record) {
   if (gRbk.broken) return EIO;
   const off_t before = ::lseek(gRbk.log, 0, SEEK_END);
@@ -122,9 +175,23 @@ int appendLog(const std::string& record) {
   return error;
 }
 
+std::string markRecord(std::int64_t at) {
+  std::string record(1, kMark);
+  put(record, static_cast<std::uint64_t>(at), 8);
+  put(record, crc32(record), 4);
+  return record;
+}
+
+// R4: everything before the mark was on disk before the mark was written,
+// so a record there that fails its checksum was damaged afterwards. A mark
+// that cannot be appended only weakens that test for what precedes it.
 int syncLog() {
   gRbk.counters.syncs += 1;
-  return syncFd(gRbk.log);
+  const int error = syncFd(gRbk.log);
+  if (error != 0) return error;
+  const off_t end = ::lseek(gRbk.log, 0, SEEK_END);
+  if (end >= 0) appendLog(markRecord(end));
+  return 0;
 }
 
 int syncJournal() {
@@ -134,20 +201,49 @@ int syncJournal() {
 
 int ioStatusOf(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT ? kIoNoSpace : kIoWriteError; }
 
-std::int64_t lengthOf(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
-}
-
-// The lengths a transaction's header records: those of the files at its
-// first held write, before anything of it reached either.
+// The lengths and identities a transaction's header records: those of the
+// files at its first held write, before anything of it reached either.
 void beginLogically(int fd) {
   if (gRbk.begun) return;
   gRbk.begun = true;
+  gRbk.kind = gRbk.nextKind;
   gRbk.beginLength = lengthOf(fd);
-  gRbk.beginJournalLength = gRbk.journalFd >= 0 ? lengthOf(gRbk.journalFd) : -1;
+  if (gRbk.beginLength >= 0 && !readOld(fd, 0, gRbk.binding.headBytes, gRbk.beginLength, gRbk.beginHead))
+    gRbk.beginLength = -1;  // no header can be written: the first release fails
+  gRbk.beginJournalLength = -1;
+  struct stat journal {};
+  if (gRbk.journalFd >= 0 && ::fstat(gRbk.journalFd, &journal) == 0) {
+    gRbk.beginJournalLength = static_cast<std::int64_t>(journal.st_size);
+    gRbk.beginJournalDevice = static_cast<std::uint64_t>(journal.st_dev);
+    gRbk.beginJournalInode = static_cast<std::uint64_t>(journal.st_ino);
+  }
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
+}
+
+std::string headerRecord() {
+  const std::int64_t journalLength = gRbk.beginJournalLength;
+  const std::string& journal = journalLength >= 0 ? gRbk.journalPath : std::string();
+  std::string header(kMagic, sizeof kMagic);
+  header.push_back(static_cast<char>(gRbk.kind));
+  put(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
+  put(header, gRbk.beginHead.size(), 4);
+  put(header, crc32(gRbk.beginHead), 4);
+  std::vector<std::size_t> words;
+  for (std::size_t offset : gRbk.binding.wordOffsets)
+    if (offset + 4 <= gRbk.beginHead.size() && words.size() < kMaxWords) words.push_back(offset);
+  put(header, words.size(), 4);
+  for (std::size_t offset : words) {
+    put(header, offset, 4);
+    put(header, get(gRbk.beginHead, offset, 4), 4);
+  }
+  put(header, static_cast<std::uint64_t>(journalLength), 8);
+  put(header, journalLength >= 0 ? gRbk.beginJournalDevice : 0, 8);
+  put(header, journalLength >= 0 ? gRbk.beginJournalInode : 0, 8);
+  put(header, journal.size(), 4);
+  header += journal;
+  put(header, crc32(header), 4);
+  return header;
 }
 
 // The rollback file with its header, not yet on disk (R2 is kept by the
@@ -158,15 +254,7 @@ int createLog() {
   if (log < 0) return errno;
   gRbk.log = log;
   gRbk.broken = false;
-  const std::int64_t journalLength = gRbk.beginJournalLength;
-  const std::string& journal = journalLength >= 0 ? gRbk.journalPath : std::string();
-  std::string header(kMagic, sizeof kMagic);
-  put(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
-  put(header, static_cast<std::uint64_t>(journalLength), 8);
-  put(header, journal.size(), 4);
-  header += journal;
-  put(header, crc32(header.data(), header.size()), 4);
-  const int error = appendLog(header);
+  const int error = appendLog(headerRecord());
   if (error != 0) {
     // Nothing of the guarded file has been touched: the file goes again.
     ::close(gRbk.log);
@@ -199,6 +287,7 @@ void endTransaction() {
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
   gRbk.committing = false;
+  gRbk.commitAt = -1;
   gRbk.synced = true;
 }
 
@@ -216,14 +305,25 @@ struct Image {
   std::string bytes;
 };
 
+enum class Found { Whole, TornHeader, Damaged, Older, Unknown };
+
 struct Rollback {
-  bool headerValid = false;
+  Found found = Found::Whole;
+  RbkKind kind = RbkKind::Command;
   std::int64_t length = 0;
+  std::uint32_t headLength = 0;
+  std::uint32_t headSum = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> words;  // offset, value
   std::int64_t journalLength = -1;
+  std::uint64_t journalDevice = 0;
+  std::uint64_t journalInode = 0;
   std::string journalPath;
   std::vector<Image> images;
+  // Per sector of the head record, the checksums of what releases wrote.
+  std::vector<std::set<std::uint32_t>> heads;
   bool committed = false;
   std::string journalText;
+  std::size_t damagedAt = 0;
 };
 
 bool readAll(const std::string& path, std::string& content, std::string& detail) {
@@ -249,113 +349,292 @@ bool readAll(const std::string& path, std::string& content, std::string& detail)
   return true;
 }
 
-// R4: a record is taken only whole and with its checksum; a cut-off tail
-// was written last and never acted upon.
-Rollback parse(const std::string& in) {
-  Rollback r;
-  std::size_t at = sizeof kMagic + 20;
-  if (in.size() < at || in.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) return r;
-  const std::uint32_t pathLength = static_cast<std::uint32_t>(get(in, sizeof kMagic + 16, 4));
-  if (pathLength > kMaxPath || in.size() < at + pathLength + 4) return r;
+// A whole mark at AT: its type, its own offset and its checksum.
+bool markAt(const std::string& in, std::size_t at) {
+  return in.size() - at >= kMarkBytes && in[at] == kMark && get(in, at + 1, 8) == at &&
+         get(in, at + 9, 4) == crc32(in.data() + at, 9);
+}
+
+// Whether a whole mark follows FROM: then what lies before it was on disk
+// before the mark was written (R4).
+bool markAfter(const std::string& in, std::size_t from) {
+  for (std::size_t at = from + 1; at + kMarkBytes <= in.size(); ++at)
+    if (markAt(in, at)) return true;
+  return false;
+}
+
+// The header at the start of IN; AT is set past it. false when it is not
+// whole.
+bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
+  auto have = [&](std::size_t n) { return in.size() - at >= n; };
+  at = 0;
+  if (!have(sizeof kMagic + 1 + 8 + 12) || in.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) return false;
+  at = sizeof kMagic;
+  const char kind = in[at++];
+  if (kind != static_cast<char>(RbkKind::Start) && kind != static_cast<char>(RbkKind::Command) &&
+      kind != static_cast<char>(RbkKind::Close))
+    return false;
+  r.kind = static_cast<RbkKind>(kind);
+  r.length = static_cast<std::int64_t>(get(in, at, 8));
+  r.headLength = static_cast<std::uint32_t>(get(in, at + 8, 4));
+  r.headSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
+  const std::uint32_t words = static_cast<std::uint32_t>(get(in, at + 16, 4));
+  at += 20;
+  if (words > kMaxWords || !have(8 * std::size_t{words} + 28)) return false;
+  for (std::uint32_t k = 0; k < words; ++k, at += 8)
+    r.words.emplace_back(static_cast<std::uint32_t>(get(in, at, 4)), static_cast<std::uint32_t>(get(in, at + 4, 4)));
+  r.journalLength = static_cast<std::int64_t>(get(in, at, 8));
+  r.journalDevice = get(in, at + 8, 8);
+  r.journalInode = get(in, at + 16, 8);
+  const std::uint32_t pathLength = static_cast<std::uint32_t>(get(in, at + 24, 4));
+  at += 28;
+  if (pathLength > kMaxPath || !have(std::size_t{pathLength} + 4)) return false;
+  r.journalPath = in.substr(at, pathLength);
   at += pathLength;
-  if (get(in, at, 4) != crc32(in.data(), at)) return r;
-  r.headerValid = true;
-  r.length = static_cast<std::int64_t>(get(in, sizeof kMagic, 8));
-  r.journalLength = static_cast<std::int64_t>(get(in, sizeof kMagic + 8, 8));
-  r.journalPath = in.substr(sizeof kMagic + 20, pathLength);
+  if (get(in, at, 4) != crc32(in.data(), at)) return false;
   at += 4;
-  while (at < in.size()) {
-    const char type = in[at];
-    if (type == kImage) {
-      if (in.size() < at + 17) break;
+  return true;
+}
+
+// The record at AT, whole and with its checksum; AT is set past it.
+bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
+  const std::size_t left = in.size() - at;
+  switch (in[at]) {
+    case kImage: {
+      if (left < 17) return false;
       const std::uint64_t offset = get(in, at + 1, 8);
       const std::uint32_t length = static_cast<std::uint32_t>(get(in, at + 9, 4));
       const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 13, 4));
-      if (in.size() - (at + 17) < length) break;
+      if (left - 17 < length || offset > static_cast<std::uint64_t>(INT64_MAX) - length) return false;
       std::uint32_t check = crc32(in.data() + at, 13);
       check = crc32(in.data() + at + 17, length, check);
-      if (check != sum) break;
+      if (check != sum) return false;
       r.images.push_back({static_cast<std::int64_t>(offset), in.substr(at + 17, length)});
       at += 17 + length;
-    } else if (type == kCommit) {
-      if (in.size() < at + 9) break;
+      return true;
+    }
+    case kHead: {
+      if (left < 5) return false;
+      const std::uint32_t count = static_cast<std::uint32_t>(get(in, at + 1, 4));
+      if (count > (r.headLength + kSector - 1) / kSector || left - 5 < 4 * std::size_t{count} + 4) return false;
+      const std::size_t end = at + 5 + 4 * std::size_t{count};
+      if (get(in, end, 4) != crc32(in.data() + at, end - at)) return false;
+      if (r.heads.size() < count) r.heads.resize(count);
+      for (std::uint32_t k = 0; k < count; ++k) r.heads[k].insert(static_cast<std::uint32_t>(get(in, at + 5 + 4 * k, 4)));
+      at = end + 4;
+      return true;
+    }
+    case kMark:
+      if (!markAt(in, at)) return false;
+      at += kMarkBytes;
+      return true;
+    case kCommit: {
+      if (left < 9) return false;
       const std::uint32_t length = static_cast<std::uint32_t>(get(in, at + 1, 4));
       const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 5, 4));
-      if (in.size() - (at + 9) < length) break;
+      if (left - 9 < length) return false;
       std::uint32_t check = crc32(in.data() + at, 5);
       check = crc32(in.data() + at + 9, length, check);
-      if (check != sum) break;
+      if (check != sum) return false;
       r.committed = true;
       r.journalText = in.substr(at + 9, length);
-      break;
-    } else {
-      break;
+      at += 9 + length;
+      return true;
     }
+    default: return false;
+  }
+}
+
+// Whether IN is what a crash leaves of a header being written: a part of
+// ours, or the zeros of space that was allocated and never written.
+bool tornHeader(const std::string& in) {
+  if (std::all_of(in.begin(), in.end(), [](char c) { return c == '\0'; })) return true;
+  const std::size_t n = std::min(in.size(), sizeof kMagic);
+  return in.compare(0, n, kMagic, n) == 0;
+}
+
+// R4: a record is taken only whole and with its checksum; one that is not
+// ends the file when no mark follows it (a cut-off tail, written last and
+// never acted upon), and makes it damaged when one does.
+Rollback readRollback(const std::string& in) {
+  Rollback r;
+  if (in.size() >= sizeof kOlderMagic && in.compare(0, sizeof kOlderMagic, kOlderMagic, sizeof kOlderMagic) == 0) {
+    r.found = Found::Older;
+    return r;
+  }
+  std::size_t at = 0;
+  if (!readHeader(in, r, at)) {
+    r.found = markAfter(in, 0) ? Found::Damaged : tornHeader(in) ? Found::TornHeader : Found::Unknown;
+    return r;
+  }
+  while (at < in.size()) {
+    const std::size_t start = at;
+    if (readRecord(in, r, at)) continue;
+    if (markAfter(in, start)) {
+      r.found = Found::Damaged;
+      r.damagedAt = start;
+    }
+    break;
   }
   return r;
 }
 
-// The journal back at its length at the begin, then TEXT after it.
-bool restoreJournal(const Rollback& r, const std::string& text, std::string& detail) {
-  if (r.journalLength < 0 || r.journalPath.empty()) return true;
-  const int fd = ::open(r.journalPath.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // A journal removed since is no longer ours to mend.
-    if (errno == ENOENT) return true;
-    detail = r.journalPath + ": " + std::strerror(errno);
+// R6: the file on FD is the one R was written for. The head record as it
+// stood at the begin is the head as it is now with the images put back;
+// it must be the head the header describes, and each sector of the head
+// as it is now must be either that one's or one that a release wrote.
+bool bound(int fd, const Rollback& r, std::string& why) {
+  const std::int64_t length = lengthOf(fd);
+  if (length < r.length) {
+    why = "the model file is shorter than when the rollback file was written";
     return false;
+  }
+  std::string now;
+  if (!readOld(fd, 0, r.headLength, length, now)) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::string begin = now;
+  for (const Image& image : r.images) {
+    if (image.offset >= static_cast<std::int64_t>(begin.size())) continue;
+    const std::size_t at = static_cast<std::size_t>(image.offset);
+    begin.replace(at, std::min(image.bytes.size(), begin.size() - at), image.bytes, 0,
+                  std::min(image.bytes.size(), begin.size() - at));
+  }
+  bool same = begin.size() == r.headLength && crc32(begin) == r.headSum;
+  for (const auto& [offset, value] : r.words) same = same && offset + 4 <= begin.size() && get(begin, offset, 4) == value;
+  for (std::size_t at = 0, k = 0; same && at < now.size(); at += kSector, ++k) {
+    const std::size_t n = std::min(kSector, now.size() - at);
+    if (now.compare(at, n, begin, at, n) == 0) continue;
+    same = k < r.heads.size() && r.heads[k].count(crc32(now.data() + at, n)) != 0;
+  }
+  if (!same) why = "its head record is not the one the rollback file was written for";
+  return same;
+}
+
+// R6: the journal the header names, when it is still that file and at
+// least as long as at the begin (-1 and no REASON when there is none; -1
+// and a REASON when it is to be left alone; else an open descriptor).
+int journalOf(const Rollback& r, std::string& reason) {
+  if (r.journalLength < 0 || r.journalPath.empty()) return -1;
+  const int fd = ::open(r.journalPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    reason = errno == ENOENT ? "it no longer exists" : std::strerror(errno);
+  } else if (static_cast<std::uint64_t>(info.st_dev) != r.journalDevice ||
+             static_cast<std::uint64_t>(info.st_ino) != r.journalInode) {
+    reason = "it is not the file the command was written to";
+  } else if (static_cast<std::int64_t>(info.st_size) < r.journalLength) {
+    reason = "it is shorter than when the command began";
+  } else {
+    return fd;
+  }
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// The journal back at its length at the begin, then TEXT after it.
+bool restoreJournal(const Rollback& r, const std::string& text, RbkReport& report) {
+  std::string reason;
+  const int fd = journalOf(r, reason);
+  if (fd < 0) {
+    if (!reason.empty()) {
+      report.journalPath = r.journalPath;
+      report.journalReason = reason;
+    }
+    return true;
   }
   int error = 0;
   const std::int64_t now = lengthOf(fd);
-  if (now > r.journalLength && ::ftruncate(fd, r.journalLength) != 0) error = errno;
-  if (error == 0 && now >= r.journalLength)
-    error = writeFully(fd, text.data(), text.size(), r.journalLength);
+  if (now > r.journalLength) {
+    report.changed = true;
+    if (::ftruncate(fd, r.journalLength) != 0) error = errno;
+  }
+  if (error == 0) error = writeFully(fd, text.data(), text.size(), r.journalLength);
   if (error == 0) error = syncFd(fd);
   ::close(fd);
-  if (error != 0) detail = r.journalPath + ": " + std::strerror(error);
+  if (error != 0) report.detail = r.journalPath + ": " + std::strerror(error);
   return error == 0;
 }
 
-// R5.
-RbkRecovery apply(const std::string& path, const std::string& rollbackPath, std::string& detail) {
+// The images back in the file on FD, which is then cut to its length at
+// the begin and forced to disk; images that the file holds already are
+// not written. 0 or an errno.
+int undoFile(int fd, const Rollback& r, RbkReport& report) {
+  std::string now;
+  for (const Image& image : r.images) {
+    if (!readOld(fd, image.offset, image.bytes.size(), lengthOf(fd), now)) return errno;
+    if (now == image.bytes) continue;
+    report.changed = true;
+    if (const int error = writeFully(fd, image.bytes.data(), image.bytes.size(), image.offset); error != 0) return error;
+  }
+  if (lengthOf(fd) > r.length) {
+    report.changed = true;
+    if (::ftruncate(fd, r.length) != 0) return errno;
+  }
+  return syncFd(fd);
+}
+
+RbkRefusal refusalOf(Found found) {
+  switch (found) {
+    case Found::Damaged: return RbkRefusal::Damaged;
+    case Found::Older: return RbkRefusal::Older;
+    case Found::Unknown: return RbkRefusal::Unknown;
+    default: return RbkRefusal::None;
+  }
+}
+
+// R5, R6.
+RbkRecovery apply(const std::string& path, const std::string& rollbackPath, RbkReport& report) {
   std::string content;
-  if (!readAll(rollbackPath, content, detail)) {
-    detail = rollbackPath + ": " + detail;
+  if (!readAll(rollbackPath, content, report.detail)) {
+    report.detail = rollbackPath + ": " + report.detail;
     return RbkRecovery::Failed;
   }
-  const Rollback r = parse(content);
+  const Rollback r = readRollback(content);
   auto done = [&](RbkRecovery result) {
     if (::unlink(rollbackPath.c_str()) != 0 && errno != ENOENT) {
-      detail = rollbackPath + ": " + std::strerror(errno);
+      report.detail = rollbackPath + ": " + std::strerror(errno);
       return RbkRecovery::Failed;
     }
     rbkSyncDirectoryOf(rollbackPath);
     return result;
   };
-  // No valid header: the file was never written while this one was made.
-  if (!r.headerValid) return done(RbkRecovery::Undone);
+  if (r.found == Found::Damaged) {
+    report.refusal = RbkRefusal::Damaged;
+    report.detail = r.damagedAt == 0 ? "its header fails its checksum"
+                                     : "a record at byte " + std::to_string(r.damagedAt) + " fails its checksum";
+    return RbkRecovery::Refused;
+  }
+  if (r.found != Found::Whole && r.found != Found::TornHeader) {
+    report.refusal = refusalOf(r.found);
+    return RbkRecovery::Refused;
+  }
+  // No whole header: the file was never written while this one was made.
+  if (r.found == Found::TornHeader) return done(RbkRecovery::Undone);
+  report.kind = r.kind;
+  const int fd = ::open(path.c_str(), r.committed ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    report.detail = path + ": " + std::strerror(errno);
+    return RbkRecovery::Failed;
+  }
+  if (!bound(fd, r, report.detail)) {
+    ::close(fd);
+    report.refusal = RbkRefusal::Foreign;
+    return RbkRecovery::Refused;
+  }
   if (r.committed) {
-    if (!restoreJournal(r, r.journalText, detail)) return RbkRecovery::Failed;
+    ::close(fd);
+    if (!restoreJournal(r, r.journalText, report)) return RbkRecovery::Failed;
     return done(RbkRecovery::Completed);
   }
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    detail = path + ": " + std::strerror(errno);
-    return RbkRecovery::Failed;
-  }
-  int error = 0;
-  for (const Image& image : r.images) {
-    error = writeFully(fd, image.bytes.data(), image.bytes.size(), image.offset);
-    if (error != 0) break;
-  }
-  if (error == 0 && ::ftruncate(fd, r.length) != 0) error = errno;
-  if (error == 0) error = syncFd(fd);
+  const int error = undoFile(fd, r, report);
   ::close(fd);
   if (error != 0) {
-    detail = path + ": " + std::strerror(error);
+    report.detail = path + ": " + std::strerror(error);
     return RbkRecovery::Failed;
   }
-  if (!restoreJournal(r, std::string(), detail)) return RbkRecovery::Failed;
+  if (!restoreJournal(r, std::string(), report)) return RbkRecovery::Failed;
   return done(RbkRecovery::Undone);
 }
 
@@ -373,13 +652,17 @@ int rbkSyncDirectoryOf(const std::string& path) {
 
 std::string rbkRollbackPath(const std::string& path) { return path + "-rollback"; }
 
-void rbkAttach(int unit, const std::string& path) {
+void rbkAttach(int unit, const std::string& path, const RbkBinding& binding) {
   endTransaction();
   gRbk.sealed = false;
   gRbk.unit = unit;
   gRbk.path = path;
   gRbk.rollbackPath = rbkRollbackPath(path);
+  gRbk.binding = binding;
+  gRbk.nextKind = RbkKind::Command;
 }
+
+void rbkNextKind(RbkKind kind) { gRbk.nextKind = kind; }
 
 void rbkDetach() {
   endTransaction();
@@ -391,27 +674,22 @@ bool rbkGuards(int unit) { return gRbk.unit != 0 && unit == gRbk.unit; }
 
 void rbkSetJournal(int fd, const std::string& path) {
   gRbk.journalFd = fd;
-  gRbk.journalPath = path;
+  gRbk.journalPath.clear();
+  if (fd < 0 || path.empty()) return;
+  // Recovery may run from another folder: the journal is named by a path
+  // that does not depend on the current one.
+  if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+    gRbk.journalPath = real;
+    std::free(real);
+  } else if (path.front() == '/') {
+    gRbk.journalPath = path;
+  } else if (char* cwd = ::getcwd(nullptr, 0); cwd != nullptr) {
+    gRbk.journalPath = std::string(cwd) + "/" + path;
+    std::free(cwd);
+  }
 }
 
 namespace {
-
-// The bytes of the file on FD from OFFSET, up to LENGTH of them and not
-// past END (the file's length). false on a failed read.
-bool readOld(int fd, std::int64_t offset, std::size_t length, std::int64_t end, std::string& bytes) {
-  const std::int64_t want = std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(length), end - offset));
-  bytes.assign(static_cast<std::size_t>(want), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<std::int64_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;  // shorter than its length only if cut by someone else
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return true;
-}
 
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   std::string record(1, kImage);
@@ -424,12 +702,38 @@ std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   return record;
 }
 
+// R6: the sectors of the head record as the held records CHANGED are about
+// to leave it, over the file on FD of length END.
+std::string headRecord(int fd, std::int64_t end,
+                       const std::vector<std::map<std::int64_t, std::string>::const_iterator>& changed) {
+  const std::size_t headBytes = gRbk.binding.headBytes;
+  std::string head;
+  if (!readOld(fd, 0, headBytes, end, head)) return std::string();
+  std::size_t length = head.size();
+  for (const auto& it : changed) {
+    const auto& [offset, bytes] = *it;
+    if (offset >= static_cast<std::int64_t>(headBytes)) continue;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    const std::size_t n = std::min(bytes.size(), headBytes - at);
+    length = std::max(length, at + n);
+    if (head.size() < length) head.resize(length, '\0');
+    head.replace(at, n, bytes, 0, n);
+  }
+  const std::vector<std::uint32_t> sums = sectorSums(head);
+  std::string record(1, kHead);
+  put(record, sums.size(), 4);
+  for (std::uint32_t sum : sums) put(record, sum, 4);
+  put(record, crc32(record), 4);
+  return record;
+}
+
 // The held records go to the file: those whose bytes the file holds
 // already are dropped; the old bytes of the others, where they lie below
 // the file's length at the begin and were not kept before, go to the
-// rollback file in one append, and it is made durable once (with its
-// header and directory entry when it is new: R2) before the first of
-// them is written (R1). Consecutive records are written together.
+// rollback file in one append with the sectors of the head record when it
+// changes, and it is made durable once (with its header and directory
+// entry when it is new: R2) before the first of them is written (R1).
+// Consecutive records are written together.
 int release(int fd, bool& wrote) {
   wrote = false;
   if (gRbk.held.empty()) return 0;
@@ -439,11 +743,13 @@ int release(int fd, bool& wrote) {
   std::string images;
   std::vector<std::int64_t> imaged;
   std::string old;
+  bool headChanges = false;
   for (auto it = gRbk.held.cbegin(); it != gRbk.held.cend(); ++it) {
     const auto& [offset, bytes] = *it;
     if (!readOld(fd, offset, bytes.size(), end, old)) return kIoReadError;
     if (old == bytes) continue;
     changed.push_back(it);
+    headChanges = headChanges || offset < static_cast<std::int64_t>(gRbk.binding.headBytes);
     if (offset >= gRbk.beginLength || gRbk.saved.count(offset) != 0) continue;
     // A record appended after the begin has nothing to restore: the undo
     // cuts the file back to its length at the begin.
@@ -457,6 +763,11 @@ int release(int fd, bool& wrote) {
     // Nothing of the transaction reached a file: it has not begun.
     if (gRbk.log < 0) gRbk.begun = false;
     return 0;
+  }
+  if (headChanges) {
+    const std::string head = headRecord(fd, end, changed);
+    if (head.empty()) return kIoReadError;
+    images += head;
   }
   const bool fresh = gRbk.log < 0;
   int error = fresh ? createLog() : 0;
@@ -525,6 +836,8 @@ void rbkSynced() { gRbk.synced = true; }
 
 bool rbkActive() { return gRbk.begun; }
 
+RbkKind rbkActiveKind() { return gRbk.kind; }
+
 int rbkJournalAppendBegin(std::string_view text) {
   gRbk.committing = false;
   if (!gRbk.begun) return 0;
@@ -553,10 +866,12 @@ int rbkJournalAppendBegin(std::string_view text) {
   sum = crc32(all.data(), all.size(), sum);
   put(record, sum, 4);
   record += all;
-  int error = appendLog(record);
+  const off_t at = ::lseek(gRbk.log, 0, SEEK_END);
+  int error = at < 0 ? errno : appendLog(record);
   if (error == 0) error = syncLog();
   if (error != 0) return error;
   gRbk.committing = true;
+  gRbk.commitAt = at;
   return 0;
 }
 
@@ -567,6 +882,8 @@ int rbkJournalAppendEnd() {
   if (error != 0) return error;
   return removeLog();
 }
+
+bool rbkCommitPending() { return gRbk.commitAt >= 0; }
 
 int rbkCommitQuiet(bool forceFile) {
   if (!gRbk.begun) return 0;
@@ -586,7 +903,8 @@ int rbkCommitQuiet(bool forceFile) {
   return removeLog();
 }
 
-RbkRecovery rbkRecover(const std::string& path, std::string& detail) {
+RbkRecovery rbkRecover(const std::string& path, RbkReport& report) {
+  report = RbkReport{};
   const std::string rollbackPath = rbkRollbackPath(path);
   struct stat info {};
   if (::lstat(rollbackPath.c_str(), &info) != 0) return RbkRecovery::None;
@@ -596,18 +914,36 @@ RbkRecovery rbkRecover(const std::string& path, std::string& detail) {
     ::unlink(rollbackPath.c_str());
     return RbkRecovery::None;
   }
-  return apply(path, rollbackPath, detail);
+  return apply(path, rollbackPath, report);
 }
 
-RbkRecovery rbkUndo(std::string& detail) {
+RbkRecovery rbkUndo(RbkReport& report) {
+  report = RbkReport{};
+  report.kind = gRbk.kind;
   const bool begun = gRbk.begun;
   const bool open = gRbk.log >= 0;
+  // R3: a commit whose journal text did not follow is taken off the
+  // rollback file first, so that an undo that is itself interrupted is
+  // finished by the next open instead of completed.
+  if (open && gRbk.commitAt >= 0) {
+    int error = ::ftruncate(gRbk.log, gRbk.commitAt) == 0 ? 0 : errno;
+    if (error == 0) error = syncFd(gRbk.log);
+    if (error != 0) {
+      report.detail = gRbk.rollbackPath + ": " + std::strerror(error);
+      endTransaction();
+      gRbk.sealed = gRbk.unit != 0;
+      return RbkRecovery::Completed;
+    }
+  }
   endTransaction();
   gRbk.sealed = gRbk.unit != 0;
   if (!begun) return RbkRecovery::None;
   // Records only held never reached the file.
   if (!open) return RbkRecovery::Undone;
-  return apply(gRbk.path, gRbk.rollbackPath, detail);
+  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, report);
+  // The session's own rollback file is not refused: a failure to read it
+  // back whole leaves it for the next open, which says why.
+  return result == RbkRecovery::Refused ? RbkRecovery::Failed : result;
 }
 
 void rbkUnseal() { gRbk.sealed = false; }

@@ -3,11 +3,19 @@
 // second one, so that the file holds either all of a command or none of it.
 //
 // The file NAME-rollback beside the guarded file holds, in order:
-//   header   "LSKRBK01", the guarded file's length and the journal's length
-//            when the transaction began (-1: no journal), the journal's
-//            path, a checksum of the header
+//   header   "LSKRBK02", the kind of transaction (a session's start, a
+//            command, a session's close), the guarded file's length when
+//            the transaction began, what binds it to that file (the CRC of
+//            the file's head record and the words of it that change from
+//            session to session, as they were at the begin), and the
+//            journal: its length at the begin (-1: no journal), its device
+//            and inode, its absolute path; a checksum of the header
 //   images   'I', offset, length, checksum, the old bytes of one record of
 //            the guarded file, saved before its first overwrite in place
+//   heads    'H', the checksums of the sectors of the head record as a
+//            release is about to write it, with their own checksum
+//   marks    'M', its own offset, checksum: appended after every completed
+//            sync of the rollback file
 //   commit   'C', length, checksum, the journal text of the command
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
@@ -33,15 +41,25 @@
 //     removed only after the journal is on disk (rbkJournalAppendEnd). A
 //     journal opened after the transaction began is not part of it (its
 //     length at the begin is unknown): its text neither makes the
-//     rollback file nor waits for it, and is never cut back.
-//  R4 An image or commit record whose checksum does not hold was cut short
-//     by the end of the process and never acted upon: it and everything
-//     after it count as not written (readRollback).
+//     rollback file nor waits for it, and is never cut back. A commit
+//     whose journal text could not be written is taken back before the
+//     transaction is undone (rbkUndo).
+//  R4 A record whose checksum does not hold after the last mark was cut
+//     short by the end of the process and never acted upon: it and
+//     everything after it count as not written. One that does not hold
+//     before a mark was on disk whole once: the rollback file is damaged
+//     and nothing is done with it (readRollback).
 //  R5 Without a valid commit record an undo writes every image back, cuts
 //     the guarded file and the journal to their lengths at the begin, and
 //     forces both to disk before the rollback file is removed; with one it
 //     only cuts the journal back and writes the recorded text again. Both
 //     may be repeated after an interruption with the same result.
+//  R6 A rollback file is applied only to the file it was written for: the
+//     file is at least as long as at the begin, its head record with the
+//     images put back is the one the header describes, and every sector
+//     of the head as it is now is either that one's or one a release wrote
+//     (bound). A journal is touched only when it is the file the header
+//     names (device and inode) and at least as long as at the begin.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +67,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -59,15 +78,31 @@ std::string rbkRollbackPath(const std::string& path);
 // removed name is durable only then): 0, or the errno of the failure.
 int rbkSyncDirectoryOf(const std::string& path);
 
+// What ties a rollback file to its guarded file: the file's first
+// HEADBYTES bytes (its head record), of which the 32-bit words at
+// WORDOFFSETS change from session to session. 0 bytes: the length alone.
+struct RbkBinding {
+  std::size_t headBytes = 0;
+  std::vector<std::size_t> wordOffsets;
+};
+
+// What a transaction is, as the user is told of it when it is undone.
+enum class RbkKind : char { Start = 'S', Command = 'C', Close = 'E' };
+
 // Guards the direct-access unit UNIT whose file is PATH: from now on its
-// record writes go through rbkWrite. One unit at a time.
-void rbkAttach(int unit, const std::string& path);
+// record writes go through rbkWrite. One unit at a time. Transactions are
+// commands until rbkNextKind says otherwise.
+void rbkAttach(int unit, const std::string& path, const RbkBinding& binding = {});
+// The kind of the transaction that the next held write begins (one that
+// has begun keeps its kind).
+void rbkNextKind(RbkKind kind);
 // Ends the guard (an open transaction stays on disk as it is).
 void rbkDetach();
 bool rbkGuards(int unit);
 
 // The journal that commit records are kept for: its descriptor (-1: none)
-// and path. Its length at the begin of a transaction is recorded.
+// and path (made absolute here). Its length, device and inode at the begin
+// of a transaction are recorded.
 void rbkSetJournal(int fd, const std::string& path);
 
 // The file facility's write of the record of DATA at OFFSET of the guarded
@@ -83,8 +118,10 @@ int rbkFlush(int fd, bool& wrote);
 // Called by the file facility when the guarded file was forced to disk.
 void rbkSynced();
 
-// True while a transaction is open (records held or a rollback file).
+// True while a transaction is open (records held or a rollback file), and
+// its kind.
 bool rbkActive();
+RbkKind rbkActiveKind();
 
 // Before TEXT is appended to the journal: a transaction whose file is on
 // disk commits with TEXT (and any journal text written since it began).
@@ -94,22 +131,47 @@ int rbkJournalAppendBegin(std::string_view text);
 // After the append: the journal is forced to disk and the rollback file
 // removed when a commit record was written. 0 or the errno of a failure.
 int rbkJournalAppendEnd();
+// Whether a commit record is on disk whose journal text is not yet known to
+// be: a failed append then undoes the transaction (rbkUndo).
+bool rbkCommitPending();
 // A commit without journal text: once the guarded file is on disk (forced
 // here first when FORCEFILE, for a file whose unit is closed already), the
 // journal is forced too and the rollback file removed (the end of a
 // session's start and of its close). 0 or an errno.
 int rbkCommitQuiet(bool forceFile);
 
-// What opening found beside the file.
-enum class RbkRecovery { None, Completed, Undone, Failed };
-// Applies a rollback file left beside PATH (R5). DETAIL says why on Failed.
-// A rollback file whose file is gone is removed (None).
-RbkRecovery rbkRecover(const std::string& path, std::string& detail);
+// What opening found beside the file. Refused: a rollback file that is not
+// applied (REFUSAL says why), and nothing has been changed.
+enum class RbkRecovery { None, Completed, Undone, Failed, Refused };
+enum class RbkRefusal {
+  None,
+  Foreign,  // written for another file (R6)
+  Damaged,  // a record that was on disk whole fails its checksum (R4)
+  Older,    // written by an earlier version, which did not bind it
+  Unknown,  // no rollback file of ours at all
+};
+struct RbkReport {
+  RbkKind kind = RbkKind::Command;
+  // Undone: whether any byte of the file or the journal was changed back.
+  bool changed = false;
+  RbkRefusal refusal = RbkRefusal::None;
+  // Why, on Failed or Refused.
+  std::string detail;
+  // A journal that the header names and that was left alone (R6): its path
+  // and why; empty when there was none or it was repaired.
+  std::string journalPath;
+  std::string journalReason;
+};
+// Applies a rollback file left beside PATH (R5, R6). A rollback file whose
+// file is gone is removed (None).
+RbkRecovery rbkRecover(const std::string& path, RbkReport& report);
 // Undoes the open transaction of the guarded file in the running session
-// (R5). The file is sealed: every later write of the unit fails (the
-// session's pages in memory no longer match it). Failed leaves the
-// rollback file for the next open.
-RbkRecovery rbkUndo(std::string& detail);
+// (R5), a commit whose journal text failed included (R3). The file is
+// sealed: every later write of the unit fails (the session's pages in
+// memory no longer match it). Failed leaves the rollback file for the next
+// open; Completed says that a commit could not be taken back, so the
+// command stays in the file and the next open writes its journal text.
+RbkRecovery rbkUndo(RbkReport& report);
 // Lets the session write the file again once what it holds in memory has
 // been read back from the restored file.
 void rbkUnseal();

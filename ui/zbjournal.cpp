@@ -101,6 +101,10 @@ bool writeRaw(const std::string& text) {
               (error != 0 ? std::strerror(error) : "write error") + "\nThe command is not journalled.\n");
   ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
   zblinecom().failed = true;
+  // Also at the trailer, after the last command: the session did not end
+  // as the user asked.
+  utxcom().writeFailed = true;
+  if (rbkCommitPending() && gJnl.commandNotJournalled != nullptr) gJnl.commandNotJournalled();
   return false;
 }
 

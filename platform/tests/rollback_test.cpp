@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kUnit = 31;
-constexpr std::int64_t kRecl = 64;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -32,6 +31,28 @@ std::string slurp(const fs::path& p) {
 void spill(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// CRC-32 (IEEE 802.3, reflected), bit by bit.
+std::uint32_t referenceCrc(const std::string& text) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : text) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string littleEndian(std::uint64_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
+// An image record of the rollback file: the old BYTES at OFFSET.
+std::string imageOf(std::int64_t offset, const std::string& bytes) {
+  const std::string head = "I" + littleEndian(static_cast<std::uint64_t>(offset), 8) + littleEndian(bytes.size(), 4);
+  return head + littleEndian(referenceCrc(head + bytes), 4) + bytes;
 }
 
 // The files of one moment of a session: model, journal, rollback file.
@@ -44,7 +65,11 @@ struct Moment {
 
 class RollbackTest : public ::testing::Test {
  protected:
+  // Small records, so that a rollback file can be cut at every byte.
+  virtual std::int64_t recordLength() const { return 64; }
+
   void SetUp() override {
+    recl_ = recordLength();
     rioReset();
     rbkReset();
     dir_ = fs::current_path() / "rbk";
@@ -54,7 +79,7 @@ class RollbackTest : public ::testing::Test {
     journal_ = (dir_ / "M.JNL").string();
     // Four records of the model before, a journal of one command.
     std::string before;
-    for (char c : std::string("abcd")) before += std::string(kRecl, c);
+    for (char c : std::string("abcd")) before += std::string(recl_, c);
     spill(model_, before);
     spill(journal_, "%% header\nFIRST COMMAND\n");
     before_ = {before, slurp(journal_), "", false};
@@ -65,24 +90,24 @@ class RollbackTest : public ::testing::Test {
     rbkReset();
   }
 
-  void openGuarded() {
+  void openGuarded(const std::string& journalName = std::string()) {
     RioOpenSpec request;
     request.file = model_;
     request.status = RioStatus::Old;
     request.form = RioForm::Unformatted;
     request.access = RioAccess::Direct;
-    request.recl = kRecl;
+    request.recl = recl_;
     int ios = 0;
     rioOpen(kUnit, request, ios);
     ASSERT_EQ(ios, 0);
-    rbkAttach(kUnit, model_);
+    rbkAttach(kUnit, model_, binding());
     if (oneByOne_) rbkHoldLimit(0);
     journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_APPEND);
-    rbkSetJournal(journalFd_, journal_);
+    rbkSetJournal(journalFd_, journalName.empty() ? journal_ : journalName);
   }
 
   void writeRecord(std::int64_t rec, char fill) {
-    const std::string data(kRecl, fill);
+    const std::string data(recl_, fill);
     int ios = 0;
     rioWriteRec(kUnit, rec, std::as_bytes(std::span(data.data(), data.size())), ios);
     ASSERT_EQ(ios, 0);
@@ -100,14 +125,37 @@ class RollbackTest : public ::testing::Test {
     return {slurp(model_), slurp(journal_), has ? slurp(rollback) : "", has};
   }
 
-  // Puts MOMENT's files in place and opens as a new session would.
-  RbkRecovery recoverFrom(const Moment& moment) {
+  // Record 1 is the head, its second word changes from session to session.
+  RbkBinding binding() const { return {static_cast<std::size_t>(recl_), {4}}; }
+
+  // Puts MOMENT's files in place (the journal keeps its inode).
+  void place(const Moment& moment) {
     spill(model_, moment.model);
     spill(journal_, moment.journal);
     fs::remove(rbkRollbackPath(model_));
     if (moment.hasRollback) spill(rbkRollbackPath(model_), moment.rollback);
-    std::string detail;
-    return rbkRecover(model_, detail);
+  }
+
+  // Puts MOMENT's files in place and opens as a new session would.
+  RbkRecovery recoverFrom(const Moment& moment) {
+    place(moment);
+    return rbkRecover(model_, report_);
+  }
+
+  // The files now, for a check that nothing was changed.
+  Moment unchanged() const { return now(); }
+
+  // The moments of one command up to its commit: AFTERSYNC when its file
+  // is on disk, COMMITTED once the commit record is; AFTER is the end.
+  void commandToCommit(Moment& afterSync, Moment& committed, Moment& after) {
+    std::vector<Moment> moments;
+    command(moments);
+    afterSync = moments.back();
+    ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+    committed = now();
+    ASSERT_EQ(::write(journalFd_, "SECOND COMMAND\n", 15), 15);
+    ASSERT_EQ(rbkJournalAppendEnd(), 0);
+    after = now();
   }
 
   // A command: record 2 and 4 overwritten (2 twice), two records appended;
@@ -129,6 +177,8 @@ class RollbackTest : public ::testing::Test {
     moments.push_back(now());
   }
 
+  std::int64_t recl_ = 0;
+  RbkReport report_;
   bool oneByOne_ = true;  // each write goes to the file alone
   fs::path dir_;
   std::string model_;
@@ -159,7 +209,7 @@ TEST_F(RollbackTest, EveryMomentRecoversToBeforeOrAfter) {
   const Moment after = now();
   EXPECT_FALSE(after.hasRollback);
   EXPECT_EQ(after.journal, before_.journal + "SECOND COMMAND\n");
-  EXPECT_EQ(after.model.size(), static_cast<std::size_t>(6 * kRecl));
+  EXPECT_EQ(after.model.size(), static_cast<std::size_t>(6 * recl_));
 
   for (std::size_t k = 0; k < moments.size(); ++k) {
     SCOPED_TRACE("moment " + std::to_string(k));
@@ -178,8 +228,8 @@ TEST_F(RollbackTest, EveryMomentRecoversToBeforeOrAfter) {
   // A recovery interrupted and run again gives the same files.
   spill(journal_, before_.journal + "SECOND COMMAND\nSECOND COM");
   spill(rbkRollbackPath(model_), committed.rollback);
-  std::string detail;
-  EXPECT_EQ(rbkRecover(model_, detail), RbkRecovery::Completed);
+  RbkReport report;
+  EXPECT_EQ(rbkRecover(model_, report), RbkRecovery::Completed);
   EXPECT_EQ(slurp(journal_), after.journal);
 }
 
@@ -224,13 +274,13 @@ TEST_F(RollbackTest, UndoInTheSessionAndQuietCommits) {
   appendJournal("THIRD ");
   EXPECT_EQ(rbkCommitQuiet(false), 0);
   EXPECT_TRUE(rbkActive());
-  std::string detail;
-  EXPECT_EQ(rbkUndo(detail), RbkRecovery::Undone) << detail;
+  RbkReport report;
+  EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
   EXPECT_EQ(slurp(model_), after.model);
   EXPECT_EQ(slurp(journal_), after.journal);
   EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   // Sealed: the session's pages may not reach the restored file.
-  const std::string data(kRecl, 'S');
+  const std::string data(recl_, 'S');
   int ios = 0;
   rioWriteRec(kUnit, 1, std::as_bytes(std::span(data.data(), data.size())), ios);
   EXPECT_EQ(ios, kIoWriteError);
@@ -252,23 +302,24 @@ TEST_F(RollbackTest, HeldWritesGoOutWithOneSyncAndUnchangedRecordsAreSkipped) {
   writeRecord(2, 'Y');
   EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   EXPECT_EQ(slurp(model_), before_.model);
-  std::string seen(kRecl, ' ');
+  std::string seen(recl_, ' ');
   int ios = 0;
   rioReadRec(kUnit, 5, std::as_writable_bytes(std::span(seen.data(), seen.size())), ios);
   EXPECT_EQ(ios, 0);
-  EXPECT_EQ(seen, std::string(kRecl, 'N'));
+  EXPECT_EQ(seen, std::string(recl_, 'N'));
 
   rioSync(kUnit, ios);
   ASSERT_EQ(ios, 0);
   const Moment synced = now();
   const RbkCounters end = rbkCounters();
   EXPECT_EQ(end.syncs - start.syncs, 1);
-  EXPECT_EQ(end.fileBytes - start.fileBytes, 2 * kRecl);
-  // Header (32 bytes and the journal's path) and one image of record 2.
+  EXPECT_EQ(end.fileBytes - start.fileBytes, 2 * recl_);
+  // Header (69 bytes with one word of the head, and the journal's path),
+  // one image of record 2 and the mark of the one sync.
   ASSERT_TRUE(synced.hasRollback);
-  EXPECT_EQ(synced.rollback.size(), 32 + journal_.size() + 17 + kRecl);
-  EXPECT_EQ(synced.model, std::string(kRecl, 'a') + std::string(kRecl, 'Y') + std::string(kRecl, 'c') +
-                              std::string(kRecl, 'd') + std::string(kRecl, 'N'));
+  EXPECT_EQ(synced.rollback.size(), 69 + fs::canonical(journal_).string().size() + 17 + recl_ + 13);
+  EXPECT_EQ(synced.model, std::string(recl_, 'a') + std::string(recl_, 'Y') + std::string(recl_, 'c') +
+                              std::string(recl_, 'd') + std::string(recl_, 'N'));
   EXPECT_EQ(recoverFrom(synced), RbkRecovery::Undone);
   EXPECT_EQ(slurp(model_), before_.model);
   EXPECT_EQ(slurp(journal_), before_.journal);
@@ -336,10 +387,278 @@ TEST_F(RollbackTest, AJournalOpenedAfterTheBeginIsOutsideTheTransaction) {
     EXPECT_FALSE(rbkActive());
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
     EXPECT_EQ(rbkCounters().journalSyncs - before.journalSyncs, c.journalFirst ? 1 : 0);
-    EXPECT_EQ(slurp(model_).substr(kRecl, kRecl), std::string(kRecl, 'X'));
+    EXPECT_EQ(slurp(model_).substr(recl_, recl_), std::string(recl_, 'X'));
     EXPECT_EQ(slurp(journal_), before_.journal + "%% opened\n");
     TearDown();
     ::close(journalFd_);
+  }
+}
+
+// The journal is named by its absolute path and known by its device, inode
+// and length: recovery run from another folder that holds a journal of the
+// same name, or after the journal was replaced, cut short or removed,
+// repairs no other file. The model is still brought back or kept, and the
+// report names the journal that was left alone and why.
+TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
+  struct Return {
+    fs::path home = fs::current_path();
+    ~Return() { fs::current_path(home); }
+  } back;
+  // The session names its journal from its own folder.
+  fs::current_path(dir_);
+  openGuarded("./M.JNL");
+  Moment afterSync, committed, after;
+  commandToCommit(afterSync, committed, after);
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::string unrelated = "%% another model's journal\nA LINE OF ITS OWN\n";
+  spill(elsewhere / "M.JNL", unrelated);
+  fs::current_path(elsewhere);
+  const std::string journal = fs::canonical(journal_).string();
+
+  struct Case {
+    const char* name;
+    void (*meddle)(const std::string& journal);
+    const char* reason;  // nullptr: the journal is repaired
+  };
+  const Case cases[] = {
+      {"recovered from another folder", [](const std::string&) {}, nullptr},
+      {"journal cut short", [](const std::string& j) { fs::resize_file(j, 3); },
+       "it is shorter than when the command began"},
+      // From here on the journal is another inode than the session's.
+      {"journal replaced by another file",
+       [](const std::string& j) {
+         spill(j + ".new", "%% a new journal\n");
+         fs::rename(j + ".new", j);
+       },
+       "it is not the file the command was written to"},
+      {"journal removed", [](const std::string& j) { fs::remove(j); }, "it no longer exists"},
+  };
+  for (const Case& c : cases) {
+    for (const Moment* m : {&afterSync, &committed}) {
+      const bool isCommitted = m == &committed;
+      SCOPED_TRACE(std::string(c.name) + (isCommitted ? ", committed" : ", not committed"));
+      place(*m);
+      c.meddle(journal);
+      const bool journalThere = fs::exists(journal);
+      const std::string meddled = journalThere ? slurp(journal) : "";
+      RbkReport report;
+      EXPECT_EQ(rbkRecover(model_, report), isCommitted ? RbkRecovery::Completed : RbkRecovery::Undone)
+          << report.detail;
+      EXPECT_EQ(slurp(model_), isCommitted ? after.model : before_.model);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+      EXPECT_EQ(slurp(elsewhere / "M.JNL"), unrelated);
+      if (c.reason == nullptr) {
+        EXPECT_EQ(slurp(journal), isCommitted ? after.journal : before_.journal);
+        EXPECT_EQ(report.journalPath, "");
+      } else {
+        EXPECT_EQ(fs::exists(journal), journalThere);
+        if (journalThere) {
+          EXPECT_EQ(slurp(journal), meddled);
+        }
+        EXPECT_EQ(report.journalPath, journal);
+        EXPECT_EQ(report.journalReason, c.reason);
+      }
+      if (!fs::exists(journal)) spill(journal, "");
+    }
+  }
+}
+
+// Records of two sectors: a write torn by a power loss keeps whole sectors.
+class RollbackSectorTest : public RollbackTest {
+ protected:
+  std::int64_t recordLength() const override { return 1024; }
+};
+
+// A rollback file is applied only to the file it was written for, known by
+// what survives copying both together: beside another model (of the same
+// length, its head differing in one record or in the words a session
+// changes) it is refused whatever it holds, and neither file is touched;
+// copied together to another folder, the two still go together.
+TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
+  oneByOne_ = false;
+  openGuarded();
+  // Two commands: the first leaves the head record alone, the second
+  // rewrites it, so that its image alone would restore any head.
+  Moment afterSync, committed, after;
+  commandToCommit(afterSync, committed, after);
+  writeRecord(1, 'H');
+  writeRecord(3, 'Q');
+  int ios = 0;
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  const Moment headWritten = now();
+  ASSERT_EQ(rbkJournalAppendBegin("THIRD\n"), 0);
+  const Moment headCommitted = now();
+  ASSERT_EQ(::write(journalFd_, "THIRD\n", 6), 6);
+  ASSERT_EQ(rbkJournalAppendEnd(), 0);
+  const Moment third = now();
+
+  auto withModel = [](const Moment& m, const std::string& model) {
+    Moment other = m;
+    other.model = model;
+    return other;
+  };
+  std::string otherHead = after.model;
+  otherHead[4] = 'w';  // a word that a session changes
+  const struct {
+    const char* name;
+    Moment moment;
+  } foreign[] = {
+      {"another model, written", withModel(afterSync, std::string(6 * recl_, 'm'))},
+      {"another model, committed", withModel(committed, std::string(6 * recl_, 'm'))},
+      {"another head, head imaged", withModel(headWritten, otherHead)},
+      {"another head, head imaged, committed", withModel(headCommitted, otherHead)},
+      {"a shorter model", withModel(afterSync, before_.model.substr(0, 3 * recl_))},
+  };
+  for (const auto& c : foreign) {
+    SCOPED_TRACE(c.name);
+    place(c.moment);
+    const Moment was = unchanged();
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, report), RbkRecovery::Refused);
+    EXPECT_EQ(report.refusal, RbkRefusal::Foreign);
+    EXPECT_NE(report.detail, "");
+    const Moment is = unchanged();
+    EXPECT_EQ(is.model, was.model);
+    EXPECT_EQ(is.journal, was.journal);
+    EXPECT_TRUE(is.hasRollback);
+    EXPECT_EQ(is.rollback, was.rollback);
+  }
+
+  // Torn between the sectors of the head, the model is still its own.
+  std::string torn = headWritten.model;
+  torn.replace(recl_ / 2, recl_ / 2, after.model.substr(recl_ / 2, recl_ / 2));
+  EXPECT_EQ(recoverFrom(withModel(headWritten, torn)), RbkRecovery::Undone) << report_.detail;
+  EXPECT_EQ(slurp(model_), after.model);
+
+  // Both files copied to another folder.
+  const fs::path copy = dir_ / "copy";
+  fs::create_directories(copy);
+  const std::string copied = (copy / "M.MOD").string();
+  for (const Moment* m : {&headWritten, &headCommitted}) {
+    spill(copied, m->model);
+    spill(rbkRollbackPath(copied), m->rollback);
+    spill(journal_, m->journal);
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(copied, report), m == &headWritten ? RbkRecovery::Undone : RbkRecovery::Completed)
+        << report.detail;
+    EXPECT_EQ(slurp(copied), m == &headWritten ? after.model : third.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(copied)));
+  }
+}
+
+// After a crash the tail of the rollback file may be torn, with whole
+// records after a torn one (appended together, never synced, never acted
+// upon): they are dropped. A record that fails its checksum before a mark
+// of a completed sync was on disk whole and was damaged since: the rollback
+// file is refused and nothing is changed. So are a rollback file of the
+// earlier layout, which did not bind it to its model, and a file that is
+// none of ours; one whose header was cut while being written is removed.
+TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
+  oneByOne_ = false;
+  openGuarded();
+  writeRecord(2, 'X');
+  writeRecord(4, 'Z');
+  int ios = 0;
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  writeRecord(3, 'Y');
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  const Moment written = now();
+  const std::string& log = written.rollback;
+  // The header (69 bytes and the journal's path) ends where the first image
+  // begins.
+  const std::size_t firstImage = 69 + fs::canonical(journal_).string().size();
+  ASSERT_EQ(log.substr(firstImage, 9), "I" + littleEndian(recl_, 8));
+
+  auto flipped = [&](std::size_t at) {
+    std::string damaged = log;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+    return damaged;
+  };
+  // An image of record 1 cut in half, and a whole one after it that would
+  // make record 1 'w' if it were taken.
+  const std::string whole = imageOf(0, std::string(recl_, 'w'));
+  const std::string cut = imageOf(0, std::string(recl_, 'v')).substr(0, 17 + recl_ / 2);
+  const struct {
+    const char* name;
+    std::string rollback;
+    RbkRecovery result;
+    RbkRefusal refusal;
+    bool modelUntouched;  // the process ended before the model's first write
+  } cases[] = {
+      {"header damaged", flipped(20), RbkRecovery::Refused, RbkRefusal::Damaged, false},
+      {"first image damaged", flipped(firstImage + 30), RbkRecovery::Refused, RbkRefusal::Damaged, false},
+      {"last mark damaged", flipped(log.size() - 5), RbkRecovery::Undone, RbkRefusal::None, false},
+      {"torn tail with a whole record after it", log + cut + whole, RbkRecovery::Undone, RbkRefusal::None, false},
+      {"the earlier layout", "LSKRBK01" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older, false},
+      {"none of ours", "#!/bin/sh\necho this is no rollback file\n", RbkRecovery::Refused, RbkRefusal::Unknown,
+       false},
+      {"header cut", log.substr(0, 30), RbkRecovery::Undone, RbkRefusal::None, true},
+      {"allocated, never written", std::string(40, '\0'), RbkRecovery::Undone, RbkRefusal::None, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Moment m = written;
+    m.rollback = c.rollback;
+    if (c.modelUntouched) m.model = before_.model;
+    place(m);
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, report), c.result) << report.detail;
+    EXPECT_EQ(report.refusal, c.refusal);
+    if (c.result == RbkRecovery::Refused) {
+      EXPECT_EQ(slurp(model_), written.model);
+      EXPECT_EQ(slurp(rbkRollbackPath(model_)), c.rollback);
+    } else {
+      EXPECT_EQ(slurp(model_), before_.model);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    }
+    EXPECT_EQ(slurp(journal_), before_.journal);
+  }
+}
+
+// A commit whose journal text could not be written is taken back before the
+// undo in the session, which then brings model and journal back to where
+// the command began; a commit that could not be written at all is undone
+// the same way.
+TEST_F(RollbackTest, ACommitWhoseJournalLineFailedIsUndone) {
+  openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+  EXPECT_TRUE(rbkCommitPending());
+  ASSERT_EQ(::write(journalFd_, "SECO", 4), 4);  // the disk filled here
+  RbkReport report;
+  EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+  EXPECT_TRUE(report.changed);
+  EXPECT_FALSE(rbkCommitPending());
+  EXPECT_EQ(slurp(model_), before_.model);
+  EXPECT_EQ(slurp(journal_), before_.journal);
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+}
+
+// What an undo tells: whether it changed any byte back (not when the
+// process ended before the file's first write), and what the transaction
+// was (a session's start, a command, its close).
+TEST_F(RollbackTest, AnUndoSaysWhetherItChangedAnythingAndWhatItWas) {
+  openGuarded();
+  rbkNextKind(RbkKind::Close);
+  writeRecord(2, 'X');
+  const Moment written = now();
+  ASSERT_TRUE(written.hasRollback);
+  const Moment notYet = [&] {
+    Moment m = written;
+    m.model = before_.model;
+    return m;
+  }();
+  for (const Moment* m : {&written, &notYet}) {
+    SCOPED_TRACE(m == &written ? "record written" : "record not yet written");
+    EXPECT_EQ(recoverFrom(*m), RbkRecovery::Undone) << report_.detail;
+    EXPECT_EQ(report_.kind, RbkKind::Close);
+    EXPECT_EQ(report_.changed, m == &written);
+    EXPECT_EQ(slurp(model_), before_.model);
   }
 }
 

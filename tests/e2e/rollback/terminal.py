@@ -10,7 +10,8 @@ and CREATE WAVE-SPECTRUM are refused and undone, the session goes on, and
 once the disk has room the same commands are accepted. The model then
 prints as one made by the two commands alone, and its journal holds each
 once. Run from a command file, the same refusal ends the session with
-exit 1.
+exit 1. A journal that cannot be written refuses and undoes the command
+whose line failed and every later one that changes the model.
 """
 import os
 import pty
@@ -76,12 +77,15 @@ def prints(folder):
 
 class Terminal:
     """liskavor in line mode on a pseudo-terminal, with full.flag making
-    the next write of the model fail."""
+    the next write of the model fail (with EVERY, every write of the file
+    NAME while the flag is there)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, name="M.MOD", every=False):
         self.flag = os.path.join(folder, "full.flag")
         env = environment(folder)
-        env.update(LD_PRELOAD=FAILWRITE, FAILWRITE_NAME="M.MOD", FAILWRITE_WHEN=self.flag, FAILWRITE_ONCE="1")
+        env.update(LD_PRELOAD=FAILWRITE, FAILWRITE_NAME=name, FAILWRITE_WHEN=self.flag)
+        if not every:
+            env["FAILWRITE_ONCE"] = "1"
         env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -115,6 +119,13 @@ class Terminal:
         """The output of LINE, up to the next prompt."""
         os.write(self.fd, (line + "\n").encode())
         return self.read_until(PROMPT)
+
+    def exit(self):
+        """Ends the session with EXIT; its exit code."""
+        os.write(self.fd, b"EXIT\n")
+        if self.read_until("terminated") is None:
+            os.kill(self.pid, 9)
+        return self.finish()
 
     def finish(self):
         """Exit code of the session."""
@@ -152,10 +163,7 @@ def main():
         if answer is None or FATAL.search(answer) or "exists already" in answer or REFUSED in answer:
             fail("%s after the undone one:\n%s" % (line, (answer or session.seen)[-2000:]))
             return work
-    os.write(session.fd, b"EXIT\n")
-    if session.read_until("terminated") is None:
-        os.kill(session.pid, 9)
-    code = session.finish()
+    code = session.exit()
     if code != 0:
         fail("the terminal session ends with %d, not 0" % code)
     shown, out = prints(folder)
@@ -186,6 +194,36 @@ def main():
         fail("the command file's FILE READ is not refused, or its next line runs:\n" + (answer or session.seen)[-2000:])
     if code != 1:
         fail("a refusal in a command file at a terminal ends the session with %d, not 1" % code)
+
+    # A journal that cannot be written: the command whose line failed is
+    # undone at once, and so is every later one that would change the
+    # model, since the journal takes no more lines; what the session
+    # reports is what the next open finds.
+    folder = os.path.join(work, "journal")
+    model(folder)
+    code, out = piped(folder, [READ])
+    assert code == 0, out
+    session = Terminal(folder, name="M.JNL", every=True)
+    session.read_until(PROMPT)
+    open(session.flag, "w").close()
+    answer = session.command(SPECTRUM)
+    if answer is None or "Cannot write the journal file" not in answer or UNDONE not in answer:
+        fail("a command whose journal line fails is not undone:\n" + (answer or session.seen)[-2000:])
+    answer = session.command(SPECTRUM.replace("J1", "J2"))
+    if answer is None or "The journal file cannot be written: the command is refused." not in answer:
+        fail("a command after the journal failed is not refused:\n" + (answer or session.seen)[-2000:])
+    code = session.exit()
+    if code != 1:
+        fail("a session whose journal failed ends with %d, not 1" % code)
+    os.remove(session.flag)
+    journal = open(os.path.join(folder, "M.JNL"), errors="replace").read()
+    if "CREATE WAVE-SPECTRUM" in journal:
+        fail("the journal holds a refused command")
+    # Neither spectrum is there: both are created anew, and the next open
+    # has nothing to undo.
+    code, out = piped(folder, [SPECTRUM, SPECTRUM.replace("J1", "J2")])
+    if code != 0 or "undone" in out or "existing Wave Spectrum" in out or FATAL.search(out):
+        fail("the next open finds what the session refused:\n" + out[-2000:])
     return work
 
 
