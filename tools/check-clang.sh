@@ -68,39 +68,53 @@ standard = sorted({line.split("<")[1].split(">")[0]
                    for e in entries if e["file"].endswith((".cpp", ".h")) and os.path.exists(e["file"])
                    for line in open(e["file"], errors="replace")
                    if line.startswith("#include <") and "." not in line and "/" not in line})
-reference = next(e for e in entries if f"{os.sep}tests{os.sep}" not in e["file"])
-flags = [w for w in syntax_only(reference) if w not in (reference["file"], "-fsyntax-only")]
+
+def kind_of(entry):
+    return "test" if f"{os.sep}tests{os.sep}" in entry["file"] else "std"
+
+def header_flags(kind):
+    """The flags of a file of KIND without the file, and with only the
+    macros that every file of KIND defines."""
+    group = [e for e in entries if kind_of(e) == kind]
+    defines = [{w for w in syntax_only(e) if w.startswith("-D")} for e in group]
+    common = set.intersection(*defines)
+    return [w for w in syntax_only(group[0])
+            if w not in (group[0]["file"], "-fsyntax-only") and (not w.startswith("-D") or w in common)]
+
 headers = {
     "std": "".join("#include <%s>\n" % h for h in standard),
     "test": '#include "%s"\n#include <gtest/gtest.h>\n' % os.path.join(build, "pch-std.h"),
 }
 pch = {}
-for name, text in headers.items():
-    header = os.path.join(build, "pch-%s.h" % name)
+for kind, text in headers.items():
+    header = os.path.join(build, "pch-%s.h" % kind)
     with open(header, "w") as f:
         f.write(text)
-    run = subprocess.run(flags + ["-x", "c++-header", header, "-o", header + ".pch"],
-                         cwd=reference["directory"], capture_output=True, text=True)
+    run = subprocess.run(header_flags(kind) + ["-x", "c++-header", header, "-o", header + ".pch"],
+                         cwd=build, capture_output=True, text=True)
     if run.returncode == 0:
-        pch[name] = header + ".pch"
+        pch[kind] = header + ".pch"
 
 def check(entry):
     command = syntax_only(entry)
-    kind = "test" if f"{os.sep}tests{os.sep}" in entry["file"] else "std"
+    kind = kind_of(entry)
     if kind in pch:
         run = subprocess.run(command[:1] + ["-include-pch", pch[kind]] + command[1:],
                              cwd=entry["directory"], capture_output=True, text=True)
         if run.returncode == 0:
-            return entry["file"], 0, ""
+            return entry["file"], 0, "", False
     run = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
-    return entry["file"], run.returncode, run.stderr
+    return entry["file"], run.returncode, run.stderr, True
 
-failed = []
+failed, plain = [], 0
 with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-    for name, code, errors in pool.map(check, entries):
+    for name, code, errors, again in pool.map(check, entries):
+        plain += again
         if code != 0:
             failed.append(name)
             sys.stderr.write(errors)
+if plain:
+    print("check-clang: %d sources checked without the precompiled headers" % plain)
 if failed:
     sys.stderr.write("check-clang: %d of %d sources do not compile with clang:\n  %s\n"
                      % (len(failed), len(entries), "\n  ".join(sorted(failed))))
