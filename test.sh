@@ -7,6 +7,10 @@ source "$here/tools/packages.sh"
 # The folders' layering first: a wrong include fails at once, before the
 # long build.
 "$here/tools/check-layering.sh" "$here"
+# Every source compiles with clang as well (the fuzz build's compiler, see
+# tests/fuzz/run.sh), checked in a few minutes without building: a
+# construct one compiler refuses fails here too.
+"$here/tools/check-clang.sh" "$(nproc)"
 build="${LISKAVOR_TEST_BUILD:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLISKAVOR_SANITIZE=ON -DLISKAVOR_TESTS=ON -DLISKAVOR_BENCH=ON -DLISKAVOR_SHARED_LIBS=ON
 cmake --build "$build"

@@ -2,7 +2,8 @@
 # Start-up and EXIT of the program in line mode: a new model, then the
 # same model opened again, each run 11 times in a scratch folder. Prints
 # the median CPU time (user + system, from the kernel's accounting of the
-# child) and the median wall time of each.
+# child), the median wall time and the median count of page faults (pages
+# the program touched, minor and major) of each.
 #
 #   bench/run_startup.sh [path/to/liskavor ...] [runs]
 #
@@ -42,7 +43,8 @@ def run(program, folder, status):
     if code != 0:
         sys.exit("%s ended with code %d; its output is in out.txt" % (program, code))
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return cpu * 1000.0, wall * 1000.0
+    faults = (after.ru_minflt - before.ru_minflt) + (after.ru_majflt - before.ru_majflt)
+    return cpu * 1000.0, wall * 1000.0, faults
 
 with open("exit.cmd", "w") as f:
     f.write("EXIT\n")
@@ -51,16 +53,19 @@ for folder in folders:
 for label, status in (("new model", "NEW"), ("existing model", "OLD")):
     cpu = [[] for _ in programs]
     wall = [[] for _ in programs]
+    faults = [[] for _ in programs]
     for _ in range(runs):
         for k, program in enumerate(programs):
             if status == "NEW":
                 for name in os.listdir(folders[k]):
                     os.remove(os.path.join(folders[k], name))
-            c, w = run(program, folders[k], status)
+            c, w, f = run(program, folders[k], status)
             cpu[k].append(c)
             wall[k].append(w)
+            faults[k].append(f)
     for k, program in enumerate(programs):
         shown = "" if len(programs) == 1 else "  " + program
-        print("%-15s start and EXIT, median of %d: CPU %.1f ms (user + system), wall %.1f ms%s"
-              % (label, runs, statistics.median(cpu[k]), statistics.median(wall[k]), shown))
+        print("%-15s start and EXIT, median of %d: CPU %.1f ms (user + system), wall %.1f ms, %d page faults%s"
+              % (label, runs, statistics.median(cpu[k]), statistics.median(wall[k]),
+                 statistics.median(faults[k]), shown))
 PY

@@ -32,6 +32,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ftext.h"
 
@@ -52,9 +53,6 @@ inline constexpr int kPtLongText = 1310;
 inline constexpr int kPtHeadingLength = 60;
 inline constexpr int kPtMaxPrintLines = 15;
 inline constexpr int kPtMaxHeadingLines = 19;
-// Title lines of a table shown at its start on a screen (as many as a page
-// head of a file holds).
-inline constexpr int kPtScreenTitles = 5;
 // Room of one row or heading line: the widest destination, a semicolon after
 // its last cell, and some slack for headings that reach beyond their cells.
 inline constexpr int kPtLineRoom = 1320;
@@ -205,9 +203,11 @@ struct PtContext {
   std::array<std::array<char, kPtLineRoom>, kPtMaxHeadingLines> heading{};
   int headingCount = 0;
   // A screen has no page heads: the titles of the table, placed as on a
-  // page of a file, wait here for the table's first output.
-  std::array<std::string, kPtScreenTitles> screenTitles{};
-  int screenTitleCount = 0;
+  // page of a file (as many as a page head holds), wait here for the
+  // table's first output. A vector rather than an array of strings, so
+  // that the module's state stays a constant that every compiler can
+  // build when the program is compiled.
+  std::vector<std::string> screenTitles;
 };
 
 struct PTCOM {

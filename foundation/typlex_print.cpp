@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kRuleCentred = 2;
 constexpr int kSubHeadingCut = 132;
-static_assert(kPtScreenTitles == kPagSubLines, "the screen shows the titles a page head holds");
 // The line-break and spacing controls of a nomenclature text, sought in
 // this order of spellings.
 constexpr const char* kBreak[4] = {".BR.", ".Br.", ".bR.", ".br."};
@@ -113,11 +112,11 @@ bool firstOutput(int mode, int& status) {
     NEWPAG(0, mode);
     return true;
   }
-  const int count = x.screenTitleCount;
-  x.screenTitleCount = 0;
-  if (count == 0) return true;
-  for (int i = 0; i < count; ++i) {
-    textLine(x.screenTitles[static_cast<std::size_t>(i)], kPagNoTableHeading, status);
+  const std::vector<std::string> titles = std::move(x.screenTitles);
+  x.screenTitles.clear();
+  if (titles.empty()) return true;
+  for (const std::string& title : titles) {
+    textLine(title, kPagNoTableHeading, status);
     if (status != kPtOk || com().stopRequest) return false;
   }
   textLine(" ", kPagNoTableHeading, status);
@@ -367,12 +366,12 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   c.subPageReset = false;
   // The screen shows the titles once, where a file's page heads put them.
   PtContext& x = ctx();
-  x.screenTitleCount = screen ? titleCount : 0;
+  x.screenTitles.clear();
   const int titleColumn = headWidth == 79 ? kPagHeadingColumn79 : kPagHeadingColumn;
-  for (int i = 0; i < x.screenTitleCount; ++i) {
+  for (int i = 0; screen && i < titleCount; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const std::string indent(static_cast<std::size_t>(titleColumn - 1), ' ');
-    x.screenTitles[u] = subText[u].empty() ? std::string() : indent + subText[u];
+    x.screenTitles.push_back(subText[u].empty() ? std::string() : indent + subText[u]);
   }
 
   std::array<std::string, kPagTableLines> tableText;

@@ -8,6 +8,7 @@
 //   in-texts   std::string_view (trailing blanks ignored when compared)
 //   out-texts  FText = std::span<char> (callee pads or cuts)
 //   fields     FixedText<N> (blank-initialised std::array<char, N>)
+//   held whole VarText (a text of any length in a load-time state)
 #pragma once
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -127,6 +129,32 @@ struct FixedText {
 
   friend bool operator==(const FixedText& a, const FixedText& b) { return a.chars == b.chars; }
   friend bool operator==(const FixedText& a, std::string_view b) { return ftEqual(a.view(), b); }
+};
+
+// A text of any length, held whole, in a state that is set up when the
+// program is loaded. std::string cannot be built at compile time by every
+// compiler the program is built with (clang with GCC's library refuses
+// it); an empty vector can, and is all zeros.
+class VarText {
+ public:
+  constexpr VarText() = default;
+  VarText(std::string_view text) : chars_(text.begin(), text.end()) {}  // NOLINT: implicit by design
+
+  VarText& operator=(std::string_view text) {
+    chars_.assign(text.begin(), text.end());
+    return *this;
+  }
+
+  bool empty() const { return chars_.empty(); }
+  void clear() { chars_.clear(); }
+  std::string_view view() const { return std::string_view(chars_.data(), chars_.size()); }
+  operator std::string_view() const { return view(); }  // NOLINT: implicit by design
+
+  // Exact comparison: trailing blanks count, as they do in a file name.
+  friend bool operator==(const VarText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  std::vector<char> chars_;
 };
 
 }  // namespace liskavor

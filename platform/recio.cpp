@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,14 +64,23 @@ struct RioUnit {
   bool unsynced = false;
 };
 
-// Set up when the program is loaded (no code runs for its thousand units at
-// start or touches their pages); the standard streams are connected at the
-// first use.
+// Set up when the program is loaded: no code runs for its thousand units at
+// start and none of their pages is touched. A unit comes into being at its
+// first use; until then its slot is empty, which is all zeros, so the
+// compiler can place the slots in zero-filled storage (a unit itself holds
+// strings, which not every compiler can build at compile time). The
+// standard streams are connected at the first use of the state.
 struct RioState {
-  std::array<RioUnit, kRioMaxUnit + 1> units;
+  std::array<std::optional<RioUnit>, kRioMaxUnit + 1> units;
   bool (*stop)() = nullptr;  // asked when a signal interrupts a read
   bool connected = false;    // the standard streams are on their units
   void connectStandard();
+  // The unit of a valid number, brought into being when it has none yet.
+  RioUnit& unit(int number) {
+    std::optional<RioUnit>& slot = units[static_cast<std::size_t>(number)];
+    if (!slot) slot.emplace();
+    return *slot;
+  }
 };
 
 constinit RioState gRioState;
@@ -95,8 +105,8 @@ void connectStream(RioUnit& u, int fd, bool input) {
 
 void RioState::connectStandard() {
   connected = true;
-  connectStream(units[kRioStdIn], 0, true);
-  connectStream(units[kRioStdOut], 1, false);
+  connectStream(unit(kRioStdIn), 0, true);
+  connectStream(unit(kRioStdOut), 1, false);
 }
 
 int errnoStatus(int err, int fallback) {
@@ -126,7 +136,7 @@ RioUnit* unitFor(int unit, int& status) {
     status = kIoInvalidUnit;
     return nullptr;
   }
-  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  RioUnit& u = rioState().unit(unit);
   if (!u.open) {
     if (unit == kRioStdIn) connectStream(u, 0, true);
     else if (unit == kRioStdOut) connectStream(u, 1, false);
@@ -393,7 +403,7 @@ void rioOpen(int unit, const RioOpenSpec& opening, int& status) {
     status = kIoInvalidUnit;
     return;
   }
-  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  RioUnit& u = rioState().unit(unit);
   int ignored = 0;
   closeUnit(u, RioDisposition::Keep, ignored);
 
@@ -460,7 +470,7 @@ void rioClose(int unit, RioDisposition disposition, int& status) {
     status = kIoInvalidUnit;
     return;
   }
-  RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  RioUnit& u = rioState().unit(unit);
   // Held records of a guarded file go to it before it is closed.
   int flushed = 0;
   if (u.open && rbkGuards(unit)) {
@@ -472,9 +482,10 @@ void rioClose(int unit, RioDisposition disposition, int& status) {
 }
 
 void rioCloseAll() {
-  for (RioUnit& u : rioState().units) {
+  for (std::optional<RioUnit>& slot : rioState().units) {
+    if (!slot) continue;
     int ignored = 0;
-    closeUnit(u, RioDisposition::Keep, ignored);
+    closeUnit(*slot, RioDisposition::Keep, ignored);
   }
 }
 
@@ -483,12 +494,16 @@ void rioReset() {
   rioState().connectStandard();
 }
 
-bool rioIsOpen(int unit) { return validUnit(unit) && rioState().units[static_cast<std::size_t>(unit)].open; }
+bool rioIsOpen(int unit) {
+  if (!validUnit(unit)) return false;
+  const std::optional<RioUnit>& slot = rioState().units[static_cast<std::size_t>(unit)];
+  return slot && slot->open;
+}
 
 RioUnitInfo rioInquire(int unit) {
   RioUnitInfo info;
   if (!rioIsOpen(unit)) return info;
-  const RioUnit& u = rioState().units[static_cast<std::size_t>(unit)];
+  const RioUnit& u = rioState().unit(unit);
   info.open = true;
   info.file = u.name;
   info.form = u.form;

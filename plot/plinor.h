@@ -228,7 +228,10 @@ struct PnCommon {
   int shutdownStep = -1;
 
   // Display tables, by type.
-  std::array<std::array<PnDisplay, kPnMaxSlots>, 3> displays{};
+  // Not value-initialised with {}: every member of a display has its own
+  // initialiser, and clang 14 crashes on the constant evaluation of the
+  // value-initialised nested array.
+  std::array<std::array<PnDisplay, kPnMaxSlots>, 3> displays;
 
   // Devices and plot files.
   int device = 0;
@@ -243,9 +246,9 @@ struct PnCommon {
   std::array<int, 4> wsWindow{50, 120, 30, 100};
   // Held whole: a name is checked against its field when the file is
   // opened, never cut.
-  std::string plotPrefix;
-  std::string plotName;
-  std::string openName;  // empty: no plot file open
+  VarText plotPrefix;
+  VarText plotName;
+  VarText openName;  // empty: no plot file open
   int openDevice = 0;
   bool openIsFile = false;
   bool openRecordIo = false;

@@ -44,7 +44,10 @@ for target in "$here"/*_fuzz.cpp; do
     cp -n "$here/seeds/$short"/* "$corpus"/ 2>/dev/null || true
   fi
   echo "== running $name for $seconds s"
-  if ! (cd "$out" && "./$name" -max_total_time="$seconds" -print_final_stats=1 \
+  # An input that runs for 30 s is a hang (the slowest take well under a
+  # second); libFuzzer's own limit of 20 minutes would let a hang use up
+  # the whole run unreported.
+  if ! (cd "$out" && "./$name" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$out/$name-" "$corpus"); then
     echo "== $name FOUND A FAULT (see $out/$name-*)"
     status=1

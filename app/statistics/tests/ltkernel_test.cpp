@@ -141,7 +141,7 @@ TEST_F(LtKernelTest, LevelGridIsAdjustedTowardsTheTargetExceedance) {
     double newTop;
   };
   const double target = std::sqrt(-std::log(5.05e-11));
-  for (const Case& c : {Case{6.0f, -1, target}, Case{target, 0, target}, Case{3.0f, -1, 4.5}}) {
+  for (const Case& c : {Case{6.0f, -1, target}, Case{static_cast<float>(target), 0, target}, Case{3.0f, -1, 4.5}}) {
     table(c.top, x, q);
     float fac = 2.0f;
     int flag = 9, status = 9;

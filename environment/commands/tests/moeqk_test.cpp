@@ -289,7 +289,9 @@ TEST_F(PreparedModelTest, EarthquakeAssignmentsMakeTheirRow) {
   const auto [eqd, nam] = ids("EQD.NAM");
   const int iarec = row("EQD.NAM", "X");
   ASSERT_GE(iarec, 0);
-  const auto fieldText = [&](const char* field) {
+  // The binding by value: clang before 16 cannot capture a structured
+  // binding.
+  const auto fieldText = [&, eqd = eqd](const char* field) {
     FixedText<8> t;
     int nchr = 8;
     RKCV1(JGET, eqd, iarec, ids(field).second, t.span(), nchr);

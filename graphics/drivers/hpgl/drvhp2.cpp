@@ -462,8 +462,12 @@ void colourEntries(std::span<const std::int32_t> ops) {
   if (ops.empty() || s.mode == 2) return;
   const int first = ops[0];
   const int count = static_cast<int>((ops.size() - 1) / 3);
-  if (first < 0) return;
-  const int last = std::min(first + count - 1, s.mode == 0 ? 255 : s.pens);
+  // The first index is any word of the picture code: one beyond the table
+  // defines nothing (and must not reach the sum below, which would
+  // overflow).
+  const int limit = s.mode == 0 ? 255 : s.pens;
+  if (first < 0 || first > limit) return;
+  const int last = std::min(first + count - 1, limit);
   for (int i = first; i <= last; ++i) {
     const std::size_t k = 1 + 3 * static_cast<std::size_t>(i - first);
     const int r = ops[k], g = ops[k + 1], b = ops[k + 2];
