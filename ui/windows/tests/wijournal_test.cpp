@@ -19,6 +19,7 @@ namespace {
 const std::vector<const char*> kMenu = {
     "TEST:",
     "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "DefineList \"Spreading\" Ident \"Spread\" ActTxt \"Spread\" Type \"Name\" CbkFil SPREADS",
     "MenuBar \"T\"",
     "{",
     "  PullDownMenu \"Define\" ActTxt \"Def\"",
@@ -85,6 +86,27 @@ const std::vector<const char*> kMenu = {
     "      FinalButtons CbkAcc ACC Action (\"OK\")",
     "    }",
     "  }",
+    // Lists of names that a model gives, "NONE" among them: one whose
+    // value the dialog's update routine sets, one with that value as its
+    // default, and one that keeps the last choice.
+    "  PullDownMenu \"Create\" ActTxt \"Cre\"",
+    "  {",
+    "    DialogBox \"Short Term\" ActTxt \"+STR\" CbkUpd SETNONE",
+    "    {",
+    "      ListBox \"Spreading\" Ident \"spr\" List \"Spread\" AppDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Assign\" ActTxt \"+Ass\"",
+    "    {",
+    "      ListBox \"Assigned\" Ident \"spr\" List \"Spread\" Default \"NONE\" AppDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Second Order\" ActTxt \"+2ST\"",
+    "    {",
+    "      ListBox \"Spreading Kept\" Ident \"spr\" List \"Spread\" Default \"NONE\" LastAsDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "  }",
     "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
     "}",
 };
@@ -125,6 +147,18 @@ void SPEC(std::string* /*action*/, int& status) {
   status = 0;
 }
 
+// The model's spreading functions and "NONE", in an order the list sorts.
+void SPREADS(std::string* /*action*/, int& status) {
+  LxTextArray names = {"NONE", "COS2", "ABC"};
+  ZbAiPutTvc("Spread", names, static_cast<int>(names.size()));
+  status = 0;
+}
+void SETNONE(std::string* /*action*/, int& status) { status = ZbAiPutTxt("spr", "NONE"); }
+void SPREAD(std::string* /*action*/, int& status) {
+  received().push_back({{"spr", bufferText("spr")}});
+  status = 0;
+}
+
 class WiJournalTest : public LineTest {
  protected:
   void SetUp() override {
@@ -132,6 +166,9 @@ class WiJournalTest : public LineTest {
     received().clear();
     IvRegister(ivRoutine(&RANGE), "RANGE", kIvConventionC);
     IvRegister(ivRoutine(&SPEC), "SPEC", kIvConventionC);
+    IvRegister(ivRoutine(&SPREADS), "SPREADS", kIvConventionC);
+    IvRegister(ivRoutine(&SETNONE), "SETNONE", kIvConventionC);
+    IvRegister(ivRoutine(&SPREAD), "SPREAD", kIvConventionC);
     main_ = wiFakeWindowsStart();
     try {
       build(kMenu);
@@ -393,6 +430,46 @@ TEST_F(WiJournalTest, ADialogThatLineModeIsInsideRefusesWindowedActions) {
   EXPECT_NE(err().find("This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n"),
             std::string::npos);
   EXPECT_EQ(journal(), "");
+}
+
+TEST_F(WiJournalTest, ADialogShowsTheModelsNamesWhenItOpensAndKeepsItsChoice) {
+  // No command has filled the list yet: the dialog fills it as it opens,
+  // and the choice its update or its default makes is shown, taken by OK
+  // and journalled.
+  struct Case {
+    const char* dialog;
+    const char* list;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Short Term", "Spreading", "CREATE SHORT-TERM NONE\n"},
+      {"Assign", "Assigned", "CREATE ASSIGN NONE\n"},
+      {"Second Order", "Spreading Kept", "CREATE SECOND-ORDER NONE\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    // Each dialog in a session of its own, where nothing filled the list.
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    openJournal();
+    received().clear();
+    ZbMenuItem* dialog = find(c.dialog, kZbDialogBox);
+    ASSERT_EQ(WiDialogOpen(dialog), 0) << err();
+    const WsHandle box = h(find(c.list, kZbListBox));
+    std::vector<std::string> shown;
+    for (int i = 0; i < wsListCount(box); ++i) shown.push_back(wsListText(box, i));
+    EXPECT_EQ(shown, (std::vector<std::string>{"ABC", "COS2", "NONE"}));
+    ASSERT_GE(wsListCurrent(box), 0);
+    EXPECT_EQ(wsListText(box, wsListCurrent(box)), "NONE");
+    wsFakePress(h(buttonOf(dialog, "OK")));
+    wsCheck();
+    ASSERT_EQ(received().size(), 1u) << err();
+    EXPECT_EQ(received().front().at("spr"), "NONE");
+    EXPECT_EQ(journal(), c.line);
+    WiDialogClose(dialog);
+  }
 }
 
 }  // namespace
