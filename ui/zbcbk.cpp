@@ -184,7 +184,16 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
     if (status == kZbCbkDone && lineMode == 0) toOpen = ZbOpenDialogRequested();
   }
-  journalAction(item);
+  // A windowed action's line command is made from the values the routine
+  // took, before the lists refreshed after it change what the dialog
+  // shows; it is written last, once the model holds the command, so that
+  // its write commits the command as a typed line's does.
+  const bool journalling = journalled();
+  std::string journalLines;
+  if (journalling) {
+    journalLines = zbJnlComposeAction(item);
+    zbactivatecom().journalAction = false;
+  }
   if (status == kZbCbkDone) refreshLists(lineMode, item);
   ZbUpdateDialogs();
   while (next && status == kZbCbkDone) {
@@ -193,8 +202,6 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     const MaybeText action = nextAction ? nextAction : ZbCbkActionTxt(item, kZbCbkAccept);
     status = ZbCbkCall(*next, action);
     ZbBufferToDialog(item);
-    if (status == kZbCbkRefused) return kZbCbkRefused;
-    if (status == kZbCbkStop) ZbExit();
     if (status != kZbCbkDone) break;
     refreshLists(lineMode, item);
     ZbUpdateDialogs();
@@ -203,10 +210,16 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     ZbNextCallbackTake(next, nextAction);
   }
   if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) {
+    // The command was taken back: it is not journalled.
     if (gCbk.refillAfterRefusal) refreshLists(lineMode, item);
     gCbk.refillAfterRefusal = false;
     return kZbCbkRefused;
   }
+  // A follow-up routine that refused or stopped leaves the accepted action
+  // journalled, as the routine before it did its part.
+  if (journalling) zbJnlWriteComposed(journalLines);
+  if (status == kZbCbkRefused) return kZbCbkRefused;
+  if (status == kZbCbkStop) ZbExit();
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }

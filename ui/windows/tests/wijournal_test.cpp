@@ -432,6 +432,48 @@ TEST_F(WiJournalTest, ADialogThatLineModeIsInsideRefusesWindowedActions) {
   EXPECT_EQ(journal(), "");
 }
 
+TEST_F(WiJournalTest, AWindowedCommandIsJournalledOnceTheModelHoldsIt) {
+  // The application brings its model up to date after the routines of an
+  // accepted action; the journal's line, whose write commits the command,
+  // comes after that, as a typed command's does. A command that the model
+  // could not take is taken back and never journalled.
+  static std::string atUpdate;  // the journal when the model was brought up to date
+  static bool taken = true;
+  zbcbkcom().afterAccept = [] {
+    atUpdate = journal();
+    return taken;
+  };
+  struct Case {
+    const char* action;  // a dialog (its OK) or a menu entry
+    bool taken;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Frequency Range", true, "DEFINE FREQUENCY-RANGE 0.2 1.5 sea\n"},
+      {"Frequency Range", false, ""},
+      {"Overview", true, "PRINT OVERVIEW\n"},
+      {"Overview", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + (c.taken ? " taken" : " taken back"));
+    openJournal();
+    atUpdate = "<not brought up to date>";
+    taken = c.taken;
+    int status = 0;
+    if (std::string_view(c.action) == "Overview") {
+      status = ZbMenuItemActivate(false, find(c.action, kZbMenuButton));
+    } else {
+      fillAndPress(c.action, {{"Lower Frequency", "0.2"}, {"Upper Frequency", "1.5"}, {"Title", "sea"}});
+      status = zbactivatecom().status;
+    }
+    EXPECT_EQ(atUpdate, "");
+    EXPECT_EQ(journal(), c.line) << err();
+    EXPECT_EQ(status, c.taken ? 0 : 1);
+    EXPECT_FALSE(ZbJnlPending());
+    if (ZbMenuItem* dialog = find("Frequency Range", kZbDialogBox); dialog->controlWindow != 0) WiDialogClose(dialog);
+  }
+}
+
 TEST_F(WiJournalTest, ADialogShowsTheModelsNamesWhenItOpensAndKeepsItsChoice) {
   // No command has filled the list yet: the dialog fills it as it opens,
   // and the choice its update or its default makes is shown, taken by OK
