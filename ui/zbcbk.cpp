@@ -298,6 +298,22 @@ int ZbCbkHelp(int lineMode, ZbMenuItem* item) {
   return shown == -1 ? -1 : 0;
 }
 
+int ZbCbkHelpItems(ZbMenuItem* item, NullableText word, const LxTextArray& alternatives, int valueType) {
+  ZbReservedCom& reserved = zbreservedcom();
+  if (!word.null() && item != nullptr && item->cbkHlp) {
+    // The alternatives as the list holds them (not as command words), so
+    // that the routine finds its own names.
+    reserved.helpItems =
+        ZbMatchAlternative(word, alternatives, static_cast<int>(alternatives.size()), nullptr, true);
+    reserved.helpItemsType = valueType;
+    reserved.helpItemsPending = true;
+  }
+  const int status = ZbCbkHelp(1, item);
+  reserved.helpItemsPending = false;
+  reserved.helpItems.clear();
+  return status;
+}
+
 int ZbCbkStartApplication() {
   if (IvLookup("StartApplication") == nullptr) return 0;
   ZbMenuItem* menuBar = zbappstate().menuBar;
