@@ -69,6 +69,15 @@ void journalAction(ZbMenuItem* item) {
   zbactivatecom().journalAction = false;
 }
 
+// Windowed, the debug lines of the calls go to the main window, not to
+// the standard streams: a copy on standard output keeps them where the
+// terminal or log that started the program shows them. (Without message
+// boxes the flush has written them there already.)
+void copyToStandardOutput(const std::string& line) {
+  if (!wioutputcom().boxesOn || wioutputcom().hooks.messageBox == nullptr) return;
+  zbOutWriteChannel(kZbChannelInformation, line);
+}
+
 void stockMessage(std::string* action, int channel) {
   ZbOutAppend("Action text: " + (action != nullptr ? *action : std::string()) + "\n");
   ZbOutFlush(channel, kZbOwnerNoWindow);
@@ -108,8 +117,10 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   const std::string shown = routine.null() ? "(NULL)" : name;
   const std::string actionText = action.null() ? std::string() : std::string(action.view());
   if (gCbk.ZbCbkDebugLevel > kZbCbkDebugError) {
-    ZbOutAppend("Calling: " + shown + "(" + actionText + ")\n");
+    const std::string calling = "Calling: " + shown + "(" + actionText + ")\n";
+    ZbOutAppend(calling);
     ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+    copyToStandardOutput(calling);
   }
   int status = 0;
   std::string text = actionText;
@@ -122,13 +133,18 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   if (!registered) {
     // A routine that is not there cannot have done the command: it is
     // refused, so it is never journalled as done.
-    ZbOutAppend("Unknown: " + shown + "(" + actionText + "). Not installed.\n");
+    const std::string unknown = "Unknown: " + shown + "(" + actionText + "). Not installed.\n";
+    ZbOutAppend(unknown);
     ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+    if (gCbk.ZbCbkDebugLevel > kZbCbkDebugOff) copyToStandardOutput(unknown);
     return kZbCbkRefused;
   }
   if (gCbk.ZbCbkDebugLevel > kZbCbkDebugOff && status != 0) {
-    ZbOutAppend("Call of: " + shown + "(" + actionText + ") returned status = " + std::to_string(status) + "\n");
+    const std::string returned =
+        "Call of: " + shown + "(" + actionText + ") returned status = " + std::to_string(status) + "\n";
+    ZbOutAppend(returned);
     ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+    copyToStandardOutput(returned);
   }
   return status;
 }

@@ -8,10 +8,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/tests/zbline_fixture.h"
 #include "ui/windows/tests/wiwindows_fixture.h"
+#include "ui/wioutput.h"
 
 namespace liskavor {
 namespace {
@@ -41,6 +43,7 @@ const std::vector<const char*> kMenu = {
     "    MenuButton \"Quiet\" CbkAcc ACC Nolog",
     "    MenuButton \"Draw\" CbkAcc ACC Graphics",
     "    MenuButton \"Again\" CbkAcc ACC JnlReplace \"PRINT OVERVIEW\"",
+    "    MenuButton \"Nobody\" CbkAcc NOBODY",
     "  }",
     "  PullDownMenu \"Display\" ActTxt \"Dis\"",
     "  {",
@@ -511,6 +514,47 @@ TEST_F(WiJournalTest, ADialogShowsTheModelsNamesWhenItOpensAndKeepsItsChoice) {
     EXPECT_EQ(received().front().at("spr"), "NONE");
     EXPECT_EQ(journal(), c.line);
     WiDialogClose(dialog);
+  }
+}
+
+// The main window's message area, standing in for the window layer's.
+std::string gShownInWindow;  // NOLINT: plain callback target
+int showInWindow(int /*channel*/, ZbWindow /*owner*/, std::string_view text) {
+  gShownInWindow += text;
+  return 1;
+}
+
+TEST_F(WiJournalTest, CallDebugLinesAreCopiedToStandardOutputWhenWindowed) {
+  // Windowed, the flushed texts go to the main window only; the debug lines
+  // of the calls are written to standard output as well.
+  wioutputcom().boxesOn = true;
+  wioutputcom().hooks.messageBox = showInWindow;
+  struct Case {
+    int level;
+    const char* entry;
+    int answer;
+    const char* copied;
+  };
+  const Case cases[] = {
+      {kZbCbkDebugAll, "Overview", 1,
+       "Calling: ACC(Pri+Ovv+Acc)\nCall of: ACC(Pri+Ovv+Acc) returned status = 1\n"},
+      {kZbCbkDebugAll, "Overview", 0, "Calling: ACC(Pri+Ovv+Acc)\n"},
+      {kZbCbkDebugError, "Overview", 1, "Call of: ACC(Pri+Ovv+Acc) returned status = 1\n"},
+      {kZbCbkDebugError, "Overview", 0, ""},
+      {kZbCbkDebugError, "Nobody", 0, "Unknown: NOBODY(Pri+Acc). Not installed.\n"},
+      {kZbCbkDebugOff, "Nobody", 0, ""},
+      {kZbCbkDebugOff, "Overview", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " at level " + std::to_string(c.level));
+    zbcbkcom().ZbCbkDebugLevel = c.level;
+    lineAnswers() = {{"ACC", c.answer}};
+    gShownInWindow.clear();
+    out();
+    ZbMenuItemActivate(false, find(c.entry, kZbMenuButton));
+    EXPECT_EQ(out(), c.copied);
+    // What is copied was shown in the window too.
+    EXPECT_NE(gShownInWindow.find(c.copied), std::string::npos) << gShownInWindow;
   }
 }
 
