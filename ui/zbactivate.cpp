@@ -1,6 +1,7 @@
 #include "ui/zbactivate.h"
 
 #include "ui/zbcbk.h"
+#include "ui/zbdeflist.h"
 #include "ui/zbinterrupt.h"
 #include "ui/zbkinds.h"
 #include "ui/zbline.h"
@@ -61,6 +62,17 @@ ZbMenuItem* endOfDialog(ZbMenuItem* p, ZbMenuItem* dialog) {
   if (ret != nullptr && ret != p) return ret;
   if (shortest != nullptr && shortest != p) return shortest;
   return nullptr;
+}
+
+// The lists a dialog offers come from the model: the DefineLists that its
+// items name are filled when it opens, the first time only (a command that
+// changes the model fills them again). Without this a list that no command
+// has filled yet would offer nothing in a window.
+void fillDialogLists(bool lineMode, ZbMenuItem* dialog) {
+  eachInDialog(dialog, [lineMode](ZbMenuItem* x) {
+    for (const LxTextNode* idents : {ZbMenuItemGetList(x), ZbMenuItemGetNotFromList(x)})
+      if (idents != nullptr) ZbDefineListFill(lineMode ? 1 : 0, x, idents);
+  });
 }
 
 }  // namespace
@@ -182,6 +194,7 @@ int ZbMenuItemActivate(bool lineMode, ZbMenuItem* item) {
   gActivate.journalAction = false;
   gActivate.status = 0;
   if (item == nullptr) return 0;
+  if (zbIsDialog(item)) fillDialogLists(lineMode, item);
   if (!lineMode) {
     ZbMenuItem* dialog = ZbMenuItemAnyDialog(item);
     if (dialog != nullptr && ZbDialogOnStack(dialog)) {

@@ -69,6 +69,15 @@ void journalAction(ZbMenuItem* item) {
   zbactivatecom().journalAction = false;
 }
 
+// Windowed, the debug lines of the calls go to the main window, not to
+// the standard streams: a copy on standard output keeps them where the
+// terminal or log that started the program shows them. (Without message
+// boxes the flush has written them there already.)
+void copyToStandardOutput(const std::string& line) {
+  if (!wioutputcom().boxesOn || wioutputcom().hooks.messageBox == nullptr) return;
+  zbOutWriteChannel(kZbChannelInformation, line);
+}
+
 void stockMessage(std::string* action, int channel) {
   ZbOutAppend("Action text: " + (action != nullptr ? *action : std::string()) + "\n");
   ZbOutFlush(channel, kZbOwnerNoWindow);
@@ -108,8 +117,10 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   const std::string shown = routine.null() ? "(NULL)" : name;
   const std::string actionText = action.null() ? std::string() : std::string(action.view());
   if (gCbk.ZbCbkDebugLevel > kZbCbkDebugError) {
-    ZbOutAppend("Calling: " + shown + "(" + actionText + ")\n");
+    const std::string calling = "Calling: " + shown + "(" + actionText + ")\n";
+    ZbOutAppend(calling);
     ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+    copyToStandardOutput(calling);
   }
   int status = 0;
   std::string text = actionText;
@@ -122,13 +133,18 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   if (!registered) {
     // A routine that is not there cannot have done the command: it is
     // refused, so it is never journalled as done.
-    ZbOutAppend("Unknown: " + shown + "(" + actionText + "). Not installed.\n");
+    const std::string unknown = "Unknown: " + shown + "(" + actionText + "). Not installed.\n";
+    ZbOutAppend(unknown);
     ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+    if (gCbk.ZbCbkDebugLevel > kZbCbkDebugOff) copyToStandardOutput(unknown);
     return kZbCbkRefused;
   }
   if (gCbk.ZbCbkDebugLevel > kZbCbkDebugOff && status != 0) {
-    ZbOutAppend("Call of: " + shown + "(" + actionText + ") returned status = " + std::to_string(status) + "\n");
+    const std::string returned =
+        "Call of: " + shown + "(" + actionText + ") returned status = " + std::to_string(status) + "\n";
+    ZbOutAppend(returned);
     ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+    copyToStandardOutput(returned);
   }
   return status;
 }
@@ -184,7 +200,16 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
     if (status == kZbCbkDone && lineMode == 0) toOpen = ZbOpenDialogRequested();
   }
-  journalAction(item);
+  // A windowed action's line command is made from the values the routine
+  // took, before the lists refreshed after it change what the dialog
+  // shows; it is written last, once the model holds the command, so that
+  // its write commits the command as a typed line's does.
+  const bool journalling = journalled();
+  std::string journalLines;
+  if (journalling) {
+    journalLines = zbJnlComposeAction(item);
+    zbactivatecom().journalAction = false;
+  }
   if (status == kZbCbkDone) refreshLists(lineMode, item);
   ZbUpdateDialogs();
   while (next && status == kZbCbkDone) {
@@ -193,8 +218,6 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     const MaybeText action = nextAction ? nextAction : ZbCbkActionTxt(item, kZbCbkAccept);
     status = ZbCbkCall(*next, action);
     ZbBufferToDialog(item);
-    if (status == kZbCbkRefused) return kZbCbkRefused;
-    if (status == kZbCbkStop) ZbExit();
     if (status != kZbCbkDone) break;
     refreshLists(lineMode, item);
     ZbUpdateDialogs();
@@ -203,10 +226,16 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     ZbNextCallbackTake(next, nextAction);
   }
   if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) {
+    // The command was taken back: it is not journalled.
     if (gCbk.refillAfterRefusal) refreshLists(lineMode, item);
     gCbk.refillAfterRefusal = false;
     return kZbCbkRefused;
   }
+  // A follow-up routine that refused or stopped leaves the accepted action
+  // journalled, as the routine before it did its part.
+  if (journalling) zbJnlWriteComposed(journalLines);
+  if (status == kZbCbkRefused) return kZbCbkRefused;
+  if (status == kZbCbkStop) ZbExit();
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }
@@ -283,6 +312,22 @@ int ZbCbkHelp(int lineMode, ZbMenuItem* item) {
     if (status != 0) return status;
   }
   return shown == -1 ? -1 : 0;
+}
+
+int ZbCbkHelpItems(ZbMenuItem* item, NullableText word, const LxTextArray& alternatives, int valueType) {
+  ZbReservedCom& reserved = zbreservedcom();
+  if (!word.null() && item != nullptr && item->cbkHlp) {
+    // The alternatives as the list holds them (not as command words), so
+    // that the routine finds its own names.
+    reserved.helpItems =
+        ZbMatchAlternative(word, alternatives, static_cast<int>(alternatives.size()), nullptr, true);
+    reserved.helpItemsType = valueType;
+    reserved.helpItemsPending = true;
+  }
+  const int status = ZbCbkHelp(1, item);
+  reserved.helpItemsPending = false;
+  reserved.helpItems.clear();
+  return status;
 }
 
 int ZbCbkStartApplication() {

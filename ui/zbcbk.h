@@ -63,6 +63,11 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item);
 int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog);
 int ZbCbkFill(int lineMode, ZbMenuItem* item);
 int ZbCbkHelp(int lineMode, ZbMenuItem* item);
+// The help call of a line-mode "word??" at a list: while the item's help
+// routine runs, the ALTERNATIVES that WORD matches are published under
+// "HelpItemList" as a vector of VALUETYPE, so that the routine can say
+// something about each of them. Returns the help call's status.
+int ZbCbkHelpItems(ZbMenuItem* item, NullableText word, const LxTextArray& alternatives, int valueType);
 int ZbCbkStartApplication();
 void ZbCbkInstallStock();
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "foundation/utxlib.h"
 #include "ui/zbactivate.h"
@@ -106,6 +107,12 @@ bool writeRaw(const std::string& text) {
   utxcom().writeFailed = true;
   if (rbkCommitPending() && gJnl.commandNotJournalled != nullptr) gJnl.commandNotJournalled();
   return false;
+}
+
+// Input that nobody watches does not go on once its journal cannot be
+// written: what it does next could not be replayed.
+void endAfterFailedWrite() {
+  if (!zblinecom().terminal || zblinecom().readingCommandFile) ZbLineEndAfterRefusal();
 }
 
 bool writeHeader() {
@@ -597,10 +604,15 @@ void ZbJnlWriteCommand(int suppress, int drop) {
   }
   // The start-up item's answers are not commands of the session: the
   // journal, opened as the model is, does not keep them.
-  const bool failed =
-      !gJnl.lines.empty() && gJnl.file != nullptr && !zblinecom().startupStage && !writeRaw(gJnl.lines);
+  const bool keep = !gJnl.lines.empty() && gJnl.file != nullptr && !zblinecom().startupStage;
+  if (keep && gJnl.composing) {
+    gJnl.composed += gJnl.lines;
+    if (drop != 0) ZbJnlDrop(0);
+    return;
+  }
+  const bool failed = keep && !writeRaw(gJnl.lines);
   if (drop != 0) ZbJnlDrop(0);
-  if (failed && (!zblinecom().terminal || zblinecom().readingCommandFile)) ZbLineEndAfterRefusal();
+  if (failed) endAfterFailedWrite();
 }
 
 void ZbJnlShowCommand() {
@@ -680,6 +692,19 @@ void zbJnlJournalAction(ZbMenuItem* item) {
   ZbJnlLogAction(item, 1);
   ZbJnlWriteCommand(0, 1);
   if (gJnl.log.size() > before) gJnl.log.resize(before);
+}
+
+std::string zbJnlComposeAction(ZbMenuItem* item) {
+  gJnl.composing = true;
+  gJnl.composed.clear();
+  zbJnlJournalAction(item);
+  gJnl.composing = false;
+  return std::exchange(gJnl.composed, std::string());
+}
+
+void zbJnlWriteComposed(const std::string& lines) {
+  if (lines.empty() || gJnl.file == nullptr) return;
+  if (!writeRaw(lines)) endAfterFailedWrite();
 }
 
 }  // namespace liskavor

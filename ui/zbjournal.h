@@ -52,6 +52,10 @@ struct ZbJournalCom {
   ZbMenuItem* stopItem = nullptr;
   int writeAsYouGo = 1;
   std::vector<ZbMenuItem*> visited;
+  // While a windowed action is composed, the lines its commands would
+  // write are kept here instead (zbJnlComposeAction).
+  bool composing = false;
+  std::string composed;
 };
 
 ZbJournalCom& zbjnlcom();
@@ -81,5 +85,12 @@ void ZbJnlLogAction(ZbMenuItem* item, int writeAsYouGo);
 // A windowed action that its routine accepted: translated, written, and
 // cut from the log, so nothing of it is left to hold up the next command.
 void zbJnlJournalAction(ZbMenuItem* item);
+// The same translation, but the lines are returned instead of written: an
+// accepted dialog's values are taken as the routine saw them, and the lines
+// are written once the model holds the command (zbJnlWriteComposed), so
+// that their write is the command's commit.
+std::string zbJnlComposeAction(ZbMenuItem* item);
+// Writes lines that zbJnlComposeAction returned (nothing for none).
+void zbJnlWriteComposed(const std::string& lines);
 
 }  // namespace liskavor

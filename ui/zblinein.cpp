@@ -293,7 +293,13 @@ void ZbLineHelpList(ZbMenuItem* item, NullableText word) {
 
 void ZbLineHelpFull(ZbMenuItem* item, NullableText word) {
   if (item == nullptr) return;
-  if (!word.null() && zbLineMenuLike(item)) {
+  // A word typed at a list asks about the names it matches: the kind's own
+  // help calls the help routine with them, once.
+  if (!word.null() && zbIsListKind(item)) {
+    zbListKindHelp(item, word);
+  } else if (!word.null() && item->kind == kZbTextEdit) {
+    zbTextEditHelpFull();
+  } else if (!word.null() && zbLineMenuLike(item)) {
     for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
       ZbMenuItem* candidate = zbLineCandidate(c);
       if (!ZbLineSelectable(candidate)) continue;

@@ -440,7 +440,7 @@ void ZbListBoxHelp(ZbMenuItem* item, NullableText word) {
   if (part == nullptr) return;
   ZbListFillOnce(1, item, *part);
   if (!word.null()) {
-    ZbCbkHelp(1, item);
+    ZbCbkHelpItems(item, word, part->alternatives, part->type);
     return;
   }
   ZbHelpHeader("Line mode selection");

@@ -522,7 +522,7 @@ void ZbMListBoxHelp(ZbMenuItem* item, NullableText word) {
   if (box == nullptr) return;
   ZbListFillOnce(1, item, box->part);
   if (!word.null()) {
-    ZbCbkHelp(1, item);
+    ZbCbkHelpItems(item, word, box->part.alternatives, box->part.type);
     return;
   }
   ZbHelpHeader("Multiple selection in list of items - Line mode");

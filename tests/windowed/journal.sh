@@ -20,135 +20,15 @@ if [ -z "${WINDOWED_INNER:-}" ]; then
 fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-shots="$PWD/shots"
-rm -rf "$shots"
-mkdir -p "$shots"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+dialog_session_begin
+dialog_session_start
 
-python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || { echo "cannot write the fixture"; exit 2; }
-printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1
-expect_code $? 0 "new model"
-
-# The centre of the first visible row of the dump of kind $1 after the row
-# whose label is $2 (a field follows its label); "x y w h" of it with $3.
-after_label() {
-  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" '{ t = $4; gsub(/^ +| +$/, "", t) }
-    seen && $3 == k && $9 == "1" { if (all) print $5, $6, $7, $8; else print $5 + 5, $6 + int($8 / 2); exit }
-    t == l && $9 == "1" { seen = 1 }' dump.txt
-}
-# Waits for a window titled $1 in the dump.
-window_shown() { awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
-window_gone() { ! window_shown "$1"; }
-# Whether a visible row of the dump is labelled $1.
-label_shown() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
-journalled() { grep -qxF -- "$1" W.JNL; }
-
-# Opens the dialog TITLE through its menu entry (menu RIGHT DOWN); a
-# loaded machine may lose the keys, so it tries again after Escape.
-open_dialog() {
-  local attempt
-  for attempt in 1 2 3; do
-    menu "$1" "$2"
-    wait_until 15 window_shown "$3" && return 0
-    xdotool key Escape
-    sleep 1
-  done
-  fail "no dialog '$3'"
-  return 1
-}
-
-# Opens the menu entry: the bar's first title is clicked, then the keys
-# move RIGHT titles on and DOWN entries down; Return chooses.
-menu() {
-  local right="$1" down="$2" keys=()
-  read -r bx by <<<"$(awk -F'\t' '$3 == "menubar" && $9 == "1" { print $5 + 15, $6 + int($8 / 2); exit }' dump.txt)"
-  xdotool mousemove "$bx" "$by" click 1
-  sleep 0.5
-  for ((i = 0; i < right; i++)); do keys+=(Right); done
-  for ((i = 0; i < down; i++)); do keys+=(Down); done
-  xdotool key --delay 400 "${keys[@]}" Return
-}
-
-# Types TEXT into the field after label LABEL (the click gives its dialog
-# the keyboard), replacing what it shows.
-fill() {
-  read -r fx fy <<<"$(after_label input "$1")"
-  [ -n "${fx:-}" ] || { fail "no field after '$1'"; return; }
-  xdotool mousemove "$fx" "$fy" click 1
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
-}
-
-# Chooses in the option menu after label LABEL by keyboard: a click opens
-# its list at the shown entry, KEYS move the highlight, Return takes it.
-# DONE (a command) tells when the choice has taken; tried up to 3 times.
-choose() {
-  local label="$1" done="$2" attempt
-  shift 2
-  for attempt in 1 2 3; do
-    # The dump gives the height of the opened list: the closed control is
-    # one line high, level with its label.
-    read -r cx _ _ _ <<<"$(after_label combo "$label" all)"
-    read -r _ cy _ <<<"$(widget "$label")"
-    [ -n "${cx:-}" ] && [ -n "${cy:-}" ] || { fail "no option menu after '$label'"; return 1; }
-    cx=$((cx + 10))
-    xdotool mousemove "$cx" "$cy" click 1
-    sleep 0.5
-    xdotool key --delay 300 "$@" Return
-    wait_until 10 $done && return 0
-    xdotool key Escape
-  done
-  fail "no choice in '$label'"
-  return 1
-}
-
-# Chooses row ROW (from 1) of the multiple-choice list after label LABEL,
-# alone: a click on the first row takes it alone, the space bar lets it go,
-# the arrow keys walk to ROW and the space bar takes that one.
-choose_row() {
-  local row="$1" keys=(space)
-  read -r lx ly _ _ <<<"$(after_label multilist "$2" all)"
-  [ -n "${lx:-}" ] || { fail "no list after '$2'"; return 1; }
-  xdotool mousemove $((lx + 10)) $((ly + 8)) click 1
-  sleep 0.3
-  for ((i = 1; i < row; i++)); do keys+=(Down); done
-  xdotool key --delay 200 "${keys[@]}" space
-}
-
-# The whole screen, for a reviewer.
-photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }
-
-# Presses OK by Return and waits for LINE in the journal.
-ok_journals() {
-  xdotool key Return
-  wait_for journalled "$1" || { fail "not journalled: $1"; show W.JNL; show run.txt; }
-}
-
-"$liskavor" /PREFIX=./ /NAME=W /STATUS=OLD >run.txt 2>&1 &
-pid=$!
-# No box answering here: the menus' own pop-up windows have no title
-# either, and a Return sent to one would choose for us.
-wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || { fail "no main window"; show run.txt; }
-sleep 2
-
-# Define > Frequency Range: the fifth title, its second entry.
-open_dialog 4 2 "Define Frequency Range"
-fill "Lower Frequency" 0.2
-fill "Upper Frequency" 1.5
+# Define > Frequency Range, then File > Read of the WAMIT run.
+fill_frequency_range
 ok_journals "DEFINE FREQUENCY-RANGE 0.2 1.5"
-
-# File > Read: the first title, its first entry; the format by its button.
-open_dialog 0 1 "Read Hydrodynamic Response File"
-read -r rx ry _ <<<"$(widget 'WAMIT Results')"
-xdotool mousemove "$rx" "$ry" click 1
-sleep 0.3
-fill "File Prefix" "run/"
-fill "File Name" "ship"
+fill_file_read
 ok_journals "FILE READ WAMIT-RESULTS 'run/' ship"
 
 # Create > Wave Spectrum: the fourth title, its tenth entry. The type list
@@ -192,18 +72,6 @@ wait_for window_gone "Display Response Variable" || fail "Display Response Varia
 sleep 1
 photograph main_window_display.png
 
-# Chooses the menu entry RIGHT DOWN, which opens no dialog, until DONE (a
-# command) holds; a loaded machine may lose the keys.
-menu_entry() {
-  local right="$1" down="$2" done="$3" attempt
-  for attempt in 1 2 3; do
-    menu "$right" "$down"
-    wait_until 20 $done && return 0
-    xdotool key Escape
-    sleep 1
-  done
-  return 1
-}
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # File > Plot, the first title's second entry: the display again, into the

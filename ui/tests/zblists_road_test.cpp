@@ -187,5 +187,93 @@ TEST_F(ListRoadTest, SelectionPerformsEachOperationAndReplays) {
   EXPECT_EQ(this->journal("second.jnl"), journal);
 }
 
+// A list item whose help routine says something about the names a typed
+// word matches: the word before "??" picks them, and the routine finds them
+// under "HelpItemList" as the list's own values, during that help call
+// only.
+const std::vector<const char*> kHelpMenu = {
+    "HELPS:",
+    "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "DefineList \"S-N curves\" Ident \"SNCurve\" CbkFil FILL ActTxt \"SNCurve\" Type (\"Name\")",
+    "DefineList \"Directions\" Ident \"Dirs\" CbkFil FILL ActTxt \"Dirs\" Type (\"Real\")",
+    "MenuBar \"T\"",
+    "{",
+    "  PullDownMenu \"Select\" ActTxt \"Sel\"",
+    "  {",
+    "    DialogBox \"Curve\" ActTxt \"+One\"",
+    "    {",
+    "      ListBox \"Curve\" Ident \"curve\" List (\"SNCurve\") CbkHlp HELPS",
+    "      FinalButtons CbkAcc HELPS Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Curves\" ActTxt \"+Crv\"",
+    "    {",
+    "      MListBox \"Curves\" Ident \"curves\" List (\"SNCurve\") CbkHlp HELPS",
+    "      FinalButtons CbkAcc HELPS Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Direction\" ActTxt \"+Dir\"",
+    "    {",
+    "      ListBox \"Direction\" Ident \"dir\" List (\"Dirs\") CbkHlp HELPS",
+    "      FinalButtons CbkAcc HELPS Action (\"OK\")",
+    "    }",
+    "  }",
+    "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
+    "}",
+};
+
+// "action: type values" of each call; "none" when no list was published.
+void helpItemsCallback(std::string* action, int& status) {
+  std::string line = (action != nullptr ? *action : "") + ":";
+  const MaybeText type = ZbAiGetType("HelpItemList");
+  if (!type) {
+    line += " none";
+  } else {
+    int count = 0;
+    int xs = 0;
+    const LxTextArray values = ZbAiGetVecAsText("HelpItemList", *type == "RVC" ? kZbReal : kZbName, &count, &xs);
+    line += " " + *type;
+    for (int k = 0; k < count; ++k) line += " " + values[static_cast<std::size_t>(k)].value_or("");
+  }
+  gSeen.push_back(line);
+  status = 0;
+}
+
+TEST_F(ListRoadTest, HelpForAWordShowsTheRoutineTheNamesItMatches) {
+  zbdeflistReset();
+  zbListKindsRegister();
+  IvRegister(ivRoutine(&helpItemsCallback), "HELPS", kIvConventionC);
+  fillNames()["SNCurve"] = {"S10", "S2", "S1", "T1"};
+  fillReals()["Dirs"] = {0.0F, 90.0F, 180.0F};
+  build(kHelpMenu);
+  openJournal("help.jnl");
+  struct Case {
+    const char* command;
+    const char* help;  // typed at the list's prompt
+    const char* seen;  // what the help routine found
+  };
+  const Case cases[] = {
+      // An abbreviation, in the list's (natural) order.
+      {"SELECT CURVE", "S1??", "Sel+One+Hlp: TVC S1 S10"},
+      {"SELECT CURVES", "s*??", "Sel+Crv+Hlp: TVC S1 S2 S10"},
+      // The list's value type.
+      {"SELECT DIRECTION", "9??", "Sel+Dir+Hlp: RVC 90.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help);
+    gSeen.clear();
+    EXPECT_EQ(input({c.command, c.help, ".."}), std::nullopt);
+    EXPECT_EQ(gSeen, std::vector<std::string>{c.seen}) << err() << out();
+  }
+  // Only a help call for a typed word publishes: "??" alone calls the
+  // routine without the list, and the accept after it does not see one.
+  gSeen.clear();
+  EXPECT_EQ(input({"SELECT CURVE", "S1??", "??", "S2"}), std::nullopt);
+  EXPECT_EQ(gSeen,
+            (std::vector<std::string>{"Sel+One+Hlp: TVC S1 S10", "Sel+One+Hlp: none", "Sel+One+Acc: none"}))
+      << err();
+  ZbJnlClose();
+  err();
+  out();
+}
+
 }  // namespace
 }  // namespace liskavor

@@ -173,7 +173,9 @@ void listBoxRefresh(ZbMenuItem* item) {
   WiListPartFill(item, lb->part);
   // A chosen name that is no longer shown (gone from the alternatives or
   // masked out) is dropped; with LastAsDef the first one shown takes over.
-  if (shownIndex(box, lb->value) < 0) {
+  // A list whose names have not come yet (a dialog is made before its lists
+  // are filled) cannot judge a value: its default stays.
+  if (!lb->part.alternatives.empty() && shownIndex(box, lb->value) < 0) {
     lb->value.reset();
     if (item->lastAsDef != 0 && wsListCount(box) > 0) lb->value = wsListText(box, 0);
   }

@@ -410,6 +410,20 @@ TEST_F(MenuDescriptionTest, ListItemsTakeTheirEntriesFromTheNamedLists) {
   }
 }
 
+TEST_F(MenuDescriptionTest, ListsOfSpreadingFunctionsStartAtNone) {
+  // "NONE", a long-crested sea, is chosen when a dialog that offers the
+  // spreading functions opens: the create dialogs' update routine puts it,
+  // these two dialogs have it as the list's default (the list sorts its
+  // names, so its first one is not always NONE).
+  for (const char* name : {"RSPri2ST", "MOAssWavSpr"}) {
+    SCOPED_TRACE(name);
+    const auto* item = dynamic_cast<const StrictListItem*>(find(dialog(name), {"Wave Spreading"}));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->lists, std::vector<std::string>{"WaveSprN"});
+    EXPECT_EQ(first(item->defaults), "NONE");
+  }
+}
+
 TEST_F(MenuDescriptionTest, InputFieldsCarryTheirLimits) {
   ASSERT_EQ(exitCode_, std::nullopt) << err();
   struct Case {

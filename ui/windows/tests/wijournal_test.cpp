@@ -8,10 +8,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/tests/zbline_fixture.h"
 #include "ui/windows/tests/wiwindows_fixture.h"
+#include "ui/wioutput.h"
 
 namespace liskavor {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 const std::vector<const char*> kMenu = {
     "TEST:",
     "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "DefineList \"Spreading\" Ident \"Spread\" ActTxt \"Spread\" Type \"Name\" CbkFil SPREADS",
     "MenuBar \"T\"",
     "{",
     "  PullDownMenu \"Define\" ActTxt \"Def\"",
@@ -40,6 +43,7 @@ const std::vector<const char*> kMenu = {
     "    MenuButton \"Quiet\" CbkAcc ACC Nolog",
     "    MenuButton \"Draw\" CbkAcc ACC Graphics",
     "    MenuButton \"Again\" CbkAcc ACC JnlReplace \"PRINT OVERVIEW\"",
+    "    MenuButton \"Nobody\" CbkAcc NOBODY",
     "  }",
     "  PullDownMenu \"Display\" ActTxt \"Dis\"",
     "  {",
@@ -85,6 +89,27 @@ const std::vector<const char*> kMenu = {
     "      FinalButtons CbkAcc ACC Action (\"OK\")",
     "    }",
     "  }",
+    // Lists of names that a model gives, "NONE" among them: one whose
+    // value the dialog's update routine sets, one with that value as its
+    // default, and one that keeps the last choice.
+    "  PullDownMenu \"Create\" ActTxt \"Cre\"",
+    "  {",
+    "    DialogBox \"Short Term\" ActTxt \"+STR\" CbkUpd SETNONE",
+    "    {",
+    "      ListBox \"Spreading\" Ident \"spr\" List \"Spread\" AppDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Assign\" ActTxt \"+Ass\"",
+    "    {",
+    "      ListBox \"Assigned\" Ident \"spr\" List \"Spread\" Default \"NONE\" AppDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Second Order\" ActTxt \"+2ST\"",
+    "    {",
+    "      ListBox \"Spreading Kept\" Ident \"spr\" List \"Spread\" Default \"NONE\" LastAsDef",
+    "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
+    "    }",
+    "  }",
     "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
     "}",
 };
@@ -125,6 +150,18 @@ void SPEC(std::string* /*action*/, int& status) {
   status = 0;
 }
 
+// The model's spreading functions and "NONE", in an order the list sorts.
+void SPREADS(std::string* /*action*/, int& status) {
+  LxTextArray names = {"NONE", "COS2", "ABC"};
+  ZbAiPutTvc("Spread", names, static_cast<int>(names.size()));
+  status = 0;
+}
+void SETNONE(std::string* /*action*/, int& status) { status = ZbAiPutTxt("spr", "NONE"); }
+void SPREAD(std::string* /*action*/, int& status) {
+  received().push_back({{"spr", bufferText("spr")}});
+  status = 0;
+}
+
 class WiJournalTest : public LineTest {
  protected:
   void SetUp() override {
@@ -132,6 +169,9 @@ class WiJournalTest : public LineTest {
     received().clear();
     IvRegister(ivRoutine(&RANGE), "RANGE", kIvConventionC);
     IvRegister(ivRoutine(&SPEC), "SPEC", kIvConventionC);
+    IvRegister(ivRoutine(&SPREADS), "SPREADS", kIvConventionC);
+    IvRegister(ivRoutine(&SETNONE), "SETNONE", kIvConventionC);
+    IvRegister(ivRoutine(&SPREAD), "SPREAD", kIvConventionC);
     main_ = wiFakeWindowsStart();
     try {
       build(kMenu);
@@ -393,6 +433,129 @@ TEST_F(WiJournalTest, ADialogThatLineModeIsInsideRefusesWindowedActions) {
   EXPECT_NE(err().find("This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n"),
             std::string::npos);
   EXPECT_EQ(journal(), "");
+}
+
+TEST_F(WiJournalTest, AWindowedCommandIsJournalledOnceTheModelHoldsIt) {
+  // The application brings its model up to date after the routines of an
+  // accepted action; the journal's line, whose write commits the command,
+  // comes after that, as a typed command's does. A command that the model
+  // could not take is taken back and never journalled.
+  static std::string atUpdate;  // the journal when the model was brought up to date
+  static bool taken = true;
+  zbcbkcom().afterAccept = [] {
+    atUpdate = journal();
+    return taken;
+  };
+  struct Case {
+    const char* action;  // a dialog (its OK) or a menu entry
+    bool taken;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Frequency Range", true, "DEFINE FREQUENCY-RANGE 0.2 1.5 sea\n"},
+      {"Frequency Range", false, ""},
+      {"Overview", true, "PRINT OVERVIEW\n"},
+      {"Overview", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + (c.taken ? " taken" : " taken back"));
+    openJournal();
+    atUpdate = "<not brought up to date>";
+    taken = c.taken;
+    int status = 0;
+    if (std::string_view(c.action) == "Overview") {
+      status = ZbMenuItemActivate(false, find(c.action, kZbMenuButton));
+    } else {
+      fillAndPress(c.action, {{"Lower Frequency", "0.2"}, {"Upper Frequency", "1.5"}, {"Title", "sea"}});
+      status = zbactivatecom().status;
+    }
+    EXPECT_EQ(atUpdate, "");
+    EXPECT_EQ(journal(), c.line) << err();
+    EXPECT_EQ(status, c.taken ? 0 : 1);
+    EXPECT_FALSE(ZbJnlPending());
+    if (ZbMenuItem* dialog = find("Frequency Range", kZbDialogBox); dialog->controlWindow != 0) WiDialogClose(dialog);
+  }
+}
+
+TEST_F(WiJournalTest, ADialogShowsTheModelsNamesWhenItOpensAndKeepsItsChoice) {
+  // No command has filled the list yet: the dialog fills it as it opens,
+  // and the choice its update or its default makes is shown, taken by OK
+  // and journalled.
+  struct Case {
+    const char* dialog;
+    const char* list;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Short Term", "Spreading", "CREATE SHORT-TERM NONE\n"},
+      {"Assign", "Assigned", "CREATE ASSIGN NONE\n"},
+      {"Second Order", "Spreading Kept", "CREATE SECOND-ORDER NONE\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    // Each dialog in a session of its own, where nothing filled the list.
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    openJournal();
+    received().clear();
+    ZbMenuItem* dialog = find(c.dialog, kZbDialogBox);
+    ASSERT_EQ(WiDialogOpen(dialog), 0) << err();
+    const WsHandle box = h(find(c.list, kZbListBox));
+    std::vector<std::string> shown;
+    for (int i = 0; i < wsListCount(box); ++i) shown.push_back(wsListText(box, i));
+    EXPECT_EQ(shown, (std::vector<std::string>{"ABC", "COS2", "NONE"}));
+    ASSERT_GE(wsListCurrent(box), 0);
+    EXPECT_EQ(wsListText(box, wsListCurrent(box)), "NONE");
+    wsFakePress(h(buttonOf(dialog, "OK")));
+    wsCheck();
+    ASSERT_EQ(received().size(), 1u) << err();
+    EXPECT_EQ(received().front().at("spr"), "NONE");
+    EXPECT_EQ(journal(), c.line);
+    WiDialogClose(dialog);
+  }
+}
+
+// The main window's message area, standing in for the window layer's.
+std::string gShownInWindow;  // NOLINT: plain callback target
+int showInWindow(int /*channel*/, ZbWindow /*owner*/, std::string_view text) {
+  gShownInWindow += text;
+  return 1;
+}
+
+TEST_F(WiJournalTest, CallDebugLinesAreCopiedToStandardOutputWhenWindowed) {
+  // Windowed, the flushed texts go to the main window only; the debug lines
+  // of the calls are written to standard output as well.
+  wioutputcom().boxesOn = true;
+  wioutputcom().hooks.messageBox = showInWindow;
+  struct Case {
+    int level;
+    const char* entry;
+    int answer;
+    const char* copied;
+  };
+  const Case cases[] = {
+      {kZbCbkDebugAll, "Overview", 1,
+       "Calling: ACC(Pri+Ovv+Acc)\nCall of: ACC(Pri+Ovv+Acc) returned status = 1\n"},
+      {kZbCbkDebugAll, "Overview", 0, "Calling: ACC(Pri+Ovv+Acc)\n"},
+      {kZbCbkDebugError, "Overview", 1, "Call of: ACC(Pri+Ovv+Acc) returned status = 1\n"},
+      {kZbCbkDebugError, "Overview", 0, ""},
+      {kZbCbkDebugError, "Nobody", 0, "Unknown: NOBODY(Pri+Acc). Not installed.\n"},
+      {kZbCbkDebugOff, "Nobody", 0, ""},
+      {kZbCbkDebugOff, "Overview", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " at level " + std::to_string(c.level));
+    zbcbkcom().ZbCbkDebugLevel = c.level;
+    lineAnswers() = {{"ACC", c.answer}};
+    gShownInWindow.clear();
+    out();
+    ZbMenuItemActivate(false, find(c.entry, kZbMenuButton));
+    EXPECT_EQ(out(), c.copied);
+    // What is copied was shown in the window too.
+    EXPECT_NE(gShownInWindow.find(c.copied), std::string::npos) << gShownInWindow;
+  }
 }
 
 }  // namespace
