@@ -75,7 +75,7 @@ struct RbkCom {
   bool synced = true;            // the guarded file is on disk since its last write
   std::string pendingJournal;    // journal text written since the begin
   bool committing = false;       // a commit record is on disk, the journal is being appended
-  std::int64_t commitAt = -1;    // where that commit record begins in the rollback file
+  std::int64_t commitAt = -1;    // where a commit record begins (or was to) in the rollback file
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
@@ -867,11 +867,16 @@ int rbkJournalAppendBegin(std::string_view text) {
   put(record, sum, 4);
   record += all;
   const off_t at = ::lseek(gRbk.log, 0, SEEK_END);
-  int error = at < 0 ? errno : appendLog(record);
+  if (at < 0) return errno;
+  // From here on the commit is pending: a record that could not be
+  // appended, or that was appended and could not be forced to disk (and
+  // may be there all the same), is taken back by the undo that refuses the
+  // command, as is one whose journal text fails after it.
+  gRbk.commitAt = at;
+  int error = appendLog(record);
   if (error == 0) error = syncLog();
   if (error != 0) return error;
   gRbk.committing = true;
-  gRbk.commitAt = at;
   return 0;
 }
 

@@ -42,7 +42,8 @@
 //     journal opened after the transaction began is not part of it (its
 //     length at the begin is unknown): its text neither makes the
 //     rollback file nor waits for it, and is never cut back. A commit
-//     whose journal text could not be written is taken back before the
+//     record that could not be written or forced to disk, or whose
+//     journal text could not be written, is taken back before the
 //     transaction is undone (rbkUndo).
 //  R4 A record whose checksum does not hold after the last mark was cut
 //     short by the end of the process and never acted upon: it and
@@ -131,8 +132,9 @@ int rbkJournalAppendBegin(std::string_view text);
 // After the append: the journal is forced to disk and the rollback file
 // removed when a commit record was written. 0 or the errno of a failure.
 int rbkJournalAppendEnd();
-// Whether a commit record is on disk whose journal text is not yet known to
-// be: a failed append then undoes the transaction (rbkUndo).
+// Whether a commit has been begun and not ended: its record, or the journal
+// text after it, failed or is still being written. A failed append then
+// undoes the transaction (rbkUndo).
 bool rbkCommitPending();
 // A commit without journal text: once the guarded file is on disk (forced
 // here first when FORCEFILE, for a file whose unit is closed already), the

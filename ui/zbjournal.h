@@ -42,9 +42,10 @@ struct ZbJournalCom {
   int shutdownStep = -1;
   // A write failed: the journal is written no more.
   bool failed = false;
-  // Runs when the journal text of a command whose model file has committed
-  // could not be written (entered by the application, which undoes the
-  // command there, so that the model holds no command the journal lacks).
+  // Runs when a command whose model file is on disk could not be
+  // committed with its journal text (the commit record or the text failed;
+  // entered by the application, which undoes the command there, so that the
+  // model holds no command the journal lacks).
   void (*commandNotJournalled)() = nullptr;
   // The graphical action being translated: the item whose action it is,
   // whether each completed command is written at once, and the items the

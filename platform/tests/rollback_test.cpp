@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -619,24 +621,47 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
   }
 }
 
-// A commit whose journal text could not be written is taken back before the
-// undo in the session, which then brings model and journal back to where
-// the command began; a commit that could not be written at all is undone
-// the same way.
-TEST_F(RollbackTest, ACommitWhoseJournalLineFailedIsUndone) {
-  openGuarded();
-  std::vector<Moment> moments;
-  command(moments);
-  ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
-  EXPECT_TRUE(rbkCommitPending());
-  ASSERT_EQ(::write(journalFd_, "SECO", 4), 4);  // the disk filled here
-  RbkReport report;
-  EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
-  EXPECT_TRUE(report.changed);
-  EXPECT_FALSE(rbkCommitPending());
-  EXPECT_EQ(slurp(model_), before_.model);
-  EXPECT_EQ(slurp(journal_), before_.journal);
-  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+// A commit that fails is taken back before the undo in the session, which
+// then brings model and journal back to where the command began: whether
+// its journal text failed after the commit record was on disk, or the
+// commit record itself could not be appended (a file-size limit at the
+// rollback file's length stands for a full disk there).
+TEST_F(RollbackTest, ACommitThatFailedIsUndone) {
+  struct Case {
+    const char* name;
+    bool recordFails;
+  };
+  for (const Case& c : {Case{"journal text failed", false}, Case{"commit record failed", true}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.recordFails) {
+      rlimit full = unlimited;
+      full.rlim_cur = static_cast<rlim_t>(fs::file_size(rbkRollbackPath(model_)));
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+      EXPECT_NE(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    } else {
+      ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+      ASSERT_EQ(::write(journalFd_, "SECO", 4), 4);  // the disk filled here
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(rbkCommitPending());
+    RbkReport report;
+    EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+    EXPECT_TRUE(report.changed);
+    EXPECT_FALSE(rbkCommitPending());
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    TearDown();
+    ::close(journalFd_);
+  }
 }
 
 // What an undo tells: whether it changed any byte back (not when the

@@ -21,8 +21,9 @@ The rollback file it leaves is then met:
 4. A full disk at the close (from each of the last writes of a session to
    the model, its rollback file and the journal on) that the session
    reports ends it with exit 1, and the next open says that a command was
-   undone only when the model does not hold it. A full disk at the command's own journal line
-   refuses and undoes the command: the next open finds neither the
+   undone only when the model does not hold it. A full disk at the
+   command's own journal line, or at its commit record in the rollback
+   file, refuses and undoes the command: the next open finds neither the
    spectrum nor its line.
 5. A model holding a WAMIT run with one byte flipped in its directory's
    control area is refused as a file that is not a database file, not as
@@ -48,6 +49,7 @@ SPECTRUM_LINE = "CREATE WAVE-SPECTRUM J1"
 HOLDS_J1 = "matches the name of an existing Wave Spectrum"
 FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body")
 UNDONE_COMMAND = "was not completed: it has been undone"
+NOT_JOURNALLED = "The command is not journalled."
 FULL = re.compile(r"no space left on device", re.IGNORECASE)
 
 failures = []
@@ -230,6 +232,11 @@ def full_disk(base):
     points = [("M.*", n) for n in range(max(1, total - 4), total + 1)]
     # The journal's writes: its header, the command's line, the trailer.
     points.append(("M.JNL", 2))
+    # The rollback file's writes about the command's commit record (the
+    # close appends four more after it).
+    logs = count_writes(base, [SPECTRUM], "M.MOD-rollback")
+    points += [("M.MOD-rollback", n) for n in range(max(1, logs - 6), logs - 3)]
+    commit_refused = False
     for target, n in points:
         where = "4: a full disk from write %d of %s on" % (n, target)
         folder = tempfile.mkdtemp(dir=WORK, prefix="full")
@@ -264,7 +271,10 @@ def full_disk(base):
                  (journal_lines(folder, SPECTRUM_LINE), "holds" if holds else "lacks"))
         if target == "M.JNL" and not refused:
             fail(where + ": the command whose journal line failed is not undone:\n" + out[-2000:])
+        commit_refused = commit_refused or (target == "M.MOD-rollback" and refused and NOT_JOURNALLED in out)
         shutil.rmtree(folder, ignore_errors=True)
+    if not commit_refused:
+        fail("4: no full disk at the rollback file's commit record refused and undid the command")
 
 
 def damaged_model(base):
