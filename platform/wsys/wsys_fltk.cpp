@@ -566,6 +566,10 @@ class FltkBackend final : public WsBackend {
           win->resizable(nullptr);
           win->resize(w.rect.x, w.rect.y, std::max(w.rect.w, 1), std::max(w.rect.h, 1));
           win->resizable(stretch);
+          // FLTK fixes the size range of a window resized while it has
+          // nothing to stretch, and a window manager then lets the user
+          // resize it no more: the range is opened again.
+          win->size_range(40, 40);
           win->applying = false;
         } else {
           const WsRect r = wsControlShownRect(w);

@@ -46,6 +46,33 @@ class WsysFltkTest : public ::testing::Test {
   WsHandle win = kWsNone;
 };
 
+// The top-level X window titled TITLE, 0 when there is none.
+Window windowTitled(Display* d, const std::string& title) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  Window found = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return 0;
+  for (unsigned int i = 0; i < n && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Waits up to 10 s, serving the toolkit, for DONE.
+template <class Done>
+bool waitFor(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < end) wsWait(0.05);
+  return done();
+}
+
 TEST_F(WsysFltkTest, ScreenAndFonts) {
   EXPECT_EQ(wsScreenRect(), (WsRect{0, 0, 1280, 1024}));
   int dx = 0;
@@ -147,6 +174,17 @@ TEST_F(WsysFltkTest, GeometryIsTheToolkitsAndSizeChangesReachTheProcedure) {
   EXPECT_EQ(sizes, 1);
   EXPECT_TRUE(wsVisible(win));
   EXPECT_FALSE(wsButtonPressPending(b));
+  // The size the program set leaves the user free to resize the window: a
+  // window manager reads no maximum at that size.
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  ASSERT_NE(XGetWMNormalHints(d, windowTitled(d, "test"), &hints, &supplied), 0);
+  EXPECT_TRUE((hints.flags & PMaxSize) == 0 || (hints.max_width > 500 && hints.max_height > 320))
+      << hints.max_width << "x" << hints.max_height;
+  XCloseDisplay(d);
   const std::string dump = wsDumpText();
   EXPECT_NE(dump.find("\tbutton\t OK \t"), std::string::npos) << dump;
 }
@@ -215,33 +253,6 @@ TEST_F(WsysFltkTest, AGraphicsControlShowsItsOwnersPixelsOneToOne) {
   XCloseDisplay(d);
   // Every drawing asked the owner to bring the picture up to date first.
   EXPECT_GE(gPaints, 1);
-}
-
-// The top-level X window titled TITLE, 0 when there is none.
-Window windowTitled(Display* d, const std::string& title) {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int n = 0;
-  Window found = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return 0;
-  for (unsigned int i = 0; i < n && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// Waits up to 10 s, serving the toolkit, for DONE.
-template <class Done>
-bool waitFor(Done done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < end) wsWait(0.05);
-  return done();
 }
 
 // A window that belongs to another is marked transient for it, as window
