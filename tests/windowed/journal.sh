@@ -33,56 +33,7 @@ python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || 
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "new model"
 
-# The centre of the first visible row of the dump of kind $1 after the row
-# whose label is $2 (a field follows its label); "x y w h" of it with $3.
-after_label() {
-  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" '{ t = $4; gsub(/^ +| +$/, "", t) }
-    seen && $3 == k && $9 == "1" { if (all) print $5, $6, $7, $8; else print $5 + 5, $6 + int($8 / 2); exit }
-    t == l && $9 == "1" { seen = 1 }' dump.txt
-}
-# Waits for a window titled $1 in the dump.
-window_shown() { awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
-window_gone() { ! window_shown "$1"; }
-# Whether a visible row of the dump is labelled $1.
-label_shown() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
 journalled() { grep -qxF -- "$1" W.JNL; }
-
-# Opens the dialog TITLE through its menu entry (menu RIGHT DOWN); a
-# loaded machine may lose the keys, so it tries again after Escape.
-open_dialog() {
-  local attempt
-  for attempt in 1 2 3; do
-    menu "$1" "$2"
-    wait_until 15 window_shown "$3" && return 0
-    xdotool key Escape
-    sleep 1
-  done
-  fail "no dialog '$3'"
-  return 1
-}
-
-# Opens the menu entry: the bar's first title is clicked, then the keys
-# move RIGHT titles on and DOWN entries down; Return chooses.
-menu() {
-  local right="$1" down="$2" keys=()
-  read -r bx by <<<"$(awk -F'\t' '$3 == "menubar" && $9 == "1" { print $5 + 15, $6 + int($8 / 2); exit }' dump.txt)"
-  xdotool mousemove "$bx" "$by" click 1
-  sleep 0.5
-  for ((i = 0; i < right; i++)); do keys+=(Right); done
-  for ((i = 0; i < down; i++)); do keys+=(Down); done
-  xdotool key --delay 400 "${keys[@]}" Return
-}
-
-# Types TEXT into the field after label LABEL (the click gives its dialog
-# the keyboard), replacing what it shows.
-fill() {
-  read -r fx fy <<<"$(after_label input "$1")"
-  [ -n "${fx:-}" ] || { fail "no field after '$1'"; return; }
-  xdotool mousemove "$fx" "$fy" click 1
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
-}
 
 # Chooses in the option menu after label LABEL by keyboard: a click opens
 # its list at the shown entry, KEYS move the highlight, Return takes it.
@@ -120,8 +71,6 @@ choose_row() {
   xdotool key --delay 200 "${keys[@]}" space
 }
 
-# The whole screen, for a reviewer.
-photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }
 
 # Presses OK by Return and waits for LINE in the journal.
 ok_journals() {
