@@ -98,5 +98,18 @@ fill() {
   xdotool type --delay 30 "$2"
 }
 
+# windowed_begin: the scratch folder of e2e_begin with the program's widget
+# dump in it, and the folder $shots for screenshots, shots/ in the current
+# (the test's build) folder, emptied. FLTK and fontconfig keep their
+# caches to the end of the process: no leak report.
+windowed_begin() {
+  shots="$PWD/shots"
+  rm -rf "$shots"
+  mkdir -p "$shots"
+  e2e_begin
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+}
+
 # The whole screen into the folder $shots, for a reviewer.
 photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }

@@ -25,14 +25,9 @@ if [ -z "${WINDOWED_INNER:-}" ]; then
 fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-shots="$PWD/shots"
-rm -rf "$shots"
-mkdir -p "$shots"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+windowed_begin
 
 python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || { echo "cannot write the fixture"; exit 2; }
 printf "FILE READ WAMIT-RESULTS 'run/' ship\nEXIT\n" | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1

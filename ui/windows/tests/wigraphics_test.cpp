@@ -98,6 +98,21 @@ class WiGraphicsTest : public ItemTest {
     GwPolygon(x, y, 4, 1, 1);
   }
 
+  // The device as the plot library opens it: window 1 a child of the main
+  // window, which takes it as its pane. The pane's handle.
+  WsHandle openDevice() const {
+    drvwinReset();
+    VorpDeviceState& d = vorpdev();
+    d.intOpt.fill(0);
+    d.intOpt[13] = main_;
+    d.intOpt[15] = 1;
+    d.ctl.fill(0);
+    d.ctl[0] = 64;
+    d.ctl[3] = kWinDeviceType * 256 + 2;
+    DRVWIN(kDrvControl);
+    return GwWindowHandle(1);
+  }
+
   WsHandle main_ = kWsNone;
 };
 
@@ -223,18 +238,8 @@ TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {
 }
 
 TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughTheDriver) {
-  // The device as the plot library opens it: window 1 a child of the main
-  // window, which takes it as its pane.
-  drvwinReset();
+  const WsHandle pane = openDevice();
   VorpDeviceState& d = vorpdev();
-  d.intOpt.fill(0);
-  d.intOpt[13] = main_;
-  d.intOpt[15] = 1;
-  d.ctl.fill(0);
-  d.ctl[0] = 64;
-  d.ctl[3] = kWinDeviceType * 256 + 2;
-  DRVWIN(kDrvControl);
-  const WsHandle pane = GwWindowHandle(1);
   ASSERT_EQ(wimaincom().graphicsArea, pane);
   const std::array<int, 4> size = clientSize(1);
   const float side = static_cast<float>(std::min(size[0], size[1]));
@@ -290,16 +295,8 @@ TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughThe
 // the display's bell, and a locator reports Caps Lock and Alt held with
 // the click.
 TEST_F(WiGraphicsTest, TheDriversCursorsBellAndKeyStateReachTheWindowSystem) {
-  drvwinReset();
+  const WsHandle pane = openDevice();
   VorpDeviceState& d = vorpdev();
-  d.intOpt.fill(0);
-  d.intOpt[13] = main_;
-  d.intOpt[15] = 1;
-  d.ctl.fill(0);
-  d.ctl[0] = 64;
-  d.ctl[3] = kWinDeviceType * 256 + 2;
-  DRVWIN(kDrvControl);
-  const WsHandle pane = GwWindowHandle(1);
   ASSERT_NE(pane, kWsNone);
   auto setUp = [&](int request, std::vector<int> options) {
     d.ctl[1] = request;

@@ -86,34 +86,12 @@ class WiOpenTest : public LineTest {
     LineTest::TearDown();
   }
 
-  ZbMenuItem* find(const char* label, int kind) {
-    ZbMenuItem* found = nullptr;
-    visit(root_, [&](ZbMenuItem* x) {
-      if (found == nullptr && x->kind == kind && LxStrEqual(zbLabelText(x), label)) found = x;
-    });
-    EXPECT_NE(found, nullptr) << label;
-    return found;
-  }
-  template <class F>
-  static void visit(ZbMenuItem* x, F f) {
-    for (ZbMenuItem* c = x->firstChild; c != nullptr; c = c->nextSibling) {
-      f(c);
-      visit(c, f);
-    }
-  }
+  ZbMenuItem* find(const char* label, int kind) { return wiFindItem(root_, label, kind); }
   static WsHandle h(const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); }
   static std::vector<std::string> entries(const ZbMenuItem* list) {
     std::vector<std::string> out;
     for (int i = 0; i < wsListCount(h(list)); ++i) out.push_back(wsListText(h(list), i));
     return out;
-  }
-  static ZbMenuItem* okOf(ZbMenuItem* dialog) {
-    ZbMenuItem* ok = nullptr;
-    visit(dialog, [&](ZbMenuItem* x) {
-      if (ok == nullptr && x->kind == kZbPushButton && LxStrEqual(LxStrTrim(zbLabelText(x)), "OK")) ok = x;
-    });
-    EXPECT_NE(ok, nullptr);
-    return ok;
   }
   // The boxes the fake was asked for.
   static std::vector<std::string> boxes() {
@@ -151,7 +129,7 @@ TEST_F(WiOpenTest, ANameThatNowNamesAThingDoesNotKeepItsDialogShut) {
   // refused at OK, in a box that belongs to the dialog.
   wsFakeFocus(h(name));
   wsFakeText(h(name), "A");
-  wsFakePress(h(okOf(dialog)));
+  wsFakePress(h(wiButtonOf(dialog, "OK")));
   wsCheck();
   const std::vector<std::string> shown = boxes();
   ASSERT_EQ(shown.size(), 1u);
@@ -164,7 +142,7 @@ TEST_F(WiOpenTest, BoxesOfADialogsRoutineBelongToTheDialogAndAMenuEntrysToNone) 
   ZbMenuItem* dialog = find("Thing", kZbDialogBox);
   ASSERT_EQ(WiDialogOpen(dialog), 0) << err();
   wsFakeClearLog();
-  wsFakePress(h(okOf(dialog)));
+  wsFakePress(h(wiButtonOf(dialog, "OK")));
   wsCheck();
   ZbMenuItemActivate(false, find("Refresh", kZbMenuButton));
   EXPECT_EQ(boxes(), (std::vector<std::string>{"box '' 'Refused.\n' stop owner " + std::to_string(h(dialog)),
