@@ -219,8 +219,8 @@ void listDoubleClick(ZbMenuItem* item) {
 // A list whose names come from DefineLists needs them once its box
 // exists: a list not yet filled is filled now (its routine asks the model),
 // one filled already refreshes this box. Nothing else fills a DefineList
-// before a dialog shows it; without this a model opened in the main window
-// showed empty lists until some command happened to refill them.
+// before a dialog shows it: a model opened in the main window would show
+// empty lists until some command happened to refill them.
 void fillListsOnce(ZbMenuItem* item, ZbListPart& part) { ZbListFillOnce(0, item, part); }
 
 void listBoxCreate(ZbMenuItem* item) {
