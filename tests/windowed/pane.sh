@@ -74,14 +74,7 @@ PY
 # The command file has ended (its last message is in the message area)
 # and no message box is up: nothing covers the pane any more.
 settled() {
-  local id geometry
-  grep -q 'Closing input file' dump.txt 2>/dev/null || return 1
-  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    eval "$geometry"
-    [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] && return 1
-  done
-  return 0
+  grep -q 'Closing input file' dump.txt 2>/dev/null && [ -z "$(boxes_shown)" ]
 }
 
 # drawn X Y W H: the pane shows a picture with at least 500 pixels of
