@@ -11,7 +11,6 @@
 #include "ui/zbactivate.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
-#include "ui/zblistbox.h"
 #include "ui/zbmatrix.h"
 #include "ui/zbmlist.h"
 #include "ui/zbselect.h"
@@ -218,19 +217,11 @@ void listDoubleClick(ZbMenuItem* item) {
   WiDialogPressDefault(item);
 }
 
-// A list whose names come from DefineLists needs them once its box
-// exists: a list not yet filled is filled now (its routine asks the model),
-// one filled already refreshes this box. Nothing else fills a DefineList
-// before a dialog shows it: a model opened in the main window would show
-// empty lists until some command happened to refill them.
-void fillListsOnce(ZbMenuItem* item, ZbListPart& part) { ZbListFillOnce(0, item, part); }
-
 void listBoxCreate(ZbMenuItem* item) {
   ZbListBoxItem* lb = listBox(item);
   if (lb == nullptr || item->controlWindow != 0) return;
   WiListPartCreate(item, lb->part);
   if (item->controlWindow == 0) return;
-  fillListsOnce(item, lb->part);
   listBoxToWindow(item);
   wiRegisterEvent(item, kWiEventSelChange, listBoxSelChange);
   wiRegisterEvent(item, kWiEventDoubleClick, listDoubleClick);
@@ -308,7 +299,6 @@ void mlistCreate(ZbMenuItem* item) {
   if (ml == nullptr || item->controlWindow != 0) return;
   WiListPartCreate(item, ml->part);
   if (item->controlWindow == 0) return;
-  fillListsOnce(item, ml->part);
   if (item->defaults.head() != nullptr && item->appDef == 0) {
     ml->selected.clear();
     for (const LxTextNode* n = item->defaults.head(); n != nullptr; n = n->next) ml->selected.push_back(n->text);
