@@ -17,7 +17,8 @@
 # a half lines high and a text field is as wide as its declared width; no
 # list whose names come from the model is empty; and every list shows the
 # same names when the model is closed and opened again in a new session as
-# in the session that filled it. Prints the report (DIALOG, CONTROL, LIST,
+# in the session that filled it; the model's journal replays in line mode
+# into a model that prints the same. Prints the report (DIALOG, CONTROL, LIST,
 # FAULT and UNREACHABLE lines, then MEASURED and VERDICT); screenshots of
 # four dialogs and of the main window after a DISPLAY are left in
 # BUILD_DIR/testwork/dialog_geometry/shots for a reviewer.
@@ -29,7 +30,9 @@ if [ -z "${DIALOG_GEOMETRY_INNER:-}" ]; then
   exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
 fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
 source "$here/drive.sh"
+liskavor="$build/liskavor"
 work="$build/testwork/dialog_geometry"
 rm -rf "$work"
 mkdir -p "$work/shots"
@@ -89,5 +92,8 @@ if ! diff -u lists.txt lists-reopened.txt >lists.diff; then
   cat lists.diff
   verdict=1
 fi
+# The journal of both sessions replays in line mode into the same model.
+expect_replay G
+[ "$failures" -eq 0 ] || verdict=1
 echo "screenshots: $work/shots"
 exit "$verdict"

@@ -199,6 +199,7 @@ fill_file_read() {
   fill "File Prefix" "run/"
   fill "File Name" "ship"
 }
+
 # windowed_begin: the scratch folder of e2e_begin with the program's widget
 # dump in it, and the folder $shots for screenshots, shots/ in the current
 # (the test's build) folder, emptied. FLTK and fontconfig keep their

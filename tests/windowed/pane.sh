@@ -6,7 +6,8 @@
 #  2. the main window unmapped and mapped again: the pane's picture on the
 #     screen is the same, pixel for pixel;
 #  3. the main window enlarged: the pane is square again, larger, and the
-#     old picture stands in its top-left corner.
+#     old picture stands in its top-left corner;
+#  4. the journal replays in line mode into a model that prints the same.
 # Usage: pane.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -18,10 +19,7 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-# FLTK and fontconfig keep their caches to the end of the process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+windowed_begin
 
 # The rows of the dump: the main window (the window that holds the pane)
 # and the pane, each as "x y w h".
@@ -151,4 +149,6 @@ fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 wait
+# The journal of the command file replays in line mode.
+expect_replay M
 e2e_end "pane"

@@ -11,7 +11,8 @@
 #     reaches the next field, and the command is journalled with it;
 #  4. the Print window closes from its frame (the manager's Close, which
 #     asks by WM_DELETE_WINDOW), the program goes on, and the next print
-#     brings the window back with its text.
+#     brings the window back with its text;
+#  5. the journal replays in line mode into a model that prints the same.
 # Screenshots of the box over its dialog and of the dialog after it are left
 # in this test's build folder (shots/).
 # Usage: wm.sh LISKAVOR
@@ -130,4 +131,6 @@ ended || { fail "File > Exit did not end the session"; kill "$pid"; }
 wait "$pid"
 expect_code $? 0 "File > Exit"
 trailer_ok W.JNL || fail "journal without its trailer"
+# The journal, replayed in line mode, makes the same model.
+expect_replay W
 e2e_end "windowed program under $LISKAVOR_TEST_WM"
