@@ -149,9 +149,15 @@ int ZbCbkCall(NullableText routine, NullableText action) {
   return status;
 }
 
+ZbWindow zbMessageOwner(ZbMenuItem* item) {
+  // A dialog not yet shown has no window: its boxes stay in the message area.
+  const ZbMenuItem* dialog = ZbMenuItemDialog(item);
+  return dialog != nullptr ? dialog->controlWindow : kZbOwnerNoWindow;
+}
+
 int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
   if (item == nullptr) return 0;
-  ZbOutSetWindow(item->controlWindow);
+  ZbOutSetWindow(zbMessageOwner(item));
   ZbAiClear();
   const MaybeText routine = updateRoutine(item);
   if (!routine) return 0;
@@ -179,7 +185,7 @@ int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
 
 int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
   if (item == nullptr) return 0;
-  ZbOutSetWindow(item->controlWindow);
+  ZbOutSetWindow(zbMessageOwner(item));
   int status = 0;
   MaybeText next;
   MaybeText nextAction;
@@ -271,7 +277,7 @@ int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog) {
 
 int ZbCbkFill(int lineMode, ZbMenuItem* item) {
   if (item == nullptr || !item->cbkFil) return 0;
-  ZbOutSetWindow(item->controlWindow);
+  ZbOutSetWindow(zbMessageOwner(item));
   const NullableText ident = zbFirstText(item->ident);
   const bool listKind = item->kind == kZbListBox || item->kind == kZbPFListBox;
   if (listKind && !ident.null()) ZbAiSetUndefined(ident);
@@ -299,7 +305,7 @@ int ZbCbkFill(int lineMode, ZbMenuItem* item) {
 
 int ZbCbkHelp(int lineMode, ZbMenuItem* item) {
   if (item == nullptr) return 0;
-  ZbOutSetWindow(item->controlWindow);
+  ZbOutSetWindow(zbMessageOwner(item));
   int shown = 0;
   if (item->helpKey.head() != nullptr && gCbk.helpText != nullptr) shown = gCbk.helpText(lineMode, item);
   if (item->cbkHlp) {

@@ -58,6 +58,10 @@ void zbcbkReset();
 // The action text of ITEM for the callback kind; none for an unknown kind.
 MaybeText ZbCbkActionTxt(const ZbMenuItem* item, int kind);
 int ZbCbkCall(NullableText routine, NullableText action);
+// The window that the boxes of a callback sequence of ITEM belong to: the
+// window of its nearest enclosing DialogBox (0, no box, while it has none),
+// else the marker of a box without owner window.
+ZbWindow zbMessageOwner(ZbMenuItem* item);
 int ZbCbkUpdate(int lineMode, ZbMenuItem* item);
 int ZbCbkAccept(int lineMode, ZbMenuItem* item);
 int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog);

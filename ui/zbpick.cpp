@@ -67,7 +67,7 @@ bool ZbPickReadHits() {
 
 int ZbCbkPick(int mode, ZbMenuItem* item) {
   if (item == nullptr) return 1;
-  ZbOutSetWindow(item->controlWindow);
+  ZbOutSetWindow(zbMessageOwner(item));
   ZbCbkCom& cbk = zbcbkcom();
   if (cbk.inCallback) return 1;
   ZbAiClear();

@@ -239,12 +239,13 @@ void recordMouse(int handle, int n, long wparam, long lparam) {
   in.keys = static_cast<int>(wparam);
 }
 
-// Keeps the event just recorded for a waiting locator.
-void recordEvent(int n) {
+// Keeps the event just recorded for a waiting locator. KEYS: the key
+// flags of a character or key message (a mouse message's are its own).
+void recordEvent(int n, int keys = 0) {
   GwInput& in = gGw.input;
   if (!in.recording) return;
   const bool mouse = in.event >= 3 && in.event <= 5;
-  in.events.push_back({in.event, in.value, n, mouse ? in.mouseX : 0, mouse ? in.mouseY : 0, mouse ? in.keys : 0});
+  in.events.push_back({in.event, in.value, n, mouse ? in.mouseX : 0, mouse ? in.mouseY : 0, mouse ? in.keys : keys});
 }
 
 // The rubber band in inverted colours on what window E.window shows (never
@@ -906,8 +907,12 @@ void dispatchPosted() {
   gGw.posted.clear();
 }
 
-// Key state of a result from the key flags of a mouse message.
-int keyState(int flags) { return ((flags & kGwKeyShift) != 0 ? 1 : 0) | ((flags & kGwKeyControl) != 0 ? 4 : 0); }
+// Key state of a result from the key flags of its message: bit 0 Shift,
+// bit 1 Caps Lock, bit 2 Ctrl, bit 3 Alt.
+int keyState(int flags) {
+  return ((flags & kGwKeyShift) != 0 ? 1 : 0) | ((flags & kGwKeyCapsLock) != 0 ? 2 : 0) |
+         ((flags & kGwKeyControl) != 0 ? 4 : 0) | ((flags & kGwKeyAlt) != 0 ? 8 : 0);
+}
 
 // The locator's work on one recorded event; true when it ends the wait.
 class LocatorRun {
@@ -965,11 +970,13 @@ class LocatorRun {
         r.kind = ev.event == 7 ? 2 : 3;
         r.value = ev.value;
         r.window = ev.window;
+        r.keys = keyState(ev.keys);
         return true;
       case 10:
         r.kind = 4;
         r.value = ev.value;
         r.window = ev.window;
+        r.keys = keyState(ev.keys);
         r.buttons = (gGw.input.leftDown ? 1 : 0) | (gGw.input.rightDown ? 2 : 0);
         return true;
       case 98:
@@ -1080,9 +1087,15 @@ void GwLocatorPoints(std::span<const float> x, std::span<const float> y, int n) 
 void GwSetCursor(int n, int cursor) {
   GwWindow* w = window(n);
   if (w == nullptr) return;
+  const bool shown = w->handle != 0 && static_cast<bool>(gSystem.cursor);
   if (cursor >= 0 && cursor <= 16) {
-    if (w->cursor != cursor) w->cursor = cursor;
+    if (w->cursor == cursor) return;
+    w->cursor = cursor;
+    if (shown) gSystem.cursor(w->handle, cursor);
   } else if (cursor == -1) {
+    // The default is the arrow: a window that shows it already is only
+    // marked default.
+    if (w->cursor > 0 && shown) gSystem.cursor(w->handle, 0);
     w->cursor = -1;
   }
 }
@@ -1118,7 +1131,10 @@ void GwScrollCmd(int request, std::span<const int> operands, int& answer) {
   answer = 411;
 }
 
-void GwBeep() { ++gGw.beeps; }
+void GwBeep() {
+  ++gGw.beeps;
+  if (gSystem.beep) gSystem.beep();
+}
 
 // ---------------------------------------------------------------------------
 // The window procedure
@@ -1224,17 +1240,17 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       }
       in.event = 7;
       in.value = static_cast<int>(wparam);
-      recordEvent(n);
+      recordEvent(n, static_cast<int>(lparam));
       return 0;
     case kGwKeyDown:
       if (wparam >= 0x70 && wparam <= 0x7F) {
         in.event = 9;
         in.value = static_cast<int>(wparam - 0x70 + 1);
-        recordEvent(n);
+        recordEvent(n, static_cast<int>(lparam));
       } else if (wparam >= 0x21 && wparam <= 0x2F) {
         in.event = 10;
         in.value = static_cast<int>(wparam);
-        recordEvent(n);
+        recordEvent(n, static_cast<int>(lparam));
       }
       return 0;
     case kGwHotKey:

@@ -74,11 +74,15 @@ inline constexpr int kGwDestroyed = 1123;       // posted: a window was destroye
 inline constexpr int kGwSizeRestored = 0;
 inline constexpr int kGwSizeMinimized = 1;
 inline constexpr int kGwSizeMaximized = 2;
-// Key state bits of mouse messages' first parameter.
+// Key state bits of mouse messages' first parameter and of character and
+// key messages' second: the classic mouse flags, and Caps Lock and Alt,
+// which the classic system asks the keyboard for instead.
 inline constexpr int kGwKeyLButton = 0x0001;
 inline constexpr int kGwKeyRButton = 0x0002;
 inline constexpr int kGwKeyShift = 0x0004;
 inline constexpr int kGwKeyControl = 0x0008;
+inline constexpr int kGwKeyCapsLock = 0x0100;
+inline constexpr int kGwKeyAlt = 0x0200;
 
 // Window parameters of GwOpenWindow.
 struct GwWindowParams {
@@ -128,7 +132,7 @@ struct GwWindow {
 // the event code (3 button down, 4 button up, 5 move, 7 character, 9
 // function key, 10 navigation key, 98 close requested, 99 destroyed), its
 // value, the device window, the position (window pixels, y downward) and
-// the key flags of a mouse message.
+// the key flags of a mouse, character or key message.
 struct GwEvent {
   int event = 0;
   int value = 0;
@@ -251,6 +255,11 @@ struct GwWindowSystem {
   // come (or a short while). False when no more input can come (a test's
   // window system that has delivered everything it was given).
   std::function<bool(bool block)> dispatch;
+  // Shows cursor CURSOR of the cursor table (0 arrow ... 16 horizontal
+  // size) while the pointer is over the window.
+  std::function<void(int handle, int cursor)> cursor;
+  // Rings the display's bell.
+  std::function<void()> beep;
   // The system draws its own text through the process's font library
   // (fontconfig) too: the library's caches then stay to the end of the
   // process, since finishing them while the system holds some aborts.
@@ -353,8 +362,12 @@ struct GwLocatorResult {
 // when no more input can come or none of the windows is left.
 void GwLocator(const GwLocatorRequest& request, std::span<const int> windows, int count, GwLocatorResult& result);
 void GwLocatorPoints(std::span<const float> x, std::span<const float> y, int n);
+// Cursor number CURSOR (0-16) of window N, shown by the window system
+// unless the window has that number already; -1 makes the window's cursor
+// the default arrow again.
 void GwSetCursor(int n, int cursor);
 void GwScrollCmd(int request, std::span<const int> operands, int& answer);
+// Counts the beep and rings the window system's bell.
 void GwBeep();
 
 // --- The window procedure's rules, for the window system ---

@@ -147,6 +147,7 @@ bool wsButtonPressPending(WsHandle button) {
 WsRect wsScreenRect() { return wsBackend().screen(); }
 void wsScreenDpi(int& x, int& y) { wsBackend().dpi(x, y); }
 void wsBeep(int hz, int ms) { wsBackend().beep(hz, ms); }
+void wsBeep() { wsBackend().bell(); }
 void wsSetBusyCursor(bool busy) { wsBackend().busyCursor(busy); }
 void wsOnDisplayLost(void (*handler)()) { gWsys.displayLost = handler; }
 int wsScrollbarSize() { return wsBackend().scrollbarSize(); }
@@ -204,6 +205,9 @@ void wsDestroy(WsHandle h) {
     wsBackend().destroyed(*wsWidget(h));
     gWsys.widgets.erase(h);
     std::erase(gWsys.windows, h);
+    // Its windows belong to nobody now; the handle may come back as another.
+    for (auto& [other, ow] : gWsys.widgets)
+      if (ow.owner == h) ow.owner = kWsNone;
     return;
   }
   sendOwnDestroy(h);
@@ -353,6 +357,33 @@ void wsSetFont(WsHandle h, const WsFont& font) {
 WsFont wsFontOf(WsHandle h) {
   const WsWidget* w = wsWidget(h);
   return w == nullptr ? WsFont{} : w->font;
+}
+
+void wsSetCursor(WsHandle h, WsCursor shape) {
+  WsWidget* w = wsWidget(h);
+  if (w == nullptr || w->cursor == shape) return;
+  w->cursor = shape;
+  changed(*w, WsChange::Cursor);
+}
+
+WsCursor wsCursorOf(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  return w == nullptr ? WsCursor::Arrow : w->cursor;
+}
+
+void wsSetOwner(WsHandle window, WsHandle owner) {
+  WsWidget* w = wsWidget(window);
+  const WsWidget* o = wsWidget(owner);
+  if (w == nullptr || w->kind != WsKind::Window || owner == window) return;
+  const WsHandle to = o != nullptr && o->kind == WsKind::Window ? owner : kWsNone;
+  if (w->owner == to) return;
+  w->owner = to;
+  changed(*w, WsChange::Owner);
+}
+
+WsHandle wsOwnerOf(WsHandle window) {
+  const WsWidget* w = wsWidget(window);
+  return w == nullptr ? kWsNone : w->owner;
 }
 
 void wsMinimise(WsHandle window) {
@@ -800,8 +831,8 @@ std::vector<std::string> wsShownMenu(WsHandle menuBar) {
 
 // ---- Boxes and choosers ----------------------------------------------------
 
-void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon) {
-  wsBackend().messageBox(caption, text, icon);
+void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner) {
+  wsBackend().messageBox(caption, text, icon, wsWindowOf(owner));
 }
 
 std::optional<std::string> wsChooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,

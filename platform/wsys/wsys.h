@@ -101,6 +101,10 @@ inline constexpr int kWsKeyFlagLButton = 0x0001;
 inline constexpr int kWsKeyFlagRButton = 0x0002;
 inline constexpr int kWsKeyFlagShift = 0x0004;
 inline constexpr int kWsKeyFlagControl = 0x0008;
+// Beyond the classic mouse flags: the state of Caps Lock and of the Alt
+// key, which a graphic input reports with the position.
+inline constexpr int kWsKeyFlagCapsLock = 0x0100;
+inline constexpr int kWsKeyFlagAlt = 0x0200;
 // The pointer rests over a Graphics control: lParam points at a
 // std::string that the procedure fills with the tool tip's text (left
 // empty: no tip).
@@ -160,6 +164,9 @@ void wsScreenDpi(int& x, int& y);
 int wsScrollbarSize();
 // Rings the bell at HZ for MS milliseconds.
 void wsBeep(int hz, int ms);
+// Rings the bell as the display is set up (its own pitch and length): the
+// plain signal that something needs the user's attention.
+void wsBeep();
 // The wait cursor over every window while BUSY, else the arrow.
 void wsSetBusyCursor(bool busy);
 // HANDLER runs when the connection to the display is lost; it must end the
@@ -218,6 +225,19 @@ void wsSetTooltip(WsHandle h, std::string_view text);
 std::string wsTooltip(WsHandle h);
 void wsSetFont(WsHandle h, const WsFont& font);
 WsFont wsFontOf(WsHandle h);
+// Pointer shapes. A toolkit without a shape shows the nearest it has.
+enum class WsCursor { Arrow, Cross, UpArrow, Wait, NoEntry, SizeNESW, IBeam, Help, ArrowWait, SizeNWSE, SizeAll,
+                      SizeNS, SizeWE };
+// The pointer takes SHAPE while it is over window or control H (every
+// widget starts with the arrow). A busy cursor covers it while it lasts.
+void wsSetCursor(WsHandle h, WsCursor shape);
+WsCursor wsCursorOf(WsHandle h);
+// Top-level WINDOW belongs to top-level window OWNER (kWsNone: to none): a
+// window manager keeps it above its owner and treats it as the owner's
+// dialog. Takes effect when the window is next shown, and at once when it
+// is shown already.
+void wsSetOwner(WsHandle window, WsHandle owner);
+WsHandle wsOwnerOf(WsHandle window);
 void wsMinimise(WsHandle window);
 void wsRestore(WsHandle window);
 bool wsMinimised(WsHandle window);
@@ -354,8 +374,10 @@ std::vector<std::string> wsShownMenu(WsHandle menuBar);
 // ---- Boxes and choosers ----------------------------------------------------
 
 enum class WsIcon { None, Information, Exclamation, Stop, Question };
-// A modal box with an OK button.
-void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon);
+// A modal box with an OK button. With an OWNER (a window or a control of
+// one) the box belongs to that window: it stands above it, and the window
+// has the keyboard again once the box is closed.
+void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner = kWsNone);
 struct WsFileFilter {
   std::string description;
   std::string pattern;

@@ -34,6 +34,25 @@ const char* iconName(WsIcon icon) {
   return "?";
 }
 
+const char* cursorName(WsCursor c) {
+  switch (c) {
+    case WsCursor::Arrow: return "arrow";
+    case WsCursor::Cross: return "cross";
+    case WsCursor::UpArrow: return "up-arrow";
+    case WsCursor::Wait: return "wait";
+    case WsCursor::NoEntry: return "no-entry";
+    case WsCursor::SizeNESW: return "size-ne-sw";
+    case WsCursor::IBeam: return "i-beam";
+    case WsCursor::Help: return "help";
+    case WsCursor::ArrowWait: return "arrow-wait";
+    case WsCursor::SizeNWSE: return "size-nw-se";
+    case WsCursor::SizeAll: return "size-all";
+    case WsCursor::SizeNS: return "size-ns";
+    case WsCursor::SizeWE: return "size-we";
+  }
+  return "?";
+}
+
 std::string rectText(const WsRect& r) {
   std::ostringstream s;
   s << r.x << ',' << r.y << ',' << r.w << ',' << r.h;
@@ -95,6 +114,8 @@ class FakeBackend final : public WsBackend {
       case WsChange::Top: note("top " + h); break;
       case WsChange::Menu: note("menu " + h + ' ' + std::to_string(w.menu.size())); break;
       case WsChange::Image: note("bitmap " + h + ' ' + std::to_string(w.image) + ' ' + rectText(w.imageRect)); break;
+      case WsChange::Cursor: note("cursor " + h + ' ' + cursorName(w.cursor)); break;
+      case WsChange::Owner: note("owner " + h + ' ' + std::to_string(w.owner)); break;
       default: break;
     }
   }
@@ -132,6 +153,7 @@ class FakeBackend final : public WsBackend {
     y = dpiY;
   }
   void beep(int hz, int ms) override { note("beep " + std::to_string(hz) + ' ' + std::to_string(ms)); }
+  void bell() override { note("bell"); }
   int scrollbarSize() override { return 16; }
   void busyCursor(bool busy) override { note(busy ? "cursor wait" : "cursor arrow"); }
   void measure(const WsFont& font, std::string_view text, int& width, int& height) override {
@@ -139,8 +161,9 @@ class FakeBackend final : public WsBackend {
     height = lineHeight(font);
   }
   int lineHeight(const WsFont& font) override { return 3 * font.pixels / 2; }
-  void messageBox(std::string_view caption, std::string_view text, WsIcon icon) override {
-    note("box '" + std::string(caption) + "' '" + std::string(text) + "' " + iconName(icon));
+  void messageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner) override {
+    note("box '" + std::string(caption) + "' '" + std::string(text) + "' " + iconName(icon) +
+         (owner != kWsNone ? " owner " + std::to_string(owner) : std::string()));
   }
   std::optional<std::string> chooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
                                         int filterIndex, std::string_view initialDir, std::string_view initialFile,

@@ -46,7 +46,9 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 // Xlib's None would clash with the layer's own names.
 #undef None
 
@@ -69,6 +71,42 @@ Fl_Font flFont(WsFace face) {
     case WsFace::SystemMono: return FL_COURIER;
   }
   return FL_HELVETICA;
+}
+
+// The toolkit's shape for each of the layer's: FLTK has no up arrow (its
+// upward resize arrow stands in), no no-entry sign (the arrow) and no arrow
+// with an hourglass (the hourglass).
+Fl_Cursor flCursor(WsCursor c) {
+  switch (c) {
+    case WsCursor::Arrow: return FL_CURSOR_DEFAULT;
+    case WsCursor::Cross: return FL_CURSOR_CROSS;
+    case WsCursor::UpArrow: return FL_CURSOR_N;
+    case WsCursor::Wait: return FL_CURSOR_WAIT;
+    case WsCursor::NoEntry: return FL_CURSOR_DEFAULT;
+    case WsCursor::SizeNESW: return FL_CURSOR_NESW;
+    case WsCursor::IBeam: return FL_CURSOR_INSERT;
+    case WsCursor::Help: return FL_CURSOR_HELP;
+    case WsCursor::ArrowWait: return FL_CURSOR_WAIT;
+    case WsCursor::SizeNWSE: return FL_CURSOR_NWSE;
+    case WsCursor::SizeAll: return FL_CURSOR_MOVE;
+    case WsCursor::SizeNS: return FL_CURSOR_NS;
+    case WsCursor::SizeWE: return FL_CURSOR_WE;
+  }
+  return FL_CURSOR_DEFAULT;
+}
+
+// The key flags of the event being handled: mouse buttons, Shift, Ctrl,
+// Caps Lock and Alt.
+std::intptr_t eventKeyFlags() {
+  const int state = Fl::event_state();
+  std::intptr_t keys = 0;
+  if ((state & FL_BUTTON1) != 0) keys |= kWsKeyFlagLButton;
+  if ((state & FL_BUTTON3) != 0) keys |= kWsKeyFlagRButton;
+  if ((state & FL_SHIFT) != 0) keys |= kWsKeyFlagShift;
+  if ((state & FL_CTRL) != 0) keys |= kWsKeyFlagControl;
+  if ((state & FL_CAPS_LOCK) != 0) keys |= kWsKeyFlagCapsLock;
+  if ((state & FL_ALT) != 0) keys |= kWsKeyFlagAlt;
+  return keys;
 }
 
 WsHandle handleOf(void* data) { return static_cast<WsHandle>(reinterpret_cast<std::intptr_t>(data)); }
@@ -170,6 +208,7 @@ class FlCanvas final : public Fl_Widget {
     switch (event) {
       case FL_ENTER:
       case FL_MOVE:
+        showCursor();
         send(kWsMsgMouseMove);
         showTip();
         return 1;
@@ -178,6 +217,12 @@ class FlCanvas final : public Fl_Widget {
         return 1;
       case FL_LEAVE:
         Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+        // The window's own shape again outside the control.
+        if (Fl_Window* win = window()) {
+          const WsWidget* w = wsWidget(handle_);
+          const WsWidget* top = w != nullptr ? wsWidget(w->parent) : nullptr;
+          win->cursor(flCursor(top != nullptr ? top->cursor : WsCursor::Arrow));
+        }
         return 1;
       case FL_PUSH:
       case FL_RELEASE: {
@@ -192,10 +237,12 @@ class FlCanvas final : public Fl_Widget {
       case FL_UNFOCUS:
         return 1;
       case FL_KEYDOWN: {
-        if (const int vk = virtualKey(Fl::event_key()); vk != 0) wsSend(WsMessage{kWsMsgKeyDown, handle_, vk, 0});
+        // A key's message carries the key flags as its second parameter.
+        const std::intptr_t keys = eventKeyFlags();
+        if (const int vk = virtualKey(Fl::event_key()); vk != 0) wsSend(WsMessage{kWsMsgKeyDown, handle_, vk, keys});
         const char* text = Fl::event_text();
         for (int i = 0; text != nullptr && i < Fl::event_length(); ++i)
-          wsSend(WsMessage{kWsMsgChar, handle_, static_cast<unsigned char>(text[i]), 0});
+          wsSend(WsMessage{kWsMsgChar, handle_, static_cast<unsigned char>(text[i]), keys});
         return 1;
       }
       default:
@@ -245,17 +292,23 @@ class FlCanvas final : public Fl_Widget {
   }
 
   void send(int code) {
-    const int state = Fl::event_state();
-    std::intptr_t keys = 0;
-    if ((state & FL_BUTTON1) != 0) keys |= kWsKeyFlagLButton;
-    if ((state & FL_BUTTON3) != 0) keys |= kWsKeyFlagRButton;
-    if ((state & FL_SHIFT) != 0) keys |= kWsKeyFlagShift;
-    if ((state & FL_CTRL) != 0) keys |= kWsKeyFlagControl;
     const int mx = Fl::event_x() - x();
     const int my = Fl::event_y() - y();
-    wsSend(WsMessage{code, handle_, keys, wsMakeLong(mx, my)});
+    wsSend(WsMessage{code, handle_, eventKeyFlags(), wsMakeLong(mx, my)});
   }
 
+  void showCursor() {
+    const WsWidget* w = wsWidget(handle_);
+    if (Fl_Window* win = window(); win != nullptr && w != nullptr) win->cursor(flCursor(w->cursor));
+  }
+
+ public:
+  // The control's shape changed: shown at once while the pointer is over it.
+  void cursorChanged() {
+    if (Fl::belowmouse() == this) showCursor();
+  }
+
+ private:
   void showTip() {
     std::string text;
     wsSend(WsMessage{kWsMsgTipText, handle_, 0, reinterpret_cast<std::intptr_t>(&text)});
@@ -513,6 +566,10 @@ class FltkBackend final : public WsBackend {
           win->resizable(nullptr);
           win->resize(w.rect.x, w.rect.y, std::max(w.rect.w, 1), std::max(w.rect.h, 1));
           win->resizable(stretch);
+          // FLTK fixes the size range of a window resized while it has
+          // nothing to stretch, and a window manager then lets the user
+          // resize it no more: the range is opened again.
+          win->size_range(40, 40);
           win->applying = false;
         } else {
           const WsRect r = wsControlShownRect(w);
@@ -522,8 +579,24 @@ class FltkBackend final : public WsBackend {
         fw->redraw();
         break;
       case WsChange::Visible:
-        if (w.visible) fw->show();
-        else fw->hide();
+        if (w.kind == WsKind::Window && w.visible) {
+          showWindow(w, static_cast<Fl_Window*>(fw));
+        } else if (w.visible) {
+          fw->show();
+        } else {
+          fw->hide();
+        }
+        break;
+      case WsChange::Cursor:
+        if (w.kind == WsKind::Graphics) {
+          static_cast<FlCanvas*>(fw)->cursorChanged();
+        } else if (w.kind == WsKind::Window) {
+          auto* win = static_cast<Fl_Window*>(fw);
+          if (win->shown()) win->cursor(flCursor(w.cursor));
+        }
+        break;
+      case WsChange::Owner:
+        if (w.kind == WsKind::Window) applyOwner(w, static_cast<Fl_Window*>(fw));
         break;
       case WsChange::Enabled:
         if (w.enabled) fw->activate();
@@ -757,6 +830,11 @@ class FltkBackend final : public WsBackend {
     XFlush(fl_display);
   }
 
+  void bell() override {
+    XBell(fl_display, 0);
+    XFlush(fl_display);
+  }
+
   int scrollbarSize() override { return Fl::scrollbar_size(); }
 
   void busyCursor(bool busy) override {
@@ -779,7 +857,11 @@ class FltkBackend final : public WsBackend {
     return fl_height();
   }
 
-  void messageBox(std::string_view caption, std::string_view text, WsIcon icon) override {
+  void messageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner) override {
+    // The toolkit makes its box transient for its first window: the owner,
+    // when it is on the screen, so the window manager keeps the box above
+    // it and gives the owner the keyboard back afterwards.
+    if (Fl_Window* o = shownWindow(owner); o != nullptr && o->visible()) Fl::first_window(o);
     const char* mark = "";
     switch (icon) {
       case WsIcon::None: mark = ""; break;
@@ -1001,6 +1083,39 @@ class FltkBackend final : public WsBackend {
   Native* native(WsHandle h) {
     auto it = natives.find(h);
     return it == natives.end() ? nullptr : &it->second;
+  }
+
+  // The toolkit's window of top-level window H while it is on the display.
+  Fl_Window* shownWindow(WsHandle h) {
+    const WsWidget* w = wsWidget(h);
+    Native* n = native(h);
+    if (w == nullptr || n == nullptr || w->kind != WsKind::Window) return nullptr;
+    auto* win = static_cast<Fl_Window*>(n->widget);
+    return win->shown() ? win : nullptr;
+  }
+
+  // Window manager hints of W: transient for its owner (ICCCM's
+  // WM_TRANSIENT_FOR), or for none.
+  void applyOwner(const WsWidget& w, Fl_Window* win) {
+    if (!win->shown()) return;
+    if (Fl_Window* owner = shownWindow(w.owner)) XSetTransientForHint(fl_display, fl_xid(win), fl_xid(owner));
+    else XDeleteProperty(fl_display, fl_xid(win), XA_WM_TRANSIENT_FOR);
+    XFlush(fl_display);
+  }
+
+  // A window that belongs to another is made transient for it before it is
+  // first mapped, as window managers expect: FLTK does that for a
+  // non-modal window, taking its first window as the owner. The hint is
+  // set again afterwards in case FLTK found another first window.
+  void showWindow(const WsWidget& w, Fl_Window* win) {
+    Fl_Window* owner = shownWindow(w.owner);
+    if (!win->shown() && owner != nullptr && owner->visible()) {
+      win->set_non_modal();
+      Fl::first_window(owner);
+    }
+    win->show();
+    if (owner != nullptr) applyOwner(w, win);
+    if (w.cursor != WsCursor::Arrow) win->cursor(flCursor(w.cursor));
   }
 
   void applyFont(WsWidget& w) {

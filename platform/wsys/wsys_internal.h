@@ -26,6 +26,8 @@ struct WsWidget {
   bool visible = false;
   bool enabled = true;
   bool minimised = false;
+  WsCursor cursor = WsCursor::Arrow;
+  WsHandle owner = kWsNone;  // windows: the window it belongs to
   WsFont font;
   WsWindowProc proc = nullptr;
   std::vector<WsHandle> children;
@@ -54,7 +56,7 @@ struct WsWidget {
 
 // What changed in the model, so the backend can follow.
 enum class WsChange { Geometry, Visible, Enabled, Label, Tooltip, Font, Text, Items, Selection, Top, Checked,
-                      Minimised, Focus, Menu, Image };
+                      Minimised, Focus, Menu, Image, Cursor, Owner };
 
 struct WsBitmap {
   int width = 0;
@@ -88,11 +90,13 @@ class WsBackend {
   virtual WsRect screen() = 0;
   virtual void dpi(int& x, int& y) = 0;
   virtual void beep(int hz, int ms) = 0;
+  virtual void bell() = 0;
   virtual void busyCursor(bool busy) = 0;
   virtual int scrollbarSize() = 0;
   virtual void measure(const WsFont& font, std::string_view text, int& width, int& height) = 0;
   virtual int lineHeight(const WsFont& font) = 0;
-  virtual void messageBox(std::string_view caption, std::string_view text, WsIcon icon) = 0;
+  // OWNER: the top-level window the box belongs to, kWsNone for none.
+  virtual void messageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner) = 0;
   virtual std::optional<std::string> chooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
                                                 int filterIndex, std::string_view initialDir,
                                                 std::string_view initialFile, bool mustExist) = 0;

@@ -1,15 +1,16 @@
 // dialog_geometry: every DialogBox and AttDialogBox of the program's own
 // menu description, created on the X display the way the running program
-// creates them, measured as the toolkit shows them. For dialog_geometry.sh.
+// creates them, measured as the toolkit shows them, with the entries of
+// every list they show. For dialog_geometry.sh.
 //
 //   dialog_geometry REPORT SHOTS PROGRAM-ARGUMENTS...
 //
-// The program starts as usual (the arguments name the model and a command
-// file that reads a WAMIT run, so the dialogs' lists are filled), then,
-// instead of waiting for the user, opens each dialog in turn (an attached
-// dialog inside its enclosing one), writes its geometry to REPORT and
-// closes it again. Some dialogs are also photographed into the folder
-// SHOTS (ImageMagick's import), and last the main window after a DISPLAY.
+// The program starts as usual (the arguments name the model and perhaps a
+// command file that fills it), then, instead of waiting for the user,
+// opens each dialog in turn (an attached dialog inside its enclosing one),
+// writes its geometry and lists to REPORT and closes it again. Some dialogs
+// are also photographed into the folder SHOTS (ImageMagick's import; "-"
+// takes no pictures), and last the main window after a DISPLAY.
 //
 // REPORT, tab-separated: per dialog a line
 //   DIALOG name title 0 0 w h 0
@@ -17,8 +18,14 @@
 //   CONTROL kind label x y w h rows
 // (kind: the item kind of the menu language, or Label for an item's label;
 // pixels relative to the dialog's client area; rows: whole rows a list
-// shows, else 0), a line "FAULT dialog what" per broken rule, and last
-// "VERDICT ok" or "VERDICT <n> faults". The exit code is 0 only for ok.
+// shows, else 0), per visible list of names
+//   LIST name label entries...
+// a line "FAULT dialog what" per broken rule, "UNREACHABLE name why" for a
+// dialog that no state of the program lets open; then
+// "MEASURED n of m" and last "VERDICT ok" or "VERDICT <n> faults". A
+// dialog that is neither shown nor unreachable is a fault, and so is an
+// empty list whose names come from the model (a DefineList or a fill
+// routine of its own). The exit code is 0 only for ok.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +153,31 @@ struct Checker {
     ++faults;
   }
 
+  // Lists whose names the model supplies, but which are empty whatever the
+  // model holds: the deterministic directions have no table, the settings'
+  // S-N group list is shown by no dialog, and speed-reduction curves cannot
+  // be deleted (the routine lists none).
+  static bool emptyByDesign(const std::string& dialog, const ZbListPart* part) {
+    if (dialog == "Delete Speed-reduction Data") return true;
+    if (part == nullptr || part->list.head() == nullptr) return false;
+    for (const LxTextNode* n = part->list.head(); n != nullptr; n = n->next)
+      if (n->text != "WaveDirD" && n->text != "SNCurveNew") return false;
+    return true;
+  }
+
+  void listEntries(const Control& c, const std::string& name) {
+    const WsKind k = wsKindOf(c.handle);
+    if ((k != WsKind::List && k != WsKind::MultiList) || c.item == nullptr || c.isLabel) return;
+    if (c.item->kind != kZbListBox && c.item->kind != kZbMListBox) return;
+    out << "LIST\t" << name << '\t' << c.label;
+    for (int i = 0; i < wsListCount(c.handle); ++i) out << '\t' << wsListText(c.handle, i);
+    out << '\n';
+    const ZbListPart* part = wiListPartOf(c.item);
+    const bool fromModel = c.item->cbkFil.has_value() || (part != nullptr && part->list.head() != nullptr);
+    if (fromModel && wsListCount(c.handle) == 0 && !emptyByDesign(name, part))
+      fault(name, c.kind + " \"" + c.label + "\" is empty");
+  }
+
   void measure(ZbMenuItem* dialog, const std::string& name) {
     const auto window = static_cast<WsHandle>(dialog->controlWindow);
     const WsRect frame = wsRect(window);
@@ -167,6 +199,7 @@ struct Checker {
       if (wsKindOf(h) == WsKind::List || wsKindOf(h) == WsKind::MultiList) c.rows = wsListRowsShown(h);
       out << "CONTROL\t" << c.kind << '\t' << c.label << '\t' << c.rect.x << '\t' << c.rect.y << '\t' << c.rect.w
           << '\t' << c.rect.h << '\t' << c.rows << '\n';
+      listEntries(c, name);
       shown.push_back(c);
     }
     const WiLayoutUnits& u = wilayercom().units;
@@ -228,6 +261,29 @@ std::string dialogTitle(ZbMenuItem* dialog) {
   return text(zbLabelText(dialog).copy());
 }
 
+// The IfState texts that keep DIALOG from ever being available: those of
+// the first item from it upward whose state the program never sets.
+std::string unreachable(ZbMenuItem* dialog) {
+  for (ZbMenuItem* p = dialog; p != nullptr; p = p->parent) {
+    if (ZbMenuItemIfStateOk(p)) continue;
+    std::string states;
+    for (const LxTextNode* n = p->ifState.head(); n != nullptr; n = n->next)
+      states += (states.empty() ? "" : " ") + n->text.value_or("");
+    return "IfState " + states;
+  }
+  return "";
+}
+
+// What the main window's message area gained since it held BEFORE, on one
+// line: why a dialog did not open.
+std::string saidSince(const std::string& before) {
+  std::string now = wsText(wimaincom().messageArea);
+  std::string said = now.size() > before.size() ? now.substr(before.size()) : std::string();
+  for (char& c : said)
+    if (c == '\n' || c == '\r') c = ' ';
+  return said;
+}
+
 [[noreturn]] void probeLoop() {
   wiMainStart();
   settle();
@@ -235,34 +291,46 @@ std::string dialogTitle(ZbMenuItem* dialog) {
   collect(zbmaincom().root, dialogs);
   Checker check;
   std::map<std::string, bool> photographed;
+  int total = 0;
+  int measured = 0;
   for (ZbMenuItem* d : dialogs) {
     if (d == zbstartupcom().dialog) continue;  // it runs modal, before the session
     ZbMenuItem* outer = d->kind == kZbDialogBox ? d : ZbMenuItemDialog(d->parent);
     if (outer == nullptr) continue;
+    ++total;
+    std::string name = dialogTitle(outer);
+    if (d != outer) name += " / " + text(zbLabelText(d).copy());
+    if (const std::string why = unreachable(d); !why.empty()) {
+      check.out << "UNREACHABLE\t" << name << '\t' << why << '\n';
+      continue;
+    }
+    const std::string before = wsText(wimaincom().messageArea);
     WiDialogOpen(outer);
     if (d != outer) WiAttDialogOpen(d);
     settle();
-    std::string name = text(zbLabelText(d).copy());
-    if (d != outer) name = dialogTitle(outer) + " / " + name;
     if (outer->controlWindow != 0 && wsVisible(static_cast<WsHandle>(outer->controlWindow))) {
+      ++measured;
       check.measure(outer, name);
       const std::string title = dialogTitle(outer);
-      if (auto it = kShots.find(title); d == outer && it != kShots.end() && !photographed[title]) {
+      if (auto it = kShots.find(title); gShots != "-" && d == outer && it != kShots.end() && !photographed[title]) {
         photographed[title] = true;
         photograph(it->second);
       }
     } else {
-      check.out << "SKIPPED\t" << name << "\tnot shown\n";
+      check.fault(name, "not shown: " + saidSince(before));
     }
     if (d != outer) WiDialogClose(d->firstChild != nullptr ? d->firstChild : d);
     WiDialogClose(outer);
     settle();
   }
+  check.out << "MEASURED\t" << measured << " of " << total << '\n';
   // The main window after a DISPLAY on the screen.
-  WiLineInput(true, std::string("SET DISPLAY DESTINATION SCREEN"));
-  WiLineInput(true, std::string("DISPLAY SN-CURVE ( NS-D-SEA )"));
-  for (int i = 0; i < 20; ++i) wsWait(0.05);
-  photograph("main_window_display.png");
+  if (gShots != "-") {
+    WiLineInput(true, std::string("SET DISPLAY DESTINATION SCREEN"));
+    WiLineInput(true, std::string("DISPLAY SN-CURVE ( NS-D-SEA )"));
+    for (int i = 0; i < 20; ++i) wsWait(0.05);
+    photograph("main_window_display.png");
+  }
   check.out << (check.faults == 0 ? std::string("VERDICT ok") : "VERDICT " + std::to_string(check.faults) + " faults")
             << '\n';
   std::ofstream(gReport) << check.out.str();

@@ -13,20 +13,35 @@ widget() {
   awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2), $7, $8; exit }' dump.txt
 }
 
-# Message boxes are the program's only windows without a title: each one
-# found while PID runs is answered with Return, the pointer over it.
+# The message boxes shown: the program's only windows without a title, as
+# "id x y w h" of each. Under a window manager its frames have no title
+# either; there only the windows it manages are looked at.
+boxes_shown() {
+  local ids id geometry
+  ids="$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ',')"
+  if [ -n "$ids" ]; then
+    for id in $ids; do [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] && echo "$((id))"; done
+  else
+    xdotool search --onlyvisible --name '^$' 2>/dev/null
+  fi | while read -r id; do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    eval "$geometry"
+    [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] &&
+      echo "$id $X $Y $WIDTH $HEIGHT"
+  done
+}
+
+# Each message box shown while PID runs is answered with Return, the
+# pointer over it.
 answer_boxes() {
-  local pid="$1" id geometry
+  local pid="$1" id x y w h
   : >boxes.txt
   while kill -0 "$pid" 2>/dev/null; do
-    for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-      geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-      eval "$geometry"
-      [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] || continue
-      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+    while read -r id x y w h; do
+      xdotool mousemove $((x + w / 2)) $((y + h / 2)) key Return
       echo "box $id" >>boxes.txt
       sleep 0.3
-    done
+    done < <(boxes_shown)
     sleep 0.1
   done
 }
@@ -43,13 +58,7 @@ journal=W.JNL
 # in shots/ of the test's build folder, a new model W made in line mode
 # beside the small WAMIT run run/ship.
 dialog_session_begin() {
-  shots="$PWD/shots"
-  rm -rf "$shots"
-  mkdir -p "$shots"
-  e2e_begin
-  # FLTK and fontconfig keep their caches to the end of the process.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-  export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+  windowed_begin
   python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || { echo "cannot write the fixture"; exit 2; }
   printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1
   expect_code $? 0 "new model"
@@ -65,9 +74,6 @@ dialog_session_start() {
   wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || { fail "no main window"; show run.txt; }
   sleep 2
 }
-
-# The whole screen, for a reviewer.
-photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }
 
 # The centre of the first visible row of the dump of kind $1 after the row
 # whose label is $2 (a field follows its label); "x y w h" of it with $3.
@@ -193,3 +199,19 @@ fill_file_read() {
   fill "File Prefix" "run/"
   fill "File Name" "ship"
 }
+
+# windowed_begin: the scratch folder of e2e_begin with the program's widget
+# dump in it, and the folder $shots for screenshots, shots/ in the current
+# (the test's build) folder, emptied. FLTK and fontconfig keep their
+# caches to the end of the process: no leak report.
+windowed_begin() {
+  shots="$PWD/shots"
+  rm -rf "$shots"
+  mkdir -p "$shots"
+  e2e_begin
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+}
+
+# The whole screen into the folder $shots, for a reviewer.
+photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }

@@ -6,7 +6,8 @@
 #  2. the main window unmapped and mapped again: the pane's picture on the
 #     screen is the same, pixel for pixel;
 #  3. the main window enlarged: the pane is square again, larger, and the
-#     old picture stands in its top-left corner.
+#     old picture stands in its top-left corner;
+#  4. the journal replays in line mode into a model that prints the same.
 # Usage: pane.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -18,10 +19,7 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-# FLTK and fontconfig keep their caches to the end of the process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+windowed_begin
 
 # The rows of the dump: the main window (the window that holds the pane)
 # and the pane, each as "x y w h".
@@ -74,14 +72,7 @@ PY
 # The command file has ended (its last message is in the message area)
 # and no message box is up: nothing covers the pane any more.
 settled() {
-  local id geometry
-  grep -q 'Closing input file' dump.txt 2>/dev/null || return 1
-  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    eval "$geometry"
-    [ "${WIDTH:-0}" -gt 60 ] && [ "${WIDTH:-0}" -lt 1280 ] && [ "${HEIGHT:-0}" -gt 40 ] && return 1
-  done
-  return 0
+  grep -q 'Closing input file' dump.txt 2>/dev/null && [ -z "$(boxes_shown)" ]
 }
 
 # drawn X Y W H: the pane shows a picture with at least 500 pixels of
@@ -158,4 +149,6 @@ fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 wait
+# The journal of the command file replays in line mode.
+expect_replay M
 e2e_end "pane"

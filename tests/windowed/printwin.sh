@@ -7,7 +7,8 @@
 #     that " Print All " hands to the printer (a folder, "file:DIR") ends
 #     before the listing's last line;
 #  3. after " Clear ", a second PRINT of under 30000 characters shows whole,
-#     line for line as the same PRINT lists in line mode.
+#     line for line as the same PRINT lists in line mode;
+#  4. the journal replays in line mode into a model that prints the same.
 # Usage: printwin.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -19,10 +20,7 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-# FLTK and fontconfig keep their caches to the end of the process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+windowed_begin
 # The default printer writes its jobs into the folder j (the printer entry
 # holds at most 120 characters: the folder is named relatively).
 mkdir -p ini j
@@ -186,4 +184,6 @@ xdotool key Return
 wait "$pid"
 expect_code $? 0 "EXIT"
 wait
+# The journal, the prints of the window with it, replays in line mode.
+expect_replay M
 e2e_end "print window"

@@ -11,7 +11,9 @@
 #     Cancel ends with 0 and no journal; OK with a typed status opens the
 #     model;
 #  5. Xvfb killed under the running program: exit 1 with the journal's
-#     trailer, and the model opens again.
+#     trailer, and the model opens again;
+#  6. the journals with commands in them (W1's, W2's) replay in line mode
+#     into models that print the same.
 # Usage: windowed.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -32,10 +34,7 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
-e2e_begin
-# FLTK and fontconfig keep their caches to the end of the process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export LISKAVOR_WIDGET_DUMP="$work/dump.txt"
+windowed_begin
 
 # 1. A command file and a forced exit.
 # A prefix holds at most 32 characters: the folder is named relatively.
@@ -133,6 +132,10 @@ expect_code $? 1 "the display lost"
 trailer_ok W3.JNL || fail "W3.JNL without its trailer after the display was lost"
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W3 /STATUS=OLD >out6.txt 2>&1
 expect_code $? 0 "the model reopens after the lost display"
+# The journals with commands replay in line mode (W3's holds none).
+expect_replay W2
+cd "$dir" && expect_replay W1
+cd "$work" || exit 2
 
 [ "$failures" -eq 0 ] && echo 0 >"$WINDOWED_VERDICT" || echo 1 >"$WINDOWED_VERDICT"
 e2e_end "windowed program"

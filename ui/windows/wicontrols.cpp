@@ -299,8 +299,11 @@ void fieldWindowToItem(ZbMenuItem* item) {
   if (result != kZbCheckValid && result != kZbFieldTooLong) {
     // A value the field refuses must not reach the routine as "no value":
     // the action is refused with the reason, and the dialog stays as the
-    // user left it to be corrected.
-    if (!blank(text)) {
+    // user left it to be corrected. A dialog that is being opened shows
+    // nothing the user typed: what its field still holds from an earlier
+    // command (a new object's name, which now names that object) is only
+    // dropped, so that the dialog opens with the field empty.
+    if (!blank(text) && wsVisible(wsWindowOf(handleOf(item)))) {
       report(item, text, result);
       zbcbkcom().abort = true;
     }

@@ -90,6 +90,8 @@ void WiDialogCreate(ZbMenuItem* item) {
   auto* box = zbKindPart<ZbDialogBoxItem>(item);
   const WsHandle w = wsCreateWindow("General", templateRect(), WiDialogProc);
   item->controlWindow = w;
+  // The main window is the dialog's parent: the dialog stays above it.
+  wsSetOwner(w, gDialogs.mainWindow);
   if (box != nullptr && box->posGlob) {
     WiRect r = toWiRect(wsRect(w));
     WiRectMoveTo(r, static_cast<int>(box->posGlob->x), static_cast<int>(box->posGlob->y));

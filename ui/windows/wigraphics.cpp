@@ -9,6 +9,11 @@ namespace liskavor {
 
 namespace {
 
+// Key flags pass from the window system to the device windows unchanged.
+static_assert(kWsKeyFlagLButton == kGwKeyLButton && kWsKeyFlagRButton == kGwKeyRButton &&
+              kWsKeyFlagShift == kGwKeyShift && kWsKeyFlagControl == kGwKeyControl &&
+              kWsKeyFlagCapsLock == kGwKeyCapsLock && kWsKeyFlagAlt == kGwKeyAlt);
+
 // Device windows of kind 1 by their control: the top-level window made
 // for each.
 struct WiGraphicsCom {
@@ -117,6 +122,29 @@ void redraw(int handle) {
   wsFlush();
 }
 
+// The shapes of the driver's cursor numbers 0 to 16.
+WsCursor cursorShape(int number) {
+  switch (number) {
+    case 1:
+    case 2:
+    case 4:
+    case 9: return WsCursor::Cross;
+    case 3: return WsCursor::UpArrow;
+    case 5: return WsCursor::Wait;
+    case 6: return WsCursor::NoEntry;
+    case 7:
+    case 12: return WsCursor::SizeNESW;
+    case 8: return WsCursor::IBeam;
+    case 10: return WsCursor::Help;
+    case 11: return WsCursor::ArrowWait;
+    case 13: return WsCursor::SizeNWSE;
+    case 14: return WsCursor::SizeAll;
+    case 15: return WsCursor::SizeNS;
+    case 16: return WsCursor::SizeWE;
+    default: return WsCursor::Arrow;
+  }
+}
+
 }  // namespace
 
 long wiGraphicsWndProc(const WsMessage& m) {
@@ -135,8 +163,9 @@ long wiGraphicsWndProc(const WsMessage& m) {
     case kWsMsgLButtonUp: return GwWindowProc(handle, kGwLButtonUp, static_cast<long>(m.wParam), static_cast<long>(m.lParam));
     case kWsMsgRButtonDown: return GwWindowProc(handle, kGwRButtonDown, static_cast<long>(m.wParam), static_cast<long>(m.lParam));
     case kWsMsgRButtonUp: return GwWindowProc(handle, kGwRButtonUp, static_cast<long>(m.wParam), static_cast<long>(m.lParam));
-    case kWsMsgKeyDown: return GwWindowProc(handle, kGwKeyDown, static_cast<long>(m.wParam), 0);
-    case kWsMsgChar: return GwWindowProc(handle, kGwChar, static_cast<long>(m.wParam), 0);
+    // A Graphics control's key messages carry the key flags second.
+    case kWsMsgKeyDown: return GwWindowProc(handle, kGwKeyDown, static_cast<long>(m.wParam), static_cast<long>(m.lParam));
+    case kWsMsgChar: return GwWindowProc(handle, kGwChar, static_cast<long>(m.wParam), static_cast<long>(m.lParam));
     // The layer's procedure answers no tool-tip text: the text stays empty.
     default: return 0;
   }
@@ -151,6 +180,8 @@ void wiGraphicsInstall() {
   system.move = move;
   system.resize = resize;
   system.redraw = redraw;
+  system.cursor = [](int handle, int number) { wsSetCursor(handle, cursorShape(number)); };
+  system.beep = [] { wsBeep(); };
   // A locator waiting in a graphics window keeps the whole program served.
   // The fake window system delivers all its queued input at once: after
   // that nothing more can come.

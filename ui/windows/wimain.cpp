@@ -538,7 +538,9 @@ int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text) {
     case kZbChannelQuestion: icon = WsIcon::Question; break;
     default: return 1;
   }
-  wsMessageBox("", text, icon);
+  // The box belongs to the window of its owner (the field or dialog whose
+  // callback spoke), so that it stands above that dialog, not behind it.
+  wsMessageBox("", text, icon, owner == kZbOwnerNoWindow ? kWsNone : static_cast<WsHandle>(owner));
   return 1;
 }
 

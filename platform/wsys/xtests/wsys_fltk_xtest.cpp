@@ -1,6 +1,8 @@
 // The FLTK backend on a real (virtual) display: fonts, the text shown for
-// stored CR LF texts, lists and geometry read back from the toolkit, and
-// the pixels of a Graphics control read back from the screen.
+// stored CR LF texts, lists and geometry read back from the toolkit, the
+// pixels of a Graphics control read back from the screen, the pointer
+// shapes over it, the bell, and the window manager's hint of a window that
+// belongs to another.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,8 +14,13 @@
 #include "platform/wsys/wsys.h"
 // Xlib last: its macros (None, Bool, Status) would clash with the names
 // above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#ifdef LISKAVOR_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
 
 namespace liskavor {
 namespace {
@@ -38,6 +45,33 @@ class WsysFltkTest : public ::testing::Test {
   void TearDown() override { wsUseFake(); }
   WsHandle win = kWsNone;
 };
+
+// The top-level X window titled TITLE, 0 when there is none.
+Window windowTitled(Display* d, const std::string& title) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  Window found = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return 0;
+  for (unsigned int i = 0; i < n && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Waits up to 10 s, serving the toolkit, for DONE.
+template <class Done>
+bool waitFor(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < end) wsWait(0.05);
+  return done();
+}
 
 TEST_F(WsysFltkTest, ScreenAndFonts) {
   EXPECT_EQ(wsScreenRect(), (WsRect{0, 0, 1280, 1024}));
@@ -140,6 +174,17 @@ TEST_F(WsysFltkTest, GeometryIsTheToolkitsAndSizeChangesReachTheProcedure) {
   EXPECT_EQ(sizes, 1);
   EXPECT_TRUE(wsVisible(win));
   EXPECT_FALSE(wsButtonPressPending(b));
+  // The size the program set leaves the user free to resize the window: a
+  // window manager reads no maximum at that size.
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  ASSERT_NE(XGetWMNormalHints(d, windowTitled(d, "test"), &hints, &supplied), 0);
+  EXPECT_TRUE((hints.flags & PMaxSize) == 0 || (hints.max_width > 500 && hints.max_height > 320))
+      << hints.max_width << "x" << hints.max_height;
+  XCloseDisplay(d);
   const std::string dump = wsDumpText();
   EXPECT_NE(dump.find("\tbutton\t OK \t"), std::string::npos) << dump;
 }
@@ -209,6 +254,110 @@ TEST_F(WsysFltkTest, AGraphicsControlShowsItsOwnersPixelsOneToOne) {
   // Every drawing asked the owner to bring the picture up to date first.
   EXPECT_GE(gPaints, 1);
 }
+
+// A window that belongs to another is marked transient for it, as window
+// managers read it; one that belongs to none is not.
+TEST_F(WsysFltkTest, AWindowThatBelongsToAnotherIsTransientForIt) {
+  const WsHandle owned = wsCreateWindow("owned", {60, 60, 200, 100}, recordingProc);
+  const WsHandle alone = wsCreateWindow("alone", {300, 60, 200, 100}, recordingProc);
+  wsSetOwner(owned, win);
+  EXPECT_EQ(wsOwnerOf(owned), win);
+  wsShow(owned, true);
+  wsShow(alone, true);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "owned") != 0 && windowTitled(d, "alone") != 0; }));
+  Window to = 0;
+  ASSERT_NE(XGetTransientForHint(d, windowTitled(d, "owned"), &to), 0);
+  EXPECT_EQ(to, windowTitled(d, "test"));
+  EXPECT_EQ(XGetTransientForHint(d, windowTitled(d, "alone"), &to), 0);
+  XCloseDisplay(d);
+  // A window gone takes its windows' owner with it.
+  wsDestroy(win);
+  EXPECT_EQ(wsOwnerOf(owned), kWsNone);
+  win = kWsNone;
+}
+
+// The plain bell rings the display's bell (XKB reports it).
+TEST_F(WsysFltkTest, ThePlainBellRingsTheDisplaysBell) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  ASSERT_TRUE(XkbQueryExtension(d, &opcode, &event, &error, &major, &minor));
+  XkbSelectEvents(d, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(d, False);
+  wsBeep();
+  int bells = 0;
+  ASSERT_TRUE(waitFor([&] {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == event && reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbBellNotify) ++bells;
+    }
+    return bells > 0;
+  }));
+  EXPECT_EQ(bells, 1);
+  XCloseDisplay(d);
+}
+
+#ifdef LISKAVOR_XFIXES
+// The image of the pointer where it stands now.
+std::vector<unsigned long> pointerImage(Display* d) {
+  XFixesCursorImage* image = XFixesGetCursorImage(d);
+  if (image == nullptr) return {};
+  std::vector<unsigned long> pixels(image->pixels, image->pixels + image->width * image->height);
+  pixels.push_back(image->width);
+  pixels.push_back(image->height);
+  XFree(image);
+  return pixels;
+}
+
+// Over a Graphics control the pointer takes the control's shape (the
+// toolkit's, from X's cursor font) and outside it the window's own again.
+TEST_F(WsysFltkTest, ThePointerTakesTheShapeOfTheControlItIsOver) {
+  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 1002, "pane", {0, 0, 200, 150});
+  wsSetWindowProc(g, paneProc);
+  wsFlush();
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  // The shapes as X's cursor font draws them, on a window of our own.
+  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 600, 600, 50, 50, 0, 0, 0);
+  XMapWindow(d, probe);
+  auto fontShape = [&](unsigned int shape) {
+    const Cursor c = XCreateFontCursor(d, shape);
+    XDefineCursor(d, probe, c);
+    XWarpPointer(d, 0, probe, 0, 0, 0, 0, 25, 25);
+    XSync(d, False);
+    std::vector<unsigned long> image;
+    waitFor([&] { image = pointerImage(d); return !image.empty(); });
+    XFreeCursor(d, c);
+    return image;
+  };
+  const std::vector<unsigned long> fleur = fontShape(XC_fleur);
+  const std::vector<unsigned long> tcross = fontShape(XC_tcross);
+  ASSERT_NE(fleur, tcross);
+  const WsRect at = wsScreenRectOf(g);
+  auto over = [&](int x, int y) {
+    XWarpPointer(d, 0, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    XSync(d, False);
+  };
+  wsSetCursor(g, WsCursor::SizeAll);
+  over(at.x + 100, at.y + 75);
+  EXPECT_TRUE(waitFor([&] { return pointerImage(d) == fleur; }));
+  // Changed while the pointer rests over it: shown at once.
+  wsSetCursor(g, WsCursor::Cross);
+  EXPECT_TRUE(waitFor([&] { return pointerImage(d) == tcross; }));
+  // Outside the control, in the rest of the window: not its shape.
+  over(at.x + 300, at.y + 200);
+  EXPECT_TRUE(waitFor([&] { return pointerImage(d) != tcross; }));
+  XDestroyWindow(d, probe);
+  XCloseDisplay(d);
+}
+#endif
 
 }  // namespace
 }  // namespace liskavor

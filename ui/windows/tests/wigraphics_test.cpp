@@ -98,6 +98,21 @@ class WiGraphicsTest : public ItemTest {
     GwPolygon(x, y, 4, 1, 1);
   }
 
+  // The device as the plot library opens it: window 1 a child of the main
+  // window, which takes it as its pane. The pane's handle.
+  WsHandle openDevice() const {
+    drvwinReset();
+    VorpDeviceState& d = vorpdev();
+    d.intOpt.fill(0);
+    d.intOpt[13] = main_;
+    d.intOpt[15] = 1;
+    d.ctl.fill(0);
+    d.ctl[0] = 64;
+    d.ctl[3] = kWinDeviceType * 256 + 2;
+    DRVWIN(kDrvControl);
+    return GwWindowHandle(1);
+  }
+
   WsHandle main_ = kWsNone;
 };
 
@@ -223,18 +238,8 @@ TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {
 }
 
 TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughTheDriver) {
-  // The device as the plot library opens it: window 1 a child of the main
-  // window, which takes it as its pane.
-  drvwinReset();
+  const WsHandle pane = openDevice();
   VorpDeviceState& d = vorpdev();
-  d.intOpt.fill(0);
-  d.intOpt[13] = main_;
-  d.intOpt[15] = 1;
-  d.ctl.fill(0);
-  d.ctl[0] = 64;
-  d.ctl[3] = kWinDeviceType * 256 + 2;
-  DRVWIN(kDrvControl);
-  const WsHandle pane = GwWindowHandle(1);
   ASSERT_EQ(wimaincom().graphicsArea, pane);
   const std::array<int, 4> size = clientSize(1);
   const float side = static_cast<float>(std::min(size[0], size[1]));
@@ -282,6 +287,46 @@ TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughThe
   d.out[2] = 0x0201;
   DRVWIN(kDrvControl);
   EXPECT_EQ(d.ctl[3], 0);
+  drvwinReset();
+}
+
+// The driver's set-up requests through the window system: each cursor of
+// the driver's table shows its shape over the pane, the beep request rings
+// the display's bell, and a locator reports Caps Lock and Alt held with
+// the click.
+TEST_F(WiGraphicsTest, TheDriversCursorsBellAndKeyStateReachTheWindowSystem) {
+  const WsHandle pane = openDevice();
+  VorpDeviceState& d = vorpdev();
+  ASSERT_NE(pane, kWsNone);
+  auto setUp = [&](int request, std::vector<int> options) {
+    d.ctl[1] = request;
+    d.ctl[2] = static_cast<int>(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) d.out[2 + i] = options[i];
+    d.ctl[0] = 73;
+    DRVWIN(kDrvControl);
+  };
+  using C = WsCursor;
+  const C shapes[] = {C::Arrow,    C::Cross,    C::Cross,     C::UpArrow,  C::Cross,   C::Wait,
+                      C::NoEntry,  C::SizeNESW, C::IBeam,     C::Cross,    C::Help,    C::ArrowWait,
+                      C::SizeNESW, C::SizeNWSE, C::SizeAll,   C::SizeNS,   C::SizeWE};
+  for (int n = 16; n >= 0; --n) {
+    setUp(0x0901, {1, n});
+    EXPECT_EQ(wsCursorOf(pane), shapes[n]) << n;
+  }
+  setUp(0x0901, {1, 13});
+  setUp(0x0901, {1, -1});
+  EXPECT_EQ(wsCursorOf(pane), C::Arrow);
+  wsFakeClearLog();
+  setUp(4, {});
+  EXPECT_EQ(wsFakeLog(), std::vector<std::string>{"bell"});
+  // A plain locator (request 3) ended by a release with Caps Lock on and
+  // Alt held: key state bits 1 and 3.
+  wsFakeMouse(pane, kWsMsgLButtonUp, kWsKeyFlagCapsLock | kWsKeyFlagAlt, 20, 20);
+  d.out[2] = 3;
+  d.ctl[0] = 70;
+  DRVWIN(kDrvControl);
+  EXPECT_EQ(d.ctl[3], 1);
+  EXPECT_EQ(d.out[4], 2 | 8);
   drvwinReset();
 }
 

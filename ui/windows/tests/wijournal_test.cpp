@@ -186,29 +186,8 @@ class WiJournalTest : public LineTest {
     LineTest::TearDown();
   }
 
-  ZbMenuItem* find(const char* label, int kind) {
-    ZbMenuItem* found = nullptr;
-    visit(root_, [&](ZbMenuItem* x) {
-      if (found == nullptr && x->kind == kind && LxStrEqual(zbLabelText(x), label)) found = x;
-    });
-    EXPECT_NE(found, nullptr) << label;
-    return found;
-  }
-  template <class F>
-  static void visit(ZbMenuItem* x, F f) {
-    for (ZbMenuItem* c = x->firstChild; c != nullptr; c = c->nextSibling) {
-      f(c);
-      visit(c, f);
-    }
-  }
-  // The button of DIALOG labelled LABEL (standard buttons are padded).
-  static ZbMenuItem* buttonOf(ZbMenuItem* dialog, const char* label) {
-    ZbMenuItem* found = nullptr;
-    visit(dialog, [&](ZbMenuItem* x) {
-      if (found == nullptr && x->kind == kZbPushButton && LxStrEqual(LxStrTrim(zbLabelText(x)), label)) found = x;
-    });
-    return found;
-  }
+  ZbMenuItem* find(const char* label, int kind) { return wiFindItem(root_, label, kind); }
+  static ZbMenuItem* buttonOf(ZbMenuItem* dialog, const char* label) { return wiButtonOf(dialog, label); }
   static WsHandle h(const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); }
 
   // Opens the dialog as its menu entry does, types TEXTS into its fields

@@ -29,6 +29,35 @@ inline WsHandle wiFakeWindowsStart() {
   return main;
 }
 
+// Every item below X, depth first, handed to F.
+template <class F>
+void wiVisitItems(ZbMenuItem* x, F f) {
+  for (ZbMenuItem* c = x->firstChild; c != nullptr; c = c->nextSibling) {
+    f(c);
+    wiVisitItems(c, f);
+  }
+}
+
+// The first item below ROOT of KIND labelled LABEL (a failure when none).
+inline ZbMenuItem* wiFindItem(ZbMenuItem* root, const char* label, int kind) {
+  ZbMenuItem* found = nullptr;
+  wiVisitItems(root, [&](ZbMenuItem* x) {
+    if (found == nullptr && x->kind == kind && LxStrEqual(zbLabelText(x), label)) found = x;
+  });
+  EXPECT_NE(found, nullptr) << label;
+  return found;
+}
+
+// The push button of DIALOG labelled LABEL (standard buttons are padded),
+// nullptr when none.
+inline ZbMenuItem* wiButtonOf(ZbMenuItem* dialog, const char* label) {
+  ZbMenuItem* found = nullptr;
+  wiVisitItems(dialog, [&](ZbMenuItem* x) {
+    if (found == nullptr && x->kind == kZbPushButton && LxStrEqual(LxStrTrim(zbLabelText(x)), label)) found = x;
+  });
+  return found;
+}
+
 class WiWindowsTest : public ItemTest {
  protected:
   void SetUp() override {

@@ -941,6 +941,75 @@ TEST_F(LocatorTest, NothingToWaitForAnswersNoInputAtOnce) {
   }
 }
 
+// The set-up requests that the window system answers: 901 shows a cursor
+// of the table on the window (once per change of number; -1 the arrow
+// again), 4 rings the bell. Bad and closed windows are refused.
+TEST_F(LocatorTest, CursorsAndTheBellGoToTheWindowSystem) {
+  std::vector<std::pair<int, int>> shown;  // (window handle, cursor number)
+  int bells = 0;
+  GwWindowSystem system;
+  system.cursor = [&](int handle, int cursor) { shown.emplace_back(handle, cursor); };
+  system.beep = [&] { ++bells; };
+  gwSetWindowSystem(std::move(system));
+  const int h = GwWindowHandle(1);
+  struct Case {
+    std::vector<int> options;  // of request 901
+    std::vector<std::pair<int, int>> shown;
+    int status;
+  };
+  const Case cases[] = {
+      {{1, 13}, {{h, 13}}, 0},
+      {{1, 13}, {}, 0},      // the window has that cursor already
+      {{1, 16}, {{h, 16}}, 0},
+      {{1, -1}, {{h, 0}}, 0},  // the arrow again, the window's default
+      {{1, -1}, {}, 0},      // default already: no change
+      {{1, 0}, {{h, 0}}, 0},
+      {{1, 17}, {}, 0},      // no such cursor
+      {{1}, {}, 0},          // one option only: nothing
+      {{31, 1}, {}, 1051},   // no such window
+      {{2, 1}, {}, 1001},    // a window that is not open
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    shown.clear();
+    setUp(0x0901, c.options);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(status(), c.status);
+  }
+  setUp(4, {});
+  setUp(4, {});
+  EXPECT_EQ(bells, 2);
+  EXPECT_EQ(gwcom().beeps, 2);
+}
+
+// The key state that ends a locator with the position or the key: bit 0
+// Shift, bit 1 Caps Lock, bit 2 Ctrl, bit 3 Alt, from the flags of the
+// message that ended it.
+TEST_F(LocatorTest, TheResultCarriesShiftCapsLockCtrlAndAlt) {
+  struct Case {
+    const char* name;
+    Message message;
+    int kind;
+    int keys;
+  };
+  const Case cases[] = {
+      {"release, nothing held", {kGwLButtonUp, 0, 10, 10}, 1, 0},
+      {"release with Caps Lock on", {kGwLButtonUp, kGwKeyCapsLock, 10, 10}, 1, 2},
+      {"release with Alt", {kGwLButtonUp, kGwKeyAlt, 10, 10}, 1, 8},
+      {"release with all four", {kGwLButtonUp, kGwKeyShift | kGwKeyCapsLock | kGwKeyControl | kGwKeyAlt, 10, 10}, 1, 15},
+      // A key message carries its flags as its second parameter (here
+      // Alt and Shift), which the test's window system sends as (y << 16) | x.
+      {"character with Alt and Shift", {kGwChar, 'q', kGwKeyAlt | kGwKeyShift, 0}, 2, 9},
+      {"function key with Ctrl", {kGwKeyDown, 0x72, kGwKeyControl, 0}, 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script({{c.message}});
+    EXPECT_EQ(locate(kPlain), c.kind);
+    EXPECT_EQ(vorpdev().out[4], c.keys);
+  }
+}
+
 TEST(ScreenDeviceList, TheScreenIsOfferedAsWindows) {
   resetProcessState();
   registerScreenDriver();
