@@ -46,10 +46,7 @@ fill_file_read
 ok_committed "FILE READ WAMIT-RESULTS 'run/' ship"
 
 # Create > Wave Spectrum: a Pierson-Moskowitz sea JS1, as the dialog opens.
-open_dialog 3 10 "Create Wave Spectrum"
-fill "Name" "JS1"
-fill "Hs" 3
-fill "Tz" 8
+fill_wave_spectrum
 ok_committed "CREATE WAVE-SPECTRUM JS1 ' ' PIERSON-MOSKOWITZ SINGLE 3 8"
 wait_for window_gone "Create Wave Spectrum" || fail "Create Wave Spectrum stays open after OK"
 

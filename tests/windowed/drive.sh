@@ -64,10 +64,12 @@ dialog_session_begin() {
   expect_code $? 0 "new model"
 }
 
-# Starts the program on model W (its process in $pid, its output in
-# run.txt) and waits for the main window.
+# Starts the program on model W, opened with STATUS (OLD when not given;
+# NEW makes it), its process in $pid, its output in run.txt, and waits for
+# the main window.
 dialog_session_start() {
-  "$liskavor" /PREFIX=./ /NAME=W /STATUS=OLD >run.txt 2>&1 &
+  rm -f dump.txt
+  "$liskavor" /PREFIX=./ /NAME=W /STATUS="${1:-OLD}" >run.txt 2>&1 &
   pid=$!
   # No box answering here: the menus' own pop-up windows have no title
   # either, and a Return sent to one would choose for us.
@@ -87,7 +89,12 @@ window_shown() { awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { 
 window_gone() { ! window_shown "$1"; }
 # Whether a visible row of the dump is labelled $1.
 label_shown() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
-journalled() { grep -qxF -- "$1" "$journal"; }
+# Whether LINE is a command of the journal, its continuation lines (four
+# blanks in front) joined to it.
+journalled() {
+  awk 'NR > 1 && /^    / { sub(/^ +/, " "); line = line $0; next } NR > 1 { print line } { line = $0 }
+    END { print line }' "$journal" | grep -qxF -- "$1"
+}
 
 # Opens the dialog TITLE through its menu entry (menu RIGHT DOWN); a
 # loaded machine may lose the keys, so it tries again after Escape.
@@ -162,6 +169,21 @@ choose_row() {
   xdotool key --delay 200 "${keys[@]}" space
 }
 
+# Chooses rows ROW... (from 1, rising) of the multiple-choice list after
+# label LABEL and no other: the first as choose_row does, each next one
+# reached by the arrow keys and taken by the space bar.
+choose_rows() {
+  local label="$1" at="$2" row keys
+  shift 2
+  choose_row "$at" "$label" || return 1
+  for row in "$@"; do
+    keys=()
+    for ((i = at; i < row; i++)); do keys+=(Down); done
+    xdotool key --delay 40 "${keys[@]}" space
+    at="$row"
+  done
+}
+
 # Presses OK by Return and waits for LINE in the journal.
 ok_journals() {
   xdotool key Return
@@ -215,3 +237,36 @@ windowed_begin() {
 
 # The whole screen into the folder $shots, for a reviewer.
 photograph() { import -window root "$shots/$1" 2>/dev/null || fail "no screenshot $1"; }
+
+# Create > Wave Spectrum (the fourth title's tenth entry): a
+# Pierson-Moskowitz sea JS1 with Hs 3 and Tz 8, as the dialog opens, up to
+# its OK.
+fill_wave_spectrum() {
+  open_dialog 3 10 "Create Wave Spectrum"
+  fill "Name" "JS1"
+  fill "Hs" 3
+  fill "Tz" 8
+}
+
+# Set > Drawing (the eleventh title's third entry), characters drawn by the
+# plot file's own fonts so that the plot's dates can be masked, then Set >
+# Plot (its fifth entry), the PostScript file NAME.PS in the current folder.
+set_plot_file() {
+  open_dialog 10 3 "Drawing Options"
+  choose "Character Type" "true" Down
+  ok_journals "SET DRAWING CHARACTER-TYPE HARDWARE"
+  open_dialog 10 5 "Plot Options"
+  fill "Name" "$1"
+  read -r fx fy _ _ <<<"$(after_label list Format all)"
+  xdotool mousemove $((fx + 10)) $((fy + 8)) click 1
+  sleep 0.3
+  ok_journals "SET PLOT FORMAT POSTSCRIPT"
+  expect_line "$journal" "SET PLOT FILE './' $1"
+}
+
+# A plot or list file with its dates masked: the PostScript creation date,
+# the identification strip's date and whatever mask takes.
+mask_plot() {
+  sed -E -e 's/^%%CreationDate:.*$/%%CreationDate: <DATE>/' \
+    -e 's/[0-9]{1,2} (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC) [0-9]{4}/<DATE>/g' "$1" | mask
+}

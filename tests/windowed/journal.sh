@@ -45,20 +45,10 @@ photograph create_wave_spectrum.png
 ok_journals "CREATE WAVE-SPECTRUM JS1 'windowed sea' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
 wait_for window_gone "Create Wave Spectrum" || fail "Create Wave Spectrum stays open after OK"
 
-# Set > Drawing, the eleventh title's third entry: characters drawn by the
-# plot file's own fonts, so that the plot's dates can be masked.
-open_dialog 10 3 "Drawing Options"
-choose "Character Type" "true" Down
-ok_journals "SET DRAWING CHARACTER-TYPE HARDWARE"
-
-# Set > Plot, its fifth entry: a PostScript file rv.PS in this folder.
-open_dialog 10 5 "Plot Options"
-fill "Name" "rv"
-read -r fx fy _ _ <<<"$(after_label list Format all)"
-xdotool mousemove $((fx + 10)) $((fy + 8)) click 1
-sleep 0.3
-ok_journals "SET PLOT FORMAT POSTSCRIPT"
-expect_line W.JNL "SET PLOT FILE './' rv"
+# Set > Drawing (characters drawn by the plot file's own fonts, so that the
+# plot's dates can be masked) and Set > Plot: a PostScript file rv.PS in
+# this folder.
+set_plot_file rv
 
 # Display > Response Variable, the seventh title's fifth entry: HEAVE and
 # the second of the two directions (90 degrees) alone.
@@ -96,10 +86,6 @@ expect_replay W "DATA-SET" "OVERVIEW ALL" "WAVE-SPECTRUM JS1" "WAVE-SPECTRUM DUM
 
 # The replay drew the same plot file (its creation date and the date of
 # the identification strip masked).
-mask_plot() {
-  sed -E -e 's/^%%CreationDate:.*$/%%CreationDate: <DATE>/' \
-    -e 's/[0-9]{1,2} (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC) [0-9]{4}/<DATE>/g' "$1" | mask
-}
 if [ -f rv.PS ]; then
   mask_plot windowed.PS >windowed.PS.masked
   mask_plot rv.PS >replayed.PS.masked
