@@ -6,6 +6,15 @@
 // reads the input. A scratch interface file takes the records, as in the
 // import, and is closed again after every input. Every reader must end with
 // status 0 or -1, and never write past its buffers.
+//
+// A file's highest panel and mode numbers size the pointer table of the
+// pressure records, which is written whole: a few lines with large numbers
+// ask for gigabytes of table, legitimately, and take minutes. The scratch
+// files are therefore held to 64 MB: a larger table fails as a full disk
+// does, through the readers' own failure path, in a second.
+#include <csignal>
+#include <sys/resource.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +44,9 @@ constexpr char kForces[] =
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace liskavor;
   gDir = fuzzScratchSetUp("wamit_fuzz");
+  constexpr rlim_t kScratchLimit = 64u << 20;
+  const rlimit limit{kScratchLimit, kScratchLimit};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
   fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
   // The toolkit starts once, as at the program's start; every input is then
   // one conversion on a scratch interface file that is opened and closed
@@ -55,6 +67,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace liskavor;
+  // A write past the limit fails with EFBIG instead of ending the process
+  // with SIGXFSZ; set at the first input, since libFuzzer installs its own
+  // handler of the signal after the initialisation.
+  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  if (!ignored) std::abort();
   if (size < 1) return 0;
   const int choice = data[0] % 16;
   fuzzWriteFile(gDir + "/in.x", data + 1, size - 1);
