@@ -39,19 +39,12 @@ constexpr char kForces[] =
     " 10.0  0.0  1  1.0  0.0  1.0  0.0\n 10.0 90.0  1  1.0  0.0  1.0  0.0\n"
     "  5.0  0.0  1  1.0  0.0  1.0  0.0\n  5.0 90.0  1  1.0  0.0  1.0  0.0\n";
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// The toolkit starts once, as at the program's start; every input is then
+// one conversion on a scratch interface file that is opened and closed
+// again, as FILE READ does it. Starting the toolkit for every input made
+// the target too slow to fuzz.
+void startToolkit() {
   using namespace liskavor;
-  gDir = fuzzScratchSetUp("wamit_fuzz");
-  constexpr rlim_t kScratchLimit = 64u << 20;
-  const rlimit limit{kScratchLimit, kScratchLimit};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-  fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
-  // The toolkit starts once, as at the program's start; every input is then
-  // one conversion on a scratch interface file that is opened and closed
-  // again, as FILE READ does it. Starting the toolkit for every input made
-  // the target too slow to fuzz.
   kaplReset(200000);
   rifReset();
   kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
@@ -61,6 +54,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int ierr = 0;
   UIFTOL(6, -1, ncda, cd, 1, md, ierr);
   if (ierr != 0) std::abort();
+}
+
+// Opens the scratch interface file and declares the record tables; the
+// status of the declarations.
+int openInterfaceFile() {
+  using namespace liskavor;
+  std::array<char, 16> opened;
+  opened.fill(' ');
+  std::copy_n("SCRATCH", 7, opened.begin());
+  OPEN73(1, "", "", "UIN", opened);
+  int in = 1, out = 1, ierr = 0;
+  SFIL73(in, "KAPLIN", out, "KAPLIN", -1, ierr);
+  if (ierr != 0) std::abort();
+  RSRIFD(ierr);
+  return ierr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace liskavor;
+  gDir = fuzzScratchSetUp("wamit_fuzz");
+  constexpr rlim_t kScratchLimit = 64u << 20;
+  const rlimit limit{kScratchLimit, kScratchLimit};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
+  startToolkit();
   gPairs.resize(kWamMaxPairs);
   return 0;
 }
@@ -80,15 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzWriteFile(gDir + "/in.y", data + 1, size - 1);
 
   wamcomReset();
-  std::array<char, 16> opened;
-  opened.fill(' ');
-  std::copy_n("SCRATCH", 7, opened.begin());
-  OPEN73(1, "", "", "UIN", opened);
-  int in = 1, out = 1, ierr = 0;
-  SFIL73(in, "KAPLIN", out, "KAPLIN", -1, ierr);
-  if (ierr != 0) std::abort();
-  RSRIFD(ierr);
-  if (ierr < 0) std::abort();
+  int ierr = 0;
+  if (openInterfaceFile() < 0) {
+    // The toolkit's own scratch file outlives the inputs and grows with
+    // them, under the same limit: after some thousands of inputs it is
+    // full, and the toolkit starts afresh. On a fresh toolkit the
+    // declarations must succeed.
+    CLOS73(1, ierr);
+    startToolkit();
+    if (openInterfaceFile() < 0) std::abort();
+  }
   RWDIMI(1025.0f, 100.0f, 1.0f, 9.80665f, 0.0f);
 
   const std::string prefix = gDir + "/";
