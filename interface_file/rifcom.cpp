@@ -245,8 +245,11 @@ std::int64_t rifIntegerLength(std::int64_t F) {
 std::int64_t rifFileIntegers(std::int64_t F) {
   KaplState& s = kaplState();
   if (F <= 0 || F > s.ctrl.NMDF) return 0;
-  const std::int64_t words = s.word(kEntryLength * F);
-  return std::max<std::int64_t>(words, 0) * 2 + 2;
+  // The word count comes from the file itself: one beyond any file bounds
+  // nothing, and must not overflow the doubling.
+  const std::int64_t words = std::max<std::int64_t>(s.word(kEntryLength * F), 0);
+  if (words > (std::numeric_limits<std::int64_t>::max() - 2) / 2) return std::numeric_limits<std::int64_t>::max();
+  return words * 2 + 2;
 }
 
 bool rifReadHeaderStart(std::int64_t F, std::int64_t IPT, std::int64_t count, std::string& name, std::int64_t& IB,

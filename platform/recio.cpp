@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,17 +68,20 @@ struct RioUnit {
 // start and none of their pages is touched. A unit comes into being at its
 // first use; until then its slot is empty, which is all zeros, so the
 // compiler can place the slots in zero-filled storage (a unit itself holds
-// strings, which not every compiler can build at compile time). The
-// standard streams are connected at the first use of the state.
+// strings, which not every compiler can build at compile time). A slot is
+// a pointer rather than the unit itself: the slots are then small enough
+// that the walk over them when the program ends touches two pages, not the
+// room of a thousand units. The standard streams are connected at the
+// first use of the state.
 struct RioState {
-  std::array<std::optional<RioUnit>, kRioMaxUnit + 1> units;
+  std::array<std::unique_ptr<RioUnit>, kRioMaxUnit + 1> units;
   bool (*stop)() = nullptr;  // asked when a signal interrupts a read
   bool connected = false;    // the standard streams are on their units
   void connectStandard();
   // The unit of a valid number, brought into being when it has none yet.
   RioUnit& unit(int number) {
-    std::optional<RioUnit>& slot = units[static_cast<std::size_t>(number)];
-    if (!slot) slot.emplace();
+    std::unique_ptr<RioUnit>& slot = units[static_cast<std::size_t>(number)];
+    if (!slot) slot = std::make_unique<RioUnit>();
     return *slot;
   }
 };
@@ -482,7 +485,7 @@ void rioClose(int unit, RioDisposition disposition, int& status) {
 }
 
 void rioCloseAll() {
-  for (std::optional<RioUnit>& slot : rioState().units) {
+  for (std::unique_ptr<RioUnit>& slot : rioState().units) {
     if (!slot) continue;
     int ignored = 0;
     closeUnit(*slot, RioDisposition::Keep, ignored);
@@ -496,7 +499,7 @@ void rioReset() {
 
 bool rioIsOpen(int unit) {
   if (!validUnit(unit)) return false;
-  const std::optional<RioUnit>& slot = rioState().units[static_cast<std::size_t>(unit)];
+  const std::unique_ptr<RioUnit>& slot = rioState().units[static_cast<std::size_t>(unit)];
   return slot && slot->open;
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/cmdline.h"
 #include "foundation/utxlib.h"
@@ -955,6 +957,16 @@ void ZbMenuIncludeOpen(NullableText path) {
       std::fclose(probe);
       found = true;
       break;
+    }
+  }
+  // A file that is still being read, included again, would be read from
+  // its start to the same directive without end (the language has no
+  // conditions), opening it again each time until no descriptor is left.
+  if (found) {
+    for (const ZbMenuInclude& entry : gMenu.includes) {
+      std::error_code ignored;
+      if (std::filesystem::equivalent(entry.path, candidate, ignored))
+        ZbMenuError("Menu file includes itself: " + written);
     }
   }
   std::FILE* file = found ? std::fopen(candidate.c_str(), "r") : nullptr;

@@ -256,11 +256,21 @@ TEST_F(MenuTest, ErrorsEndTheParseWithTheirReport) {
        "syntax error\nError near line 4 in menu.mnu\n"},
       {"error inside nested includes", "T:\nMenuBar { PullDownMenu \"P\" }\n#include \"a.inc\"\n",
        "syntax error\nError near line 2 in ./b.inc\nIncluded at line 2 in ./a.inc\nIncluded at line 3 in menu.mnu\n"},
+      // Without end otherwise: the same text read again and again, until
+      // no descriptor is left.
+      {"include of itself", "T:\nMenuBar { PullDownMenu \"P\" {\n#include \"self.inc\"\n} }\n",
+       "Menu file includes itself: self.inc\nError near line 3 in ./self.inc\nIncluded at line 3 in menu.mnu\n"},
+      {"include of a file being read", "T:\nMenuBar { PullDownMenu \"P\" }\n#include \"c1.inc\"\n",
+       "Menu file includes itself: ./c1.inc\nError near line 1 in ./c2.inc\nIncluded at line 1 in ./c1.inc\n"
+       "Included at line 3 in menu.mnu\n"},
       {"no menu bar", "T:\nx = 1\n", ""},
   };
   write("ok.inc", "v = 1\n");
   write("a.inc", "% includes b\n#include \"b.inc\"\n");
   write("b.inc", "w = 2\n= 3\n");
+  write("self.inc", "}\nMenuButton \"M\" {\n#include \"self.inc\"\n");
+  write("c1.inc", "#include \"c2.inc\"\n");
+  write("c2.inc", "#include \"./c1.inc\"\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     zbitemReset();
