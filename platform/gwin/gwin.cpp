@@ -342,7 +342,6 @@ void gwSetPaneNotice(GwPaneNotice notice) { gPaneNotice = std::move(notice); }
 void gwSetForeignSize(GwForeignSize size) { gForeignSize = std::move(size); }
 void gwSetPngDirectory(const std::string& directory) { gGw.pngDirectory = directory; }
 void gwSetAliased(bool aliased) { gGw.aliased = aliased; }
-void gwSetClipboard(const std::string& text) { gGw.clipboard = text; }
 
 std::uint32_t gwColourValue(int i) {
   switch (i) {
@@ -1234,8 +1233,9 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       return 0;
     case kGwChar:
       if (wparam == 22) {
-        // Pasting types the clipboard's text.
-        for (const char c : gGw.clipboard) post(handle, kGwChar, static_cast<unsigned char>(c), 0);
+        // Pasting types the clipboard's text. Headless there is no
+        // clipboard.
+        if (gSystem.paste) gSystem.paste(handle);
         return 0;
       }
       in.event = 7;

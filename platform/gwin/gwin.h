@@ -206,7 +206,6 @@ struct GwState {
   int zCounter = 0;
   GwInput input;
   std::vector<GwPosted> posted;
-  std::string clipboard;
   int beeps = 0;
   std::string pngDirectory;
   int pngSequence = 0;
@@ -260,6 +259,10 @@ struct GwWindowSystem {
   std::function<void(int handle, int cursor)> cursor;
   // Rings the display's bell.
   std::function<void()> beep;
+  // Types the clipboard's text into window HANDLE: its window procedure
+  // gets a character message for each byte, at once or once the display
+  // has handed the text over.
+  std::function<void(int handle)> paste;
   // The system draws its own text through the process's font library
   // (fontconfig) too: the library's caches then stay to the end of the
   // process, since finishing them while the system holds some aborts.
@@ -291,8 +294,6 @@ long gwPixel(int n, int x, int y);
 long gwBackingPixel(int n, int x, int y);
 // The colour value of colour index I (-3 .. 255) as drawn.
 std::uint32_t gwColourValue(int i);
-// The text that pasting (Ctrl+V) types.
-void gwSetClipboard(const std::string& text);
 
 // --- Operations of the screen driver ---
 void GwSetParent(int parent, int instance);

@@ -37,6 +37,41 @@ void sendOwnDestroy(WsHandle h) {
 
 std::intptr_t sizeParam(const WsRect& r) { return wsMakeLong(r.w, r.h); }
 
+// The client area of window W whose outer rectangle is to be OUTER (only
+// its top-left corner unless SIZED) inside frame F.
+WsRect clientInFrame(const WsWidget& w, WsRect outer, bool sized, const WsFrame& f) {
+  WsRect r = w.rect;
+  r.x = outer.x + f.left;
+  r.y = outer.y + f.top;
+  if (sized) {
+    r.w = std::max(outer.w - f.left - f.right, 1);
+    r.h = std::max(outer.h - f.top - f.bottom, 1);
+  }
+  return r;
+}
+
+void placeOuter(WsHandle h, WsRect outer, bool sized) {
+  WsWidget* w = pulled(h);
+  if (w == nullptr) return;
+  WsFrame f;
+  const bool known = w->kind != WsKind::Window || wsBackend().frame(*w, f);
+  if (!known) f = WsFrame{};
+  wsSetRect(h, clientInFrame(*w, outer, sized, f));
+  if (WsWidget* again = wsWidget(h); again != nullptr && !known) {
+    again->outerWanted = outer;
+    again->outerSized = sized;
+  }
+}
+
+// A window placed by its outer rectangle before its frame was known is
+// placed again once the frame is known.
+void placeAgainInFrame(WsHandle h) {
+  const WsWidget* w = wsWidget(h);
+  WsFrame f;
+  if (w == nullptr || !w->outerWanted || !wsBackend().frame(*w, f)) return;
+  wsSetRect(h, clientInFrame(*w, *w->outerWanted, w->outerSized, f));
+}
+
 void dropAll() {
   // Windows first go quietly: a reset is no user action, so no procedure
   // hears of it.
@@ -102,6 +137,8 @@ void wsUserRect(WsHandle window, WsRect rect) {
   const bool resized = rect.w != w->rect.w || rect.h != w->rect.h;
   w->rect = rect;
   if (resized) wsSend(WsMessage{kWsMsgSize, window, 0, sizeParam(rect)});
+  // The manager moves a window it frames: its frame may be known now.
+  placeAgainInFrame(window);
 }
 
 long wsDefaultProc(const WsMessage& message) {
@@ -249,6 +286,7 @@ void wsShow(WsHandle h, bool on) {
   w->visible = on;
   if (on) w->minimised = false;
   changed(*w, WsChange::Visible);
+  if (on) placeAgainInFrame(h);
 }
 
 bool wsVisible(WsHandle h) {
@@ -274,6 +312,7 @@ void wsSetRect(WsHandle h, WsRect rect) {
   const bool resized = (w->kind == WsKind::Window || w->kind == WsKind::Graphics) &&
                        (rect.w != w->rect.w || rect.h != w->rect.h);
   w->rect = rect;
+  w->outerWanted.reset();
   changed(*w, WsChange::Geometry);
   if (resized) wsSend(WsMessage{kWsMsgSize, h, 0, sizeParam(rect)});
 }
@@ -310,6 +349,19 @@ int wsListRowsShown(WsHandle h) {
   if (w == nullptr || (w->kind != WsKind::List && w->kind != WsKind::MultiList)) return 0;
   return wsBackend().listRowsShown(*w);
 }
+
+WsRect wsOuterRect(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w == nullptr) return {};
+  WsFrame f;
+  if (w->kind != WsKind::Window || !wsBackend().frame(*w, f)) return w->rect;
+  const WsRect& r = w->rect;
+  return WsRect{r.x - f.left, r.y - f.top, r.w + f.left + f.right, r.h + f.top + f.bottom};
+}
+
+void wsSetOuterRect(WsHandle h, WsRect rect) { placeOuter(h, rect, true); }
+
+void wsMoveOuter(WsHandle h, int x, int y) { placeOuter(h, WsRect{x, y, 0, 0}, false); }
 
 WsRect wsScreenRectOf(WsHandle h) {
   const WsWidget* w = pulled(h);
@@ -521,6 +573,14 @@ bool wsTextReadOnly(WsHandle h) {
 // ---- The clipboard ---------------------------------------------------------
 
 void WsBackend::paste(WsWidget& w) {
+  if (w.kind == WsKind::Graphics) {
+    const WsHandle h = w.handle;
+    for (const char c : clipboardText()) {
+      if (!wsExists(h)) break;
+      wsSend(WsMessage{kWsMsgChar, h, static_cast<unsigned char>(c), 0});
+    }
+    return;
+  }
   std::size_t from = 0;
   std::size_t to = 0;
   wsTextSelection(w.handle, from, to);
@@ -549,8 +609,11 @@ void wsTextCut(WsHandle h) {
 
 void wsTextPaste(WsHandle h) {
   WsWidget* w = pulled(h);
-  if (w == nullptr || !isText(*w) || w->readOnly || !wsBackend().clipboardHasText()) return;
-  wsBackend().paste(*w);
+  if (w == nullptr) return;
+  // A Graphics control is typed into with whatever text the display hands
+  // over, none when the clipboard holds none.
+  if (w->kind == WsKind::Graphics || (isText(*w) && !w->readOnly && wsBackend().clipboardHasText()))
+    wsBackend().paste(*w);
 }
 
 bool wsClipboardHasText() { return wsBackend().clipboardHasText(); }

@@ -207,6 +207,30 @@ void wsSetRect(WsHandle h, WsRect rect);
 WsRect wsRect(WsHandle h);
 // Screen rectangle of any widget.
 WsRect wsScreenRectOf(WsHandle h);
+// The frame a window manager draws around a top-level window: its width
+// in pixels on each side.
+struct WsFrame {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const WsFrame&) const = default;
+};
+// The outer rectangle of top-level window H on the screen: its client area
+// with the window manager's frame around it. Without a manager, and while
+// the frame is not known yet, the client area. A control: as wsRect.
+WsRect wsOuterRect(WsHandle h);
+// Moves and sizes top-level window H so that its outer rectangle is RECT:
+// the client area is RECT less the frame. A control: as wsSetRect.
+void wsSetOuterRect(WsHandle h, WsRect rect);
+// Moves top-level window H so that its outer top-left corner is at (X, Y);
+// its size stays. A control: its top-left corner goes there.
+void wsMoveOuter(WsHandle h, int x, int y);
+// A manager frames a window only once it is shown, and says so a moment
+// later. Until its frame is known, a window placed by its outer rectangle
+// is placed as if it had none, and placed again as soon as the frame is
+// known (when it is shown, or moved by the manager), unless the program
+// has placed it by its client area since.
 // What a control takes on the screen in its window's client coordinates,
 // read back from the toolkit: a closed drop-down list is lower than its
 // rectangle. A window: as wsRect.
@@ -276,7 +300,10 @@ bool wsTextReadOnly(WsHandle h);
 
 // Copies the selected text of a text area or input to the clipboard; cut
 // also removes it (not from a read-only control); paste replaces the
-// selection by the clipboard's text (not in a read-only control).
+// selection by the clipboard's text (not in a read-only control). Pasting
+// into a Graphics control types the text: its procedure gets a character
+// message for each byte, with no key flags; on a display that hands the
+// text over later, it gets them while the layer dispatches.
 void wsTextCut(WsHandle h);
 void wsTextCopy(WsHandle h);
 void wsTextPaste(WsHandle h);
@@ -429,6 +456,9 @@ void wsFakeUserSelect(WsHandle h, std::size_t from, std::size_t to);
 // chooser, the index (as text) for an item chooser; nullopt cancels.
 void wsFakeAnswer(std::optional<std::string> answer);
 void wsFakeSetScreen(WsRect screen, int dpiX, int dpiY);
+// A window manager's frame around every top-level window, known for a
+// window once it is shown (all 0, as at the start: no manager).
+void wsFakeSetFrame(WsFrame frame);
 // The user presses the title of the top-level menu at INDEX of a menu bar
 // (delivered at once, as a popup message), then chooses the entry ID of the
 // bar (0: none; a disabled or unknown entry is not chosen).

@@ -77,6 +77,7 @@ class FakeBackend final : public WsBackend {
   int dpiX = 96;
   int dpiY = 96;
   WsHandle focus = kWsNone;
+  WsFrame managerFrame;
 
   void note(const std::string& line) { log.push_back(line); }
 
@@ -188,6 +189,12 @@ class FakeBackend final : public WsBackend {
     return index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
   }
   WsHandle focused() override { return focus; }
+  // No manager (no frame) is known at once; a manager's frame once the
+  // window is shown.
+  bool frame(const WsWidget& w, WsFrame& f) override {
+    f = managerFrame;
+    return managerFrame == WsFrame{} || w.visible;
+  }
 
  private:
   std::optional<std::string> nextAnswer() {
@@ -315,6 +322,10 @@ void wsFakeSetScreen(WsRect screen, int dpiX, int dpiY) {
     f->dpiX = dpiX;
     f->dpiY = dpiY;
   }
+}
+
+void wsFakeSetFrame(WsFrame frame) {
+  if (FakeBackend* f = fake()) f->managerFrame = frame;
 }
 
 }  // namespace liskavor

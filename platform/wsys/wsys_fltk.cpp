@@ -52,6 +52,8 @@
 // Xlib's None would clash with the layer's own names.
 #undef None
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -236,6 +238,24 @@ class FlCanvas final : public Fl_Widget {
       case FL_FOCUS:
       case FL_UNFOCUS:
         return 1;
+      case FL_PASTE: {
+        // The clipboard's text, handed over for wsTextPaste: typed byte by
+        // byte, as if each had been a key.
+        const std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
+                               static_cast<std::size_t>(std::max(Fl::event_length(), 0)));
+        for (const char c : text) {
+          if (!wsExists(handle_)) break;
+          wsSend(WsMessage{kWsMsgChar, handle_, static_cast<unsigned char>(c), 0});
+        }
+        return 1;
+      }
+      case FL_SHORTCUT:
+        // A key that no control with the keyboard took is offered to the
+        // window's widgets: the control under the pointer takes it. So a
+        // graphics window of its own, which has no control that takes the
+        // keyboard, hears its keys.
+        if (!Fl::event_inside(this)) return 0;
+        [[fallthrough]];
       case FL_KEYDOWN: {
         // A key's message carries the key flags as its second parameter.
         const std::intptr_t keys = eventKeyFlags();
@@ -951,6 +971,40 @@ class FltkBackend final : public WsBackend {
     Fl::paste(*it->second.widget, 1, Fl::clipboard_plain_text);
   }
 
+  // A window manager that follows the desktop conventions (EWMH) says
+  // how wide it frames a window in the window's _NET_FRAME_EXTENTS, once it
+  // has framed it, a moment after it is mapped: that moment is waited for,
+  // half a second at most. A manager that does not say, or none: no frame.
+  bool frame(const WsWidget& w, WsFrame& f) override {
+    f = WsFrame{};
+    if (!managerTellsFrames()) return true;
+    Fl_Window* win = shownWindow(w.handle);
+    if (win == nullptr) return false;
+    const Window xid = fl_xid(win);
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    for (int tries = 0; tries < 50; ++tries) {
+      XSync(fl_display, False);
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      const bool read = XGetWindowProperty(fl_display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                           &count, &after, &data) == Success;
+      bool found = false;
+      if (read && data != nullptr && type == XA_CARDINAL && format == 32 && count == 4) {
+        // Format 32 comes as longs, whatever their size.
+        const auto* v = reinterpret_cast<const long*>(data);
+        f = WsFrame{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+        found = true;
+      }
+      if (data != nullptr) XFree(data);
+      if (found) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
   WsHandle focused() override {
     Fl_Widget* f = Fl::focus();
     if (f == nullptr) return kWsNone;
@@ -1083,6 +1137,29 @@ class FltkBackend final : public WsBackend {
   Native* native(WsHandle h) {
     auto it = natives.find(h);
     return it == natives.end() ? nullptr : &it->second;
+  }
+
+  // Whether a window manager runs that lists _NET_FRAME_EXTENTS among
+  // what it supports.
+  static bool managerTellsFrames() {
+    const Window root = RootWindow(fl_display, fl_screen);
+    const Atom supported = XInternAtom(fl_display, "_NET_SUPPORTED", False);
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) != Success)
+      return false;
+    bool listed = false;
+    if (data != nullptr && type == XA_ATOM && format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == extents;
+    }
+    if (data != nullptr) XFree(data);
+    return listed;
   }
 
   // The toolkit's window of top-level window H while it is on the display.

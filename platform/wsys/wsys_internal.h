@@ -52,6 +52,11 @@ struct WsWidget {
   std::vector<WsMenuEntry> menu;
   // Graphics controls: where their pixels come from.
   WsPixelSource pixels = nullptr;
+  // Windows placed by their outer rectangle before their frame was known:
+  // the rectangle, and whether its size is meant too (else only its
+  // top-left corner).
+  std::optional<WsRect> outerWanted;
+  bool outerSized = false;
 };
 
 // What changed in the model, so the backend can follow.
@@ -104,6 +109,9 @@ class WsBackend {
   virtual int chooseItem(std::string_view title, std::string_view prompt,
                          const std::vector<std::string>& items) = 0;
   virtual WsHandle focused() = 0;
+  // The frame a window manager has put around top-level window W (none
+  // without a manager); false while it is not known.
+  virtual bool frame(const WsWidget& w, WsFrame& frame) = 0;
   // The clipboard. By default the layer keeps it itself; a backend on a
   // real display hands it to the display's clipboard.
   virtual void clipboardPut(const std::string& text) {
@@ -112,7 +120,8 @@ class WsBackend {
   }
   virtual bool clipboardHasText() { return clipboardSet_; }
   virtual std::string clipboardText() { return clipboard_; }
-  // Replaces the selection of W by the clipboard's text.
+  // Replaces the selection of W by the clipboard's text; types it into a
+  // Graphics control (wsTextPaste).
   virtual void paste(WsWidget& w);
 
  private:

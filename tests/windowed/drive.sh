@@ -270,3 +270,23 @@ mask_plot() {
   sed -E -e 's/^%%CreationDate:.*$/%%CreationDate: <DATE>/' \
     -e 's/[0-9]{1,2} (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC) [0-9]{4}/<DATE>/g' "$1" | mask
 }
+
+# The main window's rectangle "x y w h" that the graphics pane's arrival
+# gives outside command mode for the layout units of the dump's first
+# line, on the 1280 x 1024 desktop: extra width 2 x 7, extra height
+# trunc(4.2 x line height + 3 x 7); the side min(desktop width - extra
+# width, desktop height - extra height) - 20, at most 0.7 of the desktop's
+# width and height; the window no narrower than it was (600), at (10, 10)
+# unless that runs off the desktop.
+pane_arrival_rect() {
+  local lh
+  read -r _ _ lh _ <<<"$(head -1 dump.txt)"
+  python3 -c "
+import math
+lh = $lh
+ew, eh = 14, math.trunc(4.2 * lh + 21)
+side = min(1280 - ew, 1024 - eh) - 20
+side = min(side, math.trunc(0.7 * 1280), math.trunc(0.7 * 1024))
+w, h = max(ew + side, 600), eh + side
+print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)"
+}

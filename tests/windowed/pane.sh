@@ -100,19 +100,8 @@ read -r px py pw ph <<<"$(pane_row)"
 read -r mx my mw mh <<<"$(main_row)"
 read -r _ cw lh factor <<<"$(head -1 dump.txt)"
 
-# 1. The arrival: extra width 2 x 7, extra height trunc(4.2 x line height +
-# 3 x 7); the side min(desktop width - extra width, desktop height - extra
-# height) - 20, at most 0.7 of the desktop's width and height; the window
-# no narrower than it was (600), at (10, 10) unless that runs off the
-# desktop. The desktop is the 1280 x 1024 screen.
-want="$(python3 -c "
-import math
-lh = $lh
-ew, eh = 14, math.trunc(4.2 * lh + 21)
-side = min(1280 - ew, 1024 - eh) - 20
-side = min(side, math.trunc(0.7 * 1280), math.trunc(0.7 * 1024))
-w, h = max(ew + side, 600), eh + side
-print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)")"
+# 1. The arrival (pane_arrival_rect).
+want="$(pane_arrival_rect)"
 [ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
 [ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
 [ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"

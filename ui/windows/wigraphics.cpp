@@ -105,11 +105,9 @@ void show(int handle, int how) {
   }
 }
 
-void move(int handle, int x, int y) {
-  const WsHandle h = outer(handle);
-  const WsRect r = wsRect(h);
-  wsSetRect(h, WsRect{x, y, r.w, r.h});
-}
+// The outer top-left corner: a frame's, with the window manager's frame
+// around it.
+void move(int handle, int x, int y) { wsMoveOuter(outer(handle), x, y); }
 
 void resize(int handle, int width, int height) {
   const WsHandle h = outer(handle);
@@ -182,6 +180,7 @@ void wiGraphicsInstall() {
   system.redraw = redraw;
   system.cursor = [](int handle, int number) { wsSetCursor(handle, cursorShape(number)); };
   system.beep = [] { wsBeep(); };
+  system.paste = [](int handle) { wsTextPaste(handle); };
   // A locator waiting in a graphics window keeps the whole program served.
   // The fake window system delivers all its queued input at once: after
   // that nothing more can come.

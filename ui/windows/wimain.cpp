@@ -149,7 +149,9 @@ void graphicsArrives(WsHandle area) {
   const int height = extraH + side;
   const int x = std::min(desk.left + 10, desk.right - width - 10);
   const int y = std::min(desk.top + 10, desk.bottom - height - 10);
-  wsSetRect(gMain.window, WsRect{x, y, width, height});
+  // The outer rectangle: under a window manager its frame is inside it, so
+  // the title bar stays on the desktop.
+  wsSetOuterRect(gMain.window, WsRect{x, y, width, height});
   wiMainToolBarLayout();
 }
 

@@ -341,6 +341,90 @@ TEST_F(WsysFakeTest, AGraphicsControlHearsItsOwnMessagesAndShowsItsOwnersPixels)
   EXPECT_FALSE(wsExists(g));
 }
 
+// A window placed by its outer rectangle under a window manager's frame
+// (4 pixels at the sides and bottom, a 20-pixel title bar): its client area
+// is the rectangle less the frame. While the frame is not known (the fake
+// knows it once the window is shown) the window is placed as if it had
+// none, and again when it is shown. A move keeps the size.
+TEST_F(WsysFakeTest, AWindowPlacedByItsOuterRectangleLeavesItsFrameInside) {
+  const WsFrame frame{4, 4, 20, 4};
+  struct Case {
+    const char* name;
+    WsFrame frame;
+    bool shown;
+    bool move;            // a move to (50, 60), else the outer rectangle (10, 10, 300, 200)
+    WsRect clientBefore;  // right after
+    WsRect client;        // once shown
+  };
+  for (const Case& c : {
+           Case{"no manager", {}, true, false, {10, 10, 300, 200}, {10, 10, 300, 200}},
+           Case{"framed", frame, true, false, {14, 30, 292, 176}, {14, 30, 292, 176}},
+           Case{"framed once shown", frame, false, false, {10, 10, 300, 200}, {14, 30, 292, 176}},
+           Case{"move, no manager", {}, false, true, {50, 60, 400, 250}, {50, 60, 400, 250}},
+           Case{"move, framed", frame, true, true, {54, 80, 400, 250}, {54, 80, 400, 250}},
+           Case{"move, framed once shown", frame, false, true, {50, 60, 400, 250}, {54, 80, 400, 250}},
+       }) {
+    SCOPED_TRACE(c.name);
+    wsUseFake();
+    wsFakeSetFrame(c.frame);
+    gHeard.clear();
+    const WsHandle win = wsCreateWindow("W", {100, 100, 400, 250}, recordingProc);
+    wsShow(win, c.shown);
+    if (c.move) wsMoveOuter(win, 50, 60);
+    else wsSetOuterRect(win, {10, 10, 300, 200});
+    EXPECT_EQ(wsRect(win), c.clientBefore);
+    wsShow(win, true);
+    EXPECT_EQ(wsRect(win), c.client);
+    const WsRect& r = c.client;
+    EXPECT_EQ(wsOuterRect(win), (WsRect{r.x - c.frame.left, r.y - c.frame.top, r.w + c.frame.left + c.frame.right,
+                                        r.h + c.frame.top + c.frame.bottom}));
+    // The procedure heard the client size it has.
+    if (r.w != 400 || r.h != 250) {
+      ASSERT_FALSE(gHeard.empty());
+      EXPECT_EQ(gHeard.back().code, kWsMsgSize);
+      EXPECT_EQ(gHeard.back().lParam, wsMakeLong(r.w, r.h));
+    }
+  }
+  // A window the program places by its client area before it is shown
+  // stays there: the outer rectangle asked for earlier is dropped.
+  wsUseFake();
+  wsFakeSetFrame(frame);
+  const WsHandle win = wsCreateWindow("W", {100, 100, 400, 250}, recordingProc);
+  wsSetOuterRect(win, {10, 10, 300, 200});
+  wsSetRect(win, {70, 80, 200, 100});
+  wsShow(win, true);
+  EXPECT_EQ(wsRect(win), (WsRect{70, 80, 200, 100}));
+  // A control is placed by its rectangle: it has no frame.
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1, "b", {1, 2, 30, 20});
+  wsMoveOuter(b, 5, 6);
+  EXPECT_EQ(wsRect(b), (WsRect{5, 6, 30, 20}));
+  EXPECT_EQ(wsOuterRect(b), (WsRect{5, 6, 30, 20}));
+}
+
+// Pasting into a Graphics control types the clipboard's text: one
+// character message per byte, in order, with no key flags. With nothing on
+// the clipboard nothing is typed.
+TEST_F(WsysFakeTest, PastingIntoAGraphicsControlTypesTheClipboardsText) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, wsDefaultProc);
+  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 1, "pane", {0, 0, 100, 100});
+  wsSetWindowProc(g, recordingProc);
+  wsTextPaste(g);
+  EXPECT_TRUE(gHeard.empty());
+  const WsHandle field = wsCreateControl(win, WsKind::Input, 2, "", {0, 110, 100, 20});
+  wsSetText(field, "a 1.5\xE9");
+  wsTextSetSelection(field, 1, 6);
+  wsTextCopy(field);
+  wsTextPaste(g);
+  const std::string typed = " 1.5\xE9";
+  ASSERT_EQ(gHeard.size(), typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    EXPECT_EQ(gHeard[i].code, kWsMsgChar) << i;
+    EXPECT_EQ(gHeard[i].window, g) << i;
+    EXPECT_EQ(gHeard[i].wParam, static_cast<unsigned char>(typed[i])) << i;
+    EXPECT_EQ(gHeard[i].lParam, 0) << i;
+  }
+}
+
 TEST_F(WsysFakeTest, ChoosersTakeTheInjectedAnswersInOrder) {
   wsFakeAnswer(std::string("/tmp/a.jnl"));
   wsFakeAnswer(std::nullopt);

@@ -1,12 +1,17 @@
 // The FLTK backend on a real (virtual) display: fonts, the text shown for
 // stored CR LF texts, lists and geometry read back from the toolkit, the
 // pixels of a Graphics control read back from the screen, the pointer
-// shapes over it, the bell, and the window manager's hint of a window that
-// belongs to another.
+// shapes over it, the bell, the window manager's hint of a window that
+// belongs to another, and Ctrl+V over a Graphics control typing another
+// program's text from the clipboard.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 // above.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #ifdef LISKAVOR_XFIXES
@@ -358,6 +364,99 @@ TEST_F(WsysFltkTest, ThePointerTakesTheShapeOfTheControlItIsOver) {
   XCloseDisplay(d);
 }
 #endif
+
+// Another program with TEXT on the clipboard: a child process owns the
+// CLIPBOARD selection on a connection of its own and hands the text over
+// as STRING or UTF8_STRING (and its TARGETS) until it is ended, 30 s at
+// most. Its process id, -1 when it cannot start.
+pid_t ownClipboard(const std::string& text) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) _exit(1);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom targets = XInternAtom(d, "TARGETS", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSetSelectionOwner(d, clipboard, w, CurrentTime);
+  XSync(d, False);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& r = e.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.display = d;
+      reply.requestor = r.requestor;
+      reply.selection = r.selection;
+      reply.target = r.target;
+      reply.time = r.time;
+      reply.property = 0;
+      const Atom property = r.property != 0 ? r.property : r.target;
+      if (r.target == targets) {
+        const Atom list[] = {targets, utf8, XA_STRING};
+        XChangeProperty(d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list), 3);
+        reply.property = property;
+      } else if (r.target == utf8 || r.target == XA_STRING) {
+        XChangeProperty(d, r.requestor, property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        reply.property = property;
+      }
+      XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+      XFlush(d);
+    }
+    usleep(5000);
+  }
+  _exit(0);
+}
+
+std::vector<long> gTyped;  // characters a Graphics control heard
+int gTypingPaints = 0;
+
+// A graphics window's rule for Ctrl+V (character 22): paste, so that the
+// clipboard's text is typed.
+long typingProc(const WsMessage& m) {
+  if (m.code == kWsMsgPaint) ++gTypingPaints;
+  if (m.code != kWsMsgChar) return 0;
+  gTyped.push_back(static_cast<long>(m.wParam));
+  if (m.wParam == 22) wsTextPaste(m.window);
+  return 0;
+}
+
+// Ctrl+V typed with the pointer over a Graphics control (the window has no
+// control that takes the keyboard): the control hears the key, and its
+// paste types the text that another program holds on the clipboard, byte
+// by byte.
+TEST_F(WsysFltkTest, CtrlVOverAGraphicsControlTypesAnotherProgramsClipboardText) {
+  const std::string text = "x=1.5 Hs#3";
+  const pid_t owner = ownClipboard(text);
+  ASSERT_GT(owner, 0);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  EXPECT_TRUE(waitFor([&] { return XGetSelectionOwner(d, clipboard) != 0; }));
+  XCloseDisplay(d);
+  gTyped.clear();
+  gTypingPaints = 0;
+  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 1003, "pane", {0, 0, 200, 150});
+  wsSetWindowProc(g, typingProc);
+  wsRedraw(g);
+  EXPECT_TRUE(waitFor([] { return gTypingPaints > 0; }));
+  const WsRect at = wsScreenRectOf(g);
+  const std::string press =
+      "xdotool mousemove " + std::to_string(at.x + 100) + " " + std::to_string(at.y + 75) + " key ctrl+v";
+  ASSERT_EQ(std::system(press.c_str()), 0) << press;
+  std::vector<long> want = {22};
+  for (const char c : text) want.push_back(static_cast<unsigned char>(c));
+  EXPECT_TRUE(waitFor([&] { return gTyped.size() >= want.size(); }));
+  EXPECT_EQ(gTyped, want);
+  kill(owner, SIGTERM);
+  waitpid(owner, nullptr, 0);
+}
 
 }  // namespace
 }  // namespace liskavor

@@ -294,6 +294,84 @@ TEST_F(WiGraphicsTest, ALocatorWithARubberBandInThePaneReadsThePointerThroughThe
 // the driver's table shows its shape over the pane, the beep request rings
 // the display's bell, and a locator reports Caps Lock and Alt held with
 // the click.
+// Moving a device window puts its outer top-left corner at the point: for
+// a window of its own, the window manager's frame's (4 pixels at the sides
+// and bottom, a 20-pixel title bar), also when the window is moved before
+// it is first shown; a child's own corner in its window. The sizes stay.
+TEST_F(WiGraphicsTest, MovingADeviceWindowPlacesItsOuterCorner) {
+  wsFakeSetFrame({4, 4, 20, 4});
+  struct Case {
+    const char* name;
+    int kind;
+    int parent;
+    bool hidden;
+    WsRect client;  // of its own window, or of the child in the main window
+  };
+  for (const Case& c : {
+           Case{"own window", 1, 0, false, {104, 70, 300, 200}},
+           Case{"own window moved hidden", 1, 0, true, {104, 70, 300, 200}},
+           Case{"child", 3, main_, false, {100, 50, 300, 200}},
+       }) {
+    SCOPED_TRACE(c.name);
+    GwWindowParams p;
+    p.hidden = c.hidden;
+    p.left = 20;
+    p.top = 30;
+    p.width = 300;
+    p.height = 200;
+    const std::vector<int> title = {'G'};
+    GwOpenWindow(5, c.kind, c.parent, p, title, 1, {}, 0);
+    const WsHandle control = GwWindowHandle(5);
+    ASSERT_TRUE(wsExists(control));
+    const WsHandle moved = c.kind == 1 ? wsWindowOf(control) : control;
+    GwWindowOp(7, 5, 100, 50);
+    if (c.hidden) GwWindowOp(4, 5, 1, 0);
+    EXPECT_EQ(wsRect(moved), c.client);
+    if (c.kind == 1) EXPECT_EQ(wsOuterRect(moved), (WsRect{100, 50, 308, 224}));
+    GwWindowOp(1, 5, 1, 0);
+    EXPECT_FALSE(wsExists(control));
+  }
+}
+
+// Ctrl+V in a graphics window types the clipboard's text: the window
+// records each byte as a key (event 7), in order, without key flags, and
+// Ctrl+V itself is no key. Nothing on the clipboard: nothing is typed.
+TEST_F(WiGraphicsTest, CtrlVInAGraphicsWindowTypesTheClipboardsText) {
+  const WsHandle pane = openDevice();
+  ASSERT_NE(pane, kWsNone);
+  open(2, 1, 0);
+  const WsHandle own = GwWindowHandle(2);
+  ASSERT_NE(own, kWsNone);
+  GwInput& in = gwcom().input;
+  in.recording = true;
+  wsSendMessage(WsMessage{kWsMsgChar, pane, 22, kWsKeyFlagControl});
+  EXPECT_TRUE(in.events.empty());
+  // The user copies "QX-3" from a field of the main window.
+  const WsHandle field = wsCreateControl(main_, WsKind::Input, 4711, "", {0, 0, 100, 20});
+  wsSetText(field, "QX-3");
+  wsTextSetSelection(field, 0, 4);
+  wsTextCopy(field);
+  struct Case {
+    WsHandle control;
+    int window;
+  };
+  for (const Case& c : {Case{pane, 1}, Case{own, 2}}) {
+    SCOPED_TRACE(c.window);
+    in.events.clear();
+    wsSendMessage(WsMessage{kWsMsgChar, c.control, 22, kWsKeyFlagControl});
+    ASSERT_EQ(in.events.size(), 4u);
+    const std::string typed = "QX-3";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      EXPECT_EQ(in.events[i].event, 7) << i;
+      EXPECT_EQ(in.events[i].value, typed[i]) << i;
+      EXPECT_EQ(in.events[i].window, c.window) << i;
+      EXPECT_EQ(in.events[i].keys, 0) << i;
+    }
+  }
+  in.recording = false;
+  drvwinReset();
+}
+
 TEST_F(WiGraphicsTest, TheDriversCursorsBellAndKeyStateReachTheWindowSystem) {
   const WsHandle pane = openDevice();
   VorpDeviceState& d = vorpdev();

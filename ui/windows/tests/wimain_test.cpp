@@ -6,6 +6,7 @@
 // pixels above the client area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -232,6 +233,45 @@ TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
   wsFakeUserRect(wimaincom().window, {10, 10, 400, 900});
   EXPECT_EQ(wsRect(g1), (WsRect{7, 63, 386, 386}));
   EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 456, 386, 430}));
+}
+
+// Under a window manager the window's outer rectangle, frame included,
+// takes the place and size the pane's arrival gives (as above: 730 x 825
+// at (10, 10)), so that its title bar is on the desktop; the client area
+// is what the frame leaves. A window the manager has not framed yet (not
+// shown) is placed as if it had no frame, and again once it is shown.
+TEST_F(WiMainTest, GraphicsAreaArrivalPlacesTheOuterRectangle) {
+  struct Case {
+    const char* name;
+    WsFrame frame;
+    bool shown;
+    WsRect clientBefore;  // right after the arrival
+    WsRect client;        // once shown
+  };
+  for (const Case& c : {
+           Case{"no manager", {}, true, {10, 10, 730, 825}, {10, 10, 730, 825}},
+           Case{"framed", {3, 5, 22, 7}, true, {13, 32, 722, 796}, {13, 32, 722, 796}},
+           Case{"framed once shown", {3, 5, 22, 7}, false, {10, 10, 730, 825}, {13, 32, 722, 796}},
+       }) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    build();
+    wsFakeSetFrame(c.frame);
+    const WsHandle main = wimaincom().window;
+    wsShow(main, c.shown);
+    const WsHandle g = wsCreateControl(main, WsKind::Label, 1, "g", {0, 0, 10, 10});
+    wsSendMessage(WsMessage{kWsMsgUser, main, g, 0});
+    EXPECT_EQ(wsRect(main), c.clientBefore);
+    wsShow(main, true);
+    EXPECT_EQ(wsRect(main), c.client);
+    EXPECT_EQ(wsOuterRect(main), (WsRect{10, 10, 730, 825}));
+    // The pane is square in the client area the frame leaves: below the
+    // menu bar 800 - 28 - 63 - 31 less the frame's top and bottom high,
+    // 730 - 14 less its sides wide.
+    const int side = std::min(716 - c.frame.left - c.frame.right, 678 - c.frame.top - c.frame.bottom);
+    EXPECT_EQ(wsRect(g), (WsRect{7, 63, side, side}));
+  }
 }
 
 TEST_F(WiMainTest, AlternativesListOrder) {
