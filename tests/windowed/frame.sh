@@ -25,12 +25,15 @@ pane_window_title() {
 }
 has_pane() { [ -n "$(pane_window_title)" ]; }
 
+# The X window titled $1.
+window_id() { xwininfo -root -tree | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'; }
+
 # The outer rectangle "x y w h" of the X window titled $1 (its client
 # window's, with the frame that its _NET_FRAME_EXTENTS gives: left, right,
 # top, bottom; none without the property).
 outer_rect() {
   local id info l=0 r=0 t=0 b=0 extents
-  id="$(xwininfo -root -tree | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')"
+  id="$(window_id "$1")"
   [ -n "$id" ] || return 1
   info="$(xwininfo -id "$id")" || return 1
   extents="$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')"
@@ -56,8 +59,7 @@ if ! wait_for placed; then
   read -r ox oy ow oh <<<"$(outer_rect "$title")"
   fail "the main window's outer rectangle is '$ox $oy $ow $oh', expected '$want'"
   [ "${ox:-0}" -ge 0 ] && [ "${oy:-0}" -ge 0 ] || fail "its frame's top or left is off the screen"
-  xprop -id "$(xwininfo -root -tree | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')" _NET_FRAME_EXTENTS |
-    show /dev/stdin
+  xprop -id "$(window_id "$title")" _NET_FRAME_EXTENTS | show /dev/stdin
 fi
 photograph frame.png
 
