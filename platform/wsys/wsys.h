@@ -222,15 +222,15 @@ struct WsFrame {
 WsRect wsOuterRect(WsHandle h);
 // Moves and sizes top-level window H so that its outer rectangle is RECT:
 // the client area is RECT less the frame. A control: as wsSetRect.
+// A manager frames a window only once it is shown, and says so a moment
+// later. Until its frame is known, a window placed by its outer rectangle
+// (here or by wsMoveOuter) is placed as if it had none, and placed again
+// as soon as the frame is known (when it is shown, or moved by the
+// manager), unless the program has placed it by its client area since.
 void wsSetOuterRect(WsHandle h, WsRect rect);
 // Moves top-level window H so that its outer top-left corner is at (X, Y);
 // its size stays. A control: its top-left corner goes there.
 void wsMoveOuter(WsHandle h, int x, int y);
-// A manager frames a window only once it is shown, and says so a moment
-// later. Until its frame is known, a window placed by its outer rectangle
-// is placed as if it had none, and placed again as soon as the frame is
-// known (when it is shown, or moved by the manager), unless the program
-// has placed it by its client area since.
 // What a control takes on the screen in its window's client coordinates,
 // read back from the toolkit: a closed drop-down list is lower than its
 // rectangle. A window: as wsRect.
