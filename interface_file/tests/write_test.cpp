@@ -83,8 +83,9 @@ TEST_F(WriteTest, TablesOnTheFileAreExtendedAndAddressedByTheirExtents) {
   rifcom().printSwitch = 1;
   EXPECT_EQ(put("WDRESREF", {5, 150, 0, 0, 0}), kRifOutsideTable);
   EXPECT_TRUE(printed("     Pointer table extended.WDRESREF       1"));
+  // The extent passed is doubled (the writer's table grows geometrically).
   const RifGroup& w = group("WDRESREF");
-  EXPECT_EQ(w.NWALL, 150);
+  EXPECT_EQ(w.NWALL, 200);
   EXPECT_GT(entry(w.IPTAB + 150), 0);
   const std::array<int, 3> fiveByFive{5, 5, 0};
   PTAB73("W1MOTION", fiveByFive, 2, ierr);
@@ -97,6 +98,64 @@ TEST_F(WriteTest, TablesOnTheFileAreExtendedAndAddressedByTheirExtents) {
   std::array<std::int64_t, 7> h{};
   ASSERT_TRUE(rifReadIntegers(1, m.IHTAB, h));
   EXPECT_EQ(h[6], 3 * 100000 + 2);
+}
+
+// Records whose references rise one by one past a declared table: each
+// extension at least doubles the extent passed, so that 300 records
+// extend a table of 10 (12) only ceil(log2(300 / 10)) = 5 (ceil(log2(300 /
+// 12)) = 5) times, and the words the extensions copy stay below the final
+// table. Every record reads back at its references from the file.
+TEST_F(WriteTest, RisingReferencesDoubleTheExtentTheyPass) {
+  constexpr int kRecords = 300;
+  struct Case {
+    const char* name;
+    int code;
+    std::array<int, 3> declared;
+    int rising;  // the reference (0, 1, 2) that counts the records; the others are 1
+    std::array<std::int64_t, 3> extents;
+    int extensions;
+  } cases[] = {
+      {"ONE", 1, {10, 0, 0}, 0, {320, 0, 0}, 5},
+      {"TWOSECND", 2, {10, 12, 0}, 1, {10, 384, 0}, 5},
+      {"TWOFIRST", 2, {10, 12, 0}, 0, {320, 12, 0}, 5},
+      {"THREE", 3, {10, 12, 10}, 0, {320, 12, 10}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ierr = 0;
+    PTAB73(c.name, c.declared, c.code, ierr);
+    ASSERT_EQ(ierr, 0);
+    rifcom().extensionWordsCopied = 0;
+    int extended = 0;
+    for (int k = 1; k <= kRecords; ++k) {
+      std::array<float, 3> ref{1, 1, 1};
+      ref[static_cast<std::size_t>(c.rising)] = static_cast<float>(k);
+      const int st = put(c.name, {6, ref[0], ref[1], ref[2], static_cast<float>(k), -1});
+      ASSERT_TRUE(st == 0 || st == kRifOutsideTable) << k << ": " << st;
+      extended += st == kRifOutsideTable;
+    }
+    const RifGroup& g = group(c.name);
+    EXPECT_EQ(extended, c.extensions);
+    EXPECT_EQ(g.NWALL, c.extents[0]);
+    if (c.code >= 2) EXPECT_EQ(g.NWALL2, c.extents[1]);
+    if (c.code == 3) EXPECT_EQ(g.NWALL3, c.extents[2]);
+    const std::int64_t table = c.extents[0] * std::max<std::int64_t>(c.extents[1], 1) * std::max<std::int64_t>(c.extents[2], 1) + 1;
+    EXPECT_LE(rifcom().extensionWordsCopied, table);
+  }
+  readBack();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int nref = c.code;
+    for (int k = 1; k <= kRecords; ++k) {
+      std::array<int, 3> ref{1, 1, 1};
+      ref[static_cast<std::size_t>(c.rising)] = k;
+      int nw = 0, ierr = 0;
+      GRES73(c.name, nw, ref, nref, record, 50, ierr);
+      ASSERT_EQ(ierr, 0) << k;
+      ASSERT_EQ(nw, 6);
+      ASSERT_EQ(record[4], static_cast<float>(k));
+    }
+  }
 }
 
 TEST_F(WriteTest, RecordsOfOneReferenceInAChain) {
