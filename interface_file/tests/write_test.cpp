@@ -224,5 +224,38 @@ TEST_F(WriteTest, OnlyKnownKindsOfOutput) {
   EXPECT_TRUE(printed("     Impossible file type."));
 }
 
+// A table loaded from a file that another program wrote (it has a
+// directory entry) grows to the record's references exactly: only the
+// tables this program makes grow by doubling.
+class LoadedTableWriteTest : public RifTest {};
+
+TEST_F(LoadedTableWriteTest, GrowsToTheReferencesExactly) {
+  writeAndOpen("old.uin", "SET 1\nGROUP WDRESREF 1 4 0 0\nRECORD 5 1 0 0 0\nGROUP W1MOTION 2 2 3 0\nRECORD 6 1 1 0 0 0\n",
+               "OLD");
+  int set = 0, ierr = 0;
+  CSEL73(set, ierr);
+  ASSERT_EQ(ierr, 0);
+  int none = 0, out = 1;
+  SFIL73(none, "DEFAULT", out, "KAPLIN", 0, ierr);
+  ASSERT_GT(group("WDRESREF").IPDIR, 0);
+  std::vector<float> one{5, 7, 0, 0, 9}, two{6, 3, 5, 0, 0, 9};
+  int ndim = 5;
+  PRES73("WDRESREF", 5, one, ndim, ierr);
+  EXPECT_EQ(ierr, kRifOutsideTable);
+  ndim = 6;
+  PRES73("W1MOTION", 6, two, ndim, ierr);
+  EXPECT_EQ(ierr, kRifOutsideTable);
+  EXPECT_EQ(group("WDRESREF").NWALL, 7);
+  EXPECT_EQ(group("W1MOTION").NWALL, 3);
+  EXPECT_EQ(group("W1MOTION").NWALL2, 5);
+  std::vector<float> back(10);
+  int nw = 0;
+  GRES73("W1MOTION", nw, std::vector<int>{1, 1}, 2, back, 10, ierr);
+  EXPECT_EQ(ierr, 0) << "the old record kept its place";
+  GRES73("W1MOTION", nw, std::vector<int>{3, 5}, 2, back, 10, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(back[5], 9.0f);
+}
+
 }  // namespace
 }  // namespace liskavor
