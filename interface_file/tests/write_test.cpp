@@ -136,9 +136,7 @@ TEST_F(WriteTest, RisingReferencesDoubleTheExtentTheyPass) {
     }
     const RifGroup& g = group(c.name);
     EXPECT_EQ(extended, c.extensions);
-    EXPECT_EQ(g.NWALL, c.extents[0]);
-    if (c.code >= 2) EXPECT_EQ(g.NWALL2, c.extents[1]);
-    if (c.code == 3) EXPECT_EQ(g.NWALL3, c.extents[2]);
+    EXPECT_EQ((std::array<std::int64_t, 3>{g.NWALL, g.NWALL2, g.NWALL3}), c.extents);
     const std::int64_t table = c.extents[0] * std::max<std::int64_t>(c.extents[1], 1) * std::max<std::int64_t>(c.extents[2], 1) + 1;
     EXPECT_LE(rifcom().extensionWordsCopied, table);
   }
