@@ -17,6 +17,7 @@
 #include "app/import/wamit.h"
 #include "app/pcinit.h"
 #include "app/pcread.h"
+#include "bench/bench_model.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "platform/ftext.h"
@@ -73,23 +74,7 @@ void writeRun(const RunShape& shape) {
 
 void writeRun() { writeRun(kLargeRun); }
 
-void startModel() {
-  resetProcessState();
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  zbOutBindStreams(sink, sink);
-  int nstars = 5, mstaru = 2, xs = 0;
-  MESSAG(6, nstars, mstaru);
-  for (const char* name : {"BENCH.MOD", "BENCH.MOD.bak"}) std::remove(name);
-  ZbAiClear();
-  XSPTXT("Prefix", "", xs);
-  XSPTXT("Model", "BENCH", xs);
-  XSPALT("Status", "New", xs);
-  XSPTXT("Device", " ", xs);
-  std::string action = "Initiate+Acc";
-  int status = 0;
-  PCINIT(FText(action.data(), action.size()), status);
-  if (status != 0) std::abort();
-}
+void startModel() { startBenchModel("BENCH"); }
 
 void BM_WamitImport(benchmark::State& state) {
   writeRun();

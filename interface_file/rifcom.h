@@ -204,6 +204,10 @@ struct RifCom {
 
   // Names of the predefined types of code 41 (collected on first use).
   std::vector<std::string> textTypeNames;
+
+  // Table words written by extensions into the tables that replace the
+  // extended ones: what growing tables cost, watched by tests.
+  std::int64_t extensionWordsCopied = 0;
 };
 
 RifCom& rifcom();
@@ -268,6 +272,17 @@ bool rifHeaderRead(std::span<const std::int64_t> header, RifGroup& g);
 
 // The number of words of a table's extent (without word 0).
 std::int64_t rifTableExtent(const RifGroup& g);
+
+// The extents to which a writer extends the table on the file of group g
+// when the record's reference numbers `ref` (as many as the group has, at
+// least one) pass it. A table of a group made in this run (no directory
+// entry: it lives in a file this program writes) grows by at least
+// doubling each extent passed, so that records with rising references
+// extend it a few times instead of once a record; the growth stays within
+// the largest table, down to the references themselves, beyond which the
+// declaration refuses as before. A table loaded from a file grows to the
+// references exactly.
+std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64_t, 3> ref);
 
 // Integer and 4-byte transfers at integer pointers of file F; false (the
 // data handling system's flag negative) on failure.

@@ -174,24 +174,88 @@ int makeTable(std::string_view name, int IND, RifGroup& g, std::span<const int> 
   return status;
 }
 
-// Copies the used entries of table `old` into the new table of g.
-bool copyEntries(const RifGroup& old, const RifGroup& g) {
-  switch (g.nref()) {
-    case 2:
-      for (std::int64_t r1 = 1; r1 <= old.NWTAB; ++r1)
-        if (!copyWords(old, old.IPTAB + (r1 - 1) * old.NWALL2 + 1, g, g.IPTAB + (r1 - 1) * g.NWALL2 + 1,
-                       old.NWTAB2))
-          return false;
-      return true;
-    case 3:
-      for (std::int64_t r1 = 1; r1 <= old.NWTAB; ++r1)
-        for (std::int64_t r2 = 1; r2 <= old.NWTAB2; ++r2)
-          if (!copyWords(old, old.IPTAB + ((r1 - 1) * old.NWALL2 + (r2 - 1)) * old.NWALL3 + 1, g,
-                         g.IPTAB + ((r1 - 1) * g.NWALL2 + (r2 - 1)) * g.NWALL3 + 1, old.NWTAB3))
-            return false;
-      return true;
-    default: return copyWords(old, old.IPTAB, g, g.IPTAB, old.NWTAB + 1);
+// Words moved per transfer when an extended table is copied into its
+// successor: a copy then costs a few transfers per table, not one per row.
+constexpr std::int64_t kExtensionCopyBlock = 32768;
+
+// A position in a table of up to three reference numbers, counted from 0
+// in each (r1 - 1, r2 - 1, r3 - 1), and the strides of its second and
+// third reference numbers (1 for a reference number the group lacks).
+struct TablePlace {
+  std::int64_t a = 0, b = 0, c = 0;
+};
+struct TableShape {
+  std::int64_t n2 = 1, n3 = 1;
+  std::int64_t offset(const TablePlace& p) const { return (p.a * n2 + p.b) * n3 + p.c + 1; }
+  TablePlace place(std::int64_t offset) const {
+    const std::int64_t row = n2 * n3, rest = (offset - 1) % row;
+    return {(offset - 1) / row, rest / n3, rest % n3};
   }
+};
+
+// Copies the used entries of table `old` into the new table of g, every
+// entry to the place of its reference numbers at the new extents. The
+// used part of the old table, laid out at the new extents, spans one run
+// of the new table: its entries with zeros between them (the new table
+// is clear). The run is written in large blocks, each filled from one
+// read of the stretch of the old table it draws on. That stretch is no
+// longer than the block when the extents grow; a declaration that narrows
+// an inner extent to the used one can make it longer, and then the block
+// is shortened until the stretch fits.
+bool copyEntries(const RifGroup& old, const RifGroup& g) {
+  const std::int64_t nref = g.nref();
+  std::int64_t& copied = rifcom().extensionWordsCopied;
+  if (nref <= 1) {
+    if (!copyWords(old, old.IPTAB, g, g.IPTAB, old.NWTAB + 1)) return false;
+    copied += old.NWTAB + 1;
+    return true;
+  }
+  const TableShape from{old.NWALL2, nref == 3 ? old.NWALL3 : 1};
+  const TableShape to{g.NWALL2, nref == 3 ? g.NWALL3 : 1};
+  const std::int64_t used2 = old.NWTAB2, used3 = nref == 3 ? old.NWTAB3 : 1;
+  if (old.NWTAB <= 0 || used2 <= 0 || used3 <= 0) return true;
+  const std::int64_t end = to.offset({old.NWTAB - 1, used2 - 1, used3 - 1});
+  // The first and the last used entry among the new table's entries start
+  // .. start + n - 1; false when there is none.
+  auto usedWithin = [&](std::int64_t start, std::int64_t n, TablePlace& first, TablePlace& last) {
+    first = to.place(start);
+    if (first.c >= used3) first = {first.a, first.b + 1, 0};
+    if (first.b >= used2) first = {first.a + 1, 0, 0};
+    last = to.place(start + n - 1);
+    if (last.b >= used2) last = {last.a, used2 - 1, used3 - 1};
+    else if (last.c >= used3) last.c = used3 - 1;
+    return to.offset(first) <= to.offset(last);
+  };
+  const std::int64_t oldEnd = from.offset({old.NWTAB - 1, used2 - 1, used3 - 1});
+  std::vector<std::int64_t> in(static_cast<std::size_t>(std::min(kExtensionCopyBlock, oldEnd)));
+  std::vector<std::int64_t> out(static_cast<std::size_t>(std::min(kExtensionCopyBlock, end)));
+  for (std::int64_t start = 1, n = 0; start <= end; start += n) {
+    n = std::min(kExtensionCopyBlock, end - start + 1);
+    TablePlace first, last;
+    bool any = usedWithin(start, n, first, last);
+    while (any && n > 1 && from.offset(last) - from.offset(first) >= kExtensionCopyBlock)
+      any = usedWithin(start, n /= 2, first, last);
+    if (!any) continue;
+    const std::int64_t lo = to.offset(first), count = to.offset(last) - lo + 1;
+    const std::int64_t oldLo = from.offset(first);
+    const auto source = std::span(in).first(static_cast<std::size_t>(from.offset(last) - oldLo + 1));
+    if (!tableRead(old, old.IPTAB + oldLo, source)) return false;
+    TablePlace p = first;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const bool used = p.b < used2 && p.c < used3;
+      out[static_cast<std::size_t>(i)] = used ? source[static_cast<std::size_t>(from.offset(p) - oldLo)] : 0;
+      if (++p.c == to.n3) {
+        p.c = 0;
+        if (++p.b == to.n2) {
+          p.b = 0;
+          ++p.a;
+        }
+      }
+    }
+    if (!tableWrite(g, g.IPTAB + lo, std::span(out).first(static_cast<std::size_t>(count)))) return false;
+    copied += count;
+  }
+  return true;
 }
 
 // Gives back the space of a table that was replaced.
@@ -209,6 +273,33 @@ bool releaseOld(const RifGroup& old) {
 }
 
 }  // namespace
+
+std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64_t, 3> ref) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(g.nref(), 1, 3));
+  const std::array<std::int64_t, 3> ext{g.NWALL, g.NWALL2, g.NWALL3};
+  const bool own = g.IPDIR == 0;
+  std::array<std::int64_t, 3> exact{}, grown{};
+  for (std::size_t k = 0; k < n; ++k) {
+    exact[k] = std::min<std::int64_t>(std::max(ref[k], ext[k]), 2147483647);
+    grown[k] = exact[k];
+    if (own && ref[k] > ext[k]) grown[k] = std::max(exact[k], std::min(2 * ext[k], kRifMaxTableExtent));
+  }
+  // A product beyond the largest table takes the growth back, innermost
+  // extent first, as far as needed.
+  auto product = [&](std::size_t skip) {
+    std::int64_t p = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k == skip) continue;
+      const std::int64_t e = std::max<std::int64_t>(grown[k], 1);
+      p = p > kRifMaxTableExtent / e ? kRifMaxTableExtent + 1 : p * e;
+    }
+    return p;
+  };
+  if (n >= 2)
+    for (std::size_t k = n; k-- > 0 && product(n) > kRifMaxTableExtent;)
+      grown[k] = std::max(exact[k], std::min(grown[k], kRifMaxTableExtent / product(k)));
+  return {static_cast<int>(grown[0]), static_cast<int>(grown[1]), static_cast<int>(grown[2])};
+}
 
 std::vector<double> rifDeclarationRecord(int ITYP, std::span<const int> ITAB) {
   const int nref = ITYP % 10;

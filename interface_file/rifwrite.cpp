@@ -210,14 +210,10 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   } else {
     const std::array<std::int64_t, 3> ext{g->NWALL, g->NWALL2, g->NWALL3};
     bool beyond = false;
-    std::array<int, 3> wanted{};
-    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      beyond = beyond || c.ref[i] > ext[i];
-      wanted[i] = static_cast<int>(std::min<std::int64_t>(std::max(c.ref[i], ext[i]), 2147483647));
-    }
+    for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k)
+      beyond = beyond || c.ref[static_cast<std::size_t>(k)] > ext[static_cast<std::size_t>(k)];
     if (beyond) {
-      PTAB73(c.name, wanted, static_cast<int>(g->NRTAB), status);
+      PTAB73(c.name, rifGrownExtents(*g, c.ref), static_cast<int>(g->NRTAB), status);
       if (status < 0) {
         IERR = status;
         closing(c);
@@ -403,11 +399,8 @@ bool partEntry(PartCall& c, int IND, std::int64_t& P) {
       return false;
     }
   } else if (c.ref[0] > g->NWALL || c.ref[1] > g->NWALL2) {
-    const std::array<int, 3> wanted{static_cast<int>(std::min<std::int64_t>(std::max(c.ref[0], g->NWALL), 2147483647)),
-                                    static_cast<int>(std::min<std::int64_t>(std::max(c.ref[1], g->NWALL2), 2147483647)),
-                                    0};
     int status = 0;
-    PTAB73(c.name, wanted, static_cast<int>(g->NRTAB), status);
+    PTAB73(c.name, rifGrownExtents(*g, c.ref), static_cast<int>(g->NRTAB), status);
     if (status < 0) {
       c.IERR = status;
       rifErrorReturn("PREM73", c.IERR);

@@ -181,7 +181,8 @@ TEST_F(PartDirectTest, ARecordWrittenPieceByPiece) {
   const std::vector<float> rec{6, 3, 1, 7, 8, 9};
   EXPECT_EQ(prem("W1EXFORC", 6, {3, 1}, 2, 1, rec), kRifOutsideTable);
   EXPECT_TRUE(printedContaining("     Reference outside pointer table. IDGR:W1EXFORC NIREF:       2 IREF:       3       1"));
-  EXPECT_EQ(group("W1EXFORC").NWALL, 3);
+  EXPECT_EQ(group("W1EXFORC").NWALL, 4) << "the extent passed is doubled";
+  EXPECT_EQ(group("W1EXFORC").NWALL2, 2);
   EXPECT_EQ(group("W1EXFORC").NWTAB, 3);
   EXPECT_EQ(grem("W1EXFORC", {3, 1}, 2, 1, 100).values, rec);
 }

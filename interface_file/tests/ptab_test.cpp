@@ -85,6 +85,44 @@ TEST(RifHeaderForm, CompatibleWhileEveryPackedValueStaysBelowTwoToThe31) {
   EXPECT_EQ(rifHeaderWords(extents(3, 2147, 483, 647))[4], 2147483647);
 }
 
+// The extents a writer asks for when a record passes a table: at least
+// double each extent passed, the rest kept; within the largest table
+// (2,147,300,000 entries) as far as the references allow; exactly the
+// references for a table loaded from a file (one with a directory entry).
+TEST(RifTableGrowth, PassedExtentsDoubleWithinTheLargestTable) {
+  struct Case {
+    const char* what;
+    int nref;
+    std::array<std::int64_t, 3> ext, ref;
+    std::int64_t IPDIR;
+    std::array<int, 3> grown;
+  } cases[] = {
+      {"doubled", 1, {100, 0, 0}, {150, 0, 0}, 0, {200, 0, 0}},
+      {"a reference beyond the double", 1, {100, 0, 0}, {250, 0, 0}, 0, {250, 0, 0}},
+      {"no references: the sequence number", 0, {8, 0, 0}, {9, 0, 0}, 0, {16, 0, 0}},
+      {"the double held at the largest table", 1, {2000000000, 0, 0}, {2000000001, 0, 0}, 0, {2147300000, 0, 0}},
+      {"only the passed extent grows", 3, {10, 12, 10}, {11, 3, 1}, 0, {20, 12, 10}},
+      {"two passed", 3, {10, 12, 10}, {11, 13, 1}, 0, {20, 24, 10}},
+      // 42000 x 100000 is too large: the first extent takes what fits.
+      {"growth cut to the largest product", 2, {21000, 100000, 0}, {21001, 1, 0}, 0, {21473, 100000, 0}},
+      // 6 x 1e8 x 6 is too large. The third is cut back first: 2147300000 /
+      // (6 x 1e8) = 3 is below its reference, so 4; still too large, the
+      // first then takes 2147300000 / (1e8 x 4) = 5.
+      {"both cut back", 3, {3, 100000000, 3}, {4, 1, 4}, 0, {5, 100000000, 4}},
+      // Not even the references fit: they are asked for, and refused.
+      {"references beyond the largest table", 2, {7, 300000000, 0}, {8, 1, 0}, 0, {8, 300000000, 0}},
+      {"a loaded table grows exactly", 2, {10, 12, 0}, {11, 30, 0}, 57, {11, 30, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RifGroup g = extents(c.nref, c.ext[0], c.ext[1], c.ext[2]);
+    g.IPDIR = c.IPDIR;
+    const std::array<int, 3> got = rifGrownExtents(g, c.ref);
+    const std::size_t n = static_cast<std::size_t>(std::max(c.nref, 1));
+    for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(got[k], c.grown[k]) << "extent " << k + 1;
+  }
+}
+
 TEST(RifHeaderForm, StoredCodeLosesItsHundredsForSinglePrecision) {
   struct Case {
     std::int64_t code, stored;
@@ -166,6 +204,9 @@ TEST_F(PtabTest, ExtendingKeepsEveryEntryAndShrinkingIsRefused) {
       {"ONE", 1, {10, 0, 0}, {8, 0, 0}, {20, 0, 0}, {33, 0, 0}},
       {"TWO", 2, {10, 12, 0}, {8, 12, 0}, {10, 20, 0}, {15, 21, 0}},
       {"THREE", 3, {4, 5, 6}, {3, 5, 4}, {6, 5, 6}, {6, 7, 9}},
+      // Inner extents narrowed to the used ones: the used entries lie far
+      // apart in the old table (rows of 200 x 200) and close in the new.
+      {"NARROW", 3, {4, 200, 200}, {3, 5, 4}, {4, 5, 4}, {6, 7, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

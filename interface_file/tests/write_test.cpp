@@ -83,8 +83,9 @@ TEST_F(WriteTest, TablesOnTheFileAreExtendedAndAddressedByTheirExtents) {
   rifcom().printSwitch = 1;
   EXPECT_EQ(put("WDRESREF", {5, 150, 0, 0, 0}), kRifOutsideTable);
   EXPECT_TRUE(printed("     Pointer table extended.WDRESREF       1"));
+  // The extent passed is doubled (the writer's table grows geometrically).
   const RifGroup& w = group("WDRESREF");
-  EXPECT_EQ(w.NWALL, 150);
+  EXPECT_EQ(w.NWALL, 200);
   EXPECT_GT(entry(w.IPTAB + 150), 0);
   const std::array<int, 3> fiveByFive{5, 5, 0};
   PTAB73("W1MOTION", fiveByFive, 2, ierr);
@@ -97,6 +98,62 @@ TEST_F(WriteTest, TablesOnTheFileAreExtendedAndAddressedByTheirExtents) {
   std::array<std::int64_t, 7> h{};
   ASSERT_TRUE(rifReadIntegers(1, m.IHTAB, h));
   EXPECT_EQ(h[6], 3 * 100000 + 2);
+}
+
+// Records whose references rise one by one past a declared table: each
+// extension at least doubles the extent passed, so that 300 records
+// extend a table of 10 (12) only ceil(log2(300 / 10)) = 5 (ceil(log2(300 /
+// 12)) = 5) times, and the words the extensions copy stay below the final
+// table. Every record reads back at its references from the file.
+TEST_F(WriteTest, RisingReferencesDoubleTheExtentTheyPass) {
+  constexpr int kRecords = 300;
+  struct Case {
+    const char* name;
+    int code;
+    std::array<int, 3> declared;
+    int rising;  // the reference (0, 1, 2) that counts the records; the others are 1
+    std::array<std::int64_t, 3> extents;
+    int extensions;
+  } cases[] = {
+      {"ONE", 1, {10, 0, 0}, 0, {320, 0, 0}, 5},
+      {"TWOSECND", 2, {10, 12, 0}, 1, {10, 384, 0}, 5},
+      {"TWOFIRST", 2, {10, 12, 0}, 0, {320, 12, 0}, 5},
+      {"THREE", 3, {10, 12, 10}, 0, {320, 12, 10}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ierr = 0;
+    PTAB73(c.name, c.declared, c.code, ierr);
+    ASSERT_EQ(ierr, 0);
+    rifcom().extensionWordsCopied = 0;
+    int extended = 0;
+    for (int k = 1; k <= kRecords; ++k) {
+      std::array<float, 3> ref{1, 1, 1};
+      ref[static_cast<std::size_t>(c.rising)] = static_cast<float>(k);
+      const int st = put(c.name, {6, ref[0], ref[1], ref[2], static_cast<float>(k), -1});
+      ASSERT_TRUE(st == 0 || st == kRifOutsideTable) << k << ": " << st;
+      extended += st == kRifOutsideTable;
+    }
+    const RifGroup& g = group(c.name);
+    EXPECT_EQ(extended, c.extensions);
+    EXPECT_EQ((std::array<std::int64_t, 3>{g.NWALL, g.NWALL2, g.NWALL3}), c.extents);
+    const std::int64_t table = c.extents[0] * std::max<std::int64_t>(c.extents[1], 1) * std::max<std::int64_t>(c.extents[2], 1) + 1;
+    EXPECT_LE(rifcom().extensionWordsCopied, table);
+  }
+  readBack();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int nref = c.code;
+    for (int k = 1; k <= kRecords; ++k) {
+      std::array<int, 3> ref{1, 1, 1};
+      ref[static_cast<std::size_t>(c.rising)] = k;
+      int nw = 0, ierr = 0;
+      GRES73(c.name, nw, ref, nref, record, 50, ierr);
+      ASSERT_EQ(ierr, 0) << k;
+      ASSERT_EQ(nw, 6);
+      ASSERT_EQ(record[4], static_cast<float>(k));
+    }
+  }
 }
 
 TEST_F(WriteTest, RecordsOfOneReferenceInAChain) {
@@ -163,6 +220,39 @@ TEST_F(WriteTest, OnlyKnownKindsOfOutput) {
   SFIL73(none, "DEFAULT", out, "NONE", 0, ierr);
   EXPECT_EQ(put("WDRESREF", {5, 1, 0, 0, 0}), kRifBadFileType);
   EXPECT_TRUE(printed("     Impossible file type."));
+}
+
+// A table loaded from a file that another program wrote (it has a
+// directory entry) grows to the record's references exactly: only the
+// tables this program makes grow by doubling.
+class LoadedTableWriteTest : public RifTest {};
+
+TEST_F(LoadedTableWriteTest, GrowsToTheReferencesExactly) {
+  writeAndOpen("old.uin", "SET 1\nGROUP WDRESREF 1 4 0 0\nRECORD 5 1 0 0 0\nGROUP W1MOTION 2 2 3 0\nRECORD 6 1 1 0 0 0\n",
+               "OLD");
+  int set = 0, ierr = 0;
+  CSEL73(set, ierr);
+  ASSERT_EQ(ierr, 0);
+  int none = 0, out = 1;
+  SFIL73(none, "DEFAULT", out, "KAPLIN", 0, ierr);
+  ASSERT_GT(group("WDRESREF").IPDIR, 0);
+  std::vector<float> one{5, 7, 0, 0, 9}, two{6, 3, 5, 0, 0, 9};
+  int ndim = 5;
+  PRES73("WDRESREF", 5, one, ndim, ierr);
+  EXPECT_EQ(ierr, kRifOutsideTable);
+  ndim = 6;
+  PRES73("W1MOTION", 6, two, ndim, ierr);
+  EXPECT_EQ(ierr, kRifOutsideTable);
+  EXPECT_EQ(group("WDRESREF").NWALL, 7);
+  EXPECT_EQ(group("W1MOTION").NWALL, 3);
+  EXPECT_EQ(group("W1MOTION").NWALL2, 5);
+  std::vector<float> back(10);
+  int nw = 0;
+  GRES73("W1MOTION", nw, std::vector<int>{1, 1}, 2, back, 10, ierr);
+  EXPECT_EQ(ierr, 0) << "the old record kept its place";
+  GRES73("W1MOTION", nw, std::vector<int>{3, 5}, 2, back, 10, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(back[5], 9.0f);
 }
 
 }  // namespace
