@@ -234,15 +234,18 @@ else
   echo "note: strace cannot trace here; the order of sync and journal is not checked"
 fi
 
-# 8. Signals. Ctrl-C at the prompt turns the next line into ".."; SIGTERM
-# and SIGHUP close the model and the journal properly and end with exit 1.
+# 8. Signals. Ctrl-C while piped input is awaited stops its reading: the
+# line that arrives next is not run, and the session ends with exit 1 (at a
+# terminal the user goes on: tests/e2e/interrupt.sh); SIGTERM and SIGHUP
+# close the model and the journal properly and end with exit 1.
 new_model G1
 start_held G1 OLD sigint.txt
 kill -INT "$held"
 sleep 0.3
 printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' >&3
 end_held
-expect_code $? 0 "a session after Ctrl-C"
+expect_code $? 1 "a session after Ctrl-C"
+expect_text sigint.txt "Interrupt: the rest of the command input file is not run."
 expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
 rm -f G1.JNL
 for signal in TERM HUP; do
