@@ -149,12 +149,16 @@ rm -f F2.JNL
 "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >reopen.txt 2>&1
 expect_code $? 0 "reopen of a model refused under a file-size limit"
 rm -f F2.JNL
-# A journal on a full disk ends the session with exit 1.
-ln -s /dev/full F2.JNL
-"$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >jnl.txt 2>&1
-expect_code $? 1 "an OLD session whose journal cannot be written"
-expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
-rm -f F2.JNL
+# A journal on a full disk ends the session with exit 1. (The preloaded
+# library fails its writes; a device in its place, /dev/full say, is not
+# opened at all: tests/e2e/oddfiles.sh.)
+if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
+  FAILWRITE_NAME=F2.JNL LD_PRELOAD="$failwrite" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >jnl.txt 2>&1
+  expect_code $? 1 "an OLD session whose journal cannot be written"
+  expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
+  rm -f F2.JNL
+fi
 
 # The disk fills in mid-session (the preloaded library fails every write to
 # one file while full.flag exists). A command whose model pages cannot be
