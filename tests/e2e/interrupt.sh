@@ -35,7 +35,9 @@ check_stopped() {
   local what="$1" code="$2" out="$3"
   expect_code "$code" 1 "$what"
   expect_text "$out" "$message"
-  [ "$(grep -cF "$message" "$out")" -eq 1 ] || fail "$what: the interrupt was reported more than once"
+  local said
+  said="$(grep -cF "$message" "$out")"
+  [ "$said" -eq 1 ] || fail "$what: the interrupt was reported $said times, not once"
   expect_no_text "$out" "INPUT FILE ERROR"
   expect_no_text "$out" "END OF INPUT"
   grep -q '^%% Closed' M.JNL || fail "$what: no journal trailer"
