@@ -186,11 +186,19 @@ bool writeAfterCommand() {
   return true;
 }
 
+// A model file that the start refused (one that is damaged, say) is left as
+// the start found it: what the start had written of it is undone, and its
+// directories and file are let go without writing more, so that its close
+// adds nothing either.
+[[noreturn]] void abandonStart() {
+  RbkReport report;
+  if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
+  rkAbandonFiles();
+  RSEXIT(kPcExitFailed);
+}
+
 // The failure road of the accept action: the step and its status are
-// reported and the program ends. A model file that the start refused (one
-// that is damaged, say) is left as the start found it: what the start had
-// written of it is undone, and its directories and file are let go without
-// writing more, so that its close adds nothing either.
+// reported and the program ends.
 [[noreturn]] void startFailed(int status) {
   MSGPUT("An error occured during initialization");
   MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
@@ -198,16 +206,14 @@ bool writeAfterCommand() {
   MSGPTS(pcinitcom().step.view());
   MSGPTI(status);
   MSGUSE(kMessageInfo);
-  RbkReport report;
-  if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
-  rkAbandonFiles();
-  RSEXIT(kPcExitFailed);
+  abandonStart();
 }
 
 // The journal is opened before the session says it is: a journal that
-// cannot be opened ends the start.
+// cannot be opened (one that is a FIFO or a directory, say) ends the start,
+// which leaves the model as it found it.
 void openJournal() {
-  if (ZbLineJnlOpen() == 0) RSEXIT(kPcExitFailed);
+  if (ZbLineJnlOpen() == 0) abandonStart();
 }
 
 // A name is never cut to its field: that would open some other file.

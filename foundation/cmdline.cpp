@@ -447,6 +447,9 @@ int ReadArgFile(const char* section) {
   opening.file = *file;
   opening.status = RioStatus::Old;
   opening.readOnly = true;
+  // A FIFO or a device in its place would hold the start; it cannot be
+  // opened, as a missing file cannot.
+  opening.regularOnly = true;
   int ios = 0;
   rioOpen(kArgFileUnit, opening, ios);
   if (ios != kIoOk) {

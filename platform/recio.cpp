@@ -30,6 +30,7 @@
 #include "platform/recio.h"
 #include "platform/rollback.h"
 #include "platform/recio_internal.h"
+#include "platform/regularfile.h"
 
 namespace liskavor {
 namespace {
@@ -358,39 +359,35 @@ int openScratch(RioUnit& u) {
 }
 
 int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
-  int flags = O_CLOEXEC | (opening.readOnly ? O_RDONLY : O_RDWR) | (opening.regularOnly ? O_NONBLOCK : 0);
+  int flags = O_CLOEXEC | (opening.readOnly ? O_RDONLY : O_RDWR);
   if (opening.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
   if (opening.status == RioStatus::Unknown) flags |= O_CREAT;
-  int fd = ::open(name.c_str(), flags, 0666);
+  int error = 0;
+  auto openAs = [&](int how) {
+    if (opening.regularOnly) return rioOpenRegular(name, how, error);
+    const int fd = ::open(name.c_str(), how, 0666);
+    error = fd < 0 ? errno : 0;
+    return fd;
+  };
+  int fd = openAs(flags);
   bool readOnly = opening.readOnly;
-  if (fd < 0 && !opening.readOnly && (errno == EACCES || errno == EROFS) && opening.status != RioStatus::New) {
+  if (fd < 0 && !opening.readOnly && (error == EACCES || error == EROFS) && opening.status != RioStatus::New) {
     // A file we may only read is still opened, as Fortran units are when no
     // action is given; writing to it is then refused.
-    const int again = ::open(name.c_str(), O_CLOEXEC | O_RDONLY);
-    if (again >= 0) {
-      fd = again;
-      readOnly = true;
-    } else {
-      errno = EACCES;
-    }
+    fd = openAs(O_CLOEXEC | O_RDONLY);
+    if (fd >= 0) readOnly = true;
+    else if (error != kIoNotRegularFile) error = EACCES;
   }
-  if (fd < 0) return errnoStatus(errno, kIoOpenFailure);
+  if (fd < 0) return error == kIoNotRegularFile ? kIoNotRegularFile : errnoStatus(error, kIoOpenFailure);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return kIoOpenFailure;
   }
-  if (opening.regularOnly && !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kIoNotRegularFile;
-  }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return kIoOpenFailure;
   }
-  // The open did not wait for a FIFO's writer; reads of the regular file
-  // wait as usual.
-  if (opening.regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   u.fd = fd;
   u.name = name;
   u.readOnly = readOnly;
@@ -400,6 +397,52 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
 }  // namespace
 
 // ---- Opening and closing ------------------------------------------------
+
+int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode) {
+  error = 0;
+  // Without O_NONBLOCK a FIFO's open waits for its other end; O_NOCTTY keeps
+  // a terminal in the file's place from becoming ours.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+  struct stat st {};
+  if (fd < 0) {
+    error = errno;
+    // A FIFO without a reader refuses a writer (ENXIO); a directory one
+    // that would write it (EISDIR).
+    if ((error == ENXIO || error == EISDIR) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      error = kIoNotRegularFile;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) error = errno;
+  else if (!S_ISREG(st.st_mode)) error = kIoNotRegularFile;
+  if (error != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& error) {
+  const std::string_view how(mode);
+  const bool both = how.find('+') != std::string_view::npos;
+  int flags = O_CLOEXEC | (both ? O_RDWR : how.front() == 'r' ? O_RDONLY : O_WRONLY);
+  if (how.front() == 'w') flags |= O_CREAT | O_TRUNC;
+  if (how.front() == 'a') flags |= O_CREAT | O_APPEND;
+  const int fd = rioOpenRegular(path, flags, error);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (stream == nullptr) {
+    error = errno;
+    ::close(fd);
+  }
+  return stream;
+}
+
+std::string rioOpenErrorText(int error) {
+  if (error == kIoNotRegularFile) return "Not a regular file: a FIFO, a device or a directory";
+  return std::strerror(error);
+}
+
 
 void rioOpen(int unit, const RioOpenSpec& opening, int& status) {
   if (!validUnit(unit)) {

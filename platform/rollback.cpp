@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/regularfile.h"
 
 namespace liskavor {
 
@@ -326,10 +327,10 @@ struct Rollback {
   std::size_t damagedAt = 0;
 };
 
-bool readAll(const std::string& path, std::string& content, std::string& detail) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool readAll(const std::string& path, std::string& content, std::string& detail, int& error) {
+  const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
   if (fd < 0) {
-    detail = std::strerror(errno);
+    detail = rioOpenErrorText(error);
     return false;
   }
   content.clear();
@@ -517,10 +518,11 @@ bool bound(int fd, const Rollback& r, std::string& why) {
 // and a REASON when it is to be left alone; else an open descriptor).
 int journalOf(const Rollback& r, std::string& reason) {
   if (r.journalLength < 0 || r.journalPath.empty()) return -1;
-  const int fd = ::open(r.journalPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  int error = 0;
+  const int fd = rioOpenRegular(r.journalPath, O_WRONLY | O_CLOEXEC | O_NOFOLLOW, error);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    reason = errno == ENOENT ? "it no longer exists" : std::strerror(errno);
+    reason = error == ENOENT ? "it no longer exists" : rioOpenErrorText(fd < 0 ? error : errno);
   } else if (static_cast<std::uint64_t>(info.st_dev) != r.journalDevice ||
              static_cast<std::uint64_t>(info.st_ino) != r.journalInode) {
     reason = "it is not the file the command was written to";
@@ -587,7 +589,14 @@ RbkRefusal refusalOf(Found found) {
 // R5, R6.
 RbkRecovery apply(const std::string& path, const std::string& rollbackPath, RbkReport& report) {
   std::string content;
-  if (!readAll(rollbackPath, content, report.detail)) {
+  int readError = 0;
+  if (!readAll(rollbackPath, content, report.detail, readError)) {
+    // A FIFO, a device or a directory at its name is no rollback file of
+    // ours: the open is refused as for any foreign file, nothing touched.
+    if (readError == kIoNotRegularFile) {
+      report.refusal = RbkRefusal::Unknown;
+      return RbkRecovery::Refused;
+    }
     report.detail = rollbackPath + ": " + report.detail;
     return RbkRecovery::Failed;
   }

@@ -11,6 +11,7 @@
 #include "foundation/utxlib.h"
 #include "ui/zbactivate.h"
 #include "ui/zbkinds.h"
+#include "platform/regularfile.h"
 #include "platform/rollback.h"
 #include "ui/zbline.h"
 #include "ui/zblistbox.h"
@@ -145,7 +146,8 @@ std::FILE* openJournal(const std::string& path, bool overwrite) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) std::rename(path.c_str(), (path + ".bak").c_str());
   }
-  return std::fopen(path.c_str(), overwrite ? "w+" : "a+");
+  int error = 0;
+  return rioOpenRegularStream(path, overwrite ? "w+" : "a+", error);
 }
 
 void registerShutdown() {

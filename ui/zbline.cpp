@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/regularfile.h"
 #include "ui/wioutput.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcalc.h"
@@ -343,7 +344,8 @@ int openRequested(const ZbLineToken& token) {
                                std::to_string(kZbMaxCommandFileDepth) + " deep at most.\n");
     return failRun();
   }
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  int error = 0;
+  std::FILE* file = rioOpenRegularStream(path, "r", error);
   if (file == nullptr) {
     say(kZbChannelWarning, "Cannot open file: " + path + "\n");
     return failRun();
@@ -646,7 +648,7 @@ int ZbCommandFileRun() {
   // the user pressed the key and goes on typing.
   if (interrupted && !gLine.terminal) {
     gLine.failed = true;
-    if (outermost) say(kZbChannelWarning, "Interrupt: the rest of the command input file is not run.\n");
+    if (outermost) ZbLineInputInterrupted();
   }
   if (outermost) WiCursorArrow();
   ZbCommandFileReset();
@@ -673,6 +675,13 @@ std::vector<std::string> ZbLineAlternatives(int& defaultIndex) {
   if (current->loop && current->kind != kZbMListBox) out.emplace_back("END");
   else if (current == zbappstate().menuBar || inTransparentButton || current->kind == kZbMListBox) out.emplace_back("LOOP");
   return out;
+}
+
+void ZbLineInputInterrupted() {
+  gLine.failed = true;
+  if (gLine.inputInterrupted) return;
+  gLine.inputInterrupted = true;
+  say(kZbChannelWarning, "Interrupt: the rest of the command input file is not run.\n");
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }

@@ -48,6 +48,9 @@ struct ZbLineCom {
   bool terminal = false;
   // The session met an error that its exit code must report.
   bool failed = false;
+  // An interrupt stopped input that nobody watches, and it was said so:
+  // no line after it is run.
+  bool inputInterrupted = false;
 };
 
 ZbLineCom& zblinecom();
@@ -81,6 +84,9 @@ std::string ZbLinePrompt();
 std::vector<std::string> ZbLineAlternatives(int& defaultIndex);
 // 0 done, 1 ended in an error.
 int ZbCommandFileRun();
+// Input that nobody watches (a command file, a pipe) was interrupted: says
+// once that the rest of it is not run, and marks the session failed.
+void ZbLineInputInterrupted();
 bool ZbCmdFileActive();
 void ZbCommandFileReset();
 

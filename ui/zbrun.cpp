@@ -67,6 +67,17 @@ void fillFlagLists() {
   }
 }
 
+// An interrupt of input that nobody watches, whether it arrived while a
+// line ran, while the next one was awaited, or stopped a command file that
+// the input ran, ends the session. The line in progress has completed or
+// was refused: nothing is left half done.
+void endIfInterrupted() {
+  if (ZbTerminationPending() != 0) ZbLineTerminate();
+  if (!zblinecom().inputInterrupted && !ZbInterruptPending()) return;
+  ZbLineInputInterrupted();
+  ZbExitViaItem();
+}
+
 }  // namespace
 
 ZbRunCom& zbruncom() { return gRun; }
@@ -166,11 +177,18 @@ void ZbLineStart() {
 }
 
 void ZbLineMainLoop(std::string prompt) {
+  const bool watched = zblinecom().terminal;
   for (;;) {
+    // Input that nobody watches is a command file to whoever wrote it: an
+    // interrupt stops its reading before another line runs, with exit 1,
+    // instead of dropping one line and running the rest. At a terminal the
+    // user who pressed Ctrl-C goes on typing.
+    if (!watched) endIfInterrupted();
     ZbInterruptClear();
     PrTlkSet("Parent");
     const MaybeText line = PrTlkReceiveCommand(prompt);
     if (ZbTerminationPending() != 0) ZbLineTerminate();
+    if (!watched) endIfInterrupted();
     if (!line) ZbExitViaItem();
     if (isEndOfInput(*line)) {
       endOfInputLines();

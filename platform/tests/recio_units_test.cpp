@@ -2,6 +2,7 @@
 // formatted and list-directed records, unformatted records as gfortran
 // writes them (data/unformatted.bin and data/subrecords.bin, written by the
 // Fortran programs beside them).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 
 #include "platform/ftext.h"
 #include "platform/recio.h"
+#include "platform/regularfile.h"
 
 namespace liskavor {
 namespace {
@@ -298,6 +301,75 @@ TEST_F(RioUnits, RegularOnlyOpensRefuseFifosDevicesAndDirectories) {
     EXPECT_EQ(line, "1 2");
     rioClose(20, RioDisposition::Keep, ios);
   }
+}
+
+// The opens of files read by name at a start or in a recovery: whatever
+// the access (a read, a write that a FIFO without a reader would wait for,
+// an append that would create the file), a FIFO, a device or a directory
+// is refused at once; a regular file, old or made by the open, opens and
+// its descriptor blocks as usual.
+TEST_F(RioUnits, RegularOpensRefuseWhatIsNoRegularFileWhateverTheAccess) {
+  spit("plain.txt", "abc\n");
+  ::unlink("plain.fifo");
+  ::unlink("fresh.txt");
+  ASSERT_EQ(::mkfifo("plain.fifo", 0600), 0);
+  ::mkdir("plain.dir", 0755);
+  struct Case {
+    const char* path;
+    int flags;
+    int error;
+  };
+  const Case cases[] = {
+      {"plain.fifo", O_RDONLY, kIoNotRegularFile},
+      {"plain.fifo", O_WRONLY | O_NOFOLLOW, kIoNotRegularFile},
+      {"plain.fifo", O_RDWR | O_CREAT | O_APPEND, kIoNotRegularFile},
+      {"plain.dir", O_RDONLY, kIoNotRegularFile},
+      {"plain.dir", O_RDWR | O_CREAT, kIoNotRegularFile},
+      {"/dev/null", O_WRONLY, kIoNotRegularFile},
+      {"/dev/zero", O_RDONLY, kIoNotRegularFile},
+      {"absent/none.txt", O_RDONLY, ENOENT},
+      {"plain.txt", O_RDONLY, 0},
+      {"plain.txt", O_WRONLY | O_APPEND, 0},
+      {"fresh.txt", O_RDWR | O_CREAT, 0},
+  };
+  for (const Case& c : cases) {
+    int error = -1;
+    const int fd = rioOpenRegular(c.path, c.flags | O_CLOEXEC, error);
+    EXPECT_EQ(error, c.error) << c.path << " " << c.flags;
+    EXPECT_EQ(fd >= 0, c.error == 0) << c.path << " " << c.flags;
+    if (fd < 0) continue;
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
+    ::close(fd);
+  }
+  EXPECT_TRUE(exists("fresh.txt"));
+  EXPECT_NE(rioOpenErrorText(kIoNotRegularFile).find("FIFO"), std::string::npos);
+  EXPECT_EQ(rioOpenErrorText(ENOENT), std::strerror(ENOENT));
+
+  // As streams: "a+" appends to the regular file, "r" reads it back; no
+  // mode opens the FIFO or the directory.
+  for (const char* mode : {"r", "a+", "w+"}) {
+    for (const char* odd : {"plain.fifo", "plain.dir"}) {
+      int error = 0;
+      EXPECT_EQ(rioOpenRegularStream(odd, mode, error), nullptr) << odd << " " << mode;
+      EXPECT_EQ(error, kIoNotRegularFile) << odd << " " << mode;
+    }
+  }
+  int error = 0;
+  std::FILE* out = rioOpenRegularStream("plain.txt", "a+", error);
+  ASSERT_NE(out, nullptr);
+  std::fputs("def\n", out);
+  std::fclose(out);
+  EXPECT_EQ(slurp("plain.txt"), "abc\ndef\n");
+  std::FILE* in = rioOpenRegularStream("plain.txt", "r", error);
+  ASSERT_NE(in, nullptr);
+  char line[8] = {};
+  EXPECT_NE(std::fgets(line, sizeof line, in), nullptr);
+  EXPECT_STREQ(line, "abc\n");
+  std::fclose(in);
+  out = rioOpenRegularStream("plain.txt", "w+", error);
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  EXPECT_EQ(slurp("plain.txt"), "");
 }
 
 // A bounded line read: the bound counts the characters of the line without

@@ -149,12 +149,16 @@ rm -f F2.JNL
 "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >reopen.txt 2>&1
 expect_code $? 0 "reopen of a model refused under a file-size limit"
 rm -f F2.JNL
-# A journal on a full disk ends the session with exit 1.
-ln -s /dev/full F2.JNL
-"$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >jnl.txt 2>&1
-expect_code $? 1 "an OLD session whose journal cannot be written"
-expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
-rm -f F2.JNL
+# A journal on a full disk ends the session with exit 1. (The preloaded
+# library fails its writes; a device in its place, /dev/full say, is not
+# opened at all: tests/e2e/oddfiles.sh.)
+if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
+  FAILWRITE_NAME=F2.JNL LD_PRELOAD="$failwrite" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >jnl.txt 2>&1
+  expect_code $? 1 "an OLD session whose journal cannot be written"
+  expect_text jnl.txt "Cannot write the journal file ./F2.JNL: No space left on device"
+  rm -f F2.JNL
+fi
 
 # The disk fills in mid-session (the preloaded library fails every write to
 # one file while full.flag exists). A command whose model pages cannot be
@@ -234,15 +238,18 @@ else
   echo "note: strace cannot trace here; the order of sync and journal is not checked"
 fi
 
-# 8. Signals. Ctrl-C at the prompt turns the next line into ".."; SIGTERM
-# and SIGHUP close the model and the journal properly and end with exit 1.
+# 8. Signals. Ctrl-C while piped input is awaited stops its reading: the
+# line that arrives next is not run, and the session ends with exit 1 (at a
+# terminal the user goes on: tests/e2e/interrupt.sh); SIGTERM and SIGHUP
+# close the model and the journal properly and end with exit 1.
 new_model G1
 start_held G1 OLD sigint.txt
 kill -INT "$held"
 sleep 0.3
 printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' >&3
 end_held
-expect_code $? 0 "a session after Ctrl-C"
+expect_code $? 1 "a session after Ctrl-C"
+expect_text sigint.txt "Interrupt: the rest of the command input file is not run."
 expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
 rm -f G1.JNL
 for signal in TERM HUP; do
