@@ -203,6 +203,29 @@ TEST_F(WamReaderTest, PanelPressuresKeepOneIndexPerPanelForEveryPair) {
   }
 }
 
+// A panel or symmetry part below 1 has no index: the file is refused on
+// the first pass, naming the line, before any record is written.
+TEST_F(WamReaderTest, PanelNumbersBelowOneRefuseThePanelFile) {
+  writeSet("set", "box", "--files GDF,3");
+  pairsFrom(".3");
+  const char* const good = "  20.0  0.0  1  1  1.0  0.0  1.0  0.0\n";
+  const char* const cases[] = {"  20.0  0.0  1  0  1.0  0.0  1.0  0.0\n", "  20.0  0.0  0  2  1.0  0.0  1.0  0.0\n",
+                               "  20.0  0.0  -1  2  1.0  0.0  1.0  0.0\n"};
+  for (const char* bad : cases) {
+    SCOPED_TRACE(bad);
+    writeFile("set/box.5p", std::string(good) + bad);
+    messages();
+    int nsym = 0;
+    EXPECT_EQ(run(".5p",
+                  [&](int& st) { WAMPNP(kWamUnitMain, "W1PANPRE", npair, pairs, kDirTol, kFrqTol, nsym, st); }),
+              kWamFailed);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("Line 2 of WAMIT file holds a panel or symmetry part below 1:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("panel pressures from WAMIT files."), std::string::npos) << shown;
+    EXPECT_EQ(recordCount("W1PANPRE"), 0);
+  }
+}
+
 TEST_F(WamReaderTest, LimitPeriodsOfTheMatrixFileAreSkippedAndCounted) {
   const auto expected = writeSet("set", "box", "--limits --files GDF,3,1");
   pairsFrom(".3");
