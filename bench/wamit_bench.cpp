@@ -6,13 +6,20 @@
 // zero- and infinite-frequency lines, .3: 200 periods x 17 headings,
 // 2.1 MB), read whole by FILE READ against cat of the same files.
 // The model is a new one, made once by the start-up item's accept action.
+//
+// Then FILE READ of each WAMIT file kind at two sizes, 8x apart in pairs
+// (40 periods x 10 headings and 160 x 20; 10 panels or field points), each
+// beside the .3 that gives the pairs (.4 alone for motions): the time per
+// line of the files read shows whether a kind's cost grows with the file.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/import/wamit.h"
 #include "app/pcinit.h"
@@ -92,9 +99,7 @@ BENCHMARK(BM_WamitImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The whole FILE READ: the conversion and the transfer of the body's
 // transfer functions and matrices into the model database. Every iteration
 // starts on a new model, made outside the timing.
-void fileRead(benchmark::State& state, const RunShape& shape) {
-  writeRun(shape);
-  const std::string prefix = std::string(shape.dir) + "/";
+void fileRead(benchmark::State& state, const std::string& prefix) {
   for (auto _ : state) {
     state.PauseTiming();
     startModel();
@@ -109,6 +114,11 @@ void fileRead(benchmark::State& state, const RunShape& shape) {
     PCREAD(FText(action.data(), action.size()), status);
     if (status != 0) state.SkipWithError("FILE READ failed");
   }
+}
+
+void fileRead(benchmark::State& state, const RunShape& shape) {
+  writeRun(shape);
+  fileRead(state, std::string(shape.dir) + "/");
 }
 
 void catOf(benchmark::State& state, const RunShape& shape) {
@@ -135,6 +145,62 @@ BENCHMARK(BM_TurbineRunFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TurbineRunCat(benchmark::State& state) { catOf(state, kTurbineRun); }
 BENCHMARK(BM_TurbineRunCat)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One WAMIT file kind: the files of its run (names as the test fixture
+// script takes them).
+struct KindRun {
+  const char* kind;
+  const char* files;
+};
+
+constexpr KindRun kKinds[] = {
+    {"3", "GDF,3"},        {"4", "GDF,4"},         {"1", "GDF,3,1"},         {"5p", "GDF,3,5p"},
+    {"6", "GDF,3,6,fpt"}, {"7", "GDF,3,6,fpt,7"}, {"8", "GDF,3,8"},         {"9", "GDF,3,9"},
+};
+
+// Small and large runs: periods x headings, 8x apart in pairs.
+constexpr int kSizes[2][2] = {{40, 10}, {160, 20}};
+
+std::int64_t linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::int64_t n = 0;
+  for (std::string line; std::getline(in, line);) ++n;
+  return n;
+}
+
+// FILE READ of one kind at one size; the counter s_per_line is the time per
+// line of all the files the read took.
+void kindFileRead(benchmark::State& state, const KindRun& run, int size) {
+  const std::string dir = std::string("wamkind_") + run.kind + "_" + std::to_string(size);
+  const std::string command = std::string("python3 ") + LISKAVOR_WAMIT_SET + " " + dir + " ship --nperiods " +
+                              std::to_string(kSizes[size][0]) + " --nheadings " + std::to_string(kSizes[size][1]) +
+                              " --panels 10 --points 10 --files " + run.files + " > /dev/null";
+  std::filesystem::remove_all(dir);
+  if (std::system(command.c_str()) != 0) {
+    state.SkipWithError("cannot write the run");
+    return;
+  }
+  std::int64_t lines = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename() != "expected.txt") lines += linesOf(entry.path().string());
+  fileRead(state, dir + "/");
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["s_per_line"] = benchmark::Counter(
+      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool registerKinds() {
+  for (const KindRun& run : kKinds)
+    for (int size = 0; size < 2; ++size)
+      benchmark::RegisterBenchmark(
+          (std::string("BM_WamitKindFileRead/") + run.kind + (size == 0 ? "/small" : "/large")).c_str(),
+          [&run, size](benchmark::State& state) { kindFileRead(state, run, size); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(2);
+  return true;
+}
+
+[[maybe_unused]] const bool kKindsRegistered = registerKinds();
 
 }  // namespace
 }  // namespace liskavor

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -23,10 +24,12 @@ namespace {
 // numbers share one real and records would overwrite each other.
 constexpr std::int64_t kExactReference = 16777216;
 
-// The highest values of the integer items ITEMS (0-based columns, each
-// < NEED) over the file's lines; false after the line's message.
-bool highestItems(int unit, int need, std::span<const int> items, std::span<std::int64_t> highest) {
-  std::fill(highest.begin(), highest.end(), 0);
+// Calls EACH with the values of every line of the file that is not of a
+// limit period, once the integer items ITEMS (0-based columns, each < NEED)
+// are checked; rewinds at the end. False after the line's message, or when
+// EACH said so (it has given its own message).
+template <typename Each>
+bool eachLine(int unit, int need, std::span<const int> items, Each&& each) {
   std::vector<double> v(static_cast<std::size_t>(need));
   int count = 0;
   for (;;) {
@@ -39,11 +42,21 @@ bool highestItems(int unit, int need, std::span<const int> items, std::span<std:
       return false;
     }
     if (wamLimitPeriod(v[0])) continue;
-    for (std::size_t k = 0; k < items.size(); ++k)
-      highest[k] = std::max(highest[k], static_cast<std::int64_t>(v[static_cast<std::size_t>(items[k])]));
+    if (!each(std::span<const double>(v))) return false;
   }
   wamRewind(unit);
   return true;
+}
+
+// The highest values of the integer items ITEMS (0-based columns, each
+// < NEED) over the file's lines; false after the line's message.
+bool highestItems(int unit, int need, std::span<const int> items, std::span<std::int64_t> highest) {
+  std::fill(highest.begin(), highest.end(), 0);
+  return eachLine(unit, need, items, [&](std::span<const double> v) {
+    for (std::size_t k = 0; k < items.size(); ++k)
+      highest[k] = std::max(highest[k], static_cast<std::int64_t>(v[static_cast<std::size_t>(items[k])]));
+    return true;
+  });
 }
 
 void referenceLimit(int unit) {
@@ -55,8 +68,45 @@ void referenceLimit(int unit) {
   MSGUSE(2);
 }
 
+void panelNumberBelowOne(int unit) {
+  MSGPUT("Line");
+  MSGAPI(1, wamLineNumber(unit));
+  MSGAPT(1, "of WAMIT file holds a panel or symmetry part below 1:");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
+// A panel of a .5p file: its symmetry part and its panel number.
+using PanelKey = std::pair<std::int64_t, std::int64_t>;
+
+// The distinct panels of a .5p file, ascending by symmetry part and panel;
+// false after a line's message.
+bool panelsOf(int unit, std::vector<PanelKey>& panels) {
+  std::set<PanelKey> seen;
+  const std::array<int, 2> items{2, 3};
+  const bool read = eachLine(unit, 8, items, [&](std::span<const double> v) {
+    const PanelKey key{static_cast<std::int64_t>(v[2]), static_cast<std::int64_t>(v[3])};
+    if (key.first < 1 || key.second < 1) {
+      panelNumberBelowOne(unit);
+      return false;
+    }
+    seen.insert(key);
+    return true;
+  });
+  panels.assign(seen.begin(), seen.end());
+  return read;
+}
+
 // Panel pressures. RADIATION: the lines of .5pr (period, three numbers,
 // modulus, phase, real, imaginary), matched by frequency only.
+//
+// A .5p record goes under (condition, pair, panel index), where the body
+// transfer looks for it: the transfer names the panels from the records of a
+// heading's first pair, index 1, 2, ... up to the first one missing, and then
+// reads that index at every pair of the heading. So each panel of the file
+// keeps one index for the whole file, numbered without a gap; words 9 and 10
+// name it. The pointer table is sized to exactly that before the first
+// record, so no record extends it.
 void panelPressures(int unit, std::string_view cname, int npair, std::span<const WamPair> pairs, float dirtol,
                     float frqtol, bool radiation, int& nsym, std::span<const std::string_view> failure, int& status) {
   status = kWamOk;
@@ -64,24 +114,37 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
     wamFailure(failure);
     status = kWamFailed;
   };
+  // The one condition (WBODCON reference) the import writes.
+  constexpr float kCondition = 1.0f;
   const std::array<int, 3> items{1, 2, 3};
   std::array<std::int64_t, 3> highest{};
-  // .5p: symmetry part (item 3) and panel (item 4); .5pr: items 2 to 4.
-  const std::span<const int> wanted = radiation ? std::span<const int>(items) : std::span<const int>(items).subspan(1);
-  if (!highestItems(unit, 8, wanted, highest)) {
-    failed();
-    return;
-  }
-  const std::array<int, 3> extents{0, 0, 0};
+  std::vector<PanelKey> panels;
   int ierr = 0;
-  PTAB73(cname, extents, 3, ierr);
+  if (radiation) {
+    if (!highestItems(unit, 8, items, highest)) {
+      failed();
+      return;
+    }
+    const std::array<int, 3> extents{0, 0, 0};
+    PTAB73(cname, extents, 3, ierr);
+  } else {
+    if (!panelsOf(unit, panels)) {
+      failed();
+      return;
+    }
+    if (panels.size() > static_cast<std::size_t>(kExactReference)) {
+      referenceLimit(unit);
+      failed();
+      return;
+    }
+    ierr = wamReserve(cname, 3, 1, npair, static_cast<int>(panels.size()));
+  }
   if (ierr < 0) {
     failed();
     return;
   }
   WamLimitCount skipped;
   double v[8];
-  std::int64_t running = 0;
   for (;;) {
     const int read = wamNextLine(unit, v, 8, {}, skipped);
     if (read == kWamLineEnd) break;
@@ -106,24 +169,29 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
     const float im = static_cast<float>(v[7] * factors[0]);
     std::array<float, 10> record{};
     if (!radiation) {
-      const std::int64_t S = highest[0], P = highest[1];
-      const std::int64_t s = static_cast<std::int64_t>(v[2]), panel = static_cast<std::int64_t>(v[3]);
-      running = panel + ((index - 1) * S + s - 1) * P;
-      record = {10.0f, static_cast<float>(running), static_cast<float>(index), 1.0f, static_cast<float>(s), 1.0f,
-                re, im, static_cast<float>(panel), static_cast<float>(s)};
+      const PanelKey key{static_cast<std::int64_t>(v[2]), static_cast<std::int64_t>(v[3])};
+      const auto at = std::lower_bound(panels.begin(), panels.end(), key);
+      if (at == panels.end() || *at != key) {  // the file changed between the passes
+        wamBadLine(unit);
+        failed();
+        return;
+      }
+      const auto k = static_cast<float>(at - panels.begin() + 1);
+      const auto s = static_cast<float>(key.first);
+      record = {10.0f, kCondition, static_cast<float>(index), k, s, 1.0f, re, im, static_cast<float>(key.second), s};
     } else {
       // The running number counts the frequency and the three numbers in
       // the order of the file's highest numbers.
       const std::int64_t a = static_cast<std::int64_t>(v[1]), b = static_cast<std::int64_t>(v[2]),
                          c = static_cast<std::int64_t>(v[3]);
-      running = c + highest[2] * ((b - 1) + highest[1] * ((a - 1) + highest[0] * (index - 1)));
+      const std::int64_t running = c + highest[2] * ((b - 1) + highest[1] * ((a - 1) + highest[0] * (index - 1)));
+      if (running < 1 || running > kExactReference) {
+        referenceLimit(unit);
+        failed();
+        return;
+      }
       record = {10.0f, static_cast<float>(running), static_cast<float>(index), static_cast<float>(a),
                 static_cast<float>(b), 1.0f, re, im, static_cast<float>(c), static_cast<float>(b)};
-    }
-    if (running < 1 || running > kExactReference) {
-      referenceLimit(unit);
-      failed();
-      return;
     }
     if (wamPut(cname, record) < 0) {
       failed();
@@ -135,7 +203,7 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
     failed();
     return;
   }
-  nsym = static_cast<int>(highest[0]);
+  nsym = radiation ? static_cast<int>(highest[0]) : panels.empty() ? 0 : static_cast<int>(panels.back().first);
   skipped.report(unit);
 }
 
@@ -328,14 +396,6 @@ class Numbering {
 
 // Numbers of the two directions and the two frequencies of a line.
 using Quadruple = std::array<int, 4>;
-
-void panelNumberBelowOne(int unit) {
-  MSGPUT("Line");
-  MSGAPI(1, wamLineNumber(unit));
-  MSGAPT(1, "of WAMIT file holds a panel or symmetry part below 1:");
-  MSGPUT(wamFileName(unit));
-  MSGUSE(2);
-}
 
 constexpr std::string_view kPanelFailure[] = {"Error detected when transferring",
                                              "panel pressures from WAMIT files."};

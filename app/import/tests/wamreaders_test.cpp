@@ -162,6 +162,70 @@ TEST_F(WamReaderTest, LinesOfAPairThatComeBackCompleteItsRecord) {
   expectRecords(expected, {"W1EXFORC"});
 }
 
+// Every panel keeps one index for the whole file, gap-free, in order of
+// symmetry part and panel, whatever the order of the lines: the body
+// transfer finds the panels through the first pair of a heading and reads
+// the same index at every pair. The pointer table is sized once, to exactly
+// the condition, the pairs and the panels.
+TEST_F(WamReaderTest, PanelPressuresKeepOneIndexPerPanelForEveryPair) {
+  // Part 1 holds panels 1 to 4, part 2 panels 1 to 3: 7 panels at 6 pairs.
+  const auto expected = writeSet("set", "box", "--files GDF,3,5p --parts 2 --panels 4");
+  pairsFrom(".3");
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("set/box.5p");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 42u);
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "lines reversed" : "lines in the file's order");
+    if (reversed) {
+      std::string text;
+      for (auto it = lines.rbegin(); it != lines.rend(); ++it) text += *it + "\n";
+      writeFile("set/box.5p", text);
+      int ierr = 0;
+      CLOS73(1, ierr);
+      openScratch();
+    }
+    int nsym = 0;
+    EXPECT_EQ(run(".5p",
+                  [&](int& st) { WAMPNP(kWamUnitMain, "W1PANPRE", npair, pairs, kDirTol, kFrqTol, nsym, st); }),
+              0);
+    EXPECT_EQ(nsym, 2);
+    EXPECT_EQ(recordCount("W1PANPRE"), 42);
+    expectRecords(expected, {"W1PANPRE"});
+    EXPECT_TRUE(record("W1PANPRE", {1, 1, 8}).empty());
+    int ind = 0, nref = 0, irec = 0, st = 0;
+    FDGO73("W1PANPRE", ind, nref, irec, st);
+    ASSERT_NE(ind, 0);
+    const RifGroup& g = rifGroupAt(ind);
+    EXPECT_EQ((std::array<std::int64_t, 3>{g.NWALL, g.NWALL2, g.NWALL3}), (std::array<std::int64_t, 3>{1, 6, 7}));
+  }
+}
+
+// A panel or symmetry part below 1 has no index: the file is refused on
+// the first pass, naming the line, before any record is written.
+TEST_F(WamReaderTest, PanelNumbersBelowOneRefuseThePanelFile) {
+  writeSet("set", "box", "--files GDF,3");
+  pairsFrom(".3");
+  const char* const good = "  20.0  0.0  1  1  1.0  0.0  1.0  0.0\n";
+  const char* const cases[] = {"  20.0  0.0  1  0  1.0  0.0  1.0  0.0\n", "  20.0  0.0  0  2  1.0  0.0  1.0  0.0\n",
+                               "  20.0  0.0  -1  2  1.0  0.0  1.0  0.0\n"};
+  for (const char* bad : cases) {
+    SCOPED_TRACE(bad);
+    writeFile("set/box.5p", std::string(good) + bad);
+    messages();
+    int nsym = 0;
+    EXPECT_EQ(run(".5p",
+                  [&](int& st) { WAMPNP(kWamUnitMain, "W1PANPRE", npair, pairs, kDirTol, kFrqTol, nsym, st); }),
+              kWamFailed);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("Line 2 of WAMIT file holds a panel or symmetry part below 1:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("panel pressures from WAMIT files."), std::string::npos) << shown;
+    EXPECT_EQ(recordCount("W1PANPRE"), 0);
+  }
+}
+
 TEST_F(WamReaderTest, LimitPeriodsOfTheMatrixFileAreSkippedAndCounted) {
   const auto expected = writeSet("set", "box", "--limits --files GDF,3,1");
   pairsFrom(".3");

@@ -38,6 +38,9 @@ p.add_argument("--headings", default="0,90")
 p.add_argument("--nperiods", type=int, default=0, help="that many periods 4.0, 4.1, ... instead")
 p.add_argument("--nheadings", type=int, default=0, help="that many headings 0, 1, ... instead")
 p.add_argument("--modes", type=int, default=6)
+p.add_argument("--parts", type=int, default=1, help="symmetry parts of the .5p")
+p.add_argument("--panels", type=int, default=3, help="panels of part 1; part s has panels 1 .. PANELS - s + 1")
+p.add_argument("--points", type=int, default=2, help="field points of .6, .7x-.7z and .fpt")
 p.add_argument("--files", default="GDF,1,3,4,5p,6,fpt,7,8,9")
 p.add_argument("--limits", action="store_true", help=".1 begins with PER = -1 and PER = 0 lines")
 p.add_argument("--limit-lines", type=int, default=36, help="lines of each limit period")
@@ -215,24 +218,28 @@ for ext in ("8", "9"):
         record("W2HDRIFT" if ext == "8" else "W2MDRIFT", [1, r], words)
 
 if "5p" in files:
-    S, P = 1, 3
+    # The import gives every panel of the file one index k for the whole
+    # file, 1, 2, ... in order of symmetry part and panel, and writes its
+    # pressure at pair r under (1, r, k): the condition, the pair, the panel.
+    panels = [(s, n) for s in range(1, a.parts + 1) for n in range(1, a.panels - s + 2)]
+    index = {key: k + 1 for k, key in enumerate(sorted(panels))}
     with open(base + ".5p", "w") as f:
         for per, beta in pairs:
-            for panel in range(1, P + 1):
-                z = complex(panel + per / 10.0, beta / 100.0 - 1.0)
+            r = ref[(per, beta)]
+            for s, panel in panels:
+                z = complex(panel + per / 10.0, beta / 100.0 - s)
                 f.write("%14.6E %10.4f %5d %7d %14.6E %10.4f %14.6E %14.6E\n" % (
-                    per, beta, 1, panel, abs(z), math.degrees(cmath.phase(z)), z.real, z.imag))
-                r = ref[(per, beta)]
-                running = panel + ((r - 1) * S + 1 - 1) * P
-                record("W1PANPRE", [running, r, 1],
-                       [10, running, r, 1, 1, 1, z.real * rho * g * A, z.imag * rho * g * A, panel, 1])
+                    per, beta, s, panel, abs(z), math.degrees(cmath.phase(z)), z.real, z.imag))
+                k = index[(s, panel)]
+                record("W1PANPRE", [1, r, k], [10, 1, r, k, s, 1, z.real * rho * g * A, z.imag * rho * g * A, panel, s])
 
 def vbar(per, beta, k, axis):
     return complex(0.1 * axis + k + per / 100.0, 0.2 * axis - beta / 100.0)
 
 
 if "6" in files or "7" in files:
-    points = {1: (0.0, 0.0, -5.0), 2: (10.0, 0.0, 0.0)}
+    # Odd points lie below the free surface, even ones on it.
+    points = {k: (10.0 * (k - 1), 0.0, -5.0 if k % 2 else 0.0) for k in range(1, a.points + 1)}
     if "6" in files:
         with open(base + ".6", "w") as f:
             for per, beta in pairs:
