@@ -7,6 +7,9 @@ import shutil
 import subprocess
 import tempfile
 
+# Writes the WAMIT run that the models read.
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "import", "tests", "data",
+                       "wamit_set.py")
 READ = "FILE READ WAMIT-RESULTS 'run/' ship"
 SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
 # The journal writes the command in its own words: its first three.

@@ -38,11 +38,9 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
-HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
 UNDONE_COMMAND = "was not completed: it has been undone"
 NOT_JOURNALLED = "The command is not journalled."
 FULL = re.compile(r"no space left on device", re.IGNORECASE)

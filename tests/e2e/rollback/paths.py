@@ -31,11 +31,9 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
-HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
 JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
 J2 = "CREATE WAVE-SPECTRUM J2 'more' JONSWAP SINGLE HS-TZ 5 10 3.3 0.07 0.09"
 UNDONE = "was not completed: it has been undone"
