@@ -245,9 +245,9 @@ void lockModelInode(const std::string& file, const std::string& shown) {
 // extension in place of the model's (none for a name without it).
 std::string modelJournal(const std::string& model) {
   const std::string extension(pcinitcom().extension.trimmed());
-  if (model.size() <= extension.size() || model.compare(model.size() - extension.size(), extension.size(), extension) != 0)
-    return std::string();
-  return model.substr(0, model.size() - extension.size()) + ZbJnlExtension();
+  const std::size_t stem = model.size() - std::min(model.size(), extension.size());
+  if (stem == 0 || model.compare(stem, std::string::npos, extension) != 0) return std::string();
+  return model.substr(0, stem) + ZbJnlExtension();
 }
 
 // What the undo of a rollback file's transaction brought back, in the

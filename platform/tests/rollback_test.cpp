@@ -683,8 +683,8 @@ TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
     spill(rbkRollbackPath(copied), m->rollback);
     spill(besideJournal(copied), m->journal);
     RbkReport report;
-    EXPECT_EQ(rbkRecover(copied, besideJournal, report), m == &headWritten ? RbkRecovery::Undone : RbkRecovery::Completed)
-        << report.detail;
+    const RbkRecovery expected = m == &headWritten ? RbkRecovery::Undone : RbkRecovery::Completed;
+    EXPECT_EQ(rbkRecover(copied, besideJournal, report), expected) << report.detail;
     EXPECT_EQ(slurp(copied), m == &headWritten ? after.model : third.model);
     EXPECT_FALSE(fs::exists(rbkRollbackPath(copied)));
   }
