@@ -36,6 +36,7 @@
 #include "interface_file/rif.h"
 #include "ui/zbcbk.h"
 #include "ui/zbrun.h"
+#include "ui/zbstartup.h"
 #include "graphics/grdvce.h"
 #include "numerics/problib.h"
 #include "ui/zbvalue.h"
@@ -246,6 +247,15 @@ void lockModelInode(const std::string& file, const std::string& shown) {
   RSEXIT(kPcExitFailed);
 }
 
+// The journal a session writes beside MODEL: its name with the journal's
+// extension in place of the model's (none for a name without it).
+std::string modelJournal(const std::string& model) {
+  const std::string extension(pcinitcom().extension.trimmed());
+  const std::size_t stem = model.size() - std::min(model.size(), extension.size());
+  if (stem == 0 || model.compare(stem, std::string::npos, extension) != 0) return std::string();
+  return model.substr(0, stem) + ZbJnlExtension();
+}
+
 // What the undo of a rollback file's transaction brought back, in the
 // words of what the transaction was.
 std::string undoneText(RbkKind kind, const std::string& modelFile) {
@@ -269,6 +279,9 @@ std::string refusalText(const RbkReport& report, const std::string& modelFile, c
     case RbkRefusal::Damaged: return "The rollback file " + rollbackFile + " is damaged:";
     case RbkRefusal::Older:
       return "The rollback file " + rollbackFile + " was written by an earlier version of the program:";
+    case RbkRefusal::Elsewhere:
+      return "The rollback file " + rollbackFile + " was written for the model file " + modelFile +
+             " under another name:";
     case RbkRefusal::Unknown:
     case RbkRefusal::None: break;
   }
@@ -283,8 +296,8 @@ std::string refusalText(const RbkReport& report, const std::string& modelFile, c
 // before either file is touched.
 void recoverModel(const std::string& modelFile) {
   RbkReport report;
-  const RbkRecovery recovery = rbkRecover(modelFile, report);
-  const std::string rollbackFile = rbkRollbackPath(modelFile);
+  const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
+  const std::string& rollbackFile = report.rollbackPath;
   std::vector<std::string> lines;
   switch (recovery) {
     case RbkRecovery::None: return;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -22,17 +23,21 @@ namespace liskavor {
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '2'};
-// The layout before the header bound the file and the journal: such a
+constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '3'};
+// Earlier layouts did not bind the pages nor the journal's content: such a
 // file is refused, never applied to whatever model lies beside it.
-constexpr char kOlderMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '1'};
+constexpr std::string_view kOlderMagics[] = {"LSKRBK01", "LSKRBK02"};
 constexpr char kImage = 'I';
-constexpr char kHead = 'H';
+constexpr char kNew = 'N';
 constexpr char kMark = 'M';
+constexpr char kJournal = 'J';
 constexpr char kCommit = 'C';
-// A journal path longer than this is no header of ours, nor more words.
-constexpr std::uint32_t kMaxPath = 4096;
+// More words than this is no header of ours.
 constexpr std::uint32_t kMaxWords = 16;
+// The journal is known by the checksum of its last bytes up to its length
+// at the begin: they hold the session's dated opening lines and its last
+// commands, which a copy keeps and another journal does not have.
+constexpr std::size_t kJournalTail = 4096;
 // The head record is compared sector by sector: a write torn by a power
 // loss leaves whole sectors of the old bytes and of the new ones.
 constexpr std::size_t kSector = 512;
@@ -62,8 +67,8 @@ struct RbkCom {
   std::int64_t beginLength = 0;
   std::string beginHead;
   std::int64_t beginJournalLength = -1;
-  std::uint64_t beginJournalDevice = 0;
-  std::uint64_t beginJournalInode = 0;
+  std::string beginJournalTail;
+  std::string beginJournalPath;
   // Records written by the file facility and not yet sent to the file.
   std::map<std::int64_t, std::string> held;
   std::size_t heldBytes = 0;
@@ -77,6 +82,7 @@ struct RbkCom {
   std::string pendingJournal;    // journal text written since the begin
   bool committing = false;       // a commit record is on disk, the journal is being appended
   std::int64_t commitAt = -1;    // where a commit record begins (or was to) in the rollback file
+  std::string commitText;        // the journal text of that commit record
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
@@ -211,20 +217,25 @@ void beginLogically(int fd) {
   gRbk.beginLength = lengthOf(fd);
   if (gRbk.beginLength >= 0 && !readOld(fd, 0, gRbk.binding.headBytes, gRbk.beginLength, gRbk.beginHead))
     gRbk.beginLength = -1;  // no header can be written: the first release fails
-  gRbk.beginJournalLength = -1;
-  struct stat journal {};
-  if (gRbk.journalFd >= 0 && ::fstat(gRbk.journalFd, &journal) == 0) {
-    gRbk.beginJournalLength = static_cast<std::int64_t>(journal.st_size);
-    gRbk.beginJournalDevice = static_cast<std::uint64_t>(journal.st_dev);
-    gRbk.beginJournalInode = static_cast<std::uint64_t>(journal.st_ino);
-  }
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
+  gRbk.beginJournalLength = -1;
+  gRbk.beginJournalTail.clear();
+  gRbk.beginJournalPath = gRbk.journalPath;
+  if (gRbk.journalFd < 0) return;
+  // The journal may be open for writing only: its bytes are read through a
+  // descriptor of its own.
+  const int journal = ::open(("/proc/self/fd/" + std::to_string(gRbk.journalFd)).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::int64_t journalLength = lengthOf(gRbk.journalFd);
+  const std::int64_t tailAt = std::max<std::int64_t>(0, journalLength - static_cast<std::int64_t>(kJournalTail));
+  if (journal >= 0 && journalLength >= 0 &&
+      readOld(journal, tailAt, static_cast<std::size_t>(journalLength - tailAt), journalLength, gRbk.beginJournalTail))
+    gRbk.beginJournalLength = journalLength;
+  if (journal >= 0) ::close(journal);
 }
 
 std::string headerRecord() {
   const std::int64_t journalLength = gRbk.beginJournalLength;
-  const std::string& journal = journalLength >= 0 ? gRbk.journalPath : std::string();
   std::string header(kMagic, sizeof kMagic);
   header.push_back(static_cast<char>(gRbk.kind));
   put(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
@@ -239,10 +250,8 @@ std::string headerRecord() {
     put(header, get(gRbk.beginHead, offset, 4), 4);
   }
   put(header, static_cast<std::uint64_t>(journalLength), 8);
-  put(header, journalLength >= 0 ? gRbk.beginJournalDevice : 0, 8);
-  put(header, journalLength >= 0 ? gRbk.beginJournalInode : 0, 8);
-  put(header, journal.size(), 4);
-  header += journal;
+  put(header, gRbk.beginJournalTail.size(), 4);
+  put(header, crc32(gRbk.beginJournalTail), 4);
   put(header, crc32(header), 4);
   return header;
 }
@@ -289,6 +298,7 @@ void endTransaction() {
   gRbk.pendingJournal.clear();
   gRbk.committing = false;
   gRbk.commitAt = -1;
+  gRbk.commitText.clear();
   gRbk.synced = true;
 }
 
@@ -316,12 +326,13 @@ struct Rollback {
   std::uint32_t headSum = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> words;  // offset, value
   std::int64_t journalLength = -1;
-  std::uint64_t journalDevice = 0;
-  std::uint64_t journalInode = 0;
-  std::string journalPath;
+  std::uint32_t journalTailLength = 0;
+  std::uint32_t journalTailSum = 0;
   std::vector<Image> images;
-  // Per sector of the head record, the checksums of what releases wrote.
-  std::vector<std::set<std::uint32_t>> heads;
+  // Per record and sector, the checksums of what releases wrote there.
+  std::map<std::int64_t, std::vector<std::set<std::uint32_t>>> written;
+  // The journal text the transaction wrote before its commit record.
+  std::string pendingText;
   bool committed = false;
   std::string journalText;
   std::size_t damagedAt = 0;
@@ -381,17 +392,13 @@ bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
   r.headSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
   const std::uint32_t words = static_cast<std::uint32_t>(get(in, at + 16, 4));
   at += 20;
-  if (words > kMaxWords || !have(8 * std::size_t{words} + 28)) return false;
+  if (words > kMaxWords || !have(8 * std::size_t{words} + 20)) return false;
   for (std::uint32_t k = 0; k < words; ++k, at += 8)
     r.words.emplace_back(static_cast<std::uint32_t>(get(in, at, 4)), static_cast<std::uint32_t>(get(in, at + 4, 4)));
   r.journalLength = static_cast<std::int64_t>(get(in, at, 8));
-  r.journalDevice = get(in, at + 8, 8);
-  r.journalInode = get(in, at + 16, 8);
-  const std::uint32_t pathLength = static_cast<std::uint32_t>(get(in, at + 24, 4));
-  at += 28;
-  if (pathLength > kMaxPath || !have(std::size_t{pathLength} + 4)) return false;
-  r.journalPath = in.substr(at, pathLength);
-  at += pathLength;
+  r.journalTailLength = static_cast<std::uint32_t>(get(in, at + 8, 4));
+  r.journalTailSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
+  at += 16;
   if (get(in, at, 4) != crc32(in.data(), at)) return false;
   at += 4;
   return true;
@@ -414,14 +421,16 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       at += 17 + length;
       return true;
     }
-    case kHead: {
-      if (left < 5) return false;
-      const std::uint32_t count = static_cast<std::uint32_t>(get(in, at + 1, 4));
-      if (count > (r.headLength + kSector - 1) / kSector || left - 5 < 4 * std::size_t{count} + 4) return false;
-      const std::size_t end = at + 5 + 4 * std::size_t{count};
+    case kNew: {
+      if (left < 13) return false;
+      const std::int64_t offset = static_cast<std::int64_t>(get(in, at + 1, 8));
+      const std::uint32_t count = static_cast<std::uint32_t>(get(in, at + 9, 4));
+      if (offset < 0 || (left - 13) / 4 < std::size_t{count} + 1) return false;
+      const std::size_t end = at + 13 + 4 * std::size_t{count};
       if (get(in, end, 4) != crc32(in.data() + at, end - at)) return false;
-      if (r.heads.size() < count) r.heads.resize(count);
-      for (std::uint32_t k = 0; k < count; ++k) r.heads[k].insert(static_cast<std::uint32_t>(get(in, at + 5 + 4 * k, 4)));
+      std::vector<std::set<std::uint32_t>>& sums = r.written[offset];
+      if (sums.size() < count) sums.resize(count);
+      for (std::uint32_t k = 0; k < count; ++k) sums[k].insert(static_cast<std::uint32_t>(get(in, at + 13 + 4 * k, 4)));
       at = end + 4;
       return true;
     }
@@ -429,6 +438,7 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       if (!markAt(in, at)) return false;
       at += kMarkBytes;
       return true;
+    case kJournal:
     case kCommit: {
       if (left < 9) return false;
       const std::uint32_t length = static_cast<std::uint32_t>(get(in, at + 1, 4));
@@ -437,8 +447,12 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       std::uint32_t check = crc32(in.data() + at, 5);
       check = crc32(in.data() + at + 9, length, check);
       if (check != sum) return false;
-      r.committed = true;
-      r.journalText = in.substr(at + 9, length);
+      if (in[at] == kJournal) {
+        r.pendingText += in.substr(at + 9, length);
+      } else {
+        r.committed = true;
+        r.journalText = in.substr(at + 9, length);
+      }
       at += 9 + length;
       return true;
     }
@@ -459,7 +473,8 @@ bool tornHeader(const std::string& in) {
 // never acted upon), and makes it damaged when one does.
 Rollback readRollback(const std::string& in) {
   Rollback r;
-  if (in.size() >= sizeof kOlderMagic && in.compare(0, sizeof kOlderMagic, kOlderMagic, sizeof kOlderMagic) == 0) {
+  for (std::string_view older : kOlderMagics) {
+    if (in.compare(0, older.size(), older) != 0) continue;
     r.found = Found::Older;
     return r;
   }
@@ -482,8 +497,10 @@ Rollback readRollback(const std::string& in) {
 
 // R6: the file on FD is the one R was written for. The head record as it
 // stood at the begin is the head as it is now with the images put back;
-// it must be the head the header describes, and each sector of the head
-// as it is now must be either that one's or one that a release wrote.
+// it must be the head the header describes. And every record that an
+// image covers holds, sector by sector, either its image or what a release
+// wrote there: two models made by the same commands share their head, not
+// the pages a transaction wrote.
 bool bound(int fd, const Rollback& r, std::string& why) {
   const std::int64_t length = lengthOf(fd);
   if (length < r.length) {
@@ -504,30 +521,54 @@ bool bound(int fd, const Rollback& r, std::string& why) {
   }
   bool same = begin.size() == r.headLength && crc32(begin) == r.headSum;
   for (const auto& [offset, value] : r.words) same = same && offset + 4 <= begin.size() && get(begin, offset, 4) == value;
-  for (std::size_t at = 0, k = 0; same && at < now.size(); at += kSector, ++k) {
-    const std::size_t n = std::min(kSector, now.size() - at);
-    if (now.compare(at, n, begin, at, n) == 0) continue;
-    same = k < r.heads.size() && r.heads[k].count(crc32(now.data() + at, n)) != 0;
+  if (!same) {
+    why = "its head record is not the one the rollback file was written for";
+    return false;
   }
-  if (!same) why = "its head record is not the one the rollback file was written for";
-  return same;
+  for (const Image& image : r.images) {
+    if (!readOld(fd, image.offset, image.bytes.size(), length, now)) {
+      why = std::strerror(errno);
+      return false;
+    }
+    const auto sums = r.written.find(image.offset);
+    for (std::size_t at = 0, k = 0; at < now.size(); at += kSector, ++k) {
+      const std::size_t n = std::min(kSector, now.size() - at);
+      if (now.compare(at, n, image.bytes, at, n) == 0) continue;
+      if (sums != r.written.end() && k < sums->second.size() && sums->second[k].count(crc32(now.data() + at, n)) != 0)
+        continue;
+      why = "its record at byte " + std::to_string(image.offset) +
+            " holds neither what the rollback file keeps of it nor what was written there";
+      return false;
+    }
+  }
+  return true;
 }
 
-// R6: the journal the header names, when it is still that file and at
-// least as long as at the begin (-1 and no REASON when there is none; -1
-// and a REASON when it is to be left alone; else an open descriptor).
-int journalOf(const Rollback& r, std::string& reason) {
-  if (r.journalLength < 0 || r.journalPath.empty()) return -1;
+// R6: the journal PATH (the one beside the model), when it is the one the
+// transaction wrote to: at least as long as at the begin, its last bytes
+// up to that length those the header describes, and what follows them the
+// transaction's own text OWN, whole or cut short. Else -1, with REASON when
+// there is a journal that is left alone; LENGTH is its length.
+int journalOf(const Rollback& r, const std::string& path, const std::string& own, std::int64_t& length,
+              std::string& reason) {
+  if (r.journalLength < 0 || path.empty()) return -1;
   int error = 0;
-  const int fd = rioOpenRegular(r.journalPath, O_WRONLY | O_CLOEXEC | O_NOFOLLOW, error);
+  const int fd = rioOpenRegular(path, O_RDWR | O_CLOEXEC, error);
   struct stat info {};
+  std::string tail;
+  std::string after;
+  const std::int64_t tailAt = r.journalLength - static_cast<std::int64_t>(r.journalTailLength);
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    reason = error == ENOENT ? "it no longer exists" : rioOpenErrorText(fd < 0 ? error : errno);
-  } else if (static_cast<std::uint64_t>(info.st_dev) != r.journalDevice ||
-             static_cast<std::uint64_t>(info.st_ino) != r.journalInode) {
-    reason = "it is not the file the command was written to";
-  } else if (static_cast<std::int64_t>(info.st_size) < r.journalLength) {
+    reason = fd < 0 && error == ENOENT ? "it does not exist" : rioOpenErrorText(fd < 0 ? error : errno);
+  } else if ((length = static_cast<std::int64_t>(info.st_size)) < r.journalLength) {
     reason = "it is shorter than when the command began";
+  } else if (!readOld(fd, tailAt, r.journalTailLength, length, tail) ||
+             !readOld(fd, r.journalLength, own.size() + 1, length, after)) {
+    reason = std::strerror(errno);
+  } else if (tailAt < 0 || crc32(tail) != r.journalTailSum) {
+    reason = "it is not the journal that the command was written to";
+  } else if (after.size() > own.size() || own.compare(0, after.size(), after) != 0) {
+    reason = "it holds lines that the command did not write";
   } else {
     return fd;
   }
@@ -535,27 +576,31 @@ int journalOf(const Rollback& r, std::string& reason) {
   return -1;
 }
 
-// The journal back at its length at the begin, then TEXT after it.
-bool restoreJournal(const Rollback& r, const std::string& text, RbkReport& report) {
+// The journal PATH back at its length at the begin, with the command's
+// text after it when it committed (R5). OWN is the text the transaction
+// wrote to it (or was to).
+bool restoreJournal(const Rollback& r, const std::string& path, const std::string& own, RbkReport& report) {
   std::string reason;
-  const int fd = journalOf(r, reason);
+  std::int64_t length = 0;
+  const int fd = journalOf(r, path, own, length, reason);
   if (fd < 0) {
     if (!reason.empty()) {
-      report.journalPath = r.journalPath;
+      report.journalPath = path;
       report.journalReason = reason;
     }
     return true;
   }
   int error = 0;
-  const std::int64_t now = lengthOf(fd);
-  if (now > r.journalLength) {
+  const std::size_t kept = static_cast<std::size_t>(length - r.journalLength);
+  if (r.committed) {
+    error = writeFully(fd, own.data() + kept, own.size() - kept, length);
+  } else if (kept > 0) {
     report.changed = true;
     if (::ftruncate(fd, r.journalLength) != 0) error = errno;
   }
-  if (error == 0) error = writeFully(fd, text.data(), text.size(), r.journalLength);
   if (error == 0) error = syncFd(fd);
   ::close(fd);
-  if (error != 0) report.detail = r.journalPath + ": " + std::strerror(error);
+  if (error != 0) report.detail = path + ": " + std::strerror(error);
   return error == 0;
 }
 
@@ -587,7 +632,9 @@ RbkRefusal refusalOf(Found found) {
 }
 
 // R5, R6.
-RbkRecovery apply(const std::string& path, const std::string& rollbackPath, RbkReport& report) {
+RbkRecovery apply(const std::string& path, const std::string& rollbackPath, const std::string& journalPath,
+                  RbkReport& report, const std::string& alsoOwn = std::string()) {
+  report.rollbackPath = rollbackPath;
   std::string content;
   int readError = 0;
   if (!readAll(rollbackPath, content, report.detail, readError)) {
@@ -634,7 +681,7 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, RbkR
   }
   if (r.committed) {
     ::close(fd);
-    if (!restoreJournal(r, r.journalText, report)) return RbkRecovery::Failed;
+    if (!restoreJournal(r, journalPath, r.journalText, report)) return RbkRecovery::Failed;
     return done(RbkRecovery::Completed);
   }
   const int error = undoFile(fd, r, report);
@@ -643,8 +690,64 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, RbkR
     report.detail = path + ": " + std::strerror(error);
     return RbkRecovery::Failed;
   }
-  if (!restoreJournal(r, std::string(), report)) return RbkRecovery::Failed;
+  if (!restoreJournal(r, journalPath, r.pendingText + alsoOwn, report)) return RbkRecovery::Failed;
   return done(RbkRecovery::Undone);
+}
+
+// The model a rollback file was written for: its name less the suffix.
+std::string guardedOf(const std::string& rollbackPath) {
+  const std::string suffix = rbkRollbackPath("");
+  return rollbackPath.substr(0, rollbackPath.size() - suffix.size());
+}
+
+// A rollback file in the folder of PATH, written under another name of the
+// file (a hard link, or a name it had before a rename), and bound to it
+// (R6); empty when there is none.
+std::string boundElsewhere(const std::string& path) {
+  const std::string own = rbkRollbackPath(path);
+  const std::string real = guardedOf(own);
+  const std::size_t slash = real.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : real.substr(0, slash + 1);
+  const std::string prefix = slash == std::string::npos ? std::string() : folder;
+  const std::string suffix = rbkRollbackPath("");
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return std::string();
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        prefix + name != own)
+      candidates.push_back(prefix + name);
+  }
+  ::closedir(dir);
+  std::sort(candidates.begin(), candidates.end());
+  int error = 0;
+  const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
+  if (fd < 0) return std::string();
+  std::string found;
+  for (const std::string& candidate : candidates) {
+    struct stat info {};
+    std::string content;
+    std::string why;
+    if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readAll(candidate, content, why, error))
+      continue;
+    const Rollback r = readRollback(content);
+    if (r.found == Found::Whole && bound(fd, r, why)) {
+      found = candidate;
+      break;
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
+// Whether A and B name the same file.
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat one {};
+  struct stat two {};
+  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
 }
 
 }  // namespace
@@ -659,7 +762,19 @@ int rbkSyncDirectoryOf(const std::string& path) {
   return result;
 }
 
-std::string rbkRollbackPath(const std::string& path) { return path + "-rollback"; }
+std::string rbkRollbackPath(const std::string& path) {
+  // A symbolic link's rollback file lies beside the file it names, where
+  // every other name of the file finds it.
+  struct stat info {};
+  if (!path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+      std::string target = real;
+      std::free(real);
+      return target + "-rollback";
+    }
+  }
+  return path + "-rollback";
+}
 
 void rbkAttach(int unit, const std::string& path, const RbkBinding& binding) {
   endTransaction();
@@ -711,25 +826,15 @@ std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   return record;
 }
 
-// R6: the sectors of the head record as the held records CHANGED are about
-// to leave it, over the file on FD of length END.
-std::string headRecord(int fd, std::int64_t end,
-                       const std::vector<std::map<std::int64_t, std::string>::const_iterator>& changed) {
-  const std::size_t headBytes = gRbk.binding.headBytes;
-  std::string head;
-  if (!readOld(fd, 0, headBytes, end, head)) return std::string();
-  std::size_t length = head.size();
-  for (const auto& it : changed) {
-    const auto& [offset, bytes] = *it;
-    if (offset >= static_cast<std::int64_t>(headBytes)) continue;
-    const std::size_t at = static_cast<std::size_t>(offset);
-    const std::size_t n = std::min(bytes.size(), headBytes - at);
-    length = std::max(length, at + n);
-    if (head.size() < length) head.resize(length, '\0');
-    head.replace(at, n, bytes, 0, n);
-  }
-  const std::vector<std::uint32_t> sums = sectorSums(head);
-  std::string record(1, kHead);
+// R6: the checksums of the sectors of BYTES, about to be written at OFFSET,
+// as far as they lie within the file's length at the begin (beyond it the
+// undo cuts the file back).
+std::string newRecord(std::int64_t offset, const std::string& bytes) {
+  const std::size_t within = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), gRbk.beginLength - offset));
+  const std::vector<std::uint32_t> sums = sectorSums(bytes.substr(0, within));
+  std::string record(1, kNew);
+  put(record, static_cast<std::uint64_t>(offset), 8);
   put(record, sums.size(), 4);
   for (std::uint32_t sum : sums) put(record, sum, 4);
   put(record, crc32(record), 4);
@@ -739,8 +844,8 @@ std::string headRecord(int fd, std::int64_t end,
 // The held records go to the file: those whose bytes the file holds
 // already are dropped; the old bytes of the others, where they lie below
 // the file's length at the begin and were not kept before, go to the
-// rollback file in one append with the sectors of the head record when it
-// changes, and it is made durable once (with its header and directory
+// rollback file in one append with the checksums of their new bytes, and
+// it is made durable once (with its header and directory
 // entry when it is new: R2) before the first of them is written (R1).
 // Consecutive records are written together.
 int release(int fd, bool& wrote) {
@@ -752,31 +857,27 @@ int release(int fd, bool& wrote) {
   std::string images;
   std::vector<std::int64_t> imaged;
   std::string old;
-  bool headChanges = false;
   for (auto it = gRbk.held.cbegin(); it != gRbk.held.cend(); ++it) {
     const auto& [offset, bytes] = *it;
     if (!readOld(fd, offset, bytes.size(), end, old)) return kIoReadError;
     if (old == bytes) continue;
     changed.push_back(it);
-    headChanges = headChanges || offset < static_cast<std::int64_t>(gRbk.binding.headBytes);
-    if (offset >= gRbk.beginLength || gRbk.saved.count(offset) != 0) continue;
     // A record appended after the begin has nothing to restore: the undo
     // cuts the file back to its length at the begin.
-    old.resize(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(old.size()),
-                                                               gRbk.beginLength - offset)));
-    images += imageRecord(offset, old);
-    imaged.push_back(offset);
+    if (offset >= gRbk.beginLength) continue;
+    if (gRbk.saved.count(offset) == 0) {
+      old.resize(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(old.size()),
+                                                                 gRbk.beginLength - offset)));
+      images += imageRecord(offset, old);
+      imaged.push_back(offset);
+    }
+    images += newRecord(offset, bytes);
   }
   if (changed.empty()) {
     dropHeld();
     // Nothing of the transaction reached a file: it has not begun.
     if (gRbk.log < 0) gRbk.begun = false;
     return 0;
-  }
-  if (headChanges) {
-    const std::string head = headRecord(fd, end, changed);
-    if (head.empty()) return kIoReadError;
-    images += head;
   }
   const bool fresh = gRbk.log < 0;
   int error = fresh ? createLog() : 0;
@@ -847,6 +948,24 @@ bool rbkActive() { return gRbk.begun; }
 
 RbkKind rbkActiveKind() { return gRbk.kind; }
 
+namespace {
+
+// A record of journal text of the transaction (TYPE: written before the
+// commit, or the commit itself), appended and forced to disk before the
+// journal gets the text. 0 or an errno.
+int appendJournalText(char type, std::string_view text) {
+  std::string record(1, type);
+  put(record, text.size(), 4);
+  std::uint32_t sum = crc32(record.data(), record.size());
+  sum = crc32(text.data(), text.size(), sum);
+  put(record, sum, 4);
+  record += text;
+  const int error = appendLog(record);
+  return error != 0 ? error : syncLog();
+}
+
+}  // namespace
+
 int rbkJournalAppendBegin(std::string_view text) {
   gRbk.committing = false;
   if (!gRbk.begun) return 0;
@@ -862,19 +981,14 @@ int rbkJournalAppendBegin(std::string_view text) {
       if (error != 0) return error;
     }
     // The command is not complete on disk yet: an undo takes this text
-    // back out of the journal with the rest.
+    // back out of the journal with the rest, and only this text.
+    const int error = appendJournalText(kJournal, text);
+    if (error != 0) return error;
     gRbk.pendingJournal += text;
     return 0;
   }
   // R3: the commit record says the file is complete; it holds the text the
   // journal is to end with, so that a journal cut short is made whole.
-  const std::string all = gRbk.pendingJournal + std::string(text);
-  std::string record(1, kCommit);
-  put(record, all.size(), 4);
-  std::uint32_t sum = crc32(record.data(), record.size());
-  sum = crc32(all.data(), all.size(), sum);
-  put(record, sum, 4);
-  record += all;
   const off_t at = ::lseek(gRbk.log, 0, SEEK_END);
   if (at < 0) return errno;
   // From here on the commit is pending: a record that could not be
@@ -882,8 +996,8 @@ int rbkJournalAppendBegin(std::string_view text) {
   // may be there all the same), is taken back by the undo that refuses the
   // command, as is one whose journal text fails after it.
   gRbk.commitAt = at;
-  int error = appendLog(record);
-  if (error == 0) error = syncLog();
+  gRbk.commitText = text;
+  const int error = appendJournalText(kCommit, gRbk.pendingJournal + std::string(text));
   if (error != 0) return error;
   gRbk.committing = true;
   return 0;
@@ -898,6 +1012,8 @@ int rbkJournalAppendEnd() {
 }
 
 bool rbkCommitPending() { return gRbk.commitAt >= 0; }
+
+const std::string& rbkRollbackFile() { return gRbk.rollbackPath; }
 
 int rbkCommitQuiet(bool forceFile) {
   if (!gRbk.begun) return 0;
@@ -917,18 +1033,32 @@ int rbkCommitQuiet(bool forceFile) {
   return removeLog();
 }
 
-RbkRecovery rbkRecover(const std::string& path, RbkReport& report) {
+RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report) {
   report = RbkReport{};
   const std::string rollbackPath = rbkRollbackPath(path);
   struct stat info {};
-  if (::lstat(rollbackPath.c_str(), &info) != 0) return RbkRecovery::None;
-  // Without its file a rollback file has nothing to restore: the file was
-  // removed or renamed since, by hand.
-  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-    ::unlink(rollbackPath.c_str());
-    return RbkRecovery::None;
+  if (::lstat(rollbackPath.c_str(), &info) == 0) {
+    // Without its file a rollback file has nothing to restore: the file was
+    // removed or renamed since, by hand.
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+      ::unlink(rollbackPath.c_str());
+      return RbkRecovery::None;
+    }
+    return apply(path, rollbackPath, journalOf(guardedOf(rollbackPath)), report);
   }
-  return apply(path, rollbackPath, report);
+  // A session that reached the file through another name left its rollback
+  // file under that name. It is applied when that name is still this file
+  // or names none; a rollback file of another file that this one matches
+  // (a copy) is that file's own.
+  const std::string other = boundElsewhere(path);
+  if (other.empty()) return RbkRecovery::None;
+  const std::string guarded = guardedOf(other);
+  if (::stat(guarded.c_str(), &info) != 0 || sameFile(guarded, path))
+    return apply(path, other, journalOf(guarded), report);
+  report.rollbackPath = other;
+  report.refusal = RbkRefusal::Elsewhere;
+  report.detail = "it belongs to the model file " + guarded;
+  return RbkRecovery::Refused;
 }
 
 RbkRecovery rbkUndo(RbkReport& report) {
@@ -949,12 +1079,16 @@ RbkRecovery rbkUndo(RbkReport& report) {
       return RbkRecovery::Completed;
     }
   }
+  // What the journal got of the taken-back commit's text is the
+  // transaction's own: the undo cuts it back with the rest.
+  const std::string commitText = gRbk.commitAt >= 0 ? gRbk.commitText : std::string();
+  const std::string journalPath = gRbk.beginJournalPath;
   endTransaction();
   gRbk.sealed = gRbk.unit != 0;
   if (!begun) return RbkRecovery::None;
   // Records only held never reached the file.
   if (!open) return RbkRecovery::Undone;
-  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, report);
+  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, journalPath, report, commitText);
   // The session's own rollback file is not refused: a failure to read it
   // back whole leaves it for the next open, which says why.
   return result == RbkRecovery::Refused ? RbkRecovery::Failed : result;

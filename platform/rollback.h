@@ -2,20 +2,24 @@
 // commit points is undone as a whole when the process dies before the
 // second one, so that the file holds either all of a command or none of it.
 //
-// The file NAME-rollback beside the guarded file holds, in order:
-//   header   "LSKRBK02", the kind of transaction (a session's start, a
+// The file NAME-rollback beside the guarded file (beside the file a
+// symbolic link NAME names) holds, in order:
+//   header   "LSKRBK03", the kind of transaction (a session's start, a
 //            command, a session's close), the guarded file's length when
 //            the transaction began, what binds it to that file (the CRC of
 //            the file's head record and the words of it that change from
 //            session to session, as they were at the begin), and the
-//            journal: its length at the begin (-1: no journal), its device
-//            and inode, its absolute path; a checksum of the header
+//            journal: its length at the begin (-1: no journal), the length
+//            and CRC of its last bytes up to there; a checksum of the header
 //   images   'I', offset, length, checksum, the old bytes of one record of
 //            the guarded file, saved before its first overwrite in place
-//   heads    'H', the checksums of the sectors of the head record as a
-//            release is about to write it, with their own checksum
+//   new      'N', offset, count, the checksums of the sectors of a record
+//            below the length at the begin as a release is about to write
+//            it, with their own checksum
 //   marks    'M', its own offset, checksum: appended after every completed
 //            sync of the rollback file
+//   journal  'J', length, checksum, journal text the transaction writes
+//            before its commit
 //   commit   'C', length, checksum, the journal text of the command
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
@@ -58,13 +62,18 @@
 //  R6 A rollback file is applied only to the file it was written for: the
 //     file is at least as long as at the begin, its head record with the
 //     images put back is the one the header describes, and every sector
-//     of the head as it is now is either that one's or one a release wrote
-//     (bound). A journal is touched only when it is the file the header
-//     names (device and inode) and at least as long as at the begin.
+//     of a record that an image covers is either the image's or one a
+//     release wrote (bound). The journal repaired is the one beside the
+//     file being opened, and only when it is the one the transaction wrote
+//     to (at least as long as at the begin, its last bytes up to there
+//     those of the header) and what follows is the transaction's own text
+//     ('J' records, or the commit's): a copy of the files repairs the
+//     copy's journal, never the original's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,8 +111,8 @@ void rbkDetach();
 bool rbkGuards(int unit);
 
 // The journal that commit records are kept for: its descriptor (-1: none)
-// and path (made absolute here). Its length, device and inode at the begin
-// of a transaction are recorded.
+// and path (made absolute here). Its length and last bytes at the begin of
+// a transaction are recorded.
 void rbkSetJournal(int fd, const std::string& path);
 
 // The file facility's write of the record of DATA at OFFSET of the guarded
@@ -136,6 +145,8 @@ int rbkJournalAppendEnd();
 // text after it, failed or is still being written. A failed append then
 // undoes the transaction (rbkUndo).
 bool rbkCommitPending();
+// The rollback file of the guarded file.
+const std::string& rbkRollbackFile();
 // A commit without journal text: once the guarded file is on disk (forced
 // here first when FORCEFILE, for a file whose unit is closed already), the
 // journal is forced too and the rollback file removed (the end of a
@@ -148,6 +159,7 @@ enum class RbkRecovery { None, Completed, Undone, Failed, Refused };
 enum class RbkRefusal {
   None,
   Foreign,  // written for another file (R6)
+  Elsewhere,  // bound to this file, but beside another name that is another file
   Damaged,  // a record that was on disk whole fails its checksum (R4)
   Older,    // written by an earlier version, which did not bind it
   Unknown,  // no rollback file of ours at all
@@ -159,14 +171,24 @@ struct RbkReport {
   RbkRefusal refusal = RbkRefusal::None;
   // Why, on Failed or Refused.
   std::string detail;
+  // The rollback file met (not always the one of the file's own name).
+  std::string rollbackPath;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired.
   std::string journalPath;
   std::string journalReason;
 };
-// Applies a rollback file left beside PATH (R5, R6). A rollback file whose
-// file is gone is removed (None).
-RbkRecovery rbkRecover(const std::string& path, RbkReport& report);
+// The journal that a session writes beside the model file MODEL.
+using RbkJournalOf = std::function<std::string(const std::string& model)>;
+// Applies a rollback file left beside PATH (R5, R6), with the journal
+// JOURNALOF of the name the rollback file was written for (PATH, or the
+// file a symbolic link PATH names). A rollback file whose file is gone is
+// removed (None).
+// When PATH's name has none, a rollback file in its folder bound to it is
+// applied when its own name is PATH's file too (a hard link) or no file
+// (renamed), with the journal beside that name; it is refused (Elsewhere)
+// when that name is another file.
+RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report);
 // Undoes the open transaction of the guarded file in the running session
 // (R5), a commit whose journal text failed included (R3). The file is
 // sealed: every later write of the unit fails (the session's pages in

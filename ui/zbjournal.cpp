@@ -81,11 +81,14 @@ void startLines() {
 // The text goes straight to the descriptor, at the end of the file, so that it
 // is in the file when this returns. A command that changed the model is
 // committed here: its rollback file takes the text first, then the journal
-// does, and the rollback file goes when both are on disk.
-bool writeRaw(const std::string& text) {
+// does, and the rollback file goes when both are on disk. LOST says what
+// the user has lost when the text cannot be written.
+bool writeRaw(const std::string& text, std::string_view lost = "The command is not journalled.") {
   if (gJnl.file == nullptr || gJnl.failed) return false;
   errno = 0;
   int error = rbkJournalAppendBegin(text);
+  // The text reaches the rollback file first: a failure there is its own.
+  const bool inRollbackFile = error != 0;
   const int fd = ::fileno(gJnl.file);
   // At the end as it is now: an undo may have cut the file back.
   if (error == 0 && ::lseek(fd, 0, SEEK_END) < 0) error = errno;
@@ -99,8 +102,9 @@ bool writeRaw(const std::string& text) {
   if (error == 0) error = rbkJournalAppendEnd();
   if (error == 0) return true;
   gJnl.failed = true;
-  ZbOutAppend("Cannot write the journal file " + gJnl.fileName.value_or("") + ": " +
-              (error != 0 ? std::strerror(error) : "write error") + "\nThe command is not journalled.\n");
+  const std::string file = inRollbackFile ? "rollback file " + rbkRollbackFile()
+                                          : "journal file " + gJnl.fileName.value_or("");
+  ZbOutAppend("Cannot write the " + file + ": " + std::strerror(error) + "\n" + std::string(lost) + "\n");
   ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
   zblinecom().failed = true;
   // Also at the trailer, after the last command: the session did not end
@@ -440,7 +444,7 @@ void ZbJnlReopen(NullableText path, int overwrite) {
 
 void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
-  writeRaw("%% \n%% Closed   : " + ZbJnlDate() + "\n%% \n");
+  writeRaw("%% \n%% Closed   : " + ZbJnlDate() + "\n%% \n", "The session's close could not be journalled.");
   rbkSetJournal(-1, "");
   std::fclose(gJnl.file);
   gJnl.file = nullptr;

@@ -51,6 +51,11 @@ std::string littleEndian(std::uint64_t v, int bytes) {
   return out;
 }
 
+// The journal a session writes beside MODEL.
+std::string besideJournal(const std::string& model) {
+  return model.substr(0, model.size() - std::string(".MOD").size()) + ".JNL";
+}
+
 // An image record of the rollback file: the old BYTES at OFFSET.
 std::string imageOf(std::int64_t offset, const std::string& bytes) {
   const std::string head = "I" + littleEndian(static_cast<std::uint64_t>(offset), 8) + littleEndian(bytes.size(), 4);
@@ -141,7 +146,7 @@ class RollbackTest : public ::testing::Test {
   // Puts MOMENT's files in place and opens as a new session would.
   RbkRecovery recoverFrom(const Moment& moment) {
     place(moment);
-    return rbkRecover(model_, report_);
+    return rbkRecover(model_, besideJournal, report_);
   }
 
   // The files now, for a check that nothing was changed.
@@ -227,12 +232,17 @@ TEST_F(RollbackTest, EveryMomentRecoversToBeforeOrAfter) {
     EXPECT_EQ(slurp(journal_), after.journal);
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   }
-  // A recovery interrupted and run again gives the same files.
-  spill(journal_, before_.journal + "SECOND COMMAND\nSECOND COM");
-  spill(rbkRollbackPath(model_), committed.rollback);
-  RbkReport report;
-  EXPECT_EQ(rbkRecover(model_, report), RbkRecovery::Completed);
-  EXPECT_EQ(slurp(journal_), after.journal);
+  // A recovery interrupted before it removed the rollback file, and run
+  // again, gives the same files.
+  for (const Moment* m : {static_cast<const Moment*>(&moments.back()), &torn}) {
+    recoverFrom(*m);
+    spill(rbkRollbackPath(model_), m->rollback);
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), m == &torn ? RbkRecovery::Completed : RbkRecovery::Undone);
+    EXPECT_EQ(slurp(model_), m == &torn ? after.model : before_.model);
+    EXPECT_EQ(slurp(journal_), m == &torn ? after.journal : before_.journal);
+    EXPECT_EQ(report.journalPath, "");
+  }
 }
 
 // A rollback file cut at any byte (the process ended while writing it):
@@ -316,10 +326,10 @@ TEST_F(RollbackTest, HeldWritesGoOutWithOneSyncAndUnchangedRecordsAreSkipped) {
   const RbkCounters end = rbkCounters();
   EXPECT_EQ(end.syncs - start.syncs, 1);
   EXPECT_EQ(end.fileBytes - start.fileBytes, 2 * recl_);
-  // Header (69 bytes with one word of the head, and the journal's path),
-  // one image of record 2 and the mark of the one sync.
+  // Header (57 bytes with one word of the head), one image of record 2,
+  // the checksum of its new sector, and the mark of the one sync.
   ASSERT_TRUE(synced.hasRollback);
-  EXPECT_EQ(synced.rollback.size(), 69 + fs::canonical(journal_).string().size() + 17 + recl_ + 13);
+  EXPECT_EQ(synced.rollback.size(), 57 + (17 + recl_) + (17 + 4) + 13);
   EXPECT_EQ(synced.model, std::string(recl_, 'a') + std::string(recl_, 'Y') + std::string(recl_, 'c') +
                               std::string(recl_, 'd') + std::string(recl_, 'N'));
   EXPECT_EQ(recoverFrom(synced), RbkRecovery::Undone);
@@ -396,10 +406,12 @@ TEST_F(RollbackTest, AJournalOpenedAfterTheBeginIsOutsideTheTransaction) {
   }
 }
 
-// The journal is named by its absolute path and known by its device, inode
-// and length: recovery run from another folder that holds a journal of the
-// same name, or after the journal was replaced, cut short or removed,
-// repairs no other file. The model is still brought back or kept, and the
+// The journal repaired is the one beside the model being opened, known by
+// its last bytes up to its length at the begin, and only the transaction's
+// own text after them is cut back or completed. Run from another folder
+// that holds a journal of the same name, with the journal replaced, cut
+// short, grown by other lines or removed, recovery changes no other file
+// and no other line; the model is still brought back or kept, and the
 // report names the journal that was left alone and why.
 TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
   struct Return {
@@ -416,53 +428,175 @@ TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
   const std::string unrelated = "%% another model's journal\nA LINE OF ITS OWN\n";
   spill(elsewhere / "M.JNL", unrelated);
   fs::current_path(elsewhere);
-  const std::string journal = fs::canonical(journal_).string();
+  const std::string began = before_.journal;
 
   struct Case {
     const char* name;
-    void (*meddle)(const std::string& journal);
+    // The journal as the recovery meets it (nullptr: removed).
+    std::string (*journal)(const std::string& began, bool committed);
     const char* reason;  // nullptr: the journal is repaired
   };
   const Case cases[] = {
-      {"recovered from another folder", [](const std::string&) {}, nullptr},
-      {"journal cut short", [](const std::string& j) { fs::resize_file(j, 3); },
+      {"as the process left it", [](const std::string& j, bool c) { return c ? j + "SECOND COMMAND\n" : j; }, nullptr},
+      {"the command's line torn", [](const std::string& j, bool c) { return c ? j + "SECOND COM" : j; }, nullptr},
+      {"cut short", [](const std::string& j, bool) { return j.substr(0, 3); },
        "it is shorter than when the command began"},
-      // From here on the journal is another inode than the session's.
-      {"journal replaced by another file",
-       [](const std::string& j) {
-         spill(j + ".new", "%% a new journal\n");
-         fs::rename(j + ".new", j);
-       },
-       "it is not the file the command was written to"},
-      {"journal removed", [](const std::string& j) { fs::remove(j); }, "it no longer exists"},
+      {"replaced by another journal", [](const std::string& j, bool) { return "%% a new journal" + j; },
+       "it is not the journal that the command was written to"},
+      {"grown by another session's lines",
+       [](const std::string& j, bool) { return j + "%% Opened   : again\nTHIRD COMMAND\n"; },
+       "it holds lines that the command did not write"},
+      {"removed", nullptr, "it does not exist"},
   };
   for (const Case& c : cases) {
     for (const Moment* m : {&afterSync, &committed}) {
       const bool isCommitted = m == &committed;
       SCOPED_TRACE(std::string(c.name) + (isCommitted ? ", committed" : ", not committed"));
       place(*m);
-      c.meddle(journal);
-      const bool journalThere = fs::exists(journal);
-      const std::string meddled = journalThere ? slurp(journal) : "";
+      if (c.journal == nullptr) {
+        fs::remove(journal_);
+      } else {
+        spill(journal_, c.journal(began, isCommitted));
+      }
+      const bool journalThere = fs::exists(journal_);
+      const std::string met = journalThere ? slurp(journal_) : "";
       RbkReport report;
-      EXPECT_EQ(rbkRecover(model_, report), isCommitted ? RbkRecovery::Completed : RbkRecovery::Undone)
+      EXPECT_EQ(rbkRecover(model_, besideJournal, report), isCommitted ? RbkRecovery::Completed : RbkRecovery::Undone)
           << report.detail;
       EXPECT_EQ(slurp(model_), isCommitted ? after.model : before_.model);
       EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
       EXPECT_EQ(slurp(elsewhere / "M.JNL"), unrelated);
       if (c.reason == nullptr) {
-        EXPECT_EQ(slurp(journal), isCommitted ? after.journal : before_.journal);
+        EXPECT_EQ(slurp(journal_), isCommitted ? after.journal : before_.journal);
         EXPECT_EQ(report.journalPath, "");
       } else {
-        EXPECT_EQ(fs::exists(journal), journalThere);
+        EXPECT_EQ(fs::exists(journal_), journalThere);
         if (journalThere) {
-          EXPECT_EQ(slurp(journal), meddled);
+          EXPECT_EQ(slurp(journal_), met);
         }
-        EXPECT_EQ(report.journalPath, journal);
+        EXPECT_EQ(report.journalPath, journal_);
         EXPECT_EQ(report.journalReason, c.reason);
       }
-      if (!fs::exists(journal)) spill(journal, "");
     }
+  }
+}
+
+// A backup copy of a crashed model's folder (model, rollback file and
+// journal) repairs its own journal when it is opened, and never the
+// original's, which has gone on since: its undo took its own journal back,
+// and a later session added lines.
+TEST_F(RollbackTest, ACopyRepairsItsOwnJournalNeverTheOriginals) {
+  openGuarded();
+  Moment afterSync, committed, after;
+  commandToCommit(afterSync, committed, after);
+  const fs::path copy = dir_ / "copy";
+  fs::create_directories(copy);
+  const std::string copied = (copy / "M.MOD").string();
+  for (const Moment* m : {&afterSync, &committed}) {
+    const bool isCommitted = m == &committed;
+    SCOPED_TRACE(isCommitted ? "committed" : "not committed");
+    // The crash left a torn line of the command in the journal.
+    Moment crashed = *m;
+    if (isCommitted) crashed.journal += "SECOND COM";
+    spill(copied, crashed.model);
+    spill(rbkRollbackPath(copied), crashed.rollback);
+    spill(besideJournal(copied), crashed.journal);
+    // The original went on: recovered, and a later session's lines.
+    place(crashed);
+    RbkReport report;
+    ASSERT_EQ(rbkRecover(model_, besideJournal, report), isCommitted ? RbkRecovery::Completed : RbkRecovery::Undone);
+    spill(journal_, slurp(journal_) + "%% Opened   : later\nCREATE WAVE-SPECTRUM JS7\n");
+    const Moment original = now();
+
+    EXPECT_EQ(rbkRecover(copied, besideJournal, report), isCommitted ? RbkRecovery::Completed : RbkRecovery::Undone)
+        << report.detail;
+    EXPECT_EQ(report.journalPath, "");
+    EXPECT_EQ(slurp(copied), isCommitted ? after.model : before_.model);
+    EXPECT_EQ(slurp(besideJournal(copied)), isCommitted ? after.journal : before_.journal);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(copied)));
+    const Moment untouched = now();
+    EXPECT_EQ(untouched.model, original.model);
+    EXPECT_EQ(untouched.journal, original.journal);
+    EXPECT_FALSE(untouched.hasRollback);
+  }
+}
+
+// Journal text written while the command's records are still held (before
+// its commit) is recorded first: the undo cuts back that text, whole or
+// torn, and nothing else.
+TEST_F(RollbackTest, TextWrittenBeforeTheCommitIsCutBackAsItsOwn) {
+  oneByOne_ = false;
+  openGuarded();
+  writeRecord(2, 'X');
+  appendJournal("  LOOP PASS 1\n");
+  int ios = 0;
+  rioSync(kUnit, ios);
+  ASSERT_EQ(ios, 0);
+  const Moment written = now();
+  ASSERT_TRUE(written.hasRollback);
+  const struct {
+    const char* name;
+    std::string journal;
+    std::string repaired;
+  } cases[] = {
+      {"its line whole", before_.journal + "  LOOP PASS 1\n", before_.journal},
+      {"its line torn", before_.journal + "  LOOP", before_.journal},
+      {"another line after it", before_.journal + "  LOOP PASS 1\nOTHER\n", before_.journal + "  LOOP PASS 1\nOTHER\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Moment m = written;
+    m.journal = c.journal;
+    EXPECT_EQ(recoverFrom(m), RbkRecovery::Undone) << report_.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), c.repaired);
+  }
+}
+
+// A rollback file is found whatever name reaches its file: a symbolic
+// link's is the real file's; a hard link, or the name a renamed file had,
+// finds the one written under the other name in the folder. A copy of the
+// file under another name does not take it (the rollback file is the
+// other file's), and nothing is changed.
+TEST_F(RollbackTest, ARollbackFileIsFoundThroughEveryNameOfItsFile) {
+  openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  const Moment written = moments.back();
+  ASSERT_TRUE(written.hasRollback);
+  const std::string other = (dir_ / "H.MOD").string();
+  const struct {
+    const char* name;
+    void (*make)(const std::string& model, const std::string& other);
+    RbkRecovery result;
+  } cases[] = {
+      {"symbolic link", [](const std::string& m, const std::string& o) { fs::create_symlink(m, o); },
+       RbkRecovery::Undone},
+      {"hard link", [](const std::string& m, const std::string& o) { fs::create_hard_link(m, o); },
+       RbkRecovery::Undone},
+      {"renamed", [](const std::string& m, const std::string& o) { fs::rename(m, o); }, RbkRecovery::Undone},
+      {"copied", [](const std::string& m, const std::string& o) { fs::copy_file(m, o); }, RbkRecovery::Refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(written);
+    fs::remove(other);
+    c.make(model_, other);
+    const std::string otherBefore = slurp(other);
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(other, besideJournal, report), c.result) << report.detail;
+    EXPECT_EQ(fs::weakly_canonical(report.rollbackPath), fs::weakly_canonical(rbkRollbackPath(model_)));
+    if (c.result == RbkRecovery::Refused) {
+      EXPECT_EQ(report.refusal, RbkRefusal::Elsewhere);
+      EXPECT_EQ(slurp(other), otherBefore);
+      EXPECT_EQ(slurp(model_), written.model);
+      EXPECT_EQ(slurp(rbkRollbackPath(model_)), written.rollback);
+    } else {
+      EXPECT_EQ(slurp(other), before_.model);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    }
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    fs::remove(other);
   }
 }
 
@@ -503,6 +637,10 @@ TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
   };
   std::string otherHead = after.model;
   otherHead[4] = 'w';  // a word that a session changes
+  // A model made by the same commands and one more: its head is the same,
+  // the record that the command overwrote is not.
+  std::string sameHead = afterSync.model;
+  sameHead.replace(3 * recl_ + 700, 10, "another 10");
   const struct {
     const char* name;
     Moment moment;
@@ -512,13 +650,15 @@ TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
       {"another head, head imaged", withModel(headWritten, otherHead)},
       {"another head, head imaged, committed", withModel(headCommitted, otherHead)},
       {"a shorter model", withModel(afterSync, before_.model.substr(0, 3 * recl_))},
+      {"the same head, another overwritten record", withModel(afterSync, sameHead)},
+      {"the same head, another overwritten record, committed", withModel(committed, sameHead)},
   };
   for (const auto& c : foreign) {
     SCOPED_TRACE(c.name);
     place(c.moment);
     const Moment was = unchanged();
     RbkReport report;
-    EXPECT_EQ(rbkRecover(model_, report), RbkRecovery::Refused);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused);
     EXPECT_EQ(report.refusal, RbkRefusal::Foreign);
     EXPECT_NE(report.detail, "");
     const Moment is = unchanged();
@@ -541,10 +681,10 @@ TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
   for (const Moment* m : {&headWritten, &headCommitted}) {
     spill(copied, m->model);
     spill(rbkRollbackPath(copied), m->rollback);
-    spill(journal_, m->journal);
+    spill(besideJournal(copied), m->journal);
     RbkReport report;
-    EXPECT_EQ(rbkRecover(copied, report), m == &headWritten ? RbkRecovery::Undone : RbkRecovery::Completed)
-        << report.detail;
+    const RbkRecovery expected = m == &headWritten ? RbkRecovery::Undone : RbkRecovery::Completed;
+    EXPECT_EQ(rbkRecover(copied, besideJournal, report), expected) << report.detail;
     EXPECT_EQ(slurp(copied), m == &headWritten ? after.model : third.model);
     EXPECT_FALSE(fs::exists(rbkRollbackPath(copied)));
   }
@@ -570,9 +710,8 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
   ASSERT_EQ(ios, 0);
   const Moment written = now();
   const std::string& log = written.rollback;
-  // The header (69 bytes and the journal's path) ends where the first image
-  // begins.
-  const std::size_t firstImage = 69 + fs::canonical(journal_).string().size();
+  // The header (57 bytes) ends where the first image begins.
+  const std::size_t firstImage = 57;
   ASSERT_EQ(log.substr(firstImage, 9), "I" + littleEndian(recl_, 8));
 
   auto flipped = [&](std::size_t at) {
@@ -595,7 +734,9 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
       {"first image damaged", flipped(firstImage + 30), RbkRecovery::Refused, RbkRefusal::Damaged, false},
       {"last mark damaged", flipped(log.size() - 5), RbkRecovery::Undone, RbkRefusal::None, false},
       {"torn tail with a whole record after it", log + cut + whole, RbkRecovery::Undone, RbkRefusal::None, false},
-      {"the earlier layout", "LSKRBK01" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older, false},
+      {"the first layout", "LSKRBK01" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older, false},
+      {"the layout that did not bind pages", "LSKRBK02" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older,
+       false},
       {"none of ours", "#!/bin/sh\necho this is no rollback file\n", RbkRecovery::Refused, RbkRefusal::Unknown,
        false},
       {"header cut", log.substr(0, 30), RbkRecovery::Undone, RbkRefusal::None, true},
@@ -608,7 +749,7 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
     if (c.modelUntouched) m.model = before_.model;
     place(m);
     RbkReport report;
-    EXPECT_EQ(rbkRecover(model_, report), c.result) << report.detail;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), c.result) << report.detail;
     EXPECT_EQ(report.refusal, c.refusal);
     if (c.result == RbkRecovery::Refused) {
       EXPECT_EQ(slurp(model_), written.model);

@@ -23,8 +23,8 @@ The rollback file it leaves is then met:
    reports ends it with exit 1, and the next open says that a command was
    undone only when the model does not hold it. A full disk at the
    command's own journal line, or at its commit record in the rollback
-   file, refuses and undoes the command: the next open finds neither the
-   spectrum nor its line.
+   file (which the message names), refuses and undoes the command: the
+   next open finds neither the spectrum nor its line.
 5. A model holding a WAMIT run with one byte flipped in its directory's
    control area is refused as a file that is not a database file, not as
    a missing file, and the refused file is left byte for byte as it was,
@@ -38,16 +38,9 @@ import subprocess
 import sys
 import tempfile
 
+from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+
 LISKAVOR, TEARWRITE = sys.argv[1:3]
-HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
-READ = "FILE READ WAMIT-RESULTS 'run/' ship"
-SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
-# The journal writes the command in its own words: its first three.
-SPECTRUM_LINE = "CREATE WAVE-SPECTRUM J1"
-# What a model that holds J1 says when the same spectrum is created again.
-HOLDS_J1 = "matches the name of an existing Wave Spectrum"
-FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body")
 UNDONE_COMMAND = "was not completed: it has been undone"
 NOT_JOURNALLED = "The command is not journalled."
 FULL = re.compile(r"no space left on device", re.IGNORECASE)
@@ -58,76 +51,6 @@ failures = []
 def fail(text):
     failures.append(text)
     print("FAIL:", text, flush=True)
-
-
-def run(folder, commands, status="OLD", prefix="./", fault=None):
-    """A line-mode session on model M of PREFIX, run in FOLDER; (exit code,
-    output)."""
-    env = dict(os.environ, TMPDIR=folder)
-    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    if fault is not None:
-        env["LD_PRELOAD"] = TEARWRITE
-        env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
-        env.update(fault)
-    done = subprocess.run([LISKAVOR, "-L", "/PREFIX=" + prefix, "/NAME=M", "/STATUS=" + status],
-                          input="".join(c + "\n" for c in commands) + "EXIT\n", cwd=folder, env=env,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
-                          timeout=300)
-    return done.returncode, done.stdout
-
-
-def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
-    """The bytes of the model's files in FOLDER (None for a missing one)."""
-    out = {}
-    for name in names:
-        path = os.path.join(folder, name)
-        out[name] = open(path, "rb").read() if os.path.exists(path) else None
-    return out
-
-
-def copy(source, target, names=("M.MOD", "M.JNL")):
-    os.makedirs(target, exist_ok=True)
-    for name in names:
-        if os.path.exists(os.path.join(source, name)):
-            shutil.copy(os.path.join(source, name), os.path.join(target, name))
-    if not os.path.exists(os.path.join(target, "run")):
-        os.symlink(os.path.join(WORK, "run"), os.path.join(target, "run"))
-
-
-def journal_lines(folder, start):
-    text = open(os.path.join(folder, "M.JNL"), errors="replace").read()
-    return sum(1 for line in text.split("\n") if line.startswith(start))
-
-
-def holds_spectrum(folder):
-    """Whether the model in FOLDER holds J1: creating it again is refused
-    as existing (in a copy, so that the model is not changed)."""
-    probe = tempfile.mkdtemp(dir=WORK, prefix="probe")
-    copy(folder, probe)
-    code, out = run(probe, [SPECTRUM])
-    shutil.rmtree(probe, ignore_errors=True)
-    if FATAL.search(out):
-        return None, out
-    return HOLDS_J1 in out, out
-
-
-def count_writes(folder, commands, target):
-    """Writes of a session of COMMANDS to the files matching TARGET."""
-    probe = tempfile.mkdtemp(dir=WORK, prefix="count")
-    copy(folder, probe)
-    counter = os.path.join(probe, "count.txt")
-    run(probe, commands, fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
-    total = int(open(counter).read()) if os.path.exists(counter) else 0
-    shutil.rmtree(probe, ignore_errors=True)
-    return total
-
-
-def kill_in_commit(folder):
-    """A session in FOLDER killed as it writes the journal line of the
-    spectrum (journal writes: its header at the open, then the command's
-    line), with the commit record on disk."""
-    run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "2"})
-    assert os.path.exists(os.path.join(folder, "M.MOD-rollback")), "the killed session left no rollback file"
 
 
 def setup():
@@ -271,7 +194,11 @@ def full_disk(base):
                  (journal_lines(folder, SPECTRUM_LINE), "holds" if holds else "lacks"))
         if target == "M.JNL" and not refused:
             fail(where + ": the command whose journal line failed is not undone:\n" + out[-2000:])
-        commit_refused = commit_refused or (target == "M.MOD-rollback" and refused and NOT_JOURNALLED in out)
+        at_commit = target == "M.MOD-rollback" and refused and NOT_JOURNALLED in out
+        # The commit record goes to the rollback file: its failure names it.
+        if at_commit and "Cannot write the rollback file ./M.MOD-rollback: No space left on device" not in out:
+            fail(where + ": the failed commit record is not told as the rollback file's:\n" + out[-2000:])
+        commit_refused = commit_refused or at_commit
         shutil.rmtree(folder, ignore_errors=True)
     if not commit_refused:
         fail("4: no full disk at the rollback file's commit record refused and undid the command")
@@ -308,6 +235,9 @@ def damaged_model(base):
 
 
 WORK = tempfile.mkdtemp(prefix="liskavor-hostile-", dir=os.environ.get("TMPDIR"))
+SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
+run, copy, holds_spectrum = SESSIONS.run, SESSIONS.copy, SESSIONS.holds_spectrum
+count_writes, kill_in_commit = SESSIONS.count_writes, SESSIONS.kill_in_commit
 SHORT = tempfile.mkdtemp(prefix="lsk", dir="/tmp")
 try:
     base, killed = setup()

@@ -1,0 +1,95 @@
+"""What the rollback tests share: line-mode sessions on a model in a folder,
+with a write injector preloaded when asked (tests/support/tearwrite.cpp),
+and the model's files."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+
+# Writes the WAMIT run that the models read.
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "import", "tests", "data",
+                       "wamit_set.py")
+READ = "FILE READ WAMIT-RESULTS 'run/' ship"
+SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
+# The journal writes the command in its own words: its first three.
+SPECTRUM_LINE = "CREATE WAVE-SPECTRUM J1"
+# What a model that holds J1 says when the same spectrum is created again.
+HOLDS_J1 = "matches the name of an existing Wave Spectrum"
+FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body")
+
+
+def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
+    """The bytes of the model's files in FOLDER (None for a missing one)."""
+    out = {}
+    for name in names:
+        path = os.path.join(folder, name)
+        out[name] = open(path, "rb").read() if os.path.exists(path) else None
+    return out
+
+
+def journal_lines(folder, start, name="M.JNL"):
+    text = open(os.path.join(folder, name), errors="replace").read()
+    return sum(1 for line in text.split("\n") if line.startswith(start))
+
+
+class Sessions:
+    """Sessions of LISKAVOR with the injector INJECTOR, in folders under
+    WORK, which holds the WAMIT run in run/."""
+
+    def __init__(self, liskavor, injector, work):
+        self.liskavor = liskavor
+        self.injector = injector
+        self.work = work
+
+    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M"):
+        """A line-mode session on model NAME of PREFIX, run in FOLDER; (exit
+        code, output)."""
+        env = dict(os.environ, TMPDIR=folder)
+        env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        if fault is not None:
+            env["LD_PRELOAD"] = self.injector
+            env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+            env.update(fault)
+        done = subprocess.run([self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status],
+                              input="".join(c + "\n" for c in commands) + "EXIT\n", cwd=folder, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+                              timeout=300)
+        return done.returncode, done.stdout
+
+    def copy(self, source, target, names=("M.MOD", "M.JNL")):
+        os.makedirs(target, exist_ok=True)
+        for name in names:
+            if os.path.exists(os.path.join(source, name)):
+                shutil.copy(os.path.join(source, name), os.path.join(target, name))
+        if not os.path.exists(os.path.join(target, "run")):
+            os.symlink(os.path.join(self.work, "run"), os.path.join(target, "run"))
+
+    def holds_spectrum(self, folder):
+        """Whether the model in FOLDER holds J1: creating it again is refused
+        as existing (in a copy, so that the model is not changed)."""
+        probe = tempfile.mkdtemp(dir=self.work, prefix="probe")
+        self.copy(folder, probe)
+        code, out = self.run(probe, [SPECTRUM])
+        shutil.rmtree(probe, ignore_errors=True)
+        if FATAL.search(out):
+            return None, out
+        return HOLDS_J1 in out, out
+
+    def count_writes(self, folder, commands, target):
+        """Writes of a session of COMMANDS to the files matching TARGET."""
+        probe = tempfile.mkdtemp(dir=self.work, prefix="count")
+        self.copy(folder, probe)
+        counter = os.path.join(probe, "count.txt")
+        self.run(probe, commands,
+                 fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+        total = int(open(counter).read()) if os.path.exists(counter) else 0
+        shutil.rmtree(probe, ignore_errors=True)
+        return total
+
+    def kill_in_commit(self, folder):
+        """A session in FOLDER killed as it writes the journal line of the
+        spectrum (journal writes: its header at the open, then the command's
+        line), with the commit record on disk."""
+        self.run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "2"})
+        assert os.path.exists(os.path.join(folder, "M.MOD-rollback")), "the killed session left no rollback file"

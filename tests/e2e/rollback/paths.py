@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Recovery follows its model whatever path reaches it.
+
+    paths.py LISKAVOR TEARWRITE
+
+A model M holding a WAMIT run is made in folder A (/PREFIX=./); sessions
+on copies of it are killed inside CREATE WAVE-SPECTRUM, before its commit
+record (at the command's last write to the model) or after it (at its
+journal line), or inside the session's close (tests/support/tearwrite.cpp).
+1. A backup copy of the killed folder (model, rollback file, journal) in
+   folder C, opened after the original was reopened and went on with
+   another command: the original's files are byte for byte as they were,
+   and C's journal agrees with C's model (replayed into a fresh model, it
+   prints the same).
+2. A's close rollback file beside a model Y made by the same sessions and
+   one more spectrum is refused, naming both files, and nothing changes.
+3. The killed model opened through a hard link H.MOD, or through a
+   symbolic link L.MOD: the command is undone through the rollback file of
+   the name it was written under, and M opens afterwards. A session killed
+   through the symbolic link leaves its rollback file beside M.MOD. A copy
+   of the killed model under another name is refused, naming the rollback
+   file that belongs to M, and nothing changes.
+4. A full disk at the journal's trailer says that the session's close
+   could not be journalled, not that a command was not.
+"""
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+
+LISKAVOR, TEARWRITE = sys.argv[1:3]
+JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
+J2 = "CREATE WAVE-SPECTRUM J2 'more' JONSWAP SINGLE HS-TZ 5 10 3.3 0.07 0.09"
+UNDONE = "was not completed: it has been undone"
+COMPLETED = "was completed: the model file holds it"
+# The prints compared: every table that shows the model's spectra.
+PRINTS = ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVIEW ALL", "PRINT DATA-SET"]
+STAMPS = re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}|[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?")
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL:", text, flush=True)
+
+
+def kind(folder, name="M"):
+    """The kind of transaction of the rollback file of NAME.MOD in FOLDER
+    (the byte after its layout tag: S start, C command, E close), or None."""
+    path = os.path.join(folder, name + ".MOD-rollback")
+    if not os.path.exists(path):
+        return None
+    data = open(path, "rb").read()
+    return chr(data[8]) if len(data) > 8 else None
+
+
+def kill_in(base, folder, commands, wanted, name="M", link=False):
+    """A copy of BASE in FOLDER whose session of COMMANDS on NAME (LINK: a
+    symbolic link to M.MOD) was killed at the last write to the model of a
+    transaction of kind WANTED: the writes are tried from the session's
+    last one back. The rollback file is looked for beside the link too."""
+    total = SESSIONS.count_writes(base, commands, "M.MOD")
+    for n in range(total, 0, -1):
+        shutil.rmtree(folder, ignore_errors=True)
+        SESSIONS.copy(base, folder)
+        if link:
+            os.symlink("M.MOD", os.path.join(folder, name + ".MOD"))
+        run(folder, commands, name=name,
+            fault={"TEARWRITE_NAME": "M.MOD", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(n)})
+        if wanted in (kind(folder), kind(folder, name)):
+            return
+    raise AssertionError("no write of %s's session to the model is in a transaction of kind %s" % (commands, wanted))
+
+
+def prints(folder):
+    """The prints of the model in FOLDER (in a copy), dates and times masked."""
+    probe = tempfile.mkdtemp(dir=WORK, prefix="prints")
+    SESSIONS.copy(folder, probe)
+    code, out = run(probe, PRINTS)
+    path = os.path.join(probe, "prx.csv")
+    text = open(path, errors="replace").read() if os.path.exists(path) else ""
+    shutil.rmtree(probe, ignore_errors=True)
+    return STAMPS.sub("<STAMP>", text) if code == 0 and text and not FATAL.search(out) else None
+
+
+def replayed(folder):
+    """The prints of a fresh model given the commands of the journal in
+    FOLDER."""
+    lines = open(os.path.join(folder, "M.JNL"), errors="replace").read().split("\n")
+    commands = [line for line in lines if line.strip() and not line.startswith("%%")]
+    fresh = os.path.join(WORK, "replay" + hashlib.sha256("\n".join(commands).encode()).hexdigest()[:12])
+    if not os.path.exists(fresh):
+        SESSIONS.copy(WORK, fresh, names=())
+        code, out = run(fresh, [], status="NEW")
+        assert code == 0, out
+        code, out = run(fresh, commands)
+        if code != 0:
+            return None
+    return prints(fresh)
+
+
+def backup_copy(base):
+    """1. A backup copy of a crashed folder, opened after the original went
+    on."""
+    for moment, kill in (("before the commit record", lambda a: kill_in(base, a, [SPECTRUM], "C")),
+                         ("after the commit record", SESSIONS.kill_in_commit)):
+        a = os.path.join(WORK, "A1 " + moment)
+        c = os.path.join(WORK, "C1 " + moment)
+        if moment.startswith("after"):
+            SESSIONS.copy(base, a)
+        kill(a)
+        SESSIONS.copy(a, c, names=("M.MOD", "M.MOD-rollback", "M.JNL"))
+        code, out = run(a, [JS7])
+        if code != 0 or FATAL.search(out):
+            fail("1, %s: the original does not reopen and go on cleanly:\n%s" % (moment, out[-2000:]))
+        original = files(a)
+        code, out = run(c, [])
+        if code != 0 or FATAL.search(out) or (UNDONE if moment.startswith("before") else COMPLETED) not in out:
+            fail("1, %s: the copy does not recover cleanly (%d):\n%s" % (moment, code, out[-2000:]))
+        if files(a) != original:
+            fail("1, %s: opening the copy changed the original's files" % moment)
+        if journal_lines(a, "CREATE WAVE-SPECTRUM JS7") != 1:
+            fail("1, %s: the original's journal lost the command that followed" % moment)
+        shown = prints(c)
+        if shown is None or replayed(c) != shown:
+            fail("1, %s: the copy's journal does not replay to the copy's model" % moment)
+        holds, probe = SESSIONS.holds_spectrum(c)
+        if holds is None or journal_lines(c, SPECTRUM_LINE) != (1 if holds else 0):
+            fail("1, %s: the copy's journal holds the spectrum %d times, its model %s it:\n%s" %
+                 (moment, journal_lines(c, SPECTRUM_LINE), "holds" if holds else "lacks", probe[-2000:]))
+
+
+def same_commands(base):
+    """2. A's close rollback file beside Y, made by the same sessions and one
+    more spectrum."""
+    a = os.path.join(WORK, "A2")
+    kill_in(base, a, [SPECTRUM], "E")
+    y = os.path.join(WORK, "Y2")
+    SESSIONS.copy(base, y)
+    code, out = run(y, [SPECTRUM, J2])
+    assert code == 0, out
+    shutil.copy(os.path.join(a, "M.MOD-rollback"), os.path.join(y, "M.MOD-rollback"))
+    before = files(y)
+    code, out = run(y, [])
+    if code != 1 or "rollback file ./M.MOD-rollback was not written for the model file ./M.MOD" not in out:
+        fail("2: another model's close rollback file is not refused (%d):\n%s" % (code, out[-2000:]))
+    if files(y) != before:
+        fail("2: the refused open changed the model, its journal or the rollback file")
+
+
+def other_names(base):
+    """3. The killed model opened through a hard and a symbolic link."""
+    for how in ("hard link", "symbolic link"):
+        a = os.path.join(WORK, "A3 " + how)
+        kill_in(base, a, [SPECTRUM], "C")
+        if how == "hard link":
+            os.link(os.path.join(a, "M.MOD"), os.path.join(a, "H.MOD"))
+        else:
+            os.symlink("M.MOD", os.path.join(a, "H.MOD"))
+        code, out = run(a, [], name="H")
+        if code != 0 or FATAL.search(out) or UNDONE not in out:
+            fail("3, %s: the killed command is not undone through the other name (%d):\n%s" %
+                 (how, code, out[-2000:]))
+        if os.path.exists(os.path.join(a, "M.MOD-rollback")):
+            fail("3, %s: the rollback file is still there" % how)
+        code, out = run(a, [])
+        if code != 0 or FATAL.search(out) or "rollback" in out:
+            fail("3, %s: the model does not open by its own name afterwards (%d):\n%s" % (how, code, out[-2000:]))
+        holds, probe = SESSIONS.holds_spectrum(a)
+        if holds is not False:
+            fail("3, %s: the undone spectrum is in the model:\n%s" % (how, probe[-2000:]))
+    # A copy of a killed model under another name: the rollback file bound
+    # to it belongs to M, which is another file.
+    a = os.path.join(WORK, "A3 copied")
+    kill_in(base, a, [SPECTRUM], "C")
+    shutil.copy(os.path.join(a, "M.MOD"), os.path.join(a, "K.MOD"))
+    before = files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback"))
+    code, out = run(a, [], name="K")
+    if code != 1 or "rollback file ./M.MOD-rollback was written for the model file ./K.MOD" not in out:
+        fail("3: a copy under another name is not refused naming the rollback file (%d):\n%s" % (code, out[-2000:]))
+    if files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback")) != before:
+        fail("3: the refused open of the copy changed a file")
+
+
+def symlink_session(base):
+    """3. A session through a symbolic link killed inside the command: its
+    rollback file lies beside M.MOD, and the next open by the model's own
+    name undoes the command."""
+    a = os.path.join(WORK, "A3 through a symbolic link")
+    kill_in(base, a, [SPECTRUM], "C", name="L", link=True)
+    if os.path.exists(os.path.join(a, "L.MOD-rollback")):
+        fail("3: a session through a symbolic link left its rollback file beside the link")
+    code, out = run(a, [])
+    if code != 0 or FATAL.search(out) or UNDONE not in out:
+        fail("3: the command killed through a symbolic link is not undone by the model's own name (%d):\n%s" %
+             (code, out[-2000:]))
+
+
+def trailer(base):
+    """4. A full disk at the journal's trailer (its writes: the header, the
+    command's line, the trailer)."""
+    folder = os.path.join(WORK, "trailer")
+    SESSIONS.copy(base, folder)
+    code, out = run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "enospc",
+                                               "TEARWRITE_AT": "3"})
+    if code != 1 or "Cannot write the journal file ./M.JNL: No space left on device" not in out:
+        fail("4: a full disk at the trailer is not reported, or ends with %d:\n%s" % (code, out[-2000:]))
+    if "The session's close could not be journalled." not in out or "The command is not journalled." in out:
+        fail("4: the failed trailer is not told as the session's close:\n" + out[-2000:])
+
+
+WORK = tempfile.mkdtemp(prefix="liskavor-paths-", dir=os.environ.get("TMPDIR"))
+SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
+run = SESSIONS.run
+try:
+    subprocess.run([sys.executable, FIXTURE, os.path.join(WORK, "run"), "ship"], check=True,
+                   stdout=subprocess.DEVNULL)
+    BASE = os.path.join(WORK, "A")
+    SESSIONS.copy(WORK, BASE, names=())
+    code, out = run(BASE, [], status="NEW")
+    assert code == 0, out
+    code, out = run(BASE, [READ])
+    assert code == 0, out
+    backup_copy(BASE)
+    same_commands(BASE)
+    other_names(BASE)
+    symlink_session(BASE)
+    trailer(BASE)
+finally:
+    if not failures:
+        shutil.rmtree(WORK, ignore_errors=True)
+print("paths: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
+sys.exit(1 if failures else 0)
