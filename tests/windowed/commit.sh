@@ -76,6 +76,7 @@ for down in 9 10; do
   wait_until 10 no_popup
 done
 window_shown "Delete Wave Spectrum" || fail "no dialog 'Delete Wave Spectrum'"
+fields_in="Delete Wave Spectrum"
 choose_row 1 "Wave Spectrum"
 ok_committed "DELETE WAVE-SPECTRUM ( ONLY JS1 )"
 

@@ -159,10 +159,17 @@ window_placed() {
   return 1
 }
 
+# The dialog the fields are looked for in: the window of that title, once
+# open_dialog has opened it (a stray dialog that a lost key opened may
+# have fields of the same labels).
+fields_in=
+
 # The centre of the first visible row of the dump of kind $1 after the row
-# whose label is $2 (a field follows its label); "x y w h" of it with $3.
+# whose label is $2 (a field follows its label) in the window $fields_in (any
+# shown when empty); "x y w h" of it with $3.
 after_label() {
-  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" '{ t = $4; gsub(/^ +| +$/, "", t) }
+  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" -v w="$fields_in" '$1 == "0" { inside = $9 == "1" && (w == "" || $4 == w) }
+    !inside { next } { t = $4; gsub(/^ +| +$/, "", t) }
     seen && $3 == k && $9 == "1" { if (all) print $5, $6, $7, $8; else print $5 + 5, $6 + int($8 / 2); exit }
     t == l && $9 == "1" { seen = 1 }' dump.txt
 }
@@ -170,7 +177,8 @@ after_label() {
 # the row labelled $2: an input field's text, a drop-down list's entry, a
 # list's chosen rows ("1,3").
 value_after() {
-  awk -F'\t' -v k="$1" -v l="$2" '{ t = $4; gsub(/^ +| +$/, "", t) }
+  awk -F'\t' -v k="$1" -v l="$2" -v w="$fields_in" '$1 == "0" { inside = $9 == "1" && (w == "" || $4 == w) }
+    !inside { next } { t = $4; gsub(/^ +| +$/, "", t) }
     seen && $3 == k && $9 == "1" { print $11; exit }
     t == l && $9 == "1" { seen = 1 }' dump.txt
 }
@@ -196,7 +204,12 @@ open_dialog() {
   local attempt
   for attempt in 1 2 3; do
     menu "$1" "$2"
-    wait_until 15 window_shown "$3" && return 0
+    # Long enough for a loaded machine: keys taken late by a first try
+    # would open a second dialog beside the one the next try opens.
+    if wait_for window_shown "$3"; then
+      fields_in="$3"
+      return 0
+    fi
     xdotool key Escape
     wait_until 10 no_popup
   done
