@@ -970,6 +970,21 @@ void dumpWidget(std::ostringstream& out, WsHandle h, int depth) {
       begin = end + 1;
     }
     out << '\t' << std::count(t.begin(), t.end(), '\n') + 1 << '\t' << dumpField(last);
+  } else if (w->kind == WsKind::Input) {
+    out << '\t' << dumpField(w->text);
+  } else if (w->kind == WsKind::Combo) {
+    const bool shows = w->current >= 0 && static_cast<std::size_t>(w->current) < w->items.size();
+    out << '\t' << (shows ? dumpField(w->items[static_cast<std::size_t>(w->current)]) : std::string());
+  } else if (w->kind == WsKind::Check || w->kind == WsKind::Radio) {
+    out << '\t' << (w->checked ? 1 : 0);
+  } else if (w->kind == WsKind::List || w->kind == WsKind::MultiList) {
+    out << '\t';
+    const char* comma = "";
+    for (std::size_t i = 0; i < w->selected.size(); ++i)
+      if (w->selected[i]) {
+        out << comma << i + 1;
+        comma = ",";
+      }
   }
   out << '\n';
 }

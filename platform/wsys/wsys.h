@@ -426,7 +426,11 @@ void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
 // order each followed by its controls, one tab-separated line: depth,
 // handle, kind, label (its tool tip when it has no label), screen x, y, w,
 // h, visible (0/1), enabled (0/1), and for text areas the line count and
-// the last line that holds text.
+// the last line that holds text; for an input field its text, for a
+// drop-down list the entry it shows, for a check or radio button 1 when
+// it is on (else 0), for a list the rows chosen (from 1, joined by ","),
+// so that a script driving the program can wait for what
+// it typed or chose to arrive.
 std::string wsDumpText();
 // Writes the dump to PATH atomically (a new file renamed over it).
 bool wsWriteDump(const std::string& path);

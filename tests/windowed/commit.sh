@@ -73,9 +73,10 @@ for down in 9 10; do
   wait_until 15 window_shown "Delete Wave Spectrum" && break
   # Whatever opened instead goes again.
   xdotool key Escape
-  sleep 1
+  wait_until 10 no_popup
 done
 window_shown "Delete Wave Spectrum" || fail "no dialog 'Delete Wave Spectrum'"
+fields_in="Delete Wave Spectrum"
 choose_row 1 "Wave Spectrum"
 ok_committed "DELETE WAVE-SPECTRUM ( ONLY JS1 )"
 

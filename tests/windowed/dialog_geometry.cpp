@@ -97,12 +97,6 @@ bool overlap(const WsRect& a, const WsRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool isAncestor(const ZbMenuItem* a, const ZbMenuItem* b) {
-  for (const ZbMenuItem* p = b != nullptr ? b->parent : nullptr; p != nullptr; p = p->parent)
-    if (p == a) return true;
-  return false;
-}
-
 // Items of a dialog's subtree by the windows they own.
 void mapWindows(ZbMenuItem* item, std::map<WsHandle, std::pair<ZbMenuItem*, bool>>& out) {
   for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
@@ -237,13 +231,11 @@ struct Checker {
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
         const Control& a = shown[i];
         const Control& b = shown[j];
+        // A label may end where its own control begins (rectangles that
+        // share only an edge do not overlap), but one that runs under it
+        // cannot be read to its end: the item's own control and a radio
+        // box's buttons are no exception.
         if (!overlap(a.rect, b.rect)) continue;
-        // An item's label belongs to its control; a radio box frames its buttons.
-        if (a.item != nullptr && a.item == b.item) continue;
-        if (a.item != nullptr && b.item != nullptr &&
-            ((a.item->kind == kZbRadioBox && isAncestor(a.item, b.item)) ||
-             (b.item->kind == kZbRadioBox && isAncestor(b.item, a.item))))
-          continue;
         fault(name, a.kind + " \"" + a.label + "\" overlaps " + b.kind + " \"" + b.label + "\"");
       }
   }

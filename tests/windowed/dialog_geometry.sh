@@ -10,8 +10,8 @@
 # program opens it and measured as the toolkit shows it. It passes when
 # every dialog but those that no state of the program makes available is
 # shown; in every dialog no two visible controls overlap (an item's label
-# and its control excepted, and a radio box's label and its buttons), every
-# control lies inside its dialog, a list shows the rows it declares and is
+# may touch its own control, or a radio box's label its buttons, but not
+# run under it), every control lies inside its dialog, a list shows the rows it declares and is
 # as wide as its widest entry (and its scroll bar, when it needs one) where
 # its width follows its entries, a closed drop-down list is at most one and
 # a half lines high and a text field is as wide as its declared width; no

@@ -40,13 +40,76 @@ answer_boxes() {
     while read -r id x y w h; do
       xdotool mousemove $((x + w / 2)) $((y + h / 2)) key Return
       echo "box $id" >>boxes.txt
-      sleep 0.3
+      # Answered once: the next look may find it still up.
+      wait_until 10 window_unmapped "$id"
     done < <(boxes_shown)
     sleep 0.1
   done
 }
 
 trailer_ok() { tail -3 "$1" | grep -q '^%% Closed'; }
+
+# ---- What the X server says --------------------------------------------------
+
+# Whether the X window $1 is gone or no longer shown.
+window_unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Whether a pop-up menu is open: an override-redirect window shown on the
+# screen (the program's menus and drop-down lists; its dialogs, boxes and
+# the Print window go through a window manager when there is one), larger
+# than the pixel that a window manager keeps for itself.
+popup_shown() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    xwininfo -id "$id" -all 2>/dev/null |
+      awk '/Map State: IsViewable/ { v = 1 } /Override Redirect State: yes/ { o = 1 } /^ *Width:/ { w = $2 }
+        /^ *Height:/ { h = $2 } END { exit !(v && o && w > 1 && h > 1) }' && return 0
+  done
+  return 1
+}
+no_popup() { ! popup_shown; }
+
+# The X windows shown with the title $1 exactly.
+windows_titled() {
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+}
+
+# "x y w h" of the X window $1 on the screen (xwininfo's: xdotool's
+# position counts a window manager's frame in twice).
+window_rect() {
+  xwininfo -id "$1" 2>/dev/null | awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+    /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { if (h != "") print x + 0, y + 0, w + 0, h + 0; else exit 1 }'
+}
+
+# Whether the keys sent next go to the window under the pointer: the
+# focus follows the pointer (no window manager has set it), or the window
+# that holds it is the one under the pointer or inside it (a manager's
+# frame holds its window). A click into a window that a manager has not
+# yet given the focus would send the text typed after it elsewhere.
+keyboard_here() {
+  local focus X Y SCREEN WINDOW w
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  [ "${focus:-0}" -le 1 ] && return 0
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "${WINDOW:-0}" -gt 1 ] || return 1
+  w="$focus"
+  for _ in 1 2 3 4; do
+    [ "$((w))" = "$((WINDOW))" ] && return 0
+    w="$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
+    [ -n "$w" ] || return 1
+  done
+  return 1
+}
+
+# After a failure: where the keyboard and the pointer are, and the rows of
+# the windows shown.
+show_state() {
+  echo "    keyboard focus $(xdotool getwindowfocus -f 2>/dev/null | tail -1), pointer $(xdotool getmouselocation 2>/dev/null)"
+  awk -F'\t' '$1 == "0" { shown = $9 == "1" } shown' dump.txt 2>/dev/null | show /dev/stdin
+}
 
 # ---- Dialogs of the running program, through the widget dump ---------------
 
@@ -73,17 +136,56 @@ dialog_session_start() {
   pid=$!
   # No box answering here: the menus' own pop-up windows have no title
   # either, and a Return sent to one would choose for us.
-  wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || { fail "no main window"; show run.txt; }
-  sleep 2
+  main_window_ready || { fail "no main window"; show run.txt; }
 }
 
+# Waits for the main window in the dump, then for it to stand still where
+# the dump says: a window manager may still frame and move the new window,
+# and a click at the position the dump gave before would miss.
+main_window_ready() {
+  wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || return 1
+  wait_for window_placed "$(awk -F'\t' '$3 == "window" && $9 == "1" { print $4; exit }' dump.txt)"
+}
+
+# Whether the window the dump shows titled $1 (the first) stands on the X
+# server where the dump says.
+window_placed() {
+  local x y id
+  read -r x y <<<"$(awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { print $5, $6; exit }' dump.txt)"
+  [ -n "${y:-}" ] || return 1
+  for id in $(windows_titled "$1"); do
+    [ "$(window_rect "$id" | cut -d' ' -f1-2)" = "$x $y" ] && return 0
+  done
+  return 1
+}
+
+# The dialog the fields are looked for in: the window of that title, once
+# open_dialog has opened it (a stray dialog that a lost key opened may
+# have fields of the same labels).
+fields_in=
+
 # The centre of the first visible row of the dump of kind $1 after the row
-# whose label is $2 (a field follows its label); "x y w h" of it with $3.
+# whose label is $2 (a field follows its label) in the window $fields_in (any
+# shown when empty); "x y w h" of it with $3.
 after_label() {
-  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" '{ t = $4; gsub(/^ +| +$/, "", t) }
+  awk -F'\t' -v k="$1" -v l="$2" -v all="${3:-}" -v w="$fields_in" '$1 == "0" { inside = $9 == "1" && (w == "" || $4 == w) }
+    !inside { next } { t = $4; gsub(/^ +| +$/, "", t) }
     seen && $3 == k && $9 == "1" { if (all) print $5, $6, $7, $8; else print $5 + 5, $6 + int($8 / 2); exit }
     t == l && $9 == "1" { seen = 1 }' dump.txt
 }
+# The value the dump shows for the first visible control of kind $1 after
+# the row labelled $2: an input field's text, a drop-down list's entry, a
+# list's chosen rows ("1,3").
+value_after() {
+  awk -F'\t' -v k="$1" -v l="$2" -v w="$fields_in" '$1 == "0" { inside = $9 == "1" && (w == "" || $4 == w) }
+    !inside { next } { t = $4; gsub(/^ +| +$/, "", t) }
+    seen && $3 == k && $9 == "1" { print $11; exit }
+    t == l && $9 == "1" { seen = 1 }' dump.txt
+}
+# Whether the control of kind $1 after label $2 shows $3.
+shows() { [ "$(value_after "$1" "$2")" = "$3" ]; }
+# Whether the radio or check button labelled $1 is on.
+is_on() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" && $11 == "1" { f = 1 } END { exit !f }' dump.txt; }
 # Waits for a window titled $1 in the dump.
 window_shown() { awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
 window_gone() { ! window_shown "$1"; }
@@ -102,9 +204,14 @@ open_dialog() {
   local attempt
   for attempt in 1 2 3; do
     menu "$1" "$2"
-    wait_until 15 window_shown "$3" && return 0
+    # Long enough for a loaded machine: keys taken late by a first try
+    # would open a second dialog beside the one the next try opens.
+    if wait_for window_shown "$3"; then
+      fields_in="$3"
+      return 0
+    fi
     xdotool key Escape
-    sleep 1
+    wait_until 10 no_popup
   done
   fail "no dialog '$3'"
   return 1
@@ -116,28 +223,37 @@ menu() {
   local right="$1" down="$2" keys=()
   read -r bx by <<<"$(awk -F'\t' '$3 == "menubar" && $9 == "1" { print $5 + 15, $6 + int($8 / 2); exit }' dump.txt)"
   xdotool mousemove "$bx" "$by" click 1
-  sleep 0.5
+  # The keys go to the menu once it is open; before, to the main window.
+  wait_until 10 popup_shown || return 1
   for ((i = 0; i < right; i++)); do keys+=(Right); done
   for ((i = 0; i < down; i++)); do keys+=(Down); done
   xdotool key --delay 400 "${keys[@]}" Return
 }
 
 # Types TEXT into the field after label LABEL (the click gives its dialog
-# the keyboard), replacing what it shows.
+# the keyboard), replacing what it shows; done when the dump shows TEXT in
+# the field, tried up to 3 times (a loaded machine may lose the keys).
 fill() {
-  read -r fx fy <<<"$(after_label input "$1")"
-  [ -n "${fx:-}" ] || { fail "no field after '$1'"; return; }
-  xdotool mousemove "$fx" "$fy" click 1
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
+  local attempt fx fy
+  for attempt in 1 2 3; do
+    read -r fx fy <<<"$(after_label input "$1")"
+    [ -n "${fx:-}" ] || { fail "no field after '$1'"; return 1; }
+    xdotool mousemove "$fx" "$fy" click 1
+    wait_until 10 keyboard_here
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+    wait_until 10 shows input "$1" "$2" && return 0
+  done
+  fail "'$2' typed after '$1' shows as '$(value_after input "$1")'"
+  show_state
+  return 1
 }
 
-# Chooses in the option menu after label LABEL by keyboard: a click opens
-# its list at the shown entry, KEYS move the highlight, Return takes it.
-# DONE (a command) tells when the choice has taken; tried up to 3 times.
+# Chooses ENTRY in the option menu after label LABEL by keyboard: a click
+# opens its list at the shown entry, KEYS move the highlight, Return takes
+# it; done when the dump shows ENTRY, tried up to 3 times.
 choose() {
-  local label="$1" done="$2" attempt
+  local label="$1" entry="$2" attempt
   shift 2
   for attempt in 1 2 3; do
     # The dump gives the height of the opened list: the closed control is
@@ -147,45 +263,71 @@ choose() {
     [ -n "${cx:-}" ] && [ -n "${cy:-}" ] || { fail "no option menu after '$label'"; return 1; }
     cx=$((cx + 10))
     xdotool mousemove "$cx" "$cy" click 1
-    sleep 0.5
-    xdotool key --delay 300 "$@" Return
-    wait_until 10 $done && return 0
+    if wait_until 10 popup_shown; then
+      xdotool key --delay 300 "$@" Return
+      wait_until 10 shows combo "$label" "$entry" && return 0
+    fi
     xdotool key Escape
+    wait_until 10 no_popup
   done
-  fail "no choice in '$label'"
+  fail "'$entry' not chosen in '$label' (it shows '$(value_after combo "$label")')"
+  show_state
   return 1
 }
 
 # Chooses row ROW (from 1) of the multiple-choice list after label LABEL,
 # alone: a click on the first row takes it alone, the space bar lets it go,
-# the arrow keys walk to ROW and the space bar takes that one.
+# the arrow keys walk to ROW and the space bar takes that one; done when
+# the dump shows ROW alone chosen, tried up to 3 times.
 choose_row() {
-  local row="$1" keys=(space)
-  read -r lx ly _ _ <<<"$(after_label multilist "$2" all)"
-  [ -n "${lx:-}" ] || { fail "no list after '$2'"; return 1; }
-  xdotool mousemove $((lx + 10)) $((ly + 8)) click 1
-  sleep 0.3
-  for ((i = 1; i < row; i++)); do keys+=(Down); done
-  xdotool key --delay 200 "${keys[@]}" space
+  local attempt
+  for attempt in 1 2 3; do
+    pick_rows "$2" "$1" && return 0
+  done
+  fail "row $1 not chosen in '$2' (it shows '$(value_after multilist "$2")')"
+  show_state
+  return 1
 }
 
-# Chooses rows ROW... (from 1, rising) of the multiple-choice list after
-# label LABEL and no other: the first as choose_row does, each next one
-# reached by the arrow keys and taken by the space bar.
-choose_rows() {
-  local label="$1" at="$2" row keys
+# pick_rows LABEL ROW...: one try of choose_rows, true when the dump shows
+# ROW... chosen and no other.
+pick_rows() {
+  local label="$1" at="$2" row keys=(space) want
+  want="$(IFS=,; echo "${*:2}")"
+  read -r lx ly _ _ <<<"$(after_label multilist "$label" all)"
+  [ -n "${lx:-}" ] || return 1
+  xdotool mousemove $((lx + 10)) $((ly + 8)) click 1
+  wait_until 10 keyboard_here
+  wait_until 10 shows multilist "$label" 1 || return 1
+  for ((i = 1; i < at; i++)); do keys+=(Down); done
+  xdotool key --delay 200 "${keys[@]}" space
   shift 2
-  choose_row "$at" "$label" || return 1
   for row in "$@"; do
     keys=()
     for ((i = at; i < row; i++)); do keys+=(Down); done
     xdotool key --delay 40 "${keys[@]}" space
     at="$row"
   done
+  wait_until 10 shows multilist "$label" "$want"
 }
 
-# Presses OK by Return and waits for LINE in the journal.
+# Chooses rows ROW... (from 1, rising) of the multiple-choice list after
+# label LABEL and no other: the first as choose_row does, each next one
+# reached by the arrow keys and taken by the space bar.
+choose_rows() {
+  local attempt
+  for attempt in 1 2 3; do
+    pick_rows "$@" && return 0
+  done
+  fail "rows ${*:2} not chosen in '$1' (it shows '$(value_after multilist "$1")')"
+  show_state
+  return 1
+}
+
+# Presses OK by Return, once the dialog under the pointer has the keyboard,
+# and waits for LINE in the journal.
 ok_journals() {
+  wait_until 10 keyboard_here
   xdotool key Return
   wait_for journalled "$1" || { fail "not journalled: $1"; show "$journal"; show run.txt; }
 }
@@ -198,7 +340,7 @@ menu_entry() {
     menu "$right" "$down"
     wait_until 20 $done && return 0
     xdotool key Escape
-    sleep 1
+    wait_until 10 no_popup
   done
   return 1
 }
@@ -217,7 +359,7 @@ fill_file_read() {
   open_dialog 0 1 "Read Hydrodynamic Response File"
   read -r rx ry _ <<<"$(widget 'WAMIT Results')"
   xdotool mousemove "$rx" "$ry" click 1
-  sleep 0.3
+  wait_until 10 is_on 'WAMIT Results' || fail "'WAMIT Results' not chosen"
   fill "File Prefix" "run/"
   fill "File Name" "ship"
 }
@@ -253,15 +395,15 @@ fill_wave_spectrum() {
 # Plot (its fifth entry), the PostScript file NAME.PS in the current folder.
 set_plot_file() {
   open_dialog 10 3 "Drawing Options"
-  choose "Character Type" "true" Down
+  choose "Character Type" "Hardware" Down
   ok_journals "SET DRAWING CHARACTER-TYPE HARDWARE"
   open_dialog 10 5 "Plot Options"
   fill "Name" "$1"
   read -r fx fy _ _ <<<"$(after_label list Format all)"
   xdotool mousemove $((fx + 10)) $((fy + 8)) click 1
-  sleep 0.3
+  wait_until 10 shows list Format 1 || fail "the first format not chosen"
   ok_journals "SET PLOT FORMAT POSTSCRIPT"
-  expect_line "$journal" "SET PLOT FILE './' $1"
+  wait_for journalled "SET PLOT FILE './' $1" || { fail "not journalled: SET PLOT FILE './' $1"; show "$journal"; }
 }
 
 # A plot or list file with its dates masked: the PostScript creation date,

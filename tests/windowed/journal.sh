@@ -37,7 +37,8 @@ ok_journals "FILE READ WAMIT-RESULTS 'run/' ship"
 open_dialog 3 10 "Create Wave Spectrum"
 fill "Name" "JS1"
 fill "Description" "windowed sea"
-choose "Spectrum Type" "label_shown Gamma" Up
+choose "Spectrum Type" "JONSWAP" Up
+wait_for label_shown Gamma || fail "JONSWAP's fields are not shown"
 fill "Hs" 3
 fill "Tz" 8
 sleep 0.5

@@ -43,28 +43,31 @@ expect_code $? 0 "the short listing in line mode"
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
-wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || fail "no main window"
-sleep 2  # the display may still move the new window; boxes of the start
+main_window_ready || fail "no main window"
 read -r tx ty _ <<<"$(widget 'Toggle command input mode')"
 xdotool mousemove "$tx" "$ty" click 1
 wait_for awk -F'\t' '$3 == "input" && $9 == "1" { found = 1 } END { exit !found }' dump.txt ||
   { fail "no command field after the toggle"; show dump.txt; }
 read -r fx fy _ <<<"$(awk -F'\t' '$3 == "input" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
 
+# Whether the command field shows $1.
+command_shows() { awk -F'\t' -v l="$1" '$3 == "input" && $9 == "1" { f = ($11 == l) } END { exit !f }' dump.txt; }
+
 # run_line LINE [XDOTOOL...]: LINE typed in the command field, then Return
 # and whatever follows in the same xdotool call; waits until the program
-# waits for input again (it writes a fresh dump then).
+# waits for input again: it writes a fresh dump then (a listing runs
+# without the event loop), with the command field emptied.
 run_line() {
   local line="$1"
   shift
   xdotool mousemove "$fx" "$fy" click 1
-  sleep 0.2
+  wait_until 10 keyboard_here
   xdotool type --delay 10 "$line"
-  sleep 0.3  # the dump of the typed text is written before it is removed
+  # The dump of the typed text, written before it is removed.
+  wait_for command_shows "$line" || fail "'$line' did not reach the command field"
   rm -f dump.txt
   xdotool key Return "$@"
-  wait_for test -f dump.txt || fail "'$line' did not end"
-  sleep 0.5
+  wait_for command_shows "" || fail "'$line' did not end"
 }
 
 # The print window's rows of the dump: the window, then its controls.
@@ -78,8 +81,8 @@ print_all() {
   job="$(printf 'j/hardcopy-%03d.ps' "$1")"
   read -r px py _ <<<"$(widget 'Print All')"
   xdotool mousemove "$px" "$py" click 1
-  wait_for test -s "$job" || { fail "no job $job after Print All"; show dump.txt; show out.txt; }
-  sleep 0.5
+  job_written() { tail -1 "$1" 2>/dev/null | grep -qx '%%EOF'; }
+  wait_for job_written "$job" || { fail "no job $job after Print All"; show dump.txt; show out.txt; }
 }
 
 # 1. The first lines show the print window, tiled, with its buttons.
@@ -110,9 +113,11 @@ assert prev_right <= x + w, (prev_right, x + w)
 PY
 
 # 2. The long listing, stopped by a click made together with its Return.
+# Whether the print window shows no text.
+print_cleared() { print_window | awk -F'\t' '$3 == "text" && $11 == "1" && $12 == "" { f = 1 } END { exit !f }'; }
 read -r cx cy _ <<<"$(widget 'Clear')"
 xdotool mousemove "$cx" "$cy" click 1
-sleep 0.3
+wait_for print_cleared || fail "Clear left text in the print window"
 read -r sx sy _ <<<"$(widget 'Stop')"
 # The click follows the Return after a moment, so that the window holds
 # the listing's first lines (a press already waiting when the first line
@@ -122,7 +127,7 @@ print_all 1
 
 # 3. Cleared, the short listing shows whole.
 xdotool mousemove "$cx" "$cy" click 1
-sleep 0.3
+wait_for print_cleared || fail "Clear left text in the print window"
 run_line "$short"
 print_all 2
 
@@ -178,7 +183,7 @@ assert whole[1:] == short_ref[1:], (len(whole), len(short_ref))
 PY
 
 xdotool mousemove "$fx" "$fy" click 1
-sleep 0.2
+wait_until 10 keyboard_here
 xdotool type --delay 10 "EXIT"
 xdotool key Return
 wait "$pid"

@@ -71,10 +71,10 @@ wait_for window_gone "Create Short Term Response" || fail "Create Short Term Res
 
 # Set > Print, the eleventh title's sixth entry: the list file road.LIS.
 open_dialog 10 6 "Print Options"
-choose "Destination" "true" Down
+choose "Destination" "File" Down
 fill "Name" "road"
 ok_journals "SET PRINT DESTINATION FILE"
-expect_line W.JNL "SET PRINT FILE './' road"
+wait_for journalled "SET PRINT FILE './' road" || { fail "not journalled: SET PRINT FILE './' road"; show W.JNL; }
 
 # Print > Short Term Response, the eighth title's eleventh entry: the six
 # responses just made.

@@ -72,8 +72,7 @@ rm -f dump.txt
 "$liskavor" "/PREFIX=$dir/" /NAME=W1 /STATUS=OLD >out3.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
-wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || fail "no main window"
-sleep 2  # the display may still move the new window; boxes of the start
+main_window_ready || fail "no main window"
 read -r tx ty _ <<<"$(widget 'Toggle command input mode')"
 xdotool mousemove "$tx" "$ty" click 1
 wait_for awk -F'\t' '$3 == "input" && $9 == "1" { found = 1 } END { exit !found }' dump.txt ||
@@ -84,7 +83,7 @@ want_h="$(python3 -c "import math; print(math.trunc($lh * $factor + 9))")"
 [ "$field_h" = "$want_h" ] || fail "command field $field_h px high, expected $want_h (units $ux $lh $factor)"
 read -r fx fy _ <<<"$(awk -F'\t' '$3 == "input" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
 xdotool mousemove "$fx" "$fy" click 1
-sleep 0.2
+wait_until 10 keyboard_here
 xdotool type --delay 20 "EXIT"
 xdotool key Return
 wait "$pid"
@@ -93,11 +92,15 @@ wait
 trailer_ok "$dir/W1.JNL" || fail "journal of the command-mode session without its trailer"
 
 # 4. The start-up dialog: Cancel, then OK with a typed status.
+# The window that holds Cancel stands where the dump says.
+start_up_placed() {
+  window_placed "$(awk -F'\t' '$3 == "window" { w = $4 } { t = $4; gsub(/^ +| +$/, "", t) } t == "Cancel" { print w; exit }' dump.txt)"
+}
 rm -f dump.txt W3.JNL
 "$liskavor" /PREFIX=./ /NAME=W3 >out4.txt 2>&1 &
 pid=$!
 wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog"; show out4.txt; }
-sleep 1
+wait_for start_up_placed
 # The dialog that holds Cancel bears the main window's title, the program's.
 titles="$(awk -F'\t' '$3 == "window" { w = $4; if (main == "") main = w } { t = $4; gsub(/^ +| +$/, "", t) }
                       t == "Cancel" { print main "|" w; exit }' dump.txt)"
@@ -116,10 +119,10 @@ rm -f dump.txt
 pid=$!
 answer_boxes "$pid" &
 wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog (second run)"; show out5.txt; }
-sleep 1
+wait_for start_up_placed
 read -r nx ny _ <<<"$(widget 'New')"
 xdotool mousemove "$nx" "$ny" click 1
-sleep 0.2
+wait_until 10 is_on New || fail "'New' not chosen in the start-up dialog"
 read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 wait_for test -f W3.MOD || fail "OK did not open the model"

@@ -51,8 +51,7 @@ journalled() { grep -qF -- "$1" W.JNL; }
 
 "$liskavor" /PREFIX=./ /NAME=W /STATUS=OLD >run.txt 2>&1 &
 pid=$!
-wait_for grep -q 'Toggle command input mode' dump.txt 2>/dev/null || { fail "no main window"; show run.txt; }
-sleep 1
+main_window_ready || { fail "no main window"; show run.txt; }
 main_title="$(awk -F'\t' '$3 == "window" && $9 == "1" { print $4; exit }' dump.txt)"
 main="$(client "$main_title")"
 [ -n "$main" ] || fail "the manager does not manage the main window"
@@ -63,7 +62,8 @@ dialog="$(client "Create Wave Spectrum")"
 [ -n "$dialog" ] || fail "the manager does not manage the dialog"
 clients | grep -qx "$dialog|Create Wave Spectrum|$main" || { fail "the dialog is not transient for the main window"; clients | show /dev/stdin; }
 xdotool windowactivate --sync "$main" 2>/dev/null
-sleep 0.5
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+wait_until 10 active "$main" || fail "the main window was not activated"
 above "$dialog" "$main" || { fail "the main window, activated, covers the dialog"; clients | show /dev/stdin; }
 
 # 2. Print > Data Set (the eighth title, its first entry), with the dialog
@@ -93,10 +93,11 @@ if wait_until 20 box_shown; then
 else
   fail "no box for Hs abc"
 fi
-sleep 0.5
 # The dialog has the keyboard again, in the field after Hs.
+focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+wait_until 20 focused "$dialog" || fail "the dialog does not have the keyboard after its box"
 xdotool type --delay 30 "8"
-sleep 0.3
+wait_until 20 shows input Tz 8
 photograph dialog_after_box.png
 fill "Hs" "3"
 xdotool key Return

@@ -193,6 +193,51 @@ TEST_F(WsysFakeTest, DumpListsWindowsThenTheirControlsWithScreenGeometry) {
   EXPECT_EQ(s.str(), want.str());
 }
 
+// What a field holds, a drop-down list shows and a list has chosen ends its
+// row: a script waits for these rather than for a time. Tabs in a value
+// would split the row.
+TEST_F(WsysFakeTest, DumpEndsTheRowsOfFieldsAndListsWithTheirValues) {
+  const WsHandle win = wsCreateWindow("D", {10, 20, 300, 200}, nullptr);
+  const WsHandle in = wsCreateControl(win, WsKind::Input, 1, "", {0, 0, 80, 20});
+  const WsHandle blank = wsCreateControl(win, WsKind::Input, 2, "", {0, 20, 80, 20});
+  const WsHandle combo = wsCreateControl(win, WsKind::Combo, 3, "", {0, 40, 80, 20});
+  const WsHandle none = wsCreateControl(win, WsKind::Combo, 4, "", {0, 60, 80, 20});
+  const WsHandle multi = wsCreateControl(win, WsKind::MultiList, 5, "", {0, 80, 80, 60});
+  const WsHandle single = wsCreateControl(win, WsKind::List, 6, "", {100, 80, 80, 60});
+  const WsHandle on = wsCreateControl(win, WsKind::Radio, 7, "New", {100, 0, 80, 20});
+  const WsHandle off = wsCreateControl(win, WsKind::Check, 8, "Grid", {100, 20, 80, 20});
+  wsShow(win, true);
+  wsSetChecked(on, true);
+  wsSetText(in, "run/\tship");
+  for (const char* t : {"Screen", "File", "Csv File"}) {
+    wsListInsert(combo, -1, t);
+    wsListInsert(none, -1, t);
+    wsListInsert(single, -1, t);
+  }
+  wsListSetCurrent(combo, 2);
+  for (int i = 0; i < 12; ++i) wsListInsert(multi, -1, std::to_string(i));
+  for (int row : {0, 2, 10}) wsListSetSelected(multi, row, true);
+  struct Case {
+    WsHandle control;
+    std::string tail;  // the row from its kind on
+  };
+  const Case cases[] = {
+      {in, "input\t\t10\t20\t80\t20\t1\t1\trun/ ship"},
+      {blank, "input\t\t10\t40\t80\t20\t1\t1\t"},
+      {combo, "combo\t\t10\t60\t80\t20\t1\t1\tCsv File"},
+      {none, "combo\t\t10\t80\t80\t20\t1\t1\t"},
+      {multi, "multilist\t\t10\t100\t80\t60\t1\t1\t1,3,11"},
+      {single, "list\t\t110\t100\t80\t60\t1\t1\t"},
+      {on, "radio\tNew\t110\t20\t80\t20\t1\t1\t1"},
+      {off, "check\tGrid\t110\t40\t80\t20\t1\t1\t0"},
+  };
+  const std::string dump = wsDumpText();
+  for (const Case& c : cases) {
+    const std::string row = "1\t" + std::to_string(c.control) + "\t" + c.tail + "\n";
+    EXPECT_NE(dump.find(row), std::string::npos) << row << "in\n" << dump;
+  }
+}
+
 TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
   const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
   const WsHandle bar = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 300, 24});
