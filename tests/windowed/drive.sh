@@ -333,12 +333,13 @@ ok_journals() {
 }
 
 # Chooses the menu entry RIGHT DOWN, which opens no dialog, until DONE (a
-# command) holds; a loaded machine may lose the keys.
+# command) holds; a loaded machine may lose the keys, and may take long to
+# carry out a command that a second try would repeat.
 menu_entry() {
   local right="$1" down="$2" done="$3" attempt
   for attempt in 1 2 3; do
     menu "$right" "$down"
-    wait_until 20 $done && return 0
+    wait_for $done && return 0
     xdotool key Escape
     wait_until 10 no_popup
   done

@@ -71,8 +71,7 @@ above "$dialog" "$main" || { fail "the main window, activated, covers the dialog
 print_window() { clients | awk -F'|' '$2 ~ /    Print$/ { print $1 }' | tail -1; }
 printed() { [ -n "$(print_window)" ]; }
 not_printed() { [ -z "$(print_window)" ]; }
-menu 7 1
-wait_until 20 printed || fail "no Print window"
+menu_entry 7 1 printed || fail "no Print window"
 above "$dialog" "$main" || { fail "the main window's menu brought it over the dialog"; clients | show /dev/stdin; }
 
 # 3. A refused Hs ("abc") left by Tab, which takes the keyboard on to Tz:
@@ -82,22 +81,22 @@ box_gone() { [ -z "$(client "")" ]; }
 fill "Name" "JS1"
 fill "Hs" "abc"
 xdotool key Tab
-if wait_until 20 box_shown; then
+if wait_for box_shown; then
   box="$(client "")"
   clients | grep -qx "$box||$dialog" || { fail "the box is not transient for its dialog"; clients | show /dev/stdin; }
   above "$box" "$dialog" && above "$dialog" "$main" ||
     { fail "the box does not stand above its dialog above the main window"; clients | show /dev/stdin; }
   photograph box_over_dialog.png
   xdotool key Return
-  wait_until 20 box_gone || fail "the box stays"
+  wait_for box_gone || fail "the box stays"
 else
   fail "no box for Hs abc"
 fi
 # The dialog has the keyboard again, in the field after Hs.
 focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-wait_until 20 focused "$dialog" || fail "the dialog does not have the keyboard after its box"
+wait_for focused "$dialog" || fail "the dialog does not have the keyboard after its box"
 xdotool type --delay 30 "8"
-wait_until 20 shows input Tz 8
+wait_for shows input Tz 8
 photograph dialog_after_box.png
 fill "Hs" "3"
 xdotool key Return
@@ -111,21 +110,20 @@ printwin="$(print_window)"
 if [ -n "$printwin" ]; then
   xdotool windowactivate --sync "$printwin" 2>/dev/null
   xdotool key alt+F4
-  wait_until 20 not_printed || fail "the Print window does not close from its frame"
+  wait_for not_printed || fail "the Print window does not close from its frame"
 fi
 kill -0 "$pid" 2>/dev/null || fail "the program ended with its Print window"
-menu 7 1
-wait_until 20 printed || fail "the next print does not bring the Print window back"
+menu_entry 7 1 printed || fail "the next print does not bring the Print window back"
 print_text_shown() {
   awk -F'\t' '$1 == "0" { inside = ($3 == "window" && $4 ~ /    Print$/ && $9 == "1") } inside && $3 == "text" && $12 ~ /Current data set is/ { f = 1 } END { exit !f }' dump.txt
 }
-wait_until 20 print_text_shown || { fail "the Print window came back without the listing"; show dump.txt; }
+wait_for print_text_shown || { fail "the Print window came back without the listing"; show dump.txt; }
 
 # File > Exit ends the session.
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 for attempt in 1 2 3; do
   menu 0 3
-  wait_until 20 ended && break
+  wait_for ended && break
   xdotool key Escape
 done
 ended || { fail "File > Exit did not end the session"; kill "$pid"; }
