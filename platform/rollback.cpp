@@ -576,20 +576,32 @@ int journalOf(const Rollback& r, const std::string& path, const std::string& own
   return -1;
 }
 
-// The journal PATH back at its length at the begin, with the command's
-// text after it when it committed (R5). OWN is the text the transaction
-// wrote to it (or was to).
-bool restoreJournal(const Rollback& r, const std::string& path, const std::string& own, RbkReport& report) {
-  std::string reason;
+// The journal back at its length at the begin, with the command's text
+// after it when it committed (R5). OWN is the text the transaction wrote
+// to it (or was to). The journal is the first of PATHS that the
+// transaction wrote to: a model reached through a symbolic link has its
+// journal beside the link when the session ran through it, beside the real
+// file otherwise. When none is, the first that is left alone is reported.
+bool restoreJournal(const Rollback& r, const std::vector<std::string>& paths, const std::string& own,
+                    RbkReport& report) {
+  std::string path;
   std::int64_t length = 0;
-  const int fd = journalOf(r, path, own, length, reason);
-  if (fd < 0) {
-    if (!reason.empty()) {
-      report.journalPath = path;
+  int fd = -1;
+  for (const std::string& candidate : paths) {
+    std::string reason;
+    fd = journalOf(r, candidate, own, length, reason);
+    if (fd >= 0) {
+      path = candidate;
+      break;
+    }
+    if (!reason.empty() && report.journalPath.empty()) {
+      report.journalPath = candidate;
       report.journalReason = reason;
     }
-    return true;
   }
+  if (fd < 0) return true;
+  report.journalPath.clear();
+  report.journalReason.clear();
   int error = 0;
   const std::size_t kept = static_cast<std::size_t>(length - r.journalLength);
   if (r.committed) {
@@ -632,8 +644,8 @@ RbkRefusal refusalOf(Found found) {
 }
 
 // R5, R6.
-RbkRecovery apply(const std::string& path, const std::string& rollbackPath, const std::string& journalPath,
-                  RbkReport& report, const std::string& alsoOwn = std::string()) {
+RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
+                  const std::vector<std::string>& journalPaths, RbkReport& report, const std::string& alsoOwn = std::string()) {
   report.rollbackPath = rollbackPath;
   std::string content;
   int readError = 0;
@@ -681,7 +693,7 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, cons
   }
   if (r.committed) {
     ::close(fd);
-    if (!restoreJournal(r, journalPath, r.journalText, report)) return RbkRecovery::Failed;
+    if (!restoreJournal(r, journalPaths, r.journalText, report)) return RbkRecovery::Failed;
     return done(RbkRecovery::Completed);
   }
   const int error = undoFile(fd, r, report);
@@ -690,7 +702,7 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath, cons
     report.detail = path + ": " + std::strerror(error);
     return RbkRecovery::Failed;
   }
-  if (!restoreJournal(r, journalPath, r.pendingText + alsoOwn, report)) return RbkRecovery::Failed;
+  if (!restoreJournal(r, journalPaths, r.pendingText + alsoOwn, report)) return RbkRecovery::Failed;
   return done(RbkRecovery::Undone);
 }
 
@@ -1033,6 +1045,20 @@ int rbkCommitQuiet(bool forceFile) {
   return removeLog();
 }
 
+namespace {
+
+// The journals that may be a transaction's: the one beside the name its
+// rollback file was written for, then, when the model is opened through
+// another name, the one beside that name.
+std::vector<std::string> journalsOf(const RbkJournalOf& journalOf, const std::string& guarded,
+                                    const std::string& opened) {
+  std::vector<std::string> paths{journalOf(guarded)};
+  if (std::string beside = journalOf(opened); beside != paths.front()) paths.push_back(std::move(beside));
+  return paths;
+}
+
+}  // namespace
+
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report) {
   report = RbkReport{};
   const std::string rollbackPath = rbkRollbackPath(path);
@@ -1044,7 +1070,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
       ::unlink(rollbackPath.c_str());
       return RbkRecovery::None;
     }
-    return apply(path, rollbackPath, journalOf(guardedOf(rollbackPath)), report);
+    return apply(path, rollbackPath, journalsOf(journalOf, guardedOf(rollbackPath), path), report);
   }
   // A session that reached the file through another name left its rollback
   // file under that name. It is applied when that name is still this file
@@ -1054,7 +1080,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   if (other.empty()) return RbkRecovery::None;
   const std::string guarded = guardedOf(other);
   if (::stat(guarded.c_str(), &info) != 0 || sameFile(guarded, path))
-    return apply(path, other, journalOf(guarded), report);
+    return apply(path, other, journalsOf(journalOf, guarded, path), report);
   report.rollbackPath = other;
   report.refusal = RbkRefusal::Elsewhere;
   report.detail = "it belongs to the model file " + guarded;
@@ -1088,7 +1114,7 @@ RbkRecovery rbkUndo(RbkReport& report) {
   if (!begun) return RbkRecovery::None;
   // Records only held never reached the file.
   if (!open) return RbkRecovery::Undone;
-  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, journalPath, report, commitText);
+  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, {journalPath}, report, commitText);
   // The session's own rollback file is not refused: a failure to read it
   // back whole leaves it for the next open, which says why.
   return result == RbkRecovery::Refused ? RbkRecovery::Failed : result;

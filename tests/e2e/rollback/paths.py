@@ -200,6 +200,20 @@ def symlink_session(base):
     if code != 0 or FATAL.search(out) or UNDONE not in out:
         fail("3: the command killed through a symbolic link is not undone by the model's own name (%d):\n%s" %
              (code, out[-2000:]))
+    # Killed at its journal line, after the commit record: reopened through
+    # the link, the command is completed in the journal the session wrote,
+    # the one beside the link.
+    b = os.path.join(WORK, "B3 through a symbolic link")
+    SESSIONS.copy(base, b)
+    os.symlink("M.MOD", os.path.join(b, "L.MOD"))
+    run(b, [SPECTRUM], name="L", fault={"TEARWRITE_NAME": "L.JNL", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "2"})
+    if kind(b) != "C":
+        fail("3: the session through the link was not killed inside its command's commit")
+    code, out = run(b, [], name="L")
+    if code != 0 or FATAL.search(out) or COMPLETED not in out:
+        fail("3: the committed command is not completed through the link (%d):\n%s" % (code, out[-2000:]))
+    if journal_lines(b, SPECTRUM_LINE, name="L.JNL") != 1:
+        fail("3: the journal beside the link does not hold the completed command once")
 
 
 def trailer(base):
