@@ -77,9 +77,10 @@ constexpr IoErrorText kIoErrorTexts[] = {
     {611, "READ INTERRUPTED"},
     {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
     {613, "END OF FILE ENCOUNTERED"},
+    {614, "NOT A FILE TO READ LINES FROM"},
     {616, "INVALID NUMBER IN INPUT"},
 };
-static_assert(std::size(kIoErrorTexts) == 59);
+static_assert(std::size(kIoErrorTexts) == 60);
 
 // The seven open statuses.
 enum class OpenKind { Old, Read, Append, New, Print, Scratch, Unknown };
