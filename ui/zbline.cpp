@@ -115,8 +115,11 @@ void forcedExit(const std::string& first, const char* banner) {
 }
 
 void inputFileError() {
+  // The first two lines guess at a missing EXIT; the last says what did
+  // happen.
   forcedExit(
-      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?",
+      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?\n"
+      "The rest of the input is not run because a command was refused.",
       " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
 }
 
@@ -745,7 +748,9 @@ void ZbLineInputInterrupted() {
   gLine.failed = true;
   if (gLine.inputInterrupted) return;
   gLine.inputInterrupted = true;
-  say(kZbChannelWarning, "Interrupt: the rest of the command input file is not run.\n");
+  // Standard input, a pipe or a file given to it, is no command input file.
+  say(kZbChannelWarning, gLine.readingCommandFile ? "Interrupt: the rest of the command input file is not run.\n"
+                                                  : "Interrupt: the rest of the command input is not run.\n");
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }
