@@ -416,6 +416,8 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
 
 // ---- Opening and closing ------------------------------------------------
 
+int rioStatusOfErrno(int error, int fallback) { return errnoStatus(error, fallback); }
+
 int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode) {
   error = 0;
   // Without O_NONBLOCK a FIFO's open waits for its other end; O_NOCTTY keeps

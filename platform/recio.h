@@ -95,6 +95,10 @@ inline constexpr int kIoReadInterrupted = 611;        // a wait for input given 
 inline constexpr int kIoNotOpenForReading = 612;      // read on a unit that cannot be read
 inline constexpr int kIoNotStreamInput = 614;         // a directory, socket or block device where lines are read
 
+// The status number of an errno of a file operation (EACCES gives
+// kIoAccessNotAllowed, ENOENT kIoFileNotFound ...), FALLBACK for the others.
+int rioStatusOfErrno(int error, int fallback);
+
 // Largest unit number.
 inline constexpr int kRioMaxUnit = 999;
 // Units connected at start (and again after rioReset).
