@@ -1,14 +1,13 @@
 // The command line and the argument file: what the store holds and what the
 // user is told for each kind of token, value and refusal.
 #include "foundation/cmdline.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/process_state.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -327,16 +326,7 @@ TEST_F(CmdlineTest, AnArgumentFileThatCannotBeReadSaysSo) {
 TEST_F(CmdlineTest, ArgumentFileFromAFifo) {
   ::unlink("args.fifo");
   ASSERT_EQ(::mkfifo("args.fifo", 0600), 0);
-  std::thread writer([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int fd = ::open("args.fifo", O_WRONLY);
-    if (fd < 0) return;
-    for (const std::string piece : {"[LISKAVOR]\n/NAME=from", "fifo\n", "/STATUS=OLD\n"}) {
-      if (::write(fd, piece.data(), piece.size()) < 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::close(fd);
-  });
+  std::thread writer = fifoWriter("args.fifo", {"[LISKAVOR]\n/NAME=from", "fifo\n", "/STATUS=OLD\n"});
   parse("/ARGFILE=args.fifo");
   CaptureStdout();
   EXPECT_EQ(ReadArgFile("LISKAVOR"), 0);

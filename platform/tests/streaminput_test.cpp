@@ -22,6 +22,7 @@
 #include "platform/recio.h"
 #include "platform/regularfile.h"
 #include "platform/streaminput.h"
+#include "tests/support/fifo_writer.h"
 
 namespace liskavor {
 namespace {
@@ -29,22 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 
 void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// A writer that opens FIFO after a pause (the reader must wait for it, not
-// take the FIFO for empty), writes PIECES with pauses between them, and
-// closes it.
-std::thread lateWriter(const std::string& fifo, std::vector<std::string> pieces) {
-  return std::thread([fifo, pieces] {
-    std::this_thread::sleep_for(300ms);
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    for (const std::string& piece : pieces) {
-      if (::write(fd, piece.data(), piece.size()) < 0) break;
-      std::this_thread::sleep_for(100ms);
-    }
-    ::close(fd);
-  });
-}
 
 std::string readAll(int fd, int& error) {
   std::string all;
@@ -88,7 +73,7 @@ TEST(StreamInput, ReadsFilesFifosAndDevicesAndRefusesTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::thread writer;
-    if (std::string(c.path) == "stream.fifo") writer = lateWriter(c.path, {"on", "e\ntw", "o\n"});
+    if (std::string(c.path) == "stream.fifo") writer = fifoWriter(c.path, {"on", "e\ntw", "o\n"});
     int error = -1;
     const int fd = rioOpenStreamInput(c.path, error);
     EXPECT_EQ(error, c.error);
@@ -107,7 +92,7 @@ TEST(StreamInput, ReadsFilesFifosAndDevicesAndRefusesTheRest) {
 TEST(StreamInput, UnitReadsAFifoLineByLine) {
   ::unlink("unit.fifo");
   ASSERT_EQ(::mkfifo("unit.fifo", 0600), 0);
-  std::thread writer = lateWriter("unit.fifo", {"[LISKAVOR]\n/NA", "ME=A\n", "last"});
+  std::thread writer = fifoWriter("unit.fifo", {"[LISKAVOR]\n/NA", "ME=A\n", "last"});
   RioOpenSpec opening;
   opening.file = "unit.fifo";
   opening.status = RioStatus::Old;

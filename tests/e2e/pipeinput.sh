@@ -40,7 +40,7 @@ feed() {
 fed() {
   wait "$writer"
   local rc=$?
-  [ "$rc" -eq 0 ] || fail "$1: the FIFO's writer ended with $rc (124: nobody read the FIFO)"
+  [ "$rc" -eq 0 ] || fail "$1: the FIFO's writer ended with $rc (124: nobody opened the FIFO, 141: it was closed early)"
 }
 define() { printf 'DEFINE FREQUENCY-RANGE 0.%04d 2.5' "$1"; }
 # journalled WHAT N...: the journal's commands are the DEFINE lines N... in
