@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "foundation/utxlib.h"
 #include "platform/recio.h"
 
 namespace liskavor {
@@ -39,6 +40,9 @@ constexpr int kArgFileUnit = 91;
 // Lines of the argument file arrive in pieces of at most this many
 // characters, line end included.
 constexpr std::size_t kArgFilePiece = 255;
+// A longer line, or one holding a NUL, is no text of arguments: the file
+// is not read past it (a device such as /dev/zero never ends a line).
+constexpr std::size_t kArgFileLineLimit = 65536;
 
 ArgStore gArgStore;  // the module's one state, reached through argStore()
 
@@ -50,6 +54,14 @@ void writeOut(std::string_view text) {
 }
 
 void setPending(std::string text) { argStore().pending = std::move(text); }
+
+// The argument file FILE cannot be opened or read on (IOS).
+void reportUnreadable(const std::string& file, int ios) {
+  FixedText<80> reason;
+  UXIOER(ios, reason.span());
+  setPending("Cannot read arg. file " + file + ": " + std::string(ftStripped(reason.view())) + "\n");
+  FlushArgError();
+}
 
 void buildLists() {
   ArgStore& store = argStore();
@@ -447,13 +459,17 @@ int ReadArgFile(const char* section) {
   opening.file = *file;
   opening.status = RioStatus::Old;
   opening.readOnly = true;
-  // A FIFO or a device in its place would hold the start; it cannot be
-  // opened, as a missing file cannot.
-  opening.regularOnly = true;
+  // Read once to its end: a FIFO that another program writes the
+  // arguments into is waited for, as the user who named it means.
+  opening.streamInput = true;
   int ios = 0;
   rioOpen(kArgFileUnit, opening, ios);
   if (ios != kIoOk) {
-    if (store.reportLevel == kArgInfoAll) writeOut("Arg. file :  " + *file + " not found\n");
+    if (store.reportLevel == kArgInfoAll && ios == kIoFileNotFound)
+      writeOut("Arg. file :  " + *file + " not found\n");
+    // A named argument file that is not read leaves the session without
+    // what the user put there: never in silence.
+    reportUnreadable(*file, ios);
     return -1;
   }
   if (store.reportLevel == kArgInfoAll) writeOut("Reading arg. file:  " + *file + " \n");
@@ -489,8 +505,14 @@ int ReadArgFile(const char* section) {
 
   std::string line;
   while (true) {
-    rioReadLine(kArgFileUnit, line, ios);
-    if (ios != kIoOk) break;
+    rioReadLine(kArgFileUnit, line, kArgFileLineLimit, ios);
+    if (ios != kIoOk) {
+      if (ios != kIoEndOfFile) {
+        reportUnreadable(*file, ios);
+        ++errors;
+      }
+      break;
+    }
     // The line arrives as pieces that a 256-character buffer holds, the line
     // end in the last one (or alone, when the line fills the last piece).
     line += '\n';

@@ -206,12 +206,14 @@ bool readDate(std::string_view text, int& day, int& month, int& year, int& form)
 
 bool runBatch() { return ENBTCH(); }
 
-void openFailure(const std::string& name, int ios) {
+// REASON, when not empty, says in words what IOS stands for.
+void openFailure(const std::string& name, int ios, const std::string& reason = {}) {
   outputSink().messageBox(kBoxError, "Error opening " + name);
   if (!runBatch()) {
     FixedText<80> text;
     UXIOER(ios, text.span());
     outputSink().messageBox(kBoxError, text.trimmed());
+    if (!reason.empty()) outputSink().messageBox(kBoxError, reason);
   }
   UXEXIT(1);
 }
@@ -297,7 +299,9 @@ void ENOLOG(std::string_view name, int unit) {
     ENOPPR(unit, "", outName.view(), "", "NEW", ios);
     env.logName = outName.view();
   }
-  if (ios != 0) openFailure(env.logName.str(), ios);
+  // An old log that cannot be moved aside (a folder we may not write) is
+  // the reason, not the open that follows.
+  if (ios != 0) openFailure(env.logName.str(), ios, utxcom().moveAsideFailure);
 }
 
 void ENOINP(int unit) {

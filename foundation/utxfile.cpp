@@ -2,7 +2,9 @@
 // status texts and the small text routines of the record-I/O modules.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "foundation/utxlib.h"
@@ -77,9 +79,10 @@ constexpr IoErrorText kIoErrorTexts[] = {
     {611, "READ INTERRUPTED"},
     {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
     {613, "END OF FILE ENCOUNTERED"},
+    {614, "NOT A FILE TO READ LINES FROM"},
     {616, "INVALID NUMBER IN INPUT"},
 };
-static_assert(std::size(kIoErrorTexts) == 59);
+static_assert(std::size(kIoErrorTexts) == 60);
 
 // The seven open statuses.
 enum class OpenKind { Old, Read, Append, New, Print, Scratch, Unknown };
@@ -190,10 +193,20 @@ void openUnit(int lun, std::string_view prefix, std::string_view name, std::stri
       break;
     case OpenKind::New:
     case OpenKind::Print:
+      utxcom().moveAsideFailure.clear();
       if (!fileName.empty()) {
-        // A failed move is not reported on its own: the open reports.
         int renameIos = 0;
         UXRENM(fileName, fileName + ".bak", renameIos);
+        const int moveError = errno;
+        // The old file stays where it is, so the open would fail as "file
+        // already exists", which hides the cause: the failure reported is
+        // the move's.
+        if (renameIos == -1) {
+          utxcom().moveAsideFailure =
+              fileName + " cannot be moved to " + fileName + ".bak: " + std::strerror(moveError);
+          ios = rioStatusOfErrno(moveError, kIoOpenFailure);
+          return;
+        }
       }
       opening.status = RioStatus::New;
       break;

@@ -120,6 +120,9 @@ struct UtxCommon {
   // written: the process then never ends with success, whatever the road
   // out.
   bool writeFailed = false;
+  // Why the last open with status NEW or PRINT failed when an old file of
+  // its name could not be moved aside to name + ".bak" (empty otherwise).
+  std::string moveAsideFailure;
   ExitHook exitHook;
 };
 
@@ -247,6 +250,10 @@ void UXUNIT(int opt, int& lin, int& lout);
 // whole is refused: FILE stays blank and STATUS is kUxNameTooLong.
 void UXCAT3(std::string_view prefix, std::string_view name, std::string_view ext, FText file,
             int& status);
+// With status NEW or PRINT an old file of the name is moved aside to name
+// + ".bak" first; when that move fails, nothing is opened and IOS is the
+// move's reason (kIoAccessNotAllowed in a folder we may not write ...),
+// told in words by utxcom().moveAsideFailure.
 void UXOPEN(int lun, std::string_view prefix, std::string_view name, std::string_view ext,
             std::string_view status, std::string_view form, int& ios);
 // A data file named by the user (results of an analysis): opened like

@@ -31,6 +31,7 @@
 #include "platform/rollback.h"
 #include "platform/recio_internal.h"
 #include "platform/regularfile.h"
+#include "platform/streaminput.h"
 
 namespace liskavor {
 namespace {
@@ -51,6 +52,9 @@ struct RioUnit {
   bool writeOnly = false;
   bool scratch = false;
   bool seekable = false;
+  // Opened as input read once to its end (RioOpenSpec::streamInput): a
+  // FIFO or a device is read through the wait of platform/streaminput.h.
+  bool streamInput = false;
   std::string rbuf;
   std::size_t rpos = 0;
   std::int64_t rbufStart = 0;
@@ -194,6 +198,10 @@ long fillMore(RioUnit& u, int& status) {
   do {
     if (u.seekable) {
       n = ::pread(u.fd, u.rbuf.data() + old, chunk, u.rbufStart + static_cast<std::int64_t>(old));
+    } else if (u.streamInput) {
+      int error = 0;
+      n = rioReadStreamInput(u.fd, u.rbuf.data() + old, chunk, rioState().stop, error);
+      errno = error;
     } else {
       n = ::read(u.fd, u.rbuf.data() + old, chunk);
     }
@@ -363,6 +371,16 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
   if (opening.status == RioStatus::New) flags |= O_CREAT | O_EXCL;
   if (opening.status == RioStatus::Unknown) flags |= O_CREAT;
   int error = 0;
+  if (opening.streamInput) {
+    if (!opening.readOnly || opening.status != RioStatus::Old) return kIoInconsistentOpen;
+    const int fd = rioOpenStreamInput(name, error);
+    if (fd < 0) return error == kIoNotStreamInput ? kIoNotStreamInput : errnoStatus(error, kIoOpenFailure);
+    u.fd = fd;
+    u.name = name;
+    u.readOnly = true;
+    u.streamInput = true;
+    return 0;
+  }
   auto openAs = [&](int how) {
     if (opening.regularOnly) return rioOpenRegular(name, how, error);
     const int fd = ::open(name.c_str(), how, 0666);
@@ -397,6 +415,8 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
 }  // namespace
 
 // ---- Opening and closing ------------------------------------------------
+
+int rioStatusOfErrno(int error, int fallback) { return errnoStatus(error, fallback); }
 
 int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode) {
   error = 0;
@@ -440,6 +460,7 @@ std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& 
 
 std::string rioOpenErrorText(int error) {
   if (error == kIoNotRegularFile) return "Not a regular file: a FIFO, a device or a directory";
+  if (error == kIoNotStreamInput) return "A directory, a socket or a block device: not a file to read lines from";
   return std::strerror(error);
 }
 

@@ -93,6 +93,11 @@ inline constexpr int kIoNotRegularFile = 609;         // a FIFO, device or direc
 inline constexpr int kIoUnreadableRecord = 610;       // a line longer than the reader's bound, or holding a NUL
 inline constexpr int kIoReadInterrupted = 611;        // a wait for input given up on a request to stop
 inline constexpr int kIoNotOpenForReading = 612;      // read on a unit that cannot be read
+inline constexpr int kIoNotStreamInput = 614;         // a directory, socket or block device where lines are read
+
+// The status number of an errno of a file operation (EACCES gives
+// kIoAccessNotAllowed, ENOENT kIoFileNotFound ...), FALLBACK for the others.
+int rioStatusOfErrno(int error, int fallback);
 
 // Largest unit number.
 inline constexpr int kRioMaxUnit = 999;
@@ -125,6 +130,10 @@ struct RioOpenSpec {
   // a device that never ends. The test is made on the opened descriptor,
   // opened without waiting for a FIFO's writer.
   bool regularOnly = false;
+  // Read once from start to end (readOnly, Old): a regular file, a FIFO or
+  // a character device, else kIoNotStreamInput. A FIFO's reads wait for
+  // its writer; the end is its writer closing it (platform/streaminput.h).
+  bool streamInput = false;
 };
 
 // Opens a file on `unit`. A unit that is already connected is closed first

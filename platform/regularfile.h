@@ -17,7 +17,8 @@ int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode
 // The same as a stream, MODE as fopen's ("r", "w+", "a+" ...); the stream
 // is closed on exec.
 std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& error);
-// What an ERROR of these opens says, for a message.
+// What an ERROR of these opens (and of rioOpenStreamInput) says, for a
+// message.
 std::string rioOpenErrorText(int error);
 
 }  // namespace liskavor

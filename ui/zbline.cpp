@@ -1,11 +1,18 @@
 #include "ui/zbline.h"
 #include "ui/zbselect.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/regularfile.h"
+#include "platform/streaminput.h"
 #include "ui/wioutput.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcalc.h"
@@ -108,8 +115,11 @@ void forcedExit(const std::string& first, const char* banner) {
 }
 
 void inputFileError() {
+  // The first two lines guess at a missing EXIT; the last says what did
+  // happen.
   forcedExit(
-      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?",
+      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?\n"
+      "The rest of the input is not run because a command was refused.",
       " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
 }
 
@@ -277,7 +287,7 @@ void listFiles() {
 void closeNewest(bool announce, int channel) {
   ZbCommandFile& f = gLine.files.back();
   if (announce) say(channel, "Closing input file: " + f.path + "\n");
-  if (f.file != nullptr) std::fclose(f.file);
+  if (f.fd >= 0) ::close(f.fd);
   gLine.files.pop_back();
 }
 
@@ -295,16 +305,46 @@ bool hasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
 }
 
-// Reads one whole line; false at the end of the file. Past the longest
-// line accepted only one more character is kept, enough to refuse it.
-bool readLine(std::FILE* file, std::string& line) {
+enum class LineRead { Line, End, Interrupted, Failed };
+
+// A wait for the next line of a FIFO or a device gives up on Ctrl-C or a
+// request to end the session, as the reading of every file stops there.
+bool commandInputStop() { return ZbInterruptPending(); }
+
+// Takes the next line of F, its line end included, into LINE (the last
+// line of a file may have none). A line that is already longer than the
+// longest accepted is handed over without waiting for its end: it is
+// refused, which ends the reading, and a device that never sends a line
+// end is not read for ever. ERROR is set on Failed.
+LineRead readLine(ZbCommandFile& f, std::string& line, int& error) {
   line.clear();
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF) {
-    if (c == '\n' || line.size() <= static_cast<std::size_t>(kZbMaxInputLine)) line += static_cast<char>(c);
-    if (c == '\n') break;
+  for (;;) {
+    const std::size_t end = f.buffer.find('\n');
+    if (end != std::string::npos) {
+      line.assign(f.buffer, 0, end + 1);
+      f.buffer.erase(0, end + 1);
+      return LineRead::Line;
+    }
+    // Measured as the refusal measures it: a "\r" before the line end is
+    // no part of the line.
+    std::size_t body = f.buffer.size();
+    while (body > 0 && f.buffer[body - 1] == '\r') --body;
+    if (body > static_cast<std::size_t>(kZbMaxInputLine)) {
+      line.swap(f.buffer);
+      f.buffer.clear();
+      return LineRead::Line;
+    }
+    char chunk[4096];
+    const long n = rioReadStreamInput(f.fd, chunk, sizeof chunk, commandInputStop, error);
+    if (n < 0) return error == EINTR ? LineRead::Interrupted : LineRead::Failed;
+    if (n == 0) {
+      if (f.buffer.empty()) return LineRead::End;
+      line.swap(f.buffer);
+      f.buffer.clear();
+      return LineRead::Line;
+    }
+    f.buffer.append(chunk, static_cast<std::size_t>(n));
   }
-  return !line.empty();
 }
 
 int failRun() {
@@ -328,10 +368,18 @@ int openRequested(const ZbLineToken& token) {
     // is being read and names itself would start over for ever.
     if (k + 1 == gLine.files.size() && !gLine.readingCommandFile) {
       ZbCommandFile& f = gLine.files[k];
-      say(kZbChannelInformation, "Reading from start of file: " + f.path + "\n");
-      std::rewind(f.file);
-      f.nextLine = 1;
       f.reading = 1;
+      // What a FIFO or a device gave is gone: reading goes on with what
+      // comes next, and the user is told so.
+      if (!f.seekable || ::lseek(f.fd, 0, SEEK_SET) != 0) {
+        say(kZbChannelWarning, "Cannot read from start of file: " + f.path +
+                                   "\nA pipe or a device is read once: reading goes on at line " +
+                                   std::to_string(f.nextLine) + ".\n");
+        return kRunDone;
+      }
+      say(kZbChannelInformation, "Reading from start of file: " + f.path + "\n");
+      f.buffer.clear();
+      f.nextLine = 1;
       return kRunDone;
     }
     say(kZbChannelWarning, path +
@@ -345,14 +393,16 @@ int openRequested(const ZbLineToken& token) {
     return failRun();
   }
   int error = 0;
-  std::FILE* file = rioOpenRegularStream(path, "r", error);
-  if (file == nullptr) {
-    say(kZbChannelWarning, "Cannot open file: " + path + "\n");
+  const int fd = rioOpenStreamInput(path, error);
+  if (fd < 0) {
+    say(kZbChannelWarning, "Cannot open file: " + path + "\n" + rioOpenErrorText(error) + "\n");
     return failRun();
   }
+  struct stat st {};
   say(kZbChannelInformation, "Reading from file: " + path + "\n");
   ZbCommandFile entry;
-  entry.file = file;
+  entry.fd = fd;
+  entry.seekable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   entry.path = path;
   entry.canonical = canonical;
   gLine.files.push_back(std::move(entry));
@@ -371,7 +421,7 @@ ZbLineCom& zblinecom() { return gLine; }
 
 void zblineReset() {
   for (ZbCommandFile& f : gLine.files)
-    if (f.file != nullptr) std::fclose(f.file);
+    if (f.fd >= 0) ::close(f.fd);
   gLine = ZbLineCom{};
 }
 
@@ -628,7 +678,24 @@ int ZbCommandFileRun() {
       break;
     }
     ZbCommandFile& f = gLine.files.back();
-    if (!readLine(f.file, line)) {
+    int error = 0;
+    const LineRead got = readLine(f, line, error);
+    if (got == LineRead::Interrupted) {
+      // Waiting for a FIFO's next line: neither the line that comes nor
+      // any after it is run.
+      if (ZbTerminationPending() != 0) ZbLineTerminate();
+      interrupted = true;
+      break;
+    }
+    if (got == LineRead::Failed) {
+      // A file that fails half way is no file read to its end: the lines
+      // after the failure did not run.
+      say(kZbChannelError, "Cannot read file: " + f.path + "\n" + std::strerror(error) + "\n");
+      closeNewest(false, kZbChannelError);
+      gLine.abort = true;
+      break;
+    }
+    if (got == LineRead::End) {
       closeNewest(true, kZbChannelInformation);
       if (!gLine.files.empty() && gLine.files.back().reading != 1) break;
       continue;
@@ -681,7 +748,9 @@ void ZbLineInputInterrupted() {
   gLine.failed = true;
   if (gLine.inputInterrupted) return;
   gLine.inputInterrupted = true;
-  say(kZbChannelWarning, "Interrupt: the rest of the command input file is not run.\n");
+  // Standard input, a pipe or a file given to it, is no command input file.
+  say(kZbChannelWarning, gLine.readingCommandFile ? "Interrupt: the rest of the command input file is not run.\n"
+                                                  : "Interrupt: the rest of the command input is not run.\n");
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }

@@ -5,7 +5,6 @@
 // is; command input files are read here.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,12 @@ inline constexpr int kZbMaxCommandFileDepth = 20;
 inline constexpr int kZbMaxConsecutiveErrors = 1000;
 
 struct ZbCommandFile {
-  std::FILE* file = nullptr;
+  // A regular file, or input read once to its end: a FIFO that another
+  // program writes into, a character device (platform/streaminput.h).
+  int fd = -1;
+  bool seekable = false;
+  // Bytes read from fd and not yet taken as lines.
+  std::string buffer;
   std::string path;
   // The file's canonical path: no file can be opened a second time under
   // another spelling.

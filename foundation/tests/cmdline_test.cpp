@@ -1,14 +1,18 @@
 // The command line and the argument file: what the store holds and what the
 // user is told for each kind of token, value and refusal.
 #include "foundation/cmdline.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/process_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace liskavor {
@@ -251,7 +255,9 @@ TEST_F(CmdlineTest, ArgumentFileReports) {
   parse("/ARGFILE='no/such/file.arg' /ARGINFO=ALL");
   CaptureStdout();
   EXPECT_EQ(ReadArgFile("LISKAVOR"), -1);
-  EXPECT_EQ(GetCapturedStdout(), "Arg. file :  no/such/file.arg not found\n");
+  EXPECT_EQ(GetCapturedStdout(),
+            "Arg. file :  no/such/file.arg not found\n"
+            "Cmd.Line: Cannot read arg. file no/such/file.arg: 29:FILE NOT FOUND\n");
 
   argStoreReset();
   EXPECT_EQ(ReadArgFile("LISKAVOR"), -1);  // no ARGFILE at all
@@ -272,6 +278,64 @@ TEST_F(CmdlineTest, ArgumentFileReports) {
                                      "Cmd.Line: Ambiguous match: /P has been ignored.\n"
                                      "Cmd.Line: Cannot interpret: /P\n");
   fs::remove(file);
+}
+
+// A named argument file that is not read, or not read to its end, says so
+// at the report level ERROR (the level before any ARGINFO) and counts as
+// an error once it was opened; the values before the fault are kept. At
+// the level NONE nothing is said.
+TEST_F(CmdlineTest, AnArgumentFileThatCannotBeReadSaysSo) {
+  namespace fs = std::filesystem;
+  fs::create_directories("args.dir");
+  std::ofstream("args.nul") << "[LISKAVOR]\n/NAME=before\n/PRE" << '\0' << "FIX=x\n/STATUS=OLD\n";
+  fs::remove("args.zero");
+  fs::create_symlink("/dev/zero", "args.zero");
+  struct Case {
+    const char* file;
+    int result;
+    const char* said;
+    const char* name;  // NAME afterwards, "" when none
+  };
+  const Case cases[] = {
+      {"no/such.arg", -1, "Cmd.Line: Cannot read arg. file no/such.arg: 29:FILE NOT FOUND\n", ""},
+      {"args.dir", -1, "Cmd.Line: Cannot read arg. file args.dir: 614:NOT A FILE TO READ LINES FROM\n", ""},
+      {"args.nul", 1, "Cmd.Line: Cannot read arg. file args.nul: 610:LINE TOO LONG OR NOT TEXT\n", "before"},
+      {"args.zero", 1, "Cmd.Line: Cannot read arg. file args.zero: 610:LINE TOO LONG OR NOT TEXT\n", ""},
+  };
+  for (const char* level : {"", " /ARGINFO=NONE"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + level);
+      argStoreReset();
+      parse(std::string("/ARGFILE='") + c.file + "'" + level);
+      CaptureStdout();
+      EXPECT_EQ(ReadArgFile("LISKAVOR"), c.result);
+      EXPECT_EQ(GetCapturedStdout(), *level == '\0' ? c.said : "");
+      int status = 0;
+      EXPECT_EQ(ArgGetText("NAME", status).value_or(""), c.name);
+      EXPECT_EQ(ArgGiven("STATUS"), 0);
+    }
+  }
+  fs::remove_all("args.dir");
+  fs::remove("args.nul");
+  fs::remove("args.zero");
+}
+
+// An argument file that another program writes into a FIFO: the reader
+// waits for the writer, who comes late and writes in pieces, and takes
+// every line up to its close.
+TEST_F(CmdlineTest, ArgumentFileFromAFifo) {
+  ::unlink("args.fifo");
+  ASSERT_EQ(::mkfifo("args.fifo", 0600), 0);
+  std::thread writer = fifoWriter("args.fifo", {"[LISKAVOR]\n/NAME=from", "fifo\n", "/STATUS=OLD\n"});
+  parse("/ARGFILE=args.fifo");
+  CaptureStdout();
+  EXPECT_EQ(ReadArgFile("LISKAVOR"), 0);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  writer.join();
+  int status = 0;
+  EXPECT_EQ(ArgGetText("NAME", status), "fromfifo");
+  EXPECT_EQ(ArgGetText("STATUS", status), "OLD");
+  ::unlink("args.fifo");
 }
 
 TEST_F(CmdlineTest, KnownArgumentTable) {

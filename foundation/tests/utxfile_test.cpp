@@ -58,6 +58,33 @@ TEST_F(UtxFileTest, NewMovesAnExistingFileToBak) {
   EXPECT_EQ(get(run), "");
 }
 
+// An old file that cannot be moved aside (here its ".bak" name is a
+// folder with files in it, which even root cannot replace) stays as it
+// was, nothing is opened, and the status and the words say why: not the
+// "already exists" of an open after a move that did not happen.
+TEST_F(UtxFileTest, AnOldFileThatCannotBeMovedAsideIsTheReasonGiven) {
+  const std::string run = dir_ + "RUN.MLG";
+  put(run, "old log\n");
+  fs::create_directories(run + ".bak");
+  put(run + ".bak/kept", "x");
+  for (const char* status : {"NEW", "PRINT"}) {
+    SCOPED_TRACE(status);
+    int ios = 0;
+    UXOPEN(10, dir_, "RUN", ".MLG", status, "FORMATTED", ios);
+    EXPECT_EQ(ios, kIoOpenFailure);
+    EXPECT_FALSE(rioIsOpen(10));
+    EXPECT_EQ(utxcom().moveAsideFailure, run + " cannot be moved to " + run + ".bak: Is a directory");
+    EXPECT_EQ(get(run), "old log\n");
+  }
+  fs::remove_all(run + ".bak");
+  int ios = 0;
+  UXOPEN(10, dir_, "RUN", ".MLG", "NEW", "FORMATTED", ios);
+  EXPECT_EQ(ios, 0);
+  EXPECT_EQ(utxcom().moveAsideFailure, "");
+  UXCLOS(10, ios);
+  EXPECT_EQ(get(run + ".bak"), "old log\n");
+}
+
 TEST_F(UtxFileTest, OpenPositionsByStatus) {
   const std::string log = dir_ + "log.txt";
   put(log, "one\ntwo\n");

@@ -3,15 +3,17 @@
 # on standard input as much as a command file, is a script to whoever wrote
 # it: the interrupt stops its reading. The command in progress completes or
 # is refused whole, no later line runs or is journalled, the session says
-# "Interrupt: the rest of the command input file is not run." and ends
-# with exit 1, and the model reopens without anything to complete or undo.
+# "Interrupt: the rest of the command input is not run." (of a command
+# file: "... command input file ...") and ends with exit 1, and the model
+# reopens without anything to complete or undo.
 # At a terminal the user who pressed Ctrl-C goes on typing.
 set -u
 liskavor="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
 e2e_begin
 
-message="Interrupt: the rest of the command input file is not run."
+stdin_message="Interrupt: the rest of the command input is not run."
+file_message="Interrupt: the rest of the command input file is not run."
 printf 'EXIT\n' >exit.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW <exit.cmd >new.txt 2>&1 || { fail "new model"; show new.txt; }
 rm -f M.JNL
@@ -28,11 +30,12 @@ journalled() {
 # so the model tells which line ran last.
 lower() { printf '0.%04d' "$1"; }
 
-# check_stopped WHAT CODE OUTPUT: the session ended on the interrupt; its
-# journal holds a run of the script's first lines and the model holds the
-# last of them; the model reopens cleanly. Sets ran to the count of them.
+# check_stopped WHAT CODE OUTPUT MESSAGE: the session ended on the
+# interrupt, saying MESSAGE once; its journal holds a run of the script's
+# first lines and the model holds the last of them; the model reopens
+# cleanly. Sets ran to the count of them.
 check_stopped() {
-  local what="$1" code="$2" out="$3"
+  local what="$1" code="$2" out="$3" message="$4"
   expect_code "$code" 1 "$what"
   expect_text "$out" "$message"
   local said
@@ -76,7 +79,7 @@ wait_for 120 journalled 3 ||
 kill -INT "$pid"
 wait "$pid"
 code=$?
-check_stopped file "$code" file.txt
+check_stopped file "$code" file.txt "$stdin_message"
 [ "$ran" -ge 3 ] && [ "$ran" -lt 800 ] || fail "the interrupted file ran $ran of its 800 commands"
 
 # 2. A pipe, SIGINT while the session waits for the next line: the line
@@ -97,7 +100,7 @@ echo EXIT >&3
 exec 3>&-
 wait "$pid"
 code=$?
-check_stopped pipe "$code" pipe.txt
+check_stopped pipe "$code" pipe.txt "$stdin_message"
 [ "$ran" -eq 3 ] || fail "the interrupted pipe ran $ran commands, not 3"
 
 # 3. A command file that piped input runs, interrupted inside (by a "!"
@@ -107,7 +110,7 @@ printf '! kill -INT $PPID\nDEFINE FREQUENCY-RANGE 0.0009 2.5\n' >int.cmd
 printf 'DEFINE FREQUENCY-RANGE 0.0001 2.5\n@int.cmd\nDEFINE FREQUENCY-RANGE 0.0002 2.5\nEXIT\n' |
   "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >nested.txt 2>&1
 code=$?
-check_stopped nested "$code" nested.txt
+check_stopped nested "$code" nested.txt "$file_message"
 [ "$ran" -eq 1 ] || fail "the pipe around an interrupted command file ran $ran commands, not 1"
 
 # 4. At a terminal Ctrl-C at the prompt drops the line typed next, and the

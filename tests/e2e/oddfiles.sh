@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A FIFO, a directory or a device at the name of a file that a start or a
-# recovery reads: the rollback file, the journal, a command file. The open
-# must not wait for a FIFO's other end: the session ends at once with exit
-# 1 and a message naming the file, and the odd file is left as it was. A
-# refused rollback file or journal stops the start before the model file
-# changes by a byte; a refused command file runs none of its commands. An
-# argument file in such a place is not read, as a missing one is not; the
-# message log, made anew, keeps a FIFO in its place as its predecessor.
+# recovery reads and that must be a regular file: the rollback file and the
+# journal. The open must not wait for a FIFO's other end: the session ends
+# at once with exit 1 and a message naming the file, and the odd file is
+# left as it was. A refused rollback file or journal stops the start before
+# the model file changes by a byte. The message log, made anew, keeps a FIFO
+# in its place as its predecessor. (Command files and the argument file,
+# which may be a FIFO or a device: tests/e2e/pipeinput.sh.)
 set -u
 liskavor="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
@@ -53,27 +53,12 @@ M.MOD-rollback|dir||unchanged|The file ./M.MOD-rollback is not a rollback file o
 M.JNL|fifo||unchanged|Cannot open journal file: ./M.JNL with status: Old
 M.JNL|dir||unchanged|Cannot open journal file: ./M.JNL with status: Old
 M.JNL|device||unchanged|Cannot open journal file: ./M.JNL with status: Old
-cmd.in|fifo|/COMMAND-FILE=cmd.in|opened|Cannot open file: cmd.in
-cmd.in|dir|/COMMAND-FILE=cmd.in|opened|Cannot open file: cmd.in
 CASES
 # The refused rollback file says that nothing was changed.
 mkfifo M.MOD-rollback
 timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <exit.cmd >odd.txt 2>&1
 expect_text odd.txt "Neither file has been changed, and the model file is not opened."
 rm -f M.MOD-rollback M.JNL
-
-# A command file named in piped input: refused as any file that cannot be
-# opened, which ends input that nobody watches.
-for kind in fifo dir; do
-  make_odd "$kind" cmd.in
-  printf '@cmd.in\nDEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
-    timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >odd.txt 2>&1
-  expect_code $? 1 "@ of a $kind"
-  expect_text odd.txt "Cannot open file: cmd.in"
-  expect_no_text M.JNL "DEFINE"
-  still_odd "$kind" cmd.in || fail "the $kind at cmd.in was moved or replaced"
-  rm -rf cmd.in M.JNL
-done
 
 # The message log is made anew, never read: a FIFO in its place is kept as
 # its predecessor, as any old log is, and the session runs.
@@ -83,11 +68,5 @@ timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <exit.cmd >odd.txt
 expect_code $? 0 "a start with a FIFO at the message log's name"
 [ -p LISKAVOR.MLG.bak ] && [ -f LISKAVOR.MLG ] || fail "the FIFO at LISKAVOR.MLG was not kept as LISKAVOR.MLG.bak"
 rm -f LISKAVOR.MLG.bak M.JNL
-
-# An argument file that is a FIFO is not waited for: the session runs.
-mkfifo args.in
-timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD /ARGFILE=args.in <exit.cmd >odd.txt 2>&1
-expect_code $? 0 "a start with a FIFO as its argument file"
-rm -f args.in M.JNL
 
 e2e_end "odd files"

@@ -249,7 +249,7 @@ sleep 0.3
 printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' >&3
 end_held
 expect_code $? 1 "a session after Ctrl-C"
-expect_text sigint.txt "Interrupt: the rest of the command input file is not run."
+expect_text sigint.txt "Interrupt: the rest of the command input is not run."
 expect_no_text G1.JNL "DEFINE FREQUENCY-RANGE"
 rm -f G1.JNL
 for signal in TERM HUP; do

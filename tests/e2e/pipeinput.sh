@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Command input that is not a regular file, and what ends piped input.
+# A command file (/COMMAND-FILE, "@") and the argument file may be a FIFO
+# that another program writes into, or a character device: the program
+# waits for the writer and reads to the end it gives, never rewinds it, and
+# a Ctrl-C while it waits ends the reading at once. A directory or a
+# socket is refused saying why; an argument file that cannot be read says
+# so. Piped input that ends on a refused command, or on an interrupt, says
+# what happened; a message log that cannot be moved aside says why.
+set -u
+liskavor="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_begin
+# Writers left behind by a failed case end with the script.
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+
+printf 'EXIT\n' >exit.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW <exit.cmd >new.txt 2>&1 || { fail "new model"; show new.txt; }
+rm -f M.JNL
+
+# The program runs under a time limit: a read that hangs fails its case.
+# (Started in the background, it is started without this function, so
+# that $! is the process that passes a signal on to the program.)
+run() { timeout -k 5 60 "$liskavor" -L "$@"; }
+
+# feed FIFO LINE...: a FIFO made at FIFO and a writer in the background
+# that opens it and writes the lines a fifth of a second apart, so that the
+# reader meets an empty pipe between them. The writer gives up after 30 s
+# when nobody opens the FIFO. Its process: $writer.
+feed() {
+  local fifo="$1"
+  shift
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  timeout 30 bash -c 'exec 3>"$1"; shift; for l in "$@"; do printf "%s\n" "$l" >&3; sleep 0.2; done' \
+    _ "$fifo" "$@" &
+  writer=$!
+}
+# fed WHAT: the writer wrote every line and ended.
+fed() {
+  wait "$writer"
+  local rc=$?
+  [ "$rc" -eq 0 ] || fail "$1: the FIFO's writer ended with $rc (124: nobody opened the FIFO, 141: it was closed early)"
+}
+define() { printf 'DEFINE FREQUENCY-RANGE 0.%04d 2.5' "$1"; }
+# journalled WHAT N...: the journal's commands are the DEFINE lines N... in
+# this order.
+journalled() {
+  local what="$1" expected="" n
+  shift
+  for n in "$@"; do expected+="$(define "$n")"$'\n'; done
+  local got
+  got="$(journal_body M.JNL | grep '^DEFINE')"$'\n'
+  [ "$got" = "$expected" ] || { fail "$what: the journal holds other commands"; show M.JNL; }
+  rm -f M.JNL
+}
+
+# 1. /COMMAND-FILE on a FIFO: read as the writer writes, to its close.
+feed cmds.jnl "$(define 1)" "$(define 2)"
+run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=cmds.jnl <exit.cmd >fifo1.txt 2>&1
+expect_code $? 0 "/COMMAND-FILE on a FIFO"
+fed "/COMMAND-FILE on a FIFO"
+expect_line fifo1.txt "Reading from file: cmds.jnl"
+expect_line fifo1.txt "Closing input file: cmds.jnl"
+journalled "/COMMAND-FILE on a FIFO" 1 2
+
+# 2. "@" on a FIFO from piped input, by a name without its extension (the
+# journal's, M.JNL's): one line, then the request again, which cannot start
+# a FIFO over and reads on; "@" alone then finds the FIFO read to its end.
+# A character device reads too: /dev/null is an empty command file.
+feed cmds.JNL "$(define 1)" "$(define 2)" "$(define 3)"
+ln -s /dev/null null.cmd
+printf '@cmds 1\n@cmds\n@\n@null.cmd\nEXIT\n' | run /PREFIX=./ /NAME=M /STATUS=OLD >fifo2.txt 2>&1
+expect_code $? 0 "@ of a FIFO"
+fed "@ of a FIFO"
+# (Piped input shows its prompts: a message may follow one on its line.)
+expect_text fifo2.txt "Cannot read from start of file: cmds.JNL"
+expect_line fifo2.txt "A pipe or a device is read once: reading goes on at line 2."
+expect_text fifo2.txt "No input file is open."
+expect_line fifo2.txt "Closing input file: null.cmd"
+journalled "@ of a FIFO" 1 2 3
+
+# 3. The argument file on a FIFO: its section's values are taken.
+feed args.arg "[LISKAVOR]" "/PREFIX='./'" "/NAME=A" "/STATUS=NEW"
+run /ARGFILE=args.arg <exit.cmd >fifo3.txt 2>&1
+expect_code $? 0 "an argument file on a FIFO"
+fed "an argument file on a FIFO"
+[ -f A.MOD ] || { fail "the argument file's NAME was not taken"; show fifo3.txt; }
+[ ! -e LISKAVOR.MOD ] || fail "a model was made under the default name"
+rm -f args.arg A.MOD A.JNL
+
+# 4. A device that never ends a line (/dev/zero): the line is refused at
+# once instead of read for ever.
+ln -s /dev/zero zero.cmd
+run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=zero.cmd <exit.cmd >zero.txt 2>&1
+expect_code $? 1 "/dev/zero as the command file"
+expect_line zero.txt "Input line longer than 999 characters refused."
+rm -f M.JNL
+
+# 5. A directory or a socket is refused saying why, as a command file by
+# either road and as the argument file. A refused command file ends the
+# session with exit 1, a refused argument file does not end the start.
+mkdir cmd.d
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' cmd.sock
+why="A directory, a socket or a block device: not a file to read lines from"
+while IFS='|' read -r how name code message; do
+  case "$how" in
+    option) run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE="$name" <exit.cmd >odd.txt 2>&1 ;;
+    at) printf '@%s\n%s\nEXIT\n' "$name" "$(define 9)" | run /PREFIX=./ /NAME=M /STATUS=OLD >odd.txt 2>&1 ;;
+    argfile) run /PREFIX=./ /NAME=M /STATUS=OLD /ARGFILE="$name" <exit.cmd >odd.txt 2>&1 ;;
+  esac
+  expect_code $? "$code" "$how $name"
+  expect_line odd.txt "$message"
+  if [ "$how" != argfile ]; then
+    expect_text odd.txt "Cannot open file: $name"
+    expect_no_text M.JNL "DEFINE"
+  fi
+  rm -f M.JNL
+done <<CASES
+option|cmd.d|1|$why
+at|cmd.sock|1|$why
+argfile|cmd.d|0|Cmd.Line: Cannot read arg. file cmd.d: 614:NOT A FILE TO READ LINES FROM
+CASES
+[ -d cmd.d ] && [ -S cmd.sock ] || fail "a refused file was moved or replaced"
+
+# 6. Ctrl-C while a FIFO's writer is silent ends the wait at once: the
+# lines that would come are not run and the session ends with exit 1.
+rm -f slow.jnl
+mkfifo slow.jnl
+timeout 30 bash -c 'exec 3>slow.jnl; printf "%s\n" "$1" >&3; sleep 25' _ "$(define 1)" &
+writer=$!
+timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=slow.jnl <exit.cmd >slow.txt 2>&1 &
+pid=$!
+wait_for 30 grep -qs '^DEFINE' M.JNL || fail "the FIFO's first command was not journalled"
+sleep 0.3
+kill -INT "$pid"
+wait "$pid"
+expect_code $? 1 "Ctrl-C while a FIFO's writer is silent"
+expect_line slow.txt "Interrupt: the rest of the command input file is not run."
+kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
+journalled "Ctrl-C while a FIFO's writer is silent" 1
+
+# 7. Ctrl-C while piped standard input is awaited: the interrupt says that
+# the rest of the command input, which is no file, is not run.
+rm -f in.fifo
+mkfifo in.fifo
+timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <in.fifo >pipe.txt 2>&1 &
+pid=$!
+exec 3>in.fifo
+define 1 >&3
+echo >&3
+wait_for 30 grep -qs '^DEFINE' M.JNL || fail "the piped command was not journalled"
+sleep 0.3
+kill -INT "$pid"
+sleep 0.3
+printf '%s\nEXIT\n' "$(define 2)" >&3
+exec 3>&-
+wait "$pid"
+expect_code $? 1 "Ctrl-C while piped input is awaited"
+expect_text pipe.txt "Interrupt: the rest of the command input is not run."
+journalled "Ctrl-C while piped input is awaited" 1
+
+# 8. A refused command in piped input that holds its EXIT: besides the
+# guess at a missing EXIT, the session says what ended it.
+printf '%s\nDEFINE CONSTANTS GRAVITI 9.7\n%s\nEXIT\n' "$(define 1)" "$(define 2)" |
+  run /PREFIX=./ /NAME=M /STATUS=OLD >refused.txt 2>&1
+expect_code $? 1 "a refused command in piped input"
+expect_line refused.txt "Forgot Exit at end of input file or"
+expect_line refused.txt "FORCED-EXIT on command line?"
+expect_line refused.txt "The rest of the input is not run because a command was refused."
+journalled "a refused command in piped input" 1
+
+# 9. An old message log in a current folder that the user may not write:
+# the log cannot be moved aside, and the start says so. Root writes any
+# folder, so the session runs as another user there.
+mkdir ro rw
+printf 'an old log\n' >ro/LISKAVOR.MLG
+as_other=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chown -R 65534:65534 ro rw
+  chmod o+x "$work"
+fi
+chmod 555 ro
+if ! "${as_other[@]}" true 2>/dev/null || ! "${as_other[@]}" test -x "$liskavor" ||
+  ! "${as_other[@]}" test -r ro/LISKAVOR.MLG || "${as_other[@]}" test -w ro; then
+  echo "note: skipped the read-only folder: no user here that may run the program but not write the folder"
+else
+  (cd ro && TMPDIR="$work/rw" "${as_other[@]}" timeout -k 5 60 "$liskavor" -L /PREFIX=../rw/ /NAME=R /STATUS=NEW \
+    <../exit.cmd) >ro.txt 2>&1
+  expect_code $? 1 "a start in a read-only folder with an old message log"
+  expect_text ro.txt "Error opening LISKAVOR.MLG"
+  expect_text ro.txt "600:ACCESS NOT ALLOWED"
+  expect_text ro.txt "LISKAVOR.MLG cannot be moved to LISKAVOR.MLG.bak: Permission denied"
+  expect_no_text ro.txt "FILE ALREADY EXISTS"
+  [ "$(cat ro/LISKAVOR.MLG)" = "an old log" ] || fail "the old message log was changed"
+fi
+chmod 755 ro
+
+e2e_end "pipe input"
