@@ -185,6 +185,19 @@ class RollbackTest : public ::testing::Test {
     moments.push_back(now());
   }
 
+  // A command that writes journal text while its record is still held
+  // (a loop's first pass): WRITTEN is the files once the record is on disk.
+  void loopPassWritten(Moment& written) {
+    oneByOne_ = false;
+    openGuarded();
+    writeRecord(2, 'X');
+    appendJournal("  LOOP PASS 1\n");
+    int ios = 0;
+    rioSync(kUnit, ios);
+    ASSERT_EQ(ios, 0);
+    written = now();
+  }
+
   std::int64_t recl_ = 0;
   RbkReport report_;
   bool oneByOne_ = true;  // each write goes to the file alone
@@ -489,14 +502,8 @@ TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
 // went on), the journal is known by its last bytes alone, which the edit
 // changed: it is left as it is.
 TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
-  oneByOne_ = false;
-  openGuarded();
-  writeRecord(2, 'X');
-  appendJournal("  LOOP PASS 1\n");
-  int ios = 0;
-  rioSync(kUnit, ios);
-  ASSERT_EQ(ios, 0);
-  const Moment written = now();
+  Moment written;
+  loopPassWritten(written);
   ASSERT_EQ(rbkJournalAppendBegin("  LOOP END\n"), 0);
   const Moment committed = now();
   ASSERT_TRUE(committed.hasRollback);
@@ -584,14 +591,8 @@ TEST_F(RollbackTest, ACopyRepairsItsOwnJournalNeverTheOriginals) {
 // its commit) is recorded first: the undo cuts back that text, whole or
 // torn, and nothing else.
 TEST_F(RollbackTest, TextWrittenBeforeTheCommitIsCutBackAsItsOwn) {
-  oneByOne_ = false;
-  openGuarded();
-  writeRecord(2, 'X');
-  appendJournal("  LOOP PASS 1\n");
-  int ios = 0;
-  rioSync(kUnit, ios);
-  ASSERT_EQ(ios, 0);
-  const Moment written = now();
+  Moment written;
+  loopPassWritten(written);
   ASSERT_TRUE(written.hasRollback);
   const struct {
     const char* name;

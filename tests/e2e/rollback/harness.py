@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 
 # Writes the WAMIT run that the models read.
@@ -45,6 +46,18 @@ class Sessions:
         self.liskavor = liskavor
         self.injector = injector
         self.work = work
+
+    def make_base(self):
+        """Folder A of WORK with a model M that holds the WAMIT run, written
+        to run/ first."""
+        subprocess.run([sys.executable, FIXTURE, os.path.join(self.work, "run"), "ship"], check=True,
+                       stdout=subprocess.DEVNULL)
+        base = os.path.join(self.work, "A")
+        self.copy(self.work, base, names=())
+        for status, commands in (("NEW", []), ("OLD", [READ])):
+            code, out = self.run(base, commands, status=status)
+            assert code == 0, out
+        return base
 
     def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M", user=()):
         """A line-mode session on model NAME of PREFIX, run in FOLDER (as

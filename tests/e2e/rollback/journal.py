@@ -24,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 COMPLETED = "was completed: the model file holds it"
@@ -147,14 +147,7 @@ WORK = tempfile.mkdtemp(prefix="liskavor-journal-", dir=os.environ.get("TMPDIR")
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run = SESSIONS.run
 try:
-    subprocess.run([sys.executable, FIXTURE, os.path.join(WORK, "run"), "ship"], check=True,
-                   stdout=subprocess.DEVNULL)
-    BASE = os.path.join(WORK, "A")
-    SESSIONS.copy(WORK, BASE, names=())
-    code, out = run(BASE, [], status="NEW")
-    assert code == 0, out
-    code, out = run(BASE, [READ])
-    assert code == 0, out
+    BASE = SESSIONS.make_base()
     edited(BASE)
     added(BASE)
     read_only(BASE)

@@ -32,11 +32,10 @@ journal line), or inside the session's close (tests/support/tearwrite.cpp).
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
@@ -257,14 +256,7 @@ WORK = tempfile.mkdtemp(prefix="liskavor-paths-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run, prints, replayed = SESSIONS.run, SESSIONS.prints, SESSIONS.replayed
 try:
-    subprocess.run([sys.executable, FIXTURE, os.path.join(WORK, "run"), "ship"], check=True,
-                   stdout=subprocess.DEVNULL)
-    BASE = os.path.join(WORK, "A")
-    SESSIONS.copy(WORK, BASE, names=())
-    code, out = run(BASE, [], status="NEW")
-    assert code == 0, out
-    code, out = run(BASE, [READ])
-    assert code == 0, out
+    BASE = SESSIONS.make_base()
     backup_copy(BASE)
     same_commands(BASE)
     other_names(BASE)
