@@ -210,6 +210,22 @@ bool writeAfterCommand() {
   abandonStart();
 }
 
+// A model whose records do not agree with each other, met as the start
+// reads it (WHAT is the first thing found wrong), is refused and left as
+// it was. A command of a session that ended in a crash is half in it,
+// perhaps: then its rollback file lies beside the name that session used,
+// and only an open by that name finds it.
+[[noreturn]] void refuseInconsistent(const std::string& modelFile, const std::string& what) {
+  MSGPUT("The model file " + modelFile + " cannot be opened:");
+  MSGPUT("its records do not agree with each other (" + what + ").");
+  struct stat info {};
+  if (::stat(modelFile.c_str(), &info) == 0 && info.st_nlink > 1)
+    MSGPUT("It has other names: after a crash, open it by the name it was used under.");
+  MSGPUT("The model file has not been changed.");
+  MSGUSE(kMessageInfo);
+  abandonStart();
+}
+
 // The journal is opened before the session says it is: a journal that
 // cannot be opened (one that is a FIFO or a directory, say) ends the start,
 // which leaves the model as it found it.
@@ -270,30 +286,40 @@ std::string undoneText(RbkKind kind, const std::string& modelFile) {
   return "The last command on model file " + modelFile + " was not completed: it has been undone.";
 }
 
-// Why a rollback file is not applied; the open is refused and neither
-// file is changed.
-std::string refusalText(const RbkReport& report, const std::string& modelFile, const std::string& rollbackFile) {
+// Why a rollback file is not applied, and what it has to do with the model
+// file; the open is refused and no file is changed.
+std::vector<std::string> refusalLines(const RbkReport& report, const std::string& modelFile,
+                                      const std::string& rollbackFile) {
+  const std::string detail = report.detail.empty() ? " " : report.detail;
   switch (report.refusal) {
     case RbkRefusal::Foreign:
-      return "The rollback file " + rollbackFile + " was not written for the model file " + modelFile + ":";
-    case RbkRefusal::Damaged: return "The rollback file " + rollbackFile + " is damaged:";
+      return {"The rollback file " + rollbackFile + " was not written for the model file " + modelFile + ":", detail};
+    case RbkRefusal::Changed:
+      return {"The rollback file " + rollbackFile + " was not written for the model file " + modelFile +
+                  " as it is now:",
+              detail,
+              "The model file changed after the rollback file was written (through another name, perhaps)."};
+    case RbkRefusal::Damaged: return {"The rollback file " + rollbackFile + " is damaged:", detail};
     case RbkRefusal::Older:
-      return "The rollback file " + rollbackFile + " was written by an earlier version of the program:";
+      return {"The rollback file " + rollbackFile + " was written by an earlier version of the program:", detail};
     case RbkRefusal::Elsewhere:
-      return "The rollback file " + rollbackFile + " was written for the model file " + modelFile +
-             " under another name:";
+      return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner + ":",
+              "the model file " + modelFile + " is another file with the same content."};
+    case RbkRefusal::Journal:
+      return {"The rollback file " + rollbackFile + " must repair the journal file " + report.journalPath + ":",
+              "it cannot be written: " + report.detail};
     case RbkRefusal::Unknown:
     case RbkRefusal::None: break;
   }
-  return "The file " + rollbackFile + " is not a rollback file of this program:";
+  return {"The file " + rollbackFile + " is not a rollback file of this program:", detail};
 }
 
 // A rollback file beside the model is the trace of a session that ended
 // inside a command (or its start or close): that is completed or undone
 // before the model is looked at, so that the open finds a whole file. The
 // user is told what was completed, and what was undone when anything was;
-// a rollback file that cannot be applied to this model stops the open
-// before either file is touched.
+// a rollback file that cannot be applied to this model, or a journal that
+// it must repair and cannot, stops the open before any file is touched.
 void recoverModel(const std::string& modelFile) {
   RbkReport report;
   const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
@@ -308,8 +334,12 @@ void recoverModel(const std::string& modelFile) {
       if (report.changed) lines.push_back(undoneText(report.kind, modelFile));
       break;
     case RbkRecovery::Refused:
-      message({refusalText(report, modelFile, rollbackFile), report.detail.empty() ? " " : report.detail,
-               "Neither file has been changed, and the model file is not opened."});
+      lines = refusalLines(report, modelFile, rollbackFile);
+      lines.push_back(report.refusal == RbkRefusal::Journal
+                          ? "No file has been changed, and the model file is not opened."
+                          : "Neither file has been changed, and the model file is not opened.");
+      for (const std::string& line : lines) MSGPUT(line);
+      MSGUSE(kMessageInfo);
       RSEXIT(kPcExitFailed);
     case RbkRecovery::Failed:
       message({"The model file " + modelFile + " cannot be restored from its rollback file " + rollbackFile + ":",
@@ -650,6 +680,7 @@ void accept() {
   }
   RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
+  if (!isNew) rkcom().refuseFatal = [modelFile](const std::string& what) { refuseInconsistent(modelFile, what); };
   if (isNew) lockModelInode(s.buildingFile, modelFile);
   // However the run ends from here on, the file is closed properly, so
   // that the next open does not take it for the remains of a crash.
@@ -692,6 +723,7 @@ void accept() {
     message({"The message log could not be written: the session is not started."});
     RSEXIT(kPcExitFailed);
   }
+  rkcom().refuseFatal = nullptr;
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
   zbjnlcom().commandNotJournalled = undoFailedCommand;

@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -301,6 +303,11 @@ struct RkCom {
   // Set while a dump is written, so that a fault inside the dump does not
   // start another dump.
   bool inDump = false;
+  // While set, an error that would end the run as fatal is handed to it,
+  // with the first line that says what went wrong, instead of being
+  // reported and dumped: the caller is reading a file that does not hold
+  // what its own records say, and refuses it. It does not return.
+  std::function<void(const std::string& what)> refuseFatal;
   // Raised whenever a directory is opened or closed, so that the caches of
   // the layers above (identifiers looked up by name) see a new model.
   std::uint64_t dirEpoch = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/rkcom.h"
@@ -315,6 +316,16 @@ void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::s
   if (e.cls == kRkClassProgramming) ending = kRkEndClosing;
   if (e.cls == kRkClassInternal) ending = kRkEndAbandoning;
   if (ending == kRkEndClosing && isAddressingError(ierr)) ending = kRkEndAbandoning;
+
+  if (ending != kRkReturn && rkcom().refuseFatal && !rkcom().inFatal) {
+    // Once: whatever the refusal meets on its way out is fatal as usual.
+    rkcom().inFatal = true;
+    const auto refuse = std::move(rkcom().refuseFatal);
+    rkcom().refuseFatal = nullptr;
+    std::string_view what = lineView(lines, firstLine).substr(18);
+    what = what.substr(0, what.find_last_not_of(' ') + 1);
+    refuse(std::string(what));
+  }
 
   if (ending != kRkReturn) {
     RkCom& c = rkcom();

@@ -544,75 +544,140 @@ bool bound(int fd, const Rollback& r, std::string& why) {
   return true;
 }
 
+// How a journal met by recovery stands to the transaction.
+struct JournalMet {
+  int fd = -1;  // open for reading when it is the transaction's journal
+  std::int64_t length = 0;
+  // Its last bytes up to the length at the begin are those the header
+  // describes (else it is known by the transaction's text after them).
+  bool tailHolds = false;
+  std::string reason;  // why a journal there is left alone
+  int error = 0;       // a journal there that cannot be read: the errno
+};
+
 // R6: the journal PATH (the one beside the model), when it is the one the
-// transaction wrote to: at least as long as at the begin, its last bytes
-// up to that length those the header describes, and what follows them the
-// transaction's own text OWN, whole or cut short. Else -1, with REASON when
-// there is a journal that is left alone; LENGTH is its length.
-int journalOf(const Rollback& r, const std::string& path, const std::string& own, std::int64_t& length,
-              std::string& reason) {
-  if (r.journalLength < 0 || path.empty()) return -1;
+// transaction wrote to. It is at least as long as at the begin, and what
+// follows that length is the transaction's own text OWN, whole or cut
+// short: then the text before may have been edited since (a journal that
+// went on holds other text there). With nothing after that length, its
+// last bytes up to there must be those the header describes.
+JournalMet journalOf(const Rollback& r, const std::string& path, const std::string& own) {
+  JournalMet met;
+  if (r.journalLength < 0 || path.empty()) return met;
   int error = 0;
-  const int fd = rioOpenRegular(path, O_RDWR | O_CLOEXEC, error);
+  const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
   struct stat info {};
   std::string tail;
   std::string after;
   const std::int64_t tailAt = r.journalLength - static_cast<std::int64_t>(r.journalTailLength);
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    reason = fd < 0 && error == ENOENT ? "it does not exist" : rioOpenErrorText(fd < 0 ? error : errno);
-  } else if ((length = static_cast<std::int64_t>(info.st_size)) < r.journalLength) {
-    reason = "it is shorter than when the command began";
-  } else if (!readOld(fd, tailAt, r.journalTailLength, length, tail) ||
-             !readOld(fd, r.journalLength, own.size() + 1, length, after)) {
-    reason = std::strerror(errno);
-  } else if (tailAt < 0 || crc32(tail) != r.journalTailSum) {
-    reason = "it is not the journal that the command was written to";
-  } else if (after.size() > own.size() || own.compare(0, after.size(), after) != 0) {
-    reason = "it holds lines that the command did not write";
+    if (fd >= 0) error = errno;
+    met.reason = error == ENOENT ? "it does not exist" : rioOpenErrorText(error);
+    if (error == EACCES || error == EPERM) met.error = error;
+  } else if ((met.length = static_cast<std::int64_t>(info.st_size)) < r.journalLength) {
+    met.reason = "it is shorter than when the command began";
+  } else if (!readOld(fd, r.journalLength, own.size() + 1, met.length, after) ||
+             !readOld(fd, tailAt, r.journalTailLength, met.length, tail)) {
+    met.reason = std::strerror(errno);
   } else {
-    return fd;
+    met.tailHolds = tailAt >= 0 && crc32(tail) == r.journalTailSum;
+    const bool ownText = after.size() <= own.size() && own.compare(0, after.size(), after) == 0;
+    if (ownText && (met.tailHolds || !after.empty())) {
+      met.fd = fd;
+      return met;
+    }
+    met.reason = !met.tailHolds ? "it is not the journal that the command was written to"
+                                 : "it holds lines that the command did not write";
   }
   if (fd >= 0) ::close(fd);
-  return -1;
+  return met;
+}
+
+// The journal that recovery repairs, open for writing when it is to change.
+struct JournalFix {
+  int fd = -1;
+  std::string path;
+  std::int64_t length = 0;
+};
+
+// The journal of the transaction among PATHS: a model reached through a
+// symbolic link has its journal beside the link when the session ran
+// through it, beside the real file otherwise. One whose last bytes hold is
+// taken before one known by the text after them alone. When none is the
+// transaction's, the first that is left alone is reported. A journal that
+// must change (cut back, or completed with the command's text, R5) and
+// cannot be written, or one that cannot be read while the transaction has
+// text for it, is refused: false, with REPORT saying which and why.
+bool findJournal(const Rollback& r, const std::vector<std::string>& paths, const std::string& own,
+                 RbkReport& report, JournalFix& fix) {
+  JournalMet chosen;
+  std::string unreadable;
+  int unreadableError = 0;
+  for (const std::string& candidate : paths) {
+    JournalMet met = journalOf(r, candidate, own);
+    if (met.fd >= 0 && (chosen.fd < 0 || (met.tailHolds && !chosen.tailHolds))) {
+      if (chosen.fd >= 0) ::close(chosen.fd);
+      chosen = met;
+      fix.path = candidate;
+      continue;
+    }
+    if (met.fd >= 0) ::close(met.fd);
+    if (met.error != 0 && unreadable.empty()) {
+      unreadable = candidate;
+      unreadableError = met.error;
+    }
+    if (!met.reason.empty() && report.journalPath.empty()) {
+      report.journalPath = candidate;
+      report.journalReason = met.reason;
+    }
+  }
+  if (chosen.fd < 0) {
+    if (unreadable.empty() || own.empty()) return true;
+    report.refusal = RbkRefusal::Journal;
+    report.journalPath = unreadable;
+    report.detail = std::strerror(unreadableError);
+    return false;
+  }
+  report.journalPath.clear();
+  report.journalReason.clear();
+  fix.length = chosen.length;
+  const std::int64_t kept = chosen.length - r.journalLength;
+  const bool changes = r.committed ? kept < static_cast<std::int64_t>(own.size()) : kept > 0;
+  if (!changes) {
+    // Whole already: forced to disk before the rollback file goes (R3).
+    fix.fd = chosen.fd;
+    return true;
+  }
+  // The same file, now for writing: a journal that cannot be written is
+  // refused before anything is changed, so that the rollback file still
+  // holds what the journal lacks.
+  fix.fd = ::open(("/proc/self/fd/" + std::to_string(chosen.fd)).c_str(), O_WRONLY | O_CLOEXEC);
+  const int error = errno;
+  ::close(chosen.fd);
+  if (fix.fd >= 0) return true;
+  report.refusal = RbkRefusal::Journal;
+  report.journalPath = fix.path;
+  report.detail = std::strerror(error);
+  return false;
 }
 
 // The journal back at its length at the begin, with the command's text
 // after it when it committed (R5). OWN is the text the transaction wrote
-// to it (or was to). The journal is the first of PATHS that the
-// transaction wrote to: a model reached through a symbolic link has its
-// journal beside the link when the session ran through it, beside the real
-// file otherwise. When none is, the first that is left alone is reported.
-bool restoreJournal(const Rollback& r, const std::vector<std::string>& paths, const std::string& own,
-                    RbkReport& report) {
-  std::string path;
-  std::int64_t length = 0;
-  int fd = -1;
-  for (const std::string& candidate : paths) {
-    std::string reason;
-    fd = journalOf(r, candidate, own, length, reason);
-    if (fd >= 0) {
-      path = candidate;
-      break;
-    }
-    if (!reason.empty() && report.journalPath.empty()) {
-      report.journalPath = candidate;
-      report.journalReason = reason;
-    }
-  }
-  if (fd < 0) return true;
-  report.journalPath.clear();
-  report.journalReason.clear();
+// to it (or was to).
+bool restoreJournal(const Rollback& r, JournalFix& fix, const std::string& own, RbkReport& report) {
+  if (fix.fd < 0) return true;
   int error = 0;
-  const std::size_t kept = static_cast<std::size_t>(length - r.journalLength);
+  const std::size_t kept = static_cast<std::size_t>(fix.length - r.journalLength);
   if (r.committed) {
-    error = writeFully(fd, own.data() + kept, own.size() - kept, length);
+    if (kept < own.size()) error = writeFully(fix.fd, own.data() + kept, own.size() - kept, fix.length);
   } else if (kept > 0) {
     report.changed = true;
-    if (::ftruncate(fd, r.journalLength) != 0) error = errno;
+    if (::ftruncate(fix.fd, r.journalLength) != 0) error = errno;
   }
-  if (error == 0) error = syncFd(fd);
-  ::close(fd);
-  if (error != 0) report.detail = path + ": " + std::strerror(error);
+  if (error == 0) error = syncFd(fix.fd);
+  ::close(fix.fd);
+  fix.fd = -1;
+  if (error != 0) report.detail = fix.path + ": " + std::strerror(error);
   return error == 0;
 }
 
@@ -632,6 +697,18 @@ int undoFile(int fd, const Rollback& r, RbkReport& report) {
     if (::ftruncate(fd, r.length) != 0) return errno;
   }
   return syncFd(fd);
+}
+
+// Whether the file on FD was written after the rollback file ROLLBACKPATH
+// was: a file that does not take its rollback file has changed since it
+// was written (through another of its names, say), rather than being some
+// other file that a rollback file was put beside.
+bool writtenSince(int fd, const std::string& rollbackPath) {
+  struct stat file {};
+  struct stat rollback {};
+  if (::fstat(fd, &file) != 0 || ::stat(rollbackPath.c_str(), &rollback) != 0) return false;
+  return file.st_mtim.tv_sec != rollback.st_mtim.tv_sec ? file.st_mtim.tv_sec > rollback.st_mtim.tv_sec
+                                                        : file.st_mtim.tv_nsec > rollback.st_mtim.tv_nsec;
 }
 
 RbkRefusal refusalOf(Found found) {
@@ -687,23 +764,30 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     return RbkRecovery::Failed;
   }
   if (!bound(fd, r, report.detail)) {
+    report.refusal = writtenSince(fd, rollbackPath) ? RbkRefusal::Changed : RbkRefusal::Foreign;
     ::close(fd);
-    report.refusal = RbkRefusal::Foreign;
     return RbkRecovery::Refused;
   }
-  if (r.committed) {
+  // The journal is looked at before anything is changed: one that is to
+  // be repaired and cannot be written refuses the open (R5).
+  const std::string own = r.committed ? r.journalText : r.pendingText + alsoOwn;
+  JournalFix journal;
+  if (!findJournal(r, journalPaths, own, report, journal)) {
     ::close(fd);
-    if (!restoreJournal(r, journalPaths, r.journalText, report)) return RbkRecovery::Failed;
-    return done(RbkRecovery::Completed);
+    return RbkRecovery::Refused;
   }
-  const int error = undoFile(fd, r, report);
+  if (!r.committed) {
+    const int error = undoFile(fd, r, report);
+    if (error != 0) {
+      ::close(fd);
+      if (journal.fd >= 0) ::close(journal.fd);
+      report.detail = path + ": " + std::strerror(error);
+      return RbkRecovery::Failed;
+    }
+  }
   ::close(fd);
-  if (error != 0) {
-    report.detail = path + ": " + std::strerror(error);
-    return RbkRecovery::Failed;
-  }
-  if (!restoreJournal(r, journalPaths, r.pendingText + alsoOwn, report)) return RbkRecovery::Failed;
-  return done(RbkRecovery::Undone);
+  if (!restoreJournal(r, journal, own, report)) return RbkRecovery::Failed;
+  return done(r.committed ? RbkRecovery::Completed : RbkRecovery::Undone);
 }
 
 // The model a rollback file was written for: its name less the suffix.
@@ -1083,7 +1167,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
     return apply(path, other, journalsOf(journalOf, guarded, path), report);
   report.rollbackPath = other;
   report.refusal = RbkRefusal::Elsewhere;
-  report.detail = "it belongs to the model file " + guarded;
+  report.owner = guarded;
   return RbkRecovery::Refused;
 }
 
@@ -1116,7 +1200,10 @@ RbkRecovery rbkUndo(RbkReport& report) {
   if (!open) return RbkRecovery::Undone;
   const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, {journalPath}, report, commitText);
   // The session's own rollback file is not refused: a failure to read it
-  // back whole leaves it for the next open, which says why.
+  // back whole, or a journal that cannot be cut back, leaves it for the
+  // next open, which says why.
+  if (result == RbkRecovery::Refused && report.refusal == RbkRefusal::Journal)
+    report.detail = report.journalPath + ": " + report.detail;
   return result == RbkRecovery::Refused ? RbkRecovery::Failed : result;
 }
 

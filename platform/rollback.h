@@ -57,18 +57,23 @@
 //  R5 Without a valid commit record an undo writes every image back, cuts
 //     the guarded file and the journal to their lengths at the begin, and
 //     forces both to disk before the rollback file is removed; with one it
-//     only cuts the journal back and writes the recorded text again. Both
-//     may be repeated after an interruption with the same result.
+//     only completes the journal's text with the recorded one. Both may be
+//     repeated after an interruption with the same result. A journal that
+//     is to change and cannot be written (nor read) stops the undo before
+//     it changes anything: the rollback file stays for a later try.
 //  R6 A rollback file is applied only to the file it was written for: the
 //     file is at least as long as at the begin, its head record with the
 //     images put back is the one the header describes, and every sector
 //     of a record that an image covers is either the image's or one a
 //     release wrote (bound). The journal repaired is the one beside the
 //     file being opened, and only when it is the one the transaction wrote
-//     to (at least as long as at the begin, its last bytes up to there
-//     those of the header) and what follows is the transaction's own text
-//     ('J' records, or the commit's): a copy of the files repairs the
-//     copy's journal, never the original's.
+//     to: at least as long as at the begin, and what follows that length
+//     is the transaction's own text ('J' records, or the commit's), whole
+//     or cut short; with nothing there, its last bytes up to that length
+//     must be those of the header (text that follows is known as the
+//     transaction's even when a line before it was edited since, while a
+//     journal that went on holds other text there). A copy of the files
+//     repairs the copy's journal, never the original's.
 #pragma once
 
 #include <cstddef>
@@ -159,6 +164,8 @@ enum class RbkRecovery { None, Completed, Undone, Failed, Refused };
 enum class RbkRefusal {
   None,
   Foreign,  // written for another file (R6)
+  Changed,  // written for this file, which has been written since (through another name)
+  Journal,  // the journal to be repaired cannot be written (R5)
   Elsewhere,  // bound to this file, but beside another name that is another file
   Damaged,  // a record that was on disk whole fails its checksum (R4)
   Older,    // written by an earlier version, which did not bind it
@@ -173,8 +180,11 @@ struct RbkReport {
   std::string detail;
   // The rollback file met (not always the one of the file's own name).
   std::string rollbackPath;
+  // Elsewhere: the file that the rollback file belongs to.
+  std::string owner;
   // A journal that the header names and that was left alone (R6): its path
-  // and why; empty when there was none or it was repaired.
+  // and why; empty when there was none or it was repaired. On a Journal
+  // refusal, the journal that cannot be written (DETAIL says why).
   std::string journalPath;
   std::string journalReason;
 };

@@ -120,8 +120,19 @@ void endAfterFailedWrite() {
   if (!zblinecom().terminal || zblinecom().readingCommandFile) ZbLineEndAfterRefusal();
 }
 
+// Whether the journal open on FILE ends inside a line (a line cut short
+// when a session was killed): what follows must start a line of its own.
+bool endsInsideLine(std::FILE* file) {
+  const int fd = ::fileno(file);
+  struct stat info {};
+  char last = '\n';
+  if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+  return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
+
 bool writeHeader() {
-  std::string header = "%% \n%% Opened   : " + ZbJnlDate();
+  std::string header = endsInsideLine(gJnl.file) ? "\n" : "";
+  header += "%% \n%% Opened   : " + ZbJnlDate();
   const MaybeText user = zbVersionText("User Name");
   if (user && !LxIsBlank(*user)) header += "  by user: " + *user;
   header += '\n';

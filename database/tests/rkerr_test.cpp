@@ -1,6 +1,7 @@
 // Error reports: the composed lines of the catalogue, the fatal end with
 // its dump file, and what a fatal error leaves of the model file.
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "database/tests/rk_fixture.h"
@@ -135,6 +136,30 @@ TEST_F(RkErrTest, FatalErrorWritesTheDumpClosesTheFileAndExitsWithOne) {
   EXPECT_EQ(messages().find("NOT BEEN CLOSED"), std::string::npos);
   ASSERT_EQ(openDirectory(1), 0);
   EXPECT_EQ(tableNamed("SES"), 1);
+}
+
+// While its reader has installed a refusal (a model being opened, whose
+// records may not agree), a fatal error is handed to it with its first
+// line of text: no fatal lines, no dump; the refusal ends the run itself.
+// Later fatal errors are reported as usual.
+TEST_F(RkErrTest, AFatalErrorGoesToTheRefusalInstalled) {
+  createModel();
+  ASSERT_EQ(newDirectory(1), 0);
+  std::string handed;
+  rkcom().refuseFatal = [&](const std::string& what) {
+    handed = what;
+    throw ProcessExit{3};
+  };
+  messages();
+  EXPECT_EQ(exitCodeOf([] {
+              int status = 0;
+              RKDIRC(kRkModelUnit, 5, status);
+            }),
+            3);
+  EXPECT_EQ(handed, "DIRECTORY DBUNI =        9 and IDDIR =        5");
+  EXPECT_EQ(messages().find("FATAL"), std::string::npos);
+  EXPECT_FALSE(std::ifstream("rkdump.dmp").good());
+  EXPECT_FALSE(rkcom().refuseFatal);
 }
 
 TEST_F(RkErrTest, FatalInternalErrorLeavesTheFileAsLastWrittenAndUnclosed) {

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
@@ -182,6 +183,19 @@ class RollbackTest : public ::testing::Test {
     rioSync(kUnit, ios);
     ASSERT_EQ(ios, 0);
     moments.push_back(now());
+  }
+
+  // A command that writes journal text while its record is still held
+  // (a loop's first pass): WRITTEN is the files once the record is on disk.
+  void loopPassWritten(Moment& written) {
+    oneByOne_ = false;
+    openGuarded();
+    writeRecord(2, 'X');
+    appendJournal("  LOOP PASS 1\n");
+    int ios = 0;
+    rioSync(kUnit, ios);
+    ASSERT_EQ(ios, 0);
+    written = now();
   }
 
   std::int64_t recl_ = 0;
@@ -481,6 +495,58 @@ TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
   }
 }
 
+// A line of the journal edited by hand while the model waited for its
+// recovery: the command's text after the length at the begin is still
+// known as its own, and completed or cut back, whatever the text before
+// holds. With nothing of it there, or with more than it (a journal that
+// went on), the journal is known by its last bytes alone, which the edit
+// changed: it is left as it is.
+TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
+  Moment written;
+  loopPassWritten(written);
+  ASSERT_EQ(rbkJournalAppendBegin("  LOOP END\n"), 0);
+  const Moment committed = now();
+  ASSERT_TRUE(committed.hasRollback);
+  ASSERT_EQ(::write(journalFd_, "  LOOP END\n", 11), 11);
+  ASSERT_EQ(rbkJournalAppendEnd(), 0);
+  const std::string model = slurp(model_);
+  const std::string own = "  LOOP PASS 1\n  LOOP END\n";
+  // The first line edited, its length kept.
+  const std::string edited = "%% HEADER\nFIRST COMMAND\n";
+  ASSERT_EQ(edited.size(), before_.journal.size());
+  const std::string longer = "%% my header\nFIRST COMMAND\n";
+  const struct {
+    const char* name;
+    const Moment* moment;
+    std::string journal;
+    std::string repaired;  // the journal after the recovery
+    const char* reason;    // nullptr: repaired
+  } cases[] = {
+      {"committed, its text torn in the first line", &committed, edited + "  LOOP PA", edited + own, nullptr},
+      {"committed, its text torn in the second line", &committed, edited + own.substr(0, 20), edited + own, nullptr},
+      {"committed, its text whole", &committed, edited + own, edited + own, nullptr},
+      {"not committed, its text torn", &written, edited + "  LOOP", edited, nullptr},
+      {"not committed, its line whole", &written, edited + "  LOOP PASS 1\n", edited, nullptr},
+      {"committed, nothing of its text", &committed, edited, edited,
+       "it is not the journal that the command was written to"},
+      {"committed, the journal went on", &committed, edited + own + "%% Opened   : again\n",
+       edited + own + "%% Opened   : again\n", "it is not the journal that the command was written to"},
+      {"committed, the edit changed the length", &committed, longer + "  LOOP PA", longer + "  LOOP PA",
+       "it is not the journal that the command was written to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Moment m = *c.moment;
+    m.journal = c.journal;
+    EXPECT_EQ(recoverFrom(m), c.moment == &committed ? RbkRecovery::Completed : RbkRecovery::Undone)
+        << report_.detail;
+    EXPECT_EQ(slurp(model_), c.moment == &committed ? model : before_.model);
+    EXPECT_EQ(slurp(journal_), c.repaired);
+    EXPECT_EQ(report_.journalReason, c.reason == nullptr ? "" : c.reason);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+}
+
 // A backup copy of a crashed model's folder (model, rollback file and
 // journal) repairs its own journal when it is opened, and never the
 // original's, which has gone on since: its undo took its own journal back,
@@ -525,14 +591,8 @@ TEST_F(RollbackTest, ACopyRepairsItsOwnJournalNeverTheOriginals) {
 // its commit) is recorded first: the undo cuts back that text, whole or
 // torn, and nothing else.
 TEST_F(RollbackTest, TextWrittenBeforeTheCommitIsCutBackAsItsOwn) {
-  oneByOne_ = false;
-  openGuarded();
-  writeRecord(2, 'X');
-  appendJournal("  LOOP PASS 1\n");
-  int ios = 0;
-  rioSync(kUnit, ios);
-  ASSERT_EQ(ios, 0);
-  const Moment written = now();
+  Moment written;
+  loopPassWritten(written);
   ASSERT_TRUE(written.hasRollback);
   const struct {
     const char* name;
@@ -665,6 +725,20 @@ TEST_F(RollbackSectorTest, ARollbackFileBelongsToItsOwnFile) {
     EXPECT_EQ(is.model, was.model);
     EXPECT_EQ(is.journal, was.journal);
     EXPECT_TRUE(is.hasRollback);
+    EXPECT_EQ(is.rollback, was.rollback);
+  }
+
+  // The same model written after its rollback file was (by a session that
+  // reached it through a name in another folder): told as changed since.
+  {
+    place(withModel(afterSync, sameHead));
+    fs::last_write_time(model_, fs::last_write_time(rbkRollbackPath(model_)) + std::chrono::seconds(2));
+    const Moment was = unchanged();
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused);
+    EXPECT_EQ(report.refusal, RbkRefusal::Changed);
+    const Moment is = unchanged();
+    EXPECT_EQ(is.model, was.model);
     EXPECT_EQ(is.rollback, was.rollback);
   }
 

@@ -1,10 +1,12 @@
 """What the rollback tests share: line-mode sessions on a model in a folder,
 with a write injector preloaded when asked (tests/support/tearwrite.cpp),
 and the model's files."""
+import hashlib
 import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 
 # Writes the WAMIT run that the models read.
@@ -17,6 +19,9 @@ SPECTRUM_LINE = "CREATE WAVE-SPECTRUM J1"
 # What a model that holds J1 says when the same spectrum is created again.
 HOLDS_J1 = "matches the name of an existing Wave Spectrum"
 FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body")
+# The prints compared: every table that shows the model's spectra.
+PRINTS = ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVIEW ALL", "PRINT DATA-SET"]
+STAMPS = re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}|[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?")
 
 
 def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
@@ -42,8 +47,21 @@ class Sessions:
         self.injector = injector
         self.work = work
 
-    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M"):
-        """A line-mode session on model NAME of PREFIX, run in FOLDER; (exit
+    def make_base(self):
+        """Folder A of WORK with a model M that holds the WAMIT run, written
+        to run/ first."""
+        subprocess.run([sys.executable, FIXTURE, os.path.join(self.work, "run"), "ship"], check=True,
+                       stdout=subprocess.DEVNULL)
+        base = os.path.join(self.work, "A")
+        self.copy(self.work, base, names=())
+        for status, commands in (("NEW", []), ("OLD", [READ])):
+            code, out = self.run(base, commands, status=status)
+            assert code == 0, out
+        return base
+
+    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M", user=()):
+        """A line-mode session on model NAME of PREFIX, run in FOLDER (as
+        another user when USER gives the command that runs it so); (exit
         code, output)."""
         env = dict(os.environ, TMPDIR=folder)
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
@@ -51,11 +69,12 @@ class Sessions:
             env["LD_PRELOAD"] = self.injector
             env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
             env.update(fault)
-        done = subprocess.run([self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status],
+        done = subprocess.run(list(user) + [self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status],
                               input="".join(c + "\n" for c in commands) + "EXIT\n", cwd=folder, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
                               timeout=300)
-        return done.returncode, done.stdout
+        # A message line longer than the screen goes on in the next line.
+        return done.returncode, re.sub(r" &\n *& ", "", done.stdout)
 
     def copy(self, source, target, names=("M.MOD", "M.JNL")):
         os.makedirs(target, exist_ok=True)
@@ -86,6 +105,33 @@ class Sessions:
         total = int(open(counter).read()) if os.path.exists(counter) else 0
         shutil.rmtree(probe, ignore_errors=True)
         return total
+
+    def prints(self, folder):
+        """The prints of the model in FOLDER (in a copy), dates and times
+        masked; None when they cannot be made."""
+        probe = tempfile.mkdtemp(dir=self.work, prefix="prints")
+        self.copy(folder, probe)
+        code, out = self.run(probe, PRINTS)
+        path = os.path.join(probe, "prx.csv")
+        text = open(path, errors="replace").read() if os.path.exists(path) else ""
+        shutil.rmtree(probe, ignore_errors=True)
+        return STAMPS.sub("<STAMP>", text) if code == 0 and text and not FATAL.search(out) else None
+
+    def replayed(self, folder, journal="M.JNL"):
+        """The prints of a fresh model given the commands of the journal in
+        FOLDER; None when they are refused."""
+        lines = open(os.path.join(folder, journal), errors="replace").read().split("\n")
+        commands = [line for line in lines if line.strip() and not line.startswith("%%")]
+        fresh = os.path.join(self.work, "replay" + hashlib.sha256("\n".join(commands).encode()).hexdigest()[:12])
+        if not os.path.exists(fresh):
+            self.copy(self.work, fresh, names=())
+            code, out = self.run(fresh, [], status="NEW")
+            assert code == 0, out
+            code, out = self.run(fresh, commands)
+            if code != 0:
+                shutil.rmtree(fresh, ignore_errors=True)
+                return None
+        return self.prints(fresh)
 
     def kill_in_commit(self, folder):
         """A session in FOLDER killed as it writes the journal line of the

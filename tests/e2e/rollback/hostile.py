@@ -41,7 +41,7 @@ import tempfile
 from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
-UNDONE_COMMAND = "was not completed: it has been undone"
+UNDONE_COMMAND = "The last command on model file ./M.MOD was not completed: it has been undone."
 NOT_JOURNALLED = "The command is not journalled."
 FULL = re.compile(r"no space left on device", re.IGNORECASE)
 

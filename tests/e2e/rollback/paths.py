@@ -18,29 +18,30 @@ journal line), or inside the session's close (tests/support/tearwrite.cpp).
    symbolic link L.MOD: the command is undone through the rollback file of
    the name it was written under, and M opens afterwards. A session killed
    through the symbolic link leaves its rollback file beside M.MOD. A copy
-   of the killed model under another name is refused, naming the rollback
-   file that belongs to M, and nothing changes.
+   of the killed model under another name is refused as another file with
+   the same content as M, to which the rollback file belongs, and nothing
+   changes.
 4. A full disk at the journal's trailer says that the session's close
    could not be journalled, not that a command was not.
+5. The killed model opened through a hard link in another folder, where
+   its rollback file is not looked for: at a write that leaves its records
+   at odds with each other, the open is refused plainly and changes
+   nothing, and the own name then undoes the killed command; after the
+   commit record, the session through the link goes on, and the own name
+   then refuses its rollback file, saying that the model changed since.
 """
-import hashlib
 import os
-import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
 J2 = "CREATE WAVE-SPECTRUM J2 'more' JONSWAP SINGLE HS-TZ 5 10 3.3 0.07 0.09"
 UNDONE = "was not completed: it has been undone"
 COMPLETED = "was completed: the model file holds it"
-# The prints compared: every table that shows the model's spectra.
-PRINTS = ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVIEW ALL", "PRINT DATA-SET"]
-STAMPS = re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}|[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?")
 
 failures = []
 
@@ -76,33 +77,6 @@ def kill_in(base, folder, commands, wanted, name="M", link=False):
         if wanted in (kind(folder), kind(folder, name)):
             return
     raise AssertionError("no write of %s's session to the model is in a transaction of kind %s" % (commands, wanted))
-
-
-def prints(folder):
-    """The prints of the model in FOLDER (in a copy), dates and times masked."""
-    probe = tempfile.mkdtemp(dir=WORK, prefix="prints")
-    SESSIONS.copy(folder, probe)
-    code, out = run(probe, PRINTS)
-    path = os.path.join(probe, "prx.csv")
-    text = open(path, errors="replace").read() if os.path.exists(path) else ""
-    shutil.rmtree(probe, ignore_errors=True)
-    return STAMPS.sub("<STAMP>", text) if code == 0 and text and not FATAL.search(out) else None
-
-
-def replayed(folder):
-    """The prints of a fresh model given the commands of the journal in
-    FOLDER."""
-    lines = open(os.path.join(folder, "M.JNL"), errors="replace").read().split("\n")
-    commands = [line for line in lines if line.strip() and not line.startswith("%%")]
-    fresh = os.path.join(WORK, "replay" + hashlib.sha256("\n".join(commands).encode()).hexdigest()[:12])
-    if not os.path.exists(fresh):
-        SESSIONS.copy(WORK, fresh, names=())
-        code, out = run(fresh, [], status="NEW")
-        assert code == 0, out
-        code, out = run(fresh, commands)
-        if code != 0:
-            return None
-    return prints(fresh)
 
 
 def backup_copy(base):
@@ -182,8 +156,10 @@ def other_names(base):
     shutil.copy(os.path.join(a, "M.MOD"), os.path.join(a, "K.MOD"))
     before = files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback"))
     code, out = run(a, [], name="K")
-    if code != 1 or "rollback file ./M.MOD-rollback was written for the model file ./K.MOD" not in out:
-        fail("3: a copy under another name is not refused naming the rollback file (%d):\n%s" % (code, out[-2000:]))
+    if code != 1 or "rollback file ./M.MOD-rollback belongs to the model file ./M.MOD:" not in out or \
+            "the model file ./K.MOD is another file with the same content." not in out:
+        fail("3: a copy under another name is not refused as a copy of the model the rollback file belongs to "
+             "(%d):\n%s" % (code, out[-2000:]))
     if files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback")) != before:
         fail("3: the refused open of the copy changed a file")
 
@@ -229,23 +205,64 @@ def trailer(base):
         fail("4: the failed trailer is not told as the session's close:\n" + out[-2000:])
 
 
+def other_folder(base):
+    """5. The killed model opened through a hard link in another folder,
+    where its rollback file is not looked for."""
+    changed = "The model file changed after the rollback file was written (through another name, perhaps)."
+    # Killed at a write that leaves the model's records at odds with each
+    # other: the link's open refuses it plainly and leaves it alone, and the
+    # own name then undoes what the killed session did.
+    for commands, at in (([SPECTRUM], 4), ([READ], 8)):
+        where = "5, %s killed at its write %d" % (commands[0].split(" ")[0], at)
+        a = os.path.join(WORK, "A5 %s %d" % (commands[0].split(" ")[0], at))
+        SESSIONS.copy(base, a)
+        run(a, commands, fault={"TEARWRITE_NAME": "M.MOD", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)})
+        b = os.path.join(WORK, "B5 %s %d" % (commands[0].split(" ")[0], at))
+        SESSIONS.copy(WORK, b, names=())
+        os.link(os.path.join(a, "M.MOD"), os.path.join(b, "H.MOD"))
+        before = files(a)
+        code, out = run(b, [], name="H")
+        if code != 1 or FATAL.search(out) or "The model file ./H.MOD cannot be opened:" not in out or \
+                "open it by the name it was used under" not in out:
+            fail(where + ": the open through the link is not a plain refusal (%d):\n%s" % (code, out[-2000:]))
+        if files(a) != before:
+            fail(where + ": the refused open through the link changed the model or its rollback file")
+        code, out = run(a, [])
+        if code != 0 or FATAL.search(out) or UNDONE not in out:
+            fail(where + ": the own name does not undo what the killed session did (%d):\n%s" % (code, out[-2000:]))
+    # Killed after the commit record: the model is whole, the session
+    # through the link goes on with it, and the own name's rollback file no
+    # longer fits the model.
+    a = os.path.join(WORK, "A5 committed")
+    SESSIONS.copy(base, a)
+    SESSIONS.kill_in_commit(a)
+    b = os.path.join(WORK, "B5 committed")
+    SESSIONS.copy(WORK, b, names=())
+    os.link(os.path.join(a, "M.MOD"), os.path.join(b, "H.MOD"))
+    code, out = run(b, [JS7], name="H")
+    if code != 0 or FATAL.search(out):
+        fail("5: the whole model does not open through the link (%d):\n%s" % (code, out[-2000:]))
+    before = files(a)
+    code, out = run(a, [])
+    if code != 1 or "rollback file ./M.MOD-rollback was not written for the model file ./M.MOD as it is now:" \
+            not in out or changed not in out:
+        fail("5: the own name's refusal does not say the model changed since (%d):\n%s" % (code, out[-2000:]))
+    if files(a) != before:
+        fail("5: the refused open by the own name changed a file")
+
+
+
 WORK = tempfile.mkdtemp(prefix="liskavor-paths-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
-run = SESSIONS.run
+run, prints, replayed = SESSIONS.run, SESSIONS.prints, SESSIONS.replayed
 try:
-    subprocess.run([sys.executable, FIXTURE, os.path.join(WORK, "run"), "ship"], check=True,
-                   stdout=subprocess.DEVNULL)
-    BASE = os.path.join(WORK, "A")
-    SESSIONS.copy(WORK, BASE, names=())
-    code, out = run(BASE, [], status="NEW")
-    assert code == 0, out
-    code, out = run(BASE, [READ])
-    assert code == 0, out
+    BASE = SESSIONS.make_base()
     backup_copy(BASE)
     same_commands(BASE)
     other_names(BASE)
     symlink_session(BASE)
     trailer(BASE)
+    other_folder(BASE)
 finally:
     if not failures:
         shutil.rmtree(WORK, ignore_errors=True)
