@@ -54,6 +54,7 @@ void UXEXIT(int code) {
   // the remaining ones, the nested one only ends the process.
   if (!c.exiting) {
     c.exiting = true;
+    c.exitCode = code;
     // Cleared again however this block is left (a test hook throws), so a
     // later UXEXIT in the same process runs its steps.
     struct ExitingGuard {

@@ -116,6 +116,8 @@ struct UtxCommon {
   std::vector<UtxShutdownEntry> shutdownSteps;
   int nextShutdownId = 1;
   bool exiting = false;
+  // The code UXEXIT was given, for its steps (one that reports a failure).
+  int exitCode = 0;
   // A file the session keeps for the user (the message log) could not be
   // written: the process then never ends with success, whatever the road
   // out.

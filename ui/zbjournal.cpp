@@ -156,12 +156,11 @@ bool writeHeader() {
 }
 
 // A journal opened to be overwritten keeps the previous file as ".bak".
-std::FILE* openJournal(const std::string& path, bool overwrite) {
+std::FILE* openJournal(const std::string& path, bool overwrite, int& error) {
   if (overwrite) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) std::rename(path.c_str(), (path + ".bak").c_str());
   }
-  int error = 0;
   return rioOpenRegularStream(path, overwrite ? "w+" : "a+", error);
 }
 
@@ -428,9 +427,11 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   const std::string name = ZbJnlDbsFilename(owner).value_or("") + ZbJnlExtension();
   const std::string status = ZbJnlDbsStatus(owner).value_or("New");
   ZbVersionInfo(0);
-  std::FILE* file = openJournal(name, startsWithNew(status));
+  int error = 0;
+  std::FILE* file = openJournal(name, startsWithNew(status), error);
   if (file == nullptr) {
     ZbOutAppend("Cannot open journal file: " + name + " with status: " + status + "\n");
+    ZbOutAppend(rioOpenErrorText(error) + "\n");
     ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
     return 0;
   }
@@ -444,7 +445,8 @@ int ZbJnlOpen(ZbMenuItem* owner) {
 void ZbJnlReopen(NullableText path, int overwrite) {
   ZbJnlClose();
   if (path.null() || path.view().empty()) return;
-  std::FILE* file = openJournal(std::string(path.view()), overwrite != 0);
+  int error = 0;
+  std::FILE* file = openJournal(std::string(path.view()), overwrite != 0, error);
   if (file == nullptr) return;
   gJnl.file = file;
   gJnl.fileName = path.copy();

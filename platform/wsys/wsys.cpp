@@ -914,6 +914,16 @@ int wsChooseItem(std::string_view title, std::string_view prompt, const std::vec
 
 // ---- The widget-tree dump --------------------------------------------------
 
+// Tabs and line ends would break the dump's lines and fields.
+std::string wsDumpField(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t' || c == '\n') out += ' ';
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
 void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor) {
   gWsys.unitsCharWidth = charWidth;
   gWsys.unitsLineHeight = lineHeight;
@@ -940,22 +950,12 @@ const char* kindName(WsKind kind) {
   return "?";
 }
 
-// Tabs and line ends would break the dump's lines and fields.
-std::string dumpField(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\t' || c == '\n') out += ' ';
-    else if (c != '\r') out += c;
-  }
-  return out;
-}
-
 void dumpWidget(std::ostringstream& out, WsHandle h, int depth) {
   WsWidget* w = pulled(h);
   if (w == nullptr) return;
   const WsRect r = wsScreenRectOf(h);
   out << depth << '\t' << h << '\t' << kindName(w->kind) << '\t'
-      << dumpField(w->label.empty() ? w->tooltip : w->label) << '\t' << r.x << '\t' << r.y << '\t' << r.w << '\t'
+      << wsDumpField(w->label.empty() ? w->tooltip : w->label) << '\t' << r.x << '\t' << r.y << '\t' << r.w << '\t'
       << r.h << '\t' << (w->visible ? 1 : 0) << '\t' << (w->enabled ? 1 : 0);
   if (w->kind == WsKind::TextArea) {
     const std::string& t = w->text;
@@ -969,12 +969,12 @@ void dumpWidget(std::ostringstream& out, WsHandle h, int depth) {
       if (!line.empty()) last = std::string(line);
       begin = end + 1;
     }
-    out << '\t' << std::count(t.begin(), t.end(), '\n') + 1 << '\t' << dumpField(last);
+    out << '\t' << std::count(t.begin(), t.end(), '\n') + 1 << '\t' << wsDumpField(last);
   } else if (w->kind == WsKind::Input) {
-    out << '\t' << dumpField(w->text);
+    out << '\t' << wsDumpField(w->text);
   } else if (w->kind == WsKind::Combo) {
     const bool shows = w->current >= 0 && static_cast<std::size_t>(w->current) < w->items.size();
-    out << '\t' << (shows ? dumpField(w->items[static_cast<std::size_t>(w->current)]) : std::string());
+    out << '\t' << (shows ? wsDumpField(w->items[static_cast<std::size_t>(w->current)]) : std::string());
   } else if (w->kind == WsKind::Check || w->kind == WsKind::Radio) {
     out << '\t' << (w->checked ? 1 : 0);
   } else if (w->kind == WsKind::List || w->kind == WsKind::MultiList) {
@@ -998,6 +998,7 @@ std::string wsDumpText() {
     dumpWidget(out, win, 0);
     for (WsHandle c : wsChildren(win)) dumpWidget(out, c, 1);
   }
+  out << wsBackend().toolkitWindowsDump();
   return out.str();
 }
 

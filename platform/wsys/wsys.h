@@ -431,6 +431,16 @@ void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
 // it is on (else 0), for a list the rows chosen (from 1, joined by ","),
 // so that a script driving the program can wait for what
 // it typed or chose to arrive.
+// The windows that the toolkit makes by itself follow while they are
+// open, in the same columns with handle 0:
+//  - a message box: "messagebox", its caption, its rectangle, 1, 1 and its
+//    icon (information, exclamation, stop, question or none), then a row
+//    "line" for each line of its text;
+//  - a file chooser: "chooser", its title and rectangle, then a row
+//    "filter" for each entry of its list of filters (the rectangle of that
+//    list, and 1 for the one chosen, else 0) and a row "file" for each
+//    name its file list shows (the rectangle of the list; a folder ends
+//    in "/").
 std::string wsDumpText();
 // Writes the dump to PATH atomically (a new file renamed over it).
 bool wsWriteDump(const std::string& path);

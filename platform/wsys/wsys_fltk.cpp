@@ -13,7 +13,9 @@
 // the keyboard) and, after FLTK has handled the
 // event, reports a focus that moved to another of the layer's widgets as a
 // kill-focus and a set-focus message. Focus moving to a widget the layer
-// does not own (a message box, a chooser) is not reported.
+// does not own (a message box, a chooser) is not reported. Escape, which
+// no control takes, reaches the window procedure as a key press too
+// (through the window's callback, which FLTK calls for it).
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of
@@ -24,7 +26,9 @@
 // when a display is first opened.
 //
 // When LISKAVOR_WIDGET_DUMP names a file, the widget tree is written there
-// (atomically) each time FLTK is about to wait and something has changed.
+// (atomically) each time FLTK is about to wait and something has changed,
+// and while a command runs whenever it looks into the input queue (at most
+// ten times a second).
 #include "platform/wsys/wsys_internal.h"
 
 #include <FL/Fl.H>
@@ -54,6 +58,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -152,6 +158,43 @@ std::size_t storedPos(std::string_view text, int pos) {
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) ++seen;
   // A hidden CR right at the position belongs before it.
   return i;
+}
+
+// A filter's pattern as the toolkit's file list matches it. The program's
+// file dialogs name their files as a system does whose names ignore case,
+// where "*.*" names every file, one without a dot too: "*.*" becomes "*",
+// and each letter matches either case (the toolkit's matching promises no
+// more than an exact match of other characters).
+std::string flFilePattern(std::string_view pattern) {
+  if (pattern == "*.*") return "*";
+  std::string out;
+  for (const char c : pattern) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalpha(u) != 0) {
+      out += '[';
+      out += static_cast<char>(std::toupper(u));
+      out += static_cast<char>(std::tolower(u));
+      out += ']';
+      continue;
+    }
+    // The toolkit's own pattern characters stand for themselves.
+    if (c == '[' || c == ']' || c == '{' || c == '}' || c == '|' || c == ',' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The first widget of type W in GROUP and the groups inside it.
+template <class W>
+W* findWidget(Fl_Group* group) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (auto* found = dynamic_cast<W*>(child)) return found;
+    if (auto* inner = child->as_group()) {
+      if (W* found = findWidget<W>(inner)) return found;
+    }
+  }
+  return nullptr;
 }
 
 class FlText final : public Fl_Text_Display {
@@ -464,6 +507,29 @@ class FltkBackend final : public WsBackend {
   bool noticingFocus = false;
   int inMenuCallback = 0;
 
+  // The toolkit's message box while it is open.
+  struct OpenBox {
+    std::string caption;
+    std::string text;
+    WsIcon icon = WsIcon::None;
+  };
+  std::optional<OpenBox> openBox;
+  // The toolkit's file chooser while it is open: its window, its list of
+  // filters and its file list, the pattern each of the program's filters
+  // lists by (the file list keeps a pointer to it), and the list's own
+  // handler of a choice.
+  struct OpenChooser {
+    Fl_File_Chooser* chooser = nullptr;
+    Fl_Window* window = nullptr;
+    Fl_Choice* filters = nullptr;
+    Fl_File_Browser* files = nullptr;
+    std::vector<std::string> patterns;
+    Fl_Callback* toolkitChoice = nullptr;
+  };
+  std::optional<OpenChooser> openChooser;
+  std::string dumpedToolkitWindows;
+  std::chrono::steady_clock::time_point busyDumped;
+
   FltkBackend() {
     XSetIOErrorHandler(onDisplayLost);
     Fl::event_dispatch(dispatchHook);
@@ -755,6 +821,7 @@ class FltkBackend final : public WsBackend {
     probe.rect = button.rect;
     XEvent event;
     XCheckIfEvent(fl_display, &event, notePress, reinterpret_cast<XPointer>(&probe));
+    dumpWhileBusy();
     return probe.found;
   }
 
@@ -892,25 +959,62 @@ class FltkBackend final : public WsBackend {
     }
     fl_message_icon()->label(mark);
     fl_message_title(std::string(caption).c_str());
-    fl_message("%s", shown(text).c_str());
+    openBox = OpenBox{std::string(caption), shown(text), icon};
+    fl_message("%s", openBox->text.c_str());
+    openBox.reset();
   }
 
+  // The toolkit's chooser takes each filter's pattern from the part of its
+  // text in parentheses: the program's descriptions carry their patterns
+  // that way already ("Database files (*.MOD)"), so they are given as they
+  // stand, and the file list is then told the pattern the program meant
+  // whenever one of its filters is chosen. A filter that lists every file
+  // stands in for the toolkit's own.
   std::optional<std::string> chooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
                                         int filterIndex, std::string_view initialDir, std::string_view initialFile,
                                         bool mustExist) override {
-    std::string pattern;
+    std::string entries;
+    OpenChooser open;
+    bool listsAll = false;
     for (const WsFileFilter& f : filters) {
-      if (!pattern.empty()) pattern += '\t';
-      pattern += f.description + " (" + f.pattern + ")";
+      if (!entries.empty()) entries += '\t';
+      entries += f.description;
+      open.patterns.push_back(flFilePattern(f.pattern));
+      listsAll = listsAll || open.patterns.back() == "*";
     }
     const std::string dir(initialDir.empty() ? "." : initialDir);
     const std::string ttl(title);
-    Fl_File_Chooser chooser(dir.c_str(), pattern.empty() ? "*" : pattern.c_str(),
+    Fl_File_Chooser chooser(dir.c_str(), entries.empty() ? "*" : entries.c_str(),
                             mustExist ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE, ttl.c_str());
+    open.chooser = &chooser;
+    open.window = chooser.newButton->window();
+    open.filters = open.window != nullptr ? findWidget<Fl_Choice>(open.window) : nullptr;
+    open.files = open.window != nullptr ? findWidget<Fl_File_Browser>(open.window) : nullptr;
+    if (open.filters != nullptr && open.files != nullptr && !filters.empty()) {
+      const int added = static_cast<int>(filters.size());
+      if (listsAll && added < open.filters->size() && open.filters->text(added) != nullptr &&
+          std::strcmp(open.filters->text(added), Fl_File_Chooser::all_files_label) == 0)
+        open.filters->remove(added);
+      open.toolkitChoice = open.filters->callback();
+      open.filters->callback(onFilterChosen, open.filters->user_data());
+    } else {
+      open.patterns.clear();
+    }
+    openChooser = std::move(open);
+    ++generation;
     if (filterIndex > 0 && filterIndex <= static_cast<int>(filters.size())) chooser.filter_value(filterIndex - 1);
-    if (!initialFile.empty()) chooser.value(std::string(initialFile).c_str());
+    applyChosenFilter();
+    // The toolkit takes a file's name from the current folder: the initial
+    // file is named in its own.
+    if (!initialFile.empty()) {
+      std::string file(initialFile);
+      if (file.front() != '/') file = dir + (dir.back() == '/' ? "" : "/") + file;
+      chooser.value(file.c_str());
+    }
     chooser.show();
     while (chooser.shown()) Fl::wait();
+    openChooser.reset();
+    ++generation;
     if (chooser.count() < 1 || chooser.value() == nullptr) return std::nullopt;
     return std::string(chooser.value());
   }
@@ -1274,17 +1378,116 @@ class FltkBackend final : public WsBackend {
     std::_Exit(1);
   }
 
+  // A command that runs does not wait, so the dump would not follow it; it
+  // looks into the input queue now and then (pressPending, for a listing at
+  // every line), and the dump is brought up to date there, at most ten
+  // times a second.
+  void dumpWhileBusy() {
+    if (dumpPath.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - busyDumped < std::chrono::milliseconds(100)) return;
+    busyDumped = now;
+    onCheck(this);
+  }
+
+  // The toolkit's own windows change without the layer's calls (a chosen
+  // filter fills the file list anew): their rows are compared too.
   static void onCheck(void* data) {
     auto* self = static_cast<FltkBackend*>(data);
-    if (self->dumped == self->generation) return;
+    std::string toolkit = self->toolkitWindowsDump();
+    if (self->dumped == self->generation && toolkit == self->dumpedToolkitWindows) return;
     self->dumped = self->generation;
+    self->dumpedToolkitWindows = std::move(toolkit);
     wsWriteDump(self->dumpPath);
   }
 
+  std::string toolkitWindowsDump() override {
+    std::string out;
+    auto row = [&out](int depth, std::string_view kind, std::string_view label, const Fl_Widget* at) {
+      int x = 0;
+      int y = 0;
+      if (at != nullptr && at->window() != nullptr) {
+        x = at->window()->x_root() + at->x();
+        y = at->window()->y_root() + at->y();
+      } else if (at != nullptr) {
+        x = at->x();
+        y = at->y();
+      }
+      out += std::to_string(depth) + "\t0\t" + std::string(kind) + '\t' + wsDumpField(label) + '\t' +
+             std::to_string(x) + '\t' + std::to_string(y) + '\t' + std::to_string(at != nullptr ? at->w() : 0) +
+             '\t' + std::to_string(at != nullptr ? at->h() : 0) + "\t1\t1";
+    };
+    if (openBox) {
+      // The box is the modal window while it is shown.
+      row(0, "messagebox", openBox->caption, Fl::modal());
+      const char* icons[] = {"none", "information", "exclamation", "stop", "question"};
+      out += '\t' + std::string(icons[static_cast<int>(openBox->icon)]) + '\n';
+      std::size_t begin = 0;
+      while (begin <= openBox->text.size()) {
+        std::size_t end = openBox->text.find('\n', begin);
+        if (end == std::string::npos) end = openBox->text.size();
+        if (end > begin || end < openBox->text.size()) {
+          row(1, "line", std::string_view(openBox->text).substr(begin, end - begin), Fl::modal());
+          out += '\n';
+        }
+        begin = end + 1;
+      }
+    }
+    if (openChooser && openChooser->window != nullptr && openChooser->window->shown()) {
+      const OpenChooser& c = *openChooser;
+      row(0, "chooser", c.window->label() != nullptr ? c.window->label() : "", c.window);
+      out += '\n';
+      if (c.filters != nullptr) {
+        for (int i = 0; i < c.filters->size(); ++i) {
+          if (c.filters->text(i) == nullptr) continue;
+          row(1, "filter", c.filters->text(i), c.filters);
+          out += std::string("\t") + (i == c.filters->value() ? "1" : "0") + '\n';
+        }
+      }
+      if (c.files != nullptr) {
+        for (int i = 1; i <= c.files->size(); ++i) {
+          if (c.files->text(i) == nullptr) continue;
+          row(1, "file", c.files->text(i), c.files);
+          out += '\n';
+        }
+      }
+    }
+    return out;
+  }
+
+  // The file list of the open chooser lists by the pattern of the
+  // program's filter that is chosen; the toolkit's own entries (its
+  // "All Files" and "Custom Filter") keep what the toolkit gave it.
+  void applyChosenFilter() {
+    if (!openChooser || openChooser->filters == nullptr || openChooser->files == nullptr) return;
+    OpenChooser& c = *openChooser;
+    const int chosen = c.filters->value();
+    if (chosen < 0 || chosen >= static_cast<int>(c.patterns.size())) return;
+    c.files->filter(c.patterns[static_cast<std::size_t>(chosen)].c_str());
+    c.chooser->rescan_keep_filename();
+  }
+
+  static void onFilterChosen(Fl_Widget* widget, void* data) {
+    auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+    if (self == nullptr || !self->openChooser) return;
+    if (self->openChooser->toolkitChoice != nullptr) self->openChooser->toolkitChoice(widget, data);
+    self->applyChosenFilter();
+  }
+
   static void onWindowCallback(Fl_Widget*, void* data) {
-    // Escape also calls a window's callback; only the close button closes.
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    WsMessage m{kWsMsgClose, handleOf(data), 0, 0};
+    // Escape also calls a window's callback: the window's procedure hears
+    // it as the key, from the control that has the keyboard, and decides
+    // what it does (a dialog takes its Cancel). Only the close button asks
+    // the window to close.
+    const WsHandle window = handleOf(data);
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+      auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+      const WsHandle control = self != nullptr ? self->focused() : kWsNone;
+      const WsWidget* c = wsWidget(control);
+      wsSend(WsMessage{kWsMsgKeyDown, window, kWsKeyEscape, c != nullptr && c->parent == window ? control : window});
+      return;
+    }
+    WsMessage m{kWsMsgClose, window, 0, 0};
     wsSend(m);
   }
 

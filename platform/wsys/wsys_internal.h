@@ -112,6 +112,9 @@ class WsBackend {
   // The frame a window manager has put around top-level window W (none
   // without a manager); false while it is not known.
   virtual bool frame(const WsWidget& w, WsFrame& frame) = 0;
+  // The dump's rows of the windows that the toolkit makes by itself (a
+  // message box, a file chooser) while they are open (see wsDumpText).
+  virtual std::string toolkitWindowsDump() { return {}; }
   // The clipboard. By default the layer keeps it itself; a backend on a
   // real display hands it to the display's clipboard.
   virtual void clipboardPut(const std::string& text) {
@@ -147,6 +150,9 @@ WsysCom& wsyscom();
 std::string wsWithoutCrOfCrLf(std::string_view text);
 // The widget of a handle, nullptr when there is none.
 WsWidget* wsWidget(WsHandle h);
+// TEXT as one field of the dump: tabs and line feeds become blanks,
+// carriage returns go.
+std::string wsDumpField(std::string_view text);
 // The current backend (the fake when none was chosen).
 WsBackend& wsBackend();
 // Hands a message to the procedure of its window.

@@ -49,6 +49,23 @@ answer_boxes() {
 
 trailer_ok() { tail -3 "$1" | grep -q '^%% Closed'; }
 
+# Whether the program's process, $pid, has ended.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# File > Exit (the first title's third entry) ends the session with exit
+# 0; a loaded machine may lose the keys, so it tries up to 3 times.
+file_exit() {
+  local attempt
+  for attempt in 1 2 3; do
+    menu 0 3
+    wait_for ended && break
+    xdotool key Escape
+  done
+  ended || { fail "File > Exit did not end the session"; kill "$pid"; }
+  wait "$pid"
+  expect_code $? 0 "File > Exit"
+}
+
 # ---- What the X server says --------------------------------------------------
 
 # Whether the X window $1 is gone or no longer shown.

@@ -3,9 +3,9 @@
 #  1. the first PRINT shows the print window at the desktop's bottom-left
 #     corner at its full size, its four buttons in a row below the text;
 #  2. a PRINT of about 50 screen pages, started by Return in the command
-#     field and a click on " Stop " in one xdotool call, stops: the text
-#     that " Print All " hands to the printer (a folder, "file:DIR") ends
-#     before the listing's last line;
+#     field, stops at a click on " Stop " once its first lines are in the
+#     window: the text that " Print All " hands to the printer (a folder,
+#     "file:DIR") ends before the listing's last line;
 #  3. after " Clear ", a second PRINT of under 30000 characters shows whole,
 #     line for line as the same PRINT lists in line mode;
 #  4. the journal replays in line mode into a model that prints the same.
@@ -53,21 +53,22 @@ read -r fx fy _ <<<"$(awk -F'\t' '$3 == "input" && $9 == "1" { print $5 + int($7
 # Whether the command field shows $1.
 command_shows() { awk -F'\t' -v l="$1" '$3 == "input" && $9 == "1" { f = ($11 == l) } END { exit !f }' dump.txt; }
 
-# run_line LINE [XDOTOOL...]: LINE typed in the command field, then Return
-# and whatever follows in the same xdotool call; waits until the program
-# waits for input again: it writes a fresh dump then (a listing runs
-# without the event loop), with the command field emptied.
-run_line() {
-  local line="$1"
-  shift
+# type_line LINE: LINE typed in the command field, then Return.
+type_line() {
   xdotool mousemove "$fx" "$fy" click 1
   wait_until 10 keyboard_here
-  xdotool type --delay 10 "$line"
+  xdotool type --delay 10 "$1"
   # The dump of the typed text, written before it is removed.
-  wait_for command_shows "$line" || fail "'$line' did not reach the command field"
+  wait_for command_shows "$1" || fail "'$1' did not reach the command field"
   rm -f dump.txt
-  xdotool key Return "$@"
-  wait_for command_shows "" || fail "'$line' did not end"
+  xdotool key Return
+}
+# line_ended LINE: waits until the program waits for input again, the
+# command field emptied.
+line_ended() { wait_for command_shows "" || fail "'$1' did not end"; }
+run_line() {
+  type_line "$1"
+  line_ended "$1"
 }
 
 # The print window's rows of the dump: the window, then its controls.
@@ -112,17 +113,22 @@ for b in buttons:
 assert prev_right <= x + w, (prev_right, x + w)
 PY
 
-# 2. The long listing, stopped by a click made together with its Return.
+# 2. The long listing, stopped by a click once it has begun.
 # Whether the print window shows no text.
 print_cleared() { print_window | awk -F'\t' '$3 == "text" && $11 == "1" && $12 == "" { f = 1 } END { exit !f }'; }
+# Whether it shows more than one line (the dump follows a listing).
+print_begun() { print_window | awk -F'\t' '$3 == "text" && $11 > 1 { f = 1 } END { exit !f }'; }
 read -r cx cy _ <<<"$(widget 'Clear')"
 xdotool mousemove "$cx" "$cy" click 1
 wait_for print_cleared || fail "Clear left text in the print window"
 read -r sx sy _ <<<"$(widget 'Stop')"
-# The click follows the Return after a moment, so that the window holds
-# the listing's first lines (a press already waiting when the first line
-# comes stops the listing before it); the whole listing takes seconds.
-run_line "$long" sleep 0.6 mousemove "$sx" "$sy" click 1
+# The click follows the listing's first lines in the window: a press
+# already waiting when the first line comes stops the listing before it.
+# The whole listing takes seconds.
+type_line "$long"
+wait_for print_begun || fail "the listing did not reach the print window"
+xdotool mousemove "$sx" "$sy" click 1
+line_ended "$long"
 print_all 1
 
 # 3. Cleared, the short listing shows whole.

@@ -8,8 +8,8 @@
 #     command field: exit 0, the journal's trailer; the field is
 #     trunc(line height x factor + 9) pixels high in the dumped units;
 #  4. without STATUS the start-up dialog, titled with the program title:
-#     Cancel ends with 0 and no journal; OK with a typed status opens the
-#     model;
+#     Cancel ends with 0 and no journal, and so does Escape; OK with a
+#     typed status opens the model;
 #  5. Xvfb killed under the running program: exit 1 with the journal's
 #     trailer, and the model opens again;
 #  6. the journals with commands in them (W1's, W2's) replay in line mode
@@ -113,6 +113,21 @@ xdotool mousemove "$cx" "$cy" click 1
 wait "$pid"
 expect_code $? 0 "Cancel of the start-up dialog"
 [ ! -e W3.JNL ] || fail "a journal after Cancel"
+
+# Escape in the dialog, the pointer over it, does what Cancel does.
+rm -f dump.txt
+"$liskavor" /PREFIX=./ /NAME=W3 >out4e.txt 2>&1 &
+pid=$!
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog (Escape)"; show out4e.txt; }
+wait_for start_up_placed
+read -r nx ny _ <<<"$(widget 'New')"
+xdotool mousemove "$nx" "$ny"
+wait_until 10 keyboard_here
+xdotool key Escape
+wait_for ended || { fail "Escape did not end the start-up dialog"; kill "$pid"; }
+wait "$pid"
+expect_code $? 0 "Escape in the start-up dialog"
+[ ! -e W3.JNL ] || fail "a journal after Escape"
 
 rm -f dump.txt
 "$liskavor" /PREFIX=./ /NAME=W3 >out5.txt 2>&1 &

@@ -9,6 +9,8 @@
 #     its box above the dialog, transient for it, and once the box is
 #     answered the dialog has the keyboard again: the value typed next
 #     reaches the next field, and the command is journalled with it;
+#  3b. Escape in a dialog closes it as its Cancel does: nothing typed in it
+#     is done;
 #  4. the Print window closes from its frame (the manager's Close, which
 #     asks by WM_DELETE_WINDOW), the program goes on, and the next print
 #     brings the window back with its text;
@@ -104,6 +106,12 @@ wait_for journalled "CREATE WAVE-SPECTRUM JS1" ||
   { fail "the spectrum was not created"; show W.JNL; tail -20 run.txt | show /dev/stdin; }
 grep -F "CREATE WAVE-SPECTRUM JS1" W.JNL | grep -qE ' 3 8( |$)' || { fail "Tz typed after the box was lost"; show W.JNL; }
 
+# 3b. Escape, the dialog having the keyboard, leaves it as Cancel does.
+open_dialog 3 10 "Create Wave Spectrum"
+fill "Name" "JS9"
+xdotool key Escape
+wait_for window_gone "Create Wave Spectrum" || fail "Escape left the dialog open"
+
 # 4. The manager's Close (Alt+F4) closes the Print window; the next print
 # brings it back with the listing.
 printwin="$(print_window)"
@@ -120,16 +128,9 @@ print_text_shown() {
 wait_for print_text_shown || { fail "the Print window came back without the listing"; show dump.txt; }
 
 # File > Exit ends the session.
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-for attempt in 1 2 3; do
-  menu 0 3
-  wait_for ended && break
-  xdotool key Escape
-done
-ended || { fail "File > Exit did not end the session"; kill "$pid"; }
-wait "$pid"
-expect_code $? 0 "File > Exit"
+file_exit
 trailer_ok W.JNL || fail "journal without its trailer"
+expect_no_text W.JNL "JS9"
 # The journal, replayed in line mode, makes the same model.
 expect_replay W
 e2e_end "windowed program under $LISKAVOR_TEST_WM"

@@ -45,7 +45,9 @@ for left, right in zip(buttons, buttons[1:]):
     assert rx - (lx + lw) == 4, (left[3], right[3], rx - (lx + lw))
     assert left[5] == right[5], "buttons not on one row"
 text = [r for r in children if r[2] == "text"]
-assert len(text) == 1 and text[0][11] == "ready", text
+# The window's last line: the probe's first, or one it added since (the
+# dump follows a running command).
+assert len(text) == 1 and (text[0][11] == "ready" or text[0][11].startswith("line ")), text
 stop = buttons[1]
 print(int(stop[4]) + int(stop[6]) // 2, int(stop[5]) + int(stop[7]) // 2)
 PY

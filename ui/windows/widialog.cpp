@@ -181,6 +181,10 @@ long WiDialogProc(const WsMessage& m) {
   // focus is; the focused control's own Return handler follows.
   if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) WiDialogPressDefault(dialog);
   if (wiDispatchMessage(m) != 0) return 1;
+  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyEscape && dialog != nullptr) {
+    wiDialogPressCancel(dialog);
+    return 1;
+  }
   if (m.code == kWsMsgClose) {
     if (dialog != nullptr) WiDialogClose(dialog);
     return 1;
@@ -264,6 +268,20 @@ void WiDialogPressDefault(ZbMenuItem* item) {
     if (wsControlId(c) != id || !wsVisible(c) || !wsEnabled(c)) continue;
     WiEventDispatch(windowOf(d), kWsMsgCommand, wsMakeLong(id, kWsNotifyClicked), c);
     return;
+  }
+}
+
+void wiDialogPressCancel(ZbMenuItem* item) {
+  ZbMenuItem* d = ZbMenuItemDialog(item);
+  if (d == nullptr || !wsExists(windowOf(d))) return;
+  const WsHandle window = windowOf(d);
+  for (const std::string_view label : {"Cancel", "Close"}) {
+    for (WsHandle c : wsChildren(window)) {
+      if (wsKindOf(c) != WsKind::Button || !wsVisible(c) || !wsEnabled(c)) continue;
+      if (LxStrTrim(wsLabel(c)).value_or("") != label) continue;
+      WiEventDispatch(window, kWsMsgCommand, wsMakeLong(wsControlId(c), kWsNotifyClicked), c);
+      return;
+    }
   }
 }
 

@@ -58,6 +58,10 @@ void WiToolTipSet(ZbMenuItem* item, const MaybeString& text);
 void WiDefaultButtonMake(ZbMenuItem* item);
 void WiDefaultButtonApply(ZbMenuItem* item, bool on);
 void WiDialogPressDefault(ZbMenuItem* item);
+// Escape in the dialog of ITEM: clicks its Cancel button, or its Close
+// button where it has no Cancel (of the attached dialog when one is open,
+// the rest of the dialog being disabled then); nothing without either.
+void wiDialogPressCancel(ZbMenuItem* item);
 void WiRadioAutoSelect(ZbMenuItem* item);
 void WiSubtreeDisable(ZbMenuItem* item);
 void WiSubtreeEnable(ZbMenuItem* item);

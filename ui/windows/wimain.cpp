@@ -226,8 +226,14 @@ void startupButton(ZbMenuItem* item) {
     gMain.startupResult = 2;
     return;
   }
+  wiStartWatch(true);
   WiPushButtonPressed(item);
-  if ((item->cbkAcc || item->cbkUpd) && zbactivatecom().status != 0) return;
+  if ((item->cbkAcc || item->cbkUpd) && zbactivatecom().status != 0) {
+    // Refused, the dialog stays for another try (without it, the start
+    // ends here).
+    if (st.prompting) wiStartWatch(false);
+    return;
+  }
   ZbMenuItem* root = gMain.mainItem != nullptr ? gMain.mainItem->parent : nullptr;
   if (ZbJnlOpen(root) == 0) {
     zblinecom().failed = true;
@@ -246,6 +252,7 @@ void startupButton(ZbMenuItem* item) {
 // The dialog runs modal: the main window takes no input until it ends.
 void runStartupDialog(ZbMenuItem* dialog, const std::string& title) {
   ZbStartupCom& st = zbstartupcom();
+  wiStartWatch(false);
   WiDialogCreate(dialog);
   const auto window = static_cast<WsHandle>(dialog->controlWindow);
   wsSetLabel(window, title);
@@ -525,10 +532,9 @@ void WiMessageAreaAppend(const MaybeString& text) {
   WiEditAppend(gMain.messageArea, t, kWiMessageLimit);
 }
 
-int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text) {
-  if (!gMain.boxesOn) return 0;
-  WiMessageAreaAppend(std::string(text));
-  if (owner == kZbNoBox) return 1;
+namespace {
+
+void showBox(int channel, ZbWindow owner, std::string_view text) {
   WsIcon icon = WsIcon::None;
   switch (channel) {
     case kZbChannelInformation: icon = WsIcon::Information; break;
@@ -538,12 +544,51 @@ int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text) {
       icon = WsIcon::Stop;
       break;
     case kZbChannelQuestion: icon = WsIcon::Question; break;
-    default: return 1;
+    default: return;
   }
   // The box belongs to the window of its owner (the field or dialog whose
   // callback spoke), so that it stands above that dialog, not behind it.
   wsMessageBox("", text, icon, owner == kZbOwnerNoWindow ? kWsNone : static_cast<WsHandle>(owner));
+}
+
+// A start that ends the process with a failure: in a window, its lines
+// would leave with the message area that shows them.
+void showStartFailure() {
+  if (!gMain.startWatched || utxcom().exitCode == 0) return;
+  gMain.startWatched = false;
+  gMain.heldBoxes.clear();
+  if (gMain.startText.empty()) return;
+  zbOutWriteChannel(kZbChannelError, gMain.startText);
+  if (!gMain.boxesOn) return;
+  WiMainWindowShow();
+  wsMessageBox("", gMain.startText, WsIcon::Stop);
+}
+
+}  // namespace
+
+int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text) {
+  if (!gMain.boxesOn) return 0;
+  WiMessageAreaAppend(std::string(text));
+  if (gMain.startWatched) {
+    gMain.startText += text;
+    if (!text.empty() && text.back() != '\n') gMain.startText += '\n';
+    if (owner != kZbNoBox) gMain.heldBoxes.push_back({channel, owner, std::string(text)});
+    return 1;
+  }
+  if (owner != kZbNoBox) showBox(channel, owner, text);
   return 1;
+}
+
+void wiStartWatch(bool on) {
+  gMain.startText.clear();
+  gMain.startWatched = on;
+  if (on) {
+    if (gMain.startFailureStep < 0) gMain.startFailureStep = addShutdownStep("start failure", showStartFailure);
+    return;
+  }
+  std::vector<WiMainCom::HeldBox> held;
+  held.swap(gMain.heldBoxes);
+  for (const WiMainCom::HeldBox& b : held) showBox(b.channel, b.owner, b.text);
 }
 
 void WiLineInput(bool refresh, const MaybeString& line) {
@@ -664,6 +709,7 @@ void wiMainStart() {
   // at the bottom-left of the desktop before anything is printed.
   WiTextWTile();
   WiMainWindowShow();
+  wiStartWatch(true);
   wiControlsStartupMark(true);
   ZbCreateJnlDbs(gMain.programTitle);
   wiControlsStartupMark(false);
@@ -671,6 +717,9 @@ void wiMainStart() {
     zblinecom().failed = true;
     ZbExit();
   }
+  wiStartWatch(false);
+  removeShutdownStep(gMain.startFailureStep);
+  gMain.startFailureStep = -1;
   ZbDefineListFillAll();
   int status = 0;
   if (const MaybeText file = ArgGetText("COMMAND-FILE", status); file && status == 0 && !LxIsBlank(*file)) {

@@ -65,6 +65,19 @@ struct WiMainCom {
   MaybeString rememberedDir;
   // The start-up dialog while it runs: 0 running, 1 accepted, 2 cancelled.
   int startupResult = 0;
+  // While the start runs on its own (the start-up item's update, its
+  // accept, the start options), not while the user fills in the start-up
+  // dialog: what it says is kept, and its boxes wait for its end, so that
+  // a start that fails shows why in one box (wiStartWatch).
+  bool startWatched = false;
+  std::string startText;
+  struct HeldBox {
+    int channel = 0;
+    ZbWindow owner = 0;
+    std::string text;
+  };
+  std::vector<HeldBox> heldBoxes;
+  int startFailureStep = -1;  // the shutdown step that shows the box
 };
 
 WiMainCom& wimaincom();
@@ -87,6 +100,13 @@ void wiMainToolBarLayout();
 void wiSetMainTitleWindowed(NullableText text);
 void WiMainWindowShow();
 int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text);
+// ON: from here the start runs on its own; what it says is kept (anew)
+// and its boxes wait. A process that ends with a failure meanwhile shows
+// everything kept in one box with the stop icon, which stays until the
+// user closes it, and writes it to standard error as well. OFF: the user
+// has the windows again (or the start is over): the boxes that waited are
+// shown now.
+void wiStartWatch(bool on);
 void WiMessageAreaAppend(const MaybeString& text);
 // Adds a tool tip for a control of the main window (one tool-tip window
 // for all of them, made on first use).

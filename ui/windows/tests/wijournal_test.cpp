@@ -110,7 +110,16 @@ const std::vector<const char*> kMenu = {
     "      FinalButtons CbkAcc SPREAD Action (\"OK\")",
     "    }",
     "  }",
-    "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
+    // A dialog that leaves by Close, as its Cancel.
+  "  PullDownMenu \"Tools\" ActTxt \"Too\"",
+  "  {",
+  "    DialogBox \"Options\" ActTxt \"+Opt\" CbkUpd UPD",
+  "    {",
+  "      Integer \"Width\" Ident \"w\" Default \"3\"",
+  "      FinalButtons CbkAcc ACC Action (\"Apply\", \"Close\")",
+  "    }",
+  "  }",
+  "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
     "}",
 };
 
@@ -501,6 +510,64 @@ std::string gShownInWindow;  // NOLINT: plain callback target
 int showInWindow(int /*channel*/, ZbWindow /*owner*/, std::string_view text) {
   gShownInWindow += text;
   return 1;
+}
+
+TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
+  // What the dialog, the line mode behind it and the journal show after
+  // a dialog is left, with a field typed into first.
+  struct After {
+    bool shown;
+    bool listed;
+    ZbMenuItem* current;
+    std::string prompt;
+    std::string journal;
+    std::size_t calls;
+    bool operator==(const After&) const = default;
+  };
+  auto leave = [&](const char* dialog, const char* field, const char* text, const char* button) {
+    openJournal();
+    received().clear();
+    ZbMenuItem* d = find(dialog, kZbDialogBox);
+    EXPECT_EQ(WiDialogOpen(d), 0) << err();
+    const WsHandle f = h(find(field, kZbInputField));
+    wsFakeFocus(f);
+    wsFakeText(f, text);
+    if (button != nullptr) wsFakePress(h(buttonOf(d, button)));
+    else wsFakeKey(f, kWsKeyEscape);
+    wsCheck();
+    const WsHandle w = h(d);
+    return After{wsVisible(w), wiDialogOfWindow(w) != nullptr, ZbDialogCurrent(), ZbLinePrompt(), journal(),
+                 received().size()};
+  };
+  struct Case {
+    const char* dialog;
+    const char* field;
+    const char* text;
+    const char* cancel;  // the button Escape stands for
+  };
+  const Case cases[] = {
+      {"Frequency Range", "Lower Frequency", "0.7", "Cancel"},
+      // Close where the dialog has no Cancel.
+      {"Options", "Width", "5", "Close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    const After byButton = leave(c.dialog, c.field, c.text, c.cancel);
+    EXPECT_FALSE(byButton.shown);
+    EXPECT_EQ(byButton.calls, 0u);
+    EXPECT_EQ(byButton.journal, "");
+    const After byEscape = leave(c.dialog, c.field, c.text, nullptr);
+    EXPECT_TRUE(byEscape == byButton) << "Escape leaves the dialog shown " << byEscape.shown << ", listed "
+                                      << byEscape.listed << ", prompt '" << byEscape.prompt << "' for '"
+                                      << byButton.prompt << "'";
+  }
+  // A dialog with neither button stays as it was.
+  ZbMenuItem* spectrum = find("Spectrum", kZbDialogBox);
+  ASSERT_EQ(WiDialogOpen(spectrum), 0) << err();
+  wsFakeKey(h(find("Spectrum Name", kZbInputField)), kWsKeyEscape);
+  wsCheck();
+  EXPECT_TRUE(wsVisible(h(spectrum)));
+  EXPECT_TRUE(received().empty());
 }
 
 TEST_F(WiJournalTest, CallDebugLinesAreCopiedToStandardOutputWhenWindowed) {

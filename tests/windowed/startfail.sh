@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A windowed start that fails says why, on Xvfb, driven by xdotool: one
+# message box with the stop icon holds the lines the start issued, stays
+# until it is answered, the same lines go to standard error, and the
+# program ends with exit 1 once the box is closed. Three starts:
+#  1. /NAME=NOPE /STATUS=OLD, a model that does not exist (the database's
+#     own lines, then the start's failure lines);
+#  2. the same typed into the start-up dialog and taken by its OK;
+#  3. a model whose journal cannot be opened (a folder in its place),
+#     which is left as it was.
+# A screenshot of the first box is left in this test's build folder
+# (shots/).
+# Usage: startfail.sh LISKAVOR
+set -u
+liskavor="$1"
+if [ -z "${STARTFAIL_INNER:-}" ]; then
+  export STARTFAIL_INNER=1
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
+source "$here/drive.sh"
+windowed_begin
+
+# The lines of the open message box (the dump's "line" rows), and its icon.
+box_icon() { awk -F'\t' '$3 == "messagebox" { print $11; exit }' dump.txt 2>/dev/null; }
+box_lines() { awk -F'\t' '$3 == "line" { print $4 }' dump.txt; }
+box_open() { [ -n "$(box_icon)" ]; }
+box_holds() { box_lines | grep -qF -- "$1"; }
+
+# expect_failure_box WHAT LINE...: the box of the running start (process
+# $pid, standard error in err.txt) shows the stop icon and each LINE, still
+# after a moment, and its lines are in err.txt; Return over it ends the
+# program with exit 1.
+expect_failure_box() {
+  local what="$1" line x y w h
+  shift
+  if ! wait_for box_open; then
+    fail "$what: no message box"
+    show err.txt
+    ended || kill "$pid"
+    wait "$pid" 2>/dev/null
+    return
+  fi
+  [ "$(box_icon)" = stop ] || fail "$what: the box shows the icon '$(box_icon)', not the stop icon"
+  for line in "$@"; do
+    box_holds "$line" || { fail "$what: the box lacks '$line'"; box_lines | show /dev/stdin; }
+    expect_text err.txt "$line"
+  done
+  # The box waits for its answer.
+  sleep 1
+  box_open && ! ended || fail "$what: the box did not stay"
+  [ -n "${photo:-}" ] && photograph "$photo"
+  read -r x y w h <<<"$(awk -F'\t' '$3 == "messagebox" { print $5, $6, $7, $8; exit }' dump.txt)"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  wait_until 10 keyboard_here
+  xdotool key Return
+  wait_for ended || { fail "$what: the program goes on after the box"; kill "$pid"; }
+  wait "$pid"
+  expect_code $? 1 "$what"
+}
+
+# 1. A model that does not exist, named on the command line.
+rm -f dump.txt
+"$liskavor" /PREFIX=./ /NAME=NOPE /STATUS=OLD >out.txt 2>err.txt &
+pid=$!
+photo=failed_start_box.png expect_failure_box "a missing model" \
+  "Failed to OPEN DATABASE file" "29:FILE NOT FOUND" "An error occured during initialization" \
+  "S/R PCINIT, Call to RKDBFO"
+
+# 2. The same through the start-up dialog.
+rm -f dump.txt
+"$liskavor" /PREFIX=./ /NAME=NOPE >out.txt 2>err.txt &
+pid=$!
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog"; show out.txt; }
+fields_in="$(awk -F'\t' '$3 == "window" { w = $4 } { t = $4; gsub(/^ +| +$/, "", t) } t == "Cancel" { print w; exit }' dump.txt)"
+wait_for window_placed "$fields_in"
+is_on Old || fail "the start-up dialog does not offer Old"
+read -r ox oy _ <<<"$(widget 'OK')"
+xdotool mousemove "$ox" "$oy" click 1
+expect_failure_box "a missing model from the start-up dialog" \
+  "Failed to OPEN DATABASE file" "An error occured during initialization"
+
+# 3. A journal that cannot be opened: the model is left as it was.
+printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1
+expect_code $? 0 "the model"
+rm M.JNL
+mkdir M.JNL
+cp M.MOD M.before
+rm -f dump.txt
+"$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD >out.txt 2>err.txt &
+pid=$!
+expect_failure_box "a journal that is a folder" "Cannot open journal file: ./M.JNL with status: Old" \
+  "Not a regular file"
+cmp -s M.MOD M.before || fail "the model changed"
+[ -e M.MOD-rollback ] && fail "a rollback file is left"
+e2e_end "failed windowed start"
