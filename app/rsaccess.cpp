@@ -90,16 +90,26 @@ RsControlArrays rsReadControlArrays(int idtab, int iarec, int fdir, int fdir2, i
 int rsFindElement(const RsControlArrays& a, float direction, float froude, const RsTolerances& tol,
                   float direction2) {
   const RsWork& w = rswork();
+  auto first = [](const auto& array, int n) {
+    return std::span<const float>(array.data(), static_cast<std::size_t>(std::max(n, 0)));
+  };
+  return rsFindElement(RsElementLists{first(w.controlDirections, a.directions),
+                                      first(w.controlDirections2, a.directions2), a.second,
+                                      first(w.forwardSpeeds, a.froude)},
+                       direction, froude, tol, direction2);
+}
+
+int rsFindElement(const RsElementLists& lists, float direction, float froude, const RsTolerances& tol,
+                  float direction2) {
   // Only elements whose directions were read take part: a row with more
   // records than the direction capacity is searched over its first ones.
-  int last = std::min(a.froude, a.directions);
-  if (a.second) last = std::min(last, a.directions2);
-  for (int k = 1; k <= last; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (!rsWithin(direction, w.controlDirections[i], tol.direction)) continue;
-    if (a.second && !rsWithin(direction2, w.controlDirections2[i], tol.direction)) continue;
-    if (!rsWithin(froude, w.forwardSpeeds[i], tol.froude)) continue;
-    return k;
+  std::size_t last = std::min(lists.froude.size(), lists.directions.size());
+  if (lists.second) last = std::min(last, lists.directions2.size());
+  for (std::size_t i = 0; i < last; ++i) {
+    if (!rsWithin(direction, lists.directions[i], tol.direction)) continue;
+    if (lists.second && !rsWithin(direction2, lists.directions2[i], tol.direction)) continue;
+    if (!rsWithin(froude, lists.froude[i], tol.froude)) continue;
+    return static_cast<int>(i) + 1;
   }
   return 0;
 }

@@ -8,8 +8,10 @@
 // address. Callers speak degrees.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/ftext.h"
 
@@ -41,6 +43,14 @@ inline bool rsWithin(float x, float v, float tol) {
   return d <= tol;
 }
 
+// The keys of a sorted list that can match X within TOL: a range a little
+// wider than the tolerance, so that the rounding of the difference never
+// leaves a match outside it. rsWithin decides on the keys in the range.
+inline std::pair<float, float> rsWindow(float x, float tol) {
+  const double slack = 1e-6 * (std::fabs(double(x)) + std::fabs(double(tol))) + 1e-30;
+  return {static_cast<float>(double(x) - double(tol) - slack), static_cast<float>(double(x) + double(tol) + slack)};
+}
+
 // The parallel arrays of a control row read into the work arrays, one
 // element per pair and at most 10000 each: the directions (converted to
 // degrees) into the control-row directions, the Froude numbers into the
@@ -59,6 +69,18 @@ RsControlArrays rsReadControlArrays(int idtab, int iarec, int fdir, int fdir2, i
 // within the tolerances, searching only elements whose directions were
 // read; 0 when none. DIR2 is used when the row has a second direction.
 int rsFindElement(const RsControlArrays& arrays, float direction, float froude, const RsTolerances& tol,
+                  float direction2 = 0.0f);
+
+// Parallel lists of a control row held elsewhere than in the work arrays:
+// directions (degrees), second directions when SECOND, Froude numbers.
+struct RsElementLists {
+  std::span<const float> directions;
+  std::span<const float> directions2;
+  bool second = false;
+  std::span<const float> froude;
+};
+// The same search over such lists.
+int rsFindElement(const RsElementLists& lists, float direction, float froude, const RsTolerances& tol,
                   float direction2 = 0.0f);
 
 // Distinct directions (degrees) and Froude numbers of the arrays read, in

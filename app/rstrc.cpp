@@ -1,15 +1,19 @@
 #include "app/rstrc.h"
 
 #include <algorithm>
-#include <vector>
 #include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/rsaccess.h"
 #include "app/rsidcache.h"
 #include "app/rswork.h"
 #include "database/dedyn.h"
 #include "database/rkcom.h"
+#include "database/rkdir.h"
 #include "database/rkkey.h"
 #include "environment/mosort.h"
 #include "foundation/messag.h"
@@ -22,11 +26,51 @@ namespace {
 enum TrcField { kNam, kTyp, kTxt, kCpx, kDep, kDir, kFws, kTfd };
 enum Tc2Field { k2Nam, k2Typ, k2Txt, k2Cpx, k2Dep, k2Di1, k2Di2, k2Fws, k2Tfd };
 
+// The list fields of a control row and the order in which a new element
+// is appended to them (the order in which their storage is made).
+struct ListFields {
+  int tab = 0;
+  int dir = JNONE;
+  int dir2 = JNONE;  // second directions; JNONE for first-order rows
+  int fws = JNONE;
+  int adr = JNONE;
+  bool addressFirst = false;
+};
+
+// The lists of one control row held by a store batch: the elements a
+// search sees (at most as many of each list as a read of it takes) and the
+// element counts of the lists in the row.
+struct HeldRow {
+  std::vector<float> dir, dir2, fws;  // directions in degrees
+  std::vector<int> adr;
+  std::array<int, 4> counts{};  // dir, dir2, fws, adr
+};
+
+struct HeldKey {
+  int unit = 0;
+  int dir = 0;
+  int tab = 0;
+  int row = 0;
+  auto operator<=>(const HeldKey&) const = default;
+};
+
 struct RsTrcCom {
   RsTableIds<8> trc;
   RsTableIds<3> trd;
   RsTableIds<9> tc2;
   RsTableIds<4> td2;
+  // Store batches alive, and the rows they hold. The rows are valid while
+  // no directory or model file has been opened or closed (or read again)
+  // and no dynamic array has been written but by the stores themselves
+  // (the array layer's write count is the one they left).
+  int batches = 0;
+  std::uint64_t heldDirEpoch = 0;
+  std::uint64_t heldFileEpoch = 0;
+  std::uint64_t heldWrites = 0;
+  std::map<HeldKey, HeldRow> held;
+  // The tolerances, read at a batch's first store: settings change only
+  // by commands, never inside a transfer.
+  std::optional<RsTolerances> heldTolerances;
 };
 RsTrcCom gTrc;
 
@@ -106,9 +150,162 @@ int dataRecord(std::string_view name, float direction, float froude) {
   return rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
 }
 
+std::array<int, 4> listCounts(const ListFields& f, int row) {
+  std::array<int, 4> n{};
+  DEDYLN(f.tab, row, f.dir, n[0]);
+  if (f.dir2 != JNONE) DEDYLN(f.tab, row, f.dir2, n[1]);
+  DEDYLN(f.tab, row, f.fws, n[2]);
+  DEDYLN(f.tab, row, f.adr, n[3]);
+  return n;
+}
+
+HeldKey heldKey(const ListFields& f, int row) {
+  HeldKey key;
+  RKGETD(key.unit, key.dir);
+  key.tab = f.tab;
+  key.row = row;
+  return key;
+}
+
+void dropHeld() {
+  gTrc.held.clear();
+  gTrc.heldTolerances.reset();
+}
+
+// Forgets what the batch holds when a directory or model file was opened,
+// closed or read again, or a dynamic array written by anything else, since
+// it was read.
+void dropStaleHeld() {
+  RsTrcCom& s = gTrc;
+  const RkCom& rk = rkcom();
+  const std::uint64_t writes = dedyncom().writes;
+  if (s.heldDirEpoch == rk.dirEpoch && s.heldFileEpoch == rk.fileEpoch && s.heldWrites == writes) return;
+  dropHeld();
+  s.heldDirEpoch = rk.dirEpoch;
+  s.heldFileEpoch = rk.fileEpoch;
+  s.heldWrites = writes;
+}
+
+// The tolerances of a store: read for every store, or once for a batch.
+RsTolerances storeTolerances() {
+  RsTrcCom& s = gTrc;
+  if (s.batches == 0) return rsTolerances();
+  dropStaleHeld();
+  if (!s.heldTolerances) s.heldTolerances = rsTolerances();
+  return *s.heldTolerances;
+}
+
+// The lists of ROW held by the batch alive, read now when they are not
+// held. Null outside a batch, and when the lists cannot be read whole:
+// READ then says what was read into the work arrays.
+HeldRow* heldRow(const ListFields& f, int row, std::optional<RsControlArrays>& read) {
+  RsTrcCom& s = gTrc;
+  if (s.batches == 0) return nullptr;
+  dropStaleHeld();
+  const HeldKey key = heldKey(f, row);
+  const auto found = s.held.find(key);
+  if (found != s.held.end()) return &found->second;
+  const std::array<int, 4> counts = listCounts(f, row);
+  const RsControlArrays a = rsReadControlArrays(f.tab, row, f.dir, f.dir2, f.fws, f.adr);
+  // A list that did not read whole (a refusal of the database, reported)
+  // is read again on the next store, as without a batch.
+  const bool whole = a.directions == std::min(counts[0], kRsMaxControlDirs) &&
+                     a.directions2 == std::min(counts[1], kRsMaxControlDirs) &&
+                     a.froude == std::min(counts[2], kRsMaxRecords) && a.addresses == std::min(counts[3], kRsMaxRecords);
+  if (!whole) {
+    read = a;
+    return nullptr;
+  }
+  const RsWork& w = rswork();
+  HeldRow h;
+  h.dir.assign(w.controlDirections.begin(), w.controlDirections.begin() + a.directions);
+  h.dir2.assign(w.controlDirections2.begin(), w.controlDirections2.begin() + a.directions2);
+  h.fws.assign(w.forwardSpeeds.begin(), w.forwardSpeeds.begin() + a.froude);
+  h.adr.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + a.addresses);
+  h.counts = counts;
+  return &(s.held[key] = std::move(h));
+}
+
+// After a store: the writes so far are the batch's own (held rows agree
+// with them), or, when the store failed part way, the rows are read again.
+void storeDone(bool ok) {
+  RsTrcCom& s = gTrc;
+  if (s.batches == 0) return;
+  if (ok) {
+    s.heldWrites = dedyncom().writes;
+  } else {
+    dropHeld();
+  }
+}
+
+// Appends one element to the held lists as a read of the row would see it.
+void holdAppended(HeldRow& h, float direction, float direction2, bool second, float froude, int rec) {
+  auto add = [&h](auto& list, int which, int capacity, auto value) {
+    int& n = h.counts[static_cast<std::size_t>(which)];
+    if (n < capacity) list.push_back(value);
+    ++n;
+  };
+  // The stored direction is the radians; a read gives them back in degrees.
+  add(h.dir, 0, kRsMaxControlDirs, (direction * kRsDegToRad) * kRsRadToDeg);
+  if (second) add(h.dir2, 1, kRsMaxControlDirs, (direction2 * kRsDegToRad) * kRsRadToDeg);
+  add(h.fws, 2, kRsMaxRecords, froude);
+  add(h.adr, 3, kRsMaxRecords, rec);
+}
+
+// The data record (of table DATATAB) that a store into control row ROW
+// writes: the record of the first element whose directions and Froude
+// number match within the tolerances, else a new record whose element is
+// appended to the row's lists. JNOADR when the database refused.
+//
+// Without a batch the lists are read from the row on every call, so a
+// function of n directions costs n^2 element reads to store; a batch holds
+// them in memory for its lifetime and appends to the copy as to the row.
+int recordToStore(const ListFields& f, int row, int dataTab, float direction, float direction2, float froude,
+                  const RsTolerances& tol) {
+  const bool second = f.dir2 != JNONE;
+  std::optional<RsControlArrays> read;
+  HeldRow* held = heldRow(f, row, read);
+  if (held != nullptr) {
+    const int k = rsFindElement(RsElementLists{held->dir, held->dir2, second, held->fws}, direction, froude, tol,
+                                direction2);
+    if (k > 0 && k <= static_cast<int>(held->adr.size())) return held->adr[static_cast<std::size_t>(k - 1)];
+  } else {
+    if (!read) {
+      int nadr = 0;
+      rsGetInts(f.tab, row, f.adr, kRsMaxRecords, nadr, rswork().recordAddresses);
+      if (nadr > 0) read = rsReadControlArrays(f.tab, row, f.dir, f.dir2, f.fws, f.adr);
+    }
+    if (read) {
+      const int k = rsFindElement(*read, direction, froude, tol, direction2);
+      if (k > 0 && k <= read->addresses) return rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+    }
+  }
+  int rec = JNOADR;
+  int st = 0;
+  RKDYRN(dataTab, rec, st);
+  if (st != 0 || rec == JNOADR) return JNOADR;
+  auto directions = [&] {
+    return rsAppendReal(f.tab, row, f.dir, direction * kRsDegToRad) &&
+           (!second || rsAppendReal(f.tab, row, f.dir2, direction2 * kRsDegToRad));
+  };
+  const bool ok = f.addressFirst ? rsAppendInt(f.tab, row, f.adr, rec) && directions() &&
+                                       rsAppendReal(f.tab, row, f.fws, froude)
+                                 : directions() && rsAppendReal(f.tab, row, f.fws, froude) &&
+                                       rsAppendInt(f.tab, row, f.adr, rec);
+  if (!ok) return JNOADR;
+  if (held != nullptr) holdAppended(*held, direction, direction2, second, froude, rec);
+  return rec;
+}
+
 }  // namespace
 
 void rstrcReset() { gTrc = RsTrcCom{}; }
+
+RsStoreBatch::RsStoreBatch() { ++gTrc.batches; }
+
+RsStoreBatch::~RsStoreBatch() {
+  if (gTrc.batches > 0 && --gTrc.batches == 0) dropHeld();
+}
 
 void RSTRCA(std::string_view operation, std::string_view name, FText type, RkTexts text, int& complexFlag,
             float& depth, int& status) {
@@ -157,36 +354,19 @@ void RSTRDP(std::string_view name, float direction, float froude, int nfrq, std:
     status = kRsMissing;
     return;
   }
-  const RsTolerances tol = rsTolerances();
-  int nadr = 0;
-  rsGetInts(c.tab, row, c.fld[kTfd], kRsMaxRecords, nadr, rswork().recordAddresses);
-  int k = 0;
-  if (nadr > 0) {
-    const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
-    k = rsFindElement(a, direction, froude, tol);
-    if (k > a.addresses) k = 0;
-  }
+  const RsTolerances tol = storeTolerances();
   const auto& d = gTrc.trd;
-  int rec = JNOADR;
-  if (k > 0) {
-    rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
-  } else {
-    int st = 0;
-    RKDYRN(d.tab, rec, st);
-    if (st != 0 || rec == JNOADR) {
-      status = kRsMissing;
-      return;
-    }
-    const bool ok = rsAppendReal(c.tab, row, c.fld[kDir], direction * kRsDegToRad) &&
-                    rsAppendReal(c.tab, row, c.fld[kFws], froude) && rsAppendInt(c.tab, row, c.fld[kTfd], rec);
-    if (!ok) {
-      status = kRsMissing;
-      return;
-    }
+  const ListFields lists{c.tab, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd], false};
+  const int rec = recordToStore(lists, row, d.tab, direction, 0.0f, froude, tol);
+  if (rec == JNOADR) {
+    storeDone(false);
+    status = kRsMissing;
+    return;
   }
   nfrq = std::clamp(nfrq, 0, static_cast<int>(std::min({frq.size(), rea.size(), ima.size()})));
   const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], nfrq, frq) && rsReplaceReals(d.tab, rec, d.fld[1], nfrq, rea) &&
                   rsReplaceReals(d.tab, rec, d.fld[2], nfrq, ima);
+  storeDone(ok);
   if (!ok) status = kRsMissing;
 }
 
@@ -267,7 +447,7 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
             std::span<const float> fr1, std::span<const float> fr2, std::span<const float> rea,
             std::span<const float> ima, int& status) {
   status = kRsDone;
-  const RsTolerances tol = rsTolerances();
+  const RsTolerances tol = storeTolerances();
   const bool known = tc2Ids() && td2Ids();
   const auto& c = gTrc.tc2;
   const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
@@ -278,33 +458,13 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
     status = kRsMissing;
     return;
   }
-  int nadr = 0;
-  rsGetInts(c.tab, row, c.fld[k2Tfd], kRsMaxRecords, nadr, rswork().recordAddresses);
-  int k = 0;
-  if (nadr > 0) {
-    const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd]);
-    k = rsFindElement(a, direction1, froude, tol, direction2);
-    if (k > a.addresses) k = 0;
-  }
   const auto& d = gTrc.td2;
-  int rec = JNOADR;
-  if (k > 0) {
-    rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
-  } else {
-    int st = 0;
-    RKDYRN(d.tab, rec, st);
-    if (st != 0 || rec == JNOADR) {
-      status = kRsMissing;
-      return;
-    }
-    const bool ok = rsAppendInt(c.tab, row, c.fld[k2Tfd], rec) &&
-                    rsAppendReal(c.tab, row, c.fld[k2Di1], direction1 * kRsDegToRad) &&
-                    rsAppendReal(c.tab, row, c.fld[k2Di2], direction2 * kRsDegToRad) &&
-                    rsAppendReal(c.tab, row, c.fld[k2Fws], froude);
-    if (!ok) {
-      status = kRsMissing;
-      return;
-    }
+  const ListFields lists{c.tab, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd], true};
+  const int rec = recordToStore(lists, row, d.tab, direction1, direction2, froude, tol);
+  if (rec == JNOADR) {
+    storeDone(false);
+    status = kRsMissing;
+    return;
   }
   const int n = std::clamp(npairs, 0, static_cast<int>(std::min({fr1.size(), fr2.size(), rea.size(), ima.size(),
                                                                    static_cast<std::size_t>(kRs2MaxPairs)})));
@@ -337,6 +497,7 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
   }
   const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], n, f1) && rsReplaceReals(d.tab, rec, d.fld[1], n, f2) &&
                   rsReplaceReals(d.tab, rec, d.fld[2], n, re) && rsReplaceReals(d.tab, rec, d.fld[3], n, im);
+  storeDone(ok);
   if (!ok) status = kRsMissing;
 }
 

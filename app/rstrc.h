@@ -67,7 +67,27 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
 // with the filter (all rows for a blank filter).
 void RSNTYP(std::string_view keyField, std::string_view typeFilter, int& count);
 
-// Forgets the kept identifiers (tests, a new model).
+// The stores of one transfer. While a batch is alive, RSTRDP and PUT2TD
+// keep the direction, Froude-number and address lists of every control row
+// they store into in memory and append to that copy as they append to the
+// row, instead of reading the lists again for every direction: storing the
+// n-th direction of a function then costs what the first did. The model
+// file is written exactly as without a batch.
+//
+// The copy is dropped as soon as a dynamic array has been written by
+// anything but these stores, when a directory or model file is opened,
+// closed or read again, and when the last batch ends; still, a batch
+// belongs around one transfer loop of one command, during which nothing but
+// these stores writes the lists.
+class RsStoreBatch {
+ public:
+  RsStoreBatch();
+  ~RsStoreBatch();
+  RsStoreBatch(const RsStoreBatch&) = delete;
+  RsStoreBatch& operator=(const RsStoreBatch&) = delete;
+};
+
+// Forgets the kept identifiers and held lists (tests, a new model).
 void rstrcReset();
 
 }  // namespace liskavor

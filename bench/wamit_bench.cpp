@@ -11,8 +11,11 @@
 // (40 periods x 10 headings and 160 x 20; 10 panels or field points), each
 // beside the .3 that gives the pairs (.4 alone for motions): the time per
 // line of the files read shows whether a kind's cost grows with the file.
+// Last, the same lines over 36 and over 360 headings (.5p with 40 panels,
+// and .3 alone): the cost of a read should not grow with its headings.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,25 +171,66 @@ std::int64_t linesOf(const std::string& path) {
   return n;
 }
 
-// FILE READ of one kind at one size; the counter s_per_line is the time per
-// line of all the files the read took.
-void kindFileRead(benchmark::State& state, const KindRun& run, int size) {
-  const std::string dir = std::string("wamkind_") + run.kind + "_" + std::to_string(size);
-  const std::string command = std::string("python3 ") + LISKAVOR_WAMIT_SET + " " + dir + " ship --nperiods " +
-                              std::to_string(kSizes[size][0]) + " --nheadings " + std::to_string(kSizes[size][1]) +
-                              " --panels 10 --points 10 --files " + run.files + " > /dev/null";
+// FILE READ of the run that the test fixture script writes into DIR with
+// OPTIONS (periods, headings, files ...); the counter lines counts the lines
+// of all the files the read took. False when the run cannot be written.
+bool scriptRunFileRead(benchmark::State& state, const std::string& dir, const std::string& options) {
+  const std::string command =
+      std::string("python3 ") + LISKAVOR_WAMIT_SET + " " + dir + " ship " + options + " > /dev/null";
   std::filesystem::remove_all(dir);
   if (std::system(command.c_str()) != 0) {
     state.SkipWithError("cannot write the run");
-    return;
+    return false;
   }
   std::int64_t lines = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().filename() != "expected.txt") lines += linesOf(entry.path().string());
   fileRead(state, dir + "/");
   state.counters["lines"] = static_cast<double>(lines);
-  state.counters["s_per_line"] = benchmark::Counter(
-      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  return true;
+}
+
+// FILE READ of one kind at one size; the counter s_per_line is the time per
+// line of all the files the read took.
+void kindFileRead(benchmark::State& state, const KindRun& run, int size) {
+  const std::string dir = std::string("wamkind_") + run.kind + "_" + std::to_string(size);
+  if (!scriptRunFileRead(state, dir,
+                         "--nperiods " + std::to_string(kSizes[size][0]) + " --nheadings " +
+                             std::to_string(kSizes[size][1]) + " --panels 10 --points 10 --files " + run.files))
+    return;
+  const double lines = state.counters["lines"];
+  state.counters["s_per_line"] =
+      benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same lines spread over more headings: FILE READ of a .5p run (40
+// panels) and of a .3 alone, 36 headings x 100 periods and 360 headings x
+// 10 periods. Every heading adds one record to each function, so the wide
+// run stores ten times the records with a tenth of the frequencies each;
+// its read should cost little more than the narrow one does, within twice.
+struct HeadingRun {
+  const char* name;
+  const char* files;
+  int periods;
+  int headings;
+  int iterations;  // the short reads more often, for a steady figure
+};
+
+constexpr HeadingRun kHeadingRuns[] = {
+    {"5p/36x100", "GDF,3,5p", 100, 36, 3},
+    {"5p/360x10", "GDF,3,5p", 10, 360, 3},
+    {"3/36x100", "GDF,3", 100, 36, 10},
+    {"3/360x10", "GDF,3", 10, 360, 10},
+};
+
+void headingFileRead(benchmark::State& state, const HeadingRun& run) {
+  std::string dir = std::string("wamheadings_") + run.name;
+  std::replace(dir.begin(), dir.end(), '/', '_');
+  if (!scriptRunFileRead(state, dir,
+                         "--nperiods " + std::to_string(run.periods) + " --nheadings " +
+                             std::to_string(run.headings) + " --panels 40 --files " + run.files))
+    return;
+  state.counters["headings"] = run.headings;
 }
 
 bool registerKinds() {
@@ -197,6 +241,11 @@ bool registerKinds() {
           [&run, size](benchmark::State& state) { kindFileRead(state, run, size); })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(2);
+  for (const HeadingRun& run : kHeadingRuns)
+    benchmark::RegisterBenchmark((std::string("BM_WamitHeadingsFileRead/") + run.name).c_str(),
+                                 [&run](benchmark::State& state) { headingFileRead(state, run); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(run.iterations);
   return true;
 }
 

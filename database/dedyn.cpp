@@ -133,6 +133,7 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
   const char* wrongKind =
       reals ? "ERROR: DEDYAR can only access REAL fields" : "ERROR: DEDYIA can only access integer fields";
   constexpr const char* kTooBig = "ERROR: REQUESTED LENGTH OF DATA IS TOO BIG";
+  if (op != JGET) ++dedyncom().writes;
   if (op == kDedyReplace) {
     DEDYCL(idtab, iarec, idfld);
     op = JAPP;
@@ -338,6 +339,7 @@ void DEDYRV(int idtab, int nvfld, std::span<const int> aszfld, std::span<const i
 }
 
 void DEDYIF(int idtab, int idfld, int iarec, int kind) {
+  ++dedyncom().writes;
   int storage = 0;
   int varTab = 0;
   if (varIds()) {
@@ -369,6 +371,7 @@ void DEDYIF(int idtab, int idfld, int iarec, int kind) {
 }
 
 void DEDYRD(int idtab, int iarec) {
+  ++dedyncom().writes;
   forEachCatalogueField(idtab, [&](int idfld, int kind) {
     if (isDynamicKind(kind)) DEDYCL(idtab, iarec, idfld);
   });
@@ -385,6 +388,7 @@ int DEDYAR(int op, int idtab, int iarec, int idfld, int ipos, int& n, std::span<
 
 int DEDYAC(int op, int idtab, int iarec, int idfld, int ipos, int& n, RkTexts texts) {
   constexpr const char* kToBig = "ERROR: REQUESTED LENGTH OF DATA IS TO BIG";
+  if (op != JGET) ++dedyncom().writes;
   if (op == kDedyReplace) {
     DEDYCL(idtab, iarec, idfld);
     op = JAPP;
@@ -501,6 +505,7 @@ int DEDYAC(int op, int idtab, int iarec, int idfld, int ipos, int& n, RkTexts te
 }
 
 void DEDYCL(int idtab, int iarec, int idfld) {
+  ++dedyncom().writes;
   Descriptor d = readDescriptor(idtab, iarec, idfld);
   if (d[kFirst] != -1 && varIds()) {
     const int varTab = dedyncom().varTab;

@@ -66,6 +66,10 @@ struct DedynCom {
   int reaFld = 0;
   int dblFld = 0;
   int chrFld = 0;
+  // Raised by every routine that writes an array or a descriptor, so that
+  // a layer that keeps a copy of some arrays can tell whether anything else
+  // wrote since its own last write.
+  std::uint64_t writes = 0;
 };
 DedynCom& dedyncom();
 void dedyncomReset();

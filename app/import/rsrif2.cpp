@@ -1,6 +1,8 @@
 #include "app/import/rsrif2.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,115 @@ void overLimit(std::string_view what, std::string_view stem, int limit) {
   MSGUSE(kRefusal);
 }
 
+// Reads the records of TYPE of CONDITION from the start of the group. A
+// record whose result reference is found widens LOW and HIGH by its
+// frequency pair; when the reference has directions, VISIT(record, words,
+// frequency 1, frequency 2, direction 1, direction 2 (degrees)) is called,
+// and its false ends the reading. STATUS -1 on an error, 2 for a missing
+// group, else as VISIT left it.
+template <typename Visit>
+void scanRecords(std::string_view type, int condition, float& low, float& high, int& status, Visit visit) {
+  if (!rewound(type, status)) return;
+  std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
+  int nw = 0;
+  while (nextRecord(type, condition, record, nw, status)) {
+    HdRecord ref;
+    if (!secondOrderReference(type, record, nw, ref, status)) {
+      if (status < 0) return;
+      continue;
+    }
+    float f1 = 0.0f, f2 = 0.0f;
+    if (pairOf(ref, HdResultReference::kFrequencyCode, f1, f2)) {
+      low = std::min({low, f1, f2});
+      high = std::max({high, f1, f2});
+    }
+    float a = 0.0f, b = 0.0f;
+    if (!pairOf(ref, HdResultReference::kDirectionCode, a, b)) continue;
+    if (!visit(record, nw, f1, f2, a * kRadToDeg, b * kRadToDeg)) return;
+  }
+}
+
+// One record's frequency pair and component values (imaginary parts 0
+// unless the record is complex).
+struct PairEntry {
+  float f1 = 0.0f;
+  float f2 = 0.0f;
+  std::array<float, kComponents> re{};
+  std::array<float, kComponents> im{};
+};
+
+PairEntry entryOf(const std::vector<float>& record, int nw, float f1, float f2) {
+  PairEntry e;
+  e.f1 = f1;
+  e.f2 = f2;
+  const bool complex = hdWord(record, nw, HdSecondOrderResult::kComplexFlag) != 0.0f;
+  for (int c = 0; c < kComponents; ++c) {
+    const auto cc = static_cast<std::size_t>(c);
+    e.re[cc] = hdWord(record, nw, HdSecondOrderResult::kFirstValue + 2 * c);
+    e.im[cc] = complex ? hdWord(record, nw, HdSecondOrderResult::kFirstValue + 2 * c + 1) : 0.0f;
+  }
+  return e;
+}
+
+// Entry N of the arrays of GT2DIR (components CAP apart).
+void putEntry(const PairEntry& e, int ncomp, std::size_t cap, std::size_t n, std::span<float> fr1,
+              std::span<float> fr2, std::span<float> rea, std::span<float> ima) {
+  fr1[n] = e.f1;
+  fr2[n] = e.f2;
+  for (int c = 0; c < ncomp; ++c) {
+    const std::size_t at = static_cast<std::size_t>(c) * cap + n;
+    rea[at] = e.re[static_cast<std::size_t>(c)];
+    ima[at] = e.im[static_cast<std::size_t>(c)];
+  }
+}
+
+// The records of every listed direction pair, read in one pass over the
+// group instead of one pass per pair: for pair p, the entries of the
+// records whose directions lie within TOL of it, in file order, at most
+// ROOM + 1 of them (one more than fits tells that the pair is over its
+// limit). As GT2DIR for the pairs in turn would stop at the first pair
+// over its limit, the reading stops when the first pair goes over; STATUS
+// as GT2DIR's for the first pair (1 for that), else 0 or -1.
+struct PairRecords {
+  std::vector<PairEntry> entries;
+  std::vector<std::vector<std::size_t>> ofPair;
+};
+
+PairRecords recordsOfPairs(std::string_view type, int condition, std::span<const float> d1,
+                           std::span<const float> d2, float tol, std::size_t room, float& low, float& high,
+                           int& status) {
+  status = 0;
+  PairRecords out;
+  out.ofPair.resize(d1.size());
+  // The pairs by their first direction, to find those near a record's.
+  std::vector<std::size_t> byFirst(d1.size());
+  for (std::size_t p = 0; p < byFirst.size(); ++p) byFirst[p] = p;
+  std::erase_if(byFirst, [&](std::size_t p) { return std::isnan(d1[p]); });
+  std::stable_sort(byFirst.begin(), byFirst.end(), [&](std::size_t x, std::size_t y) { return d1[x] < d1[y]; });
+  scanRecords(type, condition, low, high, status,
+              [&](const std::vector<float>& record, int nw, float f1, float f2, float a, float b) {
+                const auto [from, to] = rsWindow(a, tol);
+                auto it = std::lower_bound(byFirst.begin(), byFirst.end(), from,
+                                           [&](std::size_t p, float v) { return d1[p] < v; });
+                bool kept = false;
+                for (; it != byFirst.end() && !(to < d1[*it]); ++it) {
+                  const std::size_t p = *it;
+                  if (!rsWithin(a, d1[p], tol) || !rsWithin(b, d2[p], tol)) continue;
+                  if (out.ofPair[p].size() > room) continue;
+                  if (!kept) out.entries.push_back(entryOf(record, nw, f1, f2));
+                  kept = true;
+                  out.ofPair[p].push_back(out.entries.size() - 1);
+                }
+                if (!out.ofPair.empty() && out.ofPair[0].size() > room) {
+                  status = 1;
+                  return false;
+                }
+                return true;
+              });
+  if (status == 2) status = 0;
+  return out;
+}
+
 }  // namespace
 
 void GT2WDR(std::string_view type, int condition, int capacity, int& count, std::span<float> dir1,
@@ -174,45 +285,24 @@ void GT2DIR(std::string_view type, int condition, float dir1, float dir2, int nc
   const std::size_t room =
       std::min({cap, fr1.size(), fr2.size(), ncomp > 0 ? rea.size() / static_cast<std::size_t>(ncomp) : cap,
                 ncomp > 0 ? ima.size() / static_cast<std::size_t>(ncomp) : cap});
-  if (!rewound(type, status)) {
-    if (status == 2) status = 0;
-    return;
-  }
-  std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
-  int nw = 0;
-  while (nextRecord(type, condition, record, nw, status)) {
-    HdRecord ref;
-    if (!secondOrderReference(type, record, nw, ref, status)) {
-      if (status < 0) return;
-      continue;
-    }
-    float f1 = 0.0f, f2 = 0.0f;
-    if (pairOf(ref, HdResultReference::kFrequencyCode, f1, f2)) {
-      low = std::min({low, f1, f2});
-      high = std::max({high, f1, f2});
-    }
-    float a = 0.0f, b = 0.0f;
-    if (!pairOf(ref, HdResultReference::kDirectionCode, a, b)) continue;
-    if (!rsWithin(a * kRadToDeg, dir1, tol) || !rsWithin(b * kRadToDeg, dir2, tol)) continue;
-    if (static_cast<std::size_t>(count) >= room) {
-      status = 1;
-      return;
-    }
-    const auto n = static_cast<std::size_t>(count);
-    fr1[n] = f1;
-    fr2[n] = f2;
-    const bool complex = hdWord(record, nw, HdSecondOrderResult::kComplexFlag) != 0.0f;
-    for (int c = 0; c < ncomp; ++c) {
-      const std::size_t at = static_cast<std::size_t>(c) * cap + n;
-      rea[at] = hdWord(record, nw, HdSecondOrderResult::kFirstValue + 2 * c);
-      ima[at] = complex ? hdWord(record, nw, HdSecondOrderResult::kFirstValue + 2 * c + 1) : 0.0f;
-    }
-    ++count;
-  }
+  scanRecords(type, condition, low, high, status,
+              [&](const std::vector<float>& record, int nw, float f1, float f2, float a, float b) {
+                if (!rsWithin(a, dir1, tol) || !rsWithin(b, dir2, tol)) return true;
+                if (static_cast<std::size_t>(count) >= room) {
+                  status = 1;
+                  return false;
+                }
+                putEntry(entryOf(record, nw, f1, f2), ncomp, cap, static_cast<std::size_t>(count), fr1, fr2, rea,
+                         ima);
+                ++count;
+                return true;
+              });
+  if (status == 2) status = 0;
 }
 
 void RSRIF2(float froude, int condition, float depth, float& low, float& high, int& status) {
   status = kRif2Done;
+  const RsStoreBatch batch;
   std::array<float, kRif2MaxPairs> d1{}, d2{};
   const auto cap = static_cast<std::size_t>(kRs2MaxPairs);
   std::vector<float> fr1(cap), fr2(cap), rea(cap * kComponents), ima(cap * kComponents);
@@ -246,11 +336,24 @@ void RSRIF2(float froude, int condition, float depth, float& low, float& high, i
         return;
       }
     }
+    // The records of every pair in one reading of the group: a reading
+    // per pair (GT2DIR) would make the transfer grow with the square of
+    // the pairs.
+    float tol = 0.0f;
+    RAGERC("TOLER DIR DEG", tol);
+    int scan = 0;
+    const auto n = static_cast<std::size_t>(npairs);
+    const PairRecords records = recordsOfPairs(t.record, condition, std::span<const float>(d1.data(), n),
+                                               std::span<const float>(d2.data(), n), tol, cap, low, high, scan);
     for (int p = 0; p < npairs; ++p) {
       const auto pp = static_cast<std::size_t>(p);
-      int count = 0;
-      GT2DIR(t.record, condition, d1[pp], d2[pp], kComponents, kRs2MaxPairs, count, fr1, fr2, rea, ima, low, high,
-             st);
+      const std::vector<std::size_t>& mine = records.ofPair[pp];
+      // What GT2DIR would have said of this pair: the first one meets the
+      // reading's error or limit.
+      st = p == 0 && scan != 0 ? scan : mine.size() > cap ? 1 : 0;
+      const int count = static_cast<int>(std::min(mine.size(), cap));
+      for (std::size_t e = 0; st == 0 && e < mine.size(); ++e)
+        putEntry(records.entries[mine[e]], kComponents, cap, e, fr1, fr2, rea, ima);
       if (st == 1) {
         overLimit("The number of frequency pairs for second order response variable", t.stem, kRs2MaxPairs);
         status = kRif2LimitExceeded;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,24 +140,29 @@ struct Lists {
   explicit Lists(int n) : frq(static_cast<std::size_t>(n)), rea(static_cast<std::size_t>(n)), ima(static_cast<std::size_t>(n)) {}
 };
 
+// KNOWN holds the functions of the body's directory whose control rows
+// were found or made before in this transfer: rows are not removed while
+// it runs, so each is looked for once.
 void storeComponent(const Component& comp, std::string_view trcType, int complexFlag, float depth, float direction,
-                    float froude, Lists& lists, std::size_t c, int& status) {
+                    float froude, Lists& lists, std::size_t c, std::set<std::string>& known, int& status) {
   status = 0;
-  FixedText<16> type;
-  std::array<char, 3 * kLine> text{};
-  text.fill(' ');
-  // Only a missing row is made; an existing one keeps its texts.
-  int idtab = 0, idfld = 0, kind = 0, st = 0;
-  RKIDFN("TRC.NAM", idtab, idfld, kind, st);
-  int position = 0, iarec = JNOADR;
-  if (st == 0) RKKEYC(idtab, idfld, comp.name, position, iarec);
-  if (st != 0 || iarec == JNOADR) {
-    type = trcType;
-    for (std::size_t l = 0; l < 3; ++l) ftAssign(FText(text.data() + l * kLine, kLine), comp.text[l]);
-    int flag = complexFlag;
-    float dep = depth;
-    RSTRCA("PUT", comp.name, type.span(), RkTexts{FText(text.data(), text.size()), kLine}, flag, dep, status);
-    if (status != 0) return;
+  if (!known.contains(comp.name)) {
+    // Only a missing row is made; an existing one keeps its texts.
+    int idtab = 0, idfld = 0, kind = 0, st = 0;
+    RKIDFN("TRC.NAM", idtab, idfld, kind, st);
+    int position = 0, iarec = JNOADR;
+    if (st == 0) RKKEYC(idtab, idfld, comp.name, position, iarec);
+    if (st != 0 || iarec == JNOADR) {
+      FixedText<16> type(trcType);
+      std::array<char, 3 * kLine> text{};
+      text.fill(' ');
+      for (std::size_t l = 0; l < 3; ++l) ftAssign(FText(text.data() + l * kLine, kLine), comp.text[l]);
+      int flag = complexFlag;
+      float dep = depth;
+      RSTRCA("PUT", comp.name, type.span(), RkTexts{FText(text.data(), text.size()), kLine}, flag, dep, status);
+      if (status != 0) return;
+    }
+    known.insert(comp.name);
   }
   const int n = lists.count;
   std::vector<int> perm(static_cast<std::size_t>(n));
@@ -175,6 +182,7 @@ void limitMessage(std::string_view what, int limit) {
 }
 
 struct BodyContext {
+  std::set<std::string> functions;  // control rows found or made so far
   int condition = 0;  // WBODCON reference
   float froude = 0.0f;
   float depth = 0.0f;
@@ -286,7 +294,8 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
     }
     if (lists.count > 0) {
       for (std::size_t c = 0; c < comps.size(); ++c) {
-        storeComponent(comps[c], t.trcType, lists.complexFlag, b.depth, direction, b.froude, lists, c, status);
+        storeComponent(comps[c], t.trcType, lists.complexFlag, b.depth, direction, b.froude, lists, c, b.functions,
+                       status);
         if (status != 0) return false;
       }
       if (t.inner == Inner::Point && xyz[2] >= 0.0f) {
@@ -302,7 +311,8 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
           e.rea[0][static_cast<std::size_t>(i)] = lists.rea[0][static_cast<std::size_t>(i)] / scale;
           e.ima[0][static_cast<std::size_t>(i)] = lists.ima[0][static_cast<std::size_t>(i)] / scale;
         }
-        storeComponent(elev, "SEA-SURFACE-ELEV", lists.complexFlag, b.depth, direction, b.froude, e, 0, status);
+        storeComponent(elev, "SEA-SURFACE-ELEV", lists.complexFlag, b.depth, direction, b.froude, e, 0, b.functions,
+                       status);
         if (status != 0) return false;
       }
     }
@@ -390,29 +400,43 @@ void listIds(const ResultReferences& all, std::string_view mode, int capacity, i
   }
 }
 
-// RSWDRX over references read before.
-void scanReferences(const std::vector<FirstOrderReference>& all, std::string_view mode, int id, int& count,
-                    std::span<int> refs, std::span<float> values, int& status) {
+// The entry of code CODE of a first-order reference and its other entry
+// (first words); false when neither entry has that code.
+bool entriesOf(const FirstOrderReference& rec, int code, int& mine, int& theirs) {
+  const int e1 = HdResultReference::kFirstEntry;
+  const int e2 = e1 + HdResultReference::kFirstOrderEntryWords;
+  if (rec.integer(e1) == code) {
+    mine = e1;
+    theirs = e2;
+  } else if (rec.integer(e2) == code) {
+    mine = e2;
+    theirs = e1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int codeOf(std::string_view mode) {
+  return mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
+}
+
+// RSWDRX over the references of ALL at POSITIONS (in their order), read
+// before.
+void scanReferences(const std::vector<FirstOrderReference>& all, std::span<const std::size_t> positions,
+                    std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values,
+                    int& status) {
   count = 0;
   status = 0;
-  const int code = mode == "FREQ" ? HdResultReference::kFrequencyCode : HdResultReference::kDirectionCode;
+  const int code = codeOf(mode);
   const int other = code == HdResultReference::kDirectionCode ? HdResultReference::kFrequencyCode
                                                                 : HdResultReference::kDirectionCode;
   const int cap = std::min<int>({kRsMaxFrequencies, static_cast<int>(refs.size()), static_cast<int>(values.size())});
-  for (const FirstOrderReference& rec : all) {
-    const int e1 = HdResultReference::kFirstEntry;
-    const int e2 = e1 + HdResultReference::kFirstOrderEntryWords;
+  for (const std::size_t at : positions) {
+    const FirstOrderReference& rec = all[at];
     int mine = 0;
     int theirs = 0;
-    if (rec.integer(e1) == code) {
-      mine = e1;
-      theirs = e2;
-    } else if (rec.integer(e2) == code) {
-      mine = e2;
-      theirs = e1;
-    } else {
-      continue;
-    }
+    if (!entriesOf(rec, code, mine, theirs)) continue;
     if (rec.integer(mine + 1) != id) continue;
     if (rec.integer(theirs) != other) {
       status = -1;
@@ -426,6 +450,20 @@ void scanReferences(const std::vector<FirstOrderReference>& all, std::string_vie
     values[static_cast<std::size_t>(count)] = rec.words[static_cast<std::size_t>(theirs + 1)];
     ++count;
   }
+}
+
+// The positions in ALL of the references of each identifying number of
+// MODE, in their order: the references a scan of ALL for that number
+// looks at, found once for every heading of a body.
+std::map<int, std::vector<std::size_t>> referencesById(const std::vector<FirstOrderReference>& all,
+                                                       std::string_view mode) {
+  std::map<int, std::vector<std::size_t>> byId;
+  for (std::size_t at = 0; at < all.size(); ++at) {
+    int mine = 0;
+    int theirs = 0;
+    if (entriesOf(all[at], codeOf(mode), mine, theirs)) byId[all[at].integer(mine + 1)].push_back(at);
+  }
+  return byId;
 }
 
 }  // namespace
@@ -452,7 +490,10 @@ void RSWDRL(std::string_view mode, int capacity, int& count, std::span<int> ids,
 }
 
 void RSWDRX(std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values, int& status) {
-  scanReferences(firstOrderReferences(readResultReferences(false)), mode, id, count, refs, values, status);
+  const std::vector<FirstOrderReference> all = firstOrderReferences(readResultReferences(false));
+  std::vector<std::size_t> positions(all.size());
+  for (std::size_t at = 0; at < all.size(); ++at) positions[at] = at;
+  scanReferences(all, positions, mode, id, count, refs, values, status);
 }
 
 void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, std::span<const float> speeds,
@@ -558,6 +599,10 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
   std::array<int, kRsMaxFrequencies> refs{};
   std::array<float, kRsMaxFrequencies> freqs{};
   const std::vector<FirstOrderReference> references = firstOrderReferences(resultReferences);
+  const std::map<int, std::vector<std::size_t>> headingReferences = referencesById(references, "HEAD");
+  // Every heading adds one element to the lists of each function: held in
+  // memory while the body's functions are stored.
+  const RsStoreBatch batch;
   for (const ComponentType& t : kTypes) {
     if (t.record == kHdSectionalForce) {
       if (!sections) continue;
@@ -569,7 +614,10 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
       b.froude = speeds[static_cast<std::size_t>(m)] / std::sqrt(gravity * cleng);
       for (int h = 0; h < nhead; ++h) {
         int nrefs = 0;
-        scanReferences(references, "HEAD", ids[static_cast<std::size_t>(h)], nrefs, refs, freqs, st);
+        const auto of = headingReferences.find(ids[static_cast<std::size_t>(h)]);
+        const std::span<const std::size_t> positions =
+            of == headingReferences.end() ? std::span<const std::size_t>() : std::span<const std::size_t>(of->second);
+        scanReferences(references, positions, "HEAD", ids[static_cast<std::size_t>(h)], nrefs, refs, freqs, st);
         if (st == 1) {
           limitMessage("Too many frequencies for one wave direction in the Results Interface File.",
                        kRsMaxFrequencies);

@@ -219,6 +219,14 @@ struct WamSummaryLine {
   std::string outcome;
 };
 
+// The pairs of one frequency value: their first in list order and all of
+// them sorted by direction.
+struct WamFrequencyGroup {
+  float frequency = 0.0f;
+  int first = 0;
+  std::vector<int> byDirection;
+};
+
 // The sorted orders of a pair list (WAMMCH's lookup).
 struct WamPairIndex {
   const WamPair* data = nullptr;
@@ -227,6 +235,7 @@ struct WamPairIndex {
   WamPair last;
   std::vector<int> byFrequency;
   std::vector<int> byDirection;
+  std::vector<WamFrequencyGroup> groups;  // ascending frequency
 };
 
 // The module's state.

@@ -7,21 +7,40 @@
 
 #include "app/import/wamit.h"
 #include "app/import/wamutil.h"
+#include "app/rsaccess.h"
 #include "foundation/messag.h"
 
 namespace liskavor {
 
 namespace {
 
-// The number of the first listed value within the tolerance, else the
-// value appended with the next number (0 when the list is full).
-int numberOf(std::vector<float>& list, float value, float tolerance, std::size_t capacity) {
-  for (std::size_t k = 0; k < list.size(); ++k)
-    if (std::fabs(list[k] - value) <= tolerance) return static_cast<int>(k) + 1;
-  if (list.size() >= capacity) return 0;
-  list.push_back(value);
-  return static_cast<int>(list.size());
-}
+// Values numbered in order of first appearance, found by value: a line's
+// value takes the number of the first listed value within the tolerance,
+// else it is listed with the next number (0 when the list is full).
+class NumberedValues {
+ public:
+  explicit NumberedValues(std::size_t capacity) : capacity_(capacity) {}
+
+  int numberOf(float value, float tolerance) {
+    int first = 0;
+    if (!std::isnan(value)) {
+      const auto [from, to] = rsWindow(value, tolerance);
+      for (auto it = sorted_.lower_bound(from); it != sorted_.end() && !(to < it->first); ++it)
+        if (rsWithin(it->first, value, tolerance) && (first == 0 || it->second < first)) first = it->second;
+    }
+    if (first != 0) return first;
+    if (count_ >= capacity_) return 0;
+    ++count_;
+    // A NaN matches nothing and is never looked for.
+    if (!std::isnan(value)) sorted_.emplace(value, static_cast<int>(count_));
+    return static_cast<int>(count_);
+  }
+
+ private:
+  std::size_t capacity_;
+  std::size_t count_ = 0;
+  std::multimap<float, int> sorted_;  // value, number
+};
 
 // The pair list sorted by frequency and by direction, rebuilt when the
 // list handed in is another one. The readers of one import match against
@@ -44,6 +63,19 @@ const WamPairIndex& pairIndex(std::span<const WamPair> pairs) {
                    [&](int a, int b) { return pairs[static_cast<std::size_t>(a)].frequency < pairs[static_cast<std::size_t>(b)].frequency; });
   std::stable_sort(x.byDirection.begin(), x.byDirection.end(),
                    [&](int a, int b) { return pairs[static_cast<std::size_t>(a)].direction < pairs[static_cast<std::size_t>(b)].direction; });
+  x.groups.clear();
+  for (const int k : x.byFrequency) {
+    const WamPair& p = pairs[static_cast<std::size_t>(k)];
+    if (x.groups.empty() || !(x.groups.back().frequency == p.frequency)) x.groups.push_back({p.frequency, k, {}});
+    WamFrequencyGroup& g = x.groups.back();
+    g.first = std::min(g.first, k);
+    // A NaN direction matches nothing and is never looked for.
+    if (!std::isnan(p.direction)) g.byDirection.push_back(k);
+  }
+  for (WamFrequencyGroup& g : x.groups)
+    std::stable_sort(g.byDirection.begin(), g.byDirection.end(), [&](int a, int b) {
+      return pairs[static_cast<std::size_t>(a)].direction < pairs[static_cast<std::size_t>(b)].direction;
+    });
   return x;
 }
 
@@ -60,11 +92,13 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
   status = kWamOk;
   NPAIR = 0;
   const float dirTol = wamDirectionTolerance(DIRTOL);
-  std::vector<float> directions;
-  std::vector<float> frequencies;
+  NumberedValues directions(kWamMaxDirections);
+  NumberedValues frequencies(kWamMaxFrequencies);
   WamLimitCount skipped;
-  // The listed pairs by frequency, for the test of a pair already listed.
-  std::multimap<float, int> byFrequency;
+  // The listed pairs by frequency and, among those of one frequency, by
+  // direction, for the test of a pair already listed: a run of many
+  // headings lists as many pairs at each frequency.
+  std::map<float, std::multimap<float, int>> byFrequency;
   int reserved = 0;
   double v[3];
   for (;;) {
@@ -88,8 +122,8 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       MSGUSE(1);
       continue;
     }
-    const int f = numberOf(frequencies, frequency, FRQTOL, kWamMaxFrequencies);
-    const int d = numberOf(directions, direction, dirTol, kWamMaxDirections);
+    const int f = frequencies.numberOf(frequency, FRQTOL);
+    const int d = directions.numberOf(direction, dirTol);
     if (f == 0 || d == 0) {
       wamLimitMessage(f == 0 ? "wave frequencies" : "wave directions",
                       f == 0 ? kWamMaxFrequencies : kWamMaxDirections, UNIT);
@@ -97,10 +131,16 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       return;
     }
     bool listed = false;
-    for (auto it = byFrequency.lower_bound(frequency - FRQTOL);
-         !listed && it != byFrequency.end() && it->first <= frequency + FRQTOL; ++it) {
-      const WamPair& q = PAIRS[static_cast<std::size_t>(it->second)];
-      listed = std::fabs(q.direction - direction) <= dirTol && std::fabs(q.frequency - frequency) <= FRQTOL;
+    if (!std::isnan(direction)) {
+      const auto [from, to] = rsWindow(direction, dirTol);
+      for (auto group = byFrequency.lower_bound(frequency - FRQTOL);
+           !listed && group != byFrequency.end() && group->first <= frequency + FRQTOL; ++group) {
+        for (auto it = group->second.lower_bound(from); !listed && it != group->second.end() && !(to < it->first);
+             ++it) {
+          const WamPair& q = PAIRS[static_cast<std::size_t>(it->second)];
+          listed = rsWithin(q.direction, direction, dirTol) && rsWithin(q.frequency, frequency, FRQTOL);
+        }
+      }
     }
     if (listed) continue;
     if (NPAIR >= static_cast<int>(PAIRS.size())) {
@@ -117,7 +157,7 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       }
     }
     PAIRS[static_cast<std::size_t>(NPAIR)] = {direction, frequency};
-    byFrequency.emplace(frequency, NPAIR);
+    if (!std::isnan(direction)) byFrequency[frequency].emplace(direction, NPAIR);
     ++NPAIR;
     const float record[10] = {10.0f, static_cast<float>(NPAIR), 1.0f, 2.0f, 1.0f, static_cast<float>(d),
                               direction, 2.0f, static_cast<float>(f), frequency};
@@ -138,23 +178,38 @@ void WAMMCH(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<con
   const int n = std::max(0, std::min(NPAIR, static_cast<int>(PAIRS.size())));
   const WamPairIndex& index = pairIndex(PAIRS.first(static_cast<std::size_t>(n)));
   // The candidates lie in the sorted range of the value matched; the first
-  // pair in list order among them is the answer.
-  const bool byDirection = MODE == 1;
-  const std::vector<int>& order = byDirection ? index.byDirection : index.byFrequency;
-  const float wanted = byDirection ? DIRECTION : FREQUENCY;
-  const float tolerance = byDirection ? dirTol : FRQTOL;
-  auto value = [&](int k) {
-    const WamPair& p = PAIRS[static_cast<std::size_t>(k)];
-    return byDirection ? p.direction : p.frequency;
-  };
-  auto from = std::lower_bound(order.begin(), order.end(), wanted - tolerance,
-                               [&](int k, float v) { return value(k) < v; });
+  // pair in list order among them is the answer. Matching a frequency, the
+  // pairs of each frequency value in range are looked at by direction, so
+  // a run of many headings costs no more than one of few.
   int best = -1;
-  for (auto it = from; it != order.end() && value(*it) <= wanted + tolerance; ++it) {
-    const WamPair& p = PAIRS[static_cast<std::size_t>(*it)];
-    const bool direction = MODE == 2 || std::fabs(p.direction - DIRECTION) <= dirTol;
-    const bool frequency = MODE == 1 || std::fabs(p.frequency - FREQUENCY) <= FRQTOL;
-    if (direction && frequency && (best < 0 || *it < best)) best = *it;
+  auto take = [&best](int k) {
+    if (best < 0 || k < best) best = k;
+  };
+  if (MODE == 1) {
+    const std::vector<int>& order = index.byDirection;
+    auto from = std::lower_bound(order.begin(), order.end(), DIRECTION - dirTol, [&](int k, float v) {
+      return PAIRS[static_cast<std::size_t>(k)].direction < v;
+    });
+    for (auto it = from; it != order.end() && PAIRS[static_cast<std::size_t>(*it)].direction <= DIRECTION + dirTol;
+         ++it)
+      if (rsWithin(PAIRS[static_cast<std::size_t>(*it)].direction, DIRECTION, dirTol)) take(*it);
+  } else {
+    const auto [low, high] = rsWindow(DIRECTION, dirTol);
+    auto group = std::lower_bound(index.groups.begin(), index.groups.end(), FREQUENCY - FRQTOL,
+                                  [](const WamFrequencyGroup& g, float v) { return g.frequency < v; });
+    for (; group != index.groups.end() && group->frequency <= FREQUENCY + FRQTOL; ++group) {
+      if (!rsWithin(group->frequency, FREQUENCY, FRQTOL)) continue;
+      if (MODE == 2) {
+        take(group->first);
+        continue;
+      }
+      const std::vector<int>& order = group->byDirection;
+      auto from = std::lower_bound(order.begin(), order.end(), low, [&](int k, float v) {
+        return PAIRS[static_cast<std::size_t>(k)].direction < v;
+      });
+      for (auto it = from; it != order.end() && !(high < PAIRS[static_cast<std::size_t>(*it)].direction); ++it)
+        if (rsWithin(PAIRS[static_cast<std::size_t>(*it)].direction, DIRECTION, dirTol)) take(*it);
+    }
   }
   if (best >= 0) {
     INDEX = best + 1;

@@ -4,10 +4,14 @@
 #include "app/rstrc.h"
 
 #include <array>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/rsaccess.h"
 #include "app/tests/session_fixture.h"
+#include "database/dedyn.h"
 #include "database/rkkey.h"
 
 namespace liskavor {
@@ -193,6 +197,216 @@ TEST_F(RsTrcTest, StoringAgainReplacesAlsoWithFewerFrequencies) {
   // No control row: nothing stored, and the caller is told.
   EXPECT_EQ(store("PITCH", 0.0f, 0.0f, {0.5f}, 1.0f), -1);
   EXPECT_NE(messages().find("No transfer function data stored"), std::string::npos);
+}
+
+// What a control row and its records hold, read straight from the
+// database: the lists in order and each record's frequencies and real
+// parts.
+struct StoredRow {
+  std::vector<std::vector<float>> lists;  // directions (radians) ..., Froude numbers
+  std::vector<std::vector<float>> frequencies, reals;
+  bool operator==(const StoredRow&) const = default;
+};
+
+void PrintTo(const StoredRow& r, std::ostream* os) {
+  auto list = [os](const std::vector<float>& v) {
+    *os << "{";
+    for (float x : v) *os << " " << x;
+    *os << " }";
+  };
+  for (const auto& l : r.lists) list(l);
+  *os << " records:";
+  for (std::size_t i = 0; i < r.frequencies.size(); ++i) {
+    list(r.frequencies[i]);
+    list(r.reals[i]);
+  }
+}
+
+StoredRow storedRow(std::string_view table, std::string_view name) {
+  const std::string t(table);
+  const bool second = t == "2TC";
+  const std::vector<std::string> fields = second ? std::vector<std::string>{"2TC.DI1", "2TC.DI2", "2TC.FWS"}
+                                                 : std::vector<std::string>{"TRC.DIR", "TRC.FWS"};
+  StoredRow out;
+  int idtab = 0, fld = 0, kind = 0, status = 0, pos = 0, row = -1;
+  RKIDFN(t + ".NAM", idtab, fld, kind, status);
+  RKKEYC(idtab, fld, FixedText<8>(name).view(), pos, row);
+  EXPECT_NE(row, -1);
+  if (row == -1) return out;
+  auto reals = [](int tab, int rec, int field) {
+    int n = 0;
+    DEDYLN(tab, rec, field, n);
+    std::vector<float> v(static_cast<std::size_t>(n));
+    if (n > 0) DEDYAR(JGET, tab, rec, field, 1, n, v);
+    return v;
+  };
+  for (const std::string& f : fields) {
+    RKIDFN(f, idtab, fld, kind, status);
+    out.lists.push_back(reals(idtab, row, fld));
+  }
+  RKIDFN(t + ".TFD", idtab, fld, kind, status);
+  int n = 0;
+  DEDYLN(idtab, row, fld, n);
+  std::vector<int> adr(static_cast<std::size_t>(n));
+  if (n > 0) DEDYIA(JGET, idtab, row, fld, 1, n, adr);
+  const std::string data = second ? "2TD" : "TRD";
+  int dtab = 0, ffrq = 0, frea = 0;
+  RKIDFN(data + (second ? ".FR1" : ".FRQ"), dtab, ffrq, kind, status);
+  RKIDFN(data + ".REA", dtab, frea, kind, status);
+  for (int rec : adr) {
+    out.frequencies.push_back(reals(dtab, rec, ffrq));
+    out.reals.push_back(reals(dtab, rec, frea));
+  }
+  return out;
+}
+
+// A row of LISTS whose records hold frequencies F with real parts SCALE
+// times F, as the tests store them.
+StoredRow rowOf(std::vector<std::vector<float>> lists,
+                const std::vector<std::pair<std::vector<float>, float>>& records) {
+  StoredRow r{std::move(lists), {}, {}};
+  for (const auto& [f, scale] : records) {
+    r.frequencies.push_back(f);
+    r.reals.emplace_back();
+    for (float x : f) r.reals.back().push_back(scale * x);
+  }
+  return r;
+}
+
+std::vector<float> radians(std::initializer_list<float> degrees) {
+  std::vector<float> v;
+  for (float d : degrees) v.push_back(d * 0.017453292f);
+  return v;
+}
+
+// The same stores, with and without a batch, give the rows an independent
+// account of the matching rule expects: a direction within 0.005 degrees
+// and a Froude number within 0.0005 of an element reuse its record, the
+// element stored first when two match, and a shorter set of frequencies
+// leaves none of the longer one behind.
+TEST_F(RsTrcTest, ABatchStoresWhatSingleStoresStore) {
+  struct Store {
+    float dir, fn;
+    std::vector<float> frq;
+    float scale;
+  };
+  const std::vector<Store> stores{
+      {0.0f, 0.0f, {0.5f, 1.0f}, 1.0f},               // A
+      {0.008f, 0.0f, {0.5f}, 2.0f},                   // B: beyond the tolerance of A
+      {0.004f, 0.0f, {0.2f, 0.4f, 0.6f}, 3.0f},       // within both: A, the first, is replaced
+      {10.0f, 0.1f, {0.5f, 1.0f, 1.5f}, 4.0f},        // C
+      {10.003f, 0.1004f, {0.7f}, 5.0f},               // replaces C with fewer
+      {10.0f, 0.0f, {0.5f}, 6.0f},                    // D: another speed
+  };
+  const StoredRow expected = rowOf({radians({0.0f, 0.008f, 10.0f, 10.0f}), {0.0f, 0.0f, 0.1f, 0.0f}},
+                                   {{{0.2f, 0.4f, 0.6f}, 3.0f}, {{0.5f}, 2.0f}, {{0.7f}, 5.0f}, {{0.5f}, 6.0f}});
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "single");
+    const char* name = batch ? "SWAY" : "SURGE";
+    ASSERT_EQ(putControl(name, "RIGID-MOTION"), 0);
+    {
+      std::optional<RsStoreBatch> b;
+      if (batch) b.emplace();
+      for (const Store& s : stores) ASSERT_EQ(store(name, s.dir, s.fn, s.frq, s.scale), 0);
+    }
+    EXPECT_EQ(storedRow("TRC", name), expected);
+  }
+
+  // Second order: (30, 60) and (60, 30) are two pairs; a pair within the
+  // tolerance of (30, 60) replaces its values with fewer.
+  struct Pair {
+    float d1, d2, fn;
+    std::vector<float> f1;
+  };
+  const std::vector<Pair> pairs{{30.0f, 60.0f, 0.0f, {0.3f, 0.5f}},
+                                {60.0f, 30.0f, 0.0f, {0.4f}},
+                                {30.004f, 59.996f, 0.0f, {0.9f}},
+                                {30.0f, 60.0f, 0.2f, {0.6f}}};
+  const StoredRow expected2 =
+      rowOf({radians({30.0f, 60.0f, 30.0f}), radians({60.0f, 30.0f, 60.0f}), {0.0f, 0.0f, 0.2f}},
+            {{{0.9f}, 10.0f}, {{0.4f}, 10.0f}, {{0.6f}, 10.0f}});
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "single");
+    const char* name = batch ? "MOTDIF2" : "MOTDIF1";
+    FixedText<16> t("MOTION-DIF");
+    std::array<char, 216> lines;
+    lines.fill(' ');
+    int cpx = 1, status = -9;
+    float depth = 0.0f;
+    RS2TCG("PUT", name, t.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    ASSERT_EQ(status, 0);
+    std::optional<RsStoreBatch> b;
+    if (batch) b.emplace();
+    for (const Pair& p : pairs) {
+      std::vector<float> f2(p.f1.size(), 0.1f), re, im(p.f1.size(), 0.0f);
+      for (float f : p.f1) re.push_back(10.0f * f);
+      PUT2TD(name, p.d1, p.d2, p.fn, static_cast<int>(p.f1.size()), p.f1, f2, re, im, status);
+      ASSERT_EQ(status, 0);
+    }
+    b.reset();
+    EXPECT_EQ(storedRow("2TC", name), expected2);
+  }
+}
+
+// Inside a batch the stores still see what else wrote the rows: an element
+// appended by another routine, the same row of another body's directory,
+// and another model file.
+TEST_F(RsTrcTest, ABatchSeesWhatElseWroteTheRows) {
+  makeBody("BODY2", 3);
+  int status = 0;
+  RSSETD(2, status);
+  ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
+  RSSETD(3, status);
+  ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
+  RSSETD(2, status);
+  {
+    const RsStoreBatch batch;
+    ASSERT_EQ(store("HEAVE", 0.0f, 0.0f, {0.5f}, 1.0f), 0);
+
+    // Another routine appends 20 degrees with a record of its own.
+    int idtab = 0, fld = 0, kind = 0, pos = 0, row = -1;
+    RKIDFN("TRC.NAM", idtab, fld, kind, status);
+    RKKEYC(idtab, fld, FixedText<8>("HEAVE").view(), pos, row);
+    int dtab = 0, dfld = 0, rec = -1;
+    RKIDFN("TRD.FRQ", dtab, dfld, kind, status);
+    RKDYRN(dtab, rec, status);
+    ASSERT_EQ(status, 0);
+    for (const char* f : {"TRC.DIR", "TRC.FWS"}) {
+      RKIDFN(f, idtab, fld, kind, status);
+      int one = 1;
+      float v[1] = {std::string_view(f) == "TRC.DIR" ? 20.0f * 0.017453292f : 0.0f};
+      ASSERT_EQ(DEDYAR(JAPP, idtab, row, fld, 1, one, v), 0);
+    }
+    RKIDFN("TRC.TFD", idtab, fld, kind, status);
+    int one = 1;
+    int a[1] = {rec};
+    ASSERT_EQ(DEDYIA(JAPP, idtab, row, fld, 1, one, a), 0);
+    ASSERT_EQ(store("HEAVE", 20.0f, 0.0f, {0.5f, 0.7f}, 2.0f), 0);
+
+    // Body 2's row is another row, whatever its address.
+    RSSETD(3, status);
+    ASSERT_EQ(store("HEAVE", 20.0f, 0.0f, {0.9f}, 3.0f), 0);
+    RSSETD(2, status);
+    ASSERT_EQ(store("HEAVE", 0.0f, 0.0f, {0.3f}, 4.0f), 0);
+  }
+  EXPECT_EQ(storedRow("TRC", "HEAVE"),
+            rowOf({radians({0.0f, 20.0f}), {0.0f, 0.0f}}, {{{0.3f}, 4.0f}, {{0.5f, 0.7f}, 2.0f}}));
+  RSSETD(3, status);
+  EXPECT_EQ(storedRow("TRC", "HEAVE"), rowOf({radians({20.0f}), {0.0f}}, {{{0.9f}, 3.0f}}));
+
+  // A batch alive while the model changes holds nothing of the first one.
+  const RsStoreBatch batch;
+  RSSETD(2, status);
+  ASSERT_EQ(store("HEAVE", 40.0f, 0.0f, {0.5f}, 1.0f), 0);
+  endRun();
+  for (const char* name : {"T2.MOD", "T2.MOD.bak"}) std::remove(name);
+  ASSERT_EQ(start("T2", "New"), -1);
+  makeBody("BODY1", 2);
+  RSSETD(2, status);
+  ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
+  for (float d : {0.0f, 20.0f, 40.0f}) ASSERT_EQ(store("HEAVE", d, 0.0f, {0.5f}, 1.0f), 0);
+  EXPECT_EQ(storedRow("TRC", "HEAVE"), rowOf({radians({0.0f, 20.0f, 40.0f}), {0.0f, 0.0f, 0.0f}},
+                                             {{{0.5f}, 1.0f}, {{0.5f}, 1.0f}, {{0.5f}, 1.0f}}));
 }
 
 TEST_F(RsTrcTest, ValueAtOneFrequency) {

@@ -3,12 +3,14 @@
 // script computes from WAMIT's definitions of its non-dimensional outputs.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/import/tests/wam_fixture.h"
+#include "app/import/wamutil.h"
 
 namespace liskavor {
 namespace {
@@ -295,6 +297,92 @@ TEST_F(WamReaderTest, MatchingByModeAndItsMessages) {
     if (c.message != nullptr) {
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     }
+  }
+}
+
+// The first pair in list order whose direction (modes 0 and 1) and
+// frequency (modes 0 and 2) lie within the tolerances, counted from 1; 0
+// for none.
+int firstMatch(const std::vector<WamPair>& list, int mode, float direction, float frequency, float dirTol,
+               float frqTol) {
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const bool d = mode == 2 || std::fabs(list[k].direction - direction) <= dirTol;
+    const bool f = mode == 1 || std::fabs(list[k].frequency - frequency) <= frqTol;
+    if (d && f) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+// Many headings at few frequencies, with pairs within the tolerances of
+// earlier and of later ones: every lookup gives the first pair in list
+// order that matches, as a walk down the list finds it.
+TEST_F(WamReaderTest, MatchingFindsTheFirstPairInListOrderAmongMany) {
+  const float deg = 0.017453292f;
+  std::vector<WamPair> list;
+  for (float w : {1.0f, 0.5f, 0.5008f})
+    for (int h = 0; h < 120; ++h) list.push_back({3.0f * h * deg, w});
+  // Near a listed direction, within and beyond the tolerance, and one
+  // between two pairs that lie apart.
+  for (float d : {30.003f, 30.006f, 60.006f, 59.994f}) list.push_back({d * deg, 0.5f});
+  list.push_back({90.004f * deg, 0.5004f});
+  const float dirTol = wamDirectionTolerance(kDirTol);
+  std::vector<std::array<float, 2>> queries;
+  for (const WamPair& p : list)
+    for (float dd : {0.0f, 0.003f, -0.004f, 0.006f, -0.0065f})
+      for (float df : {0.0f, 0.0009f, -0.0011f, 0.0004f}) queries.push_back({p.direction + dd * deg, p.frequency + df});
+  queries.push_back({1000.0f, 0.5f});
+  int checked = 0;
+  for (int mode : {0, 1, 2}) {
+    for (const auto& [direction, frequency] : queries) {
+      int index = -1, st = -9;
+      WAMMCH(mode, direction, frequency, static_cast<int>(list.size()), list, index, kDirTol, kFrqTol, st);
+      const int expected = firstMatch(list, mode, direction, frequency, dirTol, kFrqTol);
+      ASSERT_EQ(index, expected) << "mode " << mode << " direction " << direction << " frequency " << frequency;
+      ASSERT_EQ(st, expected > 0 ? 0 : -1);
+      ++checked;
+    }
+  }
+  messages();
+  EXPECT_GT(checked, 3000);
+}
+
+// The pairs of a file list each direction-frequency pair once: a line
+// within both tolerances of a listed pair adds none, whichever listed pair
+// it is near, as a walk down the list finds.
+TEST_F(WamReaderTest, PairsWithinTheTolerancesOfAListedOneAreNotListedAgain) {
+  std::filesystem::create_directories("near");
+  std::string text;
+  std::vector<std::pair<double, double>> lines;  // period, heading
+  for (double per : {6.0, 6.0002, 7.0, 6.0})
+    for (double heading : {0.0, 0.003, 10.0, 10.006, 10.003, 20.0, 0.0})
+      lines.emplace_back(per, heading);
+  for (const auto& [per, heading] : lines) {
+    char line[160];
+    std::snprintf(line, sizeof line, " %13.6E %10.4f %5d %13.6E %10.4f %13.6E %13.6E\n", per, heading, 1, 1.0, 0.0,
+                  1.0, 0.0);
+    text += line;
+  }
+  writeFile("near/box.4", text);
+  ASSERT_TRUE(wamOpen(kWamUnitMain, "near/", "box", ".4"));
+  int st = -9;
+  WAMWDR(kWamUnitMain, kDirTol, kFrqTol, npair, pairs, st);
+  wamClose(kWamUnitMain);
+  ASSERT_EQ(st, 0);
+
+  const float dirTol = wamDirectionTolerance(kDirTol);
+  std::vector<WamPair> expected;
+  for (const auto& [per, heading] : lines) {
+    const WamPair p{WAMANG("D2R", static_cast<float>(heading)), wamFrequency(per)};
+    bool listed = false;
+    for (const WamPair& q : expected)
+      listed = listed || (std::fabs(q.direction - p.direction) <= dirTol && std::fabs(q.frequency - p.frequency) <= kFrqTol);
+    if (!listed) expected.push_back(p);
+  }
+  ASSERT_EQ(npair, static_cast<int>(expected.size()));
+  EXPECT_EQ(npair, 8);  // 0, 10, 10.006, 20 at two frequencies
+  for (int k = 0; k < npair; ++k) {
+    EXPECT_EQ(pairs[std::size_t(k)].direction, expected[std::size_t(k)].direction) << k;
+    EXPECT_EQ(pairs[std::size_t(k)].frequency, expected[std::size_t(k)].frequency) << k;
   }
 }
 
