@@ -106,11 +106,15 @@ bool writeOpenDirectories() {
 }
 
 // After the undo, what the session holds of the model in memory (pages,
-// directories) is read back from the restored file, so that a person at a
-// terminal goes on with the model as it was before the refused command.
+// directories) is read back from the restored file, so that the session
+// goes on with the model as it was before the refused command. The caches
+// of the layers above follow the database's epochs; the lists filled from
+// the model are filled again. A failure to write met by the command is
+// undone with it.
 bool reloadModel() {
   if (!rkReloadDirectories(kPcDatabaseUnit)) return false;
   rbkUnseal();
+  rkcom().ioFailure = 0;
   zbcbkcom().refillAfterRefusal = true;
   int directory = 0;
   RSGETD(directory);
@@ -118,6 +122,32 @@ bool reloadModel() {
   int status = 0;
   RSSETD(kCommonDirectory, status);
   return status == 0;
+}
+
+// Undoes the open transaction of the model file on disk (the old images
+// back, the file cut to its length at the command's begin) and seals the
+// file against the pages in memory. False, after saying why, when the file
+// could not be set back now: the next open of the model then undoes or
+// completes the command.
+bool undoTransaction() {
+  RbkReport report;
+  const RbkRecovery undo = rbkUndo(report);
+  if (undo == RbkRecovery::Failed) {
+    message({"The command could not be undone now: it is undone when the model file is next opened.", report.detail});
+    return false;
+  }
+  if (undo == RbkRecovery::Completed) {
+    message({"The command could not be undone: the model file keeps it, and its journal line is written when the "
+             "model file is next opened.",
+             report.detail});
+    return false;
+  }
+  return true;
+}
+
+[[noreturn]] void sessionEnds() {
+  message({"The session ends."});
+  RSEXIT(kPcExitFailed);
 }
 
 // A write of the model that failed (a full disk, a file-size limit, an I/O
@@ -131,26 +161,47 @@ bool reloadModel() {
 // file, and the next open of the model undoes the command; the session
 // cannot go on then.
 void undoFailedCommand() {
-  RbkReport report;
-  const RbkRecovery undo = rbkUndo(report);
-  if (undo == RbkRecovery::Failed) {
-    message({"The command could not be undone now: it is undone when the model file is next opened.", report.detail});
-  } else if (undo == RbkRecovery::Completed) {
-    message({"The command could not be undone: the model file keeps it, and its journal line is written when the "
-             "model file is next opened.",
-             report.detail});
-  } else {
-    message({"The command was undone: the model file is as it was before it."});
-  }
+  const bool undone = undoTransaction();
+  if (undone) message({"The command was undone: the model file is as it was before it."});
   if (!pcinitcom().sessionOpen) return;
   if (!zblinecom().terminal) return;
   if (zblinecom().readingCommandFile) {
     ZbLineEndAfterRefusal();
     return;
   }
-  if (undo != RbkRecovery::Failed && undo != RbkRecovery::Completed && reloadModel()) return;
-  message({"The session ends."});
-  RSEXIT(kPcExitFailed);
+  if (undone && reloadModel()) return;
+  sessionEnds();
+}
+
+// A command's routine begins on a model file that holds everything done
+// before it: what earlier commands that are not journalled (a DISPLAY, say)
+// left in the open transaction is committed first, so that a refusal takes
+// back this command alone. A journal that failed keeps its transaction for
+// the undo that its failure asks for. False when the commit failed: that
+// is undone, and the command is refused before it runs.
+bool commitBeforeCommand() {
+  if (!pcinitcom().sessionOpen || !rbkActive() || rbkCommitPending() || zbjnlcom().failed) return true;
+  if (writeOpenDirectories() && rbkCommitQuiet(false) == 0) return true;
+  message({"The model file was not brought up to date: the command is refused."});
+  undoFailedCommand();
+  return false;
+}
+
+// A command routine that refused after it had changed the model (a FILE
+// READ refused midway) leaves those changes in the
+// pages in memory and perhaps in the model file: they are undone as the
+// recovery at open undoes an interrupted command, every page back and the
+// file cut to its length at the command's begin, so that the file holds no
+// trace of the command and a later one does not grow it further; the
+// session's model is then read back from the file. A refusal that changed
+// nothing costs nothing. What follows the refusal is the input's matter:
+// at a terminal the user goes on, other input ends the session.
+void undoRefusedCommand() {
+  if (!pcinitcom().sessionOpen) return;
+  const bool inFile = rbkActive();
+  if (!inFile && !rkOpenDirectoriesChanged()) return;
+  if ((!inFile || undoTransaction()) && reloadModel()) return;
+  sessionEnds();
 }
 
 // A command whose result cannot be saved, or whose messages cannot be
@@ -726,6 +777,8 @@ void accept() {
   rkcom().refuseFatal = nullptr;
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
+  zbcbkcom().beforeAccept = commitBeforeCommand;
+  zbcbkcom().afterRefusal = undoRefusedCommand;
   zbjnlcom().commandNotJournalled = undoFailedCommand;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "app/import/wamit.h"
 #include "app/pccommon.h"
 #include "app/rsbody.h"
-#include "app/rsfwd.h"
 #include "app/rsschema.h"
 #include "app/rswork.h"
 #include "database/dedyn.h"
@@ -25,8 +23,6 @@
 #include "database/rkcom.h"
 #include "database/rkdir.h"
 #include "database/rkid.h"
-#include "database/rkkey.h"
-#include "database/rkrec.h"
 #include "environment/mofram.h"
 #include "filestore/slots.h"
 #include "foundation/messag.h"
@@ -69,154 +65,6 @@ struct FileBody {
   std::vector<float> speeds;
   std::string name;
   std::string text;
-};
-
-// ---------------------------------------------------------------------------
-// Undo of a failed read
-// ---------------------------------------------------------------------------
-
-// What the read may change in the common directory and the settings, kept
-// from before the first change so that a failure can set it all back.
-class ModelSnapshot {
- public:
-  void take() {
-    RAGERC("GRAVITY", gravity_);
-    RAGERC("WATER DENSITY", density_);
-    RAGEIC("MULTIPLE BODY", multiple_);
-    RAGETC("BODY NAME", bodyName_.span());
-    for (std::string_view key : kRealArrays) reals_[std::string(key)] = realArray(key);
-    forward_ = intArray("FORWARD SPEED");
-    RSGETD(directory_);
-    setDirectory(kCommonDirectory);
-    for (std::string_view table : kTables) records_[std::string(table)] = recordsOf(table);
-    fwd_ = fwdRows();
-    setDirectory(directory_);
-  }
-
-  void made(int directory) { directories_.push_back(directory); }
-
-  // Sets the model back as it was when taken.
-  void restore() {
-    int unit = 0;
-    RAGEIC("FIL DBS UNIT", unit);
-    setDirectory(kCommonDirectory);
-    for (int d : directories_) {
-      int u = unit;
-      int dir = d;
-      int status = 0;
-      RKDIRS(u, dir, 5, status);
-      setDirectory(kCommonDirectory);
-    }
-    for (std::string_view table : kTables) {
-      const std::set<int>& before = records_[std::string(table)];
-      const int idtab = tableId(table);
-      if (idtab <= 0) continue;
-      for (int iarec : recordsOf(table))
-        if (before.count(iarec) == 0) DEDYRD(idtab, iarec);
-    }
-    for (const FwdRow& r : fwd_) {
-      FixedText<kLine> text(r.text.view());
-      FixedText<8> sta(r.statistics.view());
-      float probability = r.probability;
-      int status = 0;
-      RSFWDA("PUT", r.degrees, text.span(), probability, sta.span(), status);
-    }
-    RACHRC("GRAVITY", gravity_);
-    RACHRC("WATER DENSITY", density_);
-    RACHIC("MULTIPLE BODY", multiple_);
-    RACHTC("BODY NAME", bodyName_.view());
-    for (auto& [key, values] : reals_) {
-      int status = 0;
-      if (!values.empty()) RACHRA(key, static_cast<int>(values.size()), values, 1, status);
-    }
-    int status = 0;
-    if (!forward_.empty()) RACHIA("FORWARD SPEED", static_cast<int>(forward_.size()), forward_, 1, status);
-    setDirectory(directory_ > 0 ? directory_ : kCommonDirectory);
-  }
-
- private:
-  static constexpr std::array<std::string_view, 5> kTables{"SUP", "SPP", "FWD", "MAC", "MAD"};
-  static constexpr std::array<std::string_view, 3> kRealArrays{"CHAR LENGTH", "LOWER FREQ", "UPPER FREQ"};
-
-  struct FwdRow {
-    float degrees = 0.0f;
-    FixedText<kLine> text;
-    float probability = 0.0f;
-    FixedText<8> statistics;
-  };
-
-  // A table found through its key field.
-  static int tableId(std::string_view table) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kKey{
-        {{"SUP", "SUP.NAM"}, {"SPP", "SPP.NAM"}, {"FWD", "FWD.DIR"}, {"MAC", "MAC.NAM"}, {"MAD", "MAD.DIM"}}};
-    for (const auto& [name, field] : kKey) {
-      if (name != table) continue;
-      int idtab = 0, idfld = 0, kind = 0, status = 0;
-      RKIDFN(field, idtab, idfld, kind, status);
-      return status == 0 ? idtab : -1;
-    }
-    return -1;
-  }
-
-  static std::set<int> recordsOf(std::string_view table) {
-    std::set<int> out;
-    const int idtab = tableId(table);
-    if (idtab <= 0) return out;
-    int iarec = -1;
-    for (;;) {
-      RKADAD(idtab, JALLNX, iarec);
-      if (iarec == -1) break;
-      out.insert(iarec);
-    }
-    return out;
-  }
-
-  static std::vector<FwdRow> fwdRows() {
-    std::vector<FwdRow> out;
-    int idtab = 0, fdir = 0, kind = 0, status = 0;
-    RKIDFN("FWD.DIR", idtab, fdir, kind, status);
-    if (status != 0) return out;
-    int count = 0;
-    RKKYCT(idtab, count);
-    for (int i = 1; i <= count; ++i) {
-      int iarec = JNOADR;
-      RKADIX(idtab, fdir, JNONE, i, iarec);
-      if (iarec == JNOADR) continue;
-      int key = 0;
-      RKIV1(JGET, idtab, iarec, fdir, key);
-      FwdRow r;
-      r.degrees = static_cast<float>(key) / 100.0f - 360.0f;
-      RSFWDA("GET", r.degrees, r.text.span(), r.probability, r.statistics.span(), status);
-      if (status == 0) out.push_back(r);
-    }
-    return out;
-  }
-
-  static std::vector<float> realArray(std::string_view key) {
-    std::vector<float> v(kRsMaxDirectories);
-    int count = 0, status = 0;
-    RAGERA(key, static_cast<int>(v.size()), 1, count, v, status);
-    v.resize(status == -1 ? 0 : static_cast<std::size_t>(std::max(count, 0)));
-    return v;
-  }
-  static std::vector<int> intArray(std::string_view key) {
-    std::vector<int> v(kRsMaxDirectories);
-    int count = 0, status = 0;
-    RAGEIA(key, static_cast<int>(v.size()), 1, count, v, status);
-    v.resize(status == -1 ? 0 : static_cast<std::size_t>(std::max(count, 0)));
-    return v;
-  }
-
-  float gravity_ = 0.0f;
-  float density_ = 0.0f;
-  int multiple_ = 0;
-  FixedText<kRsBodyNameLength> bodyName_;
-  std::map<std::string, std::vector<float>> reals_;
-  std::vector<int> forward_;
-  int directory_ = 0;
-  std::map<std::string, std::set<int>> records_;
-  std::vector<FwdRow> fwd_;
-  std::vector<int> directories_;
 };
 
 // ---------------------------------------------------------------------------
@@ -349,19 +197,13 @@ bool acceptable(std::vector<FileBody>& bodies, int& supRows) {
 }
 
 // A body's new directory with its tables; false when any step failed.
-// OPENED says whether the directory itself came to be, so that an undo
-// removes it: a directory whose creation failed (no room on the disk for
-// its pages) was never opened, and removing it would be an error of its
-// own.
-bool makeDirectory(int directory, std::string_view name, bool& opened) {
-  opened = false;
+bool makeDirectory(int directory, std::string_view name) {
   int unit = 0;
   RAGEIC("FIL DBS UNIT", unit);
   FixedText<80> title("Body directory: " + std::string(name));
   int mxtab = kDirectoryTables, mxfld = kDirectoryFields, msdir = 0, status = 0;
   RKDIRO(unit, directory, JNEWRW, 0, JCOMON, title.span(), mxtab, mxfld, msdir, status);
   if (status != 0) return false;
-  opened = true;
   DEDIDT(status);
   if (status != 0) return false;
   DEDYDT(status);
@@ -401,8 +243,6 @@ void pcReadOpenFile(int& status) {
       return;
     }
     setDirectory(current);
-    ModelSnapshot snapshot;
-    snapshot.take();
 
     float gravity = 0.0f, density = 0.0f, depth = 0.0f;
     const HdRecord glob = hdRead(kHdGlobalDefinitions, std::array<int, 1>{1});
@@ -418,11 +258,15 @@ void pcReadOpenFile(int& status) {
     }
     if (bodies.size() > 1) RACHIC("MULTIPLE BODY", 1);
 
+    // A read that fails on the way is refused whole: the session takes
+    // back everything it wrote (the bodies transferred before included) as
+    // it takes back any refused command, and the model file is then as it
+    // was, its length included.
     auto fail = [&]() {
       // A write of the model that failed on the way (a full disk) is the
       // cause to name, not the file being read.
       const bool modelWriteFailed = rkcom().ioFailure != 0;
-      snapshot.restore();
+      setDirectory(current);
       closeFile();
       lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
                               : "The Results Interface File could not be read completely.",
@@ -441,10 +285,7 @@ void pcReadOpenFile(int& status) {
       MSGPUT(" ");
       MSGUSE(kInformation);
       ++n;
-      bool opened = false;
-      const bool made = makeDirectory(n, b.name, opened);
-      if (opened) snapshot.made(n);
-      if (!made) return fail();
+      if (!makeDirectory(n, b.name)) return fail();
       directories.push_back(n);
       int st = 0;
       RSRIFB(b.name, b.text, b.number, static_cast<int>(b.conditions.size()), b.speeds, b.conditions, gravity,

@@ -276,8 +276,11 @@ namespace {
 // but the write time: no page of it is dirty, and its control area, its
 // entry in the directory table and the file's last record are what the
 // file holds. Such a directory is not written after a command, so that a
-// command that changed nothing there leaves its pages alone.
-bool directoryUpToDate(std::int64_t s) {
+// command that changed nothing there leaves its pages alone. Without
+// ACCESSCOUNTS the tables' counts of field accesses, which every read
+// raises, are not compared: what is left differs only when the directory
+// was changed.
+bool directoryUpToDate(std::int64_t s, bool accessCounts = true) {
   const std::int64_t mxpag = rkWord(RkCtl::MXPAG);
   for (std::int64_t f = 0; f < mxpag; ++f)
     if (rkFrame(RkCtl::ALPAG, f) == s && rkFrame(RkCtl::TMPAG, f) > 0 &&
@@ -291,8 +294,15 @@ bool directoryUpToDate(std::int64_t s) {
   int ios = 0;
   RKIRDW(unit, kRkPageWords, rkSlot(RkSlot::DBDIR, s), 1, 1, words, stored, ios);
   if (ios != 0) return false;
+  // The access entries of tables 0 .. MXTAB follow the table and field
+  // descriptors.
+  const std::int64_t mxtab = rkWord(a + RkDct::MXTAB);
+  const std::int64_t access = kRkTableWords * mxtab + kRkFieldWords * rkWord(a + RkDct::MXFLD) + 20;
   for (std::int64_t k = 0; k < words; ++k) {
     if (k >= RkDct::WTIME && k < RkDct::WTIME + kRkStampWords) continue;
+    if (!accessCounts && k >= access && k <= access + kRkAccessWords * mxtab + RkRcaW::NAREC &&
+        (k - access) % kRkAccessWords == RkRcaW::NAREC)
+      continue;
     if (stored[static_cast<std::size_t>(k)] != rkWord(a + k)) return false;
   }
   FixedText<kRkTitleLength> title;
@@ -360,6 +370,16 @@ void rkWriteOpenDirectories(int& status) {
       if (rkFrame(RkCtl::ALPAG, f) == s && rkFrame(RkCtl::CDPAG, f) == RkFrameState::kDirty)
         rkFrame(RkCtl::CDPAG, f) = RkFrameState::kClean;
   }
+}
+
+bool rkOpenDirectoriesChanged() {
+  if (!rkcom().started) return false;
+  const std::int64_t mcdir = rkWord(RkCtl::MCDIR);
+  for (std::int64_t s = 1; s <= mcdir; ++s) {
+    if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) <= 0) continue;
+    if (!directoryUpToDate(s, false)) return true;
+  }
+  return false;
 }
 
 void rkAbandonFiles() {

@@ -32,6 +32,11 @@ void RKDBFS(int dbuni, int option, int& status);
 // the first failure; the others are still written.
 void rkWriteOpenDirectories(int& status);
 
+// Whether the session holds anything of its open directories that their
+// files do not: a dirty page, or a control area that differs from its file
+// by more than the counts of accesses that reading raises.
+bool rkOpenDirectoriesChanged();
+
 // The way out of a fatal internal or addressing error: every directory is
 // released without writing and every file closed as it is, with its close
 // count left behind, so that the next open warns.

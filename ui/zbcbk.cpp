@@ -78,6 +78,17 @@ void copyToStandardOutput(const std::string& line) {
   zbOutWriteChannel(kZbChannelInformation, line);
 }
 
+// The end of a sequence whose command was refused after its routine ran:
+// a routine's refusal (REFUSED) has what the command changed taken back.
+// Lists refreshed from what the command had made (REFRESHED: after a
+// routine that was done) are filled again when it was taken back.
+int takenBack(int lineMode, ZbMenuItem* item, bool refused, bool refreshed) {
+  if (refused && gCbk.afterRefusal != nullptr) gCbk.afterRefusal();
+  if (gCbk.refillAfterRefusal && refreshed) refreshLists(lineMode, item);
+  gCbk.refillAfterRefusal = false;
+  return kZbCbkRefused;
+}
+
 void stockMessage(std::string* action, int channel) {
   ZbOutAppend("Action text: " + (action != nullptr ? *action : std::string()) + "\n");
   ZbOutFlush(channel, kZbOwnerNoWindow);
@@ -198,9 +209,10 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
       return kZbCbkRefused;
     }
     if (journalGuard(item)) return kZbCbkRefused;
+    if (gCbk.beforeAccept != nullptr && !gCbk.beforeAccept()) return kZbCbkRefused;
     status = ZbCbkCall(*item->cbkAcc, ZbCbkActionTxt(item, kZbCbkAccept));
     ZbBufferToDialog(item);
-    if (status == kZbCbkRefused) return kZbCbkRefused;
+    if (status == kZbCbkRefused) return takenBack(lineMode, item, true, false);
     if (status == kZbCbkStop) ZbExit();
     if (ZbMenuItemGetExit(item) != 0) ZbExit();
     if (status == kZbCbkDone) ZbNextCallbackTake(next, nextAction);
@@ -231,16 +243,14 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
     nextAction.reset();
     ZbNextCallbackTake(next, nextAction);
   }
-  if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept()) {
-    // The command was taken back: it is not journalled.
-    if (gCbk.refillAfterRefusal) refreshLists(lineMode, item);
-    gCbk.refillAfterRefusal = false;
-    return kZbCbkRefused;
-  }
-  // A follow-up routine that refused or stopped leaves the accepted action
-  // journalled, as the routine before it did its part.
+  // A command taken back, whether a follow-up routine refused it or its
+  // result could not be kept, is not journalled.
+  if (status == kZbCbkRefused) return takenBack(lineMode, item, true, true);
+  if (status == kZbCbkDone && gCbk.afterAccept != nullptr && !gCbk.afterAccept())
+    return takenBack(lineMode, item, false, true);
+  // A follow-up routine that stopped leaves the accepted action journalled,
+  // as the routine before it did its part.
   if (journalling) zbJnlWriteComposed(journalLines);
-  if (status == kZbCbkRefused) return kZbCbkRefused;
   if (status == kZbCbkStop) ZbExit();
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;

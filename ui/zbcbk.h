@@ -47,8 +47,16 @@ struct ZbCbkCom {
   // application, which brings its model file up to date there). False
   // when that failed: the command is then refused, not taken for done.
   bool (*afterAccept)() = nullptr;
-  // Set by afterAccept when it refused the command and took back what the
-  // command had made: the lists filled from it are filled again.
+  // Runs before the accept routine (entered by the application, which
+  // makes its model file hold everything done before the command there).
+  // False when that failed: the command is then refused before it runs.
+  bool (*beforeAccept)() = nullptr;
+  // Runs when the accept routine or a follow-up routine refused (entered by
+  // the application, which takes back there what the command had changed
+  // of its model before it refused).
+  void (*afterRefusal)() = nullptr;
+  // Set by afterAccept or afterRefusal when they took back what the command
+  // had made: the lists filled from it are filled again.
   bool refillAfterRefusal = false;
 };
 

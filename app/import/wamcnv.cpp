@@ -62,7 +62,10 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
   int st = 0;
 
   // Excitation forces and matrices are the heart of the model: their
-  // failure ends the conversion.
+  // failure ends the conversion. So does a pressure file that fails (a line
+  // that cannot be read, a pair it does not match, more values than the
+  // body's directory can hold): the read is refused as a whole, rather than
+  // giving a model that lacks the pressures the run holds.
   if (iop(3) == 1 || iop(2) == 1) {
     const char* ext = iop(3) == 1 ? ".3" : ".2";
     if (openFile(M, PREFIX, NAME, ext, "Excitation forces")) {
@@ -98,12 +101,18 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     outcome("Motions", M, st);
     wamClose(M);
   }
+  auto pressuresFailed = [&]() {
+    if (st == kWamOk) return false;
+    status = kWamConversionFailed;
+    return true;
+  };
   if (iop(5) == 1 || iop(5) == 3 || iop(5) == 11 || iop(5) == 13) {
     if (openFile(M, PREFIX, NAME, ".5p", "Panel pressures")) {
       announce(report, M);
       WAMPNP(M, "W1PANPRE", NPAIR, PAIRS, DIRTOL, FRQTOL, NSYM, st);
       outcome("Panel pressures", M, st);
       wamClose(M);
+      if (pressuresFailed()) return;
     }
     if (iop(5) >= 11) {
       int nsym = 0;
@@ -112,16 +121,19 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
         WAMPNP(M, "W1DPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, nsym, st);
         outcome("Diffraction panel pressures", M, st);
         wamClose(M);
+        if (pressuresFailed()) return;
       }
       if (openFile(M, PREFIX, NAME, ".5pr", "Radiation panel pressures")) {
         announce(report, M);
         WAMRPP(M, "W1RPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
         outcome("Radiation panel pressures", M, st);
         wamClose(M);
+        if (pressuresFailed()) return;
       }
     }
   }
   if (iop(6) > 0 && openFile(M, PREFIX, NAME, ".6", "Fluid pressures")) {
+    st = kWamOk;
     // Without the coordinates the points would all be point 0 at the
     // origin: the pressures are not converted.
     if (!wamOpen(C, PREFIX, NAME, ".fpt")) {
@@ -144,6 +156,7 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
       wamClose(C);
     }
     wamClose(M);
+    if (pressuresFailed()) return;
   }
   if (iop(7) > 0) {
     const std::array<int, 3> units{M, C, T};

@@ -101,6 +101,7 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
   IFILE = 1;
   wamcom().summary.clear();
   wamcom().refusedFile = false;
+  wamcom().directoryWords = 0;
   float dirTol = 0.0f, frqTol = 0.0f, density = 0.0f;
   RAGERC("TOLER DIR DEG", dirTol);
   RAGERC("TOLERANCE FR", frqTol);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,7 +88,8 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
             float UCUR, int& status);
 
 // Builds the first-order WDRESREF records from the force or motion file open
-// on UNIT: NPAIR pairs into PAIRS (capacity PAIRS.size()).
+// on UNIT: NPAIR pairs into PAIRS (capacity PAIRS.size()), and the number of
+// each pair's direction into the module's state.
 void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair> PAIRS, int& status);
 
 // The first pair (from 1) whose direction and/or frequency lie within the
@@ -95,6 +97,9 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
 // INDEX 0, status -1 after a message.
 void WAMMCH(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<const WamPair> PAIRS, int& INDEX,
             float DIRTOL, float FRQTOL, int& status);
+// The index WAMMCH finds, without a message: 0 when no pair matches.
+int wamMatch(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
+             float FRQTOL);
 
 // The scaling state and the conversion factors.
 void RWDIMI(float RHO, float CLEN, float AMPLITUDE, float GRAV, float VOLUME);
@@ -255,6 +260,12 @@ struct WamCom {
   bool secondOrderDeclared = false;
   // A file of the run was no regular file: the conversion is refused.
   bool refusedFile = false;
+  // The number WAMWDR gave the direction of each pair (the direction's
+  // number in the WDRESREF records), by pair.
+  std::vector<int> pairDirections;
+  // What the pressure files converted so far take at the least in the
+  // body's directory of the model (words).
+  std::int64_t directoryWords = 0;
   // WAMWRK's map.
   int workN = 0;
   int workM = 0;

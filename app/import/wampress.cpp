@@ -8,11 +8,15 @@
 #include <map>
 #include <utility>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/import/hdrecords.h"
 #include "app/import/wamit.h"
 #include "app/import/wamutil.h"
+#include "app/rswork.h"
+#include "database/rkcom.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
 
@@ -76,13 +80,122 @@ void panelNumberBelowOne(int unit) {
   MSGUSE(2);
 }
 
-// A panel of a .5p file: its symmetry part and its panel number.
+// A panel of a .5p file (its symmetry part and its panel number), or a
+// point of a .6 file (0 and its number).
 using PanelKey = std::pair<std::int64_t, std::int64_t>;
 
-// The distinct panels of a .5p file, ascending by symmetry part and panel;
-// false after a line's message.
-bool panelsOf(int unit, std::vector<PanelKey>& panels) {
-  std::set<PanelKey> seen;
+struct PanelKeyHash {
+  std::size_t operator()(const PanelKey& k) const {
+    return std::hash<std::int64_t>()(k.first * 1000003 + k.second);
+  }
+};
+
+// The items (panels, points) of a pressure file met by its first pass, and
+// whether the file is a grid: every item once at each direction-frequency
+// pair it lists, pair after pair, each line at a pair of the run, no pair
+// twice, as WAMIT writes it. Only then is what the body transfer will store
+// of the file known before its values are converted.
+class ItemGrid {
+ public:
+  ItemGrid(int npair, std::span<const WamPair> pairs, float dirtol, float frqtol)
+      : npair_(std::clamp(npair, 0, static_cast<int>(pairs.size()))), pairs_(pairs), dirtol_(dirtol),
+        frqtol_(frqtol), listed_(static_cast<std::size_t>(npair_), false) {}
+
+  // A line of ITEM at the line's PERIOD and HEADING (degrees).
+  void add(double period, double heading, const PanelKey& item) {
+    if (!started_ || period != period_ || heading != heading_) startRun(period, heading);
+    ++runLines_;
+    const auto [at, fresh] = runOf_.try_emplace(item, runs_);
+    if (fresh) return;
+    if (at->second == runs_) regular_ = false;  // twice at one pair
+    at->second = runs_;
+  }
+
+  // After the last line: whether the file is a grid.
+  bool regular() {
+    if (started_) endRun();
+    return regular_ && started_;
+  }
+  // The distinct items, in no order.
+  std::vector<PanelKey> items() const {
+    std::vector<PanelKey> out;
+    out.reserve(runOf_.size());
+    for (const auto& entry : runOf_) out.push_back(entry.first);
+    return out;
+  }
+  // Whether the file lists pair K (from 0) of the run.
+  bool listed(std::size_t k) const { return k < listed_.size() && listed_[k]; }
+
+ private:
+  void startRun(double period, double heading) {
+    if (started_) endRun();
+    started_ = true;
+    period_ = period;
+    heading_ = heading;
+    runLines_ = 0;
+    ++runs_;
+    if (!regular_) return;
+    const int k = wamMatch(0, WAMANG("D2R", static_cast<float>(heading)), wamFrequency(period), npair_, pairs_,
+                           dirtol_, frqtol_);
+    // A line at no pair fails the conversion; one pair met twice is no grid.
+    if (k == 0 || listed_[static_cast<std::size_t>(k - 1)]) {
+      regular_ = false;
+      return;
+    }
+    listed_[static_cast<std::size_t>(k - 1)] = true;
+  }
+  void endRun() {
+    // Every pair holds as many items as the first one; with each item once
+    // per pair, the first one's count is that of all the file's items only
+    // when every pair holds every item, which the end checks.
+    if (runLength_ < 0) runLength_ = runLines_;
+    if (runLines_ != runLength_ || runLength_ != static_cast<std::int64_t>(runOf_.size())) regular_ = false;
+  }
+
+  int npair_;
+  std::span<const WamPair> pairs_;
+  float dirtol_;
+  float frqtol_;
+  std::vector<bool> listed_;
+  std::unordered_map<PanelKey, std::int64_t, PanelKeyHash> runOf_;  // the last run that holds each item
+  bool started_ = false;
+  bool regular_ = true;
+  double period_ = 0.0;
+  double heading_ = 0.0;
+  std::int64_t runs_ = 0;
+  std::int64_t runLines_ = 0;
+  std::int64_t runLength_ = -1;
+};
+
+// The values a grid file gives each of its items at each direction of the
+// run (the directions as WAMWDR numbered them), as the body transfer reads
+// them: the pairs of the direction that the file lists, or none when the
+// direction's first pair is not listed and FIRSTPAIR says that the
+// transfer names the items from that pair. Empty when the directions of
+// the pairs are not known.
+std::vector<int> valuesByDirection(const ItemGrid& grid, int npair, bool firstPair) {
+  const std::vector<int>& direction = wamcom().pairDirections;
+  if (npair < 1 || direction.size() != static_cast<std::size_t>(npair)) return {};
+  std::vector<int> values;
+  std::vector<bool> first;
+  for (std::size_t k = 0; k < direction.size(); ++k) {
+    const auto d = static_cast<std::size_t>(std::max(direction[k], 1));
+    if (values.size() < d) {
+      values.resize(d, 0);
+      first.resize(d, true);
+    }
+    const bool listed = grid.listed(k);
+    if (first[d - 1] && firstPair && !listed) values[d - 1] = -1;  // nothing stored at this direction
+    first[d - 1] = false;
+    if (listed && values[d - 1] >= 0) ++values[d - 1];
+  }
+  for (int& v : values) v = std::max(v, 0);
+  return values;
+}
+
+// The distinct panels of a .5p file, ascending by symmetry part and panel,
+// met in GRID; false after a line's message.
+bool panelsOf(int unit, ItemGrid& grid, std::vector<PanelKey>& panels) {
   const std::array<int, 2> items{2, 3};
   const bool read = eachLine(unit, 8, items, [&](std::span<const double> v) {
     const PanelKey key{static_cast<std::int64_t>(v[2]), static_cast<std::int64_t>(v[3])};
@@ -90,11 +203,22 @@ bool panelsOf(int unit, std::vector<PanelKey>& panels) {
       panelNumberBelowOne(unit);
       return false;
     }
-    seen.insert(key);
+    grid.add(v[0], v[1], key);
     return true;
   });
-  panels.assign(seen.begin(), seen.end());
+  panels = grid.items();
+  std::sort(panels.begin(), panels.end());
   return read;
+}
+
+// Whether what the body transfer will store of a grid file fits in the
+// body's directory, with FUNCTIONS transfer functions holding VALUES at
+// each direction: false after the message. A file whose count is not
+// known so early is left to the transfer, which refuses it when the
+// directory is full.
+bool storedFits(int unit, std::int64_t functions, const std::vector<int>& values) {
+  if (values.empty()) return true;
+  return wamDirectoryRoom(wamTransferWords(functions, values), unit);
 }
 
 // Panel pressures. RADIATION: the lines of .5pr (period, three numbers,
@@ -128,12 +252,20 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
     const std::array<int, 3> extents{0, 0, 0};
     PTAB73(cname, extents, 3, ierr);
   } else {
-    if (!panelsOf(unit, panels)) {
+    ItemGrid grid(npair, pairs, dirtol, frqtol);
+    if (!panelsOf(unit, grid, panels)) {
       failed();
       return;
     }
     if (panels.size() > static_cast<std::size_t>(kExactReference)) {
       referenceLimit(unit);
+      failed();
+      return;
+    }
+    // The model keeps the pressures of .5p (the transfer names a
+    // direction's panels from its first pair).
+    if (ftTrimmed(cname) == kHdPanelPressure && grid.regular() &&
+        !storedFits(unit, static_cast<std::int64_t>(panels.size()), valuesByDirection(grid, npair, true))) {
       failed();
       return;
     }
@@ -250,6 +382,27 @@ bool writeSurface(const std::map<int, std::vector<SurfaceValue>>& surface) {
   return true;
 }
 
+// The coordinates of the field points 1 to HIGHEST of the .fpt file open on
+// UNIT (lines of point number, x, y, z; WAMIT heads the file with the
+// number of points, a line of fewer values) as WFKPOINT records, in the
+// order of the file; false after a line's message.
+bool pointsOf(int unit, std::int64_t highest, std::vector<std::array<float, 5>>& records) {
+  double v[4];
+  int count = 0;
+  for (bool first = true;; first = false) {
+    const int read = wamReadLine(unit, v, count);
+    if (read == kWamLineEnd) return true;
+    if (first && read == kWamLineOk && count < 4) continue;
+    if (read != kWamLineOk || count < 4 || !wamIsInteger(v[0])) {
+      wamBadLine(unit);
+      return false;
+    }
+    if (v[0] < 1 || v[0] > static_cast<double>(highest)) continue;
+    records.push_back({5.0f, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                       static_cast<float>(v[3])});
+  }
+}
+
 void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int npair,
                     std::span<const WamPair> pairs, float dirtol, float frqtol, int nfsp, float ucur, float grav,
                     std::span<const std::string_view> failure, int& status) {
@@ -260,7 +413,14 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
   };
   const std::array<int, 1> items{2};
   std::array<std::int64_t, 1> highest{};
-  if (!highestItems(unit, 7, items, highest)) {
+  ItemGrid grid(npair, pairs, dirtol, frqtol);
+  const bool read = eachLine(unit, 7, items, [&](std::span<const double> v) {
+    const auto point = static_cast<std::int64_t>(v[2]);
+    highest[0] = std::max(highest[0], point);
+    if (point >= 1) grid.add(v[0], v[1], {0, point});
+    return true;
+  });
+  if (!read) {
     failed();
     return;
   }
@@ -269,14 +429,39 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
     failed();
     return;
   }
+  std::vector<std::array<float, 5>> coordinates;
+  if (!pointsOf(unitp, highest[0], coordinates)) {
+    failed();
+    return;
+  }
   // The last NFSP points of the file lie on the free surface: their values
   // are wave elevations, not pressures, and go into WSURFACE records.
   const std::int64_t lastPressurePoint = highest[0] - std::max(nfsp, 0);
+  // The transfer takes the points from 1 on up to the first one without
+  // coordinates, each with its pressure and three velocity components, and
+  // the elevation of one on or above the free surface.
+  if (grid.regular()) {
+    enum : char { kNone, kBelow, kSurface };
+    std::vector<char> located(static_cast<std::size_t>(highest[0]) + 2, kNone);
+    for (const auto& c : coordinates) {
+      char& l = located[static_cast<std::size_t>(c[1])];
+      l = c[4] >= 0.0f && l != kBelow ? kSurface : kBelow;
+    }
+    std::int64_t last = 0;
+    while (located[static_cast<std::size_t>(last) + 1] != kNone) ++last;
+    last = std::min(last, lastPressurePoint);
+    std::int64_t functions = 0;
+    for (const PanelKey& item : grid.items())
+      if (item.second <= last) functions += located[static_cast<std::size_t>(item.second)] == kSurface ? 5 : 4;
+    if (!storedFits(unit, functions, valuesByDirection(grid, npair, false))) {
+      failed();
+      return;
+    }
+  }
   std::map<int, std::vector<SurfaceValue>> surface;
   std::vector<CurrentPoint> current;
   const float dirTol = wamDirectionTolerance(dirtol);
   double v[7];
-  int count = 0;
   WamLimitCount skipped;
   if (unit2 > 0) {
     WamLimitCount passed;
@@ -352,20 +537,7 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
     return;
   }
   skipped.report(unit);
-  // The coordinates: lines of point number, x, y, z. WAMIT heads the file
-  // with the number of points, a line of fewer values.
-  for (bool first = true;; first = false) {
-    const int read = wamReadLine(unitp, v, count);
-    if (read == kWamLineEnd) break;
-    if (first && read == kWamLineOk && count < 4) continue;
-    if (read != kWamLineOk || count < 4 || !wamIsInteger(v[0])) {
-      wamBadLine(unitp);
-      failed();
-      return;
-    }
-    if (v[0] < 1 || v[0] > static_cast<double>(highest[0])) continue;
-    const std::array<float, 5> record{5.0f, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                      static_cast<float>(v[2]), static_cast<float>(v[3])};
+  for (const auto& record : coordinates) {
     if (wamPut(kHdFluidPoint, record) < 0) {
       failed();
       return;
@@ -591,6 +763,44 @@ void WAMP2P(int UNIT, std::string_view CNAME, int& status) {
     return;
   }
   skipped.report(UNIT);
+}
+
+namespace {
+
+// The words of the model directory that the body transfer's records take
+// at the least, as the schema lays them out (a test holds them against a
+// transfer): a transfer function's control row with its key; at each
+// heading its data record with the three chains of its frequencies, real
+// and imaginary parts, and the heading's elements of the control row's
+// lists of directions, Froude numbers and record addresses; and the three
+// numbers of each value.
+constexpr std::int64_t kFunctionWords = 86;
+constexpr std::int64_t kHeadingWords = 177;
+constexpr std::int64_t kValueWords = 3;
+
+}  // namespace
+
+std::int64_t wamTransferWords(std::int64_t functions, std::span<const int> values) {
+  std::int64_t perFunction = kFunctionWords;
+  bool stored = false;
+  for (const int n : values) {
+    if (n <= 0) continue;
+    stored = true;
+    perFunction += kHeadingWords + kValueWords * std::min(n, kRsMaxFrequencies);
+  }
+  return stored ? std::max<std::int64_t>(functions, 0) * perFunction : 0;
+}
+
+bool wamDirectoryRoom(std::int64_t words, int unit) {
+  std::int64_t& total = wamcom().directoryWords;
+  total += words;
+  if (total <= kRkDefaultDirSize) return true;
+  MSGPUT("The pressures of the WAMIT run need at least " + std::to_string(total) + " words");
+  MSGPUT("of the body's directory in the model with this file, more than");
+  MSGPUT("its size of " + std::to_string(kRkDefaultDirSize) + " words. The file cannot be converted:");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+  return false;
 }
 
 }  // namespace liskavor

@@ -91,6 +91,7 @@ void establishFailed() {
 void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair> PAIRS, int& status) {
   status = kWamOk;
   NPAIR = 0;
+  wamcom().pairDirections.clear();
   const float dirTol = wamDirectionTolerance(DIRTOL);
   NumberedValues directions(kWamMaxDirections);
   NumberedValues frequencies(kWamMaxFrequencies);
@@ -157,6 +158,7 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       }
     }
     PAIRS[static_cast<std::size_t>(NPAIR)] = {direction, frequency};
+    wamcom().pairDirections.push_back(d);
     if (!std::isnan(direction)) byFrequency[frequency].emplace(direction, NPAIR);
     ++NPAIR;
     const float record[10] = {10.0f, static_cast<float>(NPAIR), 1.0f, 2.0f, 1.0f, static_cast<float>(d),
@@ -170,10 +172,8 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
   skipped.report(UNIT);
 }
 
-void WAMMCH(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<const WamPair> PAIRS, int& INDEX,
-            float DIRTOL, float FRQTOL, int& status) {
-  status = kWamOk;
-  INDEX = 0;
+int wamMatch(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<const WamPair> PAIRS, float DIRTOL,
+             float FRQTOL) {
   const float dirTol = wamDirectionTolerance(DIRTOL);
   const int n = std::max(0, std::min(NPAIR, static_cast<int>(PAIRS.size())));
   const WamPairIndex& index = pairIndex(PAIRS.first(static_cast<std::size_t>(n)));
@@ -211,10 +211,14 @@ void WAMMCH(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<con
         if (rsWithin(PAIRS[static_cast<std::size_t>(*it)].direction, DIRECTION, dirTol)) take(*it);
     }
   }
-  if (best >= 0) {
-    INDEX = best + 1;
-    return;
-  }
+  return best + 1;
+}
+
+void WAMMCH(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<const WamPair> PAIRS, int& INDEX,
+            float DIRTOL, float FRQTOL, int& status) {
+  status = kWamOk;
+  INDEX = wamMatch(MODE, DIRECTION, FREQUENCY, NPAIR, PAIRS, DIRTOL, FRQTOL);
+  if (INDEX > 0) return;
   status = kWamFailed;
   const float degrees = WAMANG("R2D", DIRECTION);
   if (MODE == 0) {

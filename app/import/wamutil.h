@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -59,6 +60,18 @@ int wamPut(std::string_view name, std::span<const float> record);
 // second, third reference), so that the records that follow do not extend
 // it one reference at a time. The status of PTAB73 (negative: failed).
 int wamReserve(std::string_view name, int nref, int first, int second = 0, int third = 0);
+
+// What the body transfer stores of FUNCTIONS transfer functions in the
+// body's directory of the model, at the least (words): each function's
+// control row with its key, and at each heading h where it has VALUES[h]
+// values (at most the transfer's 201) a data record of the frequencies,
+// real and imaginary parts, with the heading's entries in the control
+// row's lists.
+std::int64_t wamTransferWords(std::int64_t functions, std::span<const int> values);
+// Adds WORDS, what a pressure file will store at the least, to what the
+// files converted before it store; false, after the message naming the
+// file open on UNIT, when together they cannot fit in a body's directory.
+bool wamDirectoryRoom(std::int64_t words, int unit);
 
 // The reader's failure: "Error detected when transferring", WHAT (the
 // reader's quantity line) and "The operation has been aborted.".

@@ -36,6 +36,7 @@
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "ui/databuf.h"
+#include "ui/zbcbk.h"
 #include "ui/zboutput.h"
 #include "ui/zbvalue.h"
 #include "tests/support/process_state.h"
@@ -95,6 +96,17 @@ class SessionTest : public ::testing::Test {
   static int callback(void (*routine)(FText, int&), std::string action) {
     int status = -99;
     routine(FText(action.data(), action.size()), status);
+    return status;
+  }
+
+  // The accept action ACTION of a command routine as the accept sequence
+  // runs it: the model is brought up to date after a command that was
+  // done, and a refusal takes back what the routine had changed.
+  static int accept(void (*routine)(FText, int&), std::string action) {
+    const int status = callback(routine, std::move(action));
+    const ZbCbkCom& c = zbcbkcom();
+    if (status == 0 && c.afterAccept != nullptr && !c.afterAccept()) return 1;
+    if (status == 1 && c.afterRefusal != nullptr) c.afterRefusal();
     return status;
   }
 

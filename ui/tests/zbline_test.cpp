@@ -179,6 +179,64 @@ TEST_F(LineRoadTest, FollowUpRoutinesRunInTurnUntilOneAsksForNothing) {
   EXPECT_EQ(journal(), "PRINT CHAIN\n");
 }
 
+// What the application is told around an accept sequence: before the
+// routine runs, after a command that was done, and after a refusal of the
+// routine or of a follow-up routine, which takes the command back.
+std::vector<std::string>& hookCalls() {
+  static std::vector<std::string> calls;  // NOLINT: the hooks are plain functions
+  return calls;
+}
+bool gBeforeAnswer = true;
+
+TEST_F(LineRoadTest, ARefusedCommandIsTakenBackAndNotJournalled) {
+  ZbCbkCom& c = zbcbkcom();
+  c.beforeAccept = [] {
+    hookCalls().push_back("before");
+    return gBeforeAnswer;
+  };
+  c.afterAccept = [] {
+    hookCalls().push_back("done");
+    return true;
+  };
+  c.afterRefusal = [] { hookCalls().push_back("refused"); };
+  atTerminal();
+  struct Case {
+    const char* line;
+    std::vector<std::pair<std::string, int>> answers;
+    bool before;  // what the application answers before the routine
+    std::vector<std::string> calls;
+    std::vector<std::string> hooks;
+    const char* journalled;
+  };
+  const Case cases[] = {
+      {"PRINT PRINT", {}, true, {"ACC(Pri+P+Acc)"}, {"before", "done"}, "PRINT PRINT\n"},
+      {"PRINT PRINT", {{"ACC", 1}}, true, {"ACC(Pri+P+Acc)"}, {"before", "refused"}, ""},
+      // The follow-up's refusal refuses the command the first routine began.
+      {"PRINT CHAIN",
+       {{"CHAIN2", 1}},
+       true,
+       {"CHAIN1(Pri+C+Acc)", "CHAIN2(Step+Two)"},
+       {"before", "refused"},
+       ""},
+      // A model that could not be made to hold what came before: the
+      // routine does not run, and there is nothing to take back.
+      {"PRINT PRINT", {}, false, {}, {"before"}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    lineCalls().clear();
+    hookCalls().clear();
+    lineAnswers() = k.answers;
+    gBeforeAnswer = k.before;
+    const std::string before = journal();
+    EXPECT_EQ(input({k.line}), std::nullopt);
+    EXPECT_EQ(lineCalls(), k.calls);
+    EXPECT_EQ(hookCalls(), k.hooks);
+    EXPECT_EQ(journal(), before + k.journalled);
+  }
+  gBeforeAnswer = true;
+}
+
 TEST_F(LineRoadTest, LaterStateRequestCancelsTheOppositeOne) {
   const MaybeText a = std::string("a");
   ZbClrAppStates(1, std::span<const MaybeText>(&a, 1), nullptr);

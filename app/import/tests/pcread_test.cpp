@@ -5,6 +5,9 @@
 #include "app/pcread.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "app/rsbody.h"
 #include "app/rslstk.h"
 #include "database/rkkey.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 namespace {
@@ -44,7 +48,12 @@ class PcReadTest : public SessionTest {
     XSPALT("Format", format, xs);
     XSPTXT("Prefix", "", xs);
     XSPTXT("Name", name, xs);
-    return callback(PCREAD, "Fil+Rea+Acc");
+    return accept(PCREAD, "Fil+Rea+Acc");
+  }
+
+  static std::string fileBytes(const char* path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
   }
 
   static std::vector<std::string> names(const char* keyField, int directory) {
@@ -458,11 +467,26 @@ TEST_F(PcReadTest, AFailureInTheSecondBodyUndoesTheWholeRead) {
   }
   writeUif("G1.UIF", f);
   const std::string before = modelDump();
+  // Every record the read writes goes to the file at once: the model file
+  // grows and changes in place before the refusal, and must be taken back
+  // to what it was, its length included.
+  rbkHoldLimit(0);
+  const std::string file = fileBytes("T1.MOD");
   EXPECT_EQ(fileRead("G1", "UIF Formatted"), kPcReadRefused);
   const std::string shown = messages();
   EXPECT_NE(shown.find("exceeds the limit of   360"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Transferring data for body BUOY"), std::string::npos) << shown;
+  const std::string after = fileBytes("T1.MOD");
+  EXPECT_EQ(after.size(), file.size());
+  EXPECT_TRUE(after == file) << "the model file is not as it was";
+  EXPECT_FALSE(std::filesystem::exists("T1.MOD-rollback"));
+  // The session reads on from the restored file: what it shows is the model
+  // as it was, and the same file, whole this time, reads as into a model
+  // that never met the refused one.
   EXPECT_EQ(modelDump(), before);
+  writeUif("G1.UIF", twoBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  EXPECT_EQ(currentDirectory(), 3);
 }
 
 TEST_F(PcReadTest, AFileThatEndsAtOnceHoldsNothing) {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/import/tests/wam_fixture.h"
+#include "app/import/wamutil.h"
 #include "app/pcread.h"
 #include "app/rsbody.h"
 #include "app/rsmac.h"
 #include "app/rstrc.h"
+#include "database/rkcom.h"
 
 namespace liskavor {
 namespace {
@@ -29,7 +31,7 @@ class WamFileReadTest : public WamTest {
     XSPALT("Format", "WAMIT Results", xs);
     XSPTXT("Prefix", prefix, xs);
     XSPTXT("Name", name, xs);
-    const int status = callback(PCREAD, "Fil+Rea+Acc");
+    const int status = accept(PCREAD, "Fil+Rea+Acc");
     shown = messages();
     return status;
   }
@@ -137,6 +139,31 @@ TEST_F(WamFileReadTest, AFailedConversionLeavesTheModelAsItWas) {
   EXPECT_NE(status, 0);
   // The scratch file is released: the next FILE READ works.
   ASSERT_EQ(fileRead("set/", "box"), 0) << shown;
+}
+
+// What the conversion counts of a pressure file before converting it (the
+// words the body transfer will take in the body's directory, at the least)
+// against what the transfer takes: a run is read without its pressures and
+// again with them, each into a body directory of its own.
+TEST_F(WamFileReadTest, WhatPressuresTakeOfTheBodysDirectoryIsCountedBeforeTheirTransfer) {
+  writeSet("a", "box", "--files GDF,3 --periods 20,10,5 --headings 0,90");
+  writeSet("b", "box", "--files GDF,3,5p,6,fpt --periods 20,10,5 --headings 0,90 --parts 2 --panels 4 --points 4");
+  ASSERT_EQ(fileRead("a/", "box"), 0) << shown;
+  ASSERT_EQ(fileRead("b/", "box"), 0) << shown;
+  auto used = [](int directory) {
+    int status = 0;
+    RSSETD(directory, status);
+    return rkDct(RkDct::SZDIR);
+  };
+  const int taken = used(3) - used(2);
+  // Panels 1-4 and 1-3 of the two symmetry parts; the pressure and three
+  // velocity components of points 1-4, and the elevation of points 2 and 4,
+  // which lie on the free surface; three periods at each of the two
+  // headings.
+  const std::vector<int> periods{3, 3};
+  const std::int64_t counted = wamTransferWords(7, periods) + wamTransferWords(4 * 4 + 2, periods);
+  EXPECT_LE(counted, taken);
+  EXPECT_GE(counted, 0.95 * taken);
 }
 
 }  // namespace

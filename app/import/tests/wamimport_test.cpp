@@ -117,6 +117,12 @@ TEST_F(WamImportTest, FailuresThatEndTheImport) {
        true},
       {"--nheadings 361 --periods 10 --files GDF,4", nullptr, nullptr, "wave directions than the limit of 360",
        true},
+      // A pressure file that fails ends the import too: the model would
+      // lack the pressures of the run.
+      {"--files GDF,3,5p", "set/box.5p", "  10.0  0.0  1  1  1.0  0.0  1.0  x\n", "panel pressures from WAMIT files.",
+       true},
+      {"--files GDF,3,6,fpt", "set/box.6", "  7.0  0.0  1  1.0  0.0  1.0  0.0\n",
+       "fluid pressures from WAMIT files.", true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("set");

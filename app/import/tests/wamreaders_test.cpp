@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/import/tests/wam_fixture.h"
 #include "app/import/wamutil.h"
+#include "database/rkcom.h"
 
 namespace liskavor {
 namespace {
@@ -207,6 +210,108 @@ TEST_F(WamReaderTest, PanelPressuresKeepOneIndexPerPanelForEveryPair) {
 
 // A panel or symmetry part below 1 has no index: the file is refused on
 // the first pass, naming the line, before any record is written.
+// A pressure file that lists every panel or point once at each pair it
+// lists, pair after pair, is counted at its first pass: one whose values
+// cannot fit in the body's directory beside what the files before it take
+// is refused there, before any of its records is written. The room left
+// is set just below and at what the file needs; a file that is no such
+// grid is left to the transfer.
+TEST_F(WamReaderTest, PressureFilesThatCannotFitTheBodysDirectoryAreRefusedAtTheirFirstPass) {
+  writeSet("set", "box", "--files GDF,3,5p,6,fpt --periods 20,10,5 --headings 0,90 --parts 2 --panels 4 --points 4");
+  pairsFrom(".3");
+  ASSERT_EQ(npair, 6);
+  const std::string panels = [] {
+    std::ifstream f("set/box.5p");
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  const std::string points = [] {
+    std::ifstream f("set/box.6");
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  const std::string coordinates = [] {
+    std::ifstream f("set/box.fpt");
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  // TEXT without its lines at 20 s and 90 degrees (the first pair of that
+  // heading), or without its last line.
+  auto withoutPair = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      double period = 0, heading = 0;
+      words >> period >> heading;
+      if (period != 20.0 || heading != 90.0) out += line + "\n";
+    }
+    return out;
+  };
+  auto withoutLast = [](const std::string& text) { return text.substr(0, text.rfind('\n', text.size() - 2) + 1); };
+  // .fpt without point 3: the transfer stops at the first point without
+  // coordinates.
+  std::string gap;
+  {
+    std::istringstream in(coordinates);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("    3 ", 0) != 0) gap += line + "\n";
+  }
+  struct Case {
+    const char* what;
+    const char* ext;
+    std::string text;
+    std::string fpt;
+    std::int64_t needs;  // words, counted here from the file; 0: not known early
+  };
+  const std::vector<int> both{3, 3};
+  const Case cases[] = {
+      {"panels", ".5p", panels, coordinates, wamTransferWords(7, both)},
+      {"panels without the first pair of a heading", ".5p", withoutPair(panels), coordinates,
+       wamTransferWords(7, std::vector<int>{3, 0})},
+      {"panels, one line short", ".5p", withoutLast(panels), coordinates, 0},
+      {"panels, a pair's lines apart", ".5p", panels + panels.substr(0, panels.find('\n') + 1), coordinates, 0},
+      // Points 2 and 4 lie on the free surface: their elevations too.
+      {"points", ".6", points, coordinates, wamTransferWords(4 * 4 + 2, both)},
+      {"points, one pair less", ".6", withoutPair(points), coordinates,
+       wamTransferWords(4 * 4 + 2, std::vector<int>{3, 2})},
+      {"points without coordinates from point 3", ".6", points, gap, wamTransferWords(4 * 2 + 1, both)},
+      {"points, one line short", ".6", withoutLast(points), coordinates, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(std::string("set/box") + c.ext, c.text);
+    writeFile("set/box.fpt", c.fpt);
+    const std::string record = c.ext == std::string(".5p") ? "W1PANPRE" : "WFLUIDKN";
+    for (const std::int64_t room : {c.needs - 1, c.needs}) {
+      int ierr = 0;
+      CLOS73(1, ierr);
+      openScratch();
+      messages();
+      wamcom().directoryWords = kRkDefaultDirSize - room;
+      const int status = c.ext == std::string(".5p") ? run(".5p",
+                                                           [&](int& st) {
+                                                             int nsym = 0;
+                                                             WAMPNP(kWamUnitMain, "W1PANPRE", npair, pairs, kDirTol,
+                                                                    kFrqTol, nsym, st);
+                                                           })
+                                                     : run(".6", [&](int& st) {
+                                                         ASSERT_TRUE(wamOpen(kWamUnitCompanion, "set/", "box", ".fpt"));
+                                                         WAMFPR(kWamUnitMain, kWamUnitCompanion, "WFLUIDKN", npair,
+                                                                pairs, kDirTol, kFrqTol, 0, st);
+                                                         wamClose(kWamUnitCompanion);
+                                                       });
+      const std::string shown = messages();
+      const bool refused = c.needs > 0 && room < c.needs;
+      EXPECT_EQ(status, refused ? kWamFailed : kWamOk) << room << shown;
+      EXPECT_EQ(shown.find("need at least " + std::to_string(kRkDefaultDirSize - room + c.needs) + " words") !=
+                    std::string::npos,
+                refused)
+          << room << shown;
+      if (refused) {
+        EXPECT_EQ(recordCount(record), 0);
+      }
+    }
+  }
+}
+
 TEST_F(WamReaderTest, PanelNumbersBelowOneRefuseThePanelFile) {
   writeSet("set", "box", "--files GDF,3");
   pairsFrom(".3");

@@ -3,11 +3,14 @@ with a write injector preloaded when asked (tests/support/tearwrite.cpp),
 and the model's files."""
 import hashlib
 import os
+import pty
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # Writes the WAMIT run that the models read.
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "import", "tests", "data",
@@ -21,7 +24,18 @@ HOLDS_J1 = "matches the name of an existing Wave Spectrum"
 FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body")
 # The prints compared: every table that shows the model's spectra.
 PRINTS = ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVIEW ALL", "PRINT DATA-SET"]
-STAMPS = re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}|[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?")
+# Dates and times of the prints, masked.
+MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
+        (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
+# What line mode shows when it waits for the next command.
+PROMPT = "\n# "
+
+
+def masked(text):
+    """TEXT with its dates and times masked."""
+    for pattern, word in MASK:
+        text = pattern.sub(word, text)
+    return text
 
 
 def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
@@ -115,7 +129,7 @@ class Sessions:
         path = os.path.join(probe, "prx.csv")
         text = open(path, errors="replace").read() if os.path.exists(path) else ""
         shutil.rmtree(probe, ignore_errors=True)
-        return STAMPS.sub("<STAMP>", text) if code == 0 and text and not FATAL.search(out) else None
+        return masked(text) if code == 0 and text and not FATAL.search(out) else None
 
     def replayed(self, folder, journal="M.JNL"):
         """The prints of a fresh model given the commands of the journal in
@@ -139,3 +153,66 @@ class Sessions:
         line), with the commit record on disk."""
         self.run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "2"})
         assert os.path.exists(os.path.join(folder, "M.MOD-rollback")), "the killed session left no rollback file"
+
+
+class Terminal:
+    """LISKAVOR in line mode on a pseudo-terminal, on model M in FOLDER, with
+    ENV added to its environment."""
+
+    def __init__(self, liskavor, folder, env=None):
+        environment = dict(os.environ, TMPDIR=folder)
+        environment["ASAN_OPTIONS"] = (environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        if env:
+            environment.update(env)
+        if "LD_PRELOAD" in environment:
+            environment["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            os.execve(liskavor, [liskavor, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD"], environment)
+        self.seen = ""
+
+    def read_until(self, text, timeout=120):
+        """Output up to and including TEXT (None when the session ended or
+        the time ran out first)."""
+        end = time.time() + timeout
+        while text not in self.seen:
+            left = end - time.time()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                return None
+            if not chunk:
+                return None
+            self.seen += chunk.decode(errors="replace").replace("\r", "")
+        at = self.seen.index(text) + len(text)
+        part, self.seen = self.seen[:at], self.seen[at:]
+        return part
+
+    def command(self, line, timeout=120):
+        """The output of LINE, up to the next prompt."""
+        os.write(self.fd, (line + "\n").encode())
+        return self.read_until(PROMPT, timeout)
+
+    def exit(self):
+        """Ends the session with EXIT; its exit code."""
+        os.write(self.fd, b"EXIT\n")
+        if self.read_until("terminated") is None:
+            os.kill(self.pid, 9)
+        return self.finish()
+
+    def kill(self):
+        """Ends the session at once."""
+        os.kill(self.pid, 9)
+        return self.finish()
+
+    def finish(self):
+        """Exit code of the session."""
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status)

@@ -14,26 +14,23 @@ exit 1. A journal that cannot be written refuses and undoes the command
 whose line failed and every later one that changes the model.
 """
 import os
-import pty
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+import harness
+from harness import PROMPT, masked
 
 LISKAVOR, FAILWRITE = sys.argv[1:3]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
 READ = "FILE READ WAMIT-RESULTS 'run/' ship"
 SPECTRUM = "CREATE WAVE-SPECTRUM J1 'jonswap' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09"
-PROMPT = "\n# "
 REFUSED = "The model file was not brought up to date: the command is refused."
 UNDONE = "The command was undone: the model file is as it was before it."
 FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body|session ends")
-MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
-        (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
 
 failures = []
 
@@ -70,68 +67,21 @@ def prints(folder):
                                "PRINT DATA-SET", "PRINT WAVE-SPECTRUM J1"])
     path = os.path.join(folder, "prx.csv")
     text = open(path, errors="replace").read() if os.path.exists(path) else ""
-    for pattern, word in MASK:
-        text = pattern.sub(word, text)
+    text = masked(text)
     return (text if code == 0 and not FATAL.search(out) else None), out
 
 
-class Terminal:
-    """liskavor in line mode on a pseudo-terminal, with full.flag making
-    the next write of the model fail (with EVERY, every write of the file
-    NAME while the flag is there)."""
+class Terminal(harness.Terminal):
+    """liskavor on a pseudo-terminal, with full.flag making the next write
+    of the model fail (with EVERY, every write of the file NAME while the
+    flag is there)."""
 
     def __init__(self, folder, name="M.MOD", every=False):
         self.flag = os.path.join(folder, "full.flag")
-        env = environment(folder)
-        env.update(LD_PRELOAD=FAILWRITE, FAILWRITE_NAME=name, FAILWRITE_WHEN=self.flag)
+        env = {"LD_PRELOAD": FAILWRITE, "FAILWRITE_NAME": name, "FAILWRITE_WHEN": self.flag}
         if not every:
             env["FAILWRITE_ONCE"] = "1"
-        env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(folder)
-            os.execve(LISKAVOR, [LISKAVOR, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD"], env)
-        self.seen = ""
-
-    def read_until(self, text, timeout=120):
-        """Output up to and including TEXT (None when the session ended or
-        the time ran out first)."""
-        end = time.time() + timeout
-        while text not in self.seen:
-            left = end - time.time()
-            if left <= 0:
-                return None
-            ready, _, _ = select.select([self.fd], [], [], left)
-            if not ready:
-                continue
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                return None
-            if not chunk:
-                return None
-            self.seen += chunk.decode(errors="replace").replace("\r", "")
-        at = self.seen.index(text) + len(text)
-        part, self.seen = self.seen[:at], self.seen[at:]
-        return part
-
-    def command(self, line):
-        """The output of LINE, up to the next prompt."""
-        os.write(self.fd, (line + "\n").encode())
-        return self.read_until(PROMPT)
-
-    def exit(self):
-        """Ends the session with EXIT; its exit code."""
-        os.write(self.fd, b"EXIT\n")
-        if self.read_until("terminated") is None:
-            os.kill(self.pid, 9)
-        return self.finish()
-
-    def finish(self):
-        """Exit code of the session."""
-        _, status = os.waitpid(self.pid, 0)
-        os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
+        super().__init__(LISKAVOR, folder, env)
 
 
 def main():
