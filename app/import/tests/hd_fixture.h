@@ -41,6 +41,15 @@ using HdFixture = std::vector<HdFixtureRecord>;
 
 inline constexpr double kPi = 3.14159265358979;
 
+// What the import's modules keep for the rest of a run, forgotten before a
+// test starts a new model, as a new run would.
+inline void resetImportModules() {
+  rifReset();
+  rstrcReset();
+  rsmacReset();
+  rsfwdReset();
+}
+
 inline HdFixtureRecord rec(std::string type, std::vector<double> rest) {
   rest.insert(rest.begin(), static_cast<double>(rest.size() + 1));
   HdFixtureRecord r;

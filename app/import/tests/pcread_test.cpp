@@ -28,10 +28,7 @@ class PcReadTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    rifReset();
-    rstrcReset();
-    rsmacReset();
-    rsfwdReset();
+    resetImportModules();
     ASSERT_EQ(start("T1", "New"), -1);
     messages();
   }
@@ -357,10 +354,7 @@ TEST_F(PcReadTest, EveryEncodingAndByteOrderGivesIdenticalRows) {
     SCOPED_TRACE(format);
     endRun();
     for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
-    rifReset();
-    rstrcReset();
-    rsmacReset();
-    rsfwdReset();
+    resetImportModules();
     ASSERT_EQ(start("T1", "New"), -1);
     const bool other = std::string_view(format) == "G2";
     ASSERT_EQ(fileRead(other ? "G2" : "G1", other ? "UIN Direct Access" : format), kPcReadDone) << messages();
@@ -625,10 +619,7 @@ TEST_F(PcReadTest, HeadingLimitIsTheFullList) {
     SCOPED_TRACE(n);
     endRun();
     for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
-    rifReset();
-    rstrcReset();
-    rsmacReset();
-    rsfwdReset();
+    resetImportModules();
     ASSERT_EQ(start("T1", "New"), -1);
     messages();
     HdFixture f;

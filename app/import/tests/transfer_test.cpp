@@ -98,10 +98,7 @@ class TransferTest : public SessionTest {
 
   // A new model T1 with the import's modules as a new run finds them.
   void startModel() {
-    rifReset();
-    rstrcReset();
-    rsmacReset();
-    rsfwdReset();
+    resetImportModules();
     ASSERT_EQ(start("T1", "New"), -1);
     messages();
   }
