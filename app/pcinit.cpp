@@ -52,6 +52,7 @@ PcInitCom gInit;  // the session record, reached through pcinitcom()
 
 constexpr int kMessageInfo = 0;
 constexpr int kMessageWarning = 2;
+constexpr int kMessageBoxed = 100;
 constexpr int kMaxDirectories = 10;
 // Frames of the RK COMMON block. Every directory of a model is open for the
 // whole session and its control block (6 frames with this schema's tables)
@@ -289,6 +290,21 @@ void openJournal() {
   MSGPUT("The " + std::string(what) + " is longer than " + std::to_string(limit) + " characters.");
   MSGUSE(kMessageInfo);
   RSEXIT(kPcExitFailed);
+}
+
+// Without a name the model would be the hidden file ".MOD" beside a
+// hidden journal ".JNL": the start is refused before it writes anything,
+// and the start-up dialog stays for the name to be typed.
+bool modelNameMissing() {
+  PcInitCom& s = pcinitcom();
+  int status = 0;
+  XSGTXT("Model", s.model.span(), status);
+  if (status != kXsNoEntry && (status != 0 || !s.model.trimmed().empty())) return false;
+  MSGPUT("The model name is missing: type the name of the model file.");
+  // In a box of its own: the start-up dialog holds the eye, not the
+  // message area behind it.
+  MSGUSE(kMessageBoxed + kMessageWarning);
+  return true;
 }
 
 // One session writes a model at a time: a second one, whether it opens
@@ -856,6 +872,10 @@ void PCINIT(FText action, int& status) {
     return;
   }
   if (ftEqual(text, "Initiate+Acc")) {
+    if (modelNameMissing()) {
+      status = kPcInitNoModel;
+      return;
+    }
     accept();
     status = 0;
     return;

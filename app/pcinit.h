@@ -21,6 +21,8 @@ inline constexpr int kPcScratchUnit = 14;
 // Statuses.
 inline constexpr int kPcInitIllegal = 1;
 inline constexpr int kPcInitFailed = -1;
+// "Initiate+Acc" with an empty or blank model name: refused, nothing opened.
+inline constexpr int kPcInitNoModel = 2;
 
 inline constexpr int kPcMaxDevices = 15;
 

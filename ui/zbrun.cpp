@@ -260,8 +260,12 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
     }
     ZbMenuItem* before = ZbDialogCurrent();
     zblinecom().startupRefused = false;
+    zblinecom().abort = false;
     prompt = ZbLineInput(*line);
-    const bool refusedHere = zblinecom().startupRefused;
+    // The start's own accept may refuse what was answered (a missing model
+    // name, say): the start-up is then not done, and is asked for again.
+    const bool acceptRefused = zblinecom().abort && ZbDialogCurrent() == owner;
+    const bool refusedHere = zblinecom().startupRefused || acceptRefused;
     if ((isPrefilled && refusedHere && ZbDialogCurrent() == before) || gRun.lastWasAbort) {
       givenUp = true;
       break;
@@ -270,7 +274,7 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
       givenUp = true;
       break;
     }
-    if (ZbDialogCurrent() == owner) break;
+    if (ZbDialogCurrent() == owner && !acceptRefused) break;
     if (++count >= kStartupLineLimit) {
       ZbOutAppend("\n\nCommand line argument: Specify database/journal file prefix, name and status\n\n");
       ZbOutAppend(" *********************************\n");
@@ -280,6 +284,7 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
       givenUp = true;
       break;
     }
+    if (acceptRefused) prompt = ZbLineInput(zbLabelText(startupItem).copy().value_or(""));
   }
   owner->kind = kind;
   zblinecom().startupStage = false;

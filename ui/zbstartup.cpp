@@ -209,7 +209,10 @@ void ZbJnlDbsSetStatus(NullableText status) {
     ZbOutAppend(status);
     ZbOutAppend("\nSetting ignored.\n");
     ZbOutFlush(kZbChannelWarning, gStartup.status->controlWindow);
+    return;
   }
+  // The dialog's OK reads the status from its buttons: they show it now.
+  if (gStartup.status->ops.itemToWindow != nullptr) gStartup.status->ops.itemToWindow(gStartup.status);
 }
 
 MaybeText ZbJnlDbsFilename(ZbMenuItem* owner) {

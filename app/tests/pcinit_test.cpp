@@ -3,7 +3,10 @@
 // the failure road, and EXIT.
 #include "app/pcinit.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/tests/session_fixture.h"
 #include "graphics/grdvce.h"
@@ -99,6 +102,63 @@ TEST_F(PcInitTest, FailedStartReportsTheStepAndEndsWithCodeOne) {
 TEST_F(PcInitTest, MissingPrefixEntryIsABlankPrefix) {
   ASSERT_EQ(start("T1", "New", nullptr), -1);
   EXPECT_TRUE(std::filesystem::exists("T1.MOD"));
+}
+
+// Without a model name the start would make the hidden files ".MOD",
+// ".JNL" and their lock: it is refused before it writes anything, whatever
+// the prefix and status, and stays ready for a name.
+TEST_F(PcInitTest, AMissingModelNameIsRefusedBeforeAnythingIsWritten) {
+  enum class Model { Text, NoEntry, Undefined };
+  struct Case {
+    const char* what;
+    const char* prefix;
+    Model model;
+    const char* text;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"empty, New", "", Model::Text, "", "New"},
+      {"blanks, New", "", Model::Text, "     ", "New"},
+      {"empty, Old", "", Model::Text, "", "Old"},
+      {"empty under a prefix", "sub/", Model::Text, "", "New"},
+      {"no entry", "", Model::NoEntry, "", "New"},
+      {"undefined", "", Model::Undefined, "", "New"},
+  };
+  std::filesystem::create_directory("sub");
+  const auto files = [] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(".")) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = files();
+    int xs = 0;
+    ZbAiClear();
+    XSPTXT("Prefix", c.prefix, xs);
+    if (c.model == Model::Text) XSPTXT("Model", c.text, xs);
+    if (c.model == Model::Undefined) XSPUND("Model", xs);
+    XSPALT("Status", c.status, xs);
+    XSPTXT("Device", " ", xs);
+    int status = 0;
+    try {
+      status = callback(PCINIT, "Initiate+Acc");
+    } catch (const ProcessExit& e) {
+      ADD_FAILURE() << "the start ended the process, code " << e.code;
+      resetModules();
+      continue;
+    }
+    EXPECT_EQ(status, kPcInitNoModel);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("The model name is missing"), std::string::npos) << shown;
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(rkcom().started);
+    if (status == 0) endRun();
+  }
+  // The same start with a name goes on.
+  ASSERT_EQ(start("T1", "New", "sub/"), -1);
+  EXPECT_TRUE(std::filesystem::exists("sub/T1.MOD"));
 }
 
 TEST_F(PcInitTest, IllegalActionTextIsRefused) {

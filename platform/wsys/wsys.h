@@ -438,9 +438,9 @@ void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
 //    "line" for each line of its text;
 //  - a file chooser: "chooser", its title and rectangle, then a row
 //    "filter" for each entry of its list of filters (the rectangle of that
-//    list, and 1 for the one chosen, else 0) and a row "file" for each
+//    list, and 1 for the one chosen, else 0), a row "file" for each
 //    name its file list shows (the rectangle of the list; a folder ends
-//    in "/").
+//    in "/") and a row "button" for each of its OK and Cancel buttons.
 std::string wsDumpText();
 // Writes the dump to PATH atomically (a new file renamed over it).
 bool wsWriteDump(const std::string& path);

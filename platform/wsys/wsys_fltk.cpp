@@ -184,14 +184,19 @@ std::string flFilePattern(std::string_view pattern) {
   return out;
 }
 
-// The first widget of type W in GROUP and the groups inside it.
+bool labelled(const Fl_Widget* widget, const char* text) {
+  return widget->label() != nullptr && text != nullptr && std::strcmp(widget->label(), text) == 0;
+}
+
+// The first widget of type W in GROUP and the groups inside it (the first
+// that WANTED takes).
 template <class W>
-W* findWidget(Fl_Group* group) {
+W* findWidget(Fl_Group* group, bool (*wanted)(const W*) = nullptr) {
   for (int i = 0; i < group->children(); ++i) {
     Fl_Widget* child = group->child(i);
-    if (auto* found = dynamic_cast<W*>(child)) return found;
+    if (auto* found = dynamic_cast<W*>(child); found != nullptr && (wanted == nullptr || wanted(found))) return found;
     if (auto* inner = child->as_group()) {
-      if (W* found = findWidget<W>(inner)) return found;
+      if (W* found = findWidget<W>(inner, wanted)) return found;
     }
   }
   return nullptr;
@@ -523,6 +528,9 @@ class FltkBackend final : public WsBackend {
     Fl_Window* window = nullptr;
     Fl_Choice* filters = nullptr;
     Fl_File_Browser* files = nullptr;
+    // Its buttons that end it, for a script to press.
+    Fl_Button* ok = nullptr;
+    Fl_Button* cancel = nullptr;
     std::vector<std::string> patterns;
     Fl_Callback* toolkitChoice = nullptr;
   };
@@ -990,6 +998,10 @@ class FltkBackend final : public WsBackend {
     open.window = chooser.newButton->window();
     open.filters = open.window != nullptr ? findWidget<Fl_Choice>(open.window) : nullptr;
     open.files = open.window != nullptr ? findWidget<Fl_File_Browser>(open.window) : nullptr;
+    if (open.window != nullptr) {
+      open.ok = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_ok); });
+      open.cancel = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_cancel); });
+    }
     if (open.filters != nullptr && open.files != nullptr && !filters.empty()) {
       const int added = static_cast<int>(filters.size());
       if (listsAll && added < open.filters->size() && open.filters->text(added) != nullptr &&
@@ -1450,6 +1462,11 @@ class FltkBackend final : public WsBackend {
           row(1, "file", c.files->text(i), c.files);
           out += '\n';
         }
+      }
+      for (const Fl_Button* b : {c.ok, c.cancel}) {
+        if (b == nullptr) continue;
+        row(1, "button", b->label(), b);
+        out += '\n';
       }
     }
     return out;

@@ -2,7 +2,8 @@
 # Start-up of the program: the whole output of a new model's start, the
 # command line and its messages, the argument file, the banner in the
 # message log and the old log kept as ".bak", the start-up item answered
-# from the command line and the journal it names. With no input the read
+# from the command line and the journal it names, a blank model name
+# refused. With no input the read
 # loop ends at once: END OF INPUT, exit code 0.
 set -u
 liskavor="$1"
@@ -86,5 +87,22 @@ expect_line cfrun.JNL "% from a command file"
 expect_line out4.txt "     /PREFIX = /home/u/run1/"
 expect_line out4.txt "     /NAME = two words"
 expect_no_text out4.txt "Cmd.Line: 1 error in parsing of command line arguments."
+
+# 6. No model name, answered through a pipe (a name typed as '') or given
+# blank on the command line: the start is refused with the reason, exit 1,
+# and nothing is made beside the message log (no ".MOD", ".JNL" or lock).
+for how in pipe arguments; do
+  mkdir "blank_$how" && cd "blank_$how" || exit 2
+  if [ "$how" = pipe ]; then
+    printf " \n''\nNEW\nEXIT\n" | "$liskavor" -L >out.txt 2>&1
+  else
+    printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ "/NAME= " /STATUS=NEW >out.txt 2>&1
+  fi
+  expect_code $? 1 "a blank model name by $how"
+  expect_text out.txt "The model name is missing: type the name of the model file."
+  made="$(ls -A | grep -vx -e out.txt -e LISKAVOR.MLG | tr '\n' ' ')"
+  [ -z "$made" ] || fail "a blank model name by $how made: $made"
+  cd "$work" || exit 2
+done
 
 e2e_end "start-up"

@@ -4,7 +4,8 @@
 # folder sub:
 #  1. the start-up dialog's "..." beside the model name offers "Database
 #     files (*.MOD)" once, chosen, listing M.MOD and the folder and no other
-#     file; the toolkit's "All Files (*)" lists every file;
+#     file; the toolkit's "All Files (*)" lists every file; Escape leaves
+#     the dialog's Prefix, Name and Status as they were;
 #  2. the tool bar's "@" offers "Journal file (*.JNL)" (chosen) and "All
 #     files (*.*)", each once: the first lists M.JNL and m.jnl, the second
 #     every file, the one without a dot too.
@@ -38,7 +39,6 @@ printf 'EXIT\n' >f/noext
 chooser_filters() { awk -F'\t' '$3 == "filter" { printf "%s%s|", ($11 == "1" ? "*" : ""), $4 }' dump.txt; }
 chooser_files() { awk -F'\t' '$3 == "file" { print $4 }' dump.txt | sort; }
 chooser_open() { awk -F'\t' -v t="$1" '$3 == "chooser" && $4 == t { f = 1 } END { exit !f }' dump.txt; }
-chooser_closed() { ! grep -q "$(printf '\tchooser\t')" dump.txt; }
 # Whether the chooser shows FILTERS (as chooser_filters gives them) and
 # lists the names NAMES...: only these (besides the parent folder) with
 # "only", among others with "also".
@@ -61,7 +61,6 @@ check_chooser() {
   fail "$what: the chooser shows filters '$(chooser_filters)' and files: $(chooser_files | tr '\n' ' ')"
   return 1
 }
-chooser_any() { grep -q "$(printf '\tchooser\t')" dump.txt; }
 # pick_filter DOWN: opens the list of filters and moves DOWN entries on.
 pick_filter() {
   local fx fy
@@ -71,15 +70,6 @@ pick_filter() {
   local keys=()
   for ((i = 0; i < $1; i++)); do keys+=(Down); done
   xdotool key --delay 300 "${keys[@]}" Return
-}
-# Closes the chooser by Escape, the pointer over it.
-close_chooser() {
-  local x y w h
-  read -r x y w h <<<"$(awk -F'\t' '$3 == "chooser" { print $5, $6, $7, $8; exit }' dump.txt)"
-  xdotool mousemove $((x + w / 2)) $((y + 20))
-  wait_until 10 keyboard_here
-  xdotool key Escape
-  wait_for chooser_closed || fail "the chooser stays after Escape"
 }
 
 rm -f dump.txt
@@ -103,10 +93,12 @@ check_chooser "the model's chooser, all files" "Database files (*.MOD)|*All File
 photograph startup_chooser_all_files.png
 close_chooser
 
-# The model f/M, typed again (the chooser's Cancel empties the fields),
-# opens.
-fill "Prefix" "f/"
-fill "Name" "M"
+# Escape in the chooser leaves the start-up dialog as it was: the model
+# f/M, status Old, a moment after the chooser has gone too; it opens.
+sleep 1
+shows input Prefix "f/" || fail "after Escape in the chooser the Prefix shows '$(value_after input Prefix)'"
+shows input Name "M" || fail "after Escape in the chooser the Name shows '$(value_after input Name)'"
+is_on Old || fail "after Escape in the chooser the status is not Old"
 read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 # The start-up dialog bears the main window's title: it is gone with its

@@ -206,6 +206,35 @@ is_on() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 
 # Waits for a window titled $1 in the dump.
 window_shown() { awk -F'\t' -v t="$1" '$3 == "window" && $4 == t && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
 window_gone() { ! window_shown "$1"; }
+# The open message box: its icon, the lines of its text (the dump's "line"
+# rows), whether one is open and whether a line of it holds $1.
+box_icon() { awk -F'\t' '$3 == "messagebox" { print $11; exit }' dump.txt 2>/dev/null; }
+box_lines() { awk -F'\t' '$3 == "line" { print $4 }' dump.txt; }
+box_open() { [ -n "$(box_icon)" ]; }
+box_holds() { box_lines | grep -qF -- "$1"; }
+
+# The toolkit's file chooser: whether one is open, whether none is.
+chooser_any() { grep -q "$(printf '\tchooser\t')" dump.txt; }
+chooser_closed() { ! grep -q "$(printf '\tchooser\t')" dump.txt; }
+# Closes the chooser by Escape, the pointer over it.
+close_chooser() {
+  local x y w h
+  read -r x y w h <<<"$(awk -F'\t' '$3 == "chooser" { print $5, $6, $7, $8; exit }' dump.txt)"
+  xdotool mousemove $((x + w / 2)) $((y + 20))
+  wait_until 10 keyboard_here
+  xdotool key Escape
+  wait_for chooser_closed || fail "the chooser stays after Escape"
+}
+# Closes the chooser by a click on its Cancel button.
+cancel_chooser() {
+  local x y
+  read -r x y <<<"$(awk -F'\t' '$3 == "chooser" { c = 1 } { t = $4; gsub(/^ +| +$/, "", t) }
+    c && $3 == "button" && t == "Cancel" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
+  [ -n "${y:-}" ] || { fail "the chooser shows no Cancel button"; return 1; }
+  xdotool mousemove "$x" "$y" click 1
+  wait_for chooser_closed || fail "the chooser stays after its Cancel"
+}
+
 # Whether a visible row of the dump is labelled $1.
 label_shown() { awk -F'\t' -v l="$1" '{ t = $4; gsub(/^ +| +$/, "", t) } t == l && $9 == "1" { f = 1 } END { exit !f }' dump.txt; }
 # Whether LINE is a command of the journal, its continuation lines (four
@@ -248,8 +277,9 @@ menu() {
 }
 
 # Types TEXT into the field after label LABEL (the click gives its dialog
-# the keyboard), replacing what it shows; done when the dump shows TEXT in
-# the field, tried up to 3 times (a loaded machine may lose the keys).
+# the keyboard), replacing what it shows (an empty TEXT empties it); done
+# when the dump shows TEXT in the field, tried up to 3 times (a loaded
+# machine may lose the keys).
 fill() {
   local attempt fx fy
   for attempt in 1 2 3; do
@@ -258,7 +288,7 @@ fill() {
     xdotool mousemove "$fx" "$fy" click 1
     wait_until 10 keyboard_here
     xdotool key ctrl+a
-    xdotool type --delay 30 "$2"
+    if [ -n "$2" ]; then xdotool type --delay 30 "$2"; else xdotool key BackSpace; fi
     wait_until 10 shows input "$1" "$2" && return 0
   done
   fail "'$2' typed after '$1' shows as '$(value_after input "$1")'"

@@ -7,7 +7,8 @@
 #     own lines, then the start's failure lines);
 #  2. the same typed into the start-up dialog and taken by its OK;
 #  3. a model whose journal cannot be opened (a folder in its place),
-#     which is left as it was.
+#     which is left as it was;
+#  4. a blank model name (/NAME= ), which makes no file.
 # A screenshot of the first box is left in this test's build folder
 # (shots/).
 # Usage: startfail.sh LISKAVOR
@@ -22,12 +23,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
 windowed_begin
-
-# The lines of the open message box (the dump's "line" rows), and its icon.
-box_icon() { awk -F'\t' '$3 == "messagebox" { print $11; exit }' dump.txt 2>/dev/null; }
-box_lines() { awk -F'\t' '$3 == "line" { print $4 }' dump.txt; }
-box_open() { [ -n "$(box_icon)" ]; }
-box_holds() { box_lines | grep -qF -- "$1"; }
 
 # expect_failure_box WHAT LINE...: the box of the running start (process
 # $pid, standard error in err.txt) shows the stop icon and each LINE, still
@@ -95,4 +90,14 @@ expect_failure_box "a journal that is a folder" "Cannot open journal file: ./M.J
   "Not a regular file"
 cmp -s M.MOD M.before || fail "the model changed"
 [ -e M.MOD-rollback ] && fail "a rollback file is left"
+
+# 4. A blank model name on the command line: no hidden model is made.
+mkdir blank
+rm -f dump.txt
+(cd blank && exec "$liskavor" /PREFIX=./ "/NAME= " /STATUS=NEW) >out.txt 2>err.txt &
+pid=$!
+expect_failure_box "a blank model name" "The model name is missing: type the name of the model file." \
+  "Program aborted"
+made="$(ls -A blank | grep -vx LISKAVOR.MLG | tr '\n' ' ')"
+[ -z "$made" ] || fail "a blank model name made: $made"
 e2e_end "failed windowed start"

@@ -14,6 +14,17 @@ std::vector<const char*> menu(const char* startup, const char* fileMenu) {
   return {"TEST:", startup, "MenuBar \"T\"", "{", fileMenu, "  MenuButton \"Exit\" Exit CbkAcc EXITCB", "}"};
 }
 
+// An accept of the start-up item that refuses a blank model name, as the
+// application's does.
+int gNamedCalls = 0;  // NOLINT: plain callback target
+void NAMED(std::string* /*action*/, int& status) {
+  ++gNamedCalls;
+  FixedText<32> model;
+  int xs = 0;
+  XSGTXT("Model", model.span(), xs);
+  status = xs == kXsNoEntry || model.trimmed().empty() ? 1 : 0;
+}
+
 class StartupTest : public LineTest {
  protected:
   // Console lines for the answers that the arguments do not give.
@@ -88,6 +99,49 @@ TEST_F(StartupTest, AbortOrEndOfInputGivesTheStartUpUp) {
     console(lines);
     build(menu("UlvarJnl", ""));
     EXPECT_EQ(ZbLineJnlDbsPrompt(), 0);
+    EXPECT_EQ(current(), zbappstate().menuBar);
+  }
+}
+
+// A start-up whose accept refuses what was answered is not done: at a
+// terminal the values are asked for again, from the first; answers that
+// nobody watches (arguments, a pipe) give the start-up up.
+TEST_F(StartupTest, ARefusedAcceptIsAskedForAgainAtATerminalAndGivenUpElsewhere) {
+  struct Case {
+    const char* what;
+    bool terminal;
+    const char* name;  // the NAME argument (with PREFIX and STATUS), or none
+    const char* lines;
+    int answered;
+    int calls;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"terminal", true, nullptr, " \n''\nnew\n \nT\n \n", 1, 2, "T.JNL"},
+      {"arguments at a terminal", true, " ", "\nT\n\n", 1, 2, "T.JNL"},
+      {"pipe", false, nullptr, " \n''\nnew\n \nT\n \n", 0, 1, ""},
+      {"arguments", false, " ", "\nT\n\n", 0, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    IvRegister(ivRoutine(&NAMED), "NAMED", kIvConventionC);
+    gNamedCalls = 0;
+    if (c.name != nullptr) {
+      SetArg(" ", "PREFIX");
+      SetArg(c.name, "NAME");
+      SetArg("NEW", "STATUS");
+    }
+    console(c.lines);
+    build(menu("UlvarDbs UpperCase CbkUpd UPD CbkAcc NAMED", ""));
+    zblinecom().terminal = c.terminal;
+    EXPECT_EQ(ZbLineJnlDbsPrompt(), c.answered);
+    EXPECT_EQ(gNamedCalls, c.calls);
+    if (c.answered == 1) {
+      EXPECT_EQ(ZbJnlDbsFilename(root_).value_or("") + ZbJnlExtension(), c.file);
+      EXPECT_EQ(ZbJnlDbsStatus(root_), "New");
+    }
     EXPECT_EQ(current(), zbappstate().menuBar);
   }
 }

@@ -19,6 +19,7 @@
 #include "ui/zbkinds.h"
 #include "ui/zbpick.h"
 #include "ui/zbrun.h"
+#include "ui/zbstartup.h"
 #include "ui/zbstate.h"
 
 namespace liskavor {
@@ -1129,11 +1130,19 @@ void wiBrowseClicked(ZbMenuItem* button) {
     const MaybeString cwd = UxCurrentDir();
     if (cwd && !result.empty() && UxPathDir(result).value_or("") == *cwd) result = UxPathBase(result).value_or(result);
   }
+  // A cancelled chooser (or a choice it would not let through) gives no
+  // path: the fields keep what the user typed, and so does the start-up
+  // status.
+  if (result.empty()) return;
   if (c != nullptr) {
     wsSetText(handleOf(c), UxPathDir(result).value_or(""));
     std::string base = UxPathBase(result).value_or("");
     if (!base.empty() && base.back() == '.') base.pop_back();
     wsSetText(handleOf(item), base);
+    // A file chosen for the start opens when it can be read and written;
+    // any other is to be made. The status follows only while the start-up
+    // dialog runs.
+    ZbJnlDbsSetStatus(UxAccess(result, "rw") ? "Old" : "New");
   } else {
     wsSetText(handleOf(item), result);
   }

@@ -369,6 +369,34 @@ TEST_F(WiViewsTest, BrowseButtonBuildsTheFileDialogFromTheTypeList) {
   std::filesystem::remove_all(dir);
 }
 
+// A cancelled chooser gives nothing to put in the field: the text the user
+// typed stays, and nothing is taken for a change of it.
+TEST_F(WiViewsTest, ACancelledChooserLeavesTheFieldAsItWas) {
+  struct Case {
+    int valueType;
+    const char* tip;
+  };
+  for (const Case& c : {Case{kZbFilename, "Browse for file"}, Case{kZbDirname, "Browse for directory"}}) {
+    SCOPED_TRACE(c.tip);
+    ZbMenuItem* d = dialog();
+    ZbMenuItem* f = make(d, kZbInputField, "Where", c.valueType);
+    f->select = 1;
+    WiDialogCreate(d);
+    ZbMenuItem* browse = wicontrolscom().fields[f].browse;
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(wsTooltip(h(browse)), c.tip);
+    wsFakeFocus(h(f));
+    wsFakeText(h(f), "typed/by/hand");
+    wsCheck();
+    wicontrolscom().fields[f].changed = false;
+    wsFakeAnswer(std::nullopt);
+    wsFakePress(h(browse));
+    wsCheck();
+    EXPECT_EQ(wsText(h(f)), "typed/by/hand");
+    EXPECT_FALSE(wicontrolscom().fields[f].changed);
+  }
+}
+
 // ---- Dialogs -------------------------------------------------------------------------
 
 TEST_F(WiViewsTest, OpenListAttachedDialogsAndSubtreeDisable) {
