@@ -198,9 +198,8 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     if (failed()) return;
   }
   // Second-order results: sum files with the sum flag, difference files
-  // with the difference flag.
-  // A second-order file whose reader failed ends the conversion as well:
-  // the files after it are not read.
+  // with the difference flag; a file whose reader failed ends the
+  // conversion as well, and the files after it are not read.
   auto secondOrder = [&](const char* ext, const char* quantity, auto reader) {
     if (status != kWamOk || !openFile(M, PREFIX, NAME, ext, quantity)) return;
     announce(report, M);
