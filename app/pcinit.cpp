@@ -106,23 +106,53 @@ bool writeOpenDirectories() {
   return false;
 }
 
+// The data set the session works on is the one BODY NAME names, as the
+// open of the model takes it; the model keeps that name, so after an undo
+// it names the data set of the command's begin. A name that SUP does not
+// hold leaves the directory as it is.
+void enterNamedDataSet() {
+  int remembered = 0;
+  RSGETD(remembered);
+  int status = 0;
+  RSSETD(kCommonDirectory, status);
+  FixedText<kRsBodyNameLength> name;
+  RAGETC("BODY NAME", name.span());
+  const int iarec = status == 0 ? rsSupRow(name.view()) : JNOADR;
+  const int directory = iarec != JNOADR ? rsSupDirectory(iarec) : remembered;
+  if (directory > 0) RSSETD(directory, status);
+}
+
 // After the undo, what the session holds of the model in memory (pages,
 // directories) is read back from the restored file, so that the session
-// goes on with the model as it was before the refused command. The caches
-// of the layers above follow the database's epochs; the lists filled from
-// the model are filled again. A failure to write met by the command is
-// undone with it.
+// goes on with the model as it was before the refused command, on the data
+// set it was on then (the command may have left another directory
+// current, or one that the undo took away). The caches of the layers
+// above follow the database's epochs; the lists filled from the model are
+// filled again. A failure to write met by the command is undone with it.
 bool reloadModel() {
   if (!rkReloadDirectories(kPcDatabaseUnit)) return false;
   rbkUnseal();
   rkcom().ioFailure = 0;
   zbcbkcom().refillAfterRefusal = true;
+  enterNamedDataSet();
   int directory = 0;
   RSGETD(directory);
   if (directory > 0) return true;
   int status = 0;
   RSSETD(kCommonDirectory, status);
   return status == 0;
+}
+
+// The directory current as the command began, current again: a refused
+// command leaves the session where it was, whatever directory its own
+// road made current.
+void restoreCommandDirectory() {
+  const int directory = pcinitcom().commandDirectory;
+  int current = 0;
+  RSGETD(current);
+  if (directory <= 0 || directory == current) return;
+  int status = 0;
+  RSSETD(directory, status);
 }
 
 // Undoes the open transaction of the model file on disk (the old images
@@ -181,6 +211,7 @@ void undoFailedCommand() {
 // the undo that its failure asks for. False when the commit failed: that
 // is undone, and the command is refused before it runs.
 bool commitBeforeCommand() {
+  if (pcinitcom().sessionOpen) RSGETD(pcinitcom().commandDirectory);
   if (!pcinitcom().sessionOpen || !rbkActive() || rbkCommitPending() || zbjnlcom().failed) return true;
   if (writeOpenDirectories() && rbkCommitQuiet(false) == 0) return true;
   message({"The model file was not brought up to date: the command is refused."});
@@ -195,13 +226,14 @@ bool commitBeforeCommand() {
 // file cut to its length at the command's begin, so that the file holds no
 // trace of the command and a later one does not grow it further; the
 // session's model is then read back from the file. A refusal that changed
-// nothing costs nothing. What follows the refusal is the input's matter:
-// at a terminal the user goes on, other input ends the session.
+// nothing costs nothing. Either way the session is back on the directory
+// it had as the command began. What follows the refusal is the input's
+// matter: at a terminal the user goes on, other input ends the session.
 void undoRefusedCommand() {
   if (!pcinitcom().sessionOpen) return;
   const bool inFile = rbkActive();
-  if (!inFile && !rkOpenDirectoriesChanged()) return;
-  if ((!inFile || undoTransaction()) && reloadModel()) return;
+  if (!inFile && !rkOpenDirectoriesChanged()) return restoreCommandDirectory();
+  if ((!inFile || undoTransaction()) && reloadModel()) return restoreCommandDirectory();
   sessionEnds();
 }
 

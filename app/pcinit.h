@@ -59,6 +59,11 @@ struct PcInitCom {
   // The name a new model is built under until it is complete; empty once
   // it has taken its own name.
   std::string buildingFile;
+  // The directory of the data set the session works on as the command in
+  // progress began (0 before the first): a command refused, by its own
+  // routine or because its result could not be kept, leaves the session
+  // on it again.
+  int commandDirectory = 0;
 };
 
 PcInitCom& pcinitcom();

@@ -354,14 +354,17 @@ void PCREAD(FText action, int& status) {
     status = (s1 == 0 && s2 == 0) ? kPcReadDone : kPcReadRefused;
     return;
   }
+  // A read that is refused leaves the session on the data set it was on:
+  // nothing it did is kept, the body it works on included.
   if (what != "Acc") {
     MSGPUT("Callback to S/R PCREAD is illegal. Action code:");
     MSGPUT(text);
     MSGUSE(kIllegal);
-    setDirectory(kCommonDirectory);
     status = kPcReadRefused;
     return;
   }
+  int current = 0;
+  RSGETD(current);
   RAGEIC("FIL DBS UNIT", rswork().databaseUnit);
   // A failure left over from before this read is no news of it.
   KaplTransferFailure earlier;
@@ -392,7 +395,7 @@ void PCREAD(FText action, int& status) {
   }
   if (st != 0) {
     rsReportTransferFailure();
-    setDirectory(kCommonDirectory);
+    setDirectory(current);
     status = kPcReadRefused;
     return;
   }

@@ -152,6 +152,11 @@ struct RifFileSlot {
   FixedText<8> cardName;
   std::array<double, 4> cardValues{};
   std::int64_t valueRecordSize = 0;
+  // Sequential input: the lines (formatted) or records (unformatted) read
+  // from the file so far, one that failed included, and the record-I/O
+  // status of the read that failed (0 while none did).
+  std::int64_t recordsRead = 0;
+  int readStatus = 0;
 
   bool free() const { return number == 0; }
 };
@@ -241,6 +246,16 @@ std::int64_t rifOutputFile();
 // The kind of the input (output) slot, blank when there is none.
 std::string_view rifInputKind();
 std::string_view rifOutputKind();
+
+// Where the reading of the current sequential input file stands, for a
+// caller that must say where a file it copies failed.
+struct RifSequentialPosition {
+  bool sequential = false;  // the input slot is a sequential file
+  bool formatted = false;
+  std::int64_t recordsRead = 0;
+  int readStatus = 0;
+};
+RifSequentialPosition rifSequentialInputPosition();
 
 // The closing line of an error: " *** ERROR RETURN FROM <routine>, ERROR
 // FLAG =" with the status in 6 digits.

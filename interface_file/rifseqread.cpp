@@ -43,6 +43,7 @@ struct Reader {
     if (formatted) {
       std::string line;
       rioReadLine(unit, line, ios);
+      counted();
       if (ios == kIoEndOfFile) return Got::End;
       if (ios != 0) return Got::Error;
       if (!rifParseCard(line, slot.width, name, v)) {
@@ -53,6 +54,7 @@ struct Reader {
     }
     std::vector<std::byte> rec;
     rioReadUnfBytes(unit, rec, ios);
+    counted();
     if (ios == kIoEndOfFile) return Got::End;
     if (ios != 0) return Got::Error;
     if (!rifParseUnformattedCard(rec, slot.width, name, v)) {
@@ -67,6 +69,7 @@ struct Reader {
     if (formatted) {
       std::string l;
       rioReadLine(unit, l, ios);
+      counted();
       if (ios == kIoEndOfFile) return Got::End;
       if (ios != 0) return Got::Error;
       l.resize(std::max(l.size(), from - 1 + n), ' ');
@@ -75,6 +78,7 @@ struct Reader {
     }
     std::vector<std::byte> rec;
     rioReadUnfBytes(unit, rec, ios);
+    counted();
     if (ios == kIoEndOfFile) return Got::End;
     if (ios != 0) return Got::Error;
     text.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
@@ -85,6 +89,7 @@ struct Reader {
   Got values(std::vector<double>& v) {
     std::vector<std::byte> rec;
     rioReadUnfBytes(unit, rec, ios);
+    counted();
     if (ios == kIoEndOfFile) return Got::End;
     if (ios != 0) return Got::Error;
     if (!rifParseUnformattedValues(rec, slot.width, v)) {
@@ -94,8 +99,14 @@ struct Reader {
     return Got::Card;
   }
 
+  // A line or record taken from the file, read or not.
+  void counted() {
+    if (ios != kIoEndOfFile) ++slot.recordsRead;
+  }
+
   void readError(std::string_view routine = "GREC73") {
     IERR = formatted ? kRifReadFormattedFailed : kRifReadUnformattedFailed;
+    slot.readStatus = ios;
     FixedText<80> text;
     UXIOER(ios, text.span());
     if (formatted) {
@@ -147,6 +158,15 @@ void packLine(Output& out, std::string text) {
 std::int64_t wordsOfLine(std::int64_t n) { return (std::min<std::int64_t>(std::max<std::int64_t>(n, 1), 80) - 1) / 4 + 2; }
 
 }  // namespace
+
+RifSequentialPosition rifSequentialInputPosition() {
+  const RifCom& r = rifcom();
+  if (r.inputSlot <= 0) return {};
+  const RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
+  const bool formatted = slot.kind.trimmed() == kKindFormatted;
+  if (!formatted && slot.kind.trimmed() != kKindUnformatted) return {};
+  return {true, formatted, slot.recordsRead, slot.readStatus};
+}
 
 void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
   RifCom& r = rifcom();

@@ -14,6 +14,8 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
+#include "interface_file/rifcom.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -83,22 +85,55 @@ void openDirectAccess(std::string_view prefix, std::string_view name, std::strin
 }
 
 // Copies the records of the selected sequential input into the output
-// file up to IEND. False on a read or write error.
-bool copyRecords() {
+// file up to IEND: 0 when done, else the negative status of the read
+// (READ true) or of the write that failed.
+int copyRecords(bool& read) {
   std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
   for (;;) {
     FixedText<8> name;
     int nw = 0;
     int ierr = 0;
+    read = true;
     GREC73(name.span(), nw, record, kHdRecordWords, ierr);
-    if (name.trimmed() == kHdIend && ierr >= 0) return true;
-    if (ierr < 0) return false;
+    if (name.trimmed() == kHdIend && ierr >= 0) return 0;
+    if (ierr < 0) return ierr;
     if (ierr > 0) continue;  // a notice such as a width change: nothing to copy
     int ndim = kHdRecordWords;
     int werr = 0;
+    read = false;
     PRES73(name.view(), nw, record, ndim, werr);
-    if (werr < 0) return false;
+    if (werr < 0) return werr;
   }
+}
+
+// Why the copy of FILE stopped at the read that failed with status IERR,
+// and where: the line (formatted) or record (unformatted) of the file.
+void refuseUnreadable(const std::string& file, int ierr, const RifSequentialPosition& at, int& status) {
+  const std::string number = std::to_string(at.recordsRead);
+  if (ierr == kRifEndOfFile) {
+    MSGPUT("The Result Interface File ends at " + std::string(at.formatted ? "line " : "record ") + number +
+           " before its IEND record:");
+    MSGPUT(file);
+    MSGPUT("It is cut short.");
+  } else {
+    MSGPUT(std::string(at.formatted ? "Line " : "Record ") + number + " of the Result Interface File cannot be read:");
+    MSGPUT(file);
+    if (at.readStatus == kIoInputConversionError) {
+      MSGPUT("It does not hold a name in columns 1-8 and four numbers after it.");
+    } else if (at.readStatus == kIoInputNeedsTooMuchData) {
+      MSGPUT("Its length is not that of a record of the file's layout.");
+    } else if (at.readStatus == kIoEndDuringRead) {
+      MSGPUT("The file ends inside it: it is cut short.");
+    } else if (at.readStatus != 0) {
+      FixedText<80> text;
+      UXIOER(at.readStatus, text.span());
+      MSGPUT("The system reports: " + std::string(ftTrimmed(text.view())));
+    } else {
+      MSGPUT("It is no record of an interface file (interface-file error " + std::to_string(ierr) + ").");
+    }
+  }
+  MSGUSE(kRefusal);
+  status = -1;
 }
 
 void openSequential(std::string_view prefix, std::string_view name, std::string_view code, std::string_view ext,
@@ -106,6 +141,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   int unit = 0;
   RAGEIC("SCRATCH RIF", unit);
   const bool formatted = code == "UIF";
+  const std::string_view kind = formatted ? kKindFormatted : kKindUnformatted;
   const std::string file = joinedName(prefix, name, ext);
   int ios = 0;
   ENOPRD(unit, prefix, name, ext, "OLD", formatted ? "FORMATTED" : "UNFORMATTED", ios);
@@ -117,20 +153,29 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   const bool scratchOpened = ftTrimmed(std::string_view(word.data(), word.size())) != "ERROR";
   if (!scratchOpened) scratchRefusal();
 
-  bool done = false;
+  int copied = -1;
+  bool readFailed = false;
+  RifSequentialPosition at;
   int in = unit;
   int out = kRsRifFile;
   int ierr = 0;
-  SFIL73(in, formatted ? kKindFormatted : kKindUnformatted, out, kKindKaplin, kPrintSwitch, ierr);
+  SFIL73(in, kind, out, kKindKaplin, kPrintSwitch, ierr);
   if (ierr >= 0) {
     int declared = 0;
     RSRIFD(declared);
-    done = declared >= 0 && copyRecords();
+    if (declared >= 0) copied = copyRecords(readFailed);
+    at = rifSequentialInputPosition();
   }
-  // The sequential file has served its purpose once copied.
+  // The sequential file has served its purpose once copied: its unit is
+  // closed and the toolkit lets it go, so that the next read of a file on
+  // that unit starts afresh.
   int closed = 0;
   UXCLOS(unit, closed);
-  if (!done || !selectInterfaceFile()) {
+  int gone = -unit;
+  int none = 0;
+  int released = 0;
+  SFIL73(gone, kind, none, "DEFAULT", kPrintSwitch, released);
+  if (copied != 0 || !selectInterfaceFile()) {
     int ignored = 0;
     CLOS73(0, ignored);
     // A scratch file that failed (it could not be made, or the disk filled
@@ -140,6 +185,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     } else if (rsReportTransferFailure()) {
       scratchRefusal();
       status = -1;
+    } else if (copied < 0 && readFailed && at.sequential) {
+      refuseUnreadable(file, copied, at, status);
     } else {
       refuse("Cannot open Result Interface File", file, status);
     }

@@ -61,11 +61,17 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
   RWDIMI(RHO, CLEN, 1.0f, GRAV, VOLUME);
   int st = 0;
 
-  // Excitation forces and matrices are the heart of the model: their
-  // failure ends the conversion. So does a pressure file that fails (a line
-  // that cannot be read, a pair it does not match, more values than the
-  // body's directory can hold): the read is refused as a whole, rather than
-  // giving a model that lacks the pressures the run holds.
+  // A file of the run that is there but fails its reader (a line that
+  // cannot be read, a pair it does not match, more values than the body's
+  // directory can hold) ends the conversion, whatever its quantity: the
+  // read is refused as a whole, rather than giving a model that lacks what
+  // the run holds and saying the transfer was completed. A file that is
+  // not there is passed over.
+  auto failed = [&]() {
+    if (st == kWamOk) return false;
+    status = kWamConversionFailed;
+    return true;
+  };
   if (iop(3) == 1 || iop(2) == 1) {
     const char* ext = iop(3) == 1 ? ".3" : ".2";
     if (openFile(M, PREFIX, NAME, ext, "Excitation forces")) {
@@ -73,10 +79,7 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
       WAMEXF(M, "W1EXFORC", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
       outcome("Excitation forces", M, st);
       wamClose(M);
-      if (st != kWamOk) {
-        status = kWamConversionFailed;
-        return;
-      }
+      if (failed()) return;
     }
   }
   if (iop(1) == 1 && openFile(M, PREFIX, NAME, ".1", "Added mass and damping")) {
@@ -84,10 +87,7 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     WAMMTX(M, "W1MATRIX", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
     outcome("Added mass and damping", M, st);
     wamClose(M);
-    if (st != kWamOk) {
-      status = kWamConversionFailed;
-      return;
-    }
+    if (failed()) return;
   }
   if (iop(4) > 0 && openFile(M, PREFIX, NAME, ".4", "Motions")) {
     announce(report, M);
@@ -100,19 +100,15 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     }
     outcome("Motions", M, st);
     wamClose(M);
+    if (failed()) return;
   }
-  auto pressuresFailed = [&]() {
-    if (st == kWamOk) return false;
-    status = kWamConversionFailed;
-    return true;
-  };
   if (iop(5) == 1 || iop(5) == 3 || iop(5) == 11 || iop(5) == 13) {
     if (openFile(M, PREFIX, NAME, ".5p", "Panel pressures")) {
       announce(report, M);
       WAMPNP(M, "W1PANPRE", NPAIR, PAIRS, DIRTOL, FRQTOL, NSYM, st);
       outcome("Panel pressures", M, st);
       wamClose(M);
-      if (pressuresFailed()) return;
+      if (failed()) return;
     }
     if (iop(5) >= 11) {
       int nsym = 0;
@@ -121,14 +117,14 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
         WAMPNP(M, "W1DPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, nsym, st);
         outcome("Diffraction panel pressures", M, st);
         wamClose(M);
-        if (pressuresFailed()) return;
+        if (failed()) return;
       }
       if (openFile(M, PREFIX, NAME, ".5pr", "Radiation panel pressures")) {
         announce(report, M);
         WAMRPP(M, "W1RPANPR", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
         outcome("Radiation panel pressures", M, st);
         wamClose(M);
-        if (pressuresFailed()) return;
+        if (failed()) return;
       }
     }
   }
@@ -156,7 +152,7 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
       wamClose(C);
     }
     wamClose(M);
-    if (pressuresFailed()) return;
+    if (failed()) return;
   }
   if (iop(7) > 0) {
     const std::array<int, 3> units{M, C, T};
@@ -176,6 +172,7 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
       outcome("Fluid velocities", M, st);
     }
     for (int k = 0; k < opened; ++k) wamClose(units[static_cast<std::size_t>(k)]);
+    if (opened == 3 && failed()) return;
   }
   if (iop(8) > 0) {
     if (openFile(M, PREFIX, NAME, ".8", "Horizontal drift")) {
@@ -183,12 +180,14 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
       WAMHDR(M, "W2HDRIFT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
       outcome("Horizontal drift", M, st);
       wamClose(M);
+      if (failed()) return;
     }
     if (ICUR == 1 && openFile(M, PREFIX, NAME, ".8BD", "Wave drift damping")) {
       announce(report, M);
       WAMWDD(M, "W2WDDMAT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
       outcome("Wave drift damping", M, st);
       wamClose(M);
+      if (failed()) return;
     }
   }
   if (iop(9) > 0 && openFile(M, PREFIX, NAME, ".9", "Mean drift")) {
@@ -196,15 +195,18 @@ void WAMCNV(std::string_view REPORT, std::string_view PREFIX, std::string_view N
     WAMMDR(M, "W2MDRIFT", NPAIR, PAIRS, DIRTOL, FRQTOL, st);
     outcome("Mean drift", M, st);
     wamClose(M);
+    if (failed()) return;
   }
   // Second-order results: sum files with the sum flag, difference files
-  // with the difference flag.
+  // with the difference flag; a file whose reader failed ends the
+  // conversion as well, and the files after it are not read.
   auto secondOrder = [&](const char* ext, const char* quantity, auto reader) {
-    if (!openFile(M, PREFIX, NAME, ext, quantity)) return;
+    if (status != kWamOk || !openFile(M, PREFIX, NAME, ext, quantity)) return;
     announce(report, M);
     reader(M, st);
     outcome(quantity, M, st);
     wamClose(M);
+    failed();
   };
   auto recordOf = [](auto reader, const char* record) {
     return [reader, record](int unit, int& status) { reader(unit, record, status); };

@@ -19,7 +19,7 @@
 // wave frequency: they are skipped and counted.
 //
 // Statuses: 0 done, -1 failed after a message; WAMCNV also -10 when the
-// excitation-force or matrix conversion failed.
+// reader of a file that was found failed.
 #pragma once
 
 #include <cstddef>

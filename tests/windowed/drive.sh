@@ -480,3 +480,27 @@ side = min(side, math.trunc(0.7 * 1280), math.trunc(0.7 * 1024))
 w, h = max(ew + side, 600), eh + side
 print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)"
 }
+
+# ---- The main window's command field -----------------------------------------
+
+# Toggles the main window into command mode; the command field's centre
+# in $fx $fy.
+command_mode() {
+  read -r tx ty _ <<<"$(widget 'Toggle command input mode')"
+  xdotool mousemove "$tx" "$ty" click 1
+  wait_for awk -F'\t' '$3 == "input" && $9 == "1" { found = 1 } END { exit !found }' dump.txt ||
+    { fail "no command field after the toggle"; show dump.txt; return 1; }
+  read -r fx fy _ <<<"$(awk -F'\t' '$3 == "input" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
+}
+# Whether the command field shows $1.
+command_shows() { awk -F'\t' -v l="$1" '$3 == "input" && $9 == "1" { f = ($11 == l) } END { exit !f }' dump.txt; }
+# command_line LINE: LINE typed in the command field, then Return; done
+# when the program waits for input again, the field emptied.
+command_line() {
+  xdotool mousemove "$fx" "$fy" click 1
+  wait_until 10 keyboard_here
+  xdotool type --delay 10 "$1"
+  wait_for command_shows "$1" || fail "'$1' did not reach the command field"
+  xdotool key Return
+  wait_for command_shows "" || fail "'$1' did not end"
+}

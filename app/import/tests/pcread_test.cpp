@@ -10,6 +10,7 @@
 #include <iterator>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/rslstk.h"
 #include "database/rkkey.h"
 #include "platform/rollback.h"
+#include "ui/zbcbk.h"
 
 namespace liskavor {
 namespace {
@@ -505,6 +507,95 @@ TEST_F(PcReadTest, OpeningFailures) {
   }
   EXPECT_EQ(callback(PCREAD, "Fil+Rea+Xyz"), kPcReadRefused);
   EXPECT_NE(messages().find("Callback to S/R PCREAD is illegal. Action code:"), std::string::npos);
+}
+
+// A read refused at its file leaves the model and the session as they
+// were, the body read before still current. An interface file that opens
+// but cannot be read is named with the line or record where it fails and
+// why; only one that cannot be opened is said to be so.
+TEST_F(PcReadTest, AFileThatCannotBeReadSaysWhereAndWhy) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  messages();
+  const std::string before = modelDump();
+  ASSERT_NE(before.find("CURRENT 2"), std::string::npos) << before;
+
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("G1.UIF");
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  ASSERT_GT(lines.size(), 6u);
+  auto write = [&](const char* path, std::size_t count, std::size_t garbled) {
+    std::ofstream out(path);
+    for (std::size_t k = 0; k < count; ++k) out << (k + 1 == garbled ? "WBODY   this is no number" : lines[k]) << "\n";
+  };
+  write("G2.UIF", lines.size(), 4);  // line 4: the heading of WBODY
+  write("G3.UIF", 6, 0);             // cut inside WBODY, no IEND
+  // An unformatted file whose last record lost its last bytes.
+  writeUiu("G4.UIU", oneBodyFile());
+  std::string bytes = fileBytes("G4.UIU");
+  int records = 0;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); ++records) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + at, 4);
+    at += n + 8;
+  }
+  bytes.resize(bytes.size() - 3);
+  std::ofstream("G4.UIU", std::ios::binary) << bytes;
+
+  struct Case {
+    const char* name;
+    const char* format;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"NOSUCH", "UIF Formatted", {"Cannot open Result Interface File", "NOSUCH.UIF"}},
+      {"NOSUCH", "UIN Direct Access", {"Cannot open Results Interface File", "NOSUCH.UIN"}},
+      {"G2",
+       "UIF Formatted",
+       {"Line 4 of the Result Interface File cannot be read:", "G2.UIF",
+        "It does not hold a name in columns 1-8 and four numbers after it."}},
+      {"G3",
+       "UIF Formatted",
+       {"The Result Interface File ends at line 6 before its IEND record:", "G3.UIF", "It is cut short."}},
+      {"G4",
+       "UIU Unformatted",
+       {"Record " + std::to_string(records) + " of the Result Interface File cannot be read:", "G4.UIU",
+        "The file ends inside it: it is cut short."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.format);
+    EXPECT_EQ(fileRead(c.name, c.format), kPcReadRefused);
+    const std::string shown = messages();
+    for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+    if (std::string(c.name) != "NOSUCH")
+      EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+    EXPECT_EQ(modelDump(), before);
+  }
+  // The whole file then reads as the second body.
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  EXPECT_EQ(currentDirectory(), 3);
+}
+
+// Whatever directory a refused command's own road made current, the
+// session goes on with the one it had as the command began, whether the
+// command had changed the model (which is undone) or not.
+TEST_F(PcReadTest, ARefusedCommandLeavesTheSessionOnItsDataSet) {
+  writeUif("G1.UIF", oneBodyFile());
+  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+  const std::string before = modelDump();
+  ASSERT_NE(before.find("BODY BODY1 CURRENT 2"), std::string::npos) << before;
+  ZbCbkCom& c = zbcbkcom();
+  for (const bool changes : {false, true}) {
+    SCOPED_TRACE(changes ? "the model changed" : "nothing changed");
+    ASSERT_TRUE(c.beforeAccept());
+    int status = 0;
+    RSSETD(1, status);
+    if (changes) RACHTC("BODY NAME", "COMMON");
+    c.afterRefusal();
+    EXPECT_EQ(modelDump(), before);
+  }
 }
 
 // A body whose file holds every kind of first-order result, and a second

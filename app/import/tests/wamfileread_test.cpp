@@ -141,6 +141,41 @@ TEST_F(WamFileReadTest, AFailedConversionLeavesTheModelAsItWas) {
   ASSERT_EQ(fileRead("set/", "box"), 0) << shown;
 }
 
+// A run whose motion file has a line that is not numbers is refused whole:
+// no body is stored, nothing says the transfer was completed, and the
+// session stays on the body it had. A run that is not there is refused the
+// same way.
+TEST_F(WamFileReadTest, ARunThatCannotBeReadIsRefusedWhole) {
+  writeSet("set", "box", "--files GDF,3,1");
+  ASSERT_EQ(fileRead("set/", "box"), 0) << shown;
+  ASSERT_EQ(currentDirectory(), 2);
+  const std::vector<std::string> bodies = rsBodyNames();
+  writeSet("bad", "box", "--files GDF,3,1,4");
+  {
+    std::ifstream in("bad/box.4");
+    std::string text, line;
+    for (int n = 1; std::getline(in, line); ++n)
+      text += (n == 5 ? std::string("  10.0  0.0  1  bad\n") : "") + line + "\n";
+    in.close();
+    std::ofstream("bad/box.4") << text;
+  }
+  struct Case {
+    const char* prefix;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{"bad/", {"Line 5 of WAMIT file cannot be read as numbers:", "bad/box.4",
+                                      "motions from WAMIT files.", "The operation has been aborted."}},
+                        Case{"nosuch/", {"Error locating WAMIT results file:", "nosuch/box.4"}}}) {
+    SCOPED_TRACE(c.prefix);
+    EXPECT_EQ(fileRead(c.prefix, "box"), 1);
+    for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+    EXPECT_EQ(shown.find("Transfer of body data completed"), std::string::npos) << shown;
+    EXPECT_EQ(rsBodyNames(), bodies);
+    EXPECT_EQ(currentDirectory(), 2);
+    EXPECT_EQ(textSetting("BODY NAME"), "BODY1");
+  }
+}
+
 // What the conversion counts of a pressure file before converting it (the
 // words the body transfer will take in the body's directory, at the least)
 // against what the transfer takes: a run is read without its pressures and

@@ -200,19 +200,49 @@ TEST_F(WamImportTest, ForcesBeyondSinglePrecisionRefuseTheRead) {
   }
 }
 
-TEST_F(WamImportTest, FailuresThatLeaveAQuantityOut) {
-  writeSet("set", "box", "--files GDF,1,3,4,5p,6,fpt,8,9");
-  writeFile("set/box.4", "  10.0  0.0  1  1.0  0.0  1.0  0.0\n  bad line\n");
+// A file that is not there leaves its quantity out; the rest is read.
+TEST_F(WamImportTest, AMissingFileLeavesAQuantityOut) {
+  writeSet("set", "box", "--files GDF,1,3,5p,6,fpt,8,9");
   std::filesystem::remove("set/box.fpt");
   ASSERT_EQ(import(), 0) << shown;
-  EXPECT_TRUE(says("Line 2 of WAMIT file cannot be read as numbers:")) << shown;
-  EXPECT_TRUE(says("motions from WAMIT files."));
-  EXPECT_TRUE(says("Motions: failed, not converted"));
-  EXPECT_EQ(recordCount("W1MOTION"), 0);
   EXPECT_TRUE(says("No WAMIT file of field-point coordinates found:"));
   EXPECT_TRUE(says("Fluid pressures: not read, no .fpt file of point coordinates"));
+  EXPECT_TRUE(says("Motions: not found, not read")) << shown;
+  EXPECT_EQ(recordCount("W1MOTION"), 0);
   EXPECT_EQ(recordCount("WFLUIDKN"), 0);
   EXPECT_EQ(recordCount("W1EXFORC"), 6);
+  EXPECT_GT(recordCount("W2MDRIFT"), 0);
+}
+
+// A file of the run that is there but has a line that is not numbers
+// ends the import, whatever its quantity: the model is never given a body
+// that silently lacks what the run holds.
+TEST_F(WamImportTest, AFoundFileThatCannotBeReadEndsTheImport) {
+  struct Case {
+    const char* ext;
+    const char* quantity;  // the reader's failure line
+  };
+  for (const Case& c : {Case{".4", "motions from WAMIT files."}, Case{".7y", "fluid velocities from WAMIT files."},
+                        Case{".8", "horisontal drift from WAMIT files."},
+                        Case{".9", "6 d.o.f drift from WAMIT files."}}) {
+    SCOPED_TRACE(c.ext);
+    writeSet("set", "box");
+    const std::string path = std::string("set/box") + c.ext;
+    std::ifstream in(path);
+    std::string text, line;
+    for (int n = 1; std::getline(in, line); ++n)
+      text += (n == 3 ? std::string("  10.0  0.0  1  1.0  x.0\n") : "") + line + "\n";
+    in.close();
+    writeFile(path, text);
+    EXPECT_EQ(import(), kWamFailed);
+    EXPECT_TRUE(says("Line 3 of WAMIT file cannot be read as numbers:")) << shown;
+    EXPECT_TRUE(says(path)) << shown;
+    EXPECT_TRUE(says(c.quantity)) << shown;
+    EXPECT_TRUE(says("data from WAMIT files.")) << shown;
+    EXPECT_TRUE(says("The operation has been aborted.")) << shown;
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
 }
 
 TEST_F(WamImportTest, ThirtySevenHeadingsAndOneHundredPeriodsImport) {
