@@ -35,6 +35,11 @@ ZbLineCom gLine;
 
 constexpr int kRunDone = 0;
 constexpr int kRunError = 1;
+// The "@" request itself could not be carried out (no such file, a bad
+// line count ...); what it said is already shown.
+constexpr int kRunRefused = 2;
+// An interrupt stopped the reading of command input files.
+constexpr const char* kFileInterrupted = "Interrupt: the rest of the command input file is not run.\n";
 // ";" walks on from field to field; a description cannot hold more items
 // than this in one command.
 constexpr int kMaxDefaultSteps = 100000;
@@ -349,7 +354,7 @@ LineRead readLine(ZbCommandFile& f, std::string& line, int& error) {
 
 int failRun() {
   ZbCommandFileReset();
-  return kRunError;
+  return kRunRefused;
 }
 
 int openRequested(const ZbLineToken& token) {
@@ -577,10 +582,14 @@ void ZbLineInterpret(ZbLineToken token) {
       const bool wasReading = gLine.readingCommandFile;
       const int result = ZbCommandFileRun();
       setReading(wasReading);
-      if (result != kRunDone) {
-        gLine.abort = true;
-        gLine.failed = gLine.failed || !gLine.terminal;
-      }
+      if (result == kRunDone) return;
+      gLine.abort = true;
+      gLine.failed = gLine.failed || !gLine.terminal;
+      // What follows a request that could not be carried out on its line
+      // was meant to run after the file's commands: it goes with the
+      // request, as the rest of any refused line does, and input that
+      // nobody watches ends there.
+      if (result == kRunRefused) refused(nullptr);
       return;
     }
     case kZbTokFileClose:
@@ -637,7 +646,7 @@ int ZbCommandFileRun() {
   const bool named = token.type == kZbTokName || token.type == kZbTokWord || token.type == kZbTokText;
   const bool bare = token.type == kZbTokEnd;
   if (named) {
-    if (openRequested(token) != kRunDone) return kRunError;
+    if (const int opened = openRequested(token); opened != kRunDone) return opened;
     token = ZbLineQueueTake();
   }
   if (token.type != kZbTokEnd) {
@@ -712,10 +721,17 @@ int ZbCommandFileRun() {
   if (outermost) ZbInterruptClear();
   // Input that nobody watches had lines skipped that a calling script
   // believes were run: the session's exit code must say so. At a terminal
-  // the user pressed the key and goes on typing.
-  if (interrupted && !gLine.terminal) {
-    gLine.failed = true;
-    if (outermost) ZbLineInputInterrupted();
+  // the user who pressed the key (also to give up waiting for a FIFO's
+  // writer) is told so and goes on typing.
+  if (interrupted) {
+    // What followed the request on its line was to run after the file.
+    ZbLineQueueClear();
+    if (!gLine.terminal) {
+      gLine.failed = true;
+      if (outermost) ZbLineInputInterrupted();
+    } else if (outermost) {
+      say(kZbChannelWarning, kFileInterrupted);
+    }
   }
   if (outermost) WiCursorArrow();
   ZbCommandFileReset();
@@ -749,8 +765,8 @@ void ZbLineInputInterrupted() {
   if (gLine.inputInterrupted) return;
   gLine.inputInterrupted = true;
   // Standard input, a pipe or a file given to it, is no command input file.
-  say(kZbChannelWarning, gLine.readingCommandFile ? "Interrupt: the rest of the command input file is not run.\n"
-                                                  : "Interrupt: the rest of the command input is not run.\n");
+  say(kZbChannelWarning,
+      gLine.readingCommandFile ? kFileInterrupted : "Interrupt: the rest of the command input is not run.\n");
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }

@@ -86,7 +86,8 @@ std::string ZbLinePrompt();
 // a blank quoted, the default (put first when it is not one of them) at
 // DEFAULTINDEX (-1: none), "END" in a loop, "LOOP" where one may start.
 std::vector<std::string> ZbLineAlternatives(int& defaultIndex);
-// 0 done, 1 ended in an error.
+// 0 done, 1 ended in an error, 2 the request was refused (no such file,
+// a bad line count ...; already said).
 int ZbCommandFileRun();
 // Input that nobody watches (a command file, a pipe) was interrupted: says
 // once that the rest of it is not run, and marks the session failed.

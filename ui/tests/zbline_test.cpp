@@ -3,10 +3,13 @@
 // completed commands, and the interpreter's special tokens, command files
 // and refusals behave as a user relies on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "ui/tests/zbline_fixture.h"
 #include "ui/wioutput.h"
@@ -370,11 +373,13 @@ TEST_F(LineRoadTest, AFileCannotReadItselfUnderAnotherSpelling) {
   { std::ofstream("outer.jnl") << "@inner\nPRINT A2\n"; }
   { std::ofstream("inner.jnl") << "@./outer.jnl\n"; }
   atTerminal();
-  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  // The request is a refused line of a command file, which ends the
+  // session even when the file was started at a terminal.
+  EXPECT_EQ(input({"@outer"}), 1);
   EXPECT_NE(out().find("./outer.jnl  is already in use as an input file\n"
                        "It is not possible to read recursively from the same file.\n"),
             std::string::npos);
-  EXPECT_TRUE(lineCalls().empty());
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
 }
 
 TEST_F(LineRoadTest, CommandFileRequestErrors) {
@@ -399,6 +404,94 @@ TEST_F(LineRoadTest, CommandFileRequestErrors) {
   }
   EXPECT_EQ(input({"@"}), std::nullopt);
   EXPECT_EQ(out(), "No input file is open.\n");
+}
+
+TEST_F(LineRoadTest, ARefusedFileRequestTakesTheRestOfItsLineAlong) {
+  atTerminal();
+  { std::ofstream("f.jnl") << "PRINT A10\n"; }
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  // What follows the request on its line was meant to run after the file:
+  // none of it runs, not even an EXIT, and no number is taken as an answer
+  // at the menu.
+  const Case cases[] = {
+      {"@missing PRINT A2", "Cannot open file: missing.jnl\n"},
+      {"@missing 3", "Cannot open file: missing.jnl\n"},
+      {"@missing EXIT", "Cannot open file: missing.jnl\n"},
+      {"@test PRINT A2", "Cannot read the journal file that is being written: test.jnl\n"},
+      {"@f x PRINT A2", "Cannot understand input:  @x\n"},
+      {"@f 0 PRINT A2", "Please specify a positive number of lines to read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string said = out() + err();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said.find("does not match"), std::string::npos) << said;
+    EXPECT_TRUE(lineCalls().empty());
+    if (ZbCmdFileActive()) ZbLineInput("@..");
+    out();
+  }
+  // The session goes on at the next typed line.
+  EXPECT_EQ(input({"PRINT A2"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+  EXPECT_EQ(journal(), "PRINT A2\n");
+}
+
+// A refused request in input that nobody watches: piped input, or a command
+// file, also one started at a terminal and one opened by another file.
+struct UnwatchedRequest {
+  const char* what;
+  bool terminal;
+  const char* typed;
+};
+
+void PrintTo(const UnwatchedRequest& r, std::ostream* os) { *os << r.what; }
+
+class UnwatchedRequestTest : public LineRoadTest, public ::testing::WithParamInterface<UnwatchedRequest> {};
+
+TEST_P(UnwatchedRequestTest, EndsTheSessionWithNothingAfterItRun) {
+  { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("nest.jnl") << "@outer\nPRINT A10\n"; }
+  zblinecom().terminal = GetParam().terminal;
+  EXPECT_EQ(input({GetParam().typed, "PRINT A10"}), 1);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
+  EXPECT_EQ(journal(), "");
+  const std::string e = err();
+  EXPECT_NE(e.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnwatchedRequestTest,
+                         ::testing::Values(UnwatchedRequest{"piped", false, "@missing PRINT A2"},
+                                           UnwatchedRequest{"file", true, "@outer"},
+                                           UnwatchedRequest{"nested", true, "@nest"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LineRoadTest, AnInterruptWhileAFifoIsAwaitedIsSaidAndTheUserGoesOn) {
+  // A FIFO that nobody writes into: the reading waits for a writer until
+  // the interrupt, which the second poll brings (the first is made before
+  // the wait).
+  ::unlink("wait.jnl");
+  ASSERT_EQ(::mkfifo("wait.jnl", 0600), 0);
+  static int polls;
+  polls = 0;
+  wioutputcom().hooks.interruptPoll = [] {
+    if (++polls < 2) return false;
+    ZbInterruptSet();
+    return true;
+  };
+  atTerminal();
+  EXPECT_EQ(input({"@wait 1 PRINT A2"}), std::nullopt);
+  wioutputcom().hooks.interruptPoll = nullptr;
+  EXPECT_GE(polls, 2);
+  EXPECT_NE(out().find("Interrupt: the rest of the command input file is not run.\n"), std::string::npos);
+  EXPECT_TRUE(lineCalls().empty());
+  EXPECT_FALSE(ZbInterruptPending());
+  EXPECT_EQ(input({"PRINT A10"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A10+Acc)"});
+  ::unlink("wait.jnl");
 }
 
 TEST_F(LineRoadTest, CommentsAndExpressionsAreJournalledAtTheCommandLevel) {
