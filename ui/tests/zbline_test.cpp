@@ -469,6 +469,70 @@ INSTANTIATE_TEST_SUITE_P(Roads, UnwatchedRequestTest,
                                            UnwatchedRequest{"nested", true, "@nest"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A line of a command file that is no command line (a binary file, a
+// device) is refused before anything of it is echoed or logged, and the
+// session says which line ended the input.
+struct UnreadableLine {
+  const char* what;
+  std::string bytes;
+  const char* message;
+};
+
+void PrintTo(const UnreadableLine& l, std::ostream* os) { *os << l.what; }
+
+class UnreadableLineTest : public LineRoadTest, public ::testing::WithParamInterface<UnreadableLine> {};
+
+TEST_P(UnreadableLineTest, IsRefusedBeforeItIsEchoed) {
+  { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\n" << GetParam().bytes << "\nPRINT A10\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@bin"}), 1);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"ACC(Pri+A2+Acc)", "EXITCB(+Acc)"}));
+  const std::string o = out();
+  EXPECT_EQ(o.find("PRINT ZZ"), std::string::npos) << o;
+  const std::string e = err();
+  EXPECT_NE(e.find(GetParam().message), std::string::npos) << e;
+  EXPECT_NE(e.find("The rest of the input is not run because line 2 of bin.jnl cannot be read as a command."),
+            std::string::npos)
+      << e;
+  EXPECT_EQ(journal(), "PRINT A2\n");
+}
+
+constexpr const char* kNotText = "Input line holding characters that are not text refused.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UnreadableLineTest,
+    ::testing::Values(
+        UnreadableLine{"nul", std::string("PRINT ZZ\0 A10", 13), "Input line holding a NUL character refused.\n"},
+        UnreadableLine{"escape", "PRINT ZZ \x1b[2J", kNotText}, UnreadableLine{"delete", "PRINT ZZ \x7f", kNotText},
+        UnreadableLine{"latin1", "PRINT ZZ \xe9", kNotText}, UnreadableLine{"c1", "PRINT ZZ \xc2\x9b", kNotText},
+        UnreadableLine{"overlong", "PRINT ZZ \xc0\xaf", kNotText},
+        UnreadableLine{"surrogate", "PRINT ZZ \xed\xa0\x80", kNotText},
+        UnreadableLine{"cut", "PRINT ZZ \xe2\x82", kNotText},
+        UnreadableLine{"long", "PRINT ZZ " + std::string(1000, 'A'), "Input line longer than 999 characters refused.\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LineRoadTest, TextInOtherScriptsIsALineLikeAnyOther) {
+  // UTF-8 letters, a tab and a form feed are text: the comment is
+  // journalled as it was written.
+  { std::ofstream("text.jnl") << "% H\xc3\xb6he \xe2\x89\xa5 2 m\t\xe2\x80\x93 \xf0\x9f\x8c\x8a\f\nPRINT A2\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@text"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+  EXPECT_NE(journal().find("H\xc3\xb6he \xe2\x89\xa5 2 m"), std::string::npos) << journal();
+}
+
+TEST_F(LineRoadTest, ATypedLineThatIsNotTextIsRefusedAndTheUserGoesOn) {
+  atTerminal();
+  for (const char* line : {"PRINT A2 \x1b[2J", "PRINT \xff\xfe"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(input({line}), std::nullopt);
+    EXPECT_EQ(err(), "Input line holding characters that are not text refused.\n");
+    EXPECT_TRUE(lineCalls().empty());
+  }
+  EXPECT_EQ(input({"PRINT A2"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+}
+
 TEST_F(LineRoadTest, AnInterruptWhileAFifoIsAwaitedIsSaidAndTheUserGoesOn) {
   // A FIFO that nobody writes into: the reading waits for a writer until
   // the interrupt, which the second poll brings (the first is made before
