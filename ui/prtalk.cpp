@@ -2,8 +2,12 @@
 // entries and events in 40-byte headers, and the console path of line mode.
 #include "ui/prtalk.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -575,13 +579,18 @@ MaybeText PrTlkReceiveCommand(NullableText prompt) {
   std::FILE* in = gPrTalk.console != nullptr ? gPrTalk.console : stdin;
   // A line is read whole, never cut into pieces that would run as lines of
   // their own; past the longest line accepted only one more character is
-  // kept, enough for the reader to see that the line is too long.
+  // kept, enough for the reader to see that the line is too long. A device
+  // other than a terminal may never send a line end (/dev/zero): its
+  // reading stops there, and the refusal of the line ends such input.
+  struct stat info {};
+  const bool endless = ::fstat(::fileno(in), &info) == 0 && S_ISCHR(info.st_mode) && ::isatty(::fileno(in)) == 0;
   std::string line;
   for (;;) {
     const int c = std::getc(in);
     if (c == EOF) break;
     if (c == '\n' || line.size() <= static_cast<std::size_t>(kPrMaxConsoleLine)) line += static_cast<char>(c);
     if (c == '\n') break;
+    if (endless && line.size() > static_cast<std::size_t>(kPrMaxConsoleLine)) break;
   }
   return line;
 }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/regularfile.h"
 #include "platform/streaminput.h"
@@ -35,6 +36,11 @@ ZbLineCom gLine;
 
 constexpr int kRunDone = 0;
 constexpr int kRunError = 1;
+// The "@" request itself could not be carried out (no such file, a bad
+// line count ...); what it said is already shown.
+constexpr int kRunRefused = 2;
+// An interrupt stopped the reading of command input files.
+constexpr const char* kFileInterrupted = "Interrupt: the rest of the command input file is not run.\n";
 // ";" walks on from field to field; a description cannot hold more items
 // than this in one command.
 constexpr int kMaxDefaultSteps = 100000;
@@ -114,16 +120,19 @@ void forcedExit(const std::string& first, const char* banner) {
   ZbExitViaItem();
 }
 
-void inputFileError() {
+constexpr const char* kCommandRefused = "a command was refused";
+
+// CAUSE completes "The rest of the input is not run because ...".
+void inputFileError(const std::string& cause = kCommandRefused) {
   // The first two lines guess at a missing EXIT; the last says what did
   // happen.
-  forcedExit(
-      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?\n"
-      "The rest of the input is not run because a command was refused.",
-      " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
+  const std::string guess =
+      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?\n";
+  forcedExit(guess + "The rest of the input is not run because " + cause + ".",
+             " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
 }
 
-void refused(ZbMenuItem* item) {
+void refused(ZbMenuItem* item, const std::string& cause = kCommandRefused) {
   if (item != nullptr && zbIsDialog(item) && ZbDialogOnStack(item)) {
     say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
     ZbLineAbort(-1);
@@ -139,7 +148,7 @@ void refused(ZbMenuItem* item) {
     return;
   }
   if (!gLine.terminal || gLine.readingCommandFile) {
-    inputFileError();
+    inputFileError(cause);
     return;
   }
   if (gLine.errorCount > kZbMaxConsecutiveErrors) {
@@ -305,6 +314,54 @@ bool hasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
 }
 
+// Whether LINE is text: UTF-8 characters (ASCII among them) without
+// control characters but the tab and the form feed. What a binary file or
+// a device gives is not, and echoed it could drive the terminal that shows
+// it (an escape sequence); stored it would damage the journal.
+bool isText(std::string_view line) {
+  std::size_t k = 0;
+  while (k < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[k]);
+    if (lead < 0x80) {
+      if ((lead < 0x20 && lead != '\t' && lead != '\f') || lead == 0x7F) return false;
+      ++k;
+      continue;
+    }
+    // The length of the sequence, the lowest code point it may stand for
+    // (a longer spelling of a shorter one is no character) and its first
+    // bits.
+    std::size_t size = 0;
+    char32_t code = 0;
+    char32_t lowest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      size = 2;
+      code = lead & 0x1F;
+      lowest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      size = 3;
+      code = lead & 0x0F;
+      lowest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      size = 4;
+      code = lead & 0x07;
+      lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (line.size() - k < size) return false;
+    for (std::size_t j = 1; j < size; ++j) {
+      const auto next = static_cast<unsigned char>(line[k + j]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // The second range of control characters, the halves of UTF-16 pairs
+    // and what lies past Unicode are no text either.
+    if (code < lowest || code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    k += size;
+  }
+  return true;
+}
+
 enum class LineRead { Line, End, Interrupted, Failed };
 
 // A wait for the next line of a FIFO or a device gives up on Ctrl-C or a
@@ -349,7 +406,7 @@ LineRead readLine(ZbCommandFile& f, std::string& line, int& error) {
 
 int failRun() {
   ZbCommandFileReset();
-  return kRunError;
+  return kRunRefused;
 }
 
 int openRequested(const ZbLineToken& token) {
@@ -479,7 +536,7 @@ void ZbLineEndAfterRefusal() { inputFileError(); }
 
 void ZbLineRefuse() { refused(nullptr); }
 
-bool ZbLineRefuseUnreadable(const std::string& line) {
+bool ZbLineRefuseUnreadable(const std::string& line, const std::string& where) {
   std::size_t length = line.size();
   while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
   std::string fault;
@@ -487,12 +544,14 @@ bool ZbLineRefuseUnreadable(const std::string& line) {
     fault = "Input line longer than " + std::to_string(kZbMaxInputLine) + " characters refused.\n";
   } else if (line.find('\0') != std::string::npos) {
     fault = "Input line holding a NUL character refused.\n";
+  } else if (!isText(std::string_view(line).substr(0, length))) {
+    fault = "Input line holding characters that are not text refused.\n";
   } else {
     return false;
   }
   say(kZbChannelError, fault);
   gLine.abort = true;
-  refused(nullptr);
+  refused(nullptr, (where.empty() ? std::string("a line of it") : where) + " cannot be read as a command");
   return true;
 }
 
@@ -577,10 +636,14 @@ void ZbLineInterpret(ZbLineToken token) {
       const bool wasReading = gLine.readingCommandFile;
       const int result = ZbCommandFileRun();
       setReading(wasReading);
-      if (result != kRunDone) {
-        gLine.abort = true;
-        gLine.failed = gLine.failed || !gLine.terminal;
-      }
+      if (result == kRunDone) return;
+      gLine.abort = true;
+      gLine.failed = gLine.failed || !gLine.terminal;
+      // What follows a request that could not be carried out on its line
+      // was meant to run after the file's commands: it goes with the
+      // request, as the rest of any refused line does, and input that
+      // nobody watches ends there.
+      if (result == kRunRefused) refused(nullptr);
       return;
     }
     case kZbTokFileClose:
@@ -637,7 +700,7 @@ int ZbCommandFileRun() {
   const bool named = token.type == kZbTokName || token.type == kZbTokWord || token.type == kZbTokText;
   const bool bare = token.type == kZbTokEnd;
   if (named) {
-    if (openRequested(token) != kRunDone) return kRunError;
+    if (const int opened = openRequested(token); opened != kRunDone) return opened;
     token = ZbLineQueueTake();
   }
   if (token.type != kZbTokEnd) {
@@ -702,6 +765,10 @@ int ZbCommandFileRun() {
     }
     ++f.nextLine;
     ++read;
+    // A line that cannot be read as a command (a binary file, a device) is
+    // refused before anything of it is shown or logged; the refusal ends
+    // the reading.
+    if (ZbLineRefuseUnreadable(line, "line " + std::to_string(f.nextLine - 1) + " of " + f.path)) continue;
     say(kZbChannelEcho, line.back() == '\n' ? line : line + "\n");
     if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r')) line.insert(line.size() - 1, "\r");
     ZbLineInput(line);
@@ -712,10 +779,17 @@ int ZbCommandFileRun() {
   if (outermost) ZbInterruptClear();
   // Input that nobody watches had lines skipped that a calling script
   // believes were run: the session's exit code must say so. At a terminal
-  // the user pressed the key and goes on typing.
-  if (interrupted && !gLine.terminal) {
-    gLine.failed = true;
-    if (outermost) ZbLineInputInterrupted();
+  // the user who pressed the key (also to give up waiting for a FIFO's
+  // writer) is told so and goes on typing.
+  if (interrupted) {
+    // What followed the request on its line was to run after the file.
+    ZbLineQueueClear();
+    if (!gLine.terminal) {
+      gLine.failed = true;
+      if (outermost) ZbLineInputInterrupted();
+    } else if (outermost) {
+      say(kZbChannelWarning, kFileInterrupted);
+    }
   }
   if (outermost) WiCursorArrow();
   ZbCommandFileReset();
@@ -749,8 +823,8 @@ void ZbLineInputInterrupted() {
   if (gLine.inputInterrupted) return;
   gLine.inputInterrupted = true;
   // Standard input, a pipe or a file given to it, is no command input file.
-  say(kZbChannelWarning, gLine.readingCommandFile ? "Interrupt: the rest of the command input file is not run.\n"
-                                                  : "Interrupt: the rest of the command input is not run.\n");
+  say(kZbChannelWarning,
+      gLine.readingCommandFile ? kFileInterrupted : "Interrupt: the rest of the command input is not run.\n");
 }
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }

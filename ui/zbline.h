@@ -72,10 +72,14 @@ void ZbLineAbort(int n);
 // Ends the session after a command refused while the input is not a
 // terminal: the input file error banner, then the Exit item (exit code 1).
 void ZbLineEndAfterRefusal();
-// Refuses, as any refused line, a line longer than kZbMaxInputLine or one
+// Refuses, as any refused line, a line longer than kZbMaxInputLine, one
 // holding a NUL character (the rest of the input would be read out of
-// step, or stored cut at the NUL). False when the line may be read.
-bool ZbLineRefuseUnreadable(const std::string& line);
+// step, or stored cut at the NUL) or one that is not text (not UTF-8, or
+// holding control characters: a binary file, a device). WHERE names the
+// line for the message that ends input nobody watches ("line 3 of
+// f.jnl"); empty for a line of standard input. False when the line may be
+// read.
+bool ZbLineRefuseUnreadable(const std::string& line, const std::string& where = {});
 // The line just read is refused (already reported): at a terminal the user
 // types again; other input ends with the input file error.
 void ZbLineRefuse();
@@ -86,7 +90,8 @@ std::string ZbLinePrompt();
 // a blank quoted, the default (put first when it is not one of them) at
 // DEFAULTINDEX (-1: none), "END" in a loop, "LOOP" where one may start.
 std::vector<std::string> ZbLineAlternatives(int& defaultIndex);
-// 0 done, 1 ended in an error.
+// 0 done, 1 ended in an error, 2 the request was refused (no such file,
+// a bad line count ...; already said).
 int ZbCommandFileRun();
 // Input that nobody watches (a command file, a pipe) was interrupted: says
 // once that the rest of it is not run, and marks the session failed.

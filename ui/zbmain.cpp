@@ -319,6 +319,10 @@ void ZbInit(int /*count*/, std::vector<std::string>& vector) {
     if (!vector.empty()) vector[0] = gMain.programName;
   }
   ZbLineSetup(zbappstate().menuBar);
+  // A person types into the main window's command field, whatever standard
+  // input is (a desktop starts the program without a terminal): a refused
+  // line there is reported and typed again, as at a terminal.
+  if (gMain.mode == kZbModeWindowed) zblinecom().terminal = true;
   zbruncom().talkingToParent = gMain.talkingToParent;
   gMain.initialised = true;
 }

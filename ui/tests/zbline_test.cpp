@@ -3,10 +3,13 @@
 // completed commands, and the interpreter's special tokens, command files
 // and refusals behave as a user relies on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "ui/tests/zbline_fixture.h"
 #include "ui/wioutput.h"
@@ -370,11 +373,13 @@ TEST_F(LineRoadTest, AFileCannotReadItselfUnderAnotherSpelling) {
   { std::ofstream("outer.jnl") << "@inner\nPRINT A2\n"; }
   { std::ofstream("inner.jnl") << "@./outer.jnl\n"; }
   atTerminal();
-  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  // The request is a refused line of a command file, which ends the
+  // session even when the file was started at a terminal.
+  EXPECT_EQ(input({"@outer"}), 1);
   EXPECT_NE(out().find("./outer.jnl  is already in use as an input file\n"
                        "It is not possible to read recursively from the same file.\n"),
             std::string::npos);
-  EXPECT_TRUE(lineCalls().empty());
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
 }
 
 TEST_F(LineRoadTest, CommandFileRequestErrors) {
@@ -399,6 +404,158 @@ TEST_F(LineRoadTest, CommandFileRequestErrors) {
   }
   EXPECT_EQ(input({"@"}), std::nullopt);
   EXPECT_EQ(out(), "No input file is open.\n");
+}
+
+TEST_F(LineRoadTest, ARefusedFileRequestTakesTheRestOfItsLineAlong) {
+  atTerminal();
+  { std::ofstream("f.jnl") << "PRINT A10\n"; }
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  // What follows the request on its line was meant to run after the file:
+  // none of it runs, not even an EXIT, and no number is taken as an answer
+  // at the menu.
+  const Case cases[] = {
+      {"@missing PRINT A2", "Cannot open file: missing.jnl\n"},
+      {"@missing 3", "Cannot open file: missing.jnl\n"},
+      {"@missing EXIT", "Cannot open file: missing.jnl\n"},
+      {"@test PRINT A2", "Cannot read the journal file that is being written: test.jnl\n"},
+      {"@f x PRINT A2", "Cannot understand input:  @x\n"},
+      {"@f 0 PRINT A2", "Please specify a positive number of lines to read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string said = out() + err();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said.find("does not match"), std::string::npos) << said;
+    EXPECT_TRUE(lineCalls().empty());
+    if (ZbCmdFileActive()) ZbLineInput("@..");
+    out();
+  }
+  // The session goes on at the next typed line.
+  EXPECT_EQ(input({"PRINT A2"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+  EXPECT_EQ(journal(), "PRINT A2\n");
+}
+
+// A refused request in input that nobody watches: piped input, or a command
+// file, also one started at a terminal and one opened by another file.
+struct UnwatchedRequest {
+  const char* what;
+  bool terminal;
+  const char* typed;
+};
+
+void PrintTo(const UnwatchedRequest& r, std::ostream* os) { *os << r.what; }
+
+class UnwatchedRequestTest : public LineRoadTest, public ::testing::WithParamInterface<UnwatchedRequest> {};
+
+TEST_P(UnwatchedRequestTest, EndsTheSessionWithNothingAfterItRun) {
+  { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("nest.jnl") << "@outer\nPRINT A10\n"; }
+  zblinecom().terminal = GetParam().terminal;
+  EXPECT_EQ(input({GetParam().typed, "PRINT A10"}), 1);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
+  EXPECT_EQ(journal(), "");
+  const std::string e = err();
+  EXPECT_NE(e.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnwatchedRequestTest,
+                         ::testing::Values(UnwatchedRequest{"piped", false, "@missing PRINT A2"},
+                                           UnwatchedRequest{"file", true, "@outer"},
+                                           UnwatchedRequest{"nested", true, "@nest"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A line of a command file that is no command line (a binary file, a
+// device) is refused before anything of it is echoed or logged, and the
+// session says which line ended the input.
+struct UnreadableLine {
+  const char* what;
+  std::string bytes;
+  const char* message;
+};
+
+void PrintTo(const UnreadableLine& l, std::ostream* os) { *os << l.what; }
+
+class UnreadableLineTest : public LineRoadTest, public ::testing::WithParamInterface<UnreadableLine> {};
+
+TEST_P(UnreadableLineTest, IsRefusedBeforeItIsEchoed) {
+  { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\n" << GetParam().bytes << "\nPRINT A10\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@bin"}), 1);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"ACC(Pri+A2+Acc)", "EXITCB(+Acc)"}));
+  const std::string o = out();
+  EXPECT_EQ(o.find("PRINT ZZ"), std::string::npos) << o;
+  const std::string e = err();
+  EXPECT_NE(e.find(GetParam().message), std::string::npos) << e;
+  EXPECT_NE(e.find("The rest of the input is not run because line 2 of bin.jnl cannot be read as a command."),
+            std::string::npos)
+      << e;
+  EXPECT_EQ(journal(), "PRINT A2\n");
+}
+
+constexpr const char* kNotText = "Input line holding characters that are not text refused.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UnreadableLineTest,
+    ::testing::Values(
+        UnreadableLine{"nul", std::string("PRINT ZZ\0 A10", 13), "Input line holding a NUL character refused.\n"},
+        UnreadableLine{"escape", "PRINT ZZ \x1b[2J", kNotText}, UnreadableLine{"delete", "PRINT ZZ \x7f", kNotText},
+        UnreadableLine{"latin1", "PRINT ZZ \xe9", kNotText}, UnreadableLine{"c1", "PRINT ZZ \xc2\x9b", kNotText},
+        UnreadableLine{"overlong", "PRINT ZZ \xc0\xaf", kNotText},
+        UnreadableLine{"surrogate", "PRINT ZZ \xed\xa0\x80", kNotText},
+        UnreadableLine{"cut", "PRINT ZZ \xe2\x82", kNotText},
+        UnreadableLine{"long", "PRINT ZZ " + std::string(1000, 'A'), "Input line longer than 999 characters refused.\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LineRoadTest, TextInOtherScriptsIsALineLikeAnyOther) {
+  // UTF-8 letters, a tab and a form feed are text: the comment is
+  // journalled as it was written.
+  { std::ofstream("text.jnl") << "% H\xc3\xb6he \xe2\x89\xa5 2 m\t\xe2\x80\x93 \xf0\x9f\x8c\x8a\f\nPRINT A2\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@text"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+  EXPECT_NE(journal().find("H\xc3\xb6he \xe2\x89\xa5 2 m"), std::string::npos) << journal();
+}
+
+TEST_F(LineRoadTest, ATypedLineThatIsNotTextIsRefusedAndTheUserGoesOn) {
+  atTerminal();
+  for (const char* line : {"PRINT A2 \x1b[2J", "PRINT \xff\xfe"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(input({line}), std::nullopt);
+    EXPECT_EQ(err(), "Input line holding characters that are not text refused.\n");
+    EXPECT_TRUE(lineCalls().empty());
+  }
+  EXPECT_EQ(input({"PRINT A2"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
+}
+
+TEST_F(LineRoadTest, AnInterruptWhileAFifoIsAwaitedIsSaidAndTheUserGoesOn) {
+  // A FIFO that nobody writes into: the reading waits for a writer until
+  // the interrupt, which the second poll brings (the first is made before
+  // the wait).
+  ::unlink("wait.jnl");
+  ASSERT_EQ(::mkfifo("wait.jnl", 0600), 0);
+  static int polls;
+  polls = 0;
+  wioutputcom().hooks.interruptPoll = [] {
+    if (++polls < 2) return false;
+    ZbInterruptSet();
+    return true;
+  };
+  atTerminal();
+  EXPECT_EQ(input({"@wait 1 PRINT A2"}), std::nullopt);
+  wioutputcom().hooks.interruptPoll = nullptr;
+  EXPECT_GE(polls, 2);
+  EXPECT_NE(out().find("Interrupt: the rest of the command input file is not run.\n"), std::string::npos);
+  EXPECT_TRUE(lineCalls().empty());
+  EXPECT_FALSE(ZbInterruptPending());
+  EXPECT_EQ(input({"PRINT A10"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A10+Acc)"});
+  ::unlink("wait.jnl");
 }
 
 TEST_F(LineRoadTest, CommentsAndExpressionsAreJournalledAtTheCommandLevel) {
