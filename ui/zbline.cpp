@@ -314,10 +314,47 @@ bool hasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
 }
 
+// The length of the UTF-8 character that starts LINE, or 0 where none
+// does: a longer spelling of a shorter character, a half of a UTF-16 pair,
+// a code past Unicode and the second range of control characters are none.
+std::size_t utf8CharacterSize(std::string_view line) {
+  const auto lead = static_cast<unsigned char>(line[0]);
+  std::size_t size = 0;
+  char32_t code = 0;
+  char32_t lowest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    size = 2;
+    code = lead & 0x1F;
+    lowest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    size = 3;
+    code = lead & 0x0F;
+    lowest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    size = 4;
+    code = lead & 0x07;
+    lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (line.size() < size) return 0;
+  for (std::size_t j = 1; j < size; ++j) {
+    const auto next = static_cast<unsigned char>(line[j]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < lowest || code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return size;
+}
+
 // Whether LINE is text: UTF-8 characters (ASCII among them) without
-// control characters but the tab and the form feed. What a binary file or
-// a device gives is not, and echoed it could drive the terminal that shows
-// it (an escape sequence); stored it would damage the journal.
+// control characters but the tab and the form feed. A byte from 0xA0 up
+// that starts no UTF-8 character is taken as a Latin-1 letter, so that
+// command files and journals written at a Latin-1 terminal still run.
+// What a binary file or a device gives is not text (it holds control
+// characters of one range or the other), and echoed it could drive the
+// terminal that shows it (an escape sequence); stored it would damage the
+// journal.
 bool isText(std::string_view line) {
   std::size_t k = 0;
   while (k < line.size()) {
@@ -327,37 +364,9 @@ bool isText(std::string_view line) {
       ++k;
       continue;
     }
-    // The length of the sequence, the lowest code point it may stand for
-    // (a longer spelling of a shorter one is no character) and its first
-    // bits.
-    std::size_t size = 0;
-    char32_t code = 0;
-    char32_t lowest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      size = 2;
-      code = lead & 0x1F;
-      lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      size = 3;
-      code = lead & 0x0F;
-      lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      size = 4;
-      code = lead & 0x07;
-      lowest = 0x10000;
-    } else {
-      return false;
-    }
-    if (line.size() - k < size) return false;
-    for (std::size_t j = 1; j < size; ++j) {
-      const auto next = static_cast<unsigned char>(line[k + j]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // The second range of control characters, the halves of UTF-16 pairs
-    // and what lies past Unicode are no text either.
-    if (code < lowest || code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-    k += size;
+    const std::size_t size = utf8CharacterSize(line.substr(k));
+    if (size == 0 && lead < 0xA0) return false;
+    k += size == 0 ? 1 : size;
   }
   return true;
 }

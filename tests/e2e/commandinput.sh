@@ -131,16 +131,18 @@ expect_text frequency.txt "Lower Frequency? /0.0031/"
 rm -f M.JNL
 
 # 3. Devices as command input, named with an extension ("@") or on standard
-# input: an endless one (/dev/zero) and one of random bytes are refused at
-# a line that is not text, before it is shown, and the session says why its
-# input ended; an empty one (/dev/null) is an empty command file.
+# input: an endless one (/dev/zero) and random bytes are refused at a line
+# that is not text, before it is shown, and the session says why its input
+# ended; an empty one (/dev/null) is an empty command file. The random
+# bytes are drawn once with a fixed seed: a short line of /dev/urandom may
+# by chance be all printable Latin-1 letters, which are text.
 ln -s /dev/zero zero.cmd
-ln -s /dev/urandom random.cmd
+python3 -c 'import random, sys; random.seed(78); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(65536)))' >random.cmd
 ln -s /dev/null null.cmd
 while IFS='|' read -r how device code reason; do
   case "$how" in
     at) { echo "@$device.cmd"; define 31; echo; echo EXIT; } | run >device.txt 2>&1 ;;
-    stdin) run </dev/"$device" >device.txt 2>&1 ;;
+    stdin) run <"$device.cmd" >device.txt 2>&1 ;;
   esac
   expect_code $? "$code" "$how $device"
   text_only device.txt || { fail "$how $device: the output is not text"; head -c 3000 device.txt | cat -v; }

@@ -504,26 +504,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableLine{"nul", std::string("PRINT ZZ\0 A10", 13), "Input line holding a NUL character refused.\n"},
         UnreadableLine{"escape", "PRINT ZZ \x1b[2J", kNotText}, UnreadableLine{"delete", "PRINT ZZ \x7f", kNotText},
-        UnreadableLine{"latin1", "PRINT ZZ \xe9", kNotText}, UnreadableLine{"c1", "PRINT ZZ \xc2\x9b", kNotText},
-        UnreadableLine{"overlong", "PRINT ZZ \xc0\xaf", kNotText},
+        UnreadableLine{"c1", "PRINT ZZ \xc2\x9b", kNotText}, UnreadableLine{"c1latin1", "PRINT ZZ \x9b", kNotText},
+        UnreadableLine{"overlong", "PRINT ZZ \xc0\x80", kNotText},
         UnreadableLine{"surrogate", "PRINT ZZ \xed\xa0\x80", kNotText},
         UnreadableLine{"cut", "PRINT ZZ \xe2\x82", kNotText},
         UnreadableLine{"long", "PRINT ZZ " + std::string(1000, 'A'), "Input line longer than 999 characters refused.\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(LineRoadTest, TextInOtherScriptsIsALineLikeAnyOther) {
-  // UTF-8 letters, a tab and a form feed are text: the comment is
-  // journalled as it was written.
-  { std::ofstream("text.jnl") << "% H\xc3\xb6he \xe2\x89\xa5 2 m\t\xe2\x80\x93 \xf0\x9f\x8c\x8a\f\nPRINT A2\n"; }
+  // UTF-8 letters, a tab and a form feed are text, and so are the letters
+  // of a file written at a Latin-1 terminal: the comments are journalled
+  // as they were written.
+  {
+    std::ofstream("text.jnl") << "% H\xc3\xb6he \xe2\x89\xa5 2 m\t\xe2\x80\x93 \xf0\x9f\x8c\x8a\f\n"
+                                 "% H\xf6he \xb1 0.5 m\nPRINT A2\n";
+  }
   atTerminal();
   EXPECT_EQ(input({"@text"}), std::nullopt);
   EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A2+Acc)"});
   EXPECT_NE(journal().find("H\xc3\xb6he \xe2\x89\xa5 2 m"), std::string::npos) << journal();
+  EXPECT_NE(journal().find("H\xf6he \xb1 0.5 m"), std::string::npos) << journal();
 }
 
 TEST_F(LineRoadTest, ATypedLineThatIsNotTextIsRefusedAndTheUserGoesOn) {
   atTerminal();
-  for (const char* line : {"PRINT A2 \x1b[2J", "PRINT \xff\xfe"}) {
+  for (const char* line : {"PRINT A2 \x1b[2J", "PRINT \xff\x9f"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(input({line}), std::nullopt);
     EXPECT_EQ(err(), "Input line holding characters that are not text refused.\n");
