@@ -39,6 +39,8 @@ import subprocess
 import sys
 import tempfile
 
+from harness import Checks
+
 LISKAVOR, TEARWRITE, CASE = sys.argv[1:4]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
@@ -92,12 +94,8 @@ MASK = [
     (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>"),
 ]
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks(CASE)
+fail = CHECKS.fail
 
 
 def run(folder, commands, status="OLD", fault=None, timeout=300):
@@ -307,13 +305,8 @@ def kill_loop():
 
 WORK = tempfile.mkdtemp(prefix="liskavor-rollback-", dir=os.environ.get("TMPDIR"))
 BASE = os.path.join(WORK, "base")
-try:
+with CHECKS.ending(WORK):
     if CASE == "killloop":
         kill_loop()
     else:
         crash_case()
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("%s: %s" % (CASE, "all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)

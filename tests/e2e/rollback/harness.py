@@ -1,6 +1,7 @@
 """What the rollback tests share: line-mode sessions on a model in a folder,
 with a write injector preloaded when asked (tests/support/tearwrite.cpp),
-and the model's files."""
+the model's files, and the checks of a script."""
+import contextlib
 import hashlib
 import os
 import pty
@@ -29,6 +30,34 @@ MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
         (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
 # What line mode shows when it waits for the next command.
 PROMPT = "\n# "
+
+
+class Checks:
+    """The checks of the test script NAME: each failed one is said at once
+    (fail), and the script ends with a summary (ending)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+
+    def fail(self, text):
+        self.failures.append(text)
+        print("FAIL:", text, flush=True)
+
+    @contextlib.contextmanager
+    def ending(self, work):
+        """The script's checks, run inside the with block on files under
+        WORK: WORK is then removed unless a check failed (also when the
+        block ends on an error), the summary is printed, and the script
+        exits, with 1 after a failed check."""
+        try:
+            yield
+        finally:
+            if not self.failures:
+                shutil.rmtree(work, ignore_errors=True)
+        print("%s: %s" % (self.name, "all checks passed" if not self.failures else
+                          "%d failures (work kept in %s)" % (len(self.failures), work)))
+        sys.exit(1 if self.failures else 0)
 
 
 def masked(text):

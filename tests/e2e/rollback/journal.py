@@ -24,19 +24,15 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, SPECTRUM, SPECTRUM_LINE, Checks, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 COMPLETED = "was completed: the model file holds it"
 # The opening lines of a session written on after other text in its line.
 GLUED = re.compile(r"[^\n]+%% \n%% Opened")
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("journal")
+fail = CHECKS.fail
 
 
 def torn(base, folder):
@@ -146,13 +142,8 @@ def read_only(base):
 WORK = tempfile.mkdtemp(prefix="liskavor-journal-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run = SESSIONS.run
-try:
+with CHECKS.ending(WORK):
     BASE = SESSIONS.make_base()
     edited(BASE)
     added(BASE)
     read_only(BASE)
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("journal: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)

@@ -35,7 +35,7 @@ import shutil
 import sys
 import tempfile
 
-from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Checks, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
@@ -43,12 +43,8 @@ J2 = "CREATE WAVE-SPECTRUM J2 'more' JONSWAP SINGLE HS-TZ 5 10 3.3 0.07 0.09"
 UNDONE = "was not completed: it has been undone"
 COMPLETED = "was completed: the model file holds it"
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("paths")
+fail = CHECKS.fail
 
 
 def kind(folder, name="M"):
@@ -255,7 +251,7 @@ def other_folder(base):
 WORK = tempfile.mkdtemp(prefix="liskavor-paths-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run, prints, replayed = SESSIONS.run, SESSIONS.prints, SESSIONS.replayed
-try:
+with CHECKS.ending(WORK):
     BASE = SESSIONS.make_base()
     backup_copy(BASE)
     same_commands(BASE)
@@ -263,8 +259,3 @@ try:
     symlink_session(BASE)
     trailer(BASE)
     other_folder(BASE)
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("paths: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)
