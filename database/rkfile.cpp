@@ -195,6 +195,10 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
     RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
     hw(header, RkHdr::LASTREC) =
         static_cast<std::int32_t>(lastReadableRecord(dbuni, hw(header, RkHdr::LASTREC)));
+    // The unclean end is reported once: with the file's end recovered the
+    // counts are made to agree, so that they tell whether the last session
+    // closed the file, and a later open reports only a later unclean end.
+    hw(header, RkHdr::CLOSES) = hw(header, RkHdr::OPENS);
   }
   const std::int64_t last = hw(header, RkHdr::LASTREC);
   if (last < tableRecords || !recordReadable(dbuni, last)) return refuse(-13, {-1});
