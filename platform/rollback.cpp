@@ -1181,6 +1181,11 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   return RbkRecovery::Refused;
 }
 
+bool rbkWaitsFor(const std::string& path) {
+  struct stat info {};
+  return ::lstat(rbkRollbackPath(path).c_str(), &info) == 0 || !boundElsewhere(path).empty();
+}
+
 RbkRecovery rbkUndo(RbkReport& report) {
   report = RbkReport{};
   report.kind = gRbk.kind;

@@ -39,7 +39,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import Checks
+from harness import Checks, spread
 
 LISKAVOR, TEARWRITE, CASE = sys.argv[1:4]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -190,12 +190,6 @@ def count(command, target):
     counter = os.path.join(folder, "count.txt")
     run(folder, [command], fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
     return int(open(counter).read()) if os.path.exists(counter) else 0
-
-
-def spread(total, points):
-    if total <= points:
-        return list(range(1, total + 1))
-    return sorted({1 + round(k * (total - 1) / (points - 1)) for k in range(points)})
 
 
 def point(command, states, target, mode, n):

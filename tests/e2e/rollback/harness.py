@@ -67,6 +67,14 @@ def masked(text):
     return text
 
 
+def spread(total, points):
+    """An even spread of POINTS of the numbers 1 .. TOTAL (all of them when
+    there are no more)."""
+    if total <= points:
+        return list(range(1, total + 1))
+    return sorted({1 + round(k * (total - 1) / (points - 1)) for k in range(points)})
+
+
 def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
     """The bytes of the model's files in FOLDER (None for a missing one)."""
     out = {}
