@@ -253,7 +253,8 @@ TEST_F(PcInitTest, AModelLeftOpenIsOpenedOnlyByANameItsSessionLeftATraceBeside) 
       EXPECT_NE(shown.find("The model file sub/K.MOD is not opened by this name:"), std::string::npos) << shown;
       EXPECT_NE(shown.find("Open it by the name it was used under"), std::string::npos) << shown;
       EXPECT_NE(shown.find("names (links) and open it again."), std::string::npos) << shown;
-      EXPECT_EQ(slurp("sub/K.MOD"), model);
+      // Compared whole but not printed: a model file is tens of kilobytes.
+      EXPECT_TRUE(slurp("sub/K.MOD") == model) << "the refused open changed the model file";
       EXPECT_EQ(slurp(journal.c_str()), journalBefore);
       EXPECT_FALSE(fs::exists("sub/K.MOD.lock"));
       EXPECT_FALSE(fs::exists("sub/K.MOD-rollback"));

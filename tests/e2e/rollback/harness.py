@@ -34,7 +34,15 @@ PROMPT = "\n# "
 
 class Checks:
     """The checks of the test script NAME: each failed one is said at once
-    (fail), and the script ends with a summary (ending)."""
+    (fail) and kept in the list failures, and the script ends with a
+    summary (ending). A script reads
+
+        CHECKS = Checks("name")
+        fail = CHECKS.fail
+        ...
+        with CHECKS.ending(work):
+            main(work)
+    """
 
     def __init__(self, name):
         self.name = name
@@ -47,9 +55,10 @@ class Checks:
     @contextlib.contextmanager
     def ending(self, work):
         """The script's checks, run inside the with block on files under
-        WORK: WORK is then removed unless a check failed (also when the
-        block ends on an error), the summary is printed, and the script
-        exits, with 1 after a failed check."""
+        WORK: WORK is then removed unless a check failed, the summary is
+        printed, and the script exits, with 1 after a failed check. A block
+        ended by an exception removes WORK the same way and ends the
+        script with the exception's traceback (exit 1) instead."""
         try:
             yield
         finally:
