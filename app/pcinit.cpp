@@ -371,6 +371,34 @@ std::string modelJournal(const std::string& model) {
   return model.substr(0, stem) + ZbJnlExtension();
 }
 
+// A session killed while it used the model leaves its traces beside the
+// name it used: the rollback file of a command it left half done, its
+// journal's last part opened and never closed, its lock file. The model
+// file does not record that name. Opened through another name (a hard
+// link in another folder) and written there, a model left half done would
+// no longer fit the rollback file that waits beside the first name, and
+// the command could never be undone: a model that was not closed, has
+// more than one name and has no such trace beside this one is refused
+// before anything is written. With one name left it opens as any model
+// does, so no model is shut out for good.
+void refuseUntracedName(const std::string& modelFile) {
+  struct stat info {};
+  if (::stat(modelFile.c_str(), &info) != 0 || info.st_nlink < 2 || !rkFileLeftOpen(modelFile)) return;
+  if (rbkWaitsFor(modelFile) || zbJnlLeftOpen(modelJournal(modelFile))) return;
+  if (::lstat(uxLockPath(modelFile).c_str(), &info) == 0) return;
+  MSGPUT("The model file " + modelFile + " is not opened by this name:");
+  MSGPUT("its last session did not close it, the file has other names, and");
+  MSGPUT("that session left nothing beside this one (a rollback file, its");
+  MSGPUT("journal left open, its lock file).");
+  MSGPUT("Open it by the name it was used under: there a command left half");
+  MSGPUT("done is completed or undone.");
+  MSGPUT("If no name of it has a rollback file beside it, remove its other");
+  MSGPUT("names (links) and open it again.");
+  MSGPUT("The model file has not been changed.");
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
+}
+
 // What the undo of a rollback file's transaction brought back, in the
 // words of what the transaction was.
 std::string undoneText(RbkKind kind, const std::string& modelFile) {
@@ -760,8 +788,13 @@ void accept() {
   if (status == kUxNameTooLong) tooLong("model file name", s.modelFile.size());
   if (status != 0) startFailed(status);
   const std::string modelFile(s.modelFile.trimmed());
-  lockModel(modelFile);
+  // The file's own lock comes first, so that a model in use through
+  // another name is said to be in use; nothing is written (the name's lock
+  // file included) before the name is known to be one the model may be
+  // opened by.
   lockModelInode(modelFile, modelFile);
+  if (!isNew) refuseUntracedName(modelFile);
+  lockModel(modelFile);
   recoverModel(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "database/rkcom.h"
@@ -15,6 +18,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "platform/recio.h"
+#include "platform/regularfile.h"
 #include "platform/rollback.h"
 
 namespace liskavor {
@@ -195,6 +199,11 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
     RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
     hw(header, RkHdr::LASTREC) =
         static_cast<std::int32_t>(lastReadableRecord(dbuni, hw(header, RkHdr::LASTREC)));
+    // The unclean end is reported once: with the file's end recovered the
+    // counts are made to agree, so that they tell whether the last session
+    // closed the file (rkFileLeftOpen), and a later open reports only a
+    // later unclean end.
+    hw(header, RkHdr::CLOSES) = hw(header, RkHdr::OPENS);
   }
   const std::int64_t last = hw(header, RkHdr::LASTREC);
   if (last < tableRecords || !recordReadable(dbuni, last)) return refuse(-13, {-1});
@@ -408,6 +417,20 @@ void rkAbandonFiles() {
     if (!c.fileOpen[static_cast<std::size_t>(unit)]) continue;
     closeQuietly(unit, "KEEP");
   }
+}
+
+bool rkFileLeftOpen(const std::string& path) {
+  int error = 0;
+  const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
+  if (fd < 0) return false;
+  std::array<char, sizeof(Header)> bytes{};
+  const bool whole = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  if (!whole) return false;
+  // The header's words as the page I/O writes them.
+  Header header{};
+  std::memcpy(header.data(), bytes.data(), bytes.size());
+  return hw(header, RkHdr::JCODEW) == kRkMagic && hw(header, RkHdr::OPENS) != hw(header, RkHdr::CLOSES);
 }
 
 RbkBinding rkRollbackBinding() {

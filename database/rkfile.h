@@ -8,6 +8,7 @@
 // actually be read.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -41,6 +42,12 @@ bool rkOpenDirectoriesChanged();
 // released without writing and every file closed as it is, with its close
 // count left behind, so that the next open warns.
 void rkAbandonFiles();
+
+// Whether the file PATH is a model file that the session which opened it
+// last did not close (its open and close counts differ: the session was
+// killed, between commands or inside one). Read only; false for a file
+// that cannot be read or is no model file, which the open then refuses.
+bool rkFileLeftOpen(const std::string& path);
 
 // What ties a model file's rollback file to it: record 1, whose open and
 // close counts and last record change from session to session.

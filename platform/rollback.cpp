@@ -586,8 +586,18 @@ JournalMet journalOf(const Rollback& r, const std::string& path, const std::stri
       met.fd = fd;
       return met;
     }
-    met.reason = !met.tailHolds ? "it is not the journal that the command was written to"
-                                 : "it holds lines that the command did not write";
+    if (met.tailHolds) {
+      met.reason = "it holds lines that the command did not write";
+    } else if (after.empty()) {
+      // It ends where the command's text was to begin, but its text
+      // before that is not what it was then (a line edited by hand, or
+      // another journal of the same length): that is what is said, and
+      // that a committed command is in the model alone.
+      met.reason = "its text before the command changed after the command began";
+      if (r.committed) met.reason += "; the command is in the model file and not in the journal";
+    } else {
+      met.reason = "it is not the journal that the command was written to";
+    }
   }
   if (fd >= 0) ::close(fd);
   return met;
@@ -1169,6 +1179,11 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   report.refusal = RbkRefusal::Elsewhere;
   report.owner = guarded;
   return RbkRecovery::Refused;
+}
+
+bool rbkWaitsFor(const std::string& path) {
+  struct stat info {};
+  return ::lstat(rbkRollbackPath(path).c_str(), &info) == 0 || !boundElsewhere(path).empty();
 }
 
 RbkRecovery rbkUndo(RbkReport& report) {

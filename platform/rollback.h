@@ -199,6 +199,10 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // (renamed), with the journal beside that name; it is refused (Elsewhere)
 // when that name is another file.
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report);
+// Whether rbkRecover(PATH) would meet a rollback file (to apply it or to
+// refuse it): the one of PATH's name, or one in its folder bound to the
+// file. Nothing is changed.
+bool rbkWaitsFor(const std::string& path);
 // Undoes the open transaction of the guarded file in the running session
 // (R5), a commit whose journal text failed included (R3). The file is
 // sealed: every later write of the unit fails (the session's pages in

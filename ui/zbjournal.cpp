@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 
 #include "foundation/utxlib.h"
@@ -28,6 +31,11 @@ namespace liskavor {
 namespace {
 
 ZbJournalCom gJnl;
+
+// The lines that open and close a session's part of the journal, before
+// their date.
+constexpr std::string_view kOpenedLine = "%% Opened   : ";
+constexpr std::string_view kClosedLine = "%% Closed   : ";
 
 // A group: the newest node and the older nodes of the same item, up to a
 // command start, a "(" that has a text or a LOOP.
@@ -132,7 +140,7 @@ bool endsInsideLine(std::FILE* file) {
 
 bool writeHeader() {
   std::string header = endsInsideLine(gJnl.file) ? "\n" : "";
-  header += "%% \n%% Opened   : " + ZbJnlDate();
+  header += "%% \n" + std::string(kOpenedLine) + ZbJnlDate();
   const MaybeText user = zbVersionText("User Name");
   if (user && !LxIsBlank(*user)) header += "  by user: " + *user;
   header += '\n';
@@ -457,7 +465,8 @@ void ZbJnlReopen(NullableText path, int overwrite) {
 
 void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
-  writeRaw("%% \n%% Closed   : " + ZbJnlDate() + "\n%% \n", "The session's close could not be journalled.");
+  writeRaw("%% \n" + std::string(kClosedLine) + ZbJnlDate() + "\n%% \n",
+           "The session's close could not be journalled.");
   rbkSetJournal(-1, "");
   std::fclose(gJnl.file);
   gJnl.file = nullptr;
@@ -724,6 +733,25 @@ std::string zbJnlComposeAction(ZbMenuItem* item) {
 void zbJnlWriteComposed(const std::string& lines) {
   if (lines.empty() || gJnl.file == nullptr) return;
   if (!writeRaw(lines)) endAfterFailedWrite();
+}
+
+bool zbJnlLeftOpen(const std::string& path) {
+  int error = 0;
+  std::FILE* file = rioOpenRegularStream(path, "r", error);
+  if (file == nullptr) return false;
+  // The last line that opens or closes a session says how the last one
+  // ended; journals are read whole only for a model left open.
+  bool open = false;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  while (::getline(&line, &capacity, file) >= 0) {
+    const std::string_view text(line);
+    if (text.starts_with(kOpenedLine)) open = true;
+    if (text.starts_with(kClosedLine)) open = false;
+  }
+  std::free(line);
+  std::fclose(file);
+  return open;
 }
 
 }  // namespace liskavor

@@ -93,5 +93,10 @@ void zbJnlJournalAction(ZbMenuItem* item);
 std::string zbJnlComposeAction(ZbMenuItem* item);
 // Writes lines that zbJnlComposeAction returned (nothing for none).
 void zbJnlWriteComposed(const std::string& lines);
+// Whether the journal PATH was left by a session that never ended: its last
+// session's opening lines have no closing lines after them (a session that
+// was killed, or whose process died). False for a journal that cannot be
+// read.
+bool zbJnlLeftOpen(const std::string& path);
 
 }  // namespace liskavor

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/tests/session_fixture.h"
+#include "foundation/utxlock.h"
 #include "graphics/grdvce.h"
 #include "ui/zbcbk.h"
 #include "ui/zbline.h"
+#include "ui/zbstartup.h"
 
 namespace liskavor {
 namespace {
@@ -241,6 +245,94 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   // Nothing more can be written; the run ends as after a crash.
   rkAbandonFiles();
   resetModules();
+}
+
+// A model that its last session left open (killed, between commands or
+// inside one) is opened through another of its names, in another folder,
+// only when that session left a trace beside the name: its lock file, or
+// its journal's last part opened and never closed. Else the open is
+// refused before it writes anything (the rollback file that may wait
+// beside the name the session used would no longer fit the model). A
+// model closed properly (since an unclean end too), or one with a single
+// name, opens as ever.
+TEST_F(PcInitTest, AModelLeftOpenIsOpenedOnlyByANameItsSessionLeftATraceBeside) {
+  namespace fs = std::filesystem;
+  enum class Beside { Nothing, LockFile, OpenJournal, ClosedJournal };
+  enum class Last { Closed, LeftOpen, ClosedAfterOneLeftOpen };
+  const struct {
+    const char* name;
+    Last last;       // how the model's last session ended
+    bool otherName;  // T1.MOD is kept beside sub/K.MOD
+    Beside beside;
+    bool refused;
+  } cases[] = {
+      {"left open, two names, nothing beside", Last::LeftOpen, true, Beside::Nothing, true},
+      {"left open, two names, a journal closed beside", Last::LeftOpen, true, Beside::ClosedJournal, true},
+      {"left open, two names, a journal left open beside", Last::LeftOpen, true, Beside::OpenJournal, false},
+      {"left open, two names, a lock file beside", Last::LeftOpen, true, Beside::LockFile, false},
+      {"left open, one name", Last::LeftOpen, false, Beside::Nothing, false},
+      {"closed, two names", Last::Closed, true, Beside::Nothing, false},
+      {"closed after one left open, two names", Last::ClosedAfterOneLeftOpen, true, Beside::Nothing, false},
+  };
+  auto slurp = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string journal = "sub/K" + ZbJnlExtension();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("sub");
+    fs::create_directory("sub");
+    ASSERT_EQ(start("T1", "New"), -1);
+    endRun();
+    if (c.last != Last::Closed) {
+      ASSERT_EQ(start("T1", "Old"), -1);
+      rkAbandonFiles();
+      resetModules();
+    }
+    if (c.last == Last::ClosedAfterOneLeftOpen) {
+      ASSERT_EQ(start("T1", "Old"), -1);
+      endRun();
+    }
+    fs::create_hard_link("T1.MOD", "sub/K.MOD");
+    if (!c.otherName) fs::remove("T1.MOD");
+    const char* session = "%% \n%% Opened   : 13-DEC-2026  09:00:00\n%% \nPRINT DATA-SET\n";
+    if (c.beside == Beside::LockFile) std::ofstream("sub/K.MOD.lock");
+    if (c.beside == Beside::OpenJournal) std::ofstream(journal) << session;
+    if (c.beside == Beside::ClosedJournal)
+      std::ofstream(journal) << session << "%% \n%% Closed   : 13-DEC-2026  09:01:00\n%% \n" << session
+                             << "%% \n%% Closed   : 13-DEC-2026  09:02:00\n%% \n";
+    const std::string model = slurp("sub/K.MOD");
+    const std::string journalBefore = slurp(journal.c_str());
+    messages();
+
+    const int code = start("K", "Old", "sub/");
+    const std::string shown = messages();
+    if (c.refused) {
+      EXPECT_EQ(code, kPcExitFailed);
+      EXPECT_NE(shown.find("The model file sub/K.MOD is not opened by this name:"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("Open it by the name it was used under"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("names (links) and open it again."), std::string::npos) << shown;
+      // Compared whole but not printed: a model file is tens of kilobytes.
+      EXPECT_TRUE(slurp("sub/K.MOD") == model) << "the refused open changed the model file";
+      EXPECT_EQ(slurp(journal.c_str()), journalBefore);
+      EXPECT_FALSE(fs::exists("sub/K.MOD.lock"));
+      EXPECT_FALSE(fs::exists("sub/K.MOD-rollback"));
+    } else {
+      EXPECT_EQ(code, -1) << shown;
+      EXPECT_EQ(shown.find("is not opened by this name"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("has previously NOT BEEN CLOSED properly") != std::string::npos, c.last == Last::LeftOpen)
+          << shown;
+      endRun();
+    }
+    resetModules();
+    for (const char* name : {"T1.MOD", "sub/K.MOD"}) {
+      uxUnlockName(name);
+      uxUnlockFile(name);
+    }
+    std::remove("T1.MOD");
+  }
+  fs::remove_all("sub");
 }
 
 TEST_F(PcInitTest, NewFileChoosesTheFirstXDisplayDevice) {

@@ -151,14 +151,18 @@ TEST_F(RkFileTest, FileNotClosedIsReportedAndItsLastRecordRederived) {
   const std::vector<char> bytes = fileBytes("model.mod");
   EXPECT_EQ(fileWord(bytes, 28), 4);
   EXPECT_EQ(fileWord(bytes, 5), 2);
+  // Reported once: the closes are counted up to the opens before this one.
+  EXPECT_EQ(fileWord(bytes, 6), 1);
+  EXPECT_TRUE(rkFileLeftOpen("model.mod"));
   EXPECT_EQ(openDirectory(1), 0);
   RKDBFS(0, 0, status);
   ASSERT_EQ(status, 0);
-  // Both counts grew by one: still unequal, still reported.
+  // This session closed the file: the next open reports nothing.
+  EXPECT_FALSE(rkFileLeftOpen("model.mod"));
   rkcomReset();
   RKINIT(10, 4, 4, 8, 5, 6, 6, 0);
   EXPECT_EQ(openModel(), 0);
-  EXPECT_NE(messages().find("NOT BEEN CLOSED"), std::string::npos);
+  EXPECT_EQ(messages().find("NOT BEEN CLOSED"), std::string::npos);
 }
 
 // A child builds a model file, writes it as after an accepted command,

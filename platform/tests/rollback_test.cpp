@@ -500,7 +500,8 @@ TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
 // known as its own, and completed or cut back, whatever the text before
 // holds. With nothing of it there, or with more than it (a journal that
 // went on), the journal is known by its last bytes alone, which the edit
-// changed: it is left as it is.
+// changed: it is left as it is, and with nothing there the report says
+// what was found (a committed command is then in the model alone).
 TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
   Moment written;
   loopPassWritten(written);
@@ -528,7 +529,10 @@ TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
       {"not committed, its text torn", &written, edited + "  LOOP", edited, nullptr},
       {"not committed, its line whole", &written, edited + "  LOOP PASS 1\n", edited, nullptr},
       {"committed, nothing of its text", &committed, edited, edited,
-       "it is not the journal that the command was written to"},
+       "its text before the command changed after the command began; the command is in the model file and not in "
+       "the journal"},
+      {"not committed, nothing of its text", &written, edited, edited,
+       "its text before the command changed after the command began"},
       {"committed, the journal went on", &committed, edited + own + "%% Opened   : again\n",
        edited + own + "%% Opened   : again\n", "it is not the journal that the command was written to"},
       {"committed, the edit changed the length", &committed, longer + "  LOOP PA", longer + "  LOOP PA",

@@ -139,5 +139,42 @@ TEST_F(JournalTest, HeaderAndTrailer) {
   EXPECT_TRUE(std::regex_match(text, layout)) << text;
 }
 
+// A journal whose last session never ended (its process was killed) is
+// told by the session's own opening and closing lines, whatever came
+// before them; a journal that cannot be read tells nothing.
+TEST_F(JournalTest, ASessionThatNeverEndedIsToldByItsOpeningAndClosingLines) {
+  auto slurp = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  openJournal();
+  std::fflush(zbjnlcom().file);
+  const std::string opening = slurp("test.jnl");
+  ZbJnlClose();
+  const std::string closing = slurp("test.jnl").substr(opening.size());
+  ASSERT_FALSE(closing.empty());
+  const struct {
+    const char* name;
+    std::string text;
+    bool leftOpen;
+  } cases[] = {
+      {"empty", "", false},
+      {"closed", opening + "PRINT DATA-SET\n" + closing, false},
+      {"left open", opening + "PRINT DATA-SET\n", true},
+      {"left open inside a command's line", opening + "PRINT DA", true},
+      {"left open after a closed session", opening + closing + opening + "PRINT DATA-SET\n", true},
+      {"closed after a session left open", opening + "PRINT DA\n" + opening + closing, false},
+      {"closed, a note after it", opening + closing + "%% a note\n", false},
+      {"an opening line's words inside a line", "PRINT 'x %% Opened   : y'\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("left.jnl", std::ios::binary) << c.text;
+    EXPECT_EQ(zbJnlLeftOpen("left.jnl"), c.leftOpen);
+  }
+  std::remove("left.jnl");
+  EXPECT_FALSE(zbJnlLeftOpen("left.jnl"));
+}
+
 }  // namespace
 }  // namespace liskavor

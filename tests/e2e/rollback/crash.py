@@ -39,6 +39,8 @@ import subprocess
 import sys
 import tempfile
 
+from harness import Checks, spread
+
 LISKAVOR, TEARWRITE, CASE = sys.argv[1:4]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "..", "..", "..", "app", "import", "tests", "data", "wamit_set.py")
@@ -92,12 +94,8 @@ MASK = [
     (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>"),
 ]
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks(CASE)
+fail = CHECKS.fail
 
 
 def run(folder, commands, status="OLD", fault=None, timeout=300):
@@ -192,12 +190,6 @@ def count(command, target):
     counter = os.path.join(folder, "count.txt")
     run(folder, [command], fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
     return int(open(counter).read()) if os.path.exists(counter) else 0
-
-
-def spread(total, points):
-    if total <= points:
-        return list(range(1, total + 1))
-    return sorted({1 + round(k * (total - 1) / (points - 1)) for k in range(points)})
 
 
 def point(command, states, target, mode, n):
@@ -307,13 +299,8 @@ def kill_loop():
 
 WORK = tempfile.mkdtemp(prefix="liskavor-rollback-", dir=os.environ.get("TMPDIR"))
 BASE = os.path.join(WORK, "base")
-try:
+with CHECKS.ending(WORK):
     if CASE == "killloop":
         kill_loop()
     else:
         crash_case()
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("%s: %s" % (CASE, "all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)

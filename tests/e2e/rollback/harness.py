@@ -1,6 +1,7 @@
 """What the rollback tests share: line-mode sessions on a model in a folder,
 with a write injector preloaded when asked (tests/support/tearwrite.cpp),
-and the model's files."""
+the model's files, and the checks of a script."""
+import contextlib
 import hashlib
 import os
 import pty
@@ -31,11 +32,56 @@ MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
 PROMPT = "\n# "
 
 
+class Checks:
+    """The checks of the test script NAME: each failed one is said at once
+    (fail) and kept in the list failures, and the script ends with a
+    summary (ending). A script reads
+
+        CHECKS = Checks("name")
+        fail = CHECKS.fail
+        ...
+        with CHECKS.ending(work):
+            main(work)
+    """
+
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+
+    def fail(self, text):
+        self.failures.append(text)
+        print("FAIL:", text, flush=True)
+
+    @contextlib.contextmanager
+    def ending(self, work):
+        """The script's checks, run inside the with block on files under
+        WORK: WORK is then removed unless a check failed, the summary is
+        printed, and the script exits, with 1 after a failed check. A block
+        ended by an exception removes WORK the same way and ends the
+        script with the exception's traceback (exit 1) instead."""
+        try:
+            yield
+        finally:
+            if not self.failures:
+                shutil.rmtree(work, ignore_errors=True)
+        print("%s: %s" % (self.name, "all checks passed" if not self.failures else
+                          "%d failures (work kept in %s)" % (len(self.failures), work)))
+        sys.exit(1 if self.failures else 0)
+
+
 def masked(text):
     """TEXT with its dates and times masked."""
     for pattern, word in MASK:
         text = pattern.sub(word, text)
     return text
+
+
+def spread(total, points):
+    """An even spread of POINTS of the numbers 1 .. TOTAL (all of them when
+    there are no more)."""
+    if total <= points:
+        return list(range(1, total + 1))
+    return sorted({1 + round(k * (total - 1) / (points - 1)) for k in range(points)})
 
 
 def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):

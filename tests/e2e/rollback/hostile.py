@@ -38,19 +38,15 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, FIXTURE, READ, SPECTRUM, SPECTRUM_LINE, Checks, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 UNDONE_COMMAND = "The last command on model file ./M.MOD was not completed: it has been undone."
 NOT_JOURNALLED = "The command is not journalled."
 FULL = re.compile(r"no space left on device", re.IGNORECASE)
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("hostile")
+fail = CHECKS.fail
 
 
 def setup():
@@ -239,16 +235,13 @@ SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run, copy, holds_spectrum = SESSIONS.run, SESSIONS.copy, SESSIONS.holds_spectrum
 count_writes, kill_in_commit = SESSIONS.count_writes, SESSIONS.kill_in_commit
 SHORT = tempfile.mkdtemp(prefix="lsk", dir="/tmp")
-try:
-    base, killed = setup()
-    from_another_folder(base)
-    beside_another_model(base, killed)
-    damaged(killed)
-    full_disk(base)
-    damaged_model(base)
-finally:
-    shutil.rmtree(SHORT, ignore_errors=True)
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("hostile: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)
+with CHECKS.ending(WORK):
+    try:
+        base, killed = setup()
+        from_another_folder(base)
+        beside_another_model(base, killed)
+        damaged(killed)
+        full_disk(base)
+        damaged_model(base)
+    finally:
+        shutil.rmtree(SHORT, ignore_errors=True)

@@ -16,6 +16,11 @@ CREATE WAVE-SPECTRUM, with its commit record on disk (tests/support/tearwrite.cp
    file are left byte for byte; once the journal can be written, the next
    open completes it, and it replays to the model. (The tests run as root
    in CI, which writes any file: the refused open is run as user nobody.)
+4. Killed after the commit record and before any of the command's line
+   reached the journal, with the session's opening line edited by hand:
+   the journal is left as it is, and the open says what it found there
+   (its text before the command changed since, the command is in the
+   model and not in the journal); the model holds the spectrum.
 """
 import os
 import re
@@ -24,19 +29,15 @@ import subprocess
 import sys
 import tempfile
 
-from harness import FATAL, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import FATAL, SPECTRUM, SPECTRUM_LINE, Checks, Sessions, files, journal_lines
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 COMPLETED = "was completed: the model file holds it"
 # The opening lines of a session written on after other text in its line.
 GLUED = re.compile(r"[^\n]+%% \n%% Opened")
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("journal")
+fail = CHECKS.fail
 
 
 def torn(base, folder):
@@ -90,6 +91,31 @@ def added(base):
     text = open(os.path.join(folder, "M.JNL"), errors="replace").read()
     if GLUED.search(text):
         fail("2: the next session's opening lines follow the torn line on its line:\n" + GLUED.search(text).group(0))
+
+
+def before_its_line(base):
+    """4. Killed before the command's line, a line before it edited."""
+    folder = os.path.join(WORK, "before its line")
+    SESSIONS.copy(base, folder)
+    SESSIONS.kill_in_commit(folder)
+    path = os.path.join(folder, "M.JNL")
+    text = open(path, "rb").read()
+    # The killed session's own opening line: within the last bytes that
+    # the command's rollback file knows the journal by.
+    at = text.rindex(b"%% Opened")
+    with open(path, "wb") as f:
+        f.write(text[:at] + b"%% OPENED" + text[at + len(b"%% Opened"):])
+    edited = open(path, "rb").read()
+    code, out = run(folder, [])
+    said = "The journal file ./M.JNL has been left as it is: its text before the command changed after the command " \
+           "began; the command is in the model file and not in the journal."
+    if code != 0 or FATAL.search(out) or COMPLETED not in out or said not in out:
+        fail("4: the open does not say what it found in the edited journal (%d):\n%s" % (code, out[-2000:]))
+    if not open(path, "rb").read().startswith(edited) or journal_lines(folder, SPECTRUM_LINE) != 0:
+        fail("4: the edited journal was changed, or given the command's line")
+    holds, probe = SESSIONS.holds_spectrum(folder)
+    if holds is not True:
+        fail("4: the completed model does not hold the spectrum:\n" + probe[-2000:])
 
 
 def as_nobody():
@@ -146,13 +172,9 @@ def read_only(base):
 WORK = tempfile.mkdtemp(prefix="liskavor-journal-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run = SESSIONS.run
-try:
+with CHECKS.ending(WORK):
     BASE = SESSIONS.make_base()
     edited(BASE)
     added(BASE)
+    before_its_line(BASE)
     read_only(BASE)
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("journal: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)

@@ -24,31 +24,36 @@ journal line), or inside the session's close (tests/support/tearwrite.cpp).
 4. A full disk at the journal's trailer says that the session's close
    could not be journalled, not that a command was not.
 5. The killed model opened through a hard link in another folder, where
-   its rollback file is not looked for: at a write that leaves its records
-   at odds with each other, the open is refused plainly and changes
-   nothing, and the own name then undoes the killed command; after the
-   commit record, the session through the link goes on, and the own name
-   then refuses its rollback file, saying that the model changed since.
+   nothing of the killed session lies: killed inside CREATE WAVE-SPECTRUM
+   or FILE READ at a spread of the command's writes to the model (before
+   its commit record) or at its journal line (after it), the open through
+   the link is refused with exit 1, saying to open the model by the name
+   it was used under, and leaves every file byte for byte; the own name
+   then undoes or completes the command, and the link opens the model
+   afterwards. A session killed between commands leaves no rollback file:
+   the link is refused as well, and the own name opens the model with the
+   command; with its own name removed, the model opens through the link
+   alone. A model closed properly opens through the link as ever.
+   (ROLLBACK_SPREAD, 5 in the test suite, sets how many writes of the
+   spectrum are tried, half as many of the read.)
 """
 import os
 import shutil
 import sys
 import tempfile
 
-from harness import FATAL, READ, SPECTRUM, SPECTRUM_LINE, Sessions, files, journal_lines
+from harness import (FATAL, PRINTS, READ, SPECTRUM, SPECTRUM_LINE, Checks, Sessions, Terminal, files, journal_lines,
+                     masked, spread)
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
+SPREAD = int(os.environ.get("ROLLBACK_SPREAD", "5"))
 JS7 = "CREATE WAVE-SPECTRUM JS7 'later' JONSWAP SINGLE HS-TZ 4 9 3.3 0.07 0.09"
 J2 = "CREATE WAVE-SPECTRUM J2 'more' JONSWAP SINGLE HS-TZ 5 10 3.3 0.07 0.09"
 UNDONE = "was not completed: it has been undone"
 COMPLETED = "was completed: the model file holds it"
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("paths")
+fail = CHECKS.fail
 
 
 def kind(folder, name="M"):
@@ -205,57 +210,135 @@ def trailer(base):
         fail("4: the failed trailer is not told as the session's close:\n" + out[-2000:])
 
 
-def other_folder(base):
-    """5. The killed model opened through a hard link in another folder,
-    where its rollback file is not looked for."""
-    changed = "The model file changed after the rollback file was written (through another name, perhaps)."
-    # Killed at a write that leaves the model's records at odds with each
-    # other: the link's open refuses it plainly and leaves it alone, and the
-    # own name then undoes what the killed session did.
-    for commands, at in (([SPECTRUM], 4), ([READ], 8)):
-        where = "5, %s killed at its write %d" % (commands[0].split(" ")[0], at)
-        a = os.path.join(WORK, "A5 %s %d" % (commands[0].split(" ")[0], at))
-        SESSIONS.copy(base, a)
-        run(a, commands, fault={"TEARWRITE_NAME": "M.MOD", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)})
-        b = os.path.join(WORK, "B5 %s %d" % (commands[0].split(" ")[0], at))
-        SESSIONS.copy(WORK, b, names=())
-        os.link(os.path.join(a, "M.MOD"), os.path.join(b, "H.MOD"))
-        before = files(a)
-        code, out = run(b, [], name="H")
-        if code != 1 or FATAL.search(out) or "The model file ./H.MOD cannot be opened:" not in out or \
-                "open it by the name it was used under" not in out:
-            fail(where + ": the open through the link is not a plain refusal (%d):\n%s" % (code, out[-2000:]))
-        if files(a) != before:
-            fail(where + ": the refused open through the link changed the model or its rollback file")
-        code, out = run(a, [])
-        if code != 0 or FATAL.search(out) or UNDONE not in out:
-            fail(where + ": the own name does not undo what the killed session did (%d):\n%s" % (code, out[-2000:]))
-    # Killed after the commit record: the model is whole, the session
-    # through the link goes on with it, and the own name's rollback file no
-    # longer fits the model.
-    a = os.path.join(WORK, "A5 committed")
-    SESSIONS.copy(base, a)
-    SESSIONS.kill_in_commit(a)
-    b = os.path.join(WORK, "B5 committed")
+def refused_through_link(where, a, b):
+    """The open of H.MOD in B, a hard link of A's M.MOD left open by a
+    killed session: refused, every file of both folders as it was."""
+    before = files(a, names=("M.MOD", "M.JNL", "M.MOD-rollback", "M.MOD.lock"))
+    code, out = run(b, [], name="H")
+    if code != 1 or FATAL.search(out) or "The model file ./H.MOD is not opened by this name:" not in out or \
+            "Open it by the name it was used under" not in out or \
+            "names (links) and open it again." not in out:
+        fail(where + ": the open through the link is not refused plainly (%d):\n%s" % (code, out[-2000:]))
+    if files(a, names=("M.MOD", "M.JNL", "M.MOD-rollback", "M.MOD.lock")) != before:
+        fail(where + ": the refused open through the link changed a file of the model's own name")
+    left = sorted(name for name in os.listdir(b) if name.startswith("H.") and name != "H.MOD")
+    if left:
+        fail(where + ": the refused open through the link left files beside it: %s" % left)
+
+
+def linked(where, a):
+    """Folder B beside A with a hard link H.MOD of A's M.MOD."""
+    b = os.path.join(WORK, "B " + where)
     SESSIONS.copy(WORK, b, names=())
     os.link(os.path.join(a, "M.MOD"), os.path.join(b, "H.MOD"))
-    code, out = run(b, [JS7], name="H")
-    if code != 0 or FATAL.search(out):
-        fail("5: the whole model does not open through the link (%d):\n%s" % (code, out[-2000:]))
-    before = files(a)
-    code, out = run(a, [])
-    if code != 1 or "rollback file ./M.MOD-rollback was not written for the model file ./M.MOD as it is now:" \
-            not in out or changed not in out:
-        fail("5: the own name's refusal does not say the model changed since (%d):\n%s" % (code, out[-2000:]))
-    if files(a) != before:
-        fail("5: the refused open by the own name changed a file")
+    return b
 
+
+def other_folder(base):
+    """5. The killed model opened through a hard link in another folder."""
+    # Killed inside the command, at writes whose rollback file is left
+    # beside M.MOD, before the commit record (undone) or after it
+    # (completed). The session's start writes the model first, its close
+    # last: the command's writes are those of its session less those of a
+    # session without it, and begin at the first write that leaves the
+    # rollback file of a command.
+    def killed(where, command, target, n):
+        a = os.path.join(WORK, "A " + where)
+        shutil.rmtree(a, ignore_errors=True)
+        SESSIONS.copy(base, a)
+        run(a, [command], fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(n)})
+        return a
+
+    around = SESSIONS.count_writes(base, [], "M.MOD")
+    kinds = {}
+    low, high = 1, around
+    while low < high:
+        middle = (low + high) // 2
+        kinds[middle] = kind(killed("5, first", SPECTRUM, "M.MOD", middle))
+        low, high = (middle + 1, high) if kinds[middle] == "S" else (low, middle)
+    first = low
+    if (kinds[first] if first in kinds else kind(killed("5, first", SPECTRUM, "M.MOD", first))) != "C":
+        raise AssertionError("no write of the spectrum's session leaves the rollback file of a command")
+    points = []
+    states = {}
+    before = prints(base)
+    for command, tried in ((SPECTRUM, SPREAD), (READ, max(2, SPREAD // 2))):
+        after = os.path.join(WORK, "A5 after " + command.split(" ")[0])
+        SESSIONS.copy(base, after)
+        code, out = run(after, [command])
+        assert code == 0, out
+        states[command] = {"before": before, "after": prints(after)}
+        assert None not in states[command].values() and states[command]["before"] != states[command]["after"]
+        own = SESSIONS.count_writes(base, [command], "M.MOD") - around
+        points += [(command, "M.MOD", first - 1 + n) for n in spread(own, tried)]
+        points.append((command, "M.JNL", 2))
+    inside = 0
+    print("5: killed at %s" % ", ".join("write %d of %s in %s" % (n, target, command.split(" ")[0])
+                                        for command, target, n in points), flush=True)
+    for command, target, n in points:
+        where = "5, %s killed at write %d of %s" % (command.split(" ")[0], n, target)
+        a = killed(where, command, target, n)
+        if kind(a) != "C":
+            print(where + ": not inside the command", flush=True)
+            continue
+        inside += 1
+        b = linked(where, a)
+        refused_through_link(where, a, b)
+        code, out = run(a, [])
+        if code != 0 or FATAL.search(out) or "rollback" in out or os.path.exists(os.path.join(a, "M.MOD-rollback")) \
+                or (target == "M.JNL" and COMPLETED not in out):
+            fail(where + ": the own name does not recover the model (%d):\n%s" % (code, out[-2000:]))
+        # Through the link the model prints as after the command when it
+        # was completed, as before it when it was undone.
+        code, out = run(b, PRINTS, name="H")
+        shown = os.path.join(b, "prx.csv")
+        shown = masked(open(shown, errors="replace").read()) if os.path.exists(shown) else None
+        wanted = "after" if target == "M.JNL" else "before"
+        if code != 0 or FATAL.search(out) or "not opened by this name" in out or shown != states[command][wanted]:
+            fail(where + ": the recovered model does not open through the link as %s the command (%d):\n%s" %
+                 (wanted, code, out[-2000:]))
+    if inside < 4:
+        fail("5: only %d of the writes tried were inside a command" % inside)
+
+    # Killed between commands, at a terminal: no rollback file anywhere.
+    for alone in (False, True):
+        where = "5, killed between commands" + (", its own name removed" if alone else "")
+        a = os.path.join(WORK, "A " + where)
+        SESSIONS.copy(base, a)
+        session = Terminal(LISKAVOR, a)
+        answer = session.read_until("\n# ") and session.command(SPECTRUM)
+        session.kill()
+        if answer is None or os.path.exists(os.path.join(a, "M.MOD-rollback")):
+            fail(where + ": the session was not killed between commands:\n" + session.seen[-2000:])
+            continue
+        b = linked(where, a)
+        if alone:
+            os.remove(os.path.join(a, "M.MOD"))
+            code, out = run(b, [], name="H")
+            os.rename(os.path.join(b, "H.MOD"), os.path.join(b, "M.MOD"))
+            holds, probe = SESSIONS.holds_spectrum(b) if code == 0 else (None, out)
+        else:
+            refused_through_link(where, a, b)
+            code, out = run(a, [])
+            holds, probe = SESSIONS.holds_spectrum(a) if code == 0 else (None, out)
+        if code != 0 or FATAL.search(out) or "NOT BEEN CLOSED" not in out or "not opened by this name" in out:
+            fail(where + ": the model does not open as left by the session (%d):\n%s" % (code, out[-2000:]))
+        if holds is not True:
+            fail(where + ": the model lost the accepted command:\n" + probe[-2000:])
+
+    # Closed properly: the link opens the model and goes on with it.
+    a = os.path.join(WORK, "A5 closed")
+    SESSIONS.copy(base, a)
+    b = linked("closed", a)
+    code, out = run(b, [JS7], name="H")
+    if code != 0 or FATAL.search(out) or "not opened by this name" in out:
+        fail("5: the model closed properly does not open through the link (%d):\n%s" % (code, out[-2000:]))
 
 
 WORK = tempfile.mkdtemp(prefix="liskavor-paths-", dir=os.environ.get("TMPDIR"))
 SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
 run, prints, replayed = SESSIONS.run, SESSIONS.prints, SESSIONS.replayed
-try:
+with CHECKS.ending(WORK):
     BASE = SESSIONS.make_base()
     backup_copy(BASE)
     same_commands(BASE)
@@ -263,8 +346,3 @@ try:
     symlink_session(BASE)
     trailer(BASE)
     other_folder(BASE)
-finally:
-    if not failures:
-        shutil.rmtree(WORK, ignore_errors=True)
-print("paths: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), WORK)))
-sys.exit(1 if failures else 0)

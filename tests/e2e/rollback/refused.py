@@ -25,7 +25,7 @@ import tempfile
 import time
 
 import harness
-from harness import FATAL, FIXTURE, masked
+from harness import FATAL, FIXTURE, Checks, masked
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import uif_cards  # noqa: E402
@@ -36,12 +36,8 @@ FULL = "FILE READ WAMIT-RESULTS 'full/' box"
 LATE = "FILE READ UIF-FORMATTED '' LATE"
 PRINTS = ["PRINT OVERVIEW ALL", "PRINT DATA-SET"]
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("refused")
+fail = CHECKS.fail
 
 
 def full_run(folder):
@@ -181,8 +177,5 @@ def main(work):
 
 
 work = tempfile.mkdtemp(prefix="liskavor-refused-", dir=os.environ.get("TMPDIR"))
-main(work)
-if not failures:
-    shutil.rmtree(work, ignore_errors=True)
-print("refused: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), work)))
-sys.exit(1 if failures else 0)
+with CHECKS.ending(work):
+    main(work)

@@ -15,13 +15,12 @@ whose line failed and every later one that changes the model.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
 import harness
-from harness import PROMPT, masked
+from harness import PROMPT, Checks, masked
 
 LISKAVOR, FAILWRITE = sys.argv[1:3]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,12 +31,8 @@ REFUSED = "The model file was not brought up to date: the command is refused."
 UNDONE = "The command was undone: the model file is as it was before it."
 FATAL = re.compile(r"FATAL|PROGRAMMING ERROR|RKERRO|Cannot Find body|session ends")
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("terminal")
+fail = CHECKS.fail
 
 
 def environment(folder):
@@ -84,8 +79,7 @@ class Terminal(harness.Terminal):
         super().__init__(LISKAVOR, folder, env)
 
 
-def main():
-    work = tempfile.mkdtemp(prefix="liskavor-terminal-", dir=os.environ.get("TMPDIR"))
+def main(work):
     # The reference: the two commands on a model whose disk has room.
     reference = os.path.join(work, "reference")
     model(reference)
@@ -99,20 +93,20 @@ def main():
     session = Terminal(folder)
     if session.read_until(PROMPT) is None:
         fail("the terminal session does not start:\n" + session.seen[-2000:])
-        return work
+        return
     for line in (READ, SPECTRUM):
         open(session.flag, "w").close()
         answer = session.command(line)
         if answer is None or REFUSED not in answer or UNDONE not in answer or FATAL.search(answer):
             fail("%s on a full disk is not refused and undone:\n%s" % (line, (answer or session.seen)[-2000:]))
-            return work
+            return
         # The session goes on with the model as it was: the same command
         # is accepted now (a spectrum or body left in memory would be
         # refused as existing already).
         answer = session.command(line)
         if answer is None or FATAL.search(answer) or "exists already" in answer or REFUSED in answer:
             fail("%s after the undone one:\n%s" % (line, (answer or session.seen)[-2000:]))
-            return work
+            return
     code = session.exit()
     if code != 0:
         fail("the terminal session ends with %d, not 0" % code)
@@ -174,11 +168,8 @@ def main():
     code, out = piped(folder, [SPECTRUM, SPECTRUM.replace("J1", "J2")])
     if code != 0 or "undone" in out or "existing Wave Spectrum" in out or FATAL.search(out):
         fail("the next open finds what the session refused:\n" + out[-2000:])
-    return work
 
 
-work = main()
-if not failures:
-    shutil.rmtree(work, ignore_errors=True)
-print("terminal: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), work)))
-sys.exit(1 if failures else 0)
+work = tempfile.mkdtemp(prefix="liskavor-terminal-", dir=os.environ.get("TMPDIR"))
+with CHECKS.ending(work):
+    main(work)
