@@ -20,13 +20,12 @@ and each command answers as it does in a session on the same model that met
 no refused read. The session then ends with exit 0.
 """
 import os
-import shutil
 import sys
 import tempfile
 
 import harness
 import refusals
-from harness import FATAL, masked
+from harness import FATAL, Checks, masked
 
 LISKAVOR, FAILWRITE = sys.argv[1:3]
 SPECTRA = ["CREATE WAVE-SPECTRUM JS1 ' ' PIERSON-MOSKOWITZ SINGLE 3 8",
@@ -55,12 +54,8 @@ SESSION = [
     ("use", "SELECT DATA-SET BODY1", None),
 ]
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = Checks("dataset")
+fail = CHECKS.fail
 
 
 def answers(folder, expected=None):
@@ -133,8 +128,5 @@ def main(work):
 
 
 work = tempfile.mkdtemp(prefix="liskavor-dataset-", dir=os.environ.get("TMPDIR"))
-main(work)
-if not failures:
-    shutil.rmtree(work, ignore_errors=True)
-print("dataset: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" % (len(failures), work)))
-sys.exit(1 if failures else 0)
+with CHECKS.ending(work):
+    main(work)
