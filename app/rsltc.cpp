@@ -81,13 +81,22 @@ int newRecord(int datatab) {
 
 // The element of a control row for one direction and Froude number, 0 when
 // none; the record address comes back in REC.
-int findRecord(int idtab, int row, int fdir, int ffws, int fadr, float direction, float froude, int& rec) {
+int findRecord(const RsListFields& f, int row, float direction, float froude, int& rec) {
   const RsTolerances tol = rsTolerances();
-  const RsControlArrays a = rsReadControlArrays(idtab, row, fdir, JNONE, ffws, fadr);
-  const int k = rsFindElement(a, direction, froude, tol);
-  if (k == 0 || k > a.addresses) return 0;
-  rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  const RsRowLists& lists = rsRowLists(f, row);
+  const int k = lists.find(direction, froude, tol);
+  if (k == 0 || k > static_cast<int>(lists.addresses.size())) return 0;
+  rec = lists.addresses[static_cast<std::size_t>(k - 1)];
   return k;
+}
+
+RsListFields ltcLists() {
+  const auto& c = gLtc.ltc;
+  return {c.tab, c.fld[kLDir], JNONE, c.fld[kLFws], c.fld[kLLtd]};
+}
+RsListFields facLists() {
+  const auto& c = gLtc.fac;
+  return {c.tab, c.fld[kFDir], JNONE, c.fld[kFFws], c.fld[kFFad]};
 }
 
 }  // namespace
@@ -128,8 +137,8 @@ void RSLTCG(std::string_view operation, std::string_view name, FText type, RkTex
 void RSLTCD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
   const bool known = ltcIds();
   const auto& c = gLtc.ltc;
-  rsDistinctOfRow(known, c.tab, c.fld[kLNam], c.fld[kLDir], c.fld[kLFws], name, "Long term response named $$$$$$$$ does not exist", ndir, dirs, nfn, fns,
-                  status);
+  rsDistinctOfRow(known, ltcLists(), c.fld[kLNam], name, "Long term response named $$$$$$$$ does not exist", ndir, dirs,
+                  nfn, fns, status);
 }
 
 namespace {
@@ -144,7 +153,7 @@ int ltdRecord(std::string_view name, float direction, float froude) {
     return JNOADR;
   }
   int rec = JNOADR;
-  if (findRecord(c.tab, row, c.fld[kLDir], c.fld[kLFws], c.fld[kLLtd], direction, froude, rec) == 0) {
+  if (findRecord(ltcLists(), row, direction, froude, rec) == 0) {
     rsRecordMessage("Long term response", name, direction, froude, "No long term response data returned");
     return JNOADR;
   }
@@ -202,7 +211,7 @@ void RSLTDP(std::string_view name, float direction, float froude, int nlev, std:
     return;
   }
   int rec = JNOADR;
-  if (findRecord(c.tab, row, c.fld[kLDir], c.fld[kLFws], c.fld[kLLtd], direction, froude, rec) == 0) {
+  if (findRecord(ltcLists(), row, direction, froude, rec) == 0) {
     rec = newRecord(d.tab);
     const bool ok = rec != JNOADR && rsAppendReal(c.tab, row, c.fld[kLDir], direction * kRsDegToRad) &&
                     rsAppendReal(c.tab, row, c.fld[kLFws], froude) && rsAppendInt(c.tab, row, c.fld[kLLtd], rec);
@@ -210,6 +219,7 @@ void RSLTDP(std::string_view name, float direction, float froude, int nlev, std:
       status = kRsMissing;
       return;
     }
+    rsRowAppended(ltcLists(), row, direction, 0.0f, froude, rec);
   }
   const bool ok = rsReplaceReals(d.tab, rec, d.fld[kLPar], npar, par) &&
                   rsReplaceReals(d.tab, rec, d.fld[kLQjf], nlev, levels) &&
@@ -406,8 +416,8 @@ void RSFACG(std::string_view operation, std::string_view name, FText text, FText
 void RSFACD(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
   const bool known = facIds();
   const auto& c = gLtc.fac;
-  rsDistinctOfRow(known, c.tab, c.fld[kFNam], c.fld[kFDir], c.fld[kFFws], name, "Long term fatigue named $$$$$$$$ does not exist", ndir, dirs, nfn, fns,
-                  status);
+  rsDistinctOfRow(known, facLists(), c.fld[kFNam], name, "Long term fatigue named $$$$$$$$ does not exist", ndir, dirs,
+                  nfn, fns, status);
 }
 
 void RSFADG(std::string_view name, float direction, float froude, FText scatter, float& probability, float& damage,
@@ -424,7 +434,7 @@ void RSFADG(std::string_view name, float direction, float froude, FText scatter,
     return;
   }
   int rec = JNOADR;
-  const int k = findRecord(c.tab, row, c.fld[kFDir], c.fld[kFFws], c.fld[kFFad], direction, froude, rec);
+  const int k = findRecord(facLists(), row, direction, froude, rec);
   if (k == 0) {
     rsRecordMessage("Long term fatigue", name, direction, froude, "No long term fatigue data returned");
     ncell = 0;
@@ -461,7 +471,7 @@ void RSFADP(std::string_view name, float direction, float froude, std::string_vi
     return;
   }
   int rec = JNOADR;
-  if (findRecord(c.tab, row, c.fld[kFDir], c.fld[kFFws], c.fld[kFFad], direction, froude, rec) == 0) {
+  if (findRecord(facLists(), row, direction, froude, rec) == 0) {
     rec = newRecord(d.tab);
     const bool ok = rec != JNOADR && rsAppendReal(c.tab, row, c.fld[kFDir], direction * kRsDegToRad) &&
                     rsAppendReal(c.tab, row, c.fld[kFFws], froude) &&
@@ -472,6 +482,7 @@ void RSFADP(std::string_view name, float direction, float froude, std::string_vi
       status = kRsMissing;
       return;
     }
+    rsRowAppended(facLists(), row, direction, 0.0f, froude, rec);
   }
   // The cells replace what the record held, so a record written again with
   // fewer cells keeps none of the old ones.

@@ -41,6 +41,45 @@ bool macIds() {
 }
 bool sppIds() { return gMac.spp.refresh({"SPP.NAM", "SPP.TXT", "SPP.PAR"}); }
 
+// The frequencies and record addresses of a MAC row as RSMATG reads them,
+// with the frequencies searched by value: a solver reads a matrix at each
+// of its frequencies, and each read then costs the same whatever the
+// number of frequencies.
+struct MatrixRowLists {
+  std::vector<float> frequencies;
+  std::vector<int> addresses;
+  MoValueIndex byFrequency;  // the frequencies that have an address
+  std::size_t elements() const { return frequencies.size() + addresses.size(); }
+};
+
+// Reads the frequencies and record addresses of MAC row ROW through the
+// work arrays; false when the database refused a read (and said so).
+bool readMatrixLists(int row, std::vector<float>& frequencies, std::vector<int>& addresses) {
+  const auto& c = gMac.mac;
+  RsWork& w = rswork();
+  int nfrq = 0;
+  int nadr = 0;
+  const bool frq = rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
+  const bool adr = rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses);
+  frequencies.assign(w.matrixFrequencies.begin(), w.matrixFrequencies.begin() + nfrq);
+  addresses.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + nadr);
+  return frq && adr;
+}
+
+RsHeldRows<MatrixRowLists>& heldMatrixRows() {
+  static RsHeldRows<MatrixRowLists> rows;
+  return rows;
+}
+
+const MatrixRowLists& matrixRowLists(int row) {
+  return heldMatrixRows().get(gMac.mac.tab, row, [&](MatrixRowLists& lists) {
+    const bool whole = readMatrixLists(row, lists.frequencies, lists.addresses);
+    lists.byFrequency = MoValueIndex(lists.frequencies, static_cast<int>(std::min(lists.frequencies.size(),
+                                                                                  lists.addresses.size())));
+    return whole;
+  });
+}
+
 // The matrix's text by its whole kind name, for RSMACG.
 std::string_view kindTitle(std::string_view kind) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kTitles = {{
@@ -98,7 +137,10 @@ FixedText<8> enterKey(RsDirectoryKeeper& keeper, std::string_view qualifier, std
 
 }  // namespace
 
-void rsmacReset() { gMac = RsMacCom{}; }
+void rsmacReset() {
+  gMac = RsMacCom{};
+  heldMatrixRows().reset();
+}
 
 FixedText<8> rsMatrixKey(std::string_view qualifier, std::string_view kind, bool& coupling) {
   FixedText<8> q(qualifier);
@@ -172,15 +214,9 @@ void rsMatrixPut(RsMatrixLists& lists, std::string_view qualifier, std::string_v
   }
   bool readable = true;
   if (!held) {
-    RsWork& w = rswork();
-    int nfrq = 0;
-    int nadr = 0;
-    readable = rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
-    readable = rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses) && readable;
+    readable = readMatrixLists(row, lists.frequencies, lists.addresses);
     lists.row = row;
     lists.tolerance = rsTolerances().frequency;
-    lists.frequencies.assign(w.matrixFrequencies.begin(), w.matrixFrequencies.begin() + nfrq);
-    lists.addresses.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + nadr);
   }
   // Only the first ones that a read would return take part in the match.
   const int searched = std::min({static_cast<int>(lists.frequencies.size()), kRsMaxFrequencies,
@@ -238,12 +274,8 @@ void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, 
     return;
   }
   const RsTolerances tol = rsTolerances();
-  RsWork& w = rswork();
-  int nfrq = 0;
-  int nadr = 0;
-  rsGetReals(c.tab, row, c.fld[kFrq], kRsMaxFrequencies, nfrq, w.matrixFrequencies);
-  rsGetInts(c.tab, row, c.fld[kMad], kRsMaxRecords, nadr, w.recordAddresses);
-  const int k = MOIXTL(frequency, w.matrixFrequencies, std::min(nfrq, nadr), tol.frequency);
+  const MatrixRowLists& lists = matrixRowLists(row);
+  const int k = lists.byFrequency.first(frequency, tol.frequency);
   if (k == kIxtlNone) {
     const std::string_view head = key.view().substr(0, 3);
     if (head == "ADD")
@@ -259,7 +291,7 @@ void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, 
     status = kRsNotMatched;
     return;
   }
-  const int rec = w.recordAddresses[static_cast<std::size_t>(k - 1)];
+  const int rec = lists.addresses[static_cast<std::size_t>(k - 1)];
   std::array<int, 2> dim = {0, 0};
   int two = 2;
   RKIA1(JGET, d.tab, rec, d.fld[kDim], dim, 2, two);
@@ -280,6 +312,7 @@ void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, 
   rows = dim[0];
   cols = dim[1];
   if (rows < 1 || cols < 1) return;
+  RsWork& w = rswork();
   int n = 0;
   rsGetReals(d.tab, rec, d.fld[kMat], kMaxMatrixValues, n, w.forwardSpeeds);
   n = std::min({n, rows * cols, static_cast<int>(matrix.size())});

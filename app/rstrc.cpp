@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,51 +23,11 @@ namespace {
 enum TrcField { kNam, kTyp, kTxt, kCpx, kDep, kDir, kFws, kTfd };
 enum Tc2Field { k2Nam, k2Typ, k2Txt, k2Cpx, k2Dep, k2Di1, k2Di2, k2Fws, k2Tfd };
 
-// The list fields of a control row and the order in which a new element
-// is appended to them (the order in which their storage is made).
-struct ListFields {
-  int tab = 0;
-  int dir = JNONE;
-  int dir2 = JNONE;  // second directions; JNONE for first-order rows
-  int fws = JNONE;
-  int adr = JNONE;
-  bool addressFirst = false;
-};
-
-// The lists of one control row held by a store batch: the elements a
-// search sees (at most as many of each list as a read of it takes) and the
-// element counts of the lists in the row.
-struct HeldRow {
-  std::vector<float> dir, dir2, fws;  // directions in degrees
-  std::vector<int> adr;
-  std::array<int, 4> counts{};  // dir, dir2, fws, adr
-};
-
-struct HeldKey {
-  int unit = 0;
-  int dir = 0;
-  int tab = 0;
-  int row = 0;
-  auto operator<=>(const HeldKey&) const = default;
-};
-
 struct RsTrcCom {
   RsTableIds<8> trc;
   RsTableIds<3> trd;
   RsTableIds<9> tc2;
   RsTableIds<4> td2;
-  // Store batches alive, and the rows they hold. The rows are valid while
-  // no directory or model file has been opened or closed (or read again)
-  // and no dynamic array has been written but by the stores themselves
-  // (the array layer's write count is the one they left).
-  int batches = 0;
-  std::uint64_t heldDirEpoch = 0;
-  std::uint64_t heldFileEpoch = 0;
-  std::uint64_t heldWrites = 0;
-  std::map<HeldKey, HeldRow> held;
-  // The tolerances, read at a batch's first store: settings change only
-  // by commands, never inside a transfer.
-  std::optional<RsTolerances> heldTolerances;
 };
 RsTrcCom gTrc;
 
@@ -84,6 +41,16 @@ bool tc2Ids() {
       {"2TC.NAM", "2TC.TYP", "2TC.TXT", "2TC.CPX", "2TC.DEP", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD"});
 }
 bool td2Ids() { return gTrc.td2.refresh({"2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.IMA"}); }
+
+// The list fields of the control rows.
+RsListFields trcLists() {
+  const auto& c = gTrc.trc;
+  return {c.tab, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]};
+}
+RsListFields tc2Lists() {
+  const auto& c = gTrc.tc2;
+  return {c.tab, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd]};
+}
 
 // The row of NAME in a table whose key field is FKEY; JNOADR when none (or
 // when the directory has no such table).
@@ -141,144 +108,31 @@ int dataRecord(std::string_view name, float direction, float froude) {
     rsNamedMessage(kTfNamed, name, kNoDataReturned);
     return JNOADR;
   }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd]);
-  const int k = rsFindElement(a, direction, froude, tol);
-  if (k == 0 || k > a.addresses) {
+  const RsRowLists& lists = rsRowLists(trcLists(), row);
+  const int k = lists.find(direction, froude, tol);
+  if (k == 0 || k > static_cast<int>(lists.addresses.size())) {
     rsRecordMessage("Transfer function", name, direction, froude, kNoDataReturned);
     return JNOADR;
   }
-  return rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
-}
-
-std::array<int, 4> listCounts(const ListFields& f, int row) {
-  std::array<int, 4> n{};
-  DEDYLN(f.tab, row, f.dir, n[0]);
-  if (f.dir2 != JNONE) DEDYLN(f.tab, row, f.dir2, n[1]);
-  DEDYLN(f.tab, row, f.fws, n[2]);
-  DEDYLN(f.tab, row, f.adr, n[3]);
-  return n;
-}
-
-HeldKey heldKey(const ListFields& f, int row) {
-  HeldKey key;
-  RKGETD(key.unit, key.dir);
-  key.tab = f.tab;
-  key.row = row;
-  return key;
-}
-
-void dropHeld() {
-  gTrc.held.clear();
-  gTrc.heldTolerances.reset();
-}
-
-// Forgets what the batch holds when a directory or model file was opened,
-// closed or read again, or a dynamic array written by anything else, since
-// it was read.
-void dropStaleHeld() {
-  RsTrcCom& s = gTrc;
-  const RkCom& rk = rkcom();
-  const std::uint64_t writes = dedyncom().writes;
-  if (s.heldDirEpoch == rk.dirEpoch && s.heldFileEpoch == rk.fileEpoch && s.heldWrites == writes) return;
-  dropHeld();
-  s.heldDirEpoch = rk.dirEpoch;
-  s.heldFileEpoch = rk.fileEpoch;
-  s.heldWrites = writes;
-}
-
-// The tolerances of a store: read for every store, or once for a batch.
-RsTolerances storeTolerances() {
-  RsTrcCom& s = gTrc;
-  if (s.batches == 0) return rsTolerances();
-  dropStaleHeld();
-  if (!s.heldTolerances) s.heldTolerances = rsTolerances();
-  return *s.heldTolerances;
-}
-
-// The lists of ROW held by the batch alive, read now when they are not
-// held. Null outside a batch, and when the lists cannot be read whole:
-// READ then says what was read into the work arrays.
-HeldRow* heldRow(const ListFields& f, int row, std::optional<RsControlArrays>& read) {
-  RsTrcCom& s = gTrc;
-  if (s.batches == 0) return nullptr;
-  dropStaleHeld();
-  const HeldKey key = heldKey(f, row);
-  const auto found = s.held.find(key);
-  if (found != s.held.end()) return &found->second;
-  const std::array<int, 4> counts = listCounts(f, row);
-  const RsControlArrays a = rsReadControlArrays(f.tab, row, f.dir, f.dir2, f.fws, f.adr);
-  // A list that did not read whole (a refusal of the database, reported)
-  // is read again on the next store, as without a batch.
-  const bool whole = a.directions == std::min(counts[0], kRsMaxControlDirs) &&
-                     a.directions2 == std::min(counts[1], kRsMaxControlDirs) &&
-                     a.froude == std::min(counts[2], kRsMaxRecords) && a.addresses == std::min(counts[3], kRsMaxRecords);
-  if (!whole) {
-    read = a;
-    return nullptr;
-  }
-  const RsWork& w = rswork();
-  HeldRow h;
-  h.dir.assign(w.controlDirections.begin(), w.controlDirections.begin() + a.directions);
-  h.dir2.assign(w.controlDirections2.begin(), w.controlDirections2.begin() + a.directions2);
-  h.fws.assign(w.forwardSpeeds.begin(), w.forwardSpeeds.begin() + a.froude);
-  h.adr.assign(w.recordAddresses.begin(), w.recordAddresses.begin() + a.addresses);
-  h.counts = counts;
-  return &(s.held[key] = std::move(h));
-}
-
-// After a store: the writes so far are the batch's own (held rows agree
-// with them), or, when the store failed part way, the rows are read again.
-void storeDone(bool ok) {
-  RsTrcCom& s = gTrc;
-  if (s.batches == 0) return;
-  if (ok) {
-    s.heldWrites = dedyncom().writes;
-  } else {
-    dropHeld();
-  }
-}
-
-// Appends one element to the held lists as a read of the row would see it.
-void holdAppended(HeldRow& h, float direction, float direction2, bool second, float froude, int rec) {
-  auto add = [&h](auto& list, int which, int capacity, auto value) {
-    int& n = h.counts[static_cast<std::size_t>(which)];
-    if (n < capacity) list.push_back(value);
-    ++n;
-  };
-  // The stored direction is the radians; a read gives them back in degrees.
-  add(h.dir, 0, kRsMaxControlDirs, (direction * kRsDegToRad) * kRsRadToDeg);
-  if (second) add(h.dir2, 1, kRsMaxControlDirs, (direction2 * kRsDegToRad) * kRsRadToDeg);
-  add(h.fws, 2, kRsMaxRecords, froude);
-  add(h.adr, 3, kRsMaxRecords, rec);
+  return lists.addresses[static_cast<std::size_t>(k - 1)];
 }
 
 // The data record (of table DATATAB) that a store into control row ROW
 // writes: the record of the first element whose directions and Froude
 // number match within the tolerances, else a new record whose element is
-// appended to the row's lists. JNOADR when the database refused.
+// appended to the row's lists (the address first when ADDRESSFIRST, the
+// order in which the import makes their storage). JNOADR when the
+// database refused.
 //
-// Without a batch the lists are read from the row on every call, so a
-// function of n directions costs n^2 element reads to store; a batch holds
-// them in memory for its lifetime and appends to the copy as to the row.
-int recordToStore(const ListFields& f, int row, int dataTab, float direction, float direction2, float froude,
-                  const RsTolerances& tol) {
+// The row's lists are held in memory between stores (rsRowLists), so
+// storing the n-th direction of a function costs what the first did.
+int recordToStore(const RsListFields& f, bool addressFirst, int row, int dataTab, float direction, float direction2,
+                  float froude, const RsTolerances& tol) {
   const bool second = f.dir2 != JNONE;
-  std::optional<RsControlArrays> read;
-  HeldRow* held = heldRow(f, row, read);
-  if (held != nullptr) {
-    const int k = rsFindElement(RsElementLists{held->dir, held->dir2, second, held->fws}, direction, froude, tol,
-                                direction2);
-    if (k > 0 && k <= static_cast<int>(held->adr.size())) return held->adr[static_cast<std::size_t>(k - 1)];
-  } else {
-    if (!read) {
-      int nadr = 0;
-      rsGetInts(f.tab, row, f.adr, kRsMaxRecords, nadr, rswork().recordAddresses);
-      if (nadr > 0) read = rsReadControlArrays(f.tab, row, f.dir, f.dir2, f.fws, f.adr);
-    }
-    if (read) {
-      const int k = rsFindElement(*read, direction, froude, tol, direction2);
-      if (k > 0 && k <= read->addresses) return rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
-    }
+  {
+    const RsRowLists& lists = rsRowLists(f, row);
+    const int k = lists.find(direction, froude, tol, direction2);
+    if (k > 0 && k <= static_cast<int>(lists.addresses.size())) return lists.addresses[static_cast<std::size_t>(k - 1)];
   }
   int rec = JNOADR;
   int st = 0;
@@ -288,23 +142,21 @@ int recordToStore(const ListFields& f, int row, int dataTab, float direction, fl
     return rsAppendReal(f.tab, row, f.dir, direction * kRsDegToRad) &&
            (!second || rsAppendReal(f.tab, row, f.dir2, direction2 * kRsDegToRad));
   };
-  const bool ok = f.addressFirst ? rsAppendInt(f.tab, row, f.adr, rec) && directions() &&
-                                       rsAppendReal(f.tab, row, f.fws, froude)
-                                 : directions() && rsAppendReal(f.tab, row, f.fws, froude) &&
-                                       rsAppendInt(f.tab, row, f.adr, rec);
+  const bool ok = addressFirst ? rsAppendInt(f.tab, row, f.adr, rec) && directions() &&
+                                     rsAppendReal(f.tab, row, f.fws, froude)
+                               : directions() && rsAppendReal(f.tab, row, f.fws, froude) &&
+                                     rsAppendInt(f.tab, row, f.adr, rec);
+  // A row appended to in part is read again at its next use.
   if (!ok) return JNOADR;
-  if (held != nullptr) holdAppended(*held, direction, direction2, second, froude, rec);
+  rsRowAppended(f, row, direction, direction2, froude, rec);
   return rec;
 }
 
 }  // namespace
 
-void rstrcReset() { gTrc = RsTrcCom{}; }
-
-RsStoreBatch::RsStoreBatch() { ++gTrc.batches; }
-
-RsStoreBatch::~RsStoreBatch() {
-  if (gTrc.batches > 0 && --gTrc.batches == 0) dropHeld();
+void rstrcReset() {
+  gTrc = RsTrcCom{};
+  rsRowListsReset();
 }
 
 void RSTRCA(std::string_view operation, std::string_view name, FText type, RkTexts text, int& complexFlag,
@@ -354,19 +206,16 @@ void RSTRDP(std::string_view name, float direction, float froude, int nfrq, std:
     status = kRsMissing;
     return;
   }
-  const RsTolerances tol = storeTolerances();
+  const RsTolerances tol = rsTolerances();
   const auto& d = gTrc.trd;
-  const ListFields lists{c.tab, c.fld[kDir], JNONE, c.fld[kFws], c.fld[kTfd], false};
-  const int rec = recordToStore(lists, row, d.tab, direction, 0.0f, froude, tol);
+  const int rec = recordToStore(trcLists(), false, row, d.tab, direction, 0.0f, froude, tol);
   if (rec == JNOADR) {
-    storeDone(false);
     status = kRsMissing;
     return;
   }
   nfrq = std::clamp(nfrq, 0, static_cast<int>(std::min({frq.size(), rea.size(), ima.size()})));
   const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], nfrq, frq) && rsReplaceReals(d.tab, rec, d.fld[1], nfrq, rea) &&
                   rsReplaceReals(d.tab, rec, d.fld[2], nfrq, ima);
-  storeDone(ok);
   if (!ok) status = kRsMissing;
 }
 
@@ -400,7 +249,7 @@ void RSTRDI(std::string_view name, float direction, float froude, float frequenc
 void RSTRDF(std::string_view name, int& ndir, std::span<float> dirs, int& nfn, std::span<float> fns, int& status) {
   const bool known = trcIds();
   const auto& c = gTrc.trc;
-  rsDistinctOfRow(known, c.tab, c.fld[kNam], c.fld[kDir], c.fld[kFws], name, kTfNamed, ndir, dirs, nfn, fns, status);
+  rsDistinctOfRow(known, trcLists(), c.fld[kNam], name, kTfNamed, ndir, dirs, nfn, fns, status);
 }
 
 void RS2TDG(std::string_view name, float direction1, float direction2, float froude, int& npairs,
@@ -418,9 +267,9 @@ void RS2TDG(std::string_view name, float direction1, float direction2, float fro
     status = kRsMissing;
     return;
   }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd]);
-  const int k = rsFindElement(a, direction1, froude, tol, direction2);
-  if (k == 0 || k > a.addresses) {
+  const RsRowLists& lists = rsRowLists(tc2Lists(), row);
+  const int k = lists.find(direction1, froude, tol, direction2);
+  if (k == 0 || k > static_cast<int>(lists.addresses.size())) {
     MSGPUT("Second order transfer function");
     MSGAPT(1, ftTrimmed(name));
     MSGAPT(1, "for wave directions $$$$G$$$ $$$$G$$$");
@@ -432,7 +281,7 @@ void RS2TDG(std::string_view name, float direction1, float direction2, float fro
     status = kRsMissing;
     return;
   }
-  const int rec = rswork().recordAddresses[static_cast<std::size_t>(k - 1)];
+  const int rec = lists.addresses[static_cast<std::size_t>(k - 1)];
   const auto& d = gTrc.td2;
   int n = 0;
   rsGetReals(d.tab, rec, d.fld[0], kRs2MaxPairs, n, fr1);
@@ -447,7 +296,7 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
             std::span<const float> fr1, std::span<const float> fr2, std::span<const float> rea,
             std::span<const float> ima, int& status) {
   status = kRsDone;
-  const RsTolerances tol = storeTolerances();
+  const RsTolerances tol = rsTolerances();
   const bool known = tc2Ids() && td2Ids();
   const auto& c = gTrc.tc2;
   const int row = rsFindRow(known, c.tab, c.fld[k2Nam], name);
@@ -459,10 +308,8 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
     return;
   }
   const auto& d = gTrc.td2;
-  const ListFields lists{c.tab, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], c.fld[k2Tfd], true};
-  const int rec = recordToStore(lists, row, d.tab, direction1, direction2, froude, tol);
+  const int rec = recordToStore(tc2Lists(), true, row, d.tab, direction1, direction2, froude, tol);
   if (rec == JNOADR) {
-    storeDone(false);
     status = kRsMissing;
     return;
   }
@@ -497,7 +344,6 @@ void PUT2TD(std::string_view name, float direction1, float direction2, float fro
   }
   const bool ok = rsReplaceReals(d.tab, rec, d.fld[0], n, f1) && rsReplaceReals(d.tab, rec, d.fld[1], n, f2) &&
                   rsReplaceReals(d.tab, rec, d.fld[2], n, re) && rsReplaceReals(d.tab, rec, d.fld[3], n, im);
-  storeDone(ok);
   if (!ok) status = kRsMissing;
 }
 
@@ -515,18 +361,16 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
     status = kRsMissing;
     return;
   }
-  const RsControlArrays a = rsReadControlArrays(c.tab, row, c.fld[k2Di1], c.fld[k2Di2], c.fld[k2Fws], JNONE);
-  if (a.directions == 0 || a.directions2 == 0 || a.froude == 0) return;
-  RsWork& w = rswork();
+  const RsRowLists& a = rsRowLists(tc2Lists(), row);
+  if (a.directions.empty() || a.directions2.empty() || a.froude.empty()) return;
   // Keep the pairs at the asked speed, compacted to the front.
   std::vector<float> d1;
   std::vector<float> d2;
-  const int last = std::min({a.directions, a.directions2, a.froude});
-  for (int k = 0; k < last; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    if (!rsWithin(froude, w.forwardSpeeds[i], tol.froude)) continue;
-    d1.push_back(w.controlDirections[i]);
-    d2.push_back(w.controlDirections2[i]);
+  const std::size_t last = std::min({a.directions.size(), a.directions2.size(), a.froude.size()});
+  for (std::size_t i = 0; i < last; ++i) {
+    if (!rsWithin(froude, a.froude[i], tol.froude)) continue;
+    d1.push_back(a.directions[i]);
+    d2.push_back(a.directions2[i]);
   }
   capacity = std::min(capacity, static_cast<int>(dirs.size()));
   if (d1.empty()) return;
@@ -534,23 +378,28 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
     status = kRsTooMany;
     return;
   }
+  // The directions listed, by value: a grid of n x n pairs is checked in
+  // about n x n lookups, not n x n x n comparisons.
+  MoValueIndex listed;
   int n = 1;
   dirs[0] = d1[0];
+  listed.append(d1[0]);
   for (std::size_t k = 1; k < d1.size(); ++k) {
-    if (MOIXTL(d1[k], dirs, n, tol.direction) != kIxtlNone) continue;
+    if (listed.first(d1[k], tol.direction) != kIxtlNone) continue;
     if (n >= capacity) {
       status = kRsTooMany;
       ndir = n;
       return;
     }
     dirs[static_cast<std::size_t>(n++)] = d1[k];
+    listed.append(d1[k]);
   }
   ndir = n;
   const auto m = static_cast<long>(d1.size());
   if (m != static_cast<long>(n) * n) status = kRsNotMatched;
   if (status == kRsDone) {
     for (float v : d2) {
-      if (MOIXTL(v, dirs, n, tol.direction) == kIxtlNone) {
+      if (listed.first(v, tol.direction) == kIxtlNone) {
         status = kRsNotMatched;
         break;
       }

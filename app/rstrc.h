@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/rsaccess.h"
 #include "database/rkfld.h"
 #include "platform/ftext.h"
 
@@ -67,24 +68,14 @@ void RS2TCD(std::string_view name, float froude, int capacity, int& ndir, std::s
 // with the filter (all rows for a blank filter).
 void RSNTYP(std::string_view keyField, std::string_view typeFilter, int& count);
 
-// The stores of one transfer. While a batch is alive, RSTRDP and PUT2TD
-// keep the direction, Froude-number and address lists of every control row
-// they store into in memory and append to that copy as they append to the
-// row, instead of reading the lists again for every direction: storing the
-// n-th direction of a function then costs what the first did. The model
-// file is written exactly as without a batch.
-//
-// The copy is dropped as soon as a dynamic array has been written by
-// anything but these stores, when a directory or model file is opened,
-// closed or read again, and when the last batch ends; still, a batch
-// belongs around one transfer loop of one command, during which nothing but
-// these stores writes the lists.
+// The stores of one transfer: while a batch is alive, RSTRDP and PUT2TD
+// read the tolerances once instead of at every store (a tolerance scope).
+// The control rows' lists are held in memory between calls whether or not
+// a batch is alive (rsRowLists). A batch belongs around one transfer loop
+// of one command.
 class RsStoreBatch {
- public:
-  RsStoreBatch();
-  ~RsStoreBatch();
-  RsStoreBatch(const RsStoreBatch&) = delete;
-  RsStoreBatch& operator=(const RsStoreBatch&) = delete;
+ private:
+  RsToleranceScope tolerances_;
 };
 
 // Forgets the kept identifiers and held lists (tests, a new model).

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "app/rsaccess.h"
 #include "foundation/messag.h"
 
 namespace liskavor {
@@ -31,6 +32,9 @@ void rsCallWorker(std::string_view name, std::string_view kind, const RsWorkerAr
     return;
   }
   status = 0;
+  // A worker changes no tolerance setting, and reads records one
+  // direction at a time: the tolerances are read once for its run.
+  const RsToleranceScope tolerances;
   it->second(args, status);
 }
 

@@ -34,10 +34,37 @@ int message(std::string_view text) {
   return 1;
 }
 
+// The identifiers of the current directory kept among those known.
+void keepVarIds() {
+  DedynCom& s = dedyncom();
+  s.varCache.keep();
+  if (s.varEpoch != rkcom().dirEpoch) {
+    s.varKnown.clear();
+    s.varEpoch = rkcom().dirEpoch;
+  }
+  s.varKnown[{s.varCache.unit, s.varCache.dir}] = {s.varTab, s.pointFld, s.intFld, s.reaFld, s.dblFld, s.chrFld};
+}
+
 // The VAR table's identifiers in the current directory.
 bool varIds() {
   DedynCom& s = dedyncom();
   if (s.varCache.current()) return true;
+  if (s.varEpoch == rkcom().dirEpoch) {
+    int unit = 0;
+    int dir = 0;
+    RKGETD(unit, dir);
+    if (const auto known = s.varKnown.find({unit, dir}); known != s.varKnown.end()) {
+      const std::array<int, 6>& ids = known->second;
+      s.varTab = ids[0];
+      s.pointFld = ids[1];
+      s.intFld = ids[2];
+      s.reaFld = ids[3];
+      s.dblFld = ids[4];
+      s.chrFld = ids[5];
+      s.varCache.keep();
+      return true;
+    }
+  }
   int t = 0;
   int f = 0;
   int k = 0;
@@ -53,7 +80,7 @@ bool varIds() {
     RKIDFN(name, t, *id, k, st);
     if (st != 0) return false;
   }
-  s.varCache.keep();
+  keepVarIds();
   return true;
 }
 
@@ -91,12 +118,49 @@ void forEachCatalogueField(int idtab, F f) {
   }
 }
 
+std::uint64_t watchKey(int idtab, int iarec) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idtab)) << 32) | static_cast<std::uint32_t>(iarec);
+}
+
+// Counts a write to the arrays of record IAREC, and stamps the record when
+// it is watched.
+void noteWrite(int idtab, int iarec) {
+  DedynCom& s = dedyncom();
+  ++s.writes;
+  if (s.watched.empty()) return;
+  const auto it = s.watched.find(watchKey(idtab, iarec));
+  if (it != s.watched.end()) it->second = s.writes;
+}
+
 bool isDynamicKind(int kind) { return kind == JIARD || kind == JRARD || kind == JDARD || kind == JCARD; }
 
+// The dynamic fields (field, logical kind) of table IDTAB in the current
+// directory, in storage order: walked in the catalogue once per table and
+// directory while no directory is opened or closed and the catalogue does
+// not change, instead of for every record made or deleted.
+const std::vector<std::pair<int, int>>& dynamicFieldsOf(int idtab) {
+  DedynCom& s = dedyncom();
+  if (s.fieldsEpoch != rkcom().dirEpoch || s.fieldsChanges != rkidcom().changes) {
+    s.dynamicFields.clear();
+    s.fieldsEpoch = rkcom().dirEpoch;
+    s.fieldsChanges = rkidcom().changes;
+  }
+  int unit = 0;
+  int dir = 0;
+  RKGETD(unit, dir);
+  const auto [it, added] = s.dynamicFields.try_emplace({unit, dir, idtab});
+  if (added) {
+    forEachCatalogueField(idtab, [&](int idfld, int kind) {
+      if (isDynamicKind(kind)) it->second.emplace_back(idfld, kind);
+    });
+  }
+  return it->second;
+}
+
 void initDynamicFields(int idtab, int iarec) {
-  forEachCatalogueField(idtab, [&](int idfld, int kind) {
-    if (isDynamicKind(kind)) DEDYIF(idtab, idfld, iarec, kind);
-  });
+  // A copy: DEDYIF may look identifiers up, which must not move the list.
+  const std::vector<std::pair<int, int>> fields = dynamicFieldsOf(idtab);
+  for (const auto& [idfld, kind] : fields) DEDYIF(idtab, idfld, iarec, kind);
 }
 
 // Element moves of one chunk, by element type.
@@ -133,7 +197,7 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
   const char* wrongKind =
       reals ? "ERROR: DEDYAR can only access REAL fields" : "ERROR: DEDYIA can only access integer fields";
   constexpr const char* kTooBig = "ERROR: REQUESTED LENGTH OF DATA IS TOO BIG";
-  if (op != JGET) ++dedyncom().writes;
+  if (op != JGET) noteWrite(idtab, iarec);
   if (op == kDedyReplace) {
     DEDYCL(idtab, iarec, idfld);
     op = JAPP;
@@ -276,9 +340,27 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
 }  // namespace
 
 DedynCom& dedyncom() { return gDedyn; }
+
+void dedyWatch(int idtab, int iarec) {
+  DedynCom& s = dedyncom();
+  s.watched.try_emplace(watchKey(idtab, iarec), s.writes);
+}
+
+bool dedyWrittenSince(int idtab, int iarec, std::uint64_t seen) {
+  const DedynCom& s = dedyncom();
+  const auto it = s.watched.find(watchKey(idtab, iarec));
+  return it == s.watched.end() || it->second > seen;
+}
+
+void dedyUnwatchAll() { dedyncom().watched.clear(); }
+
 void dedyncomReset() {
+  // The write count only grows, also across a reset: a copy taken before
+  // must never look as recent as the records read after.
+  const std::uint64_t writes = gDedyn.writes;
   gDedyn = DedynCom{};
   gDedyn.slots.fill(-1);
+  gDedyn.writes = writes + 1;
 }
 
 int dedyFieldKind(int idfld) {
@@ -310,7 +392,7 @@ void DEDYDT(int& status) {
   s.reaFld = ids[2];
   s.dblFld = ids[3];
   s.chrFld = ids[4];
-  s.varCache.keep();
+  keepVarIds();
 }
 
 void DEDYFD(int& idfld, std::string_view name, int kind, std::string_view description) {
@@ -339,7 +421,7 @@ void DEDYRV(int idtab, int nvfld, std::span<const int> aszfld, std::span<const i
 }
 
 void DEDYIF(int idtab, int idfld, int iarec, int kind) {
-  ++dedyncom().writes;
+  noteWrite(idtab, iarec);
   int storage = 0;
   int varTab = 0;
   if (varIds()) {
@@ -371,10 +453,9 @@ void DEDYIF(int idtab, int idfld, int iarec, int kind) {
 }
 
 void DEDYRD(int idtab, int iarec) {
-  ++dedyncom().writes;
-  forEachCatalogueField(idtab, [&](int idfld, int kind) {
-    if (isDynamicKind(kind)) DEDYCL(idtab, iarec, idfld);
-  });
+  noteWrite(idtab, iarec);
+  const std::vector<std::pair<int, int>> fields = dynamicFieldsOf(idtab);
+  for (const auto& [idfld, kind] : fields) DEDYCL(idtab, iarec, idfld);
   RKRECD(idtab, iarec);
 }
 
@@ -388,7 +469,7 @@ int DEDYAR(int op, int idtab, int iarec, int idfld, int ipos, int& n, std::span<
 
 int DEDYAC(int op, int idtab, int iarec, int idfld, int ipos, int& n, RkTexts texts) {
   constexpr const char* kToBig = "ERROR: REQUESTED LENGTH OF DATA IS TO BIG";
-  if (op != JGET) ++dedyncom().writes;
+  if (op != JGET) noteWrite(idtab, iarec);
   if (op == kDedyReplace) {
     DEDYCL(idtab, iarec, idfld);
     op = JAPP;
@@ -505,7 +586,7 @@ int DEDYAC(int op, int idtab, int iarec, int idfld, int ipos, int& n, RkTexts te
 }
 
 void DEDYCL(int idtab, int iarec, int idfld) {
-  ++dedyncom().writes;
+  noteWrite(idtab, iarec);
   Descriptor d = readDescriptor(idtab, iarec, idfld);
   if (d[kFirst] != -1 && varIds()) {
     const int varTab = dedyncom().varTab;
@@ -531,11 +612,8 @@ void DEDYFL(int idtab, int iarec, int idfld, int& la, int& la2, int& ls, int& ls
     return;
   }
   RKFLDL(idtab, iarec, idfld, la, la2, ls, ls2);
-  int kind = -1;
-  forEachCatalogueField(idtab, [&](int f, int k) {
-    if (f == idfld) kind = k;
-  });
-  if (!isDynamicKind(kind)) return;
+  const std::vector<std::pair<int, int>>& fields = dynamicFieldsOf(idtab);
+  if (std::none_of(fields.begin(), fields.end(), [idfld](const auto& f) { return f.first == idfld; })) return;
   const Descriptor d = readDescriptor(idtab, iarec, idfld);
   if (d[kFirst] == -1) {
     la = 0;

@@ -13,8 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
+#include <unordered_map>
 
 #include "database/rkfld.h"
 #include "database/rkidcache.h"
@@ -51,6 +55,21 @@ int DEDYAC(int op, int idtab, int iarec, int idfld, int ipos, int& n, RkTexts te
 void DEDYCL(int idtab, int iarec, int idfld);
 // The element count.
 void DEDYLN(int idtab, int iarec, int idfld, int& n);
+
+// Records watched for writes, for a layer above that keeps copies of some
+// records' arrays between calls: it watches a record before it reads it,
+// notes the write count (DedynCom::writes) after the read, and trusts its
+// copy while dedyWrittenSince says no. Any write to an array or descriptor
+// of a watched record, or its deletion, stamps the record with the write
+// count. Watching is by table and record only, so a write in another
+// directory to a record of the same numbers counts too: a copy is read
+// again needlessly, never trusted wrongly.
+void dedyWatch(int idtab, int iarec);
+// True when the record was written after the write count SEEN, or is not
+// watched (any longer).
+bool dedyWrittenSince(int idtab, int iarec, std::uint64_t seen);
+// Stops watching every record: every copy is then read again.
+void dedyUnwatchAll();
 // The dimensions of RKFLDL; for a dynamic field the element count (0 and
 // -1 without storage) in the first two.
 void DEDYFL(int idtab, int iarec, int idfld, int& la, int& la2, int& ls, int& ls2);
@@ -66,10 +85,25 @@ struct DedynCom {
   int reaFld = 0;
   int dblFld = 0;
   int chrFld = 0;
+  // Those of every directory met since a directory was last opened or
+  // closed (the epoch they belong to), by unit and directory: a settings
+  // read goes to directory 1 and back, and must not look the identifiers
+  // of both up again every time.
+  std::uint64_t varEpoch = 0;
+  std::map<std::pair<int, int>, std::array<int, 6>> varKnown;
+  // The dynamic fields (field, logical kind) of the tables whose records
+  // were made or deleted, by unit, directory and table, as the catalogue
+  // gave them at the epoch and count of catalogue changes kept.
+  std::uint64_t fieldsEpoch = 0;
+  std::uint64_t fieldsChanges = 0;
+  std::map<std::array<int, 3>, std::vector<std::pair<int, int>>> dynamicFields;
   // Raised by every routine that writes an array or a descriptor, so that
   // a layer that keeps a copy of some arrays can tell whether anything else
-  // wrote since its own last write.
+  // wrote since its own last write; it never goes back, not even at a reset.
   std::uint64_t writes = 0;
+  // Watched records (table and record in one key) with the write count
+  // of their last write, or of the moment they came to be watched.
+  std::unordered_map<std::uint64_t, std::uint64_t> watched;
 };
 DedynCom& dedyncom();
 void dedyncomReset();

@@ -80,7 +80,10 @@ void buildIndex() {
 
 RkIdCom& rkidcom() { return gRkId; }
 void rkidcomReset() { gRkId = RkIdCom{}; }
-void rkidForgetIndex() { gRkId.indexCache.drop(); }
+void rkidForgetIndex() {
+  gRkId.indexCache.drop();
+  ++gRkId.changes;
+}
 
 void DEDIDT(int& status) {
   status = 0;

@@ -43,6 +43,9 @@ struct RkIdCom {
   RkIdCache indexCache;
   std::array<int, 257> firstField{};
   int highest = 0;
+  // Raised whenever the catalogue grows or is made anew, for what is kept
+  // from it elsewhere.
+  std::uint64_t changes = 0;
 };
 RkIdCom& rkidcom();
 void rkidcomReset();

@@ -184,4 +184,28 @@ int MOIXTL(float v, std::span<const float> list, int n, float tol) {
   return kIxtlNone;
 }
 
+MoValueIndex::MoValueIndex(std::span<const float> list, int n) {
+  const std::size_t count = heldCount(n, list);
+  for (std::size_t i = 0; i < count; ++i) append(list[i]);
+}
+
+void MoValueIndex::append(float v) {
+  ++count_;
+  if (!std::isnan(v)) byValue_.emplace_hint(byValue_.upper_bound(v), v, count_);
+}
+
+int MoValueIndex::first(float v, float tol) const {
+  if (std::isnan(v) || std::isnan(tol) || tol < 0.0f) return kIxtlNone;
+  const auto [from, to] = moWindow(v, tol);
+  int best = kIxtlNone;
+  for (auto it = byValue_.lower_bound(from); it != byValue_.end() && !(to < it->first); ++it)
+    if (tol >= std::fabs(v - it->first) && (best == kIxtlNone || it->second < best)) best = it->second;
+  return best;
+}
+
+void MoValueIndex::clear() {
+  byValue_.clear();
+  count_ = 0;
+}
+
 }  // namespace liskavor

@@ -8,6 +8,7 @@
 //   MOGRPS  sorts x, then sorts each group of close x values by y
 //   MOSRTN  sorts names so that a trailing number counts by its value
 //   MOIXTL  first list entry within a tolerance of a value
+//   MoValueIndex  the same answer from a list indexed by value
 //
 // Option 1 sorts ascending, any other value descending. The exchange sort
 // is not stable and treats the two directions differently (equal keys are
@@ -15,7 +16,10 @@
 // Counts above the capacity of the arrays given are held to it.
 #pragma once
 
+#include <cmath>
+#include <map>
 #include <span>
+#include <utility>
 
 #include "platform/ftext.h"
 
@@ -46,5 +50,37 @@ void MOSRTN(int n, FText names, int length);
 
 // The first position i (1-based) with tol >= |v - list(i)|, else kIxtlNone.
 int MOIXTL(float v, std::span<const float> list, int n, float tol);
+
+// The keys of a sorted list that can lie within TOL of X: a range a little
+// wider than the tolerance, so that the rounding of the difference never
+// leaves a match outside it. The exact test decides on the keys in range.
+inline std::pair<float, float> moWindow(float x, float tol) {
+  const double slack = 1e-6 * (std::fabs(double(x)) + std::fabs(double(tol))) + 1e-30;
+  return {static_cast<float>(double(x) - double(tol) - slack), static_cast<float>(double(x) + double(tol) + slack)};
+}
+
+// A list of values indexed by value: first() gives MOIXTL's answer (the
+// first position whose value lies within the tolerance) at a cost that
+// grows with the log of the list and the values in the tolerance's
+// window, not with the list. Looking every entry of one list up in another
+// with MOIXTL costs the product of their lengths; with the index, about
+// their sum.
+class MoValueIndex {
+ public:
+  MoValueIndex() = default;
+  // The first N values of LIST (held to its size).
+  MoValueIndex(std::span<const float> list, int n);
+  // Appends V as the next position.
+  void append(float v);
+  // MOIXTL(v, list, size(), tol) of the values appended.
+  int first(float v, float tol) const;
+  int size() const { return count_; }
+  void clear();
+
+ private:
+  // A NaN matches nothing and is left out.
+  std::multimap<float, int> byValue_;
+  int count_ = 0;
+};
 
 }  // namespace liskavor

@@ -22,8 +22,10 @@
 // reader of a file that was found failed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -166,6 +168,39 @@ void WAMP2P(int UNIT, std::string_view CNAME, int& status);
 // The second-order WDRESREF record of two directions (degrees) and two
 // angular frequencies: found, or written with the next reference.
 void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status);
+
+// The second-order WDRESREF records of the scratch file held by their
+// values, for a reader that looks one up for every line: find() gives
+// WAM2WR's answer, but reads each record of the file once (those written
+// since its last call, by anyone, when next asked) instead of every
+// record for every line, so a reader's cost grows with its lines, not
+// with their square.
+class WamSecondReferences {
+ public:
+  void find(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status);
+  // Records of the group read from the file so far.
+  std::int64_t recordsRead() const { return recordsRead_; }
+
+ private:
+  void catchUp();
+  void forget();
+  void add(int r, const std::array<int, 4>& numbers, const std::array<float, 4>& values);
+
+  // The first appearance of a value in a group (directions, frequencies):
+  // ORDER is 2 r plus its position in the group, NUMBER the number it has.
+  struct First {
+    int order = 0;
+    int number = 0;
+  };
+  std::array<std::map<float, First>, 2> byValue_;
+  // The first record of each set of four values: second frequency under
+  // first frequency under ... (FRQ1, FRQ2, DIR1, DIR2).
+  std::map<float, std::map<float, std::map<float, std::map<float, int>>>> byValues_;
+  int highest_ = 0;  // the highest record read or written
+  int highestDirection_ = 0;
+  int highestFrequency_ = 0;
+  std::int64_t recordsRead_ = 0;
+};
 // Writes a second-order record (word 1 set to its length); the first call
 // declares the four second-order pointer tables.
 void WAM2NM(std::string_view CNAME, std::span<const float> RECORD, int& status);

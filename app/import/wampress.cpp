@@ -700,13 +700,14 @@ void WAMP2P(int UNIT, std::string_view CNAME, int& status) {
   }
   // The second-order WDRESREF of each running number, found once.
   std::vector<int> referenceOf;
+  WamSecondReferences references;
   auto put = [&](const Quadruple& q, float dir1, float dir2, float w1, float w2, double re, double im) {
     WAMWRK(0, 0, q, irun, st);
     if (st != kWamOk) return false;
     if (referenceOf.size() < static_cast<std::size_t>(irun)) referenceOf.resize(static_cast<std::size_t>(irun), 0);
     int& r = referenceOf[static_cast<std::size_t>(irun - 1)];
     if (r == 0) {
-      WAM2WR(dir1, dir2, w1, w2, r, st);
+      references.find(dir1, dir2, w1, w2, r, st);
       if (st != kWamOk) return false;
     }
     const std::int64_t s = static_cast<std::int64_t>(v[4]), panel = static_cast<std::int64_t>(v[5]);

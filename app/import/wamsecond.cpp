@@ -13,6 +13,7 @@
 #include "app/import/hdrecords.h"
 #include "app/import/wamit.h"
 #include "app/import/wamutil.h"
+#include "environment/mosort.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifcom.h"
@@ -25,47 +26,99 @@ constexpr std::string_view kSecondOrderFailure = "2nd order quantities from WAMI
 
 }  // namespace
 
-void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status) {
-  status = kWamOk;
-  IREF = 0;
-  const std::array<float, 4> wanted{WAMANG("D2R", DIR1), WAMANG("D2R", DIR2), FRQ1, FRQ2};
+// Records are numbered from 1 in the group; each order-2 record holds,
+// at words 5-9, code 1 (directions) and at words 10-14 code 2
+// (frequencies), each as: code, number a, value a, number b, value b.
+void WamSecondReferences::catchUp() {
   int nrec = 0, nref = 0, ierr = 0;
   std::array<int, 3> imax{};
   GNRC73(kHdResultReference, nrec, imax, nref, ierr);
   const int highest = ierr == 0 ? imax[0] : 0;
-  // Per value the identifying number of a record that has it; the
-  // highest numbers of directions and of frequencies.
-  std::array<int, 4> number{};
-  int highestDirection = 0, highestFrequency = 0;
+  // Fewer records than read: another file; everything is read again.
+  if (highest < highest_) forget();
   std::array<float, 14> rec{};
-  for (int r = 1; r <= highest; ++r) {
+  for (int r = highest_ + 1; r <= highest; ++r) {
     int nw = 0;
     const std::array<int, 1> ref{r};
     GRES73(kHdResultReference, nw, ref, 1, rec, 14, ierr);
+    ++recordsRead_;
     if (ierr != 0 || nw != 14 || rifNearest(rec[2]) != 2) continue;
-    // Entries: code 1 (directions) at words 5-9, code 2 (frequencies) at
-    // words 10-14: code, number a, value a, number b, value b.
-    const std::array<int, 4> numbers{static_cast<int>(rifNearest(rec[5])), static_cast<int>(rifNearest(rec[7])),
-                                     static_cast<int>(rifNearest(rec[10])), static_cast<int>(rifNearest(rec[12]))};
-    const std::array<float, 4> values{rec[6], rec[8], rec[11], rec[13]};
-    highestDirection = std::max({highestDirection, numbers[0], numbers[1]});
-    highestFrequency = std::max({highestFrequency, numbers[2], numbers[3]});
-    bool all = true;
-    for (std::size_t k = 0; k < 4; ++k) {
-      all = all && std::fabs(values[k] - wanted[k]) <= kWamSecondOrderMatch;
-      // A value keeps its number in either position: the mirror of a pair
-      // of frequencies numbers them as the pair does.
-      const std::size_t first = k < 2 ? 0 : 2;
-      for (std::size_t j = first; j < first + 2 && number[k] == 0; ++j)
-        if (std::fabs(values[j] - wanted[k]) <= kWamSecondOrderMatch) number[k] = numbers[j];
-    }
-    if (all) {
-      IREF = r;
-      return;
-    }
+    add(r, {static_cast<int>(rifNearest(rec[5])), static_cast<int>(rifNearest(rec[7])),
+            static_cast<int>(rifNearest(rec[10])), static_cast<int>(rifNearest(rec[12]))},
+        {rec[6], rec[8], rec[11], rec[13]});
   }
-  // A new record: values met before keep their numbers; new ones are
-  // numbered on, the same value twice with one number.
+  highest_ = std::max(highest_, highest);
+}
+
+void WamSecondReferences::forget() {
+  const std::int64_t read = recordsRead_;
+  *this = WamSecondReferences{};
+  recordsRead_ = read;
+}
+
+void WamSecondReferences::add(int r, const std::array<int, 4>& numbers, const std::array<float, 4>& values) {
+  highestDirection_ = std::max({highestDirection_, numbers[0], numbers[1]});
+  highestFrequency_ = std::max({highestFrequency_, numbers[2], numbers[3]});
+  // A NaN matches nothing and would upset the order.
+  bool comparable = true;
+  for (std::size_t j = 0; j < 4; ++j) {
+    if (std::isnan(values[j])) {
+      comparable = false;
+      continue;
+    }
+    byValue_[j / 2].try_emplace(values[j], First{2 * r + static_cast<int>(j % 2), numbers[j]});
+  }
+  if (!comparable) return;
+  byValues_[values[2]][values[3]][values[0]].try_emplace(values[1], r);
+}
+
+namespace {
+
+// Calls VISIT(key, value) for the keys of the ordered map M that lie
+// within the tolerance of X.
+template <typename Map, typename Visit>
+void withinMatch(const Map& m, float x, Visit visit) {
+  const auto [from, to] = moWindow(x, kWamSecondOrderMatch);
+  for (auto it = m.lower_bound(from); it != m.end() && !(to < it->first); ++it)
+    if (std::fabs(it->first - x) <= kWamSecondOrderMatch) visit(it->second);
+}
+
+}  // namespace
+
+void WamSecondReferences::find(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status) {
+  status = kWamOk;
+  IREF = 0;
+  const std::array<float, 4> wanted{WAMANG("D2R", DIR1), WAMANG("D2R", DIR2), FRQ1, FRQ2};
+  catchUp();
+  // The first record whose four values match.
+  int first = 0;
+  withinMatch(byValues_, wanted[2], [&](const auto& f2) {
+    withinMatch(f2, wanted[3], [&](const auto& d1) {
+      withinMatch(d1, wanted[0], [&](const auto& d2) {
+        withinMatch(d2, wanted[1], [&](int r) {
+          if (first == 0 || r < first) first = r;
+        });
+      });
+    });
+  });
+  if (first != 0) {
+    IREF = first;
+    return;
+  }
+  // A new record: a value met before keeps the number of its first
+  // appearance (in either position: the mirror of a pair of frequencies
+  // numbers them as the pair does); new ones are numbered on, the same
+  // value twice with one number.
+  std::array<int, 4> number{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    int earliest = 0;
+    withinMatch(byValue_[k / 2], wanted[k], [&](const First& f) {
+      if (earliest == 0 || f.order < earliest) {
+        earliest = f.order;
+        number[k] = f.number;
+      }
+    });
+  }
   for (std::size_t k = 0; k < 4; ++k) {
     if (number[k] != 0) continue;
     const std::size_t other = k ^ 1U;
@@ -73,9 +126,9 @@ void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& stat
       number[k] = number[other];
       continue;
     }
-    number[k] = k < 2 ? ++highestDirection : ++highestFrequency;
+    number[k] = k < 2 ? ++highestDirection_ : ++highestFrequency_;
   }
-  IREF = highest + 1;
+  IREF = highest_ + 1;
   const std::array<float, 14> record{14.0f,
                                      static_cast<float>(IREF),
                                      2.0f,
@@ -94,7 +147,17 @@ void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& stat
   if (st < 0 || st == kRifRecordExists) {
     IREF = 0;
     status = kWamFailed;
+    // What the file now holds is read again at the next call.
+    forget();
+    return;
   }
+  highest_ = IREF;
+  add(IREF, number, wanted);
+}
+
+void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& status) {
+  WamSecondReferences references;
+  references.find(DIR1, DIR2, FRQ1, FRQ2, IREF, status);
 }
 
 void WAM2NM(std::string_view CNAME, std::span<const float> RECORD, int& status) {
@@ -196,6 +259,7 @@ void WAM2ND(int UNIT, std::string_view CNAME, int& status) {
   const bool difference = ftTrimmed(CNAME).ends_with("DIF");
   const bool motion = ftTrimmed(CNAME).starts_with("W2MOT");
   SecondOrderCollector collector;
+  WamSecondReferences references;
   WamLimitCount skipped;
   double v[9];
   int count = 0;
@@ -227,7 +291,7 @@ void WAM2ND(int UNIT, std::string_view CNAME, int& status) {
     const float re = static_cast<float>(v[7] * f), im = static_cast<float>(v[8] * f);
     const std::size_t slot = static_cast<std::size_t>(2 * ((mode - 1) % 6));
     int ref = 0, st = 0;
-    WAM2WR(b1, b2, w1, w2, ref, st);
+    references.find(b1, b2, w1, w2, ref, st);
     if (st != kWamOk) {
       wamTransferFailed(kSecondOrderFailure);
       status = kWamFailed;
@@ -239,7 +303,7 @@ void WAM2ND(int UNIT, std::string_view CNAME, int& status) {
     // The swapped frequencies carry the same values at the sum frequency
     // and the conjugate ones at the difference frequency.
     if (std::fabs(w1 - w2) > kWamSecondOrderMatch) {
-      WAM2WR(b1, b2, w2, w1, ref, st);
+      references.find(b1, b2, w2, w1, ref, st);
       if (st != kWamOk) {
         wamTransferFailed(kSecondOrderFailure);
         status = kWamFailed;
@@ -271,6 +335,7 @@ void diagonal(int unit, std::string_view cname, bool zero, std::span<const std::
     status = kWamFailed;
   };
   SecondOrderCollector collector;
+  WamSecondReferences references;
   WamLimitCount skipped;
   double v[8];
   auto next = [&]() { return wamNextLine(unit, v, 8, {3}, skipped); };
@@ -284,7 +349,7 @@ void diagonal(int unit, std::string_view cname, bool zero, std::span<const std::
     if (v[3] < 0) continue;
     const float w = wamFrequency(v[0]);
     int ref = 0, st = 0;
-    WAM2WR(static_cast<float>(v[1]), static_cast<float>(v[2]), w, w, ref, st);
+    references.find(static_cast<float>(v[1]), static_cast<float>(v[2]), w, w, ref, st);
     if (st != kWamOk) {
       failed();
       return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/presentation/disworkers.h"
+#include "app/rsaccess.h"
 #include "app/rsdirkeep.h"
 #include "app/rstrc.h"
 #include "app/rswork.h"
@@ -116,6 +117,8 @@ void DISRV1(std::span<const std::string> bodies, std::span<const std::string> na
             std::span<const float> directions, std::span<const float> froudes, int& status) {
   status = 0;
   RsDirectoryKeeper keep;
+  // One record read per curve: the tolerances once.
+  const RsToleranceScope tolerances;
   const int axis = setting("ABSCISSA AXIS", kOmega);
   const int mode = setting("ORDINATE VALUES", kAmplitude);
   const bool degrees = setting("ORDINATE UNITS", 1) == kDegrees;

@@ -17,6 +17,7 @@
 #include "app/rswork.h"
 #include "environment/commands/dmpspc.h"
 #include "environment/commands/prframe.h"
+#include "environment/mosort.h"
 #include "environment/motab.h"
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
@@ -405,6 +406,8 @@ void acceptFirstOrder(const std::vector<std::string>& names, int& status) {
     return;
   }
   const float tolerance = prReal("TOLER DIR DEG");
+  // The listing reads one record at a time: the tolerances once.
+  const RsToleranceScope tolerances;
   // The rows to print: name, direction and Froude number.
   struct Row {
     std::string name;
@@ -420,10 +423,10 @@ void acceptFirstOrder(const std::vector<std::string>& names, int& status) {
     int st = 0;
     RSTRDF(name, ndir, dirs, nfn, fns, st);
     if (st != 0) continue;
+    // The variable's directions by value, for the directions chosen.
+    const MoValueIndex held(dirs, ndir);
     for (float d : chosen) {
-      bool found = false;
-      for (int k = 0; k < ndir && !found; ++k) found = rsWithin(d, dirs[static_cast<std::size_t>(k)], tolerance);
-      if (!found) {
+      if (held.first(d, tolerance) == kIxtlNone) {
         MSGPUT("Wave direction $$$$G$$$ is not");
         MSGPTR(d);
         MSGPUT("available for response variable");

@@ -235,6 +235,8 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
   }
   const int n = v1.ndir;
   const bool folded = stFolded(n, v1.dirs, 180.0f + tol.direction);
+  // The stored directions by value, for the directions asked.
+  const MoValueIndex storedByValue(v1.dirs, n);
   if (option == kCross && !sameMesh(v1, v2, tol)) {
     MSGPUT("Directions and Froude numbers must be");
     MSGPUT("identical for the two response variables.");
@@ -280,7 +282,7 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
       bool spectrumFailed = false;
       for (int i = 0; i < ndir && !spectrumFailed; ++i) {
         const float selected = dirs[static_cast<std::size_t>(i)];
-        if (MOIXTL(selected, v1.dirs, n, tol.direction) == kIxtlNone) continue;
+        if (storedByValue.first(selected, tol.direction) == kIxtlNone) continue;
         const bool all = shortCrested || directional;
         const int visits = all ? n : 1;
         if (directional) {

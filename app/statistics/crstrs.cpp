@@ -195,11 +195,20 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
   std::array<int, kRsMaxDirections> flag{};
   std::array<float, 2 * kRsMaxDirections> w{};
   std::vector<StRecord> records(static_cast<std::size_t>(std::max(nstored, 1)));
+  // A short-crested sea takes the records of every stored direction, the
+  // same for each direction asked: those of each Froude number are read
+  // once, when they all read.
+  std::vector<std::vector<StRecord>> spreadRecords(static_cast<std::size_t>(shortCrested ? std::max(nfn, 0) : 0));
+  // The stored directions by value, for the directions asked.
+  const MoValueIndex storedByValue(stored, nstored);
+  // The encounter-frequency factor of each Froude number, read once.
+  std::vector<float> encfrqFactors;
+  for (int f = 0; f < nfn; ++f) encfrqFactors.push_back(encfrqFactor(froudes[static_cast<std::size_t>(f)]));
   bool messageStarted = false;
 
   for (int i = 0; i < ndir; ++i) {
     const float direction = dirs[static_cast<std::size_t>(i)];
-    if (MOIXTL(direction, stored, nstored, tol.direction) == kIxtlNone) continue;
+    if (storedByValue.first(direction, tol.direction) == kIxtlNone) continue;
     if (shortCrested) {
       int st = 0;
       SPRWGT(direction, nstored, stored, sprName, sprType.span(), index, flag, w, st);
@@ -210,14 +219,22 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
     }
     for (int f = 0; f < nfn && status == 0; ++f) {
       const float froude = froudes[static_cast<std::size_t>(f)];
+      const float factor = encfrqFactors[static_cast<std::size_t>(f)];
       // The transfer function's records of this Froude number, read once for
       // all sea states.
       const int visits = shortCrested ? nstored : 1;
       int recordStatus = 0;
-      for (int k = 0; k < visits && recordStatus == 0; ++k) {
-        StRecord& r = records[static_cast<std::size_t>(k)];
-        RSTRDG(tfName, shortCrested ? stored[static_cast<std::size_t>(k)] : direction, froude, r.n, r.frq, r.re, r.im,
-               recordStatus);
+      std::vector<StRecord>* held = shortCrested ? &spreadRecords[static_cast<std::size_t>(f)] : nullptr;
+      std::span<const StRecord> taken = records;
+      if (held != nullptr && !held->empty()) {
+        taken = *held;
+      } else {
+        for (int k = 0; k < visits && recordStatus == 0; ++k) {
+          StRecord& r = records[static_cast<std::size_t>(k)];
+          RSTRDG(tfName, shortCrested ? stored[static_cast<std::size_t>(k)] : direction, froude, r.n, r.frq, r.re,
+                 r.im, recordStatus);
+        }
+        if (held != nullptr && recordStatus == 0) *held = records;
       }
       std::array<float, kMaxPoints> frq{}, amp{};
       int npts = 0;
@@ -239,7 +256,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
         }
         float period = 0.0f, tz = 0.0f, value = 0.0f;
         int st = 0;
-        stSeaState(records, direction, froude, nstored, stored, spectra[sz], shortCrested, sprType.view(), w, index,
+        stSeaState(taken, direction, factor, nstored, stored, spectra[sz], shortCrested, sprType.view(), w, index,
                    flag, drift, period, tz, value, st);
         if (st != 0) {
           status = st;

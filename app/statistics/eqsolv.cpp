@@ -4,6 +4,7 @@
 #include <array>
 #include <complex>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -92,8 +93,8 @@ class EquationSolver {
   bool selectBodies();
   bool enterBody(std::size_t b);
   bool prepareBody(std::size_t b);
-  bool readMatrix(std::string_view qualifier, std::string_view owner, std::string_view kind, float frequency,
-                  Matrix6& m);
+  int readMatrix(std::string_view qualifier, std::string_view owner, std::string_view kind, float frequency,
+                 Matrix6& m);
   std::string coupling(std::size_t i, std::size_t j) const;
   template <typename Read>
   bool forEachBlock(Read read);
@@ -112,6 +113,10 @@ class EquationSolver {
   float froude_ = 0.0f;
   std::vector<Body> bodies_;
   std::vector<StaticBlock> static_;
+  // The added mass and damping of every block at each frequency read so
+  // far: the directions share their excitation frequencies, so each
+  // frequency's matrices are read once in a run, not once per direction.
+  std::map<float, std::vector<DynamicBlock>> dynamic_;
   // Matrices already reported missing, so that each is reported once.
   std::set<std::string> reported_;
 };
@@ -197,18 +202,20 @@ bool EquationSolver::prepareBody(std::size_t b) {
 }
 
 // A global matrix, or zero when it cannot be read (the access routine has
-// said why; a matrix missing altogether is reported once per run).
-bool EquationSolver::readMatrix(std::string_view qualifier, std::string_view owner, std::string_view kind,
-                                float frequency, Matrix6& m) {
+// said why; a matrix missing altogether is reported once per run). The
+// status of the read: 0, or that of the access routine (kRsMissing also
+// for a matrix reported before).
+int EquationSolver::readMatrix(std::string_view qualifier, std::string_view owner, std::string_view kind,
+                               float frequency, Matrix6& m) {
   m.fill(0.0f);
   const std::string key = std::string(owner) + '/' + std::string(kind);
-  if (reported_.contains(key)) return false;
+  if (reported_.contains(key)) return kRsMissing;
   int rows = kDof, cols = kDof, status = 0;
   RSMATG(qualifier, kind, frequency, rows, cols, m, status);
-  if (status == kRsDone) return true;
+  if (status == kRsDone) return kRsDone;
   m.fill(0.0f);
   if (status != kRsNotMatched) reported_.insert(key);
-  return false;
+  return status;
 }
 
 // The qualifier of the block coupling the rows of body I with the columns
@@ -251,11 +258,22 @@ bool EquationSolver::readStaticBlocks() {
 }
 
 bool EquationSolver::readDynamicBlocks(float frequency, std::vector<DynamicBlock>& blocks) {
+  if (const auto held = dynamic_.find(frequency); held != dynamic_.end()) {
+    blocks = held->second;
+    return true;
+  }
   blocks.assign(bodies_.size() * bodies_.size(), DynamicBlock{});
-  return forEachBlock([&](const std::string& qualifier, const std::string& owner, std::size_t k) {
-    readMatrix(qualifier, owner, "ADDMASS", frequency, blocks[k].added);
-    readMatrix(qualifier, owner, "POTENTIA", frequency, blocks[k].damping);
+  // A matrix that holds no record at this frequency says so at every
+  // read, as it always did: such a frequency is not kept. A matrix missing
+  // altogether is reported once and reads as zero after that.
+  bool keep = true;
+  const bool ok = forEachBlock([&](const std::string& qualifier, const std::string& owner, std::size_t k) {
+    for (const auto& [kind, m] : {std::pair<std::string_view, Matrix6*>{"ADDMASS", &blocks[k].added},
+                                  std::pair<std::string_view, Matrix6*>{"POTENTIA", &blocks[k].damping}})
+      if (readMatrix(qualifier, owner, kind, frequency, *m) == kRsNotMatched) keep = false;
   });
+  if (ok && keep) dynamic_.emplace(frequency, blocks);
+  return ok;
 }
 
 // The six forces of every body for one direction. Every force must be
@@ -510,9 +528,12 @@ bool EquationSolver::run(std::span<const float> directions) {
   // A direction given twice is solved once: its second solution would
   // store the same records again.
   std::vector<float> dirs;
-  for (float d : directions)
-    if (std::none_of(dirs.begin(), dirs.end(), [&](float e) { return rsWithin(d, e, tol_.direction); }))
-      dirs.push_back(d);
+  MoValueIndex listed;
+  for (float d : directions) {
+    if (listed.first(d, tol_.direction) != kIxtlNone) continue;
+    dirs.push_back(d);
+    listed.append(d);
+  }
 
   // Everything is solved before the first record is written.
   std::vector<std::vector<Points>> results(dirs.size());
@@ -523,6 +544,7 @@ bool EquationSolver::run(std::span<const float> directions) {
                                                        : solveExcitation(forces, results[k]);
     if (!solved) return false;
   }
+  const RsStoreBatch batch;
   for (std::size_t k = 0; k < dirs.size(); ++k) {
     for (std::size_t b = 0; b < bodies_.size(); ++b) {
       if (!enterBody(b)) return false;
@@ -555,6 +577,9 @@ bool dialogReals(std::string_view ident, std::vector<float>& values) {
 void EQSOLV(int option, std::span<float> frq, int nfrq, std::span<const float> dir, int ndir, int& status) {
   status = 0;
   RsDirectoryKeeper keeper;
+  // Forces and motions are read and stored one direction at a time: the
+  // tolerances are read once for the run.
+  const RsToleranceScope tolerances;
   nfrq = std::clamp(nfrq, 0, static_cast<int>(frq.size()));
   ndir = std::clamp(ndir, 0, static_cast<int>(dir.size()));
   if (option != kEqGivenFrequencies) nfrq = 0;

@@ -230,12 +230,11 @@ int stRecordMoments(const StRecord& tf, const StSpectrum& sp, float heading, flo
   return 0;
 }
 
-void stSeaState(std::span<const StRecord> records, float direction, float froude, int n,
+void stSeaState(std::span<const StRecord> records, float direction, float factor, int n,
                 std::span<const float> dirs, const StSpectrum& sp, bool shortCrested, std::string_view sprType,
                 std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
                 float& period, float& tz, float& value, int& status) {
   status = 0;
-  const float factor = encfrqFactor(froude);
   const bool isDrift = drift == 1;
   if (!shortCrested) {
     StMoments m;
@@ -285,10 +284,11 @@ void stSeaStates(std::span<const StRecord> records, float direction, float froud
   const int nsea = static_cast<int>(std::min({spectra.size(), value.size(), tz.size()}));
   if (nsea < 1) return;
   if (!oneNumericalGrid(spectra.first(static_cast<std::size_t>(nsea)))) {
+    const float factor = encfrqFactor(froude);
     for (int s = 0; s < nsea; ++s) {
       const auto sz = static_cast<std::size_t>(s);
       float period = 0.0f;
-      stSeaState(records, direction, froude, n, dirs, *spectra[sz], shortCrested, sprType, w, index, flag, 0, period,
+      stSeaState(records, direction, factor, n, dirs, *spectra[sz], shortCrested, sprType, w, index, flag, 0, period,
                  tz[sz], value[sz], status);
       if (status != 0) return;
     }
@@ -383,8 +383,8 @@ void STRSEA(std::string_view tfName, float direction, float froude, int n, std::
   StSpectrum sp;
   status = stReadSpectrum(spcName, sp);
   if (status != 0) return;
-  stSeaState(records, direction, froude, n, dirs, sp, shortCrested, sprType, w, index, flag, drift, period, tz, value,
-             status);
+  stSeaState(records, direction, encfrqFactor(froude), n, dirs, sp, shortCrested, sprType, w, index, flag, drift,
+             period, tz, value, status);
 }
 
 }  // namespace liskavor

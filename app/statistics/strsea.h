@@ -92,8 +92,10 @@ void STRSEA(std::string_view tfName, float direction, float froude, int n, std::
             float& period, float& tz, float& value, int& status);
 
 // The same from loaded data: RECORDS holds the record of the given
-// direction (long-crested, one record) or one per stored direction.
-void stSeaState(std::span<const StRecord> records, float direction, float froude, int n,
+// direction (long-crested, one record) or one per stored direction. FACTOR
+// is encfrqFactor of the Froude number, which reads settings: a caller
+// that forms many sea states at one Froude number reads it once.
+void stSeaState(std::span<const StRecord> records, float direction, float factor, int n,
                 std::span<const float> dirs, const StSpectrum& sp, bool shortCrested, std::string_view sprType,
                 std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
                 float& period, float& tz, float& value, int& status);

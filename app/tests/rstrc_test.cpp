@@ -3,15 +3,21 @@
 // single values, distinct lists, second-order direction sets and counts.
 #include "app/rstrc.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/rsaccess.h"
+#include "app/rsltc.h"
 #include "app/tests/session_fixture.h"
 #include "database/dedyn.h"
+#include "database/rkdir.h"
+#include "database/rkfile.h"
 #include "database/rkkey.h"
 
 namespace liskavor {
@@ -39,6 +45,17 @@ class RsTrcTest : public SessionTest {
     float depth = 100.0f;
     int status = -9;
     RSTRCA("PUT", name, t.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    return status;
+  }
+
+  // The control row of a second-order function.
+  static int putSecondOrderControl(const std::string& name, const char* type) {
+    FixedText<16> t(type);
+    std::array<char, 216> lines;
+    lines.fill(' ');
+    int cpx = 1, status = -9;
+    float depth = 0.0f;
+    RS2TCG("PUT", name, t.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
     return status;
   }
 
@@ -409,6 +426,198 @@ TEST_F(RsTrcTest, ABatchSeesWhatElseWroteTheRows) {
                                              {{{0.5f}, 1.0f}, {{0.5f}, 1.0f}, {{0.5f}, 1.0f}}));
 }
 
+// A function's lists are kept between reads while nothing writes its
+// row; whatever writes the row in between is seen by the next read: an
+// element appended by another routine, the direction list rewritten, a
+// store of a new direction, the row deleted and made anew (perhaps at the
+// same address), the same name in another body's directory, and the model
+// read back from its file (as the undo of a refused command reads it).
+TEST_F(RsTrcTest, EveryWriteBetweenTwoReadsIsSeen) {
+  ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
+  for (float d : {0.0f, 10.0f, 20.0f}) ASSERT_EQ(store("HEAVE", d, 0.0f, {0.5f}, d + 1.0f), 0);
+  int status = 0;
+  int idtab = 0, fnam = 0, kind = 0;
+  RKIDFN("TRC.NAM", idtab, fnam, kind, status);
+  auto rowOfHeave = [&] {
+    int pos = 0, row = -1;
+    RKKEYC(idtab, fnam, FixedText<8>("HEAVE").view(), pos, row);
+    return row;
+  };
+  auto field = [](const char* name) {
+    int tab = 0, fld = 0, k = 0, st = 0;
+    RKIDFN(name, tab, fld, k, st);
+    return fld;
+  };
+  // The real part at 0.5 of the record of direction D, or NaN when none.
+  auto valueAt = [this](float d) {
+    const Read r = read("HEAVE", d, 0.0f);
+    messages();
+    return r.status == 0 && !r.re.empty() ? r.re[0] / 0.5f : std::nanf("");
+  };
+  for (float d : {0.0f, 10.0f, 20.0f}) EXPECT_FLOAT_EQ(valueAt(d), d + 1.0f);
+
+  struct Write {
+    const char* what;
+    std::function<void()> write;
+    std::vector<std::pair<float, float>> expected;  // direction, value (NaN: no record)
+  };
+  const float none = std::nanf("");
+  const std::vector<Write> writes{
+      {"an element appended by another routine",
+       [&] {
+         int dtab = 0, dfld = 0, rec = -1;
+         RKIDFN("TRD.FRQ", dtab, dfld, kind, status);
+         RKDYRN(dtab, rec, status);
+         float frq[1] = {0.5f}, value[1] = {15.5f};
+         int one = 1;
+         DEDYAR(JPUT, dtab, rec, field("TRD.FRQ"), 1, one, frq);
+         one = 1;
+         DEDYAR(JPUT, dtab, rec, field("TRD.REA"), 1, one, value);
+         one = 1;
+         DEDYAR(JPUT, dtab, rec, field("TRD.IMA"), 1, one, value);
+         float d[1] = {30.0f * 0.017453292f};
+         one = 1;
+         DEDYAR(JAPP, idtab, rowOfHeave(), field("TRC.DIR"), 1, one, d);
+         float f[1] = {0.0f};
+         one = 1;
+         DEDYAR(JAPP, idtab, rowOfHeave(), field("TRC.FWS"), 1, one, f);
+         int a[1] = {rec};
+         one = 1;
+         DEDYIA(JAPP, idtab, rowOfHeave(), field("TRC.TFD"), 1, one, a);
+       },
+       {{30.0f, 31.0f}, {20.0f, 21.0f}}},
+      {"the direction list rewritten",
+       [&] {
+         std::vector<float> d = radians({0.0f, 10.0f, 25.0f, 30.0f});
+         int n = 4;
+         DEDYAR(kDedyReplace, idtab, rowOfHeave(), field("TRC.DIR"), 1, n, d);
+       },
+       {{25.0f, 21.0f}, {20.0f, none}}},
+      {"a store of a new direction", [&] { store("HEAVE", 40.0f, 0.0f, {0.5f}, 41.0f); }, {{40.0f, 41.0f}}},
+      {"the row deleted and made anew",
+       [&] {
+         DEDYRD(idtab, rowOfHeave());
+         putControl("HEAVE", "RIGID-MOTION");
+         store("HEAVE", 50.0f, 0.0f, {0.5f}, 51.0f);
+       },
+       {{0.0f, none}, {50.0f, 51.0f}}},
+  };
+  for (const Write& c : writes) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    for (const auto& [d, value] : c.expected) {
+      if (std::isnan(value))
+        EXPECT_TRUE(std::isnan(valueAt(d))) << d;
+      else
+        EXPECT_FLOAT_EQ(valueAt(d), value) << d;
+    }
+  }
+
+  // Another body's HEAVE, read after this one's: its own lists.
+  makeBody("BODY2", 3);
+  RSSETD(3, status);
+  ASSERT_EQ(putControl("HEAVE", "RIGID-MOTION"), 0);
+  ASSERT_EQ(store("HEAVE", 50.0f, 0.0f, {0.5f}, 7.0f), 0);
+  RSSETD(2, status);
+  EXPECT_FLOAT_EQ(valueAt(50.0f), 51.0f);
+  RSSETD(3, status);
+  EXPECT_FLOAT_EQ(valueAt(50.0f), 7.0f);
+  RSSETD(2, status);
+  EXPECT_FLOAT_EQ(valueAt(50.0f), 51.0f);
+
+  // The model read back from its file drops what the session did since
+  // it was written there.
+  rkWriteOpenDirectories(status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(store("HEAVE", 60.0f, 0.0f, {0.5f}, 61.0f), 0);
+  EXPECT_FLOAT_EQ(valueAt(60.0f), 61.0f);
+  ASSERT_TRUE(rkReloadDirectories(kPcDatabaseUnit));
+  RSSETD(2, status);
+  EXPECT_TRUE(std::isnan(valueAt(60.0f)));
+  EXPECT_FLOAT_EQ(valueAt(50.0f), 51.0f);
+}
+
+// Reading or storing one direction of a function costs the same whatever
+// its number of directions: the model's page accesses per call for a
+// function of 30 and one of 240 directions (every element of a control
+// row's lists lies in a record of its own, so reading the lists at every
+// call would cost as many accesses as the function has directions).
+TEST_F(RsTrcTest, OneDirectionCostsTheSameWhateverTheDirections) {
+  const std::vector<float> frq{0.5f, 1.0f};
+  const std::vector<float> values{1.0f, 2.0f};
+  auto firstOrder = [&](const std::string& name, int n) {
+    putControl(name.c_str(), "RIGID-MOTION");
+    for (int k = 0; k < n; ++k) store(name.c_str(), static_cast<float>(k), 0.0f, frq, 1.0f);
+  };
+  auto secondOrder = [&](const std::string& name, int n) {
+    putSecondOrderControl(name, "MOTION-DIF");
+    int status = 0;
+    for (int k = 0; k < n; ++k)
+      PUT2TD(name, static_cast<float>(k), static_cast<float>(k) / 2, 0.0f, 2, frq, frq, values, values, status);
+  };
+  auto longTerm = [&](const std::string& name, int n) {
+    FixedText<16> t("LT-RESP");
+    std::array<char, 216> lines;
+    lines.fill(' ');
+    int status = 0;
+    RSLTCG("PUT", name, t.span(), RkTexts{FText(lines), 72}, status);
+    for (int k = 0; k < n; ++k)
+      RSLTDP(name, static_cast<float>(k), 0.0f, 2, frq, values, 2, values, status);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&, int)> make;
+    // One call for direction K of function NAME; its status.
+    std::function<int(const std::string&, int)> call;
+  };
+  const Case cases[] = {
+      {"RSTRDG", firstOrder, [](const std::string& name, int k) { return read(name.c_str(), float(k), 0.0f).status; }},
+      {"RSTRDI", firstOrder,
+       [](const std::string& name, int k) {
+         float re = 0.0f, im = 0.0f;
+         int status = -9;
+         RSTRDI(name, float(k), 0.0f, 1.0f, re, im, status);
+         return status;
+       }},
+      {"RSTRDP of a direction held", firstOrder,
+       [&](const std::string& name, int k) { return store(name.c_str(), float(k), 0.0f, frq, 2.0f); }},
+      {"RSTRDP of a new direction", firstOrder,
+       [&](const std::string& name, int k) { return store(name.c_str(), float(k) + 0.5f, 0.0f, frq, 2.0f); }},
+      {"RS2TDG", secondOrder,
+       [](const std::string& name, int k) {
+         std::array<float, 2500> f1{}, f2{}, re{}, im{};
+         int npairs = 0, status = -9;
+         RS2TDG(name, float(k), float(k) / 2, 0.0f, npairs, f1, f2, re, im, status);
+         return status;
+       }},
+      {"RSLTDG", longTerm,
+       [](const std::string& name, int k) {
+         std::array<float, 10> levels{}, got{};
+         std::array<float, 8> par{};
+         int nlev = 0, npar = 8, status = -9;
+         RSLTDG(name, float(k), 0.0f, nlev, levels, got, npar, par, status);
+         return status;
+       }},
+  };
+  char letter = 'A';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double perCall[2] = {0, 0};
+    ++letter;
+    for (int size = 0; size < 2; ++size) {
+      const int n = size == 0 ? 30 : 240;
+      const std::string name = letter + std::to_string(n);
+      c.make(name, n);
+      ASSERT_EQ(c.call(name, 0), 0) << messages();
+      const long before = rkWord(RkCtl::ACPAG);
+      for (int k = 0; k < n; ++k) ASSERT_EQ(c.call(name, k), 0) << k << messages();
+      perCall[size] = double(rkWord(RkCtl::ACPAG) - before) / n;
+    }
+    EXPECT_LT(perCall[1], 1.5 * perCall[0]) << "page accesses per call: " << perCall[0] << " at 30 directions, "
+                                            << perCall[1] << " at 240";
+  }
+}
+
 TEST_F(RsTrcTest, ValueAtOneFrequency) {
   ASSERT_EQ(putControl("ROLL", "RIGID-MOTION"), 0);
   ASSERT_EQ(store("ROLL", 0.0f, 0.0f, {0.5f, 1.0f, 1.5f}, 2.0f), 0);
@@ -431,16 +640,57 @@ TEST_F(RsTrcTest, ValueAtOneFrequency) {
   EXPECT_EQ(messages().find("does not exist"), std::string::npos);  // -2 comes without a message
 }
 
+// The search of held lists gives what the walk down the lists gives: the
+// first element whose directions and Froude number lie within the
+// tolerances. Lists with repeated directions at several speeds,
+// neighbours just inside and outside the tolerance, directions either side
+// of a whole degree, huge, infinite and NaN values, elements appended after
+// a search, and tolerances from 0 to wider than the circle.
+TEST(RsRowListsTest, SearchAnswersAsTheWalkDownTheLists) {
+  for (const bool second : {false, true}) {
+    RsRowLists lists;
+    lists.second = second;
+    auto add = [&](float d, float d2, float fn) {
+      lists.directions.push_back(d);
+      if (second) lists.directions2.push_back(d2);
+      lists.froude.push_back(fn);
+      lists.addresses.push_back(static_cast<int>(lists.froude.size()));
+    };
+    for (int k = 0; k < 300; ++k)
+      add(static_cast<float>((k * 7) % 90) * 0.5f - 10.0f, static_cast<float>(k % 5), k % 3 == 0 ? 0.1f : 0.0f);
+    for (float d : {0.999f, 1.0f, 1.004f, -0.002f, 359.997f, 1e30f, -1e20f, INFINITY, -INFINITY, std::nanf(""), 5.0f})
+      add(d, 1.0f, 0.0f);
+    std::vector<float> asked{std::nanf(""), INFINITY, 1e30f, -1e20f, 1e15f};
+    for (int k = -30; k < 80; ++k) asked.push_back(static_cast<float>(k) * 0.25f + 0.003f * static_cast<float>(k % 3));
+    for (float d : lists.directions) asked.push_back(d);
+    const float tolerances[] = {0.0f, 0.005f, 0.5f, 3.0f, 100.0f, 400.0f, INFINITY, std::nanf("")};
+    auto walk = [&](float d, float fn, float tol, float d2) {
+      for (std::size_t i = 0; i < std::min(lists.directions.size(), lists.froude.size()); ++i)
+        if (rsWithin(d, lists.directions[i], tol) && (!second || rsWithin(d2, lists.directions2[i], tol)) &&
+            rsWithin(fn, lists.froude[i], 0.0005f))
+          return static_cast<int>(i) + 1;
+      return 0;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      for (float tol : tolerances)
+        for (float d : asked)
+          for (float fn : {0.0f, 0.1f})
+            for (float d2 : {1.0f, 2.0f}) {
+              const RsTolerances t{tol, 0.0005f, 0.0f};
+              ASSERT_EQ(lists.find(d, fn, t, d2), walk(d, fn, tol, d2))
+                  << "direction " << d << " froude " << fn << " tolerance " << tol << " second " << second;
+            }
+      // Elements appended after a search are found as well.
+      for (float d : {2.5f, 0.5f, 1.0f}) lists.append(d, 2.0f, 0.1f, 1000);
+    }
+  }
+}
+
 // A second-order function with the given (dir1, dir2) pairs at Froude 0.
 class Rs2TcdTest : public RsTrcTest {
  protected:
   static void pairs(const char* name, const std::vector<std::pair<float, float>>& dirs) {
-    FixedText<16> t("W2MOTDIF");
-    std::array<char, 216> lines;
-    lines.fill(' ');
-    int cpx = 1, status = 0;
-    float depth = 0.0f;
-    RS2TCG("PUT", name, t.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    int status = putSecondOrderControl(name, "W2MOTDIF");
     ASSERT_EQ(status, 0);
     int idtab = 0, d1 = 0, d2 = 0, fws = 0, kind = 0;
     RKIDFN("2TC.DI1", idtab, d1, kind, status);

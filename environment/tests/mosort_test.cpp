@@ -207,5 +207,37 @@ TEST(MosortTest, MatchWithinToleranceIncludesTheBoundAndTakesTheFirst) {
   EXPECT_EQ(MOIXTL(30.0f, list, 3, 1.0f), kIxtlNone);  // beyond n is not searched
 }
 
+// The index gives what a walk down the list gives (MOIXTL, which is such a
+// walk): lists of many values with repeats, neighbours just inside and
+// just outside the tolerance, values at the bound, signed zeros, NaN and
+// infinities, looked up with tolerances from 0 to wider than the list.
+TEST(MosortTest, ValueIndexAnswersAsTheWalkDownTheList) {
+  std::vector<float> list;
+  for (int k = 0; k < 400; ++k) list.push_back(static_cast<float>((k * 37) % 120) * 0.5f);
+  for (float v : {0.0f, -0.0f, 3.0f + 1e-6f, 3.0f - 1e-6f, 1e30f, -1e30f, std::nanf(""), INFINITY, -INFINITY, 0.25f,
+                  59.5f + 0.005f})
+    list.push_back(v);
+  const float tolerances[] = {0.0f, 1e-6f, 0.005f, 0.25f, 0.5f, 7.0f, 1e3f, INFINITY, -1.0f, std::nanf("")};
+  std::vector<float> asked{std::nanf(""), INFINITY, -INFINITY, -0.0f, 1e30f, 200.0f, -3.0f};
+  for (int k = -10; k < 650; ++k) asked.push_back(static_cast<float>(k) * 0.1f);
+  for (float v : list) {
+    asked.push_back(v);
+    asked.push_back(std::nextafter(v, INFINITY));
+    asked.push_back(v + 0.005f);
+  }
+  for (const int n : {0, 1, 57, static_cast<int>(list.size())}) {
+    const MoValueIndex index(list, n);
+    MoValueIndex appended;
+    for (int k = 0; k < n; ++k) appended.append(list[static_cast<std::size_t>(k)]);
+    ASSERT_EQ(index.size(), n);
+    for (float tol : tolerances)
+      for (float v : asked) {
+        const int walk = MOIXTL(v, list, n, tol);
+        ASSERT_EQ(index.first(v, tol), walk) << "n " << n << " value " << v << " tolerance " << tol;
+        ASSERT_EQ(appended.first(v, tol), walk) << "n " << n << " value " << v << " tolerance " << tol;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace liskavor

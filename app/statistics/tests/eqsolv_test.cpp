@@ -269,6 +269,40 @@ TEST_F(EquationSolverTest, SolvesAtTheFirstStoredFroudeNumber) {
   EXPECT_EQ(record("HEAVE", 0.0f, 0.0f).frq, std::vector<float>{0.5f});
 }
 
+// A solve costs the same whatever the number of directions and
+// frequencies: the matrices of each frequency are read once for all
+// directions, and a direction's forces and motions are read and stored
+// without reading every direction's lists again. The model's page
+// accesses per solved direction and frequency, for 2 directions at 10 and
+// at 80 excitation frequencies, and for 4 and 32 directions at 10 (every
+// element of a matrix's or a function's lists lies in a record of its own,
+// so a read of the lists costs as many accesses as they hold elements).
+TEST_F(EquationSolverTest, ASolveCostsTheSameWhateverTheDirectionsAndFrequencies) {
+  auto perSolve = [&](int ndir, int nfrq) {
+    TearDown();
+    SetUp();
+    std::vector<float> excitation, dirs;
+    for (int k = 0; k < nfrq; ++k) excitation.push_back(0.2f + 2.2f * static_cast<float>(k) / (nfrq - 1));
+    for (int k = 0; k < ndir; ++k) dirs.push_back(5.0f * static_cast<float>(k));
+    heaveBody(excitation, dirs);
+    for (float d : dirs) oldMotions(d, {0.5f});
+    messages();
+    const long before = rkWord(RkCtl::ACPAG);
+    int status = -1;
+    EQSOLV(kEqExcitationFrequencies, {}, 0, dirs, ndir, status);
+    const double accesses = static_cast<double>(rkWord(RkCtl::ACPAG) - before);
+    EXPECT_EQ(status, 0) << messages();
+    expectHeave(record("HEAVE", dirs.back()), excitation.back(), excitation.size() - 1);
+    return accesses / (ndir * nfrq);
+  };
+  const double few = perSolve(2, 10), manyFrequencies = perSolve(2, 80);
+  EXPECT_LT(manyFrequencies, 1.5 * few) << "page accesses per solve: " << few << " at 10 frequencies, "
+                                        << manyFrequencies << " at 80";
+  const double fewDirections = perSolve(4, 10), manyDirections = perSolve(32, 10);
+  EXPECT_LT(manyDirections, 1.5 * fewDirections) << "page accesses per solve: " << fewDirections
+                                                 << " at 4 directions, " << manyDirections << " at 32";
+}
+
 TEST_F(EquationSolverTest, SingularSystemIsRefusedAndNothingIsStored) {
   // Undamped heave with C = w^2 M at w = 2 exactly: the heave row of the
   // system vanishes there. Direction 0 never meets w = 2 and would solve;

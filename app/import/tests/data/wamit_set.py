@@ -46,6 +46,8 @@ p.add_argument("--limits", action="store_true", help=".1 begins with PER = -1 an
 p.add_argument("--limit-lines", type=int, default=36, help="lines of each limit period")
 p.add_argument("--split", action="store_true", help="modes 4-6 of the first pair come after the second pair")
 p.add_argument("--gdf-ext", default=".GDF")
+p.add_argument("--regular-mass", action="store_true",
+               help="added mass with 1 more on its diagonal, so that a run without body mass can be solved")
 p.add_argument("--rho", type=float, default=1025.0)
 p.add_argument("--length", type=float, default=100.0)
 p.add_argument("--gravity", type=float, default=9.80665)
@@ -152,7 +154,7 @@ for ext, fn, rname, fac in (("3", xbar, "W1EXFORC", lambda m: rho * g * A * L **
 
 
 def abar(i, j):
-    return 0.1 * i + 0.01 * j
+    return 0.1 * i + 0.01 * j + (1.0 if a.regular_mass and i == j else 0.0)
 
 
 def bbar(per, i, j):
