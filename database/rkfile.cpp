@@ -11,6 +11,7 @@
 #include "database/rkcom.h"
 #include "database/rkdir.h"
 #include "database/rkerr.h"
+#include "database/rkkey.h"
 #include "database/rkpool.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
@@ -386,6 +387,7 @@ void rkAbandonFiles() {
   // What the files hold now is no state to keep: an open transaction stays
   // on disk as it is, for the next open to undo.
   rbkDetach();
+  rkForgetPendingKeys(0);
   RkCom& c = rkcom();
   if (!c.started) return;
   const std::int64_t mcdir = rkWord(RkCtl::MCDIR);
