@@ -5,10 +5,12 @@
 // spectra made after many short-term responses), after them, or at random.
 // The model is run with the program's pool of 128 frames; a row is some 80
 // words, so the larger tables live mostly on disk. The counter per_row is
-// the time of one new row: it should stay flat from N to 8N.
+// the time of one new row, page_ops_per_row the page operations it takes:
+// both should stay flat from N to 8N.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -101,6 +103,7 @@ enum Arrival { kBeforeAll = 0, kAfterAll = 1, kRandom = 2 };
 void BM_RkRowsOfACommand(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto arrival = static_cast<Arrival>(state.range(1));
+  double operations = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -110,6 +113,7 @@ void BM_RkRowsOfACommand(benchmark::State& state) {
       for (int i = 1; i <= n; ++i) table.add('M', arrival == kRandom ? pick(rng) : i);
       RowTable::commit();
       state.ResumeTiming();
+      const std::int64_t start = rkWord(RkCtl::TIMEC);
       for (int i = 1; i <= n; ++i) {
         switch (arrival) {
           case kBeforeAll: table.add('A', i); break;
@@ -118,6 +122,7 @@ void BM_RkRowsOfACommand(benchmark::State& state) {
         }
       }
       RowTable::commit();
+      operations += static_cast<double>(rkWord(RkCtl::TIMEC) - start);
       state.PauseTiming();
     }
     state.ResumeTiming();
@@ -125,6 +130,8 @@ void BM_RkRowsOfACommand(benchmark::State& state) {
   state.counters["per_row"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
                                                                            benchmark::Counter::kInvert);
+  // The pool's clock: page operations per new row, independent of the load.
+  state.counters["page_ops_per_row"] = operations / (static_cast<double>(state.iterations()) * n);
 }
 BENCHMARK(BM_RkRowsOfACommand)
     ->ArgsProduct({{2160, 17280}, {kBeforeAll, kAfterAll, kRandom}})
