@@ -335,7 +335,9 @@ void rkWriteOpenDirectories(int& status) {
     if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) <= 0) continue;
     int unit = rkSlot(RkSlot::UNDIR, s);
     if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
-    if (directoryUpToDate(s)) continue;
+    // Entries waiting for their place in a key index change no directory
+    // word, but the pages must take them before the file is up to date.
+    if (!rkHasPendingKeys(static_cast<int>(s)) && directoryUpToDate(s)) continue;
     int number = rkSlot(RkSlot::IDDIR, s);
     int st = 0;
     RKDIRS(unit, number, 2, st);

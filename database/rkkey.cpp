@@ -731,6 +731,11 @@ void rkSettleKeys(int slot) {
   for (RkPendingIndex* p : ours) settle(*p);
 }
 
+bool rkHasPendingKeys(int slot) {
+  return std::any_of(rkcom().pendingKeys.begin(), rkcom().pendingKeys.end(),
+                     [&](const auto& p) { return p->slot == slot; });
+}
+
 void rkForgetPendingKeys(int slot) {
   auto& all = rkcom().pendingKeys;
   all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& p) { return slot == 0 || p->slot == slot; }),

@@ -85,6 +85,9 @@ int rkKeyWords(int idfld);
 // Puts in place the pending entries of every key index of directory slot
 // SLOT, which must be current; done before the directory is written.
 void rkSettleKeys(int slot);
+// Whether entries of a key index of directory slot SLOT wait for their
+// places.
+bool rkHasPendingKeys(int slot);
 // Forgets the pending entries of slot SLOT (0: of every slot) without
 // writing them, for directories whose pages are given up or read again.
 void rkForgetPendingKeys(int slot);

@@ -285,6 +285,25 @@ TEST_F(RkKeyRunTest, OlderAndNewerRecordsChangedOrDeletedMeanwhile) {
   expectTiling();
 }
 
+// No new record at all: the record with the last key takes the first one.
+// Its directory is unchanged, yet writing the open directories puts the
+// index in order on the file, as a process that ends at once without
+// closing the model finds it.
+TEST_F(RkKeyRunTest, TheLastRecordMovedFirstReachesTheFile) {
+  define(4);
+  std::vector<int> made;
+  for (int i = 0; i < 20; ++i) made.push_back(add(nameOf('M', i)));
+  writeDirectories();
+  rename(made.back(), nameOf('A', 1));
+  expectInOrder();
+  writeDirectories();
+  rkAbandonFiles();
+  ASSERT_EQ(openModel(), 0);
+  ASSERT_EQ(openDirectory(1), 0);
+  EXPECT_EQ(pages(name_, JNONE), addresses(byName()));
+  expectInOrder();
+}
+
 // Page operations (the clock of the pool) per new record, while N records
 // are in the table and N more are made, then the directory written: the
 // same per record at 512 and at 4096, whether the new keys come before
