@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@
 #include "foundation/largeblock.h"
 
 namespace liskavor {
+
+// The entries of new records waiting for their place in one key index
+// (rkkey.cpp).
+struct RkPendingIndex;
 
 // ---- J-codes ---------------------------------------------------------------
 inline constexpr int JNONE = -2;
@@ -314,6 +319,11 @@ struct RkCom {
   // Raised whenever a model file is opened or closed (not when its pages are
   // only written), for state that lasts a session but not across models.
   std::uint64_t fileEpoch = 0;
+  // Key indexes with records that were created since their directory was
+  // last written: their entries wait, in memory, for one pass that puts
+  // them in their places on the index pages (rkSettleKeys) before the
+  // directory is written.
+  std::vector<std::shared_ptr<RkPendingIndex>> pendingKeys;
 };
 
 RkCom& rkcom();

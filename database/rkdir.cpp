@@ -8,6 +8,7 @@
 
 #include "database/rkcom.h"
 #include "database/rkerr.h"
+#include "database/rkkey.h"
 #include "database/rkpool.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
@@ -429,6 +430,10 @@ void RKDIRS(int& dbuni, int& iddir, int mode, int& status) {
   // A read-only directory has nothing to write back.
   const bool writes = mode <= 2 && rkSlot(RkSlot::DOSTA, slot) != JOLDR;
   const bool releases = mode != 2;
+  // The key indexes go to the pages in order before the pages are written;
+  // a directory let go without writing takes its waiting entries with it.
+  if (writes) rkSettleKeys(slot);
+  if (releases) rkForgetPendingKeys(slot);
   const int unit = rkSlot(RkSlot::UNDIR, slot);
   const std::int64_t a = rkSlot(RkSlot::CMDIR, slot);
   const std::int64_t szddt = rkSlot(RkSlot::SZDDT, slot);
@@ -498,6 +503,9 @@ void RKDIRS(int& dbuni, int& iddir, int mode, int& status) {
 bool rkReloadDirectories(int dbuni) {
   rkcom().dirEpoch += 1;
   rkcom().fileEpoch += 1;
+  // The pages are read again as the file holds them: entries that waited
+  // for their place in a key index are no more.
+  rkForgetPendingKeys(0);
   const std::int64_t mcdir = W(RkCtl::MCDIR);
   const std::int64_t mxpag = W(RkCtl::MXPAG);
   const int current = static_cast<int>(W(RkCtl::CCDIR));

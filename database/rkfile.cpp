@@ -14,6 +14,7 @@
 #include "database/rkcom.h"
 #include "database/rkdir.h"
 #include "database/rkerr.h"
+#include "database/rkkey.h"
 #include "database/rkpool.h"
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
@@ -343,7 +344,9 @@ void rkWriteOpenDirectories(int& status) {
     if (rkSlot(RkSlot::IDDIR, s) <= 0 || rkSlot(RkSlot::UNDIR, s) <= 0) continue;
     int unit = rkSlot(RkSlot::UNDIR, s);
     if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
-    if (directoryUpToDate(s)) continue;
+    // Entries waiting for their place in a key index change no directory
+    // word, but the pages must take them before the file is up to date.
+    if (!rkHasPendingKeys(static_cast<int>(s)) && directoryUpToDate(s)) continue;
     int number = rkSlot(RkSlot::IDDIR, s);
     int st = 0;
     RKDIRS(unit, number, 2, st);
@@ -395,6 +398,7 @@ void rkAbandonFiles() {
   // What the files hold now is no state to keep: an open transaction stays
   // on disk as it is, for the next open to undo.
   rbkDetach();
+  rkForgetPendingKeys(0);
   RkCom& c = rkcom();
   if (!c.started) return;
   const std::int64_t mcdir = rkWord(RkCtl::MCDIR);

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/rkcom.h"
@@ -16,6 +19,30 @@
 #include "foundation/utxlib.h"
 
 namespace liskavor {
+
+// The entries of one key index that wait for their places until their
+// directory is written, in key order (equal keys in the order they reached
+// the key). The index pages hold the same records at positions SETTLED + 1
+// to N in the order the records came; positions 1 to SETTLED hold the other
+// entries in key order. An entry's BEFORE counts the
+// settled entries that come before it, so its position in the index is
+// BEFORE + its rank + 1. The entries are kept in chunks, so that a key that
+// lands among thousands of waiting ones moves a few hundred at most.
+struct RkPendingIndex {
+  struct Entry {
+    int iarec = 0;
+    int before = 0;
+    std::size_t key = 0;  // first word of the key in WORDS
+  };
+  int slot = 0;
+  int idfld = 0;
+  int jksign = JFORWD;  // JREVER for the reverse order of a two-order key
+  int nkw = 1;
+  int settled = 0;
+  int count = 0;
+  std::vector<std::vector<Entry>> chunks;
+  std::vector<std::int32_t> words;
+};
 
 namespace {
 
@@ -50,12 +77,34 @@ void setEntry(int block, std::int64_t i, std::int32_t value) {
   RKPAGE(kRkDirty, block);
 }
 
+// RKARIX without the pending entries: the pages as they are.
+void addressPosition(int idfld, int jksign, int pos, int& first, int& last, std::int32_t& base, int& leaf) {
+  const std::int64_t e = blockLength(idfld);
+  const int iktab = rkFld(idfld, RkFldW::IKTAB);
+  const int levels = rkRca(iktab, RkRcaW::NLEVL);
+  int block = rkRca(iktab, rootWord(jksign));
+  std::int64_t pp = pos;
+  for (int k = levels; k >= 2 && block != -1; --k) {
+    const std::int64_t span = powE(e, k - 1);
+    const std::int64_t i = (pp - 1) / span + 1;
+    pp = (pp - 1) % span + 1;
+    if (i < 1 || i > e) RKERRO(-2, "RKARIX", {}, " ");
+    block = entry(block, i);
+  }
+  if (block == -1 || pp < 1 || pp > e) RKERRO(-2, "RKARIX", {}, " ");
+  first = static_cast<int>(pos - pp + 1);
+  last = static_cast<int>(first + e - 1);
+  leaf = block;
+  base = static_cast<std::int32_t>(rkRecordIndex(block, "RKARIX") + 5 - first);
+}
+
+// The entry at position POS of the pages.
 std::int32_t entryAt(int idfld, int jksign, int pos) {
   int first = 0;
   int last = 0;
   std::int32_t base = 0;
   int leaf = 0;
-  RKARIX(idfld, jksign, pos, first, last, base, leaf);
+  addressPosition(idfld, jksign, pos, first, last, base, leaf);
   return W(static_cast<std::int64_t>(base) + pos);
 }
 void setEntryAt(int idfld, int jksign, int pos, std::int32_t value) {
@@ -63,10 +112,54 @@ void setEntryAt(int idfld, int jksign, int pos, std::int32_t value) {
   int last = 0;
   std::int32_t base = 0;
   int leaf = 0;
-  RKARIX(idfld, jksign, pos, first, last, base, leaf);
+  addressPosition(idfld, jksign, pos, first, last, base, leaf);
   W(static_cast<std::int64_t>(base) + pos) = value;
   RKPAGE(kRkDirty, leaf);
 }
+
+// Entries of the pages position by position: a leaf is addressed again only
+// when a position leaves it. With PIN its frame stays pinned while it is in
+// hand, for readers that bring record pages in between; without, nothing
+// else may bring a page in between two positions. Leaves written to are
+// marked dirty when they are left.
+class LeafCursor {
+ public:
+  LeafCursor(int idfld, int jksign, bool pin) : idfld_(idfld), jksign_(jksign), pin_(pin) {}
+  ~LeafCursor() { release(); }
+  LeafCursor(const LeafCursor&) = delete;
+  LeafCursor& operator=(const LeafCursor&) = delete;
+
+  std::int32_t& at(int pos) {
+    if (leaf_ == -1 || pos < first_ || pos > last_) move(pos);
+    return W(static_cast<std::int64_t>(base_) + pos);
+  }
+  void written() { dirty_ = true; }
+
+ private:
+  void move(int pos) {
+    release();
+    int leaf = -1;
+    addressPosition(idfld_, jksign_, pos, first_, last_, base_, leaf);
+    leaf_ = leaf;
+    if (pin_) RKPAGE(kRkPin, leaf_);
+  }
+  void release() {
+    if (leaf_ == -1) return;
+    if (pin_) RKPAGE(dirty_ ? kRkUnpinDirty : kRkUnpin, leaf_);
+    else if (dirty_) RKPAGE(kRkDirty, leaf_);
+    leaf_ = -1;
+    dirty_ = false;
+  }
+
+  int idfld_;
+  int jksign_;
+  bool pin_;
+  int leaf_ = -1;
+  int first_ = 0;
+  int last_ = 0;
+  std::int32_t base_ = 0;
+  bool dirty_ = false;
+};
 
 // Pool index of the first key word of IDFLD in record IAREC.
 std::int64_t keyIndex(int iarec, int idfld) {
@@ -154,40 +247,23 @@ void checkOrderCode(const char* routine, int idfld, int jksign) {
   if (!ok) RKERRO(-90, routine, {jksign}, " ");
 }
 
-}  // namespace
+// ---- Search of the pages --------------------------------------------------------------
 
-int rkKeyWords(int idfld) {
-  const int kind = rkFld(idfld, RkFldW::KDFLD);
-  if (kind == JIKEY || kind == JAKEY) return 1;
-  if (kind == JCKEY) return (rkFld(idfld, RkFldW::LSFLD) - 1) / 4 + 1;
-  return std::max(rkFld(idfld, RkFldW::LAFLD), 1);
-}
-
-// ---- Addressing and search ---------------------------------------------------------
-
-void RKARIX(int idfld, int jksign, int pos, int& first, int& last, std::int32_t& base, int& leaf) {
-  const std::int64_t e = blockLength(idfld);
-  const int iktab = rkFld(idfld, RkFldW::IKTAB);
-  const int levels = rkRca(iktab, RkRcaW::NLEVL);
-  int block = rkRca(iktab, rootWord(jksign));
-  std::int64_t pp = pos;
-  for (int k = levels; k >= 2 && block != -1; --k) {
-    const std::int64_t span = powE(e, k - 1);
-    const std::int64_t i = (pp - 1) / span + 1;
-    pp = (pp - 1) % span + 1;
-    if (i < 1 || i > e) RKERRO(-2, "RKARIX", {}, " ");
-    block = entry(block, i);
-  }
-  if (block == -1 || pp < 1 || pp > e) RKERRO(-2, "RKARIX", {}, " ");
-  first = static_cast<int>(pos - pp + 1);
-  last = static_cast<int>(first + e - 1);
-  leaf = block;
-  base = static_cast<std::int32_t>(rkRecordIndex(block, "RKARIX") + 5 - first);
-}
-
-void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::span<const std::int32_t> key, int& iarec,
-            int& position) {
-  (void)idtab;
+// RKIFND over positions 1 .. N of the pages, which hold their entries in
+// key order. A one-word key is searched by interpolation between the keys
+// at the ends of the interval, with a bisection after every guess that did
+// not halve it: on evenly spread keys two or three probes find the
+// position where bisection reads some seventeen records, most of them from
+// disk. A longer key is searched by halving steps from fixed positions
+// (the largest power of two that fits, then half of it further on or not,
+// and so on), so that the first probes of every search of an index read
+// the same few records, which stay in memory, where bisection from the
+// middle of a growing index reads new ones. Every probe keeps the
+// invariant of the bisection, so the position and record found are the
+// same. The probed records' frames are touched, so the pages a search
+// works on are the last to be evicted.
+void searchPages(int mode, int idfld, int jksign, int n, int nkw, std::span<const std::int32_t> key, int& iarec,
+                 int& position) {
   const int given = iarec;
   if (n <= 0) {
     iarec = -1;
@@ -195,14 +271,12 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
     return;
   }
   const bool reverse = jksign == JREVER;
-  const int iskey = rkRca(rkFld(idfld, RkFldW::IKTAB), RkRcaW::ISKEY);
-  const bool kept = reverse ? (iskey == 2 || iskey == 3) : (iskey == 1 || iskey == 3);
-  if (!kept) RKERRO(-2, "RKIFND", {}, " ");
-  if (static_cast<int>(key.size()) < nkw) RKERRO(-2, "RKIFND", {}, " ");
-
+  LeafCursor leaf(idfld, jksign, true);
   auto probe = [&](int p, int& rec) {
-    rec = entryAt(idfld, jksign, p);
-    return compareKey(key, nkw, rec, idfld, reverse);
+    rec = leaf.at(p);
+    const int c = compareKey(key, nkw, rec, idfld, reverse);
+    RKPAGE(kRkTouch, rec);
+    return c;
   };
   auto scanBack = [&](int from) {
     for (int q = from - 1; q >= 1; --q) {
@@ -219,13 +293,7 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
     iarec = -1;
   };
 
-  // A one-word key is searched by interpolation between the keys at the
-  // ends of the interval, with a bisection after every guess that did not
-  // halve it. On evenly spread keys two or three probes find the position
-  // where bisection reads some seventeen records, most of them from disk.
-  // Every probe keeps the invariant of the bisection (the key at lo is
-  // below, at hi not below, the given key; for modes 2 and 3 at most and
-  // above), so the position and record found are the same.
+  int rec = 0;
   const bool interpolate = nkw == 1;
   const double target = interpolate ? key[0] : 0.0;
   auto storedKey = [&](int record) { return static_cast<double>(W(keyIndex(record, idfld))); };
@@ -235,8 +303,6 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
   bool hiKnown = false;
   double vlo = 0.0;
   double vhi = 0.0;
-
-  int rec = 0;
   int found = -1;
   if (mode == 1) {
     const int c = probe(1, rec);
@@ -250,22 +316,42 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
       iarec = rec;
       return;
     }
-    if (interpolate) {
-      lo = 1;
-      vlo = storedKey(rec);
-      loKnown = true;
-      if (n > 1) {
-        const int d = probe(n, rec);
+    if (!interpolate) {
+      // The count of keys below the given one: each step moves on when the
+      // key there is below it; the last step that did not is the first
+      // position at or above.
+      int below = 0;
+      int atOrAbove = -1;
+      int atOrAboveSign = 1;
+      for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(n))); step > 0; step >>= 1) {
+        const int p = below + step;
+        if (p > n) continue;
+        const int d = probe(p, rec);
         if (d > 0) {
-          position = n + 1;
-          iarec = -1;
-          return;
+          below = p;
+        } else {
+          atOrAbove = rec;
+          atOrAboveSign = d;
         }
-        hi = n;
-        vhi = storedKey(rec);
-        hiKnown = true;
-        if (d == 0) found = rec;
       }
+      position = below + 1;
+      iarec = below < n && atOrAboveSign == 0 ? atOrAbove : -1;
+      return;
+    }
+    lo = 1;
+    vlo = storedKey(rec);
+    loKnown = true;
+    if (n > 1) {
+      const int d = probe(n, rec);
+      if (d > 0) {
+        position = n + 1;
+        iarec = -1;
+        return;
+      }
+      hi = n;
+      vhi = storedKey(rec);
+      hiKnown = true;
+      if (d == 0) found = rec;
     }
   } else {
     const int c = probe(n, rec);
@@ -282,17 +368,41 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
       }
       return scanBack(n);
     }
-    if (interpolate) {
-      hi = n;
-      vhi = storedKey(rec);
-      hiKnown = true;
+    if (!interpolate) {
+      // The count of keys at or below the given one; the last step that
+      // moved on holds the last of them.
+      int atOrBelow = 0;
+      int last = -1;
+      int lastSign = 1;
+      for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(n))); step > 0; step >>= 1) {
+        const int p = atOrBelow + step;
+        if (p > n) continue;
+        const int d = probe(p, rec);
+        if (d >= 0) {
+          atOrBelow = p;
+          last = rec;
+          lastSign = d;
+        }
+      }
+      if (atOrBelow == 0 || lastSign != 0) {
+        position = mode == 2 ? atOrBelow + 1 : 0;
+        iarec = -1;
+        return;
+      }
+      position = atOrBelow;
+      iarec = last;
+      if (mode == 3 && iarec != given) scanBack(atOrBelow);
+      return;
     }
+    hi = n;
+    vhi = storedKey(rec);
+    hiKnown = true;
   }
 
   bool bisectNext = false;
   while (lo + 1 < hi) {
     int m = lo + (hi - lo) / 2;
-    const bool guessed = interpolate && loKnown && hiKnown && !bisectNext && vhi > vlo;
+    const bool guessed = loKnown && hiKnown && !bisectNext && vhi > vlo;
     if (guessed) {
       const double at = lo + (target - vlo) / (vhi - vlo) * (hi - lo);
       m = static_cast<int>(std::clamp(at, static_cast<double>(lo + 1), static_cast<double>(hi - 1)));
@@ -308,22 +418,18 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
     }
     if (toLo) {
       lo = m;
-      if (interpolate) {
-        vlo = storedKey(rec);
-        loKnown = true;
-      }
+      vlo = storedKey(rec);
+      loKnown = true;
     } else {
       hi = m;
-      if (interpolate) {
-        vhi = storedKey(rec);
-        hiKnown = true;
-      }
+      vhi = storedKey(rec);
+      hiKnown = true;
     }
     bisectNext = guessed && 2 * (hi - lo) > before;
   }
   if (mode == 1) {
     position = hi;
-    iarec = found == -1 ? -1 : entryAt(idfld, jksign, hi);
+    iarec = found == -1 ? -1 : leaf.at(hi);
     return;
   }
   if (found == -1) {
@@ -332,8 +438,338 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
     return;
   }
   position = lo;
-  iarec = entryAt(idfld, jksign, lo);
+  iarec = leaf.at(lo);
   if (mode == 3 && iarec != given) scanBack(lo);
+}
+
+// The settled entries of P at or below KEY, and the last of them when its
+// key is KEY (else -1).
+int settledUpTo(const RkPendingIndex& p, std::span<const std::int32_t> key, int& last) {
+  int position = 0;
+  last = -1;
+  searchPages(2, p.idfld, p.jksign, p.settled, p.nkw, key, last, position);
+  return last != -1 ? position : position - 1;
+}
+
+// ---- Pending entries ----------------------------------------------------------------------
+
+using PendingEntry = RkPendingIndex::Entry;
+
+constexpr std::size_t kPendingChunk = 256;
+
+int orderOf(int jksign) { return jksign == JREVER ? JREVER : JFORWD; }
+
+RkPendingIndex* pendingOf(int idfld, int jksign) {
+  const int slot = static_cast<int>(W(RkCtl::CCDIR));
+  for (const auto& p : rkcom().pendingKeys)
+    if (p->slot == slot && p->idfld == idfld && p->jksign == orderOf(jksign)) return p.get();
+  return nullptr;
+}
+
+std::span<const std::int32_t> keyOfEntry(const RkPendingIndex& p, const PendingEntry& e) {
+  return std::span<const std::int32_t>(p.words).subspan(e.key, static_cast<std::size_t>(p.nkw));
+}
+
+// Sign of (A - B), words compared in the index's order.
+int compareWords(const RkPendingIndex& p, std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
+  for (int k = 0; k < p.nkw; ++k) {
+    const auto i = static_cast<std::size_t>(p.jksign == JREVER ? p.nkw - 1 - k : k);
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// A place among the pending entries: chunk, offset and rank (the entries
+// before it).
+struct Place {
+  std::size_t chunk = 0;
+  std::size_t at = 0;
+  int rank = 0;
+};
+
+// The first entry whose key is above KEY (ABOVE) or not below it. Searched
+// from the last chunk, where the keys of one run of new records land.
+Place locate(const RkPendingIndex& p, std::span<const std::int32_t> key, bool above) {
+  int after = 0;
+  for (std::size_t c = p.chunks.size(); c-- > 0;) {
+    const std::vector<PendingEntry>& chunk = p.chunks[c];
+    const int first = compareWords(p, key, keyOfEntry(p, chunk.front()));
+    if (above ? first >= 0 : first > 0) {
+      const auto it =
+          above ? std::upper_bound(chunk.begin(), chunk.end(), key,
+                                   [&](std::span<const std::int32_t> k, const PendingEntry& e) {
+                                     return compareWords(p, k, keyOfEntry(p, e)) < 0;
+                                   })
+                : std::lower_bound(chunk.begin(), chunk.end(), key,
+                                   [&](const PendingEntry& e, std::span<const std::int32_t> k) {
+                                     return compareWords(p, keyOfEntry(p, e), k) < 0;
+                                   });
+      const auto at = static_cast<std::size_t>(it - chunk.begin());
+      return {c, at, p.count - after - static_cast<int>(chunk.size()) + static_cast<int>(at)};
+    }
+    after += static_cast<int>(chunk.size());
+  }
+  return {};
+}
+
+// The entry at a place, the one before it; null past either end.
+const PendingEntry* entryAtPlace(const RkPendingIndex& p, const Place& place) {
+  if (place.chunk >= p.chunks.size()) return nullptr;
+  if (place.at < p.chunks[place.chunk].size()) return &p.chunks[place.chunk][place.at];
+  return place.chunk + 1 < p.chunks.size() ? &p.chunks[place.chunk + 1].front() : nullptr;
+}
+const PendingEntry* entryBefore(const RkPendingIndex& p, const Place& place) {
+  if (place.rank == 0) return nullptr;
+  if (place.at > 0) return &p.chunks[place.chunk][place.at - 1];
+  return &p.chunks[place.chunk - 1].back();
+}
+
+// The place of record IAREC among the pending entries of key KEY.
+std::optional<Place> findPending(const RkPendingIndex& p, std::span<const std::int32_t> key, int iarec) {
+  Place place = locate(p, key, false);
+  while (place.chunk < p.chunks.size()) {
+    const std::vector<PendingEntry>& chunk = p.chunks[place.chunk];
+    if (place.at == chunk.size()) {
+      ++place.chunk;
+      place.at = 0;
+      continue;
+    }
+    const PendingEntry& e = chunk[place.at];
+    if (compareWords(p, key, keyOfEntry(p, e)) != 0) break;
+    if (e.iarec == iarec) return place;
+    ++place.at;
+    ++place.rank;
+  }
+  return std::nullopt;
+}
+
+// Adds record IAREC with KEY after the entries whose key is not above it;
+// BEFORE settled entries are not above it.
+void addPending(RkPendingIndex& p, int iarec, std::span<const std::int32_t> key, int before) {
+  const Place place = locate(p, key, true);
+  const std::size_t at = p.words.size();
+  p.words.insert(p.words.end(), key.begin(), key.begin() + p.nkw);
+  const PendingEntry e{iarec, before, at};
+  if (p.chunks.empty()) {
+    p.chunks.push_back({e});
+  } else {
+    std::vector<PendingEntry>& chunk = p.chunks[place.chunk];
+    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(place.at), e);
+    if (chunk.size() > 2 * kPendingChunk) {
+      std::vector<PendingEntry> upper(chunk.begin() + kPendingChunk, chunk.end());
+      chunk.resize(kPendingChunk);
+      p.chunks.insert(p.chunks.begin() + static_cast<std::ptrdiff_t>(place.chunk) + 1, std::move(upper));
+    }
+  }
+  ++p.count;
+}
+
+void removePending(RkPendingIndex& p, const Place& place) {
+  std::vector<PendingEntry>& chunk = p.chunks[place.chunk];
+  chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(place.at));
+  if (chunk.empty()) p.chunks.erase(p.chunks.begin() + static_cast<std::ptrdiff_t>(place.chunk));
+  --p.count;
+}
+
+// A pending index of IDFLD in ORDER for a table of N records, the last of
+// them the first to wait.
+RkPendingIndex& startPending(int idfld, int jksign, int n) {
+  auto p = std::make_shared<RkPendingIndex>();
+  p->slot = static_cast<int>(W(RkCtl::CCDIR));
+  p->idfld = idfld;
+  p->jksign = orderOf(jksign);
+  p->nkw = rkKeyWords(idfld);
+  p->settled = n - 1;
+  rkcom().pendingKeys.push_back(p);
+  return *p;
+}
+
+void dropPending(const RkPendingIndex* p) {
+  auto& all = rkcom().pendingKeys;
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& q) { return q.get() == p; }), all.end());
+}
+
+// Writes the entries of P in key order to the pages, from the first place
+// a pending entry goes to, in one pass, and forgets P.
+void settle(RkPendingIndex& p) {
+  if (p.count > 0) {
+    const int n = p.settled + p.count;
+    const int from = p.chunks.front().front().before + 1;
+    std::vector<std::int32_t> merged;
+    merged.reserve(static_cast<std::size_t>(n - from + 1));
+    {
+      LeafCursor read(p.idfld, p.jksign, false);
+      int s = from;
+      for (const std::vector<PendingEntry>& chunk : p.chunks) {
+        for (const PendingEntry& e : chunk) {
+          while (s <= e.before) merged.push_back(read.at(s++));
+          merged.push_back(e.iarec);
+        }
+      }
+      while (s <= p.settled) merged.push_back(read.at(s++));
+    }
+    LeafCursor write(p.idfld, p.jksign, false);
+    for (int q = from; q <= n; ++q) {
+      std::int32_t& slot = write.at(q);
+      const std::int32_t value = merged[static_cast<std::size_t>(q - from)];
+      if (slot != value) {
+        slot = value;
+        write.written();
+      }
+    }
+  }
+  dropPending(&p);
+}
+
+void settleIndex(int idfld, int jksign) {
+  if (RkPendingIndex* p = pendingOf(idfld, jksign)) settle(*p);
+}
+
+// The record at position POS of the index, pending entries in their place.
+int recordAt(int idfld, int jksign, int pos) {
+  const RkPendingIndex* p = pendingOf(idfld, jksign);
+  if (p == nullptr) return entryAt(idfld, jksign, pos);
+  int rank = 0;
+  for (const std::vector<PendingEntry>& chunk : p->chunks) {
+    const int size = static_cast<int>(chunk.size());
+    // Entry j of the chunk stands at BEFORE + rank + j + 1, rising with j.
+    auto positionOf = [&](int j) { return chunk[static_cast<std::size_t>(j)].before + rank + j + 1; };
+    if (pos <= positionOf(size - 1)) {
+      int lo = 0;
+      int hi = size - 1;
+      while (lo < hi) {
+        const int m = lo + (hi - lo) / 2;
+        if (positionOf(m) < pos) lo = m + 1;
+        else hi = m;
+      }
+      if (positionOf(lo) == pos) return chunk[static_cast<std::size_t>(lo)].iarec;
+      return entryAt(idfld, jksign, pos - rank - lo);
+    }
+    rank += size;
+  }
+  return entryAt(idfld, jksign, pos - rank);
+}
+
+// RKIFND over the whole index of P: the settled entries searched on the
+// pages, the pending ones in memory; a settled key comes before a pending
+// equal one.
+void searchWithPending(int mode, const RkPendingIndex& p, std::span<const std::int32_t> key, int& iarec,
+                       int& position) {
+  const int given = iarec;
+  const Place low = locate(p, key, false);
+  if (mode == 1) {
+    int first = -1;
+    int at = 0;
+    searchPages(1, p.idfld, p.jksign, p.settled, p.nkw, key, first, at);
+    position = at + low.rank;
+    const PendingEntry* e = entryAtPlace(p, low);
+    iarec = first != -1 ? first : e != nullptr && compareWords(p, key, keyOfEntry(p, *e)) == 0 ? e->iarec : -1;
+    return;
+  }
+  if (mode == 2) {
+    int last = -1;
+    const int upTo = settledUpTo(p, key, last);
+    const Place high = locate(p, key, true);
+    if (high.rank > low.rank) {
+      position = upTo + high.rank;
+      iarec = entryBefore(p, high)->iarec;
+    } else if (last != -1) {
+      position = upTo + low.rank;
+      iarec = last;
+    } else {
+      position = upTo + low.rank + 1;
+      iarec = -1;
+    }
+    return;
+  }
+  if (const std::optional<Place> place = findPending(p, key, given)) {
+    position = entryAtPlace(p, *place)->before + place->rank + 1;
+    iarec = given;
+    return;
+  }
+  int at = 0;
+  iarec = given;
+  searchPages(3, p.idfld, p.jksign, p.settled, p.nkw, key, iarec, at);
+  position = at == 0 ? 0 : at + low.rank;
+}
+
+// RKIKYX for a record whose entry is pending in P: the entry leaves its
+// place and goes after the keys not above the new one. False, with nothing
+// moved, when the key must be unique and is there already (among the other
+// records when this one stands last, as the search of the pages would find
+// it).
+bool moveWithPending(RkPendingIndex& p, const Place& place, std::span<const std::int32_t> old,
+                     std::span<const std::int32_t> newKey, int n, int unique) {
+  const PendingEntry entry = *entryAtPlace(p, place);
+  int lastSettled = -1;
+  const int before = settledUpTo(p, newKey, lastSettled);
+  if (unique != 0) {
+    int equal = locate(p, newKey, true).rank - locate(p, newKey, false).rank;
+    const bool last = entry.before + place.rank + 1 == n;
+    if (last && compareWords(p, old, newKey) == 0) --equal;
+    if (lastSettled != -1 || equal > 0) return false;
+  }
+  removePending(p, place);
+  addPending(p, entry.iarec, newKey, before);
+  return true;
+}
+
+}  // namespace
+
+int rkKeyWords(int idfld) {
+  const int kind = rkFld(idfld, RkFldW::KDFLD);
+  if (kind == JIKEY || kind == JAKEY) return 1;
+  if (kind == JCKEY) return (rkFld(idfld, RkFldW::LSFLD) - 1) / 4 + 1;
+  return std::max(rkFld(idfld, RkFldW::LAFLD), 1);
+}
+
+void rkSettleKeys(int slot) {
+  // Settling one index never makes another.
+  std::vector<RkPendingIndex*> ours;
+  for (const auto& p : rkcom().pendingKeys)
+    if (p->slot == slot) ours.push_back(p.get());
+  for (RkPendingIndex* p : ours) settle(*p);
+}
+
+bool rkHasPendingKeys(int slot) {
+  return std::any_of(rkcom().pendingKeys.begin(), rkcom().pendingKeys.end(),
+                     [&](const auto& p) { return p->slot == slot; });
+}
+
+void rkForgetPendingKeys(int slot) {
+  auto& all = rkcom().pendingKeys;
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& p) { return slot == 0 || p->slot == slot; }),
+            all.end());
+}
+
+// ---- Addressing and search ---------------------------------------------------------
+
+void RKARIX(int idfld, int jksign, int pos, int& first, int& last, std::int32_t& base, int& leaf) {
+  settleIndex(idfld, jksign);
+  addressPosition(idfld, jksign, pos, first, last, base, leaf);
+}
+
+void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::span<const std::int32_t> key, int& iarec,
+            int& position) {
+  if (n <= 0) {
+    searchPages(mode, idfld, jksign, n, nkw, key, iarec, position);
+    return;
+  }
+  const bool reverse = jksign == JREVER;
+  const int iskey = rkRca(rkFld(idfld, RkFldW::IKTAB), RkRcaW::ISKEY);
+  const bool kept = reverse ? (iskey == 2 || iskey == 3) : (iskey == 1 || iskey == 3);
+  if (!kept) RKERRO(-2, "RKIFND", {}, " ");
+  if (static_cast<int>(key.size()) < nkw) RKERRO(-2, "RKIFND", {}, " ");
+  if (RkPendingIndex* p = pendingOf(idfld, jksign)) {
+    // Over the whole index, as the finders ask; over a part of it only on
+    // the pages in order.
+    if (n == p->settled + p->count && nkw == p->nkw && rkRca(idtab, RkRcaW::NOREC) == n) {
+      searchWithPending(mode, *p, key, iarec, position);
+      return;
+    }
+    settle(*p);
+  }
+  searchPages(mode, idfld, jksign, n, nkw, key, iarec, position);
 }
 
 // ---- Maintenance ------------------------------------------------------------------------
@@ -362,7 +798,7 @@ void RKIKYA(int nokey, int idtab, int n, std::int32_t index, int iarec, int& sta
     Plan plan{f, grow, grow ? levels + 1 : levels, 1, {}};
     const int kind = rkFld(f, RkFldW::KDFLD);
     if ((kind == JIKEY || kind == JAKEY) && n > 1) {
-      const std::int32_t last = W(keyIndex(entryAt(f, JFORWD, n - 1), f));
+      const std::int32_t last = W(keyIndex(recordAt(f, JFORWD, n - 1), f));
       if (last == JMXINT) {
         refused = true;
         return;
@@ -431,12 +867,25 @@ void RKIKYA(int nokey, int idtab, int n, std::int32_t index, int iarec, int& sta
     for (int k = 0; k < nkw; ++k) {
       W(at + k) = kind == JIKEY || kind == JAKEY ? plan.firstKey : kind == JCKEY ? 0x7E7E7E7E : JMXINT;
     }
+    // Position N is the new entry's place, its first key following the
+    // others; while entries of the index wait for their places, it waits
+    // with them.
+    for (int order : {JFORWD, JREVER}) {
+      if (order == JREVER && !twoOrders(kind)) break;
+      RkPendingIndex* p = pendingOf(f, order);
+      if (p == nullptr) continue;
+      if (p->settled + p->count != n - 1) RKERRO(-2, "RKIKYA", {}, " ");
+      const std::vector<std::int32_t> first = keyOf(iarec, f, nkw);
+      int last = -1;
+      addPending(*p, iarec, first, settledUpTo(*p, first, last));
+    }
   }
   RKPAGE(kRkUnpinDirty, iarec);
 }
 
 void RKIKYM(int idfld, int jksign, int from, int to) {
   if (from == to) return;
+  settleIndex(idfld, jksign);
   const std::int32_t moving = entryAt(idfld, jksign, from);
   const int step = to > from ? 1 : -1;
   // Leaf by leaf toward TO: each leaf shifts its own entries by one and
@@ -450,7 +899,7 @@ void RKIKYM(int idfld, int jksign, int from, int to) {
     int last = 0;
     std::int32_t base = 0;
     int leaf = 0;
-    RKARIX(idfld, jksign, q, first, last, base, leaf);
+    addressPosition(idfld, jksign, q, first, last, base, leaf);
     const int edge = step > 0 ? std::min(last, to) : std::max(first, to);
     const std::int32_t nearValue = W(static_cast<std::int64_t>(base) + q);
     const std::int64_t lo = std::min(q, edge);
@@ -489,13 +938,25 @@ void RKIKYX(int idtab, int iarec, std::int32_t index, int idfld, int nkw, std::s
   for (int order : {JFORWD, JREVER}) {
     if (order == JFORWD && iskey != 1 && iskey != 3) continue;
     if (order == JREVER && (!twoOrders(kind) || (iskey != 2 && iskey != 3))) continue;
+    if (RkPendingIndex* p = pendingOf(idfld, order)) {
+      if (const std::optional<Place> place = p->nkw == nkw ? findPending(*p, old, iarec) : std::nullopt) {
+        if (!moveWithPending(*p, *place, old, newKey, n, unique)) {
+          result = 0;
+          RKPAGE(kRkUnpinDirty, iarec);
+          return;
+        }
+        continue;
+      }
+      // An older record: the index is put in order on its pages first.
+      settle(*p);
+    }
     int rec = iarec;
     int h = 0;
-    RKIFND(3, idtab, idfld, order, n, nkw, old, rec, h);
+    searchPages(3, idfld, order, n, nkw, old, rec, h);
     if (h == 0) RKERRO(-2, "RKIKYX", {}, " ");
     int found = 0;
     int j = 0;
-    RKIFND(2, idtab, idfld, order, h == n ? n - 1 : n, nkw, newKey, found, j);
+    searchPages(2, idfld, order, h == n ? n - 1 : n, nkw, newKey, found, j);
     if (found != -1) {
       if (unique != 0) {
         result = 0;
@@ -505,12 +966,26 @@ void RKIKYX(int idtab, int iarec, std::int32_t index, int idfld, int nkw, std::s
       j += 1;
     }
     if (j > h) j -= 1;
-    if (j != h) RKIKYM(idfld, order, h, j);
+    if (j == h) continue;
+    if (h == n) {
+      // The last record (as a rule the one just made) goes before others:
+      // instead of moving every entry after its place on by one, it waits
+      // at position N for its place, and so do the records made after it.
+      addPending(startPending(idfld, order, n), iarec, newKey, j - 1);
+      continue;
+    }
+    RKIKYM(idfld, order, h, j);
   }
   RKPAGE(kRkUnpinDirty, iarec);
 }
 
 void RKIKYD(bool mode, int nokey, int idtab, int n, int iarec) {
+  // Positions of the pages are taken out below: every index of the table
+  // is put in order on its pages first.
+  forEachKey(idtab, nokey, [&](int f) {
+    settleIndex(f, JFORWD);
+    settleIndex(f, JREVER);
+  });
   forEachKey(idtab, nokey, [&](int f) {
     const std::int64_t e = blockLength(f);
     const int iktab = rkFld(f, RkFldW::IKTAB);
@@ -525,7 +1000,7 @@ void RKIKYD(bool mode, int nokey, int idtab, int n, int iarec) {
         const std::vector<std::int32_t> key = keyOf(iarec, f, nkw);
         int rec = iarec;
         int h = 0;
-        RKIFND(3, idtab, f, order, n, nkw, key, rec, h);
+        searchPages(3, f, order, n, nkw, key, rec, h);
         if (h == 0) RKERRO(-2, "RKIKYD", {}, " ");
         if (h != n) RKIKYM(f, order, h, n);
       }
@@ -669,11 +1144,15 @@ void RKADIX(int idtab, int idfld, int jksign, int ixkey, int& iarec) {
   }
   const int n = rkRca(idtab, RkRcaW::NOREC);
   if (level >= 3 && (ixkey < 1 || ixkey > n)) RKERRO(-91, "RKADIX", {ixkey, n}, " ");
+  if (pendingOf(idfld, jksign) != nullptr) {
+    iarec = recordAt(idfld, jksign, ixkey);
+    return;
+  }
   int first = 0;
   int last = 0;
   std::int32_t base = 0;
   int leaf = 0;
-  RKARIX(idfld, jksign, ixkey, first, last, base, leaf);
+  addressPosition(idfld, jksign, ixkey, first, last, base, leaf);
   iarec = W(static_cast<std::int64_t>(base) + ixkey);
   RKPAGE(kRkTouch, leaf);
 }

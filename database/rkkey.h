@@ -53,7 +53,8 @@ void RKIFND(int mode, int idtab, int idfld, int jksign, int n, int nkw, std::spa
 // character, 3 integer array).
 void RKICKY(int idtab, int idfld, int keyClass, int sorted, int length, int& status);
 // Addresses position POS: the leaf's first and last positions, the base
-// (entry of position q at pool word BASE + q) and the leaf's address.
+// (entry of position q at pool word BASE + q) and the leaf's address. The
+// index's pending entries are put in place first.
 void RKARIX(int idfld, int jksign, int pos, int& first, int& last, std::int32_t& base, int& leaf);
 // Appends new record IAREC at position N of every key index of IDTAB and
 // gives its key fields their first values. On failure nothing of the
@@ -72,5 +73,23 @@ void RKIKYD(bool mode, int nokey, int idtab, int n, int iarec);
 
 // Number of key words of a key field.
 int rkKeyWords(int idfld);
+
+// A new record whose key goes before others (the last record of an index
+// moved to an earlier place) does not move every entry after that place on
+// by one: it waits at position N, and so do the records made after it,
+// until one pass puts them all in their places before the directory is
+// written. Meanwhile the finders, RKADIX and the walks see the index in key
+// order all the same. RKIKYX of any other record, RKIKYD and RKARIX put the
+// waiting entries of their index or table in place first.
+//
+// Puts in place the pending entries of every key index of directory slot
+// SLOT, which must be current; done before the directory is written.
+void rkSettleKeys(int slot);
+// Whether entries of a key index of directory slot SLOT wait for their
+// places.
+bool rkHasPendingKeys(int slot);
+// Forgets the pending entries of slot SLOT (0: of every slot) without
+// writing them, for directories whose pages are given up or read again.
+void rkForgetPendingKeys(int slot);
 
 }  // namespace liskavor

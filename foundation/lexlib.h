@@ -18,10 +18,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ftext.h"
@@ -191,6 +193,67 @@ int LxArrayWildMatch(NullableText pattern, std::span<const MaybeText> array, int
                      int exact);
 int LxArrayAbbrevMatch(std::span<const MaybeText> array, int n, NullableText word);
 void LxArraySort(int n, std::span<MaybeText> array);
+
+// A text array held with an index of its entries, for lists that are
+// matched against many typed words: each answer below is the one the
+// array routine named with it gives over all the entries (n the array's
+// size), found in logarithmic time instead of by a walk over the array.
+// The index is built on the first question of each kind and dropped by
+// every change of the texts.
+//  - abbrevMatch: LxArrayAbbrevMatch. Only the names that begin with the
+//    word's first hyphen-separated part (at least its first character) can
+//    match; a word with a hyphen tests each of them.
+//  - indexNoCase: LxArrayIndexNoCase.
+//  - equalNoCase, wildMatch (exact 0), floatEqual, doubleEqual: the indexes
+//    of the entries that LxStrEqualNoCase, LxArrayWildMatch,
+//    LxArrayFloatEqual and LxArrayDoubleEqual flag, in increasing order. A
+//    pattern is tested on the names that begin with its characters before
+//    the first wildcard, on every name when it begins with one.
+class LxIndexedArray {
+ public:
+  LxIndexedArray();
+  explicit LxIndexedArray(LxTextArray texts);
+  LxIndexedArray(const LxIndexedArray& other);
+  LxIndexedArray(LxIndexedArray&& other) noexcept;
+  LxIndexedArray& operator=(const LxIndexedArray& other);
+  LxIndexedArray& operator=(LxIndexedArray&& other) noexcept;
+  LxIndexedArray& operator=(LxTextArray texts);
+  ~LxIndexedArray();
+
+  // The texts, read as the array itself.
+  const LxTextArray& texts() const { return texts_; }
+  operator const LxTextArray&() const { return texts_; }  // NOLINT
+  std::size_t size() const { return texts_.size(); }
+  bool empty() const { return texts_.empty(); }
+  const MaybeText& operator[](std::size_t i) const { return texts_[i]; }
+  const MaybeText& front() const { return texts_.front(); }
+  LxTextArray::const_iterator begin() const { return texts_.begin(); }
+  LxTextArray::const_iterator end() const { return texts_.end(); }
+  const MaybeText* data() const { return texts_.data(); }
+
+  void clear();
+  void push_back(MaybeText text);
+  template <typename... Args>
+  void emplace_back(Args&&... args) {
+    texts_.emplace_back(std::forward<Args>(args)...);
+    forget();
+  }
+
+  int abbrevMatch(NullableText word) const;
+  int indexNoCase(NullableText text) const;
+  std::vector<int> equalNoCase(NullableText text) const;
+  std::vector<int> wildMatch(NullableText pattern) const;
+  std::vector<int> floatEqual(NullableText text) const;
+  std::vector<int> doubleEqual(NullableText text) const;
+
+ private:
+  struct Index;
+  const Index& index() const;
+  void forget();
+
+  LxTextArray texts_;
+  mutable std::unique_ptr<Index> index_;
+};
 
 // ---------------------------------------------------------------------------
 // Fixed-length texts (positions from 1; blank and NUL both count as padding)

@@ -34,9 +34,7 @@ void warn(ZbMenuItem* item, const char* text) {
   ZbOutFlush(kZbChannelWarning, item->controlWindow);
 }
 
-int listMatch(const LxTextArray& alternatives, NullableText word) {
-  return LxArrayAbbrevMatch(alternatives, static_cast<int>(alternatives.size()), word);
-}
+int listMatch(const LxIndexedArray& alternatives, NullableText word) { return alternatives.abbrevMatch(word); }
 
 std::string typedOr(const ZbLineToken& token, const MaybeText& fallback) {
   return token.typed.value_or(fallback.value_or(""));
@@ -360,7 +358,7 @@ void ListBoxVecAiToItem(ZbMenuItem* item) {
     return;
   }
   if (item->appDef != 0) return;
-  const LxTextArray& alts = box->part.alternatives;
+  const LxIndexedArray& alts = box->part.alternatives;
   const NullableText def = zbFirstText(item->defaults);
   const bool defaultFits = !def.null() && listMatch(alts, def) >= 0;
   if (item->lastAsDef != 0) {
@@ -408,7 +406,7 @@ int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
     case kZbTokLoopLevel: return kZbInputDone;
     default: return kZbInputRefused;
   }
-  const LxTextArray& alts = box->part.alternatives;
+  const LxIndexedArray& alts = box->part.alternatives;
   if (alts.empty()) {
     ZbOutAppend("There is nothing to select.\n");
     return kZbInputRefused;
@@ -588,7 +586,7 @@ int ZbPFListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
   }
   MaybeText word = token.type == kZbTokInteger || token.type == kZbTokReal ? token.typed : token.value;
   if (!zbIsValueToken(token) && token.type != kZbTokWord) return kZbInputRefused;
-  const int k = listMatch(box->rowNames, word);
+  const int k = LxArrayAbbrevMatch(box->rowNames, static_cast<int>(box->rowNames.size()), word);
   if (k == kLxAmbiguous) {
     ZbOutAppend("Ambiguous input: " + typedOr(token, word) + "\n");
     return kZbInputRefused;

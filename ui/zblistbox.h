@@ -26,7 +26,9 @@ struct ZbListPart {
   int height = 6;
   int width = 0;
   LxTextList list;
-  LxTextArray alternatives;
+  // Indexed: a line may match hundreds of typed words against hundreds of
+  // alternatives.
+  LxIndexedArray alternatives;
   ZbMenuItem* filterField = nullptr;
   MaybeText mask;
 

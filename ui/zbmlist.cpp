@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 #include "ui/zbactivate.h"
 #include "ui/zbcbk.h"
@@ -245,8 +247,8 @@ int nameInput(ZbMListBoxItem* box, ZbLineToken& token, int effective) {
   const std::string word = token.value.value_or("");
   if (box->group != 0)
     return refuse("Cannot understand: " + typedText(token) + ". Please finish the group specification.\n");
-  const LxTextArray& alts = box->part.alternatives;
-  const int exact = LxArrayIndexNoCase(word, alts, box->part.count());
+  const LxIndexedArray& alts = box->part.alternatives;
+  const int exact = alts.indexNoCase(word);
   int keyword = -1;  // 0..2 the actions, 3 GROUP
   bool full = false;
   for (int k = 0; k < 3; ++k) {
@@ -260,7 +262,7 @@ int nameInput(ZbMListBoxItem* box, ZbLineToken& token, int effective) {
   // full is always the alternative; a mere abbreviation of a keyword is
   // the keyword only when it names no alternative.
   if (keyword >= 0 && !full && exact >= 0) keyword = -1;
-  if (keyword >= 0 && !full && LxArrayAbbrevMatch(alts, box->part.count(), word) != kLxNoneMatched)
+  if (keyword >= 0 && !full && alts.abbrevMatch(word) != kLxNoneMatched)
     return refuse("Ambiguous input: " + word + "\n");
   if (keyword >= 0) {
     beginOperation(box);
@@ -303,9 +305,13 @@ ZbListPart* ZbMListBoxList(ZbMenuItem* item) {
 void ZbMListBoxMarkSelected(ZbMenuItem* item) {
   auto* box = asMList(item);
   if (box == nullptr || box->marks.empty()) return;
+  // A selection may hold every one of hundreds of alternatives.
+  std::unordered_set<std::string_view> selected;
+  for (const MaybeText& name : box->selected)
+    if (name) selected.insert(*name);
   for (std::size_t i = 0; i < box->marks.size() && i < box->part.alternatives.size(); ++i) {
     const MaybeText& alt = box->part.alternatives[i];
-    box->marks[i] = alt && std::find(box->selected.begin(), box->selected.end(), alt) != box->selected.end() ? 1 : 0;
+    box->marks[i] = alt && selected.count(*alt) != 0 ? 1 : 0;
   }
 }
 
@@ -345,13 +351,10 @@ void ZbMListBoxSelect(ZbMenuItem* item, int index) {
 
 namespace {
 
-bool applyFlags(ZbMListBoxItem* box, const std::vector<int>& flags, NullableText text) {
-  bool any = false;
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    if (flags[i] == 0) continue;
-    any = true;
-    ZbMListBoxSelect(box, static_cast<int>(i));
-  }
+// FOUND: the alternatives the text names, in list order.
+bool applyFound(ZbMListBoxItem* box, const std::vector<int>& found, NullableText text) {
+  for (int index : found) ZbMListBoxSelect(box, index);
+  const bool any = !found.empty();
   if (!any) {
     const NullableText prompt = zbFirstText(box->prompt);
     const NullableText name = prompt.null() ? zbLabelText(box) : prompt;
@@ -367,37 +370,31 @@ bool ZbMListBoxMatchWord(ZbMenuItem* item, NullableText text) {
   auto* box = asMList(item);
   if (box == nullptr) return false;
   ZbListFillOnce(1, item, box->part);
-  const LxTextArray& alts = box->part.alternatives;
-  const int n = box->part.count();
-  std::vector<int> flags(static_cast<std::size_t>(n), 0);
+  const LxIndexedArray& alts = box->part.alternatives;
+  std::vector<int> found;
   switch (box->part.type) {
-    case kZbReal: LxArrayFloatEqual(text, alts, n, flags); break;
-    case kZbDouble: LxArrayDoubleEqual(text, alts, n, flags); break;
-    case kZbInteger:
-      for (int i = 0; i < n; ++i) flags[static_cast<std::size_t>(i)] = LxStrEqualNoCase(alts[static_cast<std::size_t>(i)], text) ? 1 : 0;
-      break;
+    case kZbReal: found = alts.floatEqual(text); break;
+    case kZbDouble: found = alts.doubleEqual(text); break;
+    case kZbInteger: found = alts.equalNoCase(text); break;
     default: {
-      const int k = LxArrayAbbrevMatch(alts, n, text);
+      const int k = alts.abbrevMatch(text);
       if (k == kLxAmbiguous) {
         ZbOutAppend("Ambiguous input: " + std::string(text.null() ? "" : text.view()) + "\n");
         ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
       } else if (k >= 0) {
-        flags[static_cast<std::size_t>(k)] = 1;
+        found.push_back(k);
       }
       break;
     }
   }
-  return applyFlags(box, flags, text);
+  return applyFound(box, found, text);
 }
 
 bool ZbMListBoxMatchWild(ZbMenuItem* item, NullableText pattern) {
   auto* box = asMList(item);
   if (box == nullptr) return false;
   ZbListFillOnce(1, item, box->part);
-  const int n = box->part.count();
-  std::vector<int> flags(static_cast<std::size_t>(n), 0);
-  LxArrayWildMatch(pattern, box->part.alternatives, n, flags, 0);
-  return applyFlags(box, flags, pattern);
+  return applyFound(box, box->part.alternatives.wildMatch(pattern), pattern);
 }
 
 int ZbMListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
