@@ -15,6 +15,7 @@
 #include "app/import/rsrifo.h"
 #include "app/import/wamit.h"
 #include "app/pccommon.h"
+#include "app/pcinit.h"
 #include "app/rsbody.h"
 #include "app/rsschema.h"
 #include "app/rswork.h"
@@ -270,8 +271,10 @@ void pcReadOpenFile(int& status) {
       closeFile();
       lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
                               : "The Results Interface File could not be read completely.",
-             "The data base is left as it was before the command.", kTerminated},
+             kTerminated},
             kRefusal);
+      // True only once the session has taken back what the read wrote.
+      pcinitSayWhenUndone("The data base is left as it was before the command.");
       status = kPcReadRefused;
     };
 

@@ -402,10 +402,7 @@ Walked logDialogPath(ZbMenuItem* dialog, ZbMenuItem* focus) {
 ZbJournalCom& zbjnlcom() { return gJnl; }
 
 void zbjnlReset() {
-  if (gJnl.file != nullptr) {
-    rbkSetJournal(-1, "");
-    std::fclose(gJnl.file);
-  }
+  ZbJnlAbandon();
   if (gJnl.shutdownStep >= 0) removeShutdownStep(gJnl.shutdownStep);
   gJnl = ZbJournalCom{};
 }
@@ -458,6 +455,11 @@ void ZbJnlReopen(NullableText path, int overwrite) {
 void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
   writeRaw("%% \n%% Closed   : " + ZbJnlDate() + "\n%% \n", "The session's close could not be journalled.");
+  ZbJnlAbandon();
+}
+
+void ZbJnlAbandon() {
+  if (gJnl.file == nullptr) return;
   rbkSetJournal(-1, "");
   std::fclose(gJnl.file);
   gJnl.file = nullptr;
