@@ -29,6 +29,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
+#include "platform/rollback.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -266,7 +267,7 @@ void pcReadOpenFile(int& status) {
     auto fail = [&]() {
       // A write of the model that failed on the way (a full disk) is the
       // cause to name, not the file being read.
-      const bool modelWriteFailed = rkcom().ioFailure != 0;
+      const bool modelWriteFailed = rkcom().ioFailure != 0 || rbkFailure().error != 0;
       setDirectory(current);
       closeFile();
       lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
