@@ -18,9 +18,9 @@
 //                    its writes (torn, it is killed before it)
 //   TEARWRITE_TRACE  a file that each counted write adds a line to: its
 //                    number, the name of its file, its call ("write",
-//                    "pwrite", "writev", "pwritev", "ftruncate") and the
+//                    "pwrite", "writev", "pwritev", "ftruncate"), the
 //                    offset it writes at (-1: the file's position) or the
-//                    length it cuts the file to
+//                    length it cuts the file to, and its number of bytes
 //
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
@@ -59,7 +59,7 @@ void record() {
   ::close(fd);
 }
 
-void trace(int fd, const char* call, long long offset) {
+void trace(int fd, const char* call, long long offset, size_t bytes) {
   const char* file = std::getenv("TEARWRITE_TRACE");
   if (file == nullptr || *file == '\0') return;
   const int out = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -67,20 +67,20 @@ void trace(int fd, const char* call, long long offset) {
   char name[PATH_MAX];
   if (!preload::fdBaseName(fd, name, sizeof name)) std::snprintf(name, sizeof name, "?");
   char line[PATH_MAX + 64];
-  const int n = std::snprintf(line, sizeof line, "%ld %s %s %lld\n", gCount, name, call, offset);
+  const int n = std::snprintf(line, sizeof line, "%ld %s %s %lld %zu\n", gCount, name, call, offset, bytes);
   next<WriteFn>("write")(out, line, static_cast<size_t>(std::min<long>(n, sizeof line - 1)));
   ::close(out);
 }
 
 enum class Act { Pass, Tear, Kill, Fail };
 
-// Counts a write (CALL, at OFFSET) to the watched file and says what to do
-// with it.
-Act decide(int fd, const char* call, long long offset) {
+// Counts a write (CALL, of BYTES at OFFSET) to the watched file and says
+// what to do with it.
+Act decide(int fd, const char* call, long long offset, size_t bytes) {
   if (!counted(fd)) return Act::Pass;
   ++gCount;
   record();
-  trace(fd, call, offset);
+  trace(fd, call, offset, bytes);
   const char* mode = std::getenv("TEARWRITE_MODE");
   const char* at = std::getenv("TEARWRITE_AT");
   if (mode == nullptr || at == nullptr) return Act::Pass;
@@ -110,7 +110,7 @@ long long offsetOf(Offset offset) {
 template <typename Fn, typename... Offset>
 ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset... offset) {
   const Fn real = next<Fn>(symbol);
-  switch (decide(fd, symbol, offsetOf(offset...))) {
+  switch (decide(fd, symbol, offsetOf(offset...), n)) {
     case Act::Fail: return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
     case Act::Kill: die();
     case Act::Tear:
@@ -126,12 +126,12 @@ ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset..
 template <typename Fn, typename... Offset>
 ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int count, Offset... offset) {
   const Fn real = next<Fn>(symbol);
-  switch (decide(fd, symbol, offsetOf(offset...))) {
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) total += iov[i].iov_len;
+  switch (decide(fd, symbol, offsetOf(offset...), total)) {
     case Act::Fail: return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
     case Act::Kill: die();
     case Act::Tear: {
-      size_t total = 0;
-      for (int i = 0; i < count; ++i) total += iov[i].iov_len;
       size_t left = total / 2;
       int kept = 0;
       struct iovec cut[IOV_MAX];
@@ -155,7 +155,7 @@ int cut(const char* symbol, int fd, Length length) {
   const auto real = next<int (*)(int, Length)>(symbol);
   const char* truncates = std::getenv("TEARWRITE_TRUNCATES");
   if (truncates == nullptr || *truncates == '\0') return real(fd, length);
-  switch (decide(fd, "ftruncate", static_cast<long long>(length))) {
+  switch (decide(fd, "ftruncate", static_cast<long long>(length), 0)) {
     case Act::Fail: return static_cast<int>(preload::refused(preload::errorNamed("TEARWRITE_ERROR")));
     case Act::Kill:
     case Act::Tear: die();

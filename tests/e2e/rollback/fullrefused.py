@@ -14,12 +14,15 @@ as one) and fails write N, alone or with every later one, with ENOSPC or
 EIO:
   - N a write of a batch of held pages in mid-command (an even spread of
     ROLLBACK_SPREAD of them, 3 in the suite, taking turns at the four
-    ways; ROLLBACK_SPREAD=1000 tries every one, each way);
+    ways);
   - N the first and the last page image that the undo of the refused read
     writes back, and N the undo's cut of the model file (EIO), each with
     every later write failing.
+ROLLBACK_SPREAD=1000 tries every batch write each way, and every image
+and the cut with each error.
 Each session, with piped input, must end with exit 1, without an internal
-error or rkdump.dmp, name the failed write's file and error, say that the
+error or rkdump.dmp, name the failed write's file and error (a mark of the
+rollback file that fails alone is no failure of the command), say that the
 data base is as it was before the command only when the model file is so
 (and then leave no rollback file), and say that the command could not be
 undone whenever it leaves the rollback file. The next open then applies
@@ -48,6 +51,9 @@ WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "4"))
 READ = "FILE READ WAMIT-RESULTS 'grid/' box"
 # The writes counted and failed: the model file and its rollback file.
 WATCHED = "M.MOD*"
+ROLLBACK = "M.MOD-rollback"
+# The bytes of a mark of the rollback file (type, its own offset, checksum).
+MARK_BYTES = 13
 ERRORS = {"ENOSPC": "No space left on device", "EIO": "Input/output error"}
 LEFT = "The data base is left as it was before the command."
 NOT_UNDONE = "The command could not be undone now"
@@ -88,6 +94,7 @@ class Faults:
         self.sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
         self.base = os.path.join(work, "base")
         self.grid = os.path.join(work, "grid")
+        self.marks = set()
 
     def folder(self, prefix):
         folder = tempfile.mkdtemp(dir=self.work, prefix=prefix)
@@ -165,8 +172,12 @@ class Faults:
         self.closed = {w + d for w in changed for d in range(-5, 6)}
         writes = []
         for line in open(trace):
-            number, name, call, offset = line.split()
+            number, name, call, offset, size = line.split()
             writes.append((int(number), name, call, int(offset)))
+            # A mark that the rollback file cannot take is no failure of the
+            # command: it only weakens the file's check of what precedes it.
+            if name == ROLLBACK and int(size) == MARK_BYTES:
+                self.marks.add(int(number))
         shutil.rmtree(folder, ignore_errors=True)
         return writes
 
@@ -187,7 +198,7 @@ class Faults:
             problems.append("an internal error")
         if code != 1:
             problems.append("exit %d, not 1" % code)
-        if not names_failure(out, error):
+        if not names_failure(out, error) and not (mode == "once" and n in self.marks):
             problems.append("no line names the file and the error %r" % ERRORS[error])
         after = model(folder)
         opened = "nothing to undo"
@@ -266,7 +277,6 @@ def main(work):
     faults.setup()
     writes = faults.count()
     base_length = len(model(faults.base))
-    rollback = "M.MOD-rollback"
     cuts = [n for n, name, call, _ in writes if name == "M.MOD" and call == "ftruncate"]
     if len(cuts) != 1:
         fail("the refused read's session cuts the model file %d times, not once" % len(cuts))
@@ -277,13 +287,13 @@ def main(work):
     # with pages past the model's length at the begin; the undo then writes
     # back the images of pages before it.
     first_model = min(n for n, name, _, _ in writes if name == "M.MOD")
-    start = min(n for n, name, _, _ in writes if name == rollback and n > first_model)
+    start = min(n for n, name, _, _ in writes if name == ROLLBACK and n > first_model)
     last_batch = max(n for n, name, call, offset in writes if name == "M.MOD" and n < cut and offset >= base_length)
     images = [n for n, name, call, offset in writes if name == "M.MOD" and last_batch < n < cut]
     batches = [n for n, _, _, _ in writes if start <= n <= last_batch]
     print("the read's session: %d writes of the start, %d of batches in mid-command (%d to the rollback file), "
           "%d page images written back by the undo, the cut at write %d" %
-          (start - 1, len(batches), sum(1 for n, name, _, _ in writes if name == rollback and n in batches),
+          (start - 1, len(batches), sum(1 for n, name, _, _ in writes if name == ROLLBACK and n in batches),
            len(images), cut), flush=True)
     if not images or len(batches) < 10:
         fail("the refused read wrote too little to try its writes")
@@ -291,12 +301,14 @@ def main(work):
     ways = [("enospc", "ENOSPC"), ("enospc", "EIO"), ("once", "ENOSPC"), ("once", "EIO")]
     if SPREAD >= len(batches):
         plan = [("a batch in mid-command", mode, n, error) for n in batches for mode, error in ways]
+        plan += [("a page image the undo writes back", "enospc", n, error) for n in images for error in ERRORS]
+        plan += [("the undo's cut of the model file", "enospc", cut, error) for error in ERRORS]
     else:
         plan = [("a batch in mid-command", ways[k % len(ways)][0], n, ways[k % len(ways)][1])
                 for k, n in enumerate(spread(batches, SPREAD))]
-    plan += [("the undo's first page image", "enospc", images[0], "ENOSPC"),
-             ("the undo's last page image", "enospc", images[-1], "EIO"),
-             ("the undo's cut of the model file", "enospc", cut, "EIO")]
+        plan += [("the undo's first page image", "enospc", images[0], "ENOSPC"),
+                 ("the undo's last page image", "enospc", images[-1], "EIO"),
+                 ("the undo's cut of the model file", "enospc", cut, "EIO")]
     runs = [(faults.piped, p) for p in plan]
     runs += [(faults.terminal, ("a batch in mid-command", "once", batches[len(batches) // 2], "EIO")),
              (faults.terminal, ("the undo's first page image", "enospc", images[0], "ENOSPC"))]
