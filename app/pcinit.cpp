@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/pcexit.h"
@@ -93,9 +95,18 @@ void fillSessionTexts(PcInitCom& s) {
             s.date.span());
 }
 
+// The write of the model (or of its rollback file) that failed in the open
+// transaction, with its error: the refusal of the command names it.
+void sayFailedWrite() {
+  const RbkFailure failure = rbkFailure();
+  if (failure.error == 0) return;
+  MSGPUT("The write to " + failure.file + " failed: " + std::strerror(failure.error) + ".");
+  MSGUSE(kMessageWarning);
+}
+
 // Brings the model file up to date on disk. A write that fails keeps its
-// pages dirty, so the next one tries again; the user is told at once, not
-// left to believe the work is safe.
+// pages (dirty, or held for the file); the user is told at once, with the
+// file and the error, not left to believe the work is safe.
 bool writeOpenDirectories() {
   int status = 0;
   rkWriteOpenDirectories(status);
@@ -103,6 +114,7 @@ bool writeOpenDirectories() {
   MSGPUT("The model file could not be brought up to date on disk, status $$$$$$");
   MSGPTI(status);
   MSGUSE(kMessageWarning);
+  sayFailedWrite();
   return false;
 }
 
@@ -176,8 +188,15 @@ bool undoTransaction() {
   return true;
 }
 
+// A session that cannot go on (its command could not be undone, or its
+// model not read back) lets its files go without writing more: what the
+// session holds in memory is no state to keep, and an undo that failed
+// left the rollback file, for the next open, with the model and the
+// journal as it describes them.
 [[noreturn]] void sessionEnds() {
   message({"The session ends."});
+  rkAbandonFiles();
+  ZbJnlAbandon();
   RSEXIT(kPcExitFailed);
 }
 
@@ -195,6 +214,7 @@ void undoFailedCommand() {
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
   if (!pcinitcom().sessionOpen) return;
+  if (!undone) sessionEnds();
   if (!zblinecom().terminal) return;
   if (zblinecom().readingCommandFile) {
     ZbLineEndAfterRefusal();
@@ -230,10 +250,15 @@ bool commitBeforeCommand() {
 // it had as the command began. What follows the refusal is the input's
 // matter: at a terminal the user goes on, other input ends the session.
 void undoRefusedCommand() {
+  const std::string undoneLine = std::exchange(pcinitcom().undoneLine, std::string());
   if (!pcinitcom().sessionOpen) return;
+  sayFailedWrite();
   const bool inFile = rbkActive();
-  if (!inFile && !rkOpenDirectoriesChanged()) return restoreCommandDirectory();
-  if ((!inFile || undoTransaction()) && reloadModel()) return restoreCommandDirectory();
+  if ((!inFile && !rkOpenDirectoriesChanged()) || ((!inFile || undoTransaction()) && reloadModel())) {
+    restoreCommandDirectory();
+    if (!undoneLine.empty()) message({undoneLine});
+    return;
+  }
   sessionEnds();
 }
 
@@ -866,6 +891,8 @@ void accept() {
 }  // namespace
 
 PcInitCom& pcinitcom() { return gInit; }
+
+void pcinitSayWhenUndone(std::string_view line) { gInit.undoneLine = line; }
 
 void pcinitDropUnfinishedModel() {
   if (gInit.buildingFile.empty()) return;

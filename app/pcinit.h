@@ -64,12 +64,19 @@ struct PcInitCom {
   // routine or because its result could not be kept, leaves the session
   // on it again.
   int commandDirectory = 0;
+  // What the refusal of the command in progress says once the model is as
+  // it was before the command (pcinitSayWhenUndone).
+  std::string undoneLine;
 };
 
 PcInitCom& pcinitcom();
 void pcinitReset();
 // Removes a new model that the start did not complete (its file is closed).
 void pcinitDropUnfinishedModel();
+// LINE is said when the command in progress is refused and what it had
+// changed of the model has been taken back (at once when it had changed
+// nothing); it is not said when that could not be done.
+void pcinitSayWhenUndone(std::string_view line);
 // The end of a session, after the model's close with CLOSESTATUS: the
 // close is committed only when it succeeded and the journal holds every
 // command the model does; else the next open undoes what the journal

@@ -15,6 +15,7 @@
 #include "app/import/rsrifo.h"
 #include "app/import/wamit.h"
 #include "app/pccommon.h"
+#include "app/pcinit.h"
 #include "app/rsbody.h"
 #include "app/rsschema.h"
 #include "app/rswork.h"
@@ -28,6 +29,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
+#include "platform/rollback.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -265,13 +267,15 @@ void pcReadOpenFile(int& status) {
     auto fail = [&]() {
       // A write of the model that failed on the way (a full disk) is the
       // cause to name, not the file being read.
-      const bool modelWriteFailed = rkcom().ioFailure != 0;
+      const bool modelWriteFailed = rkcom().ioFailure != 0 || rbkFailure().error != 0;
       setDirectory(current);
       closeFile();
       lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
                               : "The Results Interface File could not be read completely.",
-             "The data base is left as it was before the command.", kTerminated},
+             kTerminated},
             kRefusal);
+      // True only once the session has taken back what the read wrote.
+      pcinitSayWhenUndone("The data base is left as it was before the command.");
       status = kPcReadRefused;
     };
 

@@ -86,6 +86,13 @@ struct RbkCom {
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
+  // A release that failed: the error and the file it could not write (or
+  // read). Its records stay held and read as written, so that the pages
+  // the session let go of are not lost, and nothing more goes to the files
+  // in this transaction, which can only be undone: the next flush reports
+  // the failure.
+  int failure = 0;
+  std::string failedFile;
   RbkCounters counters;
 };
 
@@ -300,6 +307,8 @@ void endTransaction() {
   gRbk.commitAt = -1;
   gRbk.commitText.clear();
   gRbk.synced = true;
+  gRbk.failure = 0;
+  gRbk.failedFile.clear();
 }
 
 // R3: the rollback file goes only after what it protects is on disk.
@@ -947,6 +956,17 @@ std::string newRecord(std::int64_t offset, const std::string& bytes) {
   return record;
 }
 
+// A release that met ERROR at FILE: the failure is kept for the
+// transaction (the first one, which caused the others). STATUS is
+// returned.
+int releaseFailed(int error, const std::string& file, int status) {
+  if (gRbk.failure == 0) {
+    gRbk.failure = error != 0 ? error : EIO;
+    gRbk.failedFile = file;
+  }
+  return status;
+}
+
 // The held records go to the file: those whose bytes the file holds
 // already are dropped; the old bytes of the others, where they lie below
 // the file's length at the begin and were not kept before, go to the
@@ -958,14 +978,14 @@ int release(int fd, bool& wrote) {
   wrote = false;
   if (gRbk.held.empty()) return 0;
   const std::int64_t end = lengthOf(fd);
-  if (end < 0) return kIoReadError;
+  if (end < 0) return releaseFailed(errno, gRbk.path, kIoReadError);
   std::vector<std::map<std::int64_t, std::string>::const_iterator> changed;
   std::string images;
   std::vector<std::int64_t> imaged;
   std::string old;
   for (auto it = gRbk.held.cbegin(); it != gRbk.held.cend(); ++it) {
     const auto& [offset, bytes] = *it;
-    if (!readOld(fd, offset, bytes.size(), end, old)) return kIoReadError;
+    if (!readOld(fd, offset, bytes.size(), end, old)) return releaseFailed(errno, gRbk.path, kIoReadError);
     if (old == bytes) continue;
     changed.push_back(it);
     // A record appended after the begin has nothing to restore: the undo
@@ -990,7 +1010,7 @@ int release(int fd, bool& wrote) {
   if (error == 0 && !images.empty()) error = appendLog(images);
   if (error == 0 && (fresh || !images.empty())) error = syncLog();
   if (error == 0 && fresh) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
-  if (error != 0) return ioStatusOf(error);
+  if (error != 0) return releaseFailed(error, gRbk.rollbackPath, ioStatusOf(error));
   gRbk.saved.insert(imaged.begin(), imaged.end());
   gRbk.synced = false;
   std::string run;
@@ -1007,13 +1027,13 @@ int release(int fd, bool& wrote) {
     const auto& [offset, bytes] = *it;
     if (run.empty() || runAt + static_cast<std::int64_t>(run.size()) != offset || run.size() + bytes.size() > kWriteRun) {
       error = flush();
-      if (error != 0) return ioStatusOf(error);
+      if (error != 0) return releaseFailed(error, gRbk.path, ioStatusOf(error));
       runAt = offset;
     }
     run += bytes;
   }
   error = flush();
-  if (error != 0) return ioStatusOf(error);
+  if (error != 0) return releaseFailed(error, gRbk.path, ioStatusOf(error));
   dropHeld();
   return 0;
 }
@@ -1028,9 +1048,14 @@ int rbkWrite(int fd, std::int64_t offset, std::span<const std::byte> data) {
   gRbk.heldBytes -= slot.size();
   slot.assign(reinterpret_cast<const char*>(data.data()), data.size());
   gRbk.heldBytes += slot.size();
-  if (gRbk.heldBytes <= gRbk.heldLimit) return 0;
+  if (gRbk.heldBytes <= gRbk.heldLimit || gRbk.failure != 0) return 0;
+  // The record is held whatever the release meets: a failure keeps every
+  // record held and readable, so that the caller may let its copy go (the
+  // page pool evicts the page as written and reads it back from here), and
+  // waits for the next flush.
   bool wrote = false;
-  return release(fd, wrote);
+  release(fd, wrote);
+  return 0;
 }
 
 bool rbkReadHeld(std::int64_t offset, std::span<std::byte> data) {
@@ -1045,8 +1070,11 @@ bool rbkReadHeld(std::int64_t offset, std::span<std::byte> data) {
 int rbkFlush(int fd, bool& wrote) {
   wrote = false;
   if (gRbk.sealed && !gRbk.held.empty()) return kIoWriteError;
+  if (gRbk.failure != 0) return ioStatusOf(gRbk.failure);
   return release(fd, wrote);
 }
+
+RbkFailure rbkFailure() { return {gRbk.failure, gRbk.failedFile}; }
 
 void rbkSynced() { gRbk.synced = true; }
 

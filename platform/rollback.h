@@ -28,7 +28,8 @@
 // go to the file together, at a sync, a close, or when the held records
 // exceed a bound: the old images of all of them then reach the rollback
 // file with one sync, and a record whose bytes are those already in the
-// file is neither imaged nor written. A transaction begins at the first
+// file is neither imaged nor written. Once such a release has failed, the
+// transaction's records all stay held until it is undone. A transaction begins at the first
 // held write that follows a commit; its rollback file is made when the
 // first held records go out (or journal text is written before).
 //
@@ -121,15 +122,26 @@ bool rbkGuards(int unit);
 void rbkSetJournal(int fd, const std::string& path);
 
 // The file facility's write of the record of DATA at OFFSET of the guarded
-// file open on FD: held. 0, or the file facility's status number of a
-// failure (a release that the held bound forced, or a sealed file).
+// file open on FD: held. 0, or kIoWriteError for a sealed file. When the
+// held records exceed their bound they go to the file; a failure there
+// keeps them all held (and read as written) and stops further releases
+// of the transaction: the next flush reports it (rbkFailure).
 int rbkWrite(int fd, std::int64_t offset, std::span<const std::byte> data);
 // A read of the record at OFFSET: true when it is held (DATA then has its
 // first bytes).
 bool rbkReadHeld(std::int64_t offset, std::span<std::byte> data);
 // Sends the held records to the file on FD (R1, R2); WROTE says whether any
-// byte of the file changed. 0 or the file facility's status number.
+// byte of the file changed. 0 or the file facility's status number; after
+// a failed release of the transaction, that failure's without a new try.
 int rbkFlush(int fd, bool& wrote);
+// The failed release of the open transaction: its errno (0: none) and the
+// file it met (the guarded file or its rollback file). Kept until the
+// transaction ends (a commit or an undo).
+struct RbkFailure {
+  int error = 0;
+  std::string file;
+};
+RbkFailure rbkFailure();
 // Called by the file facility when the guarded file was forced to disk.
 void rbkSynced();
 

@@ -410,10 +410,7 @@ Walked logDialogPath(ZbMenuItem* dialog, ZbMenuItem* focus) {
 ZbJournalCom& zbjnlcom() { return gJnl; }
 
 void zbjnlReset() {
-  if (gJnl.file != nullptr) {
-    rbkSetJournal(-1, "");
-    std::fclose(gJnl.file);
-  }
+  ZbJnlAbandon();
   if (gJnl.shutdownStep >= 0) removeShutdownStep(gJnl.shutdownStep);
   gJnl = ZbJournalCom{};
 }
@@ -467,6 +464,11 @@ void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
   writeRaw("%% \n" + std::string(kClosedLine) + ZbJnlDate() + "\n%% \n",
            "The session's close could not be journalled.");
+  ZbJnlAbandon();
+}
+
+void ZbJnlAbandon() {
+  if (gJnl.file == nullptr) return;
   rbkSetJournal(-1, "");
   std::fclose(gJnl.file);
   gJnl.file = nullptr;

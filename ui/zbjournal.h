@@ -66,6 +66,10 @@ void zbjnlReset();
 int ZbJnlOpen(ZbMenuItem* owner);
 void ZbJnlReopen(NullableText path, int overwrite);
 void ZbJnlClose();
+// Closes the journal without its trailer: a session that lets its files go
+// (after a command it could not undo) writes nothing more to it, so that
+// the next open finds it as the command's rollback file describes it.
+void ZbJnlAbandon();
 std::string ZbJnlDate();
 void ZbJnlLog(int type, NullableText text, ZbMenuItem* item);
 void ZbJnlLogOpen(ZbMenuItem* item);

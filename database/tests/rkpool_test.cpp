@@ -1,9 +1,14 @@
 // The page pool: the control table's layout, frame allocation with its
 // least-recently-used choice and tie rules, runs of frames for long
-// blocks, write-back of dirty runs, and the failure when nothing can be
-// evicted.
+// blocks, write-back of dirty runs (on a full disk too), and the failure
+// when nothing can be evicted.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "database/rkpage.h"
-#include "database/tests/rk_fixture.h"
+#include "database/tests/rk_data_fixture.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 namespace {
@@ -218,6 +223,84 @@ TEST_F(RkPoolPagesTest, PinnedFramesAreNeverEvictedAndAFullPoolIsReported) {
 TEST_F(RkPoolPagesTest, AbsentPageIsAnErrorForPageOperationsAtLevelFive) {
   EXPECT_EQ(exitCodeOf([] { RKPAGE(kRkTouch, 8 * 4096 * 3 + 1); }), 1);
   EXPECT_NE(messages().find("Record      98305 Page        3 is not available"), std::string::npos);
+}
+
+
+// A model file guarded by its rollback file, on a disk that fills while a
+// command writes more pages than the pool holds (a file-size limit: at
+// the model file's length, or 0 for the rollback file). The pages the pool
+// writes out to make room stay with the rollback file: every record reads
+// back as written however often the pool turns over, never a page "not
+// available"; the write that brings the file up to date reports the
+// failure, with its file and error; the undo gives the file as it was.
+using RkFullDiskTest = RkDataTest;
+
+TEST_F(RkFullDiskTest, PagesWrittenOutOnAFullDiskReadBackAndTheFailureIsReported) {
+  struct Case {
+    const char* what;
+    bool rollbackFails;
+  };
+  constexpr int kRecords = 160;  // one page each, more than the pool's frames
+  for (const Case& c : {Case{"the model file cannot grow", false}, Case{"the rollback file cannot be written", true}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const int tab = table("P");
+    const int value = field("P.V", JIVAR);
+    field("P.A", JIARF, 4000);
+    endDefinition();
+    rbkAttach(kRkModelUnit, "model.mod", rkRollbackBinding());
+    const std::vector<char> before = fileBytes("model.mod");
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    std::vector<int> records;
+    const int code = exitCodeOf([&] {
+      for (int k = 0; k < kRecords; ++k) {
+        int iarec = -1;
+        int status = 0;
+        RKRECN(tab, iarec, status);
+        ASSERT_EQ(status, 0) << "record " << k;
+        int v = 1000 + k;
+        RKIV1(JPUT, tab, iarec, value, v);
+        records.push_back(iarec);
+      }
+      // The disk fills, and the records held so far go out with the next
+      // page written to make room: each record is read, changed and read
+      // again while the pool turns over.
+      rlimit full = unlimited;
+      full.rlim_cur = c.rollbackFails ? 0 : static_cast<rlim_t>(before.size());
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+      rbkHoldLimit(0);
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < kRecords; ++k) {
+          int v = 0;
+          RKIV1(JGET, tab, records[static_cast<std::size_t>(k)], value, v);
+          EXPECT_EQ(v, 1000 * (pass + 1) + k) << "record " << k << ", pass " << pass;
+          v = 1000 * (pass + 2) + k;
+          RKIV1(JPUT, tab, records[static_cast<std::size_t>(k)], value, v);
+        }
+      }
+    });
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    // The disk has room again, but the failed command is not to be saved.
+    int status = 0;
+    if (code == -1) rkWriteOpenDirectories(status);
+    const std::string shown = messages();
+    EXPECT_EQ(code, -1) << shown;
+    EXPECT_EQ(records.size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(shown.find("PROGRAMMING ERROR"), std::string::npos) << shown;
+    EXPECT_EQ(status, -14);
+    EXPECT_NE(shown.find("Failed to WRITE to DATABASE file"), std::string::npos) << shown;
+    const RbkFailure failure = rbkFailure();
+    EXPECT_EQ(failure.error, EFBIG);
+    EXPECT_EQ(failure.file, c.rollbackFails ? rbkRollbackPath("model.mod") : std::string("model.mod"));
+
+    RbkReport report;
+    EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(fileBytes("model.mod"), before);
+  }
 }
 
 }  // namespace

@@ -906,5 +906,74 @@ TEST_F(RollbackTest, AnUndoSaysWhetherItChangedAnythingAndWhatItWas) {
   }
 }
 
+// A release that fails (a full disk: here a file-size limit, at the model
+// file's length or below the rollback file's header) keeps every record
+// held: each reads back as written, however many follow, and nothing
+// more reaches either file; the failure, with its file and error, comes
+// out at the next sync, and the undo brings the model back.
+TEST_F(RollbackTest, AFailedReleaseKeepsItsRecordsReadableUntilTheUndo) {
+  struct Case {
+    const char* what;
+    std::int64_t limit;  // bytes a file may reach
+    bool rollbackFails;
+  };
+  const std::int64_t modelLength = 4 * recordLength();
+  for (const Case& c : {Case{"the model file cannot grow", modelLength, false},
+                        Case{"the rollback file cannot be written", 0, true}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    openGuarded();
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = unlimited;
+    full.rlim_cur = static_cast<rlim_t>(c.limit);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    // Record 2 in place, then records appended past the limit, and more
+    // after the failure.
+    const std::vector<std::pair<std::int64_t, char>> writes{{2, 'X'}, {5, 'N'}, {3, 'Y'}, {6, 'O'}, {2, 'Z'}};
+    std::vector<int> statuses;
+    for (const auto& [rec, fill] : writes) {
+      const std::string data(recl_, fill);
+      int ios = 0;
+      rioWriteRec(kUnit, rec, std::as_bytes(std::span(data.data(), data.size())), ios);
+      statuses.push_back(ios);
+    }
+    const std::string onDisk = slurp(model_);
+    int synced = 0;
+    rioSync(kUnit, synced);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(statuses, std::vector<int>(writes.size(), 0));
+    for (const auto& [rec, fill] : {std::pair<std::int64_t, char>{2, 'Z'}, {3, 'Y'}, {5, 'N'}, {6, 'O'}}) {
+      std::string data(recl_, '?');
+      int ios = 0;
+      rioReadRec(kUnit, rec, std::as_writable_bytes(std::span(data.data(), data.size())), ios);
+      EXPECT_EQ(ios, 0) << "record " << rec;
+      EXPECT_EQ(data, std::string(recl_, fill)) << "record " << rec;
+    }
+    EXPECT_EQ(synced, kIoNoSpace);
+    const RbkFailure failure = rbkFailure();
+    EXPECT_EQ(failure.error, EFBIG);
+    EXPECT_EQ(failure.file, c.rollbackFails ? rbkRollbackPath(model_) : model_);
+    // Nothing went to the files after the failure: at most the record
+    // written in place before it.
+    EXPECT_EQ(slurp(model_), onDisk);
+    EXPECT_EQ(onDisk.size(), static_cast<std::size_t>(modelLength));
+    if (c.rollbackFails) {
+      EXPECT_EQ(onDisk, before_.model);
+    }
+
+    RbkReport report;
+    EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    EXPECT_EQ(rbkFailure().error, 0);
+    TearDown();
+    ::close(journalFd_);
+  }
+}
+
 }  // namespace
 }  // namespace liskavor

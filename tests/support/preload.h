@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace preload {
@@ -21,12 +22,10 @@ Routine next(const char* symbol) {
   return reinterpret_cast<Routine>(::dlsym(RTLD_NEXT, symbol));
 }
 
-// Whether FD is open on a file whose name matches NAME, a shell pattern
-// (an empty or missing name matches nothing). Scratch files are removed
-// from their folder as soon as they are open; they keep the name they had
-// ("*UIN" matches the scratch interface file of any process).
-inline bool fdNamed(int fd, const char* name) {
-  if (name == nullptr || *name == '\0') return false;
+// The last part of the path of the file open on FD, into NAME of SIZE
+// bytes; false when it cannot be told. Scratch files are removed from
+// their folder as soon as they are open; they keep the name they had.
+inline bool fdBaseName(int fd, char* name, std::size_t size) {
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char path[PATH_MAX];
@@ -38,12 +37,39 @@ inline bool fdNamed(int fd, const char* name) {
   if (length > sizeof kDeleted - 1 && std::strcmp(path + length - (sizeof kDeleted - 1), kDeleted) == 0)
     path[length - (sizeof kDeleted - 1)] = '\0';
   const char* slash = std::strrchr(path, '/');
-  return ::fnmatch(name, slash != nullptr ? slash + 1 : path, 0) == 0;
+  std::snprintf(name, size, "%s", slash != nullptr ? slash + 1 : path);
+  return true;
+}
+
+// Whether FD is open on a file whose name matches NAME, a shell pattern
+// (an empty or missing name matches nothing). "*UIN" matches the scratch
+// interface file of any process.
+inline bool fdNamed(int fd, const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  char base[PATH_MAX];
+  return fdBaseName(fd, base, sizeof base) && ::fnmatch(name, base, 0) == 0;
 }
 
 // A write refused as on a full disk.
 inline ssize_t full() {
   errno = ENOSPC;
+  return -1;
+}
+
+// The error that the environment variable VARIABLE names ("ENOSPC",
+// "EIO", "EFBIG", "EDQUOT"); ENOSPC when it is unset or names no other.
+inline int errorNamed(const char* variable) {
+  const char* name = std::getenv(variable);
+  if (name == nullptr) return ENOSPC;
+  if (std::strcmp(name, "EIO") == 0) return EIO;
+  if (std::strcmp(name, "EFBIG") == 0) return EFBIG;
+  if (std::strcmp(name, "EDQUOT") == 0) return EDQUOT;
+  return ENOSPC;
+}
+
+// A write refused with ERROR.
+inline ssize_t refused(int error) {
+  errno = error;
   return -1;
 }
 

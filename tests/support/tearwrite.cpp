@@ -8,9 +8,19 @@
 //                            then the process is killed (SIGKILL)
 //                    kill    the process is killed before write N
 //                    enospc  write N and every later one fail with ENOSPC
+//                            (or with the error TEARWRITE_ERROR names:
+//                            EIO, EFBIG, EDQUOT)
+//                    once    write N alone fails so
 //   TEARWRITE_AT     N (from 1)
 //   TEARWRITE_COUNT  a file that holds the count of writes so far, rewritten
 //                    at each counted write (it survives a kill)
+//   TEARWRITE_TRUNCATES  set: a cut of the file (ftruncate) counts as one of
+//                    its writes (torn, it is killed before it)
+//   TEARWRITE_TRACE  a file that each counted write adds a line to: its
+//                    number, the name of its file, its call ("write",
+//                    "pwrite", "writev", "pwritev", "ftruncate"), the
+//                    offset it writes at (-1: the file's position) or the
+//                    length it cuts the file to, and its number of bytes
 //
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
@@ -19,6 +29,8 @@
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +40,6 @@
 
 namespace {
 
-using preload::full;
 using preload::next;
 
 using WriteFn = ssize_t (*)(int, const void*, size_t);
@@ -48,18 +59,34 @@ void record() {
   ::close(fd);
 }
 
+void trace(int fd, const char* call, long long offset, size_t bytes) {
+  const char* file = std::getenv("TEARWRITE_TRACE");
+  if (file == nullptr || *file == '\0') return;
+  const int out = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (out < 0) return;
+  char name[PATH_MAX];
+  if (!preload::fdBaseName(fd, name, sizeof name)) std::snprintf(name, sizeof name, "?");
+  char line[PATH_MAX + 64];
+  const int n = std::snprintf(line, sizeof line, "%ld %s %s %lld %zu\n", gCount, name, call, offset, bytes);
+  next<WriteFn>("write")(out, line, static_cast<size_t>(std::min<long>(n, sizeof line - 1)));
+  ::close(out);
+}
+
 enum class Act { Pass, Tear, Kill, Fail };
 
-// Counts a write to the watched file and says what to do with it.
-Act decide(int fd) {
+// Counts a write (CALL, of BYTES at OFFSET) to the watched file and says
+// what to do with it.
+Act decide(int fd, const char* call, long long offset, size_t bytes) {
   if (!counted(fd)) return Act::Pass;
   ++gCount;
   record();
+  trace(fd, call, offset, bytes);
   const char* mode = std::getenv("TEARWRITE_MODE");
   const char* at = std::getenv("TEARWRITE_AT");
   if (mode == nullptr || at == nullptr) return Act::Pass;
   const long n = std::strtol(at, nullptr, 10);
   if (std::strcmp(mode, "enospc") == 0) return gCount >= n ? Act::Fail : Act::Pass;
+  if (std::strcmp(mode, "once") == 0) return gCount == n ? Act::Fail : Act::Pass;
   if (gCount != n) return Act::Pass;
   if (std::strcmp(mode, "tear") == 0) return Act::Tear;
   if (std::strcmp(mode, "kill") == 0) return Act::Kill;
@@ -71,13 +98,20 @@ Act decide(int fd) {
   ::_exit(137);
 }
 
+// The offset of a positioned write; -1 for one at the file's position.
+long long offsetOf() { return -1; }
+template <typename Offset>
+long long offsetOf(Offset offset) {
+  return static_cast<long long>(offset);
+}
+
 // The write of N bytes (at OFFSET for the positioned forms) through the
 // real routine SYMBOL, or what the chosen write does instead.
 template <typename Fn, typename... Offset>
 ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset... offset) {
   const Fn real = next<Fn>(symbol);
-  switch (decide(fd)) {
-    case Act::Fail: return full();
+  switch (decide(fd, symbol, offsetOf(offset...), n)) {
+    case Act::Fail: return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
     case Act::Kill: die();
     case Act::Tear:
       real(fd, data, n / 2, offset...);
@@ -92,12 +126,12 @@ ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset..
 template <typename Fn, typename... Offset>
 ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int count, Offset... offset) {
   const Fn real = next<Fn>(symbol);
-  switch (decide(fd)) {
-    case Act::Fail: return full();
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) total += iov[i].iov_len;
+  switch (decide(fd, symbol, offsetOf(offset...), total)) {
+    case Act::Fail: return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
     case Act::Kill: die();
     case Act::Tear: {
-      size_t total = 0;
-      for (int i = 0; i < count; ++i) total += iov[i].iov_len;
       size_t left = total / 2;
       int kept = 0;
       struct iovec cut[IOV_MAX];
@@ -114,9 +148,29 @@ ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int c
   return real(fd, iov, count, offset...);
 }
 
+// A cut of the file to LENGTH through the real routine SYMBOL, counted as
+// a write when TEARWRITE_TRUNCATES is set.
+template <typename Length>
+int cut(const char* symbol, int fd, Length length) {
+  const auto real = next<int (*)(int, Length)>(symbol);
+  const char* truncates = std::getenv("TEARWRITE_TRUNCATES");
+  if (truncates == nullptr || *truncates == '\0') return real(fd, length);
+  switch (decide(fd, "ftruncate", static_cast<long long>(length), 0)) {
+    case Act::Fail: return static_cast<int>(preload::refused(preload::errorNamed("TEARWRITE_ERROR")));
+    case Act::Kill:
+    case Act::Tear: die();
+    case Act::Pass: break;
+  }
+  return real(fd, length);
+}
+
 }  // namespace
 
 extern "C" {
+
+int ftruncate(int fd, off_t length) noexcept { return cut("ftruncate", fd, length); }
+
+int ftruncate64(int fd, off64_t length) noexcept { return cut("ftruncate64", fd, length); }
 
 ssize_t write(int fd, const void* data, size_t n) { return guarded<WriteFn>("write", fd, data, n); }
 
