@@ -60,23 +60,13 @@ NOT_UNDONE = "The command could not be undone now"
 UNDONE_AT_OPEN = "was not completed: it has been undone"
 JOURNAL_LEFT = "has been left as it is"
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text, flush=True)
+CHECKS = harness.Checks("fullrefused")
+fail = CHECKS.fail
 
 
 def model(folder):
     path = os.path.join(folder, "M.MOD")
     return open(path, "rb").read() if os.path.exists(path) else None
-
-
-def spread(items, points):
-    if len(items) <= points:
-        return list(items)
-    return sorted({items[round(k * (len(items) - 1) / (points - 1))] for k in range(points)})
 
 
 def names_failure(text, error):
@@ -305,7 +295,7 @@ def main(work):
         plan += [("the undo's cut of the model file", "enospc", cut, error) for error in ERRORS]
     else:
         plan = [("a batch in mid-command", ways[k % len(ways)][0], n, ways[k % len(ways)][1])
-                for k, n in enumerate(spread(batches, SPREAD))]
+                for k, n in enumerate(batches[i - 1] for i in harness.spread(len(batches), SPREAD))]
         plan += [("the undo's first page image", "enospc", images[0], "ENOSPC"),
                  ("the undo's last page image", "enospc", images[-1], "EIO"),
                  ("the undo's cut of the model file", "enospc", cut, "EIO")]
@@ -320,9 +310,5 @@ def main(work):
 
 
 work = tempfile.mkdtemp(prefix="liskavor-fullrefused-", dir=os.environ.get("TMPDIR"))
-main(work)
-if not failures:
-    shutil.rmtree(work, ignore_errors=True)
-print("fullrefused: %s" % ("all checks passed" if not failures else "%d failures (work kept in %s)" %
-                           (len(failures), work)))
-sys.exit(1 if failures else 0)
+with CHECKS.ending(work):
+    main(work)
