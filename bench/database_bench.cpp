@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_database.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
 #include "database/rkfile.h"
@@ -35,45 +36,18 @@ constexpr int kPayload = 39;
 // ---- RK ----------------------------------------------------------------------------------
 
 struct RkModel {
+  BenchDatabase db{"bench.mod", 0};
   int tab = 0;
   int key = 0;
   int payload = 0;
 
   RkModel() {
-    rioReset();
-    msgcomReset();
-    int nstars = 5;
-    int mstaru = 2;
-    MESSAG(6, nstars, mstaru);
-    rkcomReset();
-    std::remove("bench.mod");
-    std::remove("bench.mod.bak");
-    RKINIT(10, 4, 4, 8, 5, 6, 6, 0);
-    int mxdir = 10;
-    int status = 0;
-    RKDBFO(kRkModelUnit, JNEW, "bench.mod", mxdir, status);
-    std::array<char, 80> title{};
-    title.fill(' ');
-    int mxtab = 0;
-    int mxfld = 0;
-    int msdir = 0;
-    RKDIRO(kRkModelUnit, 1, JNEWRW, 0, JCOMON, title, mxtab, mxfld, msdir, status);
-    if (status != 0) throw std::runtime_error("RKDIRO failed");
     RKTAB(tab, "R", JINIT, " ");
     int iktab = 0;
     RKFLD(key, "R.KEY", JIKEY, iktab, 100, JNONE, JNONE, " ");
     int none = JNONE;
     RKFLD(payload, "R.PAY", JIARF, none, JNONE, kPayload, JNONE, " ");
-    RKDIRU(kRkModelUnit, 1, 0, title, status);
-    if (status != 0) throw std::runtime_error("RKDIRU failed");
-  }
-
-  ~RkModel() {
-    int status = 0;
-    RKDBFS(0, 0, status);
-    rkcomReset();
-    std::remove("bench.mod");
-    std::remove("bench.mod.bak");
+    db.closeDirectory();
   }
 
   void insert(int k) {

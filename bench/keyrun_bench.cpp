@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_database.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
 #include "database/rkfile.h"
@@ -34,45 +35,18 @@ constexpr int kFrames = 128;
 constexpr int kText = 54;  // three lines of 72 characters, as a function row has
 
 struct RowTable {
+  BenchDatabase db{"rows.mod", kFrames * kRkPageWords};
   int tab = 0;
   int name = 0;
   int text = 0;
 
   RowTable() {
-    rioReset();
-    msgcomReset();
-    int nstars = 5;
-    int mstaru = 2;
-    MESSAG(6, nstars, mstaru);
-    rkcomReset();
-    std::remove("rows.mod");
-    std::remove("rows.mod.bak");
-    RKINIT(10, 4, 4, 8, 5, 6, 6, kFrames * kRkPageWords);
-    int mxdir = 10;
-    int status = 0;
-    RKDBFO(kRkModelUnit, JNEW, "rows.mod", mxdir, status);
-    std::array<char, 80> title{};
-    title.fill(' ');
-    int mxtab = 0;
-    int mxfld = 0;
-    int msdir = 0;
-    RKDIRO(kRkModelUnit, 1, JNEWRW, 0, JCOMON, title, mxtab, mxfld, msdir, status);
-    if (status != 0) throw std::runtime_error("RKDIRO failed");
     RKTAB(tab, "FUN", JINIT, " ");
     int iktab = 0;
     RKFLD(name, "FUN.NAM", JCKEY, iktab, 1000, JNONE, 8, " ");
     int none = JNONE;
     RKFLD(text, "FUN.TXT", JIARF, none, JNONE, kText, JNONE, " ");
-    RKDIRU(kRkModelUnit, 1, 0, title, status);
-    if (status != 0) throw std::runtime_error("RKDIRU failed");
-  }
-
-  ~RowTable() {
-    int status = 0;
-    RKDBFS(0, 0, status);
-    rkcomReset();
-    std::remove("rows.mod");
-    std::remove("rows.mod.bak");
+    db.closeDirectory();
   }
 
   void add(char prefix, int number) {
