@@ -63,12 +63,7 @@ for line in "${refused[@]}"; do
   for use in "${uses[@]}"; do command_line "$use"; done
 done
 for use in "${last[@]}"; do command_line "$use"; done
-xdotool mousemove "$fx" "$fy" click 1
-wait_until 10 keyboard_here
-xdotool type --delay 10 "EXIT"
-xdotool key Return
-wait "$pid"
-expect_code $? 0 "EXIT"
+command_exit "$pid"
 wait
 
 journalled "$created" || { fail "not journalled: $created"; show W.JNL; }

@@ -504,3 +504,13 @@ command_line() {
   xdotool key Return
   wait_for command_shows "" || fail "'$1' did not end"
 }
+# command_exit PID: EXIT typed in the command field ends session PID with
+# exit 0.
+command_exit() {
+  xdotool mousemove "$fx" "$fy" click 1
+  wait_until 10 keyboard_here
+  xdotool type --delay 10 "EXIT"
+  xdotool key Return
+  wait "$1"
+  expect_code $? 0 "EXIT"
+}

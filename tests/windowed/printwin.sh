@@ -44,14 +44,7 @@ expect_code $? 0 "the short listing in line mode"
 pid=$!
 answer_boxes "$pid" &
 main_window_ready || fail "no main window"
-read -r tx ty _ <<<"$(widget 'Toggle command input mode')"
-xdotool mousemove "$tx" "$ty" click 1
-wait_for awk -F'\t' '$3 == "input" && $9 == "1" { found = 1 } END { exit !found }' dump.txt ||
-  { fail "no command field after the toggle"; show dump.txt; }
-read -r fx fy _ <<<"$(awk -F'\t' '$3 == "input" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
-
-# Whether the command field shows $1.
-command_shows() { awk -F'\t' -v l="$1" '$3 == "input" && $9 == "1" { f = ($11 == l) } END { exit !f }' dump.txt; }
+command_mode
 
 # type_line LINE: LINE typed in the command field, then Return.
 type_line() {
@@ -188,12 +181,7 @@ assert whole[0].strip() == short_ref[0].strip(), (whole[0], short_ref[0])
 assert whole[1:] == short_ref[1:], (len(whole), len(short_ref))
 PY
 
-xdotool mousemove "$fx" "$fy" click 1
-wait_until 10 keyboard_here
-xdotool type --delay 10 "EXIT"
-xdotool key Return
-wait "$pid"
-expect_code $? 0 "EXIT"
+command_exit "$pid"
 wait
 # The journal, the prints of the window with it, replays in line mode.
 expect_replay M
