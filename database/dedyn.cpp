@@ -149,12 +149,13 @@ const std::vector<std::pair<int, int>>& dynamicFieldsOf(int idtab) {
   int dir = 0;
   RKGETD(unit, dir);
   const auto [it, added] = s.dynamicFields.try_emplace({unit, dir, idtab});
+  std::vector<std::pair<int, int>>& fields = it->second;
   if (added) {
-    forEachCatalogueField(idtab, [&](int idfld, int kind) {
-      if (isDynamicKind(kind)) it->second.emplace_back(idfld, kind);
+    forEachCatalogueField(idtab, [&fields](int idfld, int kind) {
+      if (isDynamicKind(kind)) fields.emplace_back(idfld, kind);
     });
   }
-  return it->second;
+  return fields;
 }
 
 void initDynamicFields(int idtab, int iarec) {
