@@ -95,8 +95,8 @@ wait_for 60 journalled 3 ||
 sleep 0.3
 kill -INT "$pid"
 sleep 0.3
-for k in 4 5 6; do echo "DEFINE FREQUENCY-RANGE $(lower "$k") 2.5" >&3; done
-echo EXIT >&3
+for k in 4 5 6; do late_write "DEFINE FREQUENCY-RANGE $(lower "$k") 2.5"$'\n' >&3; done
+late_write $'EXIT\n' >&3
 exec 3>&-
 wait "$pid"
 code=$?

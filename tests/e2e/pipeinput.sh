@@ -154,7 +154,7 @@ wait_for 30 grep -qs '^DEFINE' M.JNL || fail "the piped command was not journall
 sleep 0.3
 kill -INT "$pid"
 sleep 0.3
-printf '%s\nEXIT\n' "$(define 2)" >&3
+late_write "$(define 2)"$'\nEXIT\n' >&3
 exec 3>&-
 wait "$pid"
 expect_code $? 1 "Ctrl-C while piped input is awaited"

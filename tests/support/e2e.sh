@@ -33,6 +33,11 @@ expect_no_text() { ! grep -qF -- "$2" "$1" || { fail "unexpected '$2' in $1"; sh
 # expect_code ACTUAL EXPECTED WHAT
 expect_code() { [ "$1" -eq "$2" ] || fail "$3: exit code $1, expected $2"; }
 
+# late_write TEXT >&FD: writes TEXT to a pipe whose reader may already have
+# ended (a session that stopped at an interrupt). A closed pipe ends only
+# this write, in a subshell of its own, never the script.
+late_write() { (printf '%s' "$1") 2>/dev/null || true; }
+
 # The command lines of a journal: everything but its "%%" lines.
 journal_body() { grep -v '^%%' "$1"; }
 
