@@ -181,6 +181,22 @@ void chunkPut(int rec, std::span<float> v, int n) {
   int nval = n;
   RKRA1(JPUT, dedyncom().varTab, rec, dedyncom().reaFld, v, n, nval);
 }
+// Reads up to NDIM elements of chunk REC into V in one move, with the
+// record that follows it in NEXT; the chunk's element count.
+int chunkGetLinked(int rec, std::span<int> v, int ndim, int& next) {
+  const DedynCom& s = dedyncom();
+  int none = 0;
+  int nval = 0;
+  RKMX49(JGET, s.varTab, rec, s.pointFld, next, JNONE, none, JNONE, none, s.intFld, v, ndim, nval);
+  return std::max(nval, 0);
+}
+int chunkGetLinked(int rec, std::span<float> v, int ndim, int& next) {
+  const DedynCom& s = dedyncom();
+  int none = 0;
+  int nval = 0;
+  RKMX51(JGET, s.varTab, rec, s.pointFld, next, JNONE, none, JNONE, none, s.reaFld, v, ndim, nval);
+  return std::max(nval, 0);
+}
 // The element count of a chunk.
 int chunkLength(int rec, bool reals) {
   int la = 0;
@@ -301,38 +317,39 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
     return message(kTooBig);
   }
   int rec = d[kFirst];
-  int start = 1;
-  int length = 0;
-  for (;;) {
-    if (rec == -1) {
-      n = 0;
-      return message(kTooBig);
+  int done = 0;
+  if (ipos > 1) {
+    // The chunk that holds element IPOS, and what it holds from there on.
+    int start = 1;
+    int length = 0;
+    for (;;) {
+      if (rec == -1) {
+        n = 0;
+        return message(kTooBig);
+      }
+      length = chunkLength(rec, reals);
+      if (ipos < start + length) break;
+      start += length;
+      rec = nextOf(rec);
     }
-    length = chunkLength(rec, reals);
-    if (ipos < start + length) break;
-    start += length;
+    std::vector<T> chunk(static_cast<std::size_t>(length));
+    chunkGet(rec, chunk, length);
+    done = std::min(want, start + length - ipos);
+    std::copy_n(chunk.begin() + (ipos - start), done, values.begin());
     rec = nextOf(rec);
   }
-  std::vector<T> chunk(static_cast<std::size_t>(length));
-  chunkGet(rec, chunk, length);
-  int done = std::min(want, start + length - ipos);
-  std::copy_n(chunk.begin() + (ipos - start), done, values.begin());
+  // Each further chunk straight into the caller's array, with the link to
+  // the next one read in the same move.
   while (done < want) {
-    rec = nextOf(rec);
     if (rec == -1) {
       n = done;
       return message(kTooBig);
     }
-    length = chunkLength(rec, reals);
-    const int take = std::min(length, want - done);
-    if (take == length) {
-      chunkGet(rec, values.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(length)), length);
-    } else {
-      chunk.assign(static_cast<std::size_t>(length), T{});
-      chunkGet(rec, chunk, length);
-      std::copy_n(chunk.begin(), take, values.begin() + done);
-    }
-    done += take;
+    int next = -1;
+    const int count =
+        chunkGetLinked(rec, values.subspan(static_cast<std::size_t>(done)), want - done, next);
+    done += std::min(count, want - done);
+    rec = next;
   }
   n = done;
   return 0;

@@ -3,6 +3,7 @@
 // what a failed append leaves behind.
 #include "database/dedyn.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <tuple>
@@ -143,6 +144,57 @@ TEST_F(DedynTest, IntegerArraysLiveInChunks) {
   // Deleting the record takes its chunks along.
   DEDYRD(obj_, r);
   EXPECT_EQ(varRecords(), 0);
+  expectTiling();
+}
+
+// Lists grown one element a row (as the statistics' direction lists are)
+// and in pieces of mixed sizes, then read back over every stretch: each
+// read gives the same values as the plain list, whatever chunks it crosses.
+TEST_F(DedynTest, EveryStretchOfAChainReadsAsTheListAppended) {
+  const int r = object();
+  const std::vector<int> pieces = {1, 1, 1, 3, 1, 7, 1, 1, 2, 1};
+  std::vector<int> ints;
+  std::vector<float> reals;
+  for (const int piece : pieces) {
+    std::vector<int> iv = count(static_cast<int>(ints.size()) + 1, piece);
+    std::vector<float> rv(iv.begin(), iv.end());
+    for (float& x : rv) x = 0.5f * x - 3.0f;
+    int n = piece;
+    ASSERT_EQ(DEDYIA(JAPP, obj_, r, ints_, 0, n, iv), 0);
+    n = piece;
+    ASSERT_EQ(DEDYAR(JAPP, obj_, r, reals_, 0, n, rv), 0);
+    ints.insert(ints.end(), iv.begin(), iv.end());
+    reals.insert(reals.end(), rv.begin(), rv.end());
+  }
+  const int total = static_cast<int>(ints.size());
+  EXPECT_EQ(varRecords(), 2 * static_cast<int>(pieces.size()));
+  for (int ipos = 1; ipos <= total; ++ipos) {
+    for (int want = 1; ipos + want - 1 <= total; ++want) {
+      std::vector<int> gotInts(static_cast<std::size_t>(want), -99);
+      std::vector<float> gotReals(static_cast<std::size_t>(want), -99.0f);
+      int n = want;
+      ASSERT_EQ(DEDYIA(JGET, obj_, r, ints_, ipos, n, gotInts), 0);
+      EXPECT_EQ(n, want);
+      n = want;
+      ASSERT_EQ(DEDYAR(JGET, obj_, r, reals_, ipos, n, gotReals), 0);
+      EXPECT_EQ(n, want);
+      EXPECT_TRUE(std::equal(gotInts.begin(), gotInts.end(), ints.begin() + ipos - 1)) << ipos << " " << want;
+      EXPECT_TRUE(std::equal(gotReals.begin(), gotReals.end(), reals.begin() + ipos - 1)) << ipos << " " << want;
+    }
+  }
+  // The whole list by position 0, and a read that runs past its end is
+  // refused after what it found (n says how many).
+  std::vector<float> all(static_cast<std::size_t>(total) + 5, -99.0f);
+  int n = 0;
+  ASSERT_EQ(DEDYAR(JGET, obj_, r, reals_, 0, n, all), 0);
+  EXPECT_EQ(n, total);
+  EXPECT_TRUE(std::equal(reals.begin(), reals.end(), all.begin()));
+  EXPECT_EQ(all[static_cast<std::size_t>(total)], -99.0f);
+  std::vector<int> tail(10, -99);
+  n = 10;
+  EXPECT_EQ(DEDYIA(JGET, obj_, r, ints_, total - 2, n, tail), 1);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ((std::vector<int>(tail.begin(), tail.begin() + 4)), (std::vector<int>{total - 2, total - 1, total, -99}));
   expectTiling();
 }
 
