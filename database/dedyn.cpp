@@ -208,6 +208,21 @@ int chunkLength(int rec, bool reals) {
   return std::max(la2 < 0 ? la : la2, 0);
 }
 
+// The chunk of the chain from REC that holds element IPOS, with START, the
+// position of its first element, and LENGTH, its element count; -1 when
+// the chain ends before it.
+int chunkHolding(int rec, bool reals, int ipos, int& start, int& length) {
+  start = 1;
+  length = 0;
+  while (rec != -1) {
+    length = chunkLength(rec, reals);
+    if (ipos < start + length) return rec;
+    start += length;
+    rec = nextOf(rec);
+  }
+  return -1;
+}
+
 template <typename T>
 int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& n, std::span<T> values) {
   const int wanted = reals ? JRARD : JIARD;
@@ -266,16 +281,10 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
       return message("ERROR: JPUT, Storing beyond the allocated area");
     }
     if (n <= 0) return 0;
-    int rec = d[kFirst];
     int start = 1;
     int length = 0;
-    for (;;) {
-      if (rec == -1) return message(kTooBig);
-      length = chunkLength(rec, reals);
-      if (ipos < start + length) break;
-      start += length;
-      rec = nextOf(rec);
-    }
+    int rec = chunkHolding(d[kFirst], reals, ipos, start, length);
+    if (rec == -1) return message(kTooBig);
     std::vector<T> chunk(static_cast<std::size_t>(length));
     chunkGet(rec, chunk, length);
     const int fit = std::min(n, start + length - ipos);
@@ -322,15 +331,10 @@ int numbers(bool reals, int op, int idtab, int iarec, int idfld, int ipos, int& 
     // The chunk that holds element IPOS, and what it holds from there on.
     int start = 1;
     int length = 0;
-    for (;;) {
-      if (rec == -1) {
-        n = 0;
-        return message(kTooBig);
-      }
-      length = chunkLength(rec, reals);
-      if (ipos < start + length) break;
-      start += length;
-      rec = nextOf(rec);
+    rec = chunkHolding(rec, reals, ipos, start, length);
+    if (rec == -1) {
+      n = 0;
+      return message(kTooBig);
     }
     std::vector<T> chunk(static_cast<std::size_t>(length));
     chunkGet(rec, chunk, length);
