@@ -52,8 +52,8 @@ void driftGroups(int unit, std::string_view cname, int npair, std::span<const Wa
   }
   WamLimitCount skipped;
   const float dirTol = wamDirectionTolerance(dirtol);
-  // The groups, by the mode of their first line, that the file holds at
-  // every pair.
+  // The groups, by the mode of their first line (1 in WAMIT's order), that
+  // the file holds at every pair.
   WamCoverage coverage(npair, pairs, dirtol, frqtol, false);
   DriftLine line{};
   for (;;) {
@@ -74,7 +74,7 @@ void driftGroups(int unit, std::string_view cname, int npair, std::span<const Wa
       status = kWamFailed;
       return;
     }
-    coverage.add(line.mode, index);
+    if (line.mode >= 1 && line.mode <= kWamMaxModes) coverage.add(line.mode, index);
     float factors[3];
     RWDIMF("WAMIT-TO-DIM", "DRIFT", omega, factors);
     std::vector<float> record{static_cast<float>(3 + count), 1.0f, static_cast<float>(index)};
