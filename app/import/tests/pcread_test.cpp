@@ -592,8 +592,9 @@ TEST_F(PcReadTest, AFileThatCannotBeReadSaysWhereAndWhy) {
     EXPECT_EQ(fileRead(c.name, c.format), kPcReadRefused);
     const std::string shown = messages();
     for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
-    if (std::string(c.name) != "NOSUCH")
+    if (std::string(c.name) != "NOSUCH") {
       EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+    }
     EXPECT_EQ(modelDump(), before);
   }
   // The whole file then reads as the second body.
