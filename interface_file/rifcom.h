@@ -210,6 +210,12 @@ struct RifCom {
   // Names of the predefined types of code 41 (collected on first use).
   std::vector<std::string> textTypeNames;
 
+  // Why the last OPEN73 of a file to read answered "EMPTY" or "ERROR"
+  // although the file opened (the line it printed, without its heading):
+  // its owner tells the user, who does not see the print unit. Empty when
+  // it did not.
+  std::string openFault;
+
   // Table words written by extensions into the tables that replace the
   // extended ones: what growing tables cost, watched by tests.
   std::int64_t extensionWordsCopied = 0;

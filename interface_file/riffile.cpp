@@ -219,6 +219,7 @@ bool knownByteOrder(std::int64_t F) {
 
 void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::string_view EXT, FText STATUS) {
   RifCom& r = rifcom();
+  r.openFault.clear();
   KaplCtrl& c = kaplState().ctrl;
   std::string name(kFileNameLength, ' ');
   int catStatus = 0;
@@ -257,11 +258,13 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   const std::string_view result = ftTrimmed(std::string_view(status.data(), status.size()));
   const bool reading = request == "OLD" || request == "READ";
   if (reading && result == "EMPTY") {
-    rifPrint(" Warning from OPEN73: Old file is empty.");
+    r.openFault = "Old file is empty.";
+    rifPrint(" Warning from OPEN73: " + r.openFault);
     rifPrint(" File name: " + shown);
   }
   if (reading && result != "EMPTY" && !knownByteOrder(IFILE)) {
-    rifPrint(" Error from OPEN73: Byte order of file not recognised.");
+    r.openFault = "Byte order of file not recognised.";
+    rifPrint(" Error from OPEN73: " + r.openFault);
     rifPrint(" File name: " + shown);
     // Opened OLD the file is writable; the close must not write our
     // control information into a file we cannot read.

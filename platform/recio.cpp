@@ -60,6 +60,7 @@ struct RioUnit {
   std::int64_t rbufStart = 0;
   bool lastWasWrite = false;
   bool afterEndfile = false;  // a read met the end; a backspace steps back before it
+  bool lastRecordUnended = false;  // the last record read had no line end after it
   // Bytes the file is known to hold, from the last fstat or a later write
   // of this unit; -1 when not known. A direct read inside it needs no
   // fstat. Every truncation through the unit forgets it.
@@ -248,6 +249,7 @@ void readRecord(RioUnit& u, std::string& text, int& status, std::size_t maxLengt
     if (nl != std::string::npos) {
       text.assign(u.rbuf, u.rpos, nl - u.rpos);
       u.rpos = nl + 1;
+      u.lastRecordUnended = false;
       break;
     }
     const std::size_t have = u.rbuf.size() - u.rpos;
@@ -263,6 +265,7 @@ void readRecord(RioUnit& u, std::string& text, int& status, std::size_t maxLengt
       // The last record of a file that does not end with a line end.
       text.assign(u.rbuf, u.rpos, have);
       u.rpos += have;
+      u.lastRecordUnended = true;
       break;
     }
   }
@@ -841,6 +844,11 @@ void rioReadLine(int unit, std::string& text, std::size_t maxLength, int& status
   RioUnit* u = sequentialUnit(unit, RioForm::Formatted, status);
   if (u == nullptr) return;
   readRecord(*u, text, status, std::max<std::size_t>(maxLength, 1));
+}
+
+bool rioLastRecordUnended(int unit) {
+  if (!rioIsOpen(unit)) return false;
+  return rioState().unit(unit).lastRecordUnended;
 }
 
 void rioSetStopCheck(bool (*stop)()) { rioState().stop = stop; }

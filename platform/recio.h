@@ -290,6 +290,9 @@ void rioReadLine(int unit, std::string& text, int& status);
 // one holding a NUL byte, gives kIoUnreadableRecord as soon as it is seen,
 // without reading the rest of it (a file of zeros, a line of gigabytes).
 void rioReadLine(int unit, std::string& text, std::size_t maxLength, int& status);
+// Whether the last record read from the unit was the end of a file that
+// does not end with a line end: a file cut inside its last line.
+bool rioLastRecordUnended(int unit);
 
 // Fortran edit formats "(...)": Iw[.m], Fw.d, Ew.d[Ee], Dw.d, Gw.d[Ee],
 // Lw, A[w], nX, Tn, TLn, TRn, /, :, kP, S/SP/SS, BN/BZ, 'text', "text", nH,

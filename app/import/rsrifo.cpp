@@ -39,10 +39,17 @@ bool notRegular(const std::string& file) {
   return !file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-void refuse(std::string_view line, const std::string& file, int& status) {
+// Whether a path names a regular file of no bytes.
+bool emptyFile(const std::string& file) {
+  struct stat st {};
+  return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+void refuse(std::string_view line, const std::string& file, int& status, std::string_view reason = {}) {
   MSGPUT(line);
   if (!file.empty()) MSGPUT(file);
   if (notRegular(file)) MSGPUT("It is not a regular file and cannot be read.");
+  if (!reason.empty()) MSGPUT(reason);
   MSGUSE(kRefusal);
   status = -1;
 }
@@ -68,7 +75,12 @@ void openDirectAccess(std::string_view prefix, std::string_view name, std::strin
   ftAssign(word, "READ");
   OPEN73(kRsRifFile, prefix, name, ext, word);
   const std::string_view answer = ftTrimmed(std::string_view(word.data(), word.size()));
-  if (answer == "EMPTY" || answer == "ERROR") return refuse("Cannot open Results Interface File", file, status);
+  // Why a file that is there is none the toolkit can read (empty, a
+  // formatted file under the name, a byte order it does not know) goes to
+  // its print unit only: the user is told too.
+  if (answer == "EMPTY" || answer == "ERROR")
+    return refuse("Cannot open Results Interface File", file, status,
+                  emptyFile(file) ? std::string("The file is empty.") : rifcom().openFault);
   int iref = 0;
   int ierr = 0;
   CSEL73(iref, ierr);

@@ -29,7 +29,8 @@ struct DriftLine {
 // The next drift line; kWamLineEnd at the end, kWamLineBad after the
 // line's message.
 int readDrift(int unit, DriftLine& line, WamLimitCount& skipped) {
-  double v[7];
+  // Lines of eight numbers; the imaginary part of a mean drift is not used.
+  double v[8];
   const int read = wamNextLine(unit, v, 7, {3}, skipped);
   if (read == kWamLineOk)
     line = {v[0], WAMANG("D2R", static_cast<float>(v[1])), WAMANG("D2R", static_cast<float>(v[2])),
@@ -51,6 +52,9 @@ void driftGroups(int unit, std::string_view cname, int npair, std::span<const Wa
   }
   WamLimitCount skipped;
   const float dirTol = wamDirectionTolerance(dirtol);
+  // The groups, by the mode of their first line (1 in WAMIT's order), that
+  // the file holds at every pair.
+  WamCoverage coverage(npair, pairs, dirtol, frqtol, false);
   DriftLine line{};
   for (;;) {
     int read = readDrift(unit, line, skipped);
@@ -70,6 +74,7 @@ void driftGroups(int unit, std::string_view cname, int npair, std::span<const Wa
       status = kWamFailed;
       return;
     }
+    if (line.mode >= 1 && line.mode <= kWamMaxModes) coverage.add(line.mode, index);
     float factors[3];
     RWDIMF("WAMIT-TO-DIM", "DRIFT", omega, factors);
     std::vector<float> record{static_cast<float>(3 + count), 1.0f, static_cast<float>(index)};
@@ -97,6 +102,11 @@ void driftGroups(int unit, std::string_view cname, int npair, std::span<const Wa
       return;
     }
   }
+  if (!coverage.whole(unit, wamModeText)) {
+    wamTransferFailed(failure);
+    status = kWamFailed;
+    return;
+  }
   skipped.report(unit);
 }
 
@@ -122,6 +132,7 @@ void WAMMDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
   // lines come back later is completed, not written twice.
   std::vector<int> slotOf(static_cast<std::size_t>(NPAIR) + 1, -1);
   std::vector<std::pair<int, std::array<float, kWamMaxModes>>> sets;
+  WamCoverage coverage(NPAIR, PAIRS, DIRTOL, FRQTOL, false);
   int bodies = 0;
   DriftLine line{};
   for (;;) {
@@ -158,6 +169,12 @@ void WAMMDR(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     sets[static_cast<std::size_t>(slot)].second[static_cast<std::size_t>(line.mode - 1)] =
         static_cast<float>(line.re * (wamTranslational(line.mode) ? factors[0] : factors[1]));
     bodies = std::max(bodies, wamBody(line.mode));
+    coverage.add(line.mode, index);
+  }
+  if (!coverage.whole(UNIT, wamModeText)) {
+    wamTransferFailed(kFailure);
+    status = kWamFailed;
+    return;
   }
   if (!sets.empty() && wamReserve(CNAME, 2, bodies, NPAIR) < 0) {
     wamTransferFailed(kFailure);

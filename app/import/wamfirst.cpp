@@ -102,6 +102,7 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
                 const std::vector<CurrentLine>* current, float ucur, float grav, int& status) {
   status = kWamOk;
   PairCollector collector(npair);
+  WamCoverage coverage(npair, pairs, dirtol, frqtol, false);
   WamLimitCount skipped;
   int bodies = 0;
   double v[7];
@@ -159,6 +160,12 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
     PairValues& set = collector.at(index);
     set.set(static_cast<std::size_t>(2 * (mode - 1)), static_cast<float>(re * factor));
     set.set(static_cast<std::size_t>(2 * (mode - 1) + 1), static_cast<float>(im * factor));
+    coverage.add(mode, index);
+  }
+  if (!coverage.whole(unit, wamModeText)) {
+    wamTransferFailed(failure);
+    status = kWamFailed;
+    return;
   }
   if (!collector.sets().empty() && wamReserve(cname, 2, bodies, npair) < 0) {
     wamTransferFailed(failure);
@@ -233,6 +240,10 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
   constexpr std::string_view kFailure = "matrix data from WAMIT files.";
   std::vector<int> slotOf(static_cast<std::size_t>(NPAIR) + 1, -1);
   std::vector<FrequencyTerms> sets;
+  // Each term of two modes that the file holds at every frequency of the
+  // run; the limit lines show a term held.
+  WamCoverage coverage(NPAIR, PAIRS, DIRTOL, FRQTOL, true);
+  auto term = [](int i, int j) { return (i - 1) * kWamMaxMatrixModes + (j - 1); };
   WamLimitCount skipped;
   int bodies = 0;
   double v[5];
@@ -243,6 +254,8 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     // The limit lines hold the added mass alone (four columns).
     if (read == kWamLineOk && count >= 4 && wamLimitPeriod(v[0]) && wamIsInteger(v[1]) && wamIsInteger(v[2])) {
       ++skipped.lines;
+      if (v[1] >= 1 && v[2] >= 1 && v[1] <= kWamMaxMatrixModes && v[2] <= kWamMaxMatrixModes)
+        coverage.add(term(static_cast<int>(v[1]), static_cast<int>(v[2])), 0);
       continue;
     }
     if (read != kWamLineOk || count < 5 || !wamIsInteger(v[1]) || !wamIsInteger(v[2])) {
@@ -281,6 +294,15 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     sets[static_cast<std::size_t>(slot)].terms.push_back(
         {i, j, static_cast<float>(v[3] * mass[kind]), static_cast<float>(v[4] * damping[kind])});
     bodies = std::max({bodies, wamBody(i), wamBody(j)});
+    coverage.add(term(i, j), index);
+  }
+  const auto termText = [](int t) {
+    return "modes " + std::to_string(t / kWamMaxMatrixModes + 1) + " and " + std::to_string(t % kWamMaxMatrixModes + 1);
+  };
+  if (!coverage.whole(UNIT, termText)) {
+    wamTransferFailed(kFailure);
+    status = kWamFailed;
+    return;
   }
   if (!sets.empty() && wamReserve(CNAME, 1, static_cast<int>(sets.size()) * bodies * bodies * 2) < 0) {
     wamTransferFailed(kFailure);

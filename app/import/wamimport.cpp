@@ -13,7 +13,6 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifcom.h"
 #include "platform/ftext.h"
-#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -21,39 +20,40 @@ namespace {
 
 constexpr double kSmallestNormal = static_cast<double>(std::numeric_limits<float>::min());
 
-// Gravity and characteristic length from line 2 of the geometry file
-// (ULEN GRAV); false when the file is missing or the line holds no usable
-// values.
-bool readGeometry(std::string_view prefix, std::string_view name, float& length, float& gravity) {
-  if (!wamOpen(kWamUnitMain, prefix, name, ".GDF")) return false;
+// What became of the geometry file: not there, read, or refused after its
+// message.
+enum class Geometry { kAbsent, kRead, kRefused };
+
+// Gravity and characteristic length from line 2 of the geometry file (ULEN
+// GRAV, perhaps followed by a comment). A file that is there must hold
+// them: without them the run would be scaled with a length it does not
+// have.
+Geometry readGeometry(std::string_view prefix, std::string_view name, float& length, float& gravity) {
+  if (!wamOpen(kWamUnitMain, prefix, name, ".GDF"))
+    return wamcom().refusedFile ? Geometry::kRefused : Geometry::kAbsent;
   double v[2];
   int count = 0;
   // The first line is a title, whatever it holds.
-  std::string title;
-  int ios = 0;
-  rioReadLine(kWamUnitMain, title, kWamMaxLine, ios);
-  bool ok = false;
-  if (ios == 0) {
-    const int read = wamReadLine(kWamUnitMain, v, count);
-    // Both are stored in single precision, where they must stay above 0
-    // (1e-300 would become 0) and normal.
-    ok = read == kWamLineOk && count == 2 && v[0] >= kSmallestNormal && v[1] >= kSmallestNormal;
-    if (!ok) {
-      MSGPUT("Line 2 of the WAMIT geometry file holds no characteristic");
-      MSGPUT("length and gravity above 0:");
-      MSGPUT(wamFileName(kWamUnitMain));
-      MSGUSE(2);
-    }
+  int read = wamSkipLine(kWamUnitMain);
+  if (read == kWamLineOk) read = wamReadLine(kWamUnitMain, v, count);
+  // Both are stored in single precision, where they must stay above 0
+  // (1e-300 would become 0) and normal.
+  const bool ok = read == kWamLineOk && count == 2 && v[0] >= kSmallestNormal && v[1] >= kSmallestNormal;
+  if (read == kWamLineBad) {
+    wamBadLine(kWamUnitMain);
+  } else if (!ok) {
+    MSGPUT("Line 2 of the WAMIT geometry file holds no characteristic");
+    MSGPUT("length and gravity above 0:");
+    MSGPUT(wamFileName(kWamUnitMain));
+    MSGUSE(2);
   }
   if (ok) {
     length = static_cast<float>(v[0]);
     gravity = static_cast<float>(v[1]);
     wamcom().summary.push_back({"Geometry (length, gravity)", wamFileName(kWamUnitMain), "read"});
-  } else {
-    wamcom().summary.push_back({"Geometry (length, gravity)", wamFileName(kWamUnitMain), "failed, not used"});
   }
   wamClose(kWamUnitMain);
-  return ok;
+  return ok ? Geometry::kRead : Geometry::kRefused;
 }
 
 void scaling(bool fromFiles, float gravity, float length, float density) {
@@ -108,12 +108,13 @@ void RSWAMI(std::string_view PREFIX, std::string_view NAME, int& IFILE, int& sta
   RAGERC("WATER DENSITY", density);
 
   float gravity = 0.0f, length = 0.0f;
-  const bool fromFiles = readGeometry(PREFIX, NAME, length, gravity);
-  if (wamcom().refusedFile) {
+  const Geometry geometry = readGeometry(PREFIX, NAME, length, gravity);
+  if (geometry == Geometry::kRefused || wamcom().refusedFile) {
     aborted();
     status = kWamFailed;
     return;
   }
+  const bool fromFiles = geometry == Geometry::kRead;
   if (fromFiles) {
     RACHRC("GRAVITY", gravity);
     const std::array<float, 1> first{length};

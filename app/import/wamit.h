@@ -11,10 +11,10 @@
 // record refers to a pair by its position in that list (the reference of its
 // WDRESREF record).
 //
-// Files are read line by line: a reader takes the fields it needs from one
-// line, surplus values are ignored, blank lines are skipped and a line that
-// cannot be read as numbers fails the reader with the file name and line
-// number. Lines with a period of 0 (infinite frequency) or -1 (zero
+// Files are read line by line: a reader takes the fields of its kind of
+// line, blank lines are skipped, and a line that cannot be read as numbers
+// or holds more numbers than its kind fails the reader with the file name
+// and line number, as does a file that is empty or ends inside a line. Lines with a period of 0 (infinite frequency) or -1 (zero
 // frequency), which WAMIT writes for the limits of the added mass, carry no
 // wave frequency: they are skipped and counted.
 //
@@ -230,16 +230,29 @@ int wamLineNumber(int unit);
 inline constexpr int kWamLineOk = 0;
 inline constexpr int kWamLineEnd = -1;
 inline constexpr int kWamLineBad = 1;
-// The next non-blank line of the unit: its first values (at most
-// values.size()) and their number. kWamLineBad when a field among them is
-// no finite number or none that a single-precision real holds (the
-// records are single precision), and when the line is longer than
-// kWamMaxLine or holds a NUL byte; kWamLineEnd at the end of the file.
+// The next non-blank line of the unit: its values and their number;
+// values.size() is the most that a line of the file's kind holds, and text
+// after them is passed over. kWamLineBad when a field among them is no
+// finite number or none that a single-precision real holds (the records
+// are single precision), when the line holds more numbers than
+// values.size(), when it is longer than kWamMaxLine or holds a NUL byte,
+// and when it is the end of a file cut inside its last line (no line end
+// after it); kWamLineEnd at the end of the file, or kWamLineBad there when
+// the file held no line that is not blank.
 int wamReadLine(int unit, std::span<double> values, int& count);
-// Issues the message that the unit's last line cannot be read.
+// Reads past the unit's next line, whatever it holds (a title): the same
+// answers as wamReadLine, blank lines included.
+int wamSkipLine(int unit);
+// Issues the message that the unit's last line cannot be read, and why.
 void wamBadLine(int unit);
 // Rewinds the unit and its line count.
 void wamRewind(int unit);
+
+// Why wamReadLine refused a line, for the message of wamBadLine: a field
+// that is no number; the end of a file cut inside its last line; a file
+// without a line; more numbers than the line's kind holds (a decimal comma
+// makes two numbers of one); a number beyond single precision.
+enum class WamLineFault { kNone, kUnreadable, kUnended, kEmpty, kSurplus, kOutOfRange };
 
 // The scaling state of RWDIMI.
 struct WamScaling {
@@ -285,6 +298,13 @@ struct WamCom {
     int unit = 0;
     std::string file;
     int line = 0;
+    // A line that is not blank was read since the file was opened or
+    // rewound: at its end the file is not empty.
+    bool text = false;
+    // Why the last line read could not be taken (wamBadLine says it).
+    WamLineFault fault = WamLineFault::kNone;
+    int fields = 0;         // kSurplus: the numbers of the line's kind
+    std::string value;      // kOutOfRange: the number as written
   };
   std::vector<UnitFile> files;
   std::vector<WamSummaryLine> summary;

@@ -387,7 +387,9 @@ bool writeSurface(const std::map<int, std::vector<SurfaceValue>>& surface) {
 // number of points, a line of fewer values) as WFKPOINT records, in the
 // order of the file; false after a line's message.
 bool pointsOf(int unit, std::int64_t highest, std::vector<std::array<float, 5>>& records) {
-  double v[4];
+  // Numbers after the four that are read, as the coordinates file may
+  // hold, are passed over: the values converted are the pressures'.
+  double v[12];
   int count = 0;
   for (bool first = true;; first = false) {
     const int read = wamReadLine(unit, v, count);

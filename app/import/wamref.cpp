@@ -101,7 +101,8 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
   // headings lists as many pairs at each frequency.
   std::map<float, std::multimap<float, int>> byFrequency;
   int reserved = 0;
-  double v[3];
+  // Lines of seven numbers, of which the pairs take the first three.
+  double v[7];
   for (;;) {
     const int read = wamNextLine(UNIT, v, 3, {2}, skipped);
     if (read == kWamLineEnd) break;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -28,8 +30,9 @@ WamCom::UnitFile& unitFile(int unit) {
   WamCom& c = wamcom();
   for (WamCom::UnitFile& f : c.files)
     if (f.unit == unit) return f;
-  c.files.push_back({unit, "", 0});
-  return c.files.back();
+  WamCom::UnitFile& f = c.files.emplace_back();
+  f.unit = unit;
+  return f;
 }
 
 std::string withCase(std::string_view ext, char (*convert)(char)) {
@@ -129,6 +132,8 @@ bool wamOpen(int unit, std::string_view prefix, std::string_view name, std::stri
       WamCom::UnitFile& f = unitFile(unit);
       f.file = rioInquire(unit).file;
       f.line = 0;
+      f.text = false;
+      f.fault = WamLineFault::kNone;
       return true;
     }
   }
@@ -203,59 +208,190 @@ bool fastFields(std::string_view line, std::span<double> values) {
   return true;
 }
 
+// The most numbers a line of any WAMIT file holds, and one more to tell a
+// line that holds more than its kind.
+constexpr std::size_t kWamMostFields = 16;
+
+// A field of a line, as a Fortran reader writes a real ("1.0D+45",
+// "1.0+45", "2*1.0E45"), whose magnitude no single-precision real holds;
+// empty when no field is such a number.
+std::string outOfRangeField(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(" ,", at);
+    if (at == std::string_view::npos || line[at] == '/') break;
+    std::size_t end = line.find_first_of(" ,/", at);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view field = line.substr(at, end - at);
+    at = end;
+    std::string_view number = field;
+    if (const std::size_t star = number.find('*'); star != std::string_view::npos) number.remove_prefix(star + 1);
+    std::string text;
+    for (std::size_t k = 0; k < number.size(); ++k) {
+      char c = number[k];
+      if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'E';
+      // An exponent given by its sign alone.
+      if ((c == '+' || c == '-') && k > 0 && std::isdigit(static_cast<unsigned char>(number[k - 1])) != 0)
+        text.push_back('E');
+      text.push_back(c);
+    }
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.back())) != 0)) continue;
+    char* stop = nullptr;
+    const double v = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size()) continue;
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+      return std::string(field.substr(0, std::min<std::size_t>(field.size(), 40)));
+  }
+  return {};
+}
+
+// Reads the unit's next record into LINE: kWamLineOk, with BLANK telling
+// whether it holds nothing but blanks; kWamLineEnd; or kWamLineBad with
+// the unit's fault set.
+int nextRecord(int unit, WamCom::UnitFile& f, std::string& line, bool& blank) {
+  int ios = 0;
+  rioReadLine(unit, line, kWamMaxLine, ios);
+  if (ios == kIoEndOfFile) {
+    if (f.text) return kWamLineEnd;
+    f.fault = WamLineFault::kEmpty;
+    return kWamLineBad;
+  }
+  ++f.line;
+  if (ios != 0) {
+    f.fault = WamLineFault::kUnreadable;
+    return kWamLineBad;
+  }
+  // A copy cut short ends inside a line, perhaps inside a number: what the
+  // line holds is not what the run wrote.
+  if (rioLastRecordUnended(unit)) {
+    f.fault = WamLineFault::kUnended;
+    return kWamLineBad;
+  }
+  blank = line.find_first_not_of(" \t\r\f\v") == std::string::npos;
+  f.text = f.text || !blank;
+  return kWamLineOk;
+}
+
 }  // namespace
+
+int wamSkipLine(int unit) {
+  WamCom::UnitFile& f = unitFile(unit);
+  f.fault = WamLineFault::kNone;
+  std::string line;
+  bool blank = false;
+  return nextRecord(unit, f, line, blank);
+}
 
 int wamReadLine(int unit, std::span<double> values, int& count) {
   count = 0;
   WamCom::UnitFile& f = unitFile(unit);
+  f.fault = WamLineFault::kNone;
   // One buffer for every line of the run rather than one allocation each.
   static std::string line;
-  for (;;) {
-    int ios = 0;
-    rioReadLine(unit, line, kWamMaxLine, ios);
-    if (ios == kIoEndOfFile) return kWamLineEnd;
-    ++f.line;
-    if (ios != 0) return kWamLineBad;
-    if (line.find_first_not_of(" \t\r\f\v") != std::string::npos) break;
+  for (bool blank = true; blank;) {
+    const int read = nextRecord(unit, f, line, blank);
+    if (read != kWamLineOk) return read;
   }
   // Tabs are field separators in files edited by hand.
   if (line.find('\t') != std::string::npos) std::replace(line.begin(), line.end(), '\t', ' ');
+  // A line that cannot be read for a number beyond single precision says
+  // so, naming the number (Infinity and NaN are no numbers to name).
+  auto bad = [&](WamLineFault fault) {
+    f.fault = fault;
+    if (fault == WamLineFault::kUnreadable || fault == WamLineFault::kOutOfRange) {
+      f.value = outOfRangeField(line);
+      f.fault = f.value.empty() ? WamLineFault::kUnreadable : WamLineFault::kOutOfRange;
+    }
+    return kWamLineBad;
+  };
+  // The fields of the line's kind and one more: a number there is one more
+  // than the kind holds.
+  const std::size_t n = values.size();
+  const std::size_t want = std::min(n + 1, kWamMostFields);
+  std::array<double, kWamMostFields> buffer;
+  const std::span<double> fields(buffer.data(), want);
   const double unset = std::nan("");
-  std::fill(values.begin(), values.end(), unset);
-  if (!fastFields(line, values)) {
-    std::fill(values.begin(), values.end(), unset);
+  std::fill(fields.begin(), fields.end(), unset);
+  // A number beyond the kind that the full reader cannot take.
+  bool hiddenSurplus = false;
+  if (!fastFields(line, fields)) {
+    std::fill(fields.begin(), fields.end(), unset);
     int ios = 0;
-    rioReadListInternal(line, {RioIn(values)}, ios);
-    if (ios != 0 && ios != kIoEndOfFile) return kWamLineBad;
+    rioReadListInternal(line, {RioIn(fields)}, ios);
+    if (ios != 0 && ios != kIoEndOfFile && want > n) {
+      // Text after the line's numbers (a comment) is no field of the kind,
+      // unless it is a number that no real holds.
+      std::fill(fields.begin(), fields.end(), unset);
+      rioReadListInternal(line, {RioIn(fields.first(n))}, ios);
+      hiddenSurplus = (ios == 0 || ios == kIoEndOfFile) && !outOfRangeField(line).empty();
+    }
+    if (ios != 0 && ios != kIoEndOfFile) return bad(WamLineFault::kUnreadable);
   }
   // A short line leaves the remaining values unset; an empty field ("2*"
   // or ",,") in the middle of those read makes the line unreadable.
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (std::isnan(values[i])) {
-      for (std::size_t j = i + 1; j < values.size(); ++j)
-        if (!std::isnan(values[j])) return kWamLineBad;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(fields[i])) {
+      for (std::size_t j = i + 1; j < want; ++j)
+        if (!std::isnan(fields[j])) return bad(WamLineFault::kUnreadable);
       break;
     }
     // The values are kept in single precision: one that no float holds
     // would be stored as Infinity.
-    if (!(std::fabs(values[i]) <= static_cast<double>(std::numeric_limits<float>::max()))) return kWamLineBad;
+    if (!(std::fabs(fields[i]) <= static_cast<double>(std::numeric_limits<float>::max())))
+      return bad(WamLineFault::kOutOfRange);
+    values[i] = fields[i];
     ++count;
+  }
+  for (std::size_t i = static_cast<std::size_t>(count); i < n; ++i) values[i] = unset;
+  if (hiddenSurplus || (want > n && !std::isnan(fields[n]))) {
+    f.fields = static_cast<int>(n);
+    return bad(WamLineFault::kSurplus);
   }
   return kWamLineOk;
 }
 
 void wamBadLine(int unit) {
-  MSGPUT("Line");
-  MSGAPI(1, wamLineNumber(unit));
-  MSGAPT(1, "of WAMIT file cannot be read as numbers:");
-  MSGPUT(wamFileName(unit));
+  const WamCom::UnitFile& f = unitFile(unit);
+  switch (f.fault) {
+    case WamLineFault::kUnended:
+      MSGPUT("The WAMIT file ends inside its last line, line");
+      MSGAPI(1, f.line);
+      MSGAPT(0, ":");
+      break;
+    case WamLineFault::kEmpty:
+      MSGPUT("The WAMIT file is empty:");
+      break;
+    case WamLineFault::kSurplus:
+      MSGPUT("Line");
+      MSGAPI(1, f.line);
+      MSGAPT(1, "of WAMIT file holds more than");
+      MSGAPI(1, f.fields);
+      MSGAPT(1, "numbers:");
+      break;
+    case WamLineFault::kOutOfRange:
+      // The records hold single-precision reals (at most FLT_MAX).
+      MSGPUT(f.value + " is out of range: the largest accepted magnitude is 3.4E+38.");
+      MSGPUT("Line");
+      MSGAPI(1, f.line);
+      MSGAPT(1, "of WAMIT file cannot be converted:");
+      break;
+    default:
+      MSGPUT("Line");
+      MSGAPI(1, f.line);
+      MSGAPT(1, "of WAMIT file cannot be read as numbers:");
+      break;
+  }
+  MSGPUT(f.file);
   MSGUSE(2);
 }
 
 void wamRewind(int unit) {
   int ios = 0;
   rioRewind(unit, ios);
-  unitFile(unit).line = 0;
+  WamCom::UnitFile& f = unitFile(unit);
+  f.line = 0;
+  f.text = false;
+  f.fault = WamLineFault::kNone;
 }
 
 }  // namespace liskavor
@@ -310,6 +446,52 @@ int wamNextLine(int unit, std::span<double> values, int need, std::initializer_l
     if (!wamLimitPeriod(values[0])) return kWamLineOk;
     ++skipped.lines;
   }
+}
+
+WamCoverage::WamCoverage(int npair, std::span<const WamPair> pairs, float dirtol, float frqtol, bool byFrequency)
+    : pairs_(pairs.first(static_cast<std::size_t>(std::clamp(npair, 0, static_cast<int>(pairs.size()))))),
+      byFrequency_(byFrequency),
+      slotOf_(pairs_.size() + 1, -1) {
+  // Every pair; or the first pair of each frequency, where WAMMCH places a
+  // line matched by frequency alone.
+  const int n = static_cast<int>(pairs_.size());
+  for (int k = 1; k <= n; ++k) {
+    if (byFrequency && wamMatch(2, 0.0f, pairs_[static_cast<std::size_t>(k - 1)].frequency, n, pairs_, dirtol,
+                                frqtol) != k)
+      continue;
+    slotOf_[static_cast<std::size_t>(k)] = static_cast<int>(wanted_.size());
+    wanted_.push_back(k);
+  }
+}
+
+void WamCoverage::add(int item, int pair) {
+  std::vector<bool>& held = held_[item];
+  if (held.empty()) held.resize(wanted_.size(), false);
+  if (pair < 1 || static_cast<std::size_t>(pair) >= slotOf_.size()) return;
+  const int slot = slotOf_[static_cast<std::size_t>(pair)];
+  if (slot >= 0) held[static_cast<std::size_t>(slot)] = true;
+}
+
+bool WamCoverage::whole(int unit, std::string (*itemText)(int item)) const {
+  for (const auto& [item, held] : held_) {
+    for (std::size_t s = 0; s < wanted_.size(); ++s) {
+      if (held[s]) continue;
+      const WamPair& p = pairs_[static_cast<std::size_t>(wanted_[s] - 1)];
+      auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return std::string(buffer);
+      };
+      // The period as the file writes it: the inverse of wamFrequency.
+      std::string where = "period " + text(2.0 * 3.1415927 / static_cast<double>(p.frequency));
+      if (!byFrequency_) where += ", heading " + text(static_cast<double>(WAMANG("R2D", p.direction)));
+      MSGPUT("The WAMIT file lacks " + where + " for " + itemText(item) + ":");
+      MSGPUT(wamFileName(unit));
+      MSGUSE(2);
+      return false;
+    }
+  }
+  return true;
 }
 
 void wamFailure(std::span<const std::string_view> lines) {

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/import/wamit.h"
 
 namespace liskavor {
 
@@ -44,6 +49,37 @@ struct WamLimitCount {
 // kWamLineBad after the line's message.
 int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
                 WamLimitCount& skipped);
+
+// The pairs of the run at which each item of a file (a mode; in a file of
+// frequencies alone, a term of two modes) has a line. WAMIT writes every
+// item it computed at every period and heading of the run, so a file that
+// holds an item must hold it at each of them: one that lacks some was cut
+// short, or is not of the run. An item that has no line at all (a mode the
+// run left out) is no gap.
+class WamCoverage {
+ public:
+  // BYFREQUENCY: the file's lines are matched by frequency alone (WAMMCH
+  // mode 2), and it must hold each frequency of the run.
+  WamCoverage(int npair, std::span<const WamPair> pairs, float dirtol, float frqtol, bool byFrequency);
+  // A line of ITEM (0 or more) at the pair WAMMCH gave it (from 1), or, with
+  // PAIR 0, a line at no wave frequency that still shows the item held.
+  void add(int item, int pair);
+  // True when each item held is there at every pair (or frequency) of the
+  // run; otherwise false after the message naming the file open on UNIT,
+  // the first period and heading that the first item lacks, and that item
+  // as ITEMTEXT words it ("mode 3").
+  bool whole(int unit, std::string (*itemText)(int item)) const;
+
+ private:
+  std::span<const WamPair> pairs_;
+  bool byFrequency_;
+  std::vector<int> wanted_;  // the pairs (from 1) a whole file holds each item at
+  std::vector<int> slotOf_;  // by pair: its place in wanted_, or -1
+  std::map<int, std::vector<bool>> held_;  // by item: the places of wanted_ it is held at
+};
+
+// "mode M", an item of WamCoverage.
+inline std::string wamModeText(int mode) { return "mode " + std::to_string(mode); }
 
 // Issues a reader's failure lines followed by "The operation has been
 // aborted.".

@@ -4,7 +4,7 @@
 # forces, motions, panel and field-point pressures, velocities and drift)
 # becomes the model's body; a new run of the program then finds the body
 # and its wave directions. A run without force or motion files is refused
-# and ends the command file.
+# and ends the command file, as is a run whose motion file was cut short.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -46,6 +46,31 @@ expect_code $? 1 "FILE READ of a missing WAMIT run"
 expect_text missing.txt "Error locating WAMIT results file:"
 expect_text missing.txt "run/nothing.4"
 
+# 4. A results file cut short (a copy interrupted inside a number of the
+# motion file's last line) is refused whole from piped input: exit 1, the
+# model holds what it held (its size, its prints, as a copy that never met
+# the read) and the journal has nothing of the command. (Copies of the
+# model, in folders of their own.)
+mkdir -p refused/kept && cd refused || exit 2
+cp ../M1.MOD ../M1.JNL . && cp ../M1.MOD ../M1.JNL kept/ && cp -r ../run cut
+python3 - <<'PY' || exit 2
+text = open("cut/ship.4").read()
+open("cut/ship.4", "w").write(text[:-5])
+PY
+journal_before="$(journal_body M1.JNL)"
+size_before=$(stat -c %s M1.MOD)
+printf "FILE READ WAMIT-RESULTS 'cut/' ship\nEXIT\n" >cut.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <cut.cmd >cut.txt 2>&1
+expect_code $? 1 "FILE READ of a motion file cut short"
+expect_text cut.txt "The WAMIT file ends inside its last line, line 36:"
+expect_text cut.txt "cut/ship.4"
+expect_no_text cut.txt "Transfer of body data completed"
+[ "$(journal_body M1.JNL)" = "$journal_before" ] || fail "the refused read is in the journal"
+[ "$(stat -c %s M1.MOD)" -eq "$size_before" ] || fail "the refused read changed the model's size"
+model_prints ./ M1 refused "${replay_prints[@]}"
+model_prints ./kept/ M1 kept "${replay_prints[@]}"
+diff -u kept.masked refused.masked >prints.diff || { fail "the refused read changed the model"; show prints.diff; }
+cd "$work" || exit 2
 
 # The model's journal, every session above, replays to the same model.
 expect_replay M1

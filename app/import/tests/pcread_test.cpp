@@ -509,6 +509,29 @@ TEST_F(PcReadTest, OpeningFailures) {
   EXPECT_NE(messages().find("Callback to S/R PCREAD is illegal. Action code:"), std::string::npos);
 }
 
+// A file under a direct-access name that the toolkit cannot read says why
+// to the user, not only on the toolkit's print unit: a formatted file
+// renamed, an empty one.
+TEST_F(PcReadTest, ADirectAccessNameThatHoldsNoSuchFileSaysWhy) {
+  writeUif("G1.UIF", oneBodyFile());
+  std::filesystem::copy_file("G1.UIF", "F1.UIN", std::filesystem::copy_options::overwrite_existing);
+  std::ofstream("E1.UIN").close();
+  const std::string before = modelDump();
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"F1", "Byte order of file not recognised."}, Case{"E1", "The file is empty."}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileRead(c.name, "UIN Direct Access"), kPcReadRefused);
+    const std::string shown = messages();
+    for (const std::string& l : {std::string("Cannot open Results Interface File"), std::string(c.name) + ".UIN",
+                                 std::string(c.reason)})
+      EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+    EXPECT_EQ(modelDump(), before);
+  }
+}
+
 // A read refused at its file leaves the model and the session as they
 // were, the body read before still current. An interface file that opens
 // but cannot be read is named with the line or record where it fails and
@@ -569,8 +592,9 @@ TEST_F(PcReadTest, AFileThatCannotBeReadSaysWhereAndWhy) {
     EXPECT_EQ(fileRead(c.name, c.format), kPcReadRefused);
     const std::string shown = messages();
     for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
-    if (std::string(c.name) != "NOSUCH")
+    if (std::string(c.name) != "NOSUCH") {
       EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+    }
     EXPECT_EQ(modelDump(), before);
   }
   // The whole file then reads as the second body.

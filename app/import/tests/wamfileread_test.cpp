@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -141,10 +142,10 @@ TEST_F(WamFileReadTest, AFailedConversionLeavesTheModelAsItWas) {
   ASSERT_EQ(fileRead("set/", "box"), 0) << shown;
 }
 
-// A run whose motion file has a line that is not numbers is refused whole:
-// no body is stored, nothing says the transfer was completed, and the
-// session stays on the body it had. A run that is not there is refused the
-// same way.
+// A run whose motion file has a line that is not numbers, or was cut short,
+// is refused whole: no body is stored, nothing says the transfer was
+// completed, and the session stays on the body it had. A run that is not
+// there is refused the same way.
 TEST_F(WamFileReadTest, ARunThatCannotBeReadIsRefusedWhole) {
   writeSet("set", "box", "--files GDF,3,1");
   ASSERT_EQ(fileRead("set/", "box"), 0) << shown;
@@ -159,11 +160,22 @@ TEST_F(WamFileReadTest, ARunThatCannotBeReadIsRefusedWhole) {
     in.close();
     std::ofstream("bad/box.4") << text;
   }
+  // The same run with its motion file cut inside a number of its last
+  // line, as an interrupted copy leaves it.
+  writeSet("cut", "box", "--files GDF,3,1,4");
+  {
+    std::ifstream in("cut/box.4");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream("cut/box.4") << text.substr(0, text.size() - 5);
+  }
   struct Case {
     const char* prefix;
     std::vector<std::string> lines;
   };
   for (const Case& c : {Case{"bad/", {"Line 5 of WAMIT file cannot be read as numbers:", "bad/box.4",
+                                      "motions from WAMIT files.", "The operation has been aborted."}},
+                        Case{"cut/", {"The WAMIT file ends inside its last line, line 36:", "cut/box.4",
                                       "motions from WAMIT files.", "The operation has been aborted."}},
                         Case{"nosuch/", {"Error locating WAMIT results file:", "nosuch/box.4"}}}) {
     SCOPED_TRACE(c.prefix);

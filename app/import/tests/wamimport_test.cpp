@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,21 @@
 
 namespace liskavor {
 namespace {
+
+// The lines of a file, each with its line end.
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line + "\n");
+  return out;
+}
+
+// Lines FROM to TO (not included) of LINES, as one text.
+std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t k = from; k < to && k < lines.size(); ++k) text += lines[k];
+  return text;
+}
 
 class WamImportTest : public WamTest {
  protected:
@@ -167,34 +183,68 @@ TEST_F(WamImportTest, FilesThatAreNotRegularAreRefused) {
   }
 }
 
-// Gravity and length of the geometry file are stored in single precision:
-// beyond it (Infinity) or below its normal numbers (0 or a denormal) the
-// line is refused and the settings are used, as for a line of NaN.
-TEST_F(WamImportTest, GeometryValuesBeyondSinglePrecisionAreNotUsed) {
-  for (const char* line : {"100.0 1e39", "100.0 1e300", "1e-300 9.81", "100.0 1e-39", "100.0 NaN"}) {
-    SCOPED_TRACE(line);
+// A geometry file that is there must give the run's length and gravity:
+// without them the run would be scaled with the model's length, which is
+// not its own. Each such file refuses the read, saying why, before any
+// setting is changed; gravity and length beyond single precision or not
+// above 0 (0 or a denormal once stored) are no such values. A comment after
+// them is passed over.
+TEST_F(WamImportTest, AGeometryFileWithoutLengthAndGravityRefusesTheRead) {
+  struct Case {
+    std::string text;     // the .GDF file
+    const char* message;  // a line of the refusal; none: read
+  };
+  const std::string aboveZero = "length and gravity above 0:";
+  const Case cases[] = {
+      {"title\n 50.0  9.7   ULEN GRAV\n 0 0  ISX ISY\n", nullptr},
+      {"title\n100.0 1e39\n", "1e39 is out of range: the largest accepted magnitude is 3.4E+38."},
+      {"title\n100.0 1e300\n", "1e300 is out of range: the largest accepted magnitude is 3.4E+38."},
+      {"title\n1e-300 9.81\n", aboveZero.c_str()},
+      {"title\n100.0 1e-39\n", aboveZero.c_str()},
+      {"title\n100.0 NaN\n", aboveZero.c_str()},
+      {"title\n100.0\n", aboveZero.c_str()},
+      {"title\n", aboveZero.c_str()},
+      {"", "The WAMIT file is empty:"},
+      {"title\n100,5 9.81\n", "Line 2 of WAMIT file holds more than 2 numbers:"},
+      {"title\n100.0 9.8", "The WAMIT file ends inside its last line, line 2:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     std::filesystem::remove_all("set");
-    writeSet("set", "box", "--files GDF,3");
-    writeFile("set/box.GDF", std::string("title\n") + line + "\n");
-    ASSERT_EQ(import(), 0) << shown;
-    EXPECT_TRUE(says("Default values for gravity and characteristic length used.")) << shown;
-    EXPECT_TRUE(says("length and gravity above 0:")) << shown;
-    EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.81f);
+    writeSet("set", "box", "--files 3");
+    writeFile("set/box.GDF", c.text);
+    RACHRC("GRAVITY", 9.81f);
+    const int status = import();
     int ierr = 0;
     CLOS73(1, ierr);
+    if (c.message == nullptr) {
+      ASSERT_EQ(status, 0) << shown;
+      EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.7f);
+      EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[0], 50.0f);
+      continue;
+    }
+    EXPECT_EQ(status, kWamFailed);
+    EXPECT_TRUE(says(c.message)) << shown;
+    EXPECT_TRUE(says("set/box.GDF")) << shown;
+    EXPECT_TRUE(says("The operation has been aborted.")) << shown;
+    EXPECT_FALSE(says("Default values for gravity")) << shown;
+    EXPECT_FLOAT_EQ(realSetting("GRAVITY"), 9.81f);
   }
 }
 
-// A force beyond single precision in the force file is unreadable, never
-// stored as Infinity.
+// A value beyond single precision in the force file is refused, never
+// stored as Infinity, and the message says that it is out of range and
+// what the largest accepted is, whatever form the number is written in.
 TEST_F(WamImportTest, ForcesBeyondSinglePrecisionRefuseTheRead) {
-  for (const char* value : {"1e39", "1e300", "-1.0D+39"}) {
+  for (const char* value : {"1e39", "1e300", "-1.0D+39", "1.0E+45", "1e400", "2.5+39"}) {
     SCOPED_TRACE(value);
     std::filesystem::remove_all("set");
     writeSet("set", "box", "--files GDF,3");
     writeFile("set/box.3", std::string("  10.0  0.0  1  1.0  0.0  ") + value + "  0.0\n");
     EXPECT_EQ(import(), kWamFailed);
-    EXPECT_TRUE(says("Line 1 of WAMIT file cannot be read as numbers:")) << shown;
+    EXPECT_TRUE(says(std::string(value) + " is out of range: the largest accepted magnitude is 3.4E+38.")) << shown;
+    EXPECT_TRUE(says("Line 1 of WAMIT file cannot be converted:")) << shown;
+    EXPECT_TRUE(says("set/box.3")) << shown;
     int ierr = 0;
     CLOS73(1, ierr);
   }
@@ -243,6 +293,113 @@ TEST_F(WamImportTest, AFoundFileThatCannotBeReadEndsTheImport) {
     int ierr = 0;
     CLOS73(1, ierr);
   }
+}
+
+// A results file that is there must be whole: it ends with a line end,
+// holds a line, holds no line of more numbers than its kind (a decimal
+// comma makes two numbers of one), and holds each of its modes (terms of
+// the .1) at every period and heading of the run. Otherwise the read is
+// refused, naming the file and what is wrong. The run: periods 20, 10 and
+// 5 s at headings 0 and 90, six modes.
+TEST_F(WamImportTest, AnIncompleteResultsFileRefusesTheRead) {
+  struct Case {
+    const char* what;
+    const char* options;  // of the fixture
+    const char* ext;      // the file made incomplete
+    std::string (*change)(const std::vector<std::string>& lines);
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {".4 cut inside a number", "--files GDF,3,4", ".4",
+       [](const std::vector<std::string>& v) {
+         const std::string text = joined(v, 0, v.size());
+         return text.substr(0, text.size() - 5);
+       },
+       {"The WAMIT file ends inside its last line, line 36:", "motions from WAMIT files."}},
+      {".4 without its last three lines", "--files GDF,3,4", ".4",
+       [](const std::vector<std::string>& v) { return joined(v, 0, v.size() - 3); },
+       {"The WAMIT file lacks period 5, heading 90 for mode 4:", "motions from WAMIT files."}},
+      {".4 without its last pair", "--files GDF,3,4", ".4",
+       [](const std::vector<std::string>& v) { return joined(v, 0, v.size() - 6); },
+       {"The WAMIT file lacks period 5, heading 90 for mode 1:"}},
+      {"empty .4", "--files GDF,3,4", ".4", [](const std::vector<std::string>&) { return std::string(); },
+       {"The WAMIT file is empty:", "motions from WAMIT files."}},
+      {".4 of blank lines", "--files GDF,3,4", ".4",
+       [](const std::vector<std::string>&) { return std::string("\n   \n"); },
+       {"The WAMIT file is empty:"}},
+      {".4 with a decimal comma", "--files GDF,3,4", ".4",
+       [](const std::vector<std::string>& v) {
+         return joined(v, 0, 2) + "  1.000000E+01     0.0000     3  1,5  0,0  1,5  0,0\n" + joined(v, 3, v.size());
+       },
+       {"Line 3 of WAMIT file holds more than 7 numbers:"}},
+      {".3 without its last two lines", "--files GDF,3,4", ".3",
+       [](const std::vector<std::string>& v) { return joined(v, 0, v.size() - 2); },
+       {"The WAMIT file lacks period 5, heading 90 for mode 5:", "excitation forces from WAMIT files."}},
+      {".1 without the term of modes 3 and 5 at 10 s", "--files GDF,3,1", ".1",
+       [](const std::vector<std::string>& v) { return joined(v, 0, 36 + 16) + joined(v, 36 + 17, v.size()); },
+       {"The WAMIT file lacks period 10 for modes 3 and 5:", "matrix data from WAMIT files."}},
+      {".1 of its limit lines alone", "--files GDF,3,1 --limits", ".1",
+       [](const std::vector<std::string>& v) { return joined(v, 0, 72); },
+       {"The WAMIT file lacks period 20 for modes 1 and 1:"}},
+      {".9 without its last line", "--files GDF,3,9", ".9",
+       [](const std::vector<std::string>& v) { return joined(v, 0, v.size() - 1); },
+       {"The WAMIT file lacks period 5, heading 90 for mode 6:", "6 d.o.f drift from WAMIT files."}},
+      {".8 without its last pair", "--files GDF,3,8", ".8",
+       [](const std::vector<std::string>& v) { return joined(v, 0, v.size() - 4); },
+       {"The WAMIT file lacks period 5, heading 90 for mode 1:", "horisontal drift from WAMIT files."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("set");
+    writeSet("set", "box", c.options);
+    const std::string path = std::string("set/box") + c.ext;
+    writeFile(path, c.change(linesOf(path)));
+    EXPECT_EQ(import(), kWamFailed);
+    for (const std::string& m : c.messages) EXPECT_TRUE(says(m)) << m << "\n" << shown;
+    EXPECT_TRUE(says(path)) << shown;
+    EXPECT_TRUE(says("data from WAMIT files.")) << shown;
+    EXPECT_TRUE(says("The operation has been aborted.")) << shown;
+    int ierr = 0;
+    CLOS73(1, ierr);
+  }
+}
+
+// Real WAMIT layouts read as before: the .1 beginning with the zero- and
+// infinite-frequency lines of every term, modes the run left out (sway:
+// no line of mode 2 in any file, no term of it in the .1), CRLF line ends
+// and the comment after the geometry file's length and gravity. The
+// records are those of the whole run with the left-out mode 0.
+TEST_F(WamImportTest, RealLayoutsStillRead) {
+  auto expected = writeSet("set", "box", "--limits --files GDF,1,3,4,8,9");
+  for (const char* ext : {".GDF", ".1", ".3", ".4", ".8", ".9"}) {
+    const std::string path = std::string("set/box") + ext;
+    std::ifstream in(path);
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::vector<std::string> w;
+      for (std::string x; words >> x;) w.push_back(x);
+      const std::string e = ext;
+      const bool sway = (e == ".1" && w.size() >= 3 && (w[1] == "2" || w[2] == "2")) ||
+                        ((e == ".3" || e == ".4") && w.size() == 7 && w[2] == "2") ||
+                        (e == ".9" && w.size() == 8 && w[3] == "2");
+      if (!sway) text += line + "\r\n";
+    }
+    in.close();
+    writeFile(path, text);
+  }
+  for (WamExpected& e : expected) {
+    if (e.name == "W1EXFORC" || e.name == "W1MOTION") e.words[6] = e.words[7] = 0.0;
+    if (e.name == "W2MDRIFT") e.words[4] = 0.0;
+    if (e.name == "W1MATRIX")
+      for (int k = 1; k <= 6; ++k)
+        e.words[static_cast<std::size_t>(6 + 1 + 6 * (k - 1))] = e.words[static_cast<std::size_t>(6 + (k - 1) + 6)] = 0.0;
+  }
+  ASSERT_EQ(import(), 0) << shown;
+  // The 25 terms without sway at each limit.
+  EXPECT_TRUE(says("50 lines with period 0 or -1 (infinite or zero frequency) skipped in")) << shown;
+  EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[0], 100.0f);
+  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT"});
 }
 
 TEST_F(WamImportTest, ThirtySevenHeadingsAndOneHundredPeriodsImport) {

@@ -39,8 +39,11 @@ class WamOtherTest : public WamTest {
 };
 
 TEST_F(WamOtherTest, MotionsUnderCurrentAddTheCurrentFileTimesTau) {
-  writeFile("c.4", " 10.0 90.0 1  0 0  2.0  1.0\n 10.0 90.0 4  0 0  3.0 -1.0\n");
-  writeFile("c.4u", " 10.0 90.0 4  0 0  5.0  7.0\n 10.0 90.0 1  0 0  1.0  0.5\n");
+  // A whole file holds its modes at both pairs of the run.
+  writeFile("c.4", " 10.0 0.0 1  0 0  0.0  0.0\n 10.0 0.0 4  0 0  0.0  0.0\n"
+                   " 10.0 90.0 1  0 0  2.0  1.0\n 10.0 90.0 4  0 0  3.0 -1.0\n");
+  writeFile("c.4u", " 10.0 0.0 1  0 0  0.0  0.0\n 10.0 0.0 4  0 0  0.0  0.0\n"
+                    " 10.0 90.0 4  0 0  5.0  7.0\n 10.0 90.0 1  0 0  1.0  0.5\n");
   const int m = open("c.4"), c = open("c.4u", kWamUnitCompanion);
   int st = -9;
   WAMMOC(m, c, "W1MOTION", 2, pairs, 0.005f, 0.001f, 2.0f, 10.0f, st);
@@ -58,7 +61,10 @@ TEST_F(WamOtherTest, MotionsUnderCurrentAddTheCurrentFileTimesTau) {
 
 TEST_F(WamOtherTest, DriftDampingTakesNineLinesOfEqualHeadings) {
   std::string text;
-  for (int k = 1; k <= 9; ++k) text += " 10.0 0.0 0.0 " + std::to_string(k) + " 0 0 " + std::to_string(k) + ".0 0\n";
+  for (const char* heading : {"0.0", "90.0"})
+    for (int k = 1; k <= 9; ++k)
+      text += std::string(" 10.0 ") + heading + " " + heading + " " + std::to_string(k) + " 0 0 " + std::to_string(k) +
+              ".0 0\n";
   writeFile("d.8bd", text);
   const int m = open("d.8bd");
   int st = -9;

@@ -523,12 +523,12 @@ TEST_F(WamReaderTest, ExtensionsAreFoundInEitherCase) {
 }
 
 TEST_F(WamReaderTest, LinesAreReadOneAtATime) {
-  writeFile("lines.txt", " 1 2 3 4 5 6 7 8 9\n\n   \n 1, 2\n 3*0.5 7\n 1.0D+01 2\n");
+  writeFile("lines.txt", " 1 2 3 4 ULEN GRAV\n\n   \n 1, 2\n 3*0.5 7\n 1.0D+01 2\n");
   ASSERT_TRUE(wamOpen(kWamUnitMain, "", "lines", ".txt"));
   double v[4];
   int n = 0;
   EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);
-  EXPECT_EQ(n, 4);  // surplus values ignored
+  EXPECT_EQ(n, 4);  // text after the numbers passed over
   EXPECT_EQ(v[3], 4.0);
   EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk);  // blank lines skipped
   EXPECT_EQ(n, 2);  // a short line does not reach into the next
@@ -562,7 +562,12 @@ TEST_F(WamReaderTest, NumberFormsAndValuesBeyondSinglePrecision) {
       {"1, 2 ,3", kWamLineOk, {1.0, 2.0, 3.0, kNaN}},
       {"2*4.5 1", kWamLineOk, {4.5, 4.5, 1.0, kNaN}},
       {"3.4028234e38 -3.4e38 1e-45 0", kWamLineOk, {3.4028234e38, -3.4e38, 1e-45, 0.0}},
-      {"1 2 3 4 x y", kWamLineOk, {1.0, 2.0, 3.0, 4.0}},  // beyond the values wanted
+      {"1 2 3 4 x y", kWamLineOk, {1.0, 2.0, 3.0, 4.0}},  // text after the numbers of the kind
+      {"1 2 3 4 / 5", kWamLineOk, {1.0, 2.0, 3.0, 4.0}},  // a slash ends the list
+      {"1 2 3 4 5", kWamLineBad, {}},                      // more numbers than a line of the kind holds
+      {"1,5 2 3 4", kWamLineBad, {}},                      // a decimal comma makes two numbers of one
+      {"1 2 3 2*4", kWamLineBad, {}},
+      {"1 2 3 4 1e400", kWamLineBad, {}},
       {"1e39 1", kWamLineBad, {}},
       {"1 -1e300", kWamLineBad, {}},
       {"1 1.0D+300", kWamLineBad, {}},
@@ -587,6 +592,49 @@ TEST_F(WamReaderTest, NumberFormsAndValuesBeyondSinglePrecision) {
       }
       EXPECT_EQ(v[k], c.values[k]) << c.line << " value " << k;
       EXPECT_EQ(std::signbit(v[k]), std::signbit(c.values[k])) << c.line << " value " << k;
+    }
+    wamClose(kWamUnitMain);
+  }
+}
+
+// A line that cannot be taken says why, naming the file: the end of a
+// file cut inside its last line (whatever that line holds), a file with no
+// line, more numbers than the line's kind, a number beyond single
+// precision (as written, with the largest accepted). A last line with its
+// line end, CRLF or not, is whole.
+TEST_F(WamReaderTest, LinesThatCannotBeTakenSayWhy) {
+  struct Case {
+    std::string text;
+    int lines;            // read before the answer
+    int result;           // the answer after them
+    const char* message;  // of wamBadLine
+  };
+  const Case cases[] = {
+      {"1 2 3 4\n5 6 7 -7.9", 1, kWamLineBad, "The WAMIT file ends inside its last line, line 2:"},
+      {"1 2 3 4\n5 6 7 8\n  ", 2, kWamLineBad, "The WAMIT file ends inside its last line, line 3:"},
+      {"1 2 3 4\r\n5 6 7 8\r", 1, kWamLineBad, "The WAMIT file ends inside its last line, line 2:"},
+      {"1 2 3 4\r\n5 6 7 8\r\n", 2, kWamLineEnd, nullptr},
+      {"", 0, kWamLineBad, "The WAMIT file is empty:"},
+      {"\n  \n\n", 0, kWamLineBad, "The WAMIT file is empty:"},
+      {"1 2 3 4\n1 2 3 4,5\n", 1, kWamLineBad, "Line 2 of WAMIT file holds more than 4 numbers:"},
+      {"1 2 3 1.0E+45\n", 0, kWamLineBad, "1.0E+45 is out of range: the largest accepted magnitude is 3.4E+38."},
+      {"1 2 3 -2*1.0D+40\n", 0, kWamLineBad, "1.0D+40 is out of range: the largest accepted magnitude is 3.4E+38."},
+      {"1 2 x 4\n", 0, kWamLineBad, "Line 1 of WAMIT file cannot be read as numbers:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeFile("whole.txt", c.text);
+    ASSERT_TRUE(wamOpen(kWamUnitMain, "", "whole", ".txt"));
+    double v[4];
+    int n = 0;
+    for (int k = 0; k < c.lines; ++k) ASSERT_EQ(wamReadLine(kWamUnitMain, v, n), kWamLineOk) << k;
+    messages();
+    EXPECT_EQ(wamReadLine(kWamUnitMain, v, n), c.result);
+    if (c.message != nullptr) {
+      wamBadLine(kWamUnitMain);
+      const std::string shown = messages();
+      EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+      EXPECT_NE(shown.find("whole.txt"), std::string::npos) << shown;
     }
     wamClose(kWamUnitMain);
   }
