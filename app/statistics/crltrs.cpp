@@ -11,6 +11,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/ltkernel.h"
+#include "app/statistics/stfinite.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/motab.h"
@@ -140,6 +141,10 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
               spr.flag, value, tz, st);
   if (st != 0) return 1;
   for (std::size_t k = 0; k < npair; ++k) {
+    if (!stFinite(std::array<float, 2>{value[k], tz[k]},
+                  "The response of " + std::string(ftTrimmed(v.name)) + " per unit Hs, direction " +
+                      stNumber(direction) + ", wave spectrum " + std::string(e.shpnam[k].trimmed()) + ","))
+      return -1;
     e.u[k] = v.f * value[k];
     e.p[k] = root * tz[k];
   }
@@ -401,6 +406,13 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
 int store(std::string_view name, bool change, LtResult& result) {
   if (change && !result.complete) return 0;
   if (!result.control) return 0;
+  for (const LtRecord& r : result.records) {
+    const std::string what = "The long term response of " + std::string(ftTrimmed(name)) +
+                             (r.direction == kAllDirections ? std::string(", all directions")
+                                                            : ", direction " + stNumber(r.direction)) +
+                             ", Froude number " + stNumber(r.froude) + ",";
+    if (!stFinite(r.values, what) || !stFinite(r.par, what)) return -1;
+  }
   int st = 0;
   if (change) RSDELF(name, "RESPONSE", st);
   FixedText<16> type("RESPONSE");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/rsworkers.h"
+#include "app/statistics/stfinite.h"
 #include "database/rasett.h"
 #include "environment/mosort.h"
 #include "environment/motab.h"
@@ -617,6 +619,20 @@ bool EquationSolver::run(std::span<const float> directions) {
     const bool solved = option_ == kEqGivenFrequencies ? solveGiven(dirs[k], forces, results[k])
                                                        : solveExcitation(forces, results[k]);
     if (!solved) return false;
+  }
+  // A motion that overflowed makes the others of its solution undefined
+  // (infinity times 0 in the back substitution): it is named first.
+  for (const bool infinite : {true, false}) {
+    const auto bad = [infinite](float v) { return infinite ? std::isinf(v) : !std::isfinite(v); };
+    for (std::size_t k = 0; k < dirs.size(); ++k) {
+      for (std::size_t u = 0; u < results[k].size(); ++u) {
+        const Points& p = results[k][u];
+        if (std::none_of(p.re.begin(), p.re.end(), bad) && std::none_of(p.im.begin(), p.im.end(), bad)) continue;
+        const std::string what = "The " + std::string(kMotionNames[u % kDof]) + " motion of " +
+                                 bodies_[u / kDof].name + ", direction " + stNumber(dirs[k]) + ",";
+        if (!stFinite(p.re, what) || !stFinite(p.im, what)) return false;
+      }
+    }
   }
   const RsStoreBatch batch;
   for (std::size_t k = 0; k < dirs.size(); ++k) {

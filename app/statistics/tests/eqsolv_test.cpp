@@ -389,6 +389,30 @@ TEST_F(EquationSolverTest, SingularSystemIsRefusedAndNothingIsStored) {
   EXPECT_NEAR(heave.re[0], 1.0 / 3.0, 1e-6);
 }
 
+// Motions that pass the largest real number (a force of 1e37 on a
+// stiffness of 1e-3) are refused and named; the stored motions stay.
+TEST_F(EquationSolverTest, AMotionThatOverflowsIsRefused) {
+  matrix(" ", "BODYMASS", 0.0f, diagonal({1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}));
+  matrix(" ", "RESTORIN", 0.0f, diagonal({1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f}));
+  for (float w : {1.0f, 2.0f}) {
+    matrix(" ", "ADDMASS", w, Matrix6{});
+    matrix(" ", "POTENTIA", w, diagonal({1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}));
+  }
+  std::vector<std::vector<Cd>> values(6, std::vector<Cd>(2, Cd(1, 0)));
+  values[2][1] = Cd(1e37, 0);
+  forces(0.0f, {1.0f, 2.0f}, values);
+  oldMotions(0.0f, {1.0f, 2.0f});
+  const std::vector<Record> before = motions({0.0f});
+  messages();
+  int status = -1;
+  EQSOLV(kEqExcitationFrequencies, {}, 0, std::vector<float>{0.0f}, 1, status);
+  EXPECT_EQ(status, 1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The HEAVE motion of BODY1, direction 0,"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+  EXPECT_EQ(motions({0.0f}), before);
+}
+
 // Two coupled bodies: every kind of matrix dense, with coupling blocks in
 // both directions, solved at the excitation frequencies.
 class TwoBodyTest : public EquationSolverTest {

@@ -14,6 +14,7 @@
 #include "app/rsltc.h"
 #include "app/statistics/crltrs.h"
 #include "app/statistics/tests/longterm_fixture.h"
+#include "environment/motab.h"
 
 namespace liskavor {
 namespace {
@@ -195,6 +196,24 @@ TEST_F(LongTermResponseTest, TabulatedReturnPeriodsCountTheDirectionsCycles) {
   ASSERT_TRUE(none.found);
   EXPECT_EQ(none.values, std::vector<float>(10, 0.0f));
   EXPECT_FALSE(record("HEAVE", 361.0f).found);
+}
+
+// A response per unit Hs that passes the largest real number (an
+// amplitude of 1e20 squared) is refused and named; nothing is stored.
+TEST_F(LongTermResponseTest, AResponseThatOverflowsIsRefused) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 1.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f}, 0.0f, 1e20f);
+  for (bool fit : {true, false}) {
+    SCOPED_TRACE(fit);
+    dialog({0.0f}, {"HEAVE"}, fit);
+    EXPECT_EQ(run(), 1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("The response of HEAVE per unit Hs, direction 0, wave spectrum"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+    EXPECT_FALSE(record("HEAVE", 0.0f).found);
+    EXPECT_FALSE(MOKEYX("LTC.NAM", " ", "HEAVE"));
+  }
 }
 
 // The level grid, the mixture and the weighted Weibull fit, in double.
