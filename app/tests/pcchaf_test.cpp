@@ -51,6 +51,20 @@ class PcChafTest : public SessionTest {
     return m[static_cast<std::size_t>((j - 1) * 6 + i - 1)];
   }
 
+  // The value the dialog shows for element CODE of the body mass ('B') or
+  // restoring ('R') matrix, after the update that the element's choice
+  // calls.
+  static float shownElement(char which, int code) {
+    const std::string element = std::string(1, which) + "Elem";
+    int xs = 0;
+    ZbAiDelete(element);
+    XSPINT(element, code, xs);
+    EXPECT_EQ(callback(PCCHAF, which == 'B' ? "Cha+Mat+BEl+Upd" : "Cha+Mat+REl+Upd"), 0);
+    float shown = -1.0f;
+    XSGREA(std::string(1, which) + "Val", shown, xs);
+    return shown;
+  }
+
   static void put(const char* ident, const char* text) {
     int xs = 0;
     ZbAiDelete(ident);
@@ -72,12 +86,7 @@ TEST_F(PcChafTest, OneMatrixElementChanges) {
   EXPECT_EQ(codes[7], 22);
   EXPECT_EQ(codes[35], 66);
 
-  ZbAiDelete("RElem");
-  XSPINT("RElem", 23, xs);
-  EXPECT_EQ(callback(PCCHAF, "Cha+Mat+REl+Upd"), 0);
-  float shown = 0.0f;
-  XSGREA("RVal", shown, xs);
-  EXPECT_FLOAT_EQ(shown, 23.0f);
+  EXPECT_FLOAT_EQ(shownElement('R', 23), 23.0f);
   FixedText<20> type;
   XSGTXT("MatTyp", type.span(), xs);
   EXPECT_EQ(type.str(), "Restoring");
@@ -94,14 +103,9 @@ TEST_F(PcChafTest, OneMatrixElementChanges) {
 // gets one from its first changed element: the others are 0. The dialog
 // shows 0 for an element of a matrix not given yet, and says nothing.
 TEST_F(PcChafTest, AMatrixNotGivenYetIsMadeByItsFirstElement) {
-  int xs = 0;
-  ZbAiDelete("BElem");
-  XSPINT("BElem", 33, xs);
-  EXPECT_EQ(callback(PCCHAF, "Cha+Mat+BEl+Upd"), 0);
-  float shown = -1.0f;
-  XSGREA("BVal", shown, xs);
-  EXPECT_EQ(shown, 0.0f);
+  EXPECT_EQ(shownElement('B', 33), 0.0f);
   EXPECT_EQ(messages(), "");
+  int xs = 0;
 
   for (int code : {33, 34}) {
     put("MatTyp", "Body Matrix");
@@ -137,12 +141,7 @@ TEST_F(PcChafTest, TheChosenBodysMatrixChanges) {
   messages();
   int xs = 0;
   put("Body", "BODY2");
-  ZbAiDelete("RElem");
-  XSPINT("RElem", 23, xs);
-  EXPECT_EQ(callback(PCCHAF, "Cha+Mat+REl+Upd"), 0);
-  float shown = 0.0f;
-  XSGREA("RVal", shown, xs);
-  EXPECT_FLOAT_EQ(shown, 23.0f);
+  EXPECT_FLOAT_EQ(shownElement('R', 23), 23.0f);
   put("MatTyp", "Restoring");
   ZbAiDelete("RVal");
   XSPREA("RVal", -5.0f, xs);
