@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,29 @@ bool bodyQualifier(int multiple, FixedText<8>& qualifier, int& status) {
     status = kRefused;
     return false;
   }
-  // A pair's qualifier selects the coupling matrix; one body's its own.
-  qualifier = q.view()[2] == '.' ? q.view().substr(0, 8) : std::string_view(" ");
+  // A pair's qualifier selects the coupling matrix; one body's its own,
+  // kept in its directory (the caller's keeper sets the directory back).
+  if (q.view()[2] == '.') {
+    qualifier = q.view().substr(0, 8);
+    return true;
+  }
+  RSBODD(first.trimmed(), st);
+  if (st != 0) {
+    status = kRefused;
+    return false;
+  }
   return true;
+}
+
+// The body mass or restoring matrix at frequency 0 as stored, or zeros when
+// it has not been given yet: the change gives it. FOUND tells which.
+bool readBodyMatrix(std::string_view qualifier, std::string_view kind, std::array<float, 36>& m, bool& found) {
+  m.fill(0.0f);
+  found = rsMatrixFound(qualifier, kind, 0.0f);
+  if (!found) return true;
+  int rows = kMatrixSize, cols = kMatrixSize, st = 0;
+  RSMATG(qualifier, kind, 0.0f, rows, cols, m, st);
+  return st == 0;
 }
 
 void matrixUpdate(std::string_view action, int multiple, int& status) {
@@ -182,12 +203,12 @@ void matrixUpdate(std::string_view action, int multiple, int& status) {
       return;
     }
     std::array<float, kMatrixSize * kMatrixSize> m{};
-    int rows = kMatrixSize, cols = kMatrixSize, st = 0;
-    RSMATG(qualifier.view(), restoring ? "RESTORIN" : "BODYMASS", 0.0f, rows, cols, m, st);
+    bool found = false;
+    const bool read = readBodyMatrix(qualifier.view(), restoring ? "RESTORIN" : "BODYMASS", m, found);
     const int i = code / 10;
     const int j = code % 10;
     float value = 0.0f;
-    if (st == 0 && i >= 1 && i <= kMatrixSize && j >= 1 && j <= kMatrixSize)
+    if (read && i >= 1 && i <= kMatrixSize && j >= 1 && j <= kMatrixSize)
       value = m[static_cast<std::size_t>((j - 1) * kMatrixSize + (i - 1))];
     XSPINT(restoring ? "RElem" : "BElem", code, xs);
     if (xs == kXsOk) XSPREA(restoring ? "RVal" : "BVal", value, xs);
@@ -217,15 +238,38 @@ void matrixAccept(int multiple, int& status) {
   }
   const std::string_view kind = body ? "BODYMASS" : "RESTORIN";
   std::array<float, kMatrixSize * kMatrixSize> m{};
-  int rows = kMatrixSize, cols = kMatrixSize, st = 0;
-  RSMATG(qualifier.view(), kind, 0.0f, rows, cols, m, st);
+  bool found = false;
+  if (!readBodyMatrix(qualifier.view(), kind, m, found)) {
+    status = kRefused;
+    return;
+  }
+  int st = 0;
+  // A body read from results that hold no such matrix gets it here, one
+  // element at a time, under the texts FILE READ gives it.
+  if (!rsMatrixFound(qualifier.view(), kind, std::nullopt)) {
+    std::array<char, 2 * 72> text;
+    text.fill(' ');
+    ftAssign(FText(text.data(), 72), body ? "Body mass and inertia matrix" : "Hydrostatic restoring matrix");
+    ftAssign(FText(text.data() + 72, 72), body ? "Mass" : "Force");
+    std::array<float, 8> par{};
+    int npar = static_cast<int>(par.size());
+    RSMACG("PUT", qualifier.view(), kind, RkTexts{FText(text), 72}, npar, par, st);
+    if (st != 0) {
+      status = kRefused;
+      return;
+    }
+  }
+  m[static_cast<std::size_t>((j - 1) * kMatrixSize + (i - 1))] = value;
+  RSMATP(qualifier.view(), kind, 0.0f, kMatrixSize, kMatrixSize, m, st);
   if (st != 0) {
     status = kRefused;
     return;
   }
-  m[static_cast<std::size_t>((j - 1) * kMatrixSize + (i - 1))] = value;
-  RSMATP(qualifier.view(), kind, 0.0f, kMatrixSize, kMatrixSize, m, st);
-  if (st != 0) status = kRefused;
+  if (!found) {
+    MSGPUT(body ? "Body mass matrix created: its other elements are 0."
+                : "Restoring matrix created: its other elements are 0.");
+    MSGUSE(0);
+  }
 }
 
 // ---- Specific points and wave spectra ---------------------------------------------

@@ -319,6 +319,16 @@ void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, 
   std::copy_n(w.forwardSpeeds.begin(), n, matrix.begin());
 }
 
+bool rsMatrixFound(std::string_view qualifier, std::string_view kind, std::optional<float> frequency) {
+  RsDirectoryKeeper keeper;
+  const FixedText<8> key = enterKey(keeper, qualifier, kind);
+  const bool known = macIds();
+  const int row = rsFindRow(known, gMac.mac.tab, gMac.mac.fld[kNam], key.view());
+  if (row == JNOADR) return false;
+  if (!frequency) return true;
+  return matrixRowLists(row).byFrequency.first(*frequency, rsTolerances().frequency) != kIxtlNone;
+}
+
 void RSMATE(std::string_view qualifier, std::string_view kind, int& nfrq, std::span<float> frq, int& status) {
   status = kRsDone;
   RsDirectoryKeeper keeper;

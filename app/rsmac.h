@@ -17,6 +17,7 @@
 // refused.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ void rsMatrixPut(RsMatrixLists& lists, std::string_view qualifier, std::string_v
 // leading dimension; ROWS and COLS return the stored dimension.
 void RSMATG(std::string_view qualifier, std::string_view kind, float frequency, int& rows, int& cols,
             std::span<float> matrix, int& status);
+// Whether RSMATG would find the matrix of KIND with QUALIFIER (at any
+// frequency when none is given), without a message: a caller that needs a
+// matrix says itself what is missing and how to give it.
+bool rsMatrixFound(std::string_view qualifier, std::string_view kind, std::optional<float> frequency);
 // The frequencies for which the matrix exists; NFRQ in: capacity, out: the
 // number returned.
 void RSMATE(std::string_view qualifier, std::string_view kind, int& nfrq, std::span<float> frq, int& status);

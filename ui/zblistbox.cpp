@@ -335,7 +335,13 @@ void ListBoxAiToItem(ZbMenuItem* item) {
   auto* box = asListBox(item);
   if (box == nullptr) return;
   int status = kXsOk;
-  MaybeText text = ZbAiGetValAsText(zbFirstText(item->ident), kZbText, status);
+  // The value comes back as the text of what the application left there: a
+  // number that it put back as a number (as ListBoxItemToAi gives it) would
+  // be refused as a text, with a message although the value is right.
+  const NullableText ident = zbFirstText(item->ident);
+  const MaybeText held = ZbAiGetType(ident);
+  const int type = held == "INT" ? kZbInteger : held == "REA" ? kZbReal : held == "DBL" ? kZbDouble : kZbText;
+  MaybeText text = ZbAiGetValAsText(ident, type, status);
   if (status == kXsOk) {
     if (item->appDef != 0) {
       box->value = text;

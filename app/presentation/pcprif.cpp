@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,13 @@ bool prepare(const Preparation& p) {
 }
 
 // The matrix dialogs: a body choice only with several bodies.
+// The key under which the frequency list remembers a missing matrix.
+std::string matrixKey(std::string_view kind, std::string_view qualifier) {
+  return std::string(ftTrimmed(kind)) + '/' + std::string(ftTrimmed(qualifier));
+}
+
 bool prepareMatrix() {
+  prcom().missingMatrix.clear();
   int xs = 0;
   if (prInt("MULTIPLE BODY") != 1) {
     XSPVLD("Body", 0, xs);
@@ -280,6 +287,7 @@ int fillList(const ListFill& f) {
         int st = 0;
         RSMATE(qualifier.view(), f.filter, nfrq, w.matrixFrequencies, st);
         if (st != 0) nfrq = 0;
+        prcom().missingMatrix = st == kRsMissing ? matrixKey(f.filter, qualifier.view()) : std::string();
       }
       return pcPutReals(f.ident, std::span<const float>(w.matrixFrequencies.data(), static_cast<std::size_t>(nfrq)));
     }
@@ -345,6 +353,15 @@ void acceptMatrix(std::string_view action, int& status) {
           status = kRefused;
           return;
         }
+      }
+      // The dialog's frequency list has said that the matrix does not
+      // exist: the accept refuses without saying it again, unless the
+      // matrix has come since.
+      const bool said = prcom().missingMatrix == matrixKey(k.kind, ident.view());
+      prcom().missingMatrix.clear();
+      if (said && !rsMatrixFound(ident.view(), k.kind, std::nullopt)) {
+        status = kRefused;
+        return;
       }
       const bool full = alternative("PreMod") == "Full Matrix";
       float frequency = 0.0f;

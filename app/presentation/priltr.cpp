@@ -61,11 +61,30 @@ Direction readDirection(std::string_view name, float heading, float froude) {
   return d;
 }
 
+// Whether the records are of a tabulated distribution: a direction with
+// data (a long-term period) stores a Weibull scale when it was fitted.
+// A direction without data stores neither, whichever way it was made, so
+// it cannot tell: the last direction may be one (a direction of
+// probability 0, and no row over all directions when the probabilities do
+// not sum to 1).
+bool tabulatedRecords(const std::vector<Direction>& dirs) {
+  return std::any_of(dirs.begin(), dirs.end(),
+                     [](const Direction& d) { return d.found && d.r[3] > 0.0f && d.r[4] == 0.0f; });
+}
+
 // The number of values at probability levels: a tabulated record holds
 // them followed by as many at return periods.
-int probabilityCount(const Direction& d) {
-  const bool tabulated = d.r[4] == 0.0f;
+int probabilityCount(const Direction& d, bool tabulated) {
   return std::min(tabulated ? d.nlev / 2 : d.nlev, kLevels);
+}
+
+// The mean time between the response cycles that a direction gives, over
+// all the time: its long-term period over its probability. The row over
+// all directions has the cycles of every direction in its period; a
+// direction that never occurs gives no cycle (0: no return level).
+float cycleInterval(const Direction& d) {
+  if (d.all()) return d.r[3];
+  return d.r[1] > 0.0f ? d.r[3] / d.r[1] : 0.0f;
 }
 
 std::string lineOf(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -213,10 +232,11 @@ void PRILTR(std::string_view name, int& status) {
       status = kPrStopped;
       return;
     }
+    const bool tabulated = tabulatedRecords(dirs);
     // Responses at the probability levels.
     int levels = 0;
     for (const Direction& d : dirs)
-      if (d.found) levels = std::max(levels, probabilityCount(d));
+      if (d.found) levels = std::max(levels, probabilityCount(d, tabulated));
     std::vector<std::string> headingsQ;
     const Direction* first = nullptr;
     for (const Direction& d : dirs)
@@ -225,22 +245,23 @@ void PRILTR(std::string_view name, int& status) {
       headingsQ.push_back("-LOG(Q)=" + prPad(prInt(static_cast<int>(std::lround(first->levels[static_cast<std::size_t>(j)]))), 2));
     std::vector<std::vector<float>> valuesQ;
     const std::vector<bool> none(dirs.size(), false);
-    for (const Direction& d : dirs) valuesQ.emplace_back(d.values.begin(), d.values.begin() + probabilityCount(d));
+    for (const Direction& d : dirs)
+      valuesQ.emplace_back(d.values.begin(), d.values.begin() + probabilityCount(d, tabulated));
     if (!valueTable("LTRTB2", named, headingsQ, "Response given probability of exceedance:", dirs, valuesQ, none)) {
       status = kPrStopped;
       return;
     }
     // Responses at the return periods: stored with a tabulated
-    // distribution, read off the fitted one otherwise.
+    // distribution, read off the fitted one otherwise, for the cycles that
+    // each direction gives in the years.
     std::vector<std::string> headingsY;
     for (int j = 0; j < periods; ++j)
       headingsY.push_back("Years=" + prPad(prInt(static_cast<int>(std::lround(rp[static_cast<std::size_t>(j)]))), 4));
     std::vector<std::vector<float>> valuesY(dirs.size());
     std::vector<bool> undefined(dirs.size(), false);
-    const bool stored = !dirs.empty() && dirs.back().r[4] == 0.0f;
-    if (stored) {
+    if (tabulated) {
       for (std::size_t i = 0; i < dirs.size(); ++i) {
-        const int np = probabilityCount(dirs[i]);
+        const int np = probabilityCount(dirs[i], true);
         for (int j = 0; j < periods && np + j < 10; ++j) valuesY[i].push_back(dirs[i].values[static_cast<std::size_t>(np + j)]);
       }
     } else {
@@ -254,7 +275,7 @@ void PRILTR(std::string_view name, int& status) {
         // the normalised scale is not defined.
         undefined[i] = r[0] == 0.0f;
         dst.push_back(undefined[i] ? LtDstpar{} : LtDstpar{r[4] / r[0], r[5], r[6], 0.0f});
-        tmean.push_back(r[3]);
+        tmean.push_back(cycleInterval(dirs[i]));
         kinds.push_back(dirs[i].kind());
         if (s == 0.0f) s = r[0];
       }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace liskavor {
@@ -104,6 +105,10 @@ struct PrCom {
   int points = 0;
   int spccor = 0;
   int spcurv = 0;
+  // The matrix (kind and body) that the frequency list of the open matrix
+  // dialog found missing and said so: the dialog's accept does not say it a
+  // second time for the same lookup.
+  std::string missingMatrix;
 };
 PrCom& prcom();
 void prcomReset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/pcdelf.h"
@@ -11,6 +12,7 @@
 #include "app/rswork.h"
 #include "app/statistics/fatdmg.h"
 #include "app/statistics/ltsupport.h"
+#include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
@@ -203,6 +205,16 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
     results.push_back(std::move(fr));
   }
 
+  for (const FroudeResult& fr : results) {
+    for (const DirectionResult& dr : fr.directions) {
+      const std::string what = "The fatigue damage of " + std::string(ftTrimmed(name)) + ", direction " +
+                               stNumber(dr.direction) + ", Froude number " + stNumber(fr.froude) + ",";
+      if (!stFinite(dr.partial, what) || !stFinite(std::array<float, 2>{dr.damage, fr.total}, what)) {
+        status = kStNotFinite;
+        return;
+      }
+    }
+  }
   // Everything is computed: the old rows of this name go now, never before.
   if (MOKEYX("FAC.NAM", " ", name)) {
     RSDELF(name, "FAT-CALC", st);

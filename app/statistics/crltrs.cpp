@@ -11,6 +11,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/ltkernel.h"
+#include "app/statistics/stfinite.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/motab.h"
@@ -140,6 +141,10 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
               spr.flag, value, tz, st);
   if (st != 0) return 1;
   for (std::size_t k = 0; k < npair; ++k) {
+    if (!stFinite(std::array<float, 2>{value[k], tz[k]},
+                  "The response of " + std::string(ftTrimmed(v.name)) + " per unit Hs, direction " +
+                      stNumber(direction) + ", wave spectrum " + std::string(e.shpnam[k].trimmed()) + ","))
+      return -1;
     e.u[k] = v.f * value[k];
     e.p[k] = root * tz[k];
   }
@@ -346,10 +351,15 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     } else {
       for (int d = 0; d < ndir; ++d) {
         const LtDirection& o = per[static_cast<std::size_t>(d)];
+        // The direction gives its response cycles only the share of the
+        // time it occurs: one every tmean / probability seconds over the
+        // years.
+        const float prb = env.dir(d + 1).dirprb;
+        const double interval = prb > 0.0f ? static_cast<double>(o.tmean) / prb : 0.0;
         std::vector<float> targets = exponents;
         for (int i = 0; i < n; ++i)
-          targets.push_back(o.tmean > 0.0f && periods[static_cast<std::size_t>(i)] > 0.0f
-                                ? static_cast<float>(-std::log10(o.tmean / (periods[static_cast<std::size_t>(i)] * kLtSecondsPerYear)))
+          targets.push_back(interval > 0.0 && periods[static_cast<std::size_t>(i)] > 0.0f
+                                ? static_cast<float>(-std::log10(interval / (periods[static_cast<std::size_t>(i)] * kLtSecondsPerYear)))
                                 : 0.0f);
         std::vector<float>& out = values[static_cast<std::size_t>(d)];
         out.assign(static_cast<std::size_t>(2 * n), 0.0f);
@@ -396,6 +406,13 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
 int store(std::string_view name, bool change, LtResult& result) {
   if (change && !result.complete) return 0;
   if (!result.control) return 0;
+  for (const LtRecord& r : result.records) {
+    const std::string what = "The long term response of " + std::string(ftTrimmed(name)) +
+                             (r.direction == kAllDirections ? std::string(", all directions")
+                                                            : ", direction " + stNumber(r.direction)) +
+                             ", Froude number " + stNumber(r.froude) + ",";
+    if (!stFinite(r.values, what) || !stFinite(r.par, what)) return -1;
+  }
   int st = 0;
   if (change) RSDELF(name, "RESPONSE", st);
   FixedText<16> type("RESPONSE");

@@ -11,6 +11,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/crstrs.h"
+#include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
 #include "environment/momom.h"
 #include "environment/mosort.h"
@@ -371,6 +372,20 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
         par[8] = v1.depth;
         par[9] = froude;
 
+        const std::span<const float> ordinates(all ? summed.data() : last.spectrum.data(),
+                                               static_cast<std::size_t>(gamma ? 0 : sp.n));
+        const std::string what = std::string(option == kCross ? "The response co-spectrum of " : "The response spectrum of ") +
+                                 std::string(ftTrimmed(name1)) +
+                                 (option == kCross ? " and " + std::string(ftTrimmed(name2)) : std::string()) +
+                                 ", direction " + stNumber(selected) + ", wave spectrum " +
+                                 std::string(ftTrimmed(spcName)) + ",";
+        if (!stFinite(par, what) || !stFinite(ordinates, what)) {
+          // The rows made so far go with the refused command: so do the
+          // lines that would say they were made.
+          if (messageStarted) MSGCLR();
+          status = kStNotFinite;
+          return;
+        }
         FixedText<46> txt1;
         RSDTXT(name1, option == kCross ? name2 : " ", selected, spcName, " ", sprName, froude, txt1.span());
         ++counter;
@@ -447,6 +462,7 @@ void CRRSPC(const RsWorkerArgs& args, int& status) {
         return;
       }
       RSCRSP(kAuto, tf.view(), " ", ndir, nspc, dirs, slots, spread.view(), last);
+      if (last == kStNotFinite) break;
     }
     status = last == 0 ? 0 : kRefused;
     return;

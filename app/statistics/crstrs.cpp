@@ -10,6 +10,7 @@
 #include "app/rsdirkeep.h"
 #include "app/rstrc.h"
 #include "app/rswork.h"
+#include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
@@ -262,6 +263,16 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
           status = st;
           continue;
         }
+        if (!std::isfinite(value)) {
+          // The rows made so far go with the refused command: so do the
+          // lines that would say they were made.
+          if (messageStarted) MSGCLR();
+          stFinite(value, std::string(drift == 1 ? "The expected value of " : "The significant response of ") +
+                              std::string(ftTrimmed(tfName)) + ", direction " + stNumber(direction) +
+                              ", wave spectrum " + std::string(ftTrimmed(slot(s))) + ",");
+          status = kStNotFinite;
+          return;
+        }
         frq[static_cast<std::size_t>(npts)] = period;
         amp[static_cast<std::size_t>(npts)] = value;
         ++npts;
@@ -363,6 +374,7 @@ void CRSTRS(const RsWorkerArgs&, int& status) {
       return;
     }
     STRROW(tf.view(), ndir, nspc, dirs, FText(slots.data(), slots.size()), spread.view(), last);
+    if (last == kStNotFinite) break;
   }
   status = last == 0 ? 0 : kRefused;
 }

@@ -10,6 +10,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/ltsupport.h"
+#include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
@@ -110,6 +111,14 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
       if (st != 0) {
         status = kFailed;
         return;
+      }
+      // A response that is not a number would count as above every level.
+      for (std::size_t k = 0; k < r.size(); ++k) {
+        if (!stFinite(r[k], "The response of " + std::string(ftTrimmed(var)) + " per unit Hs, direction " +
+                                stNumber(direction) + ", wave spectrum " + std::string(e.shpnam[k].trimmed()) + ",")) {
+          status = kFailed;
+          return;
+        }
       }
       values[static_cast<std::size_t>(m)][static_cast<std::size_t>(d - 1)] =
           wrkCount(e, r, levels[static_cast<std::size_t>(m)], workable[static_cast<std::size_t>(d - 1)]);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/rsworkers.h"
+#include "app/statistics/stfinite.h"
 #include "database/rasett.h"
 #include "environment/mosort.h"
 #include "environment/motab.h"
@@ -47,6 +50,22 @@ constexpr std::array<std::string_view, kDof> kMotionNames = {"SURGE", "SWAY", "H
 void terminated() {
   MSGPUT("The equation solver is terminated");
   MSGUSE(2);
+}
+
+// Says that BODY lacks a matrix (LACKS: "no body mass matrix", ...; at
+// FREQUENCY when one is given) without which its motions are not defined,
+// and how the user gives it (HOW, one line or two), and ends the command:
+// a zero in the place of such a matrix would give motions that look like
+// results.
+void missingMatrix(std::string_view body, std::string_view lacks, std::optional<float> frequency,
+                   std::string_view how, std::string_view howMore = {}) {
+  MSGPUT("Body " + std::string(body) + " has " + std::string(lacks) +
+         (frequency ? " for frequency $$$$G$$$," : ","));
+  if (frequency) MSGPTR(*frequency);
+  MSGPUT("without which its motions cannot be solved.");
+  MSGPUT(how);
+  if (!howMore.empty()) MSGPUT(howMore);
+  terminated();
 }
 
 // The terms of one 6 x 6 block of the system that do not depend on the
@@ -93,6 +112,8 @@ class EquationSolver {
   bool selectBodies();
   bool enterBody(std::size_t b);
   bool prepareBody(std::size_t b);
+  bool requireMatrices(std::size_t b);
+  bool requireHydrodynamics(std::string_view body, std::optional<float> frequency);
   int readMatrix(std::string_view qualifier, std::string_view owner, std::string_view kind, float frequency,
                  Matrix6& m);
   std::string coupling(std::size_t i, std::size_t j) const;
@@ -201,6 +222,43 @@ bool EquationSolver::prepareBody(std::size_t b) {
   return true;
 }
 
+// The matrices body B must have, in its own directory: a body mass
+// matrix, a restoring or an anchoring matrix (either alone counts the
+// other as zero, as a missing viscous damping matrix counts as zero), and
+// added mass and potential damping.
+bool EquationSolver::requireMatrices(std::size_t b) {
+  if (!enterBody(b)) return false;
+  const std::string& body = bodies_[b].name;
+  // With several bodies the dialog names the body whose matrix it changes.
+  const std::string change = "CHANGE MATRIX " + (multiple_ ? body + " " : std::string());
+  if (!rsMatrixFound(" ", "BODYMASS", std::nullopt)) {
+    missingMatrix(body, "no body mass matrix", std::nullopt, "Give it an element at a time with",
+                  change + "BODY-MATRIX ij value (ij from 11 to 66).");
+    return false;
+  }
+  if (!rsMatrixFound(" ", "RESTORIN", std::nullopt) && !rsMatrixFound(" ", "ANCHORIN", std::nullopt)) {
+    missingMatrix(body, "neither a restoring nor an anchoring matrix", std::nullopt,
+                  "Give the restoring matrix an element at a time with",
+                  change + "RESTORING ij value (ij from 11 to 66).");
+    return false;
+  }
+  return requireHydrodynamics(body, std::nullopt);
+}
+
+// Whether the current body (BODY) has added mass and potential damping at
+// FREQUENCY (at some frequency when none is given); when not, says which it
+// lacks.
+bool EquationSolver::requireHydrodynamics(std::string_view body, std::optional<float> frequency) {
+  for (const auto& [kind, lacks] : {std::pair<std::string_view, std::string_view>{"ADDMASS", "no added mass matrix"},
+                                    std::pair<std::string_view, std::string_view>{"POTENTIA",
+                                                                                  "no potential damping matrix"}}) {
+    if (rsMatrixFound(" ", kind, frequency)) continue;
+    missingMatrix(body, lacks, frequency, "Read it with FILE READ from the hydrodynamic results that hold it.");
+    return false;
+  }
+  return true;
+}
+
 // A global matrix, or zero when it cannot be read (the access routine has
 // said why; a matrix missing altogether is reported once per run). The
 // status of the read: 0, or that of the access routine (kRsMissing also
@@ -246,15 +304,21 @@ bool EquationSolver::forEachBlock(Read read) {
 
 bool EquationSolver::readStaticBlocks() {
   static_.assign(bodies_.size() * bodies_.size(), StaticBlock{});
-  return forEachBlock([&](const std::string& qualifier, const std::string& owner, std::size_t k) {
+  // A body's own mass that is there but cannot be read (its message is
+  // out) ends the command as a missing one does.
+  bool massRead = true;
+  const bool ok = forEachBlock([&](const std::string& qualifier, const std::string& owner, std::size_t k) {
     StaticBlock& s = static_[k];
     Matrix6 anchoring{};
-    readMatrix(qualifier, owner, "BODYMASS", 0.0f, s.mass);
+    const int mass = readMatrix(qualifier, owner, "BODYMASS", 0.0f, s.mass);
+    if (qualifier == " " && mass != kRsDone) massRead = false;
     readMatrix(qualifier, owner, "RESTORIN", 0.0f, s.stiffness);
     readMatrix(qualifier, owner, "ANCHORIN", 0.0f, anchoring);
     readMatrix(qualifier, owner, "VISCOUS", 0.0f, s.viscous);
     for (std::size_t t = 0; t < s.stiffness.size(); ++t) s.stiffness[t] += anchoring[t];
   });
+  if (ok && !massRead) terminated();
+  return ok && massRead;
 }
 
 bool EquationSolver::readDynamicBlocks(float frequency, std::vector<DynamicBlock>& blocks) {
@@ -263,17 +327,29 @@ bool EquationSolver::readDynamicBlocks(float frequency, std::vector<DynamicBlock
     return true;
   }
   blocks.assign(bodies_.size() * bodies_.size(), DynamicBlock{});
-  // A matrix that holds no record at this frequency says so at every
-  // read, as it always did: such a frequency is not kept. A matrix missing
-  // altogether is reported once and reads as zero after that.
+  // A body's own added mass and damping must be there at every frequency
+  // solved. A coupling matrix that holds no record at this frequency says
+  // so at every read, as it always did: such a frequency is not kept. A
+  // coupling matrix missing altogether is reported once and reads as zero
+  // after that.
   bool keep = true;
+  bool complete = true;
   const bool ok = forEachBlock([&](const std::string& qualifier, const std::string& owner, std::size_t k) {
+    if (!complete) return;
+    if (qualifier == " " && !requireHydrodynamics(owner, frequency)) {
+      complete = false;
+      return;
+    }
     for (const auto& [kind, m] : {std::pair<std::string_view, Matrix6*>{"ADDMASS", &blocks[k].added},
-                                  std::pair<std::string_view, Matrix6*>{"POTENTIA", &blocks[k].damping}})
-      if (readMatrix(qualifier, owner, kind, frequency, *m) == kRsNotMatched) keep = false;
+                                  std::pair<std::string_view, Matrix6*>{"POTENTIA", &blocks[k].damping}}) {
+      const int read = readMatrix(qualifier, owner, kind, frequency, *m);
+      if (read == kRsNotMatched) keep = false;
+      if (qualifier == " " && read != kRsDone) complete = false;
+    }
+    if (!complete) terminated();
   });
-  if (ok && keep) dynamic_.emplace(frequency, blocks);
-  return ok;
+  if (ok && complete && keep) dynamic_.emplace(frequency, blocks);
+  return ok && complete;
 }
 
 // The six forces of every body for one direction. Every force must be
@@ -506,7 +582,7 @@ bool EquationSolver::run(std::span<const float> directions) {
   }
   if (!selectBodies()) return false;
   for (std::size_t b = 0; b < bodies_.size(); ++b)
-    if (!prepareBody(b)) return false;
+    if (!prepareBody(b) || !requireMatrices(b)) return false;
   if (bodies_.empty()) return true;
 
   // The dialog gives no speed: the motions are solved at the first Froude
@@ -543,6 +619,20 @@ bool EquationSolver::run(std::span<const float> directions) {
     const bool solved = option_ == kEqGivenFrequencies ? solveGiven(dirs[k], forces, results[k])
                                                        : solveExcitation(forces, results[k]);
     if (!solved) return false;
+  }
+  // A motion that overflowed makes the others of its solution undefined
+  // (infinity times 0 in the back substitution): it is named first.
+  for (const bool infinite : {true, false}) {
+    const auto bad = [infinite](float v) { return infinite ? std::isinf(v) : !std::isfinite(v); };
+    for (std::size_t k = 0; k < dirs.size(); ++k) {
+      for (std::size_t u = 0; u < results[k].size(); ++u) {
+        const Points& p = results[k][u];
+        if (std::none_of(p.re.begin(), p.re.end(), bad) && std::none_of(p.im.begin(), p.im.end(), bad)) continue;
+        const std::string what = "The " + std::string(kMotionNames[u % kDof]) + " motion of " +
+                                 bodies_[u / kDof].name + ", direction " + stNumber(dirs[k]) + ",";
+        if (!stFinite(p.re, what) || !stFinite(p.im, what)) return false;
+      }
+    }
   }
   const RsStoreBatch batch;
   for (std::size_t k = 0; k < dirs.size(); ++k) {

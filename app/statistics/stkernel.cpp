@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "numerics/blas.h"
 
@@ -54,9 +55,16 @@ void stEncounter(int n, float factor, float heading, std::span<float> frq) {
   }
 }
 
+bool stFiniteMoments(const StMoments& m, float& value, float& tz) {
+  if (std::isfinite(m.m0) && std::isfinite(m.m1) && std::isfinite(m.m2) && std::isfinite(m.m4)) return true;
+  value = tz = std::numeric_limits<float>::quiet_NaN();
+  return false;
+}
+
 void stStatistics(float m0, float m2, bool drift, float& value, float& tz) {
   value = 0.0f;
   tz = 0.0f;
+  if (!stFiniteMoments(StMoments{m0, 0.0f, m2, 0.0f}, value, tz)) return;
   if (!(m0 >= kStTiny || m2 >= kStTiny)) return;
   if (drift)
     value = m0 < 0.0f ? 0.0f : 2.0f * m0;

@@ -43,8 +43,15 @@ struct StMoments {
 
 // Significant value 4 sqrt(m0) (2 m0 with the drift option) and
 // zero-upcrossing period 2 pi sqrt(m0/m2) of summed moments: both 0 when m0
-// and m2 are below 1e-15, each 0 when its radicand is negative.
+// and m2 are below 1e-15, each 0 when its radicand is negative; both NaN
+// when a moment is not finite (stFiniteMoments).
 void stStatistics(float m0, float m2, bool drift, float& value, float& tz);
+
+// Moments that passed the largest real number give no statistics: VALUE
+// and TZ become NaN, which a worker refuses to store, where the statistics
+// of such moments might come out as 0 (MOMOMS takes moments it cannot use
+// as no response). True when every moment is finite.
+bool stFiniteMoments(const StMoments& m, float& value, float& tz);
 
 // The folded direction set of a cosine spreading: N stored directions
 // (radians, ascending) spanning at most half a circle are completed by

@@ -227,6 +227,7 @@ int stRecordMoments(const StRecord& tf, const StSpectrum& sp, float heading, flo
   float eps = 0.0f;
   MOMOMS(sp.n, sp.frq, we, response, m.m0, m.m1, m.m2, m.m4, hs, tz, eps);
   if (drift) hs = 2.0f * m.m0;
+  stFiniteMoments(m, hs, tz);
   return 0;
 }
 
@@ -329,6 +330,7 @@ void stSeaStates(std::span<const StRecord> records, float direction, float froud
     if (!shortCrested) {
       const StMoments& m = momentsOf(0);
       moStatistics(m.m0, m.m2, m.m4, value[sz], tz[sz]);
+      stFiniteMoments(m, value[sz], tz[sz]);
       continue;
     }
     spreadStatistics(n, dirs, sprType, w, index, flag, false, std::span<const StMoments>(moments).subspan(sz),

@@ -51,6 +51,20 @@ class PcChafTest : public SessionTest {
     return m[static_cast<std::size_t>((j - 1) * 6 + i - 1)];
   }
 
+  // The value the dialog shows for element CODE of the body mass ('B') or
+  // restoring ('R') matrix, after the update that the element's choice
+  // calls.
+  static float shownElement(char which, int code) {
+    const std::string element = std::string(1, which) + "Elem";
+    int xs = 0;
+    ZbAiDelete(element);
+    XSPINT(element, code, xs);
+    EXPECT_EQ(callback(PCCHAF, which == 'B' ? "Cha+Mat+BEl+Upd" : "Cha+Mat+REl+Upd"), 0);
+    float shown = -1.0f;
+    XSGREA(std::string(1, which) + "Val", shown, xs);
+    return shown;
+  }
+
   static void put(const char* ident, const char* text) {
     int xs = 0;
     ZbAiDelete(ident);
@@ -72,12 +86,7 @@ TEST_F(PcChafTest, OneMatrixElementChanges) {
   EXPECT_EQ(codes[7], 22);
   EXPECT_EQ(codes[35], 66);
 
-  ZbAiDelete("RElem");
-  XSPINT("RElem", 23, xs);
-  EXPECT_EQ(callback(PCCHAF, "Cha+Mat+REl+Upd"), 0);
-  float shown = 0.0f;
-  XSGREA("RVal", shown, xs);
-  EXPECT_FLOAT_EQ(shown, 23.0f);
+  EXPECT_FLOAT_EQ(shownElement('R', 23), 23.0f);
   FixedText<20> type;
   XSGTXT("MatTyp", type.span(), xs);
   EXPECT_EQ(type.str(), "Restoring");
@@ -88,6 +97,64 @@ TEST_F(PcChafTest, OneMatrixElementChanges) {
   EXPECT_FLOAT_EQ(element("RESTORIN", 3, 2), 32.0f);
   EXPECT_FLOAT_EQ(element("BODYMASS", 2, 3), 23.0f);
   EXPECT_EQ(currentDirectory(), 2);
+}
+
+// A body read from results that hold no body mass or restoring matrix
+// gets one from its first changed element: the others are 0. The dialog
+// shows 0 for an element of a matrix not given yet, and says nothing.
+TEST_F(PcChafTest, AMatrixNotGivenYetIsMadeByItsFirstElement) {
+  EXPECT_EQ(shownElement('B', 33), 0.0f);
+  EXPECT_EQ(messages(), "");
+  int xs = 0;
+
+  for (int code : {33, 34}) {
+    put("MatTyp", "Body Matrix");
+    ZbAiDelete("BElem");
+    ZbAiDelete("BVal");
+    XSPINT("BElem", code, xs);
+    XSPREA("BVal", static_cast<float>(code) + 0.5f, xs);
+    EXPECT_EQ(callback(PCCHAF, "Cha+Mat+Acc"), 0);
+    EXPECT_EQ(messages().find("Body mass matrix created: its other elements are 0.") != std::string::npos,
+              code == 33);
+  }
+  EXPECT_FLOAT_EQ(element("BODYMASS", 3, 3), 33.5f);
+  EXPECT_FLOAT_EQ(element("BODYMASS", 3, 4), 34.5f);
+  EXPECT_FLOAT_EQ(element("BODYMASS", 4, 3), 0.0f);
+  EXPECT_FLOAT_EQ(element("BODYMASS", 1, 1), 0.0f);
+  std::array<char, 144> text;
+  std::array<float, 8> par{};
+  int npar = 0, status = 0;
+  RSMACG("GET", " ", "BODYMASS", RkTexts{FText(text), 72}, npar, par, status);
+  EXPECT_EQ(ftTrimmed(std::string_view(text.data(), 72)), "Body mass and inertia matrix");
+  EXPECT_EQ(currentDirectory(), 2);
+}
+
+// With several bodies the dialog's body is the one whose matrix changes,
+// also when another body is the current one.
+TEST_F(PcChafTest, TheChosenBodysMatrixChanges) {
+  makeBody("BODY2", 3);
+  int status = 0;
+  RSSETD(3, status);
+  matrix("RESTORIN");
+  RSSETD(2, status);
+  RACHIC("MULTIPLE BODY", 1);
+  messages();
+  int xs = 0;
+  put("Body", "BODY2");
+  EXPECT_FLOAT_EQ(shownElement('R', 23), 23.0f);
+  put("MatTyp", "Restoring");
+  ZbAiDelete("RVal");
+  XSPREA("RVal", -5.0f, xs);
+  EXPECT_EQ(callback(PCCHAF, "Cha+Mat+Acc"), 0);
+  EXPECT_EQ(currentDirectory(), 2);
+  std::array<float, 36> m{};
+  int rows = 6, cols = 6;
+  RSMATG(" ", "RESTORIN", 0.0f, rows, cols, m, status);
+  EXPECT_NE(status, 0);  // BODY1 has none
+  RSSETD(3, status);
+  EXPECT_FLOAT_EQ(element("RESTORIN", 2, 3), -5.0f);
+  EXPECT_FLOAT_EQ(element("RESTORIN", 3, 2), 32.0f);
+  RSSETD(2, status);
 }
 
 TEST_F(PcChafTest, SpecificPointShownAndChanged) {

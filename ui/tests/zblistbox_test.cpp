@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/tests/zblists_fixture.h"
 
 namespace liskavor {
@@ -111,6 +113,18 @@ TEST_F(ListBoxTest, ValueExchangeByTypeAndUndefinedMarker) {
   box->ops.aiToItem(box);
   EXPECT_EQ(ZbMenuItemGetValue(box).value_or(""), "2.5");
   EXPECT_EQ(zbFirstText(box->defaults).view(), "2.5");
+  // A value put back as a number is taken as its text, without a word.
+  ZbMenuItem* codes = item(kZbListBox, "Elem");
+  setNumber(codes, kZbAttrType, kZbInteger);
+  codes->appDef = 1;
+  for (const auto& put : std::vector<std::function<void()>>{[] { ZbAiPutInt("Elem", 23); },
+                                                            [] { ZbAiPutRea("Elem", 23.0F); }}) {
+    ZbAiClear();
+    put();
+    codes->ops.aiToItem(codes);
+    EXPECT_EQ(zbKindPart<ZbListBoxItem>(codes)->value.value_or(""), ZbAiGetType("Elem") == "INT" ? "23" : "23.0");
+    EXPECT_EQ(out() + err(), "");
+  }
 }
 
 TEST_F(ListBoxTest, AttributesOfTheListPartReadBack) {

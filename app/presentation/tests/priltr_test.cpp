@@ -2,7 +2,10 @@
 // directions, the responses at the stored levels, and the responses at the
 // return periods (read off the fit, or stored with a tabulated
 // distribution). Return-period values are checked against the closed form
-// A (-ln(T / (years 31536000)))^(1/B).
+// A (ln(N))^(1/B), N = P years 31536000 / T the response cycles that a
+// direction of probability P and long-term period T gives in the years
+// (P = 1 for the row over all directions, whose period counts every
+// direction's cycles).
 #include <cmath>
 #include <cstdio>
 
@@ -46,6 +49,12 @@ class PriltrTest : public PrintTest {
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (lines[i].find(text) != std::string::npos) return i;
     return lines.size();
+  }
+  // The response exceeded once in YEARS by the cycles of a direction of
+  // probability P and long-term period T (s) whose Weibull distribution has
+  // scale A and shape B: Q(x) N = 1 with N = P years 31536000 / T.
+  static double returnLevel(double a, double b, double p, double t, double years) {
+    return a * std::pow(std::log(p * years * 31536000.0 / t), 1.0 / b);
   }
   static std::vector<double> numbers(const std::string& line) {
     std::vector<double> out;
@@ -99,18 +108,46 @@ TEST_F(PriltrTest, FittedResponseWithAllDirections) {
   ASSERT_LT(t3, lines.size());
   EXPECT_EQ(count(lines, "Years=10"), 1) << all;
   EXPECT_EQ(count(lines, "Years=100"), 0) << all;
-  const auto expected = [](double a, double b, double t, double years) {
-    return a * std::pow(-std::log(t / (years * 31536000.0)), 1.0 / b);
-  };
   v = numbers(rowOf(lines, t3, "30.00"));
   ASSERT_EQ(v.size(), 4u) << all;
   for (int j = 0; j < 3; ++j) {
-    const double e = expected(4.0, 2.0, 8.0, std::array<double, 3>{1, 5, 10}[j]);
+    const double e = returnLevel(4.0, 2.0, 0.5, 8.0, std::array<double, 3>{1, 5, 10}[j]);
     EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << j;
   }
   v = numbers(rowOf(lines, t3, "All inc."));
   ASSERT_EQ(v.size(), 3u) << all;
-  EXPECT_NEAR(v[0], expected(3.0, 1.5, 6.0, 1.0), 1e-3 * v[0]);
+  EXPECT_NEAR(v[0], returnLevel(3.0, 1.5, 1.0, 6.0, 1.0), 1e-3 * v[0]);
+}
+
+// Directions whose probabilities do not sum to 1 (no row over all
+// directions), the last one of probability 0 (no data: period, scale and
+// values 0). The direction with data has positive return levels, lower
+// than with probability 1 by its fewer cycles; the one without prints 0
+// in every column of both value tables, as many as the others.
+TEST_F(PriltrTest, ReturnLevelsOfADirectionCountItsCycles) {
+  control("HEAVE");
+  const std::vector<float> values = {1.779f, 3.553f, 5.323f, 7.093f, 8.861f};
+  // S 1, scale 0.3878, shape 1.002, period 9.862 s.
+  record("HEAVE", 0.0f, {2, 4, 6, 8, 10}, values, {1.0f, 0.3f, 4.0f, 9.862f, 0.3878f, 1.002f, 0.01058f, 0.0f, 1.0f});
+  record("HEAVE", 90.0f, {2, 4, 6, 8, 10}, {0, 0, 0, 0, 0}, {1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+  int status = 9;
+  PRILTR("HEAVE", status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> lines = screenLines();
+  const std::string all = joined(lines);
+  const std::size_t t2 = lineIndex(lines, "Response given probability of exceedance:");
+  EXPECT_EQ(numbers(rowOf(lines, t2, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
+  const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
+  ASSERT_LT(t3, lines.size());
+  std::vector<double> v = numbers(rowOf(lines, t3, "0.00"));
+  ASSERT_EQ(v.size(), 6u) << all;
+  const std::array<double, 5> years = {1, 5, 10, 50, 100};
+  for (std::size_t j = 0; j < years.size(); ++j) {
+    const double e = returnLevel(0.3878, 1.002, 0.3, 9.862, years[j]);
+    EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << years[j];
+    EXPECT_LT(v[j + 1], returnLevel(0.3878, 1.002, 1.0, 9.862, years[j])) << years[j];
+  }
+  EXPECT_EQ(numbers(rowOf(lines, t3, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
 }
 
 TEST_F(PriltrTest, TabulatedValuesAreTakenAsStoredAndAZeroReferenceIsUndefined) {

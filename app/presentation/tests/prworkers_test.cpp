@@ -467,6 +467,31 @@ TEST_F(PrintWorkersTest, RefusalsOfTheCommand) {
   }
 }
 
+// The dialog's frequency list, filled as it opens, and its accept look the
+// same matrix up for one command: a missing matrix is said once. A second
+// accept is a lookup of its own.
+TEST_F(PrintWorkersTest, AMissingMatrixIsSaidOncePerLookup) {
+  const auto said = [](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = text.find("Added mass matrix does not exist"); at != std::string::npos;
+         at = text.find("Added mass matrix does not exist", at + 1))
+      ++n;
+    return n;
+  };
+  ZbAiClear();
+  ASSERT_EQ(call("Pri+Mat+AdM+Upd"), 0);
+  EXPECT_EQ(call("Pri+Mat+AdM+Fre+Fil"), 0);
+  int xs = 0;
+  XSPALT("PreMod", "Single Element", xs);
+  XSPINT("Elem", 33, xs);
+  EXPECT_EQ(call("Pri+Mat+AdM+Acc"), 1);
+  std::string shown = msgs();
+  EXPECT_EQ(said(shown), 1) << shown;
+  EXPECT_EQ(call("Pri+Mat+AdM+Acc"), 1);
+  shown = msgs();
+  EXPECT_EQ(said(shown), 1) << shown;
+}
+
 TEST_F(PrintWorkersTest, DialogPreparationAndListFills) {
   ZbAiClear();
   ASSERT_EQ(call("Pri+STS+Upd"), 0);

@@ -216,6 +216,31 @@ TEST_F(ResponseSpectrumTest, CoSpectra) {
   EXPECT_NE(m.find("Cannot create response co-spectrum from HEAVE and OTHER"), std::string::npos) << m;
 }
 
+// A spectrum or a moment that passes the largest real number (the squared
+// amplitude 1e40) is refused, named, and not stored; the command ends there.
+TEST_F(ResponseSpectrumTest, ASpectrumThatOverflowsIsRefused) {
+  transfer("BIG", 0.0f, 0.0f, kPair, {1e20f, 1e20f}, kZeros);
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    bool co;
+    const char* named;
+    const char* row;
+  };
+  for (const Case& c : {Case{false, "The response spectrum of BIG, direction 0, wave spectrum RECT1,", "INRS   1"},
+                        Case{true, "The response co-spectrum of UNIT and BIG, direction 0, wave spectrum RECT1,",
+                             "INRC   1"}}) {
+    SCOPED_TRACE(c.named);
+    EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", c.co ? std::vector<std::string>{"UNIT", "BIG"}
+                                                     : std::vector<std::string>{"BIG", "UNIT"},
+                  c.co),
+              1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.named), std::string::npos) << shown;
+    EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+    EXPECT_FALSE(row(c.row).found);
+  }
+}
+
 TEST_F(ResponseSpectrumTest, RefusalsAndDriftForces) {
   transfer("DRIFT", 0.0f, 0.0f, kPair, kOnes, kZeros, "MEAN-DRIFT-FORCE");
   EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"DRIFT"}), 0);

@@ -97,17 +97,25 @@ class EquationSolverTest : public StatisticsTest {
     for (const std::string& m : kMotions) transfer(m, dir, froude, frq, marker, marker);
   }
 
+  // Which matrices (kind, frequency) a fixture stores: all, or those KEEP
+  // takes.
+  using Keep = std::function<bool(std::string_view kind, float w)>;
+
   // The heave fixture in the current directory: the other five degrees of
   // freedom have non-zero diagonal mass and restoring and zero force, so
   // the system is regular and they stay still. No anchoring matrix.
-  static void heaveBody(const std::vector<float>& excitation, const std::vector<float>& dirs, float froude = 0.0f) {
-    matrix(" ", "BODYMASS", 0.0f, diagonal({900, 900, static_cast<float>(kM), 4e4f, 5e4f, 6e4f}));
-    matrix(" ", "RESTORIN", 0.0f, diagonal({10, 20, static_cast<float>(kC), 3e4f, 4e4f, 50}));
-    matrix(" ", "VISCOUS", 0.0f, diagonal({0, 0, static_cast<float>(kBv), 0, 0, 0}));
+  static void heaveBody(const std::vector<float>& excitation, const std::vector<float>& dirs, float froude = 0.0f,
+                        const Keep& keep = {}) {
+    const auto put = [&](const char* kind, float w, const Matrix6& m) {
+      if (!keep || keep(kind, w)) matrix(" ", kind, w, m);
+    };
+    put("BODYMASS", 0.0f, diagonal({900, 900, static_cast<float>(kM), 4e4f, 5e4f, 6e4f}));
+    put("RESTORIN", 0.0f, diagonal({10, 20, static_cast<float>(kC), 3e4f, 4e4f, 50}));
+    put("VISCOUS", 0.0f, diagonal({0, 0, static_cast<float>(kBv), 0, 0, 0}));
     for (float w : excitation) {
       const double wd = w;
-      matrix(" ", "ADDMASS", w, diagonal({100, 100, static_cast<float>(kA0 + kA1 * wd), 1e3f, 1e3f, 1e3f}));
-      matrix(" ", "POTENTIA", w, diagonal({5, 5, static_cast<float>(kB0 + kB1 * wd), 7, 7, 7}));
+      put("ADDMASS", w, diagonal({100, 100, static_cast<float>(kA0 + kA1 * wd), 1e3f, 1e3f, 1e3f}));
+      put("POTENTIA", w, diagonal({5, 5, static_cast<float>(kB0 + kB1 * wd), 7, 7, 7}));
     }
     for (float d : dirs) {
       std::vector<std::vector<Cd>> values(6, std::vector<Cd>(excitation.size()));
@@ -199,6 +207,12 @@ TEST_F(EquationSolverTest, RefusalsStoreNothing) {
     std::vector<float> frq;
     std::function<void()> prepare;
     std::vector<const char*> lines;
+    Keep keep = {};
+  };
+  // A body's own mass, stiffness, added mass and damping must be there: a
+  // zero in their place gives motions that look like results.
+  const auto without = [](std::string_view kind, float w = -1.0f) {
+    return [kind, w](std::string_view k, float at) { return k != kind || (w >= 0.0f && at != w); };
   };
   const std::vector<Case> cases = {
       {"below the lowest", 1, {0.5f, 0.1f}, [] {}, {"Frequency", "is outside the", "frequency range of the excitation"}},
@@ -226,6 +240,23 @@ TEST_F(EquationSolverTest, RefusalsStoreNothing) {
        {"Transfer function named YAW", "The equation solver is terminated"}},
       {"202 frequencies", 1, std::vector<float>(202, 1.0f), [] {},
        {"at most 201 frequencies", "The equation solver is terminated"}},
+      {"no body mass", 2, {}, [] {},
+       {"Body BODY1 has no body mass matrix,", "without which its motions cannot be solved.",
+        "CHANGE MATRIX BODY-MATRIX ij value (ij from 11 to 66).", "The equation solver is terminated"},
+       without("BODYMASS")},
+      {"neither restoring nor anchoring", 1, {0.5f}, [] {},
+       {"Body BODY1 has neither a restoring nor an anchoring matrix,",
+        "CHANGE MATRIX RESTORING ij value (ij from 11 to 66).", "The equation solver is terminated"},
+       without("RESTORIN")},
+      {"no added mass", 2, {}, [] {},
+       {"Body BODY1 has no added mass matrix,", "Read it with FILE READ from the hydrodynamic results that hold it.",
+        "The equation solver is terminated"},
+       without("ADDMASS")},
+      // 1.1 lies between the excitation frequencies 1.0 and 1.2, and needs
+      // both.
+      {"no potential damping at a frequency solved", 1, {0.3f, 1.1f}, [] {},
+       {"Body BODY1 has no potential damping matrix for frequency 1.0", "The equation solver is terminated"},
+       without("POTENTIA", 1.0f)},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -236,7 +267,7 @@ TEST_F(EquationSolverTest, RefusalsStoreNothing) {
     }
     first = false;
     const bool unrecorded = std::string(c.what) == "no force record of a direction";
-    heaveBody(kExcitation, {0.0f, unrecorded ? 50.0f : 45.0f});
+    heaveBody(kExcitation, {0.0f, unrecorded ? 50.0f : 45.0f}, 0.0f, c.keep);
     oldMotions(0.0f, {0.5f, 1.0f});
     oldMotions(45.0f, {0.5f, 1.0f});
     c.prepare();
@@ -267,6 +298,28 @@ TEST_F(EquationSolverTest, SolvesAtTheFirstStoredFroudeNumber) {
   EXPECT_NE(messages().find("The motions are solved for Froude number 0.2"), std::string::npos);
   EXPECT_EQ(record("HEAVE", 0.0f, 0.2f).frq, kExcitation);
   EXPECT_EQ(record("HEAVE", 0.0f, 0.0f).frq, std::vector<float>{0.5f});
+}
+
+// An anchoring matrix alone is the body's stiffness, and a missing
+// viscous damping matrix counts as zero.
+TEST_F(EquationSolverTest, AnchoringAloneAndNoViscousDampingSolve) {
+  heaveBody(kExcitation, {0.0f}, 0.0f, [](std::string_view kind, float) { return kind != "RESTORIN" && kind != "VISCOUS"; });
+  matrix(" ", "ANCHORIN", 0.0f, diagonal({10, 20, static_cast<float>(kC), 3e4f, 4e4f, 50}));
+  oldMotions(0.0f, {0.5f});
+  messages();
+  int status = -1;
+  EQSOLV(kEqExcitationFrequencies, {}, 0, std::vector<float>{0.0f}, 1, status);
+  EXPECT_EQ(status, 0);
+  const std::string shown = messages();
+  EXPECT_EQ(count(shown, "Viscous damping matrix does not exist"), 1) << shown;
+  const Record heave = record("HEAVE", 0.0f);
+  ASSERT_EQ(heave.frq, kExcitation);
+  for (std::size_t j = 0; j < kExcitation.size(); ++j) {
+    const double w = kExcitation[j];
+    const Cd x = heaveForce(w) / Cd(kC - w * w * (kM + kA0 + kA1 * w), w * (kB0 + kB1 * w));
+    EXPECT_NEAR(heave.re[j], x.real(), 1e-5 * std::abs(x)) << "w " << w;
+    EXPECT_NEAR(heave.im[j], x.imag(), 1e-5 * std::abs(x)) << "w " << w;
+  }
 }
 
 // A solve costs the same whatever the number of directions and
@@ -334,6 +387,30 @@ TEST_F(EquationSolverTest, SingularSystemIsRefusedAndNothingIsStored) {
   const Record heave = record("HEAVE", 0.0f);
   ASSERT_EQ(heave.frq.size(), 2u);
   EXPECT_NEAR(heave.re[0], 1.0 / 3.0, 1e-6);
+}
+
+// Motions that pass the largest real number (a force of 1e37 on a
+// stiffness of 1e-3) are refused and named; the stored motions stay.
+TEST_F(EquationSolverTest, AMotionThatOverflowsIsRefused) {
+  matrix(" ", "BODYMASS", 0.0f, diagonal({1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}));
+  matrix(" ", "RESTORIN", 0.0f, diagonal({1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f}));
+  for (float w : {1.0f, 2.0f}) {
+    matrix(" ", "ADDMASS", w, Matrix6{});
+    matrix(" ", "POTENTIA", w, diagonal({1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f}));
+  }
+  std::vector<std::vector<Cd>> values(6, std::vector<Cd>(2, Cd(1, 0)));
+  values[2][1] = Cd(1e37, 0);
+  forces(0.0f, {1.0f, 2.0f}, values);
+  oldMotions(0.0f, {1.0f, 2.0f});
+  const std::vector<Record> before = motions({0.0f});
+  messages();
+  int status = -1;
+  EQSOLV(kEqExcitationFrequencies, {}, 0, std::vector<float>{0.0f}, 1, status);
+  EXPECT_EQ(status, 1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The HEAVE motion of BODY1, direction 0,"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+  EXPECT_EQ(motions({0.0f}), before);
 }
 
 // Two coupled bodies: every kind of matrix dense, with coupling blocks in

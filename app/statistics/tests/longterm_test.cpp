@@ -14,6 +14,7 @@
 #include "app/rsltc.h"
 #include "app/statistics/crltrs.h"
 #include "app/statistics/tests/longterm_fixture.h"
+#include "environment/motab.h"
 
 namespace liskavor {
 namespace {
@@ -167,6 +168,52 @@ TEST_F(LongTermResponseTest, TabulatedOneCellAtProbabilitiesAndReturnPeriods) {
     EXPECT_EQ(r.par[5], 0.0f);
   }
   EXPECT_EQ(description("HEAVE"), "Long term response for: HEAVE using long crested sea");
+}
+
+// A direction that occurs 0.3 of the time gives 0.3 of the cycles of its
+// long-term period in the years: its return levels are those of
+// N = 0.3 years 31536000 / T cycles, lower than with probability 1. A
+// direction of probability 0 holds no data: its record holds zeros, as
+// many as the other's.
+TEST_F(LongTermResponseTest, TabulatedReturnPeriodsCountTheDirectionsCycles) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 0.3f, "ONE");
+  direction(90.0f, 0.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f, 90.0f});
+  dialog({0.0f, 90.0f}, {"HEAVE"}, false);
+  ASSERT_EQ(run(), 0) << messages();
+  const double sigma = pm(8.0).sig / std::sqrt(8.0);
+  const Record r = record("HEAVE", 0.0f);
+  ASSERT_TRUE(r.found);
+  ASSERT_EQ(r.values.size(), 10u);
+  const double t = r.par[3];
+  for (int k = 0; k < 5; ++k) {
+    const double years = r.levels[5 + k];
+    const double cycles = 0.3 * years * 31536000.0 / t;
+    EXPECT_NEAR(r.values[5 + k], sigma * std::sqrt(std::log(cycles)), 1e-3 * sigma) << years;
+  }
+  const Record none = record("HEAVE", 90.0f);
+  ASSERT_TRUE(none.found);
+  EXPECT_EQ(none.values, std::vector<float>(10, 0.0f));
+  EXPECT_FALSE(record("HEAVE", 361.0f).found);
+}
+
+// A response per unit Hs that passes the largest real number (an
+// amplitude of 1e20 squared) is refused and named; nothing is stored.
+TEST_F(LongTermResponseTest, AResponseThatOverflowsIsRefused) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 1.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f}, 0.0f, 1e20f);
+  for (bool fit : {true, false}) {
+    SCOPED_TRACE(fit);
+    dialog({0.0f}, {"HEAVE"}, fit);
+    EXPECT_EQ(run(), 1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("The response of HEAVE per unit Hs, direction 0, wave spectrum"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+    EXPECT_FALSE(record("HEAVE", 0.0f).found);
+    EXPECT_FALSE(MOKEYX("LTC.NAM", " ", "HEAVE"));
+  }
 }
 
 // The level grid, the mixture and the weighted Weibull fit, in double.

@@ -268,10 +268,16 @@ TEST_F(LongTermFatigueTest, Refusals) {
       {"drift force", {0.0f}, {"DRIFT"}, "Cannot include drift forces in a fatigue analysis"},
       {"37 directions", std::vector<float>(37, 0.0f), {"STRESS"}, "At most 36 wave directions"},
       {"unknown curve", {0.0f}, {"STRESS"}, "SN-curve named"},
+      // A damage rate of about 1e41 per cell passes the largest real number.
+      {"damage overflows", {0.0f}, {"STRESS"}, "The fatigue damage of STRESS, direction 0, Froude number 0,"},
   };
+  singleSlope("SNWEAK", 3.0f, -40.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(run("Cre+LTF+Acc", c.dirs, c.responses, std::string(c.what) == "unknown curve" ? "NOSUCH" : "SN1"), 1);
+    const std::string what = c.what;
+    EXPECT_EQ(run("Cre+LTF+Acc", c.dirs, c.responses,
+                  what == "unknown curve" ? "NOSUCH" : what == "damage overflows" ? "SNWEAK" : "SN1"),
+              1);
     const std::string m = messages();
     EXPECT_NE(m.find(c.message), std::string::npos) << m;
     EXPECT_TRUE(totals("STRESS").empty());

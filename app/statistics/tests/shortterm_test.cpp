@@ -281,6 +281,58 @@ TEST_F(ShortTermTest, RefusalsAndUnreadableSpectra) {
   EXPECT_NEAR(r.amp[0], 4.0f, 1e-5);
 }
 
+// A response whose computation passes the largest real number is refused,
+// named, and not stored: squared amplitudes of 1e20 overflow, and where the
+// spectrum is 0 the overflow times 0 makes the moments NaN, whose
+// statistics came out as a response of 0. An amplitude of 1e19 stays within
+// range: its response is the closed form 4 A of the unit rectangle.
+TEST_F(ShortTermTest, AResponseThatOverflowsIsRefused) {
+  text("Name", "TRI1");
+  text("Descr", "triangle");
+  reals("Freq", {0.5f, 1.0f, 1.5f});
+  reals("Dens", {0.0f, 1.0f, 0.0f});
+  int status = -9;
+  CRWUSR(status);
+  ASSERT_EQ(status, 0);
+  struct Case {
+    const char* spectrum;
+    float amplitude;
+    bool refused;
+  };
+  // The first row of the command, BIG's, is number n + 1 of the counter n
+  // before it.
+  const auto firstRow = [](int before) {
+    const std::string n = std::to_string(before + 1);
+    return row("ISTR" + std::string(4 - n.size(), ' ') + n);
+  };
+  for (const Case& c : {Case{"RECT", 1e19f, false}, Case{"RECT", 1e20f, true}, Case{"TRI", 1e20f, true}}) {
+    SCOPED_TRACE(std::string(c.spectrum) + " " + std::to_string(c.amplitude));
+    transfer("BIG", 0.0f, 0.0f, kPair, {c.amplitude, c.amplitude}, kZeros);
+    transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+    dialog({0.0f}, c.spectrum, 1, 1, "NONE", {"BIG", "UNIT"});
+    messages();
+    const int before = intArray("MAX_ST_RESP")[1];
+    EXPECT_EQ(run(), c.refused ? 1 : 0);
+    const std::string shown = messages();
+    const Row big = firstRow(before);
+    if (c.refused) {
+      EXPECT_NE(shown.find("The significant response of BIG, direction 0, wave spectrum " + std::string(c.spectrum) +
+                           "1,\n"),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find("is not a finite number"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("Created short term response"), std::string::npos) << shown;
+      // The command ends there: neither BIG's row nor UNIT's.
+      EXPECT_EQ(intArray("MAX_ST_RESP")[1], before);
+      EXPECT_FALSE(big.found);
+    } else {
+      ASSERT_TRUE(big.found);
+      ASSERT_EQ(big.amp.size(), 1u);
+      EXPECT_NEAR(big.amp[0], 4.0 * c.amplitude, 1e-5 * 4.0 * c.amplitude);
+    }
+  }
+}
+
 TEST_F(ShortTermTest, GammaSpectrumIsIntegratedExactlyInWaveFrequency) {
   // A unit response from 0.1 to 3.04 rad/s (rising linearly from 0 below,
   // falling as (3.04/w)^4 above) in the gamma spectrum Hs 2, Tz 8, L 5,

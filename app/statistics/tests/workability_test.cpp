@@ -172,6 +172,9 @@ TEST_F(WorkabilityTest, EachVariableAndTheCombination) {
 
 TEST_F(WorkabilityTest, RefusalsStoreNothing) {
   transfer("DRIFT", 0.0f, 0.0f, kWide, {1.0f, 1.0f}, {0.0f, 0.0f}, "DRIFT-FORCE");
+  // Its squared amplitude passes the largest real number: its response is
+  // no number, which counted as above every level.
+  transfer("BIG", 0.0f, 0.0f, kWide, {1e20f, 1e20f}, {0.0f, 0.0f});
   messages();
   struct Case {
     const char* what;
@@ -188,6 +191,8 @@ TEST_F(WorkabilityTest, RefusalsStoreNothing) {
       {"drift force", {"HEAVE", "DRIFT"}, {1.0f, 1.0f}, {0.0f}, "Cannot included drift forces in a workability analysis"},
       {"37 directions", {"HEAVE"}, {1.0f}, std::vector<float>(37, 0.0f), "At most 36 wave directions"},
       {"no data for a direction", {"HEAVE"}, {1.0f}, {0.0f, 45.0f}, "does not exist"},
+      {"a response that overflows", {"HEAVE", "BIG"}, {1.0f, 1.0f}, {0.0f},
+       "The response of BIG per unit Hs, direction 0, wave spectrum"},
   };
   direction(45.0f, 0.0f, "S1");
   for (const Case& c : cases) {
