@@ -84,6 +84,10 @@ const MatchCase kMListCases[] = {
     {"no abbreviation among whole numbers", kZbInteger, &kNumbers, "( 1 3 )", kZbInputDone, "1", "",
      "Objects: Cannot match: 3\n"},
     {"a group names its values", kZbInteger, &kNumbers, "GROUP 2 12 10", kZbInputDone, "2,12", "", ""},
+    {"a fraction is no whole number", kZbInteger, &kNumbers, "1.5", kZbInputRefused, "",
+     "Cannot understand: 1.5. Please give a whole number.\n", ""},
+    {"a whole number beyond the integers", kZbInteger, &kNumbers, "2147483648", kZbInputRefused, "",
+     "2147483648 is out of range: the largest accepted magnitude is 2147483647.\n", ""},
 };
 
 TEST_F(ListMatchTest, MultipleSelection) {
