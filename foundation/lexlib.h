@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -294,10 +295,16 @@ int LxArrayFloatEqual(NullableText text, std::span<const MaybeText> array, int n
 int LxArrayDoubleEqual(NullableText text, std::span<const MaybeText> array, int n, std::span<int> flags);
 
 // The library's only state: the two output formats, unset until first used
-// or set by the user interface's start-up.
+// or set by the user interface's start-up, and a count of its work.
 struct LexCommon {
   MaybeText floatFormat;
   MaybeText doubleFormat;
+  // Texts compared with each other (equality, order, abbreviation and
+  // pattern matches, the steps of an indexed array's searches and sorts)
+  // and number texts read, since the count was last cleared: the work that
+  // matching typed words costs, which tests hold flat as lists grow, as the
+  // database's tests count page operations. Nothing else reads it.
+  std::uint64_t comparisons = 0;
 };
 LexCommon& lexcom();
 void lexcomReset();

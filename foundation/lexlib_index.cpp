@@ -33,7 +33,11 @@ struct LxIndexedArray::Index {
 
 namespace {
 
+// Each comparison of an entry counts as the library's work (LexCommon).
+void countStep() { ++lexcom().comparisons; }
+
 bool beginsWith(std::string_view text, std::string_view prefix) {
+  countStep();
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -41,7 +45,10 @@ bool beginsWith(std::string_view text, std::string_view prefix) {
 std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> beginningWith(
     const std::vector<Name>& names, std::string_view prefix) {
   const auto first = std::lower_bound(names.begin(), names.end(), prefix,
-                                      [](const Name& n, std::string_view p) { return n.upper < p; });
+                                      [](const Name& n, std::string_view p) {
+                                        countStep();
+                                        return n.upper < p;
+                                      });
   auto last = first;
   while (last != names.end() && beginsWith(last->upper, prefix)) ++last;
   return {first, last};
@@ -51,9 +58,14 @@ std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> 
 std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> equalTo(
     const std::vector<Name>& names, std::string_view text) {
   const auto first = std::lower_bound(names.begin(), names.end(), text,
-                                      [](const Name& n, std::string_view t) { return n.upper < t; });
-  const auto last = std::upper_bound(first, names.end(), text,
-                                     [](std::string_view t, const Name& n) { return t < n.upper; });
+                                      [](const Name& n, std::string_view t) {
+                                        countStep();
+                                        return n.upper < t;
+                                      });
+  const auto last = std::upper_bound(first, names.end(), text, [](std::string_view t, const Name& n) {
+    countStep();
+    return t < n.upper;
+  });
   return {first, last};
 }
 
@@ -69,6 +81,7 @@ std::vector<Value<Number>> numbersOf(const LxTextArray& texts,
     if (read(texts[i], v)) values.push_back({v, static_cast<int>(i)});
   }
   std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) {
+    countStep();
     return a.value < b.value || (!(b.value < a.value) && a.index < b.index);
   });
   return values;
@@ -80,10 +93,16 @@ std::vector<int> numbersEqual(const std::vector<Value<Number>>& values, Nullable
   Number wanted{};
   if (text.null() || !read(text, wanted)) return {};
   const auto first = std::lower_bound(values.begin(), values.end(), wanted,
-                                      [](const auto& v, Number w) { return v.value < w; });
+                                      [](const auto& v, Number w) {
+                                        countStep();
+                                        return v.value < w;
+                                      });
   std::vector<int> found;
   // Equal values (0.0 and -0.0 among them) stand together, by index.
-  for (auto it = first; it != values.end() && !(wanted < it->value); ++it) found.push_back(it->index);
+  for (auto it = first; it != values.end() && !(wanted < it->value); ++it) {
+    countStep();
+    found.push_back(it->index);
+  }
   return found;
 }
 
@@ -138,8 +157,10 @@ const LxIndexedArray::Index& LxIndexedArray::index() const {
     names.reserve(texts_.size());
     for (std::size_t i = 0; i < texts_.size(); ++i)
       if (texts_[i]) names.push_back({ftUpperCopy(*texts_[i]), static_cast<int>(i)});
-    std::sort(names.begin(), names.end(),
-              [](const Name& a, const Name& b) { return a.upper < b.upper || (a.upper == b.upper && a.index < b.index); });
+    std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+      countStep();
+      return a.upper < b.upper || (a.upper == b.upper && a.index < b.index);
+    });
     index_->names = std::move(names);
   }
   return *index_;

@@ -209,6 +209,7 @@ LexCommon& lexcom() { return gLexcom; }
 void lexcomReset() { lexcom() = LexCommon{}; }
 
 bool LxTextToDouble(NullableText text, double& value) {
+  ++lexcom().comparisons;
   value = 0.0;
   if (text.null() || LxIsBlank(text) || text.view().empty()) return false;
   std::string copy(text.view());

@@ -258,18 +258,24 @@ MaybeText LxJoinFields(std::span<const MaybeText> texts, int n, std::span<const 
 // ---------------------------------------------------------------------------
 // Comparison and search
 
-bool LxStrEqual(NullableText a, NullableText b) { return !a.null() && !b.null() && a.view() == b.view(); }
+bool LxStrEqual(NullableText a, NullableText b) {
+  ++lexcom().comparisons;
+  return !a.null() && !b.null() && a.view() == b.view();
+}
 
 bool LxStrNEqual(NullableText a, NullableText b, int n) {
+  ++lexcom().comparisons;
   return !a.null() && !b.null() && equalUpTo(a.view(), b.view(), n, false);
 }
 
 bool LxStrEqualNoCase(NullableText a, NullableText b) {
+  ++lexcom().comparisons;
   return !a.null() && !b.null() && a.view().size() == b.view().size() &&
          equalUpTo(a.view(), b.view(), static_cast<int>(a.view().size()), true);
 }
 
 bool LxPrefixNoCase(NullableText a, NullableText b, int n) {
+  ++lexcom().comparisons;
   return !a.null() && !b.null() && equalUpTo(a.view(), b.view(), n, true);
 }
 
@@ -284,6 +290,7 @@ int LxStrPosNoCase(NullableText pattern, NullableText text) {
 }
 
 int LxCompareNatural(NullableText a, NullableText b) {
+  ++lexcom().comparisons;
   if (a.null()) return b.null() ? 0 : -1;
   if (b.null()) return 1;
   std::string x(a.view());
@@ -318,11 +325,13 @@ bool LxHasWildcard(NullableText text) {
 }
 
 bool LxWildMatch(NullableText pattern, NullableText text, int exact) {
+  ++lexcom().comparisons;
   if (pattern.null() || text.null()) return false;
   return wildMatch(pattern.view(), text.view(), exact != 0);
 }
 
 int LxAbbrevMatch(NullableText name, NullableText word) {
+  ++lexcom().comparisons;
   if (name.null() || word.null() || word.view().empty()) return kLxNoMatch;
   const std::string upper = ftUpperCopy(name.view());
   const std::string_view w = word.view();

@@ -89,6 +89,35 @@ void appendLabelPrefix(const ZbMenuItem* item) {
   if (!label.null()) ZbOutAppend(std::string(label.view()) + ": ");
 }
 
+void appendBoundsRefusal(const ZbInputFieldItem* f, const std::string& text, int result) {
+  ZbOutAppend(text + (result == kZbCheckBelow ? " is too small." : " is too large."));
+  if (!f->bounds.empty()) ZbOutAppend(" It must be" + zbFieldBoundsText(f));
+  ZbOutAppend(".\n");
+}
+
+// A number that the field's type cannot hold is no wrong form: it is said
+// to be out of range, with the largest (or smallest) magnitude the type
+// takes, or, where it lies beyond a bound of the field, too large or too
+// small for that bound. False when TEXT is no such number.
+bool appendOutOfRange(const ZbInputFieldItem* f, const std::string& text) {
+  if (!isNumeric(f->valueType)) return false;
+  double value = 0.0;
+  const int range = zbNumberRange(f->valueType, text, value);
+  if (range == kZbNumberFits) return false;
+  // (A number read as 0 has lost the side of a bound it lies on.)
+  const int side = value != 0.0 ? zbCheckBounds(value, &f->bounds) : kZbCheckValid;
+  if (side != kZbCheckValid) {
+    appendBoundsRefusal(f, text, side);
+  } else if (range == kZbNumberTooLarge) {
+    ZbOutAppend(text + " is out of range: the largest accepted magnitude is " +
+                std::string(zbNumberLargest(f->valueType)) + ".\n");
+  } else {
+    ZbOutAppend(text + " is out of range: the smallest accepted magnitude other than 0 is " +
+                std::string(zbNumberSmallest(f->valueType)) + ".\n");
+  }
+  return true;
+}
+
 // ---- Kind operations ----------------------------------------------------------------
 
 ZbMenuItem* newField(ZbMenuItem* parent, int valueType) {
@@ -272,6 +301,8 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
   }
   appendLabelPrefix(f);
   const std::string t = *text;
+  if ((result == kZbCheckWrongForm || result == kZbCheckBelow || result == kZbCheckAbove) && appendOutOfRange(f, t))
+    return;
   if (result == kZbCheckWrongForm) {
     ZbOutAppend(t + " is not a " + std::string(typeWord(f->valueType)));
   } else if (result == kZbFieldTooLong) {
@@ -281,9 +312,7 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
   } else if (result == kZbFieldNotAscii) {
     ZbOutAppend(t + " contains characters other than 7-bit ASCII.\n");
   } else if (result == kZbCheckBelow || result == kZbCheckAbove) {
-    ZbOutAppend(t + (result == kZbCheckBelow ? " is too small." : " is too large."));
-    if (!f->bounds.empty()) ZbOutAppend(" It must be" + zbFieldBoundsText(f));
-    ZbOutAppend(".\n");
+    appendBoundsRefusal(f, t, result);
   } else if (result <= kZbFieldClashBase) {
     const std::size_t i = static_cast<std::size_t>(kZbFieldClashBase - result);
     const std::vector<ZbMenuItem*> lists = notFromLists(f);
@@ -488,7 +517,7 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
     return kZbInputRefused;
   }
   appendLabelPrefix(item);
-  ZbOutAppend(*token.typed + " is not a " + std::string(typeWord(f->valueType)));
+  if (!appendOutOfRange(f, *token.typed)) ZbOutAppend(*token.typed + " is not a " + std::string(typeWord(f->valueType)));
   return kZbInputRefused;
 }
 

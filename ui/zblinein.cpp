@@ -53,6 +53,15 @@ bool isWordToken(const ZbLineToken& token) {
 
 void report(std::string text) { ZbOutAppend(text); }
 
+// Whether a RadioBox or OptionMenu can hand a token on to a Transparent
+// child: the lists inside such a child take patterns as their values.
+bool hasTransparentChoice(ZbMenuItem* item) {
+  if (!isChoiceBox(item)) return false;
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling)
+    if (isTransparent(c) && ZbLineSelectable(c)) return true;
+  return false;
+}
+
 ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
   if (token.type == kZbTokAbort || token.type == kZbTokLoopLevel) {
     status = kZbInputNotTaken;
@@ -80,7 +89,13 @@ ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
     token.typed = ZbLineWord(true, zbLabelText(chosen));
   } else if (isWordToken(token)) {
     const std::string word = token.value.value_or(token.typed.value_or(""));
-    const LxTextArray words = ZbLineMenuAlternatives(item, word);
+    // The choice of an alternative is an abbreviation match, which a
+    // pattern never is. A menu takes the one alternative a pattern names,
+    // but where a Transparent child leads to lists, the pattern is theirs:
+    // ( * EXCLUDE HEAVE ) selects variables, whatever keyword "*" or "S*"
+    // might also name.
+    const bool toLists = LxHasWildcard(word) && hasTransparentChoice(item);
+    const LxTextArray words = toLists ? LxTextArray() : ZbLineMenuAlternatives(item, word);
     const MaybeText* pick = nullptr;
     if (words.size() == 1) {
       pick = &words.front();

@@ -442,8 +442,14 @@ int ZbMListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
       return numberInput(box, token, text, token.intValue, effective);
     }
     case kZbTokReal:
-      if (box->part.type == kZbInteger || (box->part.type == kZbName && box->group != 0))
+      if (box->part.type == kZbInteger || (box->part.type == kZbName && box->group != 0)) {
+        // A whole number too large to be read as one is no fraction.
+        double value = 0.0;
+        if (zbNumberRange(kZbInteger, typedText(token), value) == kZbNumberTooLarge)
+          return refuse(typedText(token) + " is out of range: the largest accepted magnitude is " +
+                        std::string(zbNumberLargest(kZbInteger)) + ".\n");
         return refuse("Cannot understand: " + typedText(token) + ". Please give a whole number.\n");
+      }
       if (box->part.type == kZbName) return refuse("Cannot understand: " + typedText(token) + ". Please give a name.\n");
       return numberInput(box, token, LxDoubleToText(token.realValue), token.realValue, effective);
     case kZbTokName: return nameInput(box, token, effective);

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 
 #include "ui/wiviews.h"
@@ -380,17 +379,21 @@ int ZbCheckReal(NullableText text, const ZbBounds* bounds) {
   double value = 0.0;
   if (!parseNumber(text, value)) return kZbCheckWrongForm;
   if (value > 3.4028235e38 || value < -3.4028235e38) return kZbCheckWrongForm;
-  // A positive value below the smallest normal single-precision number
+  // A value other than 0 below the smallest normal single-precision number
   // would be stored as 0 or as a denormal that loses its digits: a wave
   // height of 1e-300 would become 0 and every quantity divided by it
-  // infinite.
-  if (value > 0.0 && value < static_cast<double>(std::numeric_limits<float>::min())) return kZbCheckBelow;
+  // infinite. So would 1e-400, which reads as 0 already.
+  double exact = 0.0;
+  if (zbNumberRange(kZbReal, text, exact) == kZbNumberTooSmall) return kZbCheckBelow;
   return zbCheckBounds(value, bounds);
 }
 
 int ZbCheckDouble(NullableText text, const ZbBounds* bounds) {
   double value = 0.0;
   if (!parseNumber(text, value)) return kZbCheckWrongForm;
+  // Likewise below the smallest normal double.
+  double exact = 0.0;
+  if (zbNumberRange(kZbDouble, text, exact) == kZbNumberTooSmall) return kZbCheckBelow;
   return zbCheckBounds(value, bounds);
 }
 

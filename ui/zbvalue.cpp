@@ -3,7 +3,10 @@
 #include "ui/zbvalue.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/messag.h"
 #include "ui/databuf.h"
@@ -378,16 +381,102 @@ LxTextArray ZbAiGetVecAsText(NullableText ident, int type, int* count, int* stat
   return texts;
 }
 
+namespace {
+
+// The limits of the value checks, which include their ends.
+constexpr double kLargestWhole = 2147483647.0;
+constexpr double kLargestReal = 3.4028235e38;
+
+// The numbers the value checks accept, read for the buffer with the same
+// limits: the text readers of the library leave out 2147483647 and
+// 3.4028235e38 themselves, and a value that a field took would then be lost
+// on its way to the application. 3.4028235e38 is FLT_MAX rounded up to 8
+// digits, so it stands for FLT_MAX.
+bool readWhole(NullableText text, int& value) {
+  double v = 0.0;
+  if (!LxTextToDouble(text, v) || v != std::trunc(v) || std::fabs(v) > kLargestWhole) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool readReal(NullableText text, float& value) {
+  double v = 0.0;
+  if (!LxTextToDouble(text, v) || std::fabs(v) > kLargestReal) return false;
+  if (std::fabs(v) > FLT_MAX) v = v < 0.0 ? -FLT_MAX : FLT_MAX;
+  value = static_cast<float>(v);
+  return true;
+}
+
+bool isWhiteChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A number text as the library's reader takes it (no leading blank,
+// exponent letters E and D, trailing white space), whatever its magnitude:
+// beyond the double range it reads as infinite, below it as 0. NONZERO
+// tells whether its digits are other than 0. Infinity written out, as a
+// calculated value that overflowed is written, reads as infinite.
+bool readAnyMagnitude(NullableText text, double& value, bool& nonZero) {
+  value = 0.0;
+  nonZero = false;
+  if (text.null()) return false;
+  std::string t(text.view());
+  while (!t.empty() && isWhiteChar(t.back())) t.pop_back();
+  if (t.empty()) return false;
+  const bool signed_ = t[0] == '-' || t[0] == '+';
+  const std::string_view magnitude = std::string_view(t).substr(signed_ ? 1 : 0);
+  if (LxStrEqualNoCase(magnitude, "inf") || LxStrEqualNoCase(magnitude, "infinity")) {
+    value = t[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    nonZero = true;
+    return true;
+  }
+  if (t.find_first_not_of("0123456789.+-eEdD") != std::string::npos) return false;
+  if (std::string_view("0123456789.+-").find(t[0]) == std::string_view::npos) return false;
+  for (char& c : t)
+    if (c == 'd' || c == 'D') c = 'e';
+  char* end = nullptr;
+  value = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size()) return false;
+  nonZero = t.substr(0, t.find('e')).find_first_of("123456789") != std::string::npos;
+  return true;
+}
+
+}  // namespace
+
+int zbNumberRange(int type, NullableText text, double& value) {
+  bool nonZero = false;
+  if (!readAnyMagnitude(text, value, nonZero)) return kZbNumberFits;
+  const double magnitude = std::fabs(value);
+  switch (type) {
+    case kZbInteger: return magnitude > kLargestWhole ? kZbNumberTooLarge : kZbNumberFits;
+    case kZbReal:
+      if (magnitude > kLargestReal) return kZbNumberTooLarge;
+      return nonZero && magnitude < FLT_MIN ? kZbNumberTooSmall : kZbNumberFits;
+    case kZbDouble:
+      if (magnitude > DBL_MAX) return kZbNumberTooLarge;
+      return nonZero && magnitude < DBL_MIN ? kZbNumberTooSmall : kZbNumberFits;
+    default: return kZbNumberFits;
+  }
+}
+
+std::string_view zbNumberLargest(int type) {
+  switch (type) {
+    case kZbInteger: return "2147483647";
+    case kZbReal: return "3.4E+38";
+    default: return "1.7E+308";
+  }
+}
+
+std::string_view zbNumberSmallest(int type) { return type == kZbReal ? "1.2E-38" : "2.3E-308"; }
+
 int ZbAiPutValFromText(NullableText ident, int type, NullableText text) {
   if (ident.null() || text.null()) return kXsMissingArgument;
   switch (type) {
     case kZbInteger: {
       int v = 0;
-      return LxTextToInt(text, v) ? ZbAiPutInt(ident, v) : kXsNotConvertible;
+      return readWhole(text, v) ? ZbAiPutInt(ident, v) : kXsNotConvertible;
     }
     case kZbReal: {
       float v = 0.0F;
-      return LxTextToFloat(text, v) ? ZbAiPutRea(ident, v) : kXsNotConvertible;
+      return readReal(text, v) ? ZbAiPutRea(ident, v) : kXsNotConvertible;
     }
     case kZbDouble: {
       double v = 0.0;
@@ -431,11 +520,9 @@ int ZbAiPutVecFromText(NullableText ident, int type, int count, const LxTextArra
   }
   switch (type) {
     case kZbInteger:
-      return putParsed<int>(ident, *texts, count, [](NullableText t, int& v) { return LxTextToInt(t, v); },
-                            ZbAiPutIvc);
+      return putParsed<int>(ident, *texts, count, readWhole, ZbAiPutIvc);
     case kZbReal:
-      return putParsed<float>(ident, *texts, count, [](NullableText t, float& v) { return LxTextToFloat(t, v); },
-                              ZbAiPutRvc);
+      return putParsed<float>(ident, *texts, count, readReal, ZbAiPutRvc);
     case kZbDouble:
       return putParsed<double>(ident, *texts, count,
                                [](NullableText t, double& v) { return LxTextToDouble(t, v); }, ZbAiPutDvc);

@@ -112,6 +112,22 @@ LxTextArray ZbAiGetVecAsText(NullableText ident, int type, int* count, int* stat
 int ZbAiPutValFromText(NullableText ident, int type, NullableText text);
 int ZbAiPutVecFromText(NullableText ident, int type, int count, const LxTextArray* texts);
 
+// How a number text lies against the magnitudes that a numeric value type
+// holds: kZbNumberTooLarge beyond its largest (for a Double beyond the
+// double range, infinity written out included); kZbNumberTooSmall not 0,
+// yet below the smallest normal magnitude of a Real or Double, which would
+// be stored as 0 or with its digits lost; kZbNumberFits otherwise, also for
+// a text that is no number. VALUE receives the number, infinite beyond the
+// double range.
+inline constexpr int kZbNumberFits = 0;
+inline constexpr int kZbNumberTooLarge = 1;
+inline constexpr int kZbNumberTooSmall = 2;
+int zbNumberRange(int type, NullableText text, double& value);
+// Those magnitudes as the messages write them, rounded towards the range
+// so that the number written is itself accepted.
+std::string_view zbNumberLargest(int type);
+std::string_view zbNumberSmallest(int type);
+
 // Maps and consumes the data-buffer module's last status.
 int ZbAiStatus();
 

@@ -72,7 +72,10 @@ while IFS='|' read -r line message; do
 done <<'CASES'
 DEFINE FREQUENCY-RANGE 2.5 0.05|The lower frequency must be less than the upper frequency.
 DEFINE FREQUENCY-RANGE 0.5 0.5|The lower frequency must be less than the upper frequency.
-DEFINE CONSTANTS GRAVITY 1e-300|1e-300 is too small.
+DEFINE CONSTANTS GRAVITY 1e-300|1e-300 is out of range: the smallest accepted magnitude other than 0 is 1.2E-38.
+DEFINE FREQUENCY-RANGE 1e39|Lower Frequency: 1e39 is out of range: the largest accepted magnitude is 3.4E+38.
+DEFINE FREQUENCY-RANGE 0.1 $ 1e38*100 $|Upper Frequency: 1.0e+40 is out of range: the largest accepted magnitude is 3.4E+38.
+DEFINE FREQUENCY-RANGE 1e39x|Lower Frequency: 1e39x is not a numerical value.
 CASES
 
 e2e_end "hostile"

@@ -161,6 +161,50 @@ print("%d variables checked, %d faults" % (len(expected), len(errors)))
 sys.exit(1 if errors else 0)
 PY
 
+# A pattern as the first word of the variable list selects variables: it
+# does not choose the keyword SECOND-ORDER beside the list, which "*", "*E*"
+# and "S*" would name as well. The journal replays the same selections.
+selections=("( * EXCLUDE HEAVE )" "*E*" "( S* )")
+{
+  for k in 0 1 2; do
+    echo "SET PRINT FILE sel_ $k"
+    echo "SET PRINT DESTINATION CSV-FILE"
+    echo "PRINT RESPONSE-VARIABLE ${selections[$k]} ( 0 )"
+  done
+  echo "EXIT"
+} >select.cmd
+rm -f M1.JNL
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <select.cmd >select.txt 2>&1
+expect_code $? 0 "variables selected by patterns"
+expect_no_text select.txt "Cannot match"
+mkdir -p typed && mv sel_*.csv typed/ 2>/dev/null
+cp M1.JNL select.jnl
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <select.jnl >replay.txt 2>&1
+expect_code $? 0 "replay of the selections by patterns"
+"$py" - "${selections[@]}" <<'PY' || fail "variables selected by patterns"
+import fnmatch, sys
+names = [line.split("|")[0] for line in open("expected.txt")]
+wanted = [
+    [n for n in names if n != "HEAVE"],
+    [n for n in names if fnmatch.fnmatchcase(n, "*E*")],
+    [n for n in names if fnmatch.fnmatchcase(n, "S*")],
+]
+faults = 0
+for run in ("typed", "."):
+    for k, selection in enumerate(sys.argv[1:]):
+        try:
+            rows = [l.split(";")[0].strip() for l in open("%s/sel_%d.csv" % (run, k)) if ";" in l]
+        except OSError:
+            print("    %s: no print of %s" % (run, selection))
+            faults += 1
+            continue
+        got = sorted(n for n in rows if n and n != "Name" and set(n) != {"-"})
+        if got != sorted(wanted[k]):
+            print("    %s %s: printed %s, wanted %s" % (run, selection, got, sorted(wanted[k])))
+            faults += 1
+sys.exit(1 if faults else 0)
+PY
+
 # The run of 10 panels on one symmetry part: all ten in the global overview.
 printf "FILE READ WAMIT-RESULTS 'ten/' barge\nSET PRINT FILE ovv_ all\nSET PRINT DESTINATION FILE\nPRINT OVERVIEW ALL\nEXIT\n" >ten.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <ten.cmd >ten.txt 2>&1

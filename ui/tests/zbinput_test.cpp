@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui/tests/zbtree_fixture.h"
 #include "ui/zbtoken.h"
 
@@ -72,8 +74,8 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       {integer, kZbTokInteger, "0", "Count: 0 is too small. It must be >= 1.0 and <= 10.0.\n"},
       {integer, kZbTokInteger, "11", "Count: 11 is too large. It must be >= 1.0 and <= 10.0.\n"},
       {integer, kZbTokReal, "1.5", "Count: 1.5 is not a whole number.\n"},
-      {unlabelled, kZbTokReal, "2147483648", "2147483648 is not a whole number.\n"},
-      {real, kZbTokReal, "1e39", "Scale: 1e39 is not a numerical value.\n"},
+      {unlabelled, kZbTokReal, "2147483648", "2147483648 is out of range: the largest accepted magnitude is 2147483647.\n"},
+      {real, kZbTokReal, "1e39", "Scale: 1e39 is too large. It must be > 0.0 and < 10.0.\n"},
       {real, kZbTokInteger, "0", "Scale: 0 is too small. It must be > 0.0 and < 10.0.\n"},
       {name, kZbTokWord, "_A", "Case: _A is not a name.\n"},
       {name, kZbTokText, "A B", "Case: A B is not a name.\n"},
@@ -94,6 +96,80 @@ TEST_F(FieldTest, RefusalsSayWhy) {
     EXPECT_EQ(message, c.message) << c.text;
     EXPECT_FALSE(valueOf(c.item).has_value()) << c.text;
   }
+}
+
+// A number that the field's type cannot hold is said to be one, with the
+// magnitude the type takes; a bound of the field on its side comes first;
+// a text that is no number stays "not a numerical value".
+TEST_F(FieldTest, NumbersBeyondTheirTypeAreOutOfRange) {
+  ZbMenuItem* count = field(kZbInteger, "Count");
+  ZbMenuItem* hs = field(kZbReal, "Hs");
+  ZbMenuItem* scale = field(kZbReal, "Scale");
+  const ZbBounds openZeroToTen = {{kZbLowerOpen, kZbUpperOpen, 0.0, 10.0}};
+  ZbMenuItemSetBounds(scale, openZeroToTen);
+  ZbMenuItem* xmin = field(kZbDouble, "Xmin");
+  const std::string large = " is out of range: the largest accepted magnitude is ";
+  const std::string small = " is out of range: the smallest accepted magnitude other than 0 is ";
+  struct Case {
+    ZbMenuItem* item;
+    int type;
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {count, kZbTokReal, "2147483648", "Count: 2147483648" + large + "2147483647.\n"},
+      {count, kZbTokReal, "-1e20", "Count: -1e20" + large + "2147483647.\n"},
+      {count, kZbTokReal, "1.5", "Count: 1.5 is not a whole number.\n"},
+      {hs, kZbTokReal, "1e39", "Hs: 1e39" + large + "3.4E+38.\n"},
+      {hs, kZbTokReal, "-3.5E+38", "Hs: -3.5E+38" + large + "3.4E+38.\n"},
+      {hs, kZbTokName, "1D400", "Hs: 1D400" + large + "3.4E+38.\n"},
+      {hs, kZbTokWord, "-1e400", "Hs: -1e400" + large + "3.4E+38.\n"},
+      {hs, kZbTokReal, "inf", "Hs: inf" + large + "3.4E+38.\n"},  // as a calculation that overflowed gives it
+      {hs, kZbTokReal, "1e-50", "Hs: 1e-50" + small + "1.2E-38.\n"},
+      {hs, kZbTokReal, "-1e-39", "Hs: -1e-39" + small + "1.2E-38.\n"},
+      {hs, kZbTokName, "1e-400", "Hs: 1e-400" + small + "1.2E-38.\n"},
+      {hs, kZbTokName, "abc", "Hs: abc is not a numerical value.\n"},
+      {hs, kZbTokWord, "1e39x", "Hs: 1e39x is not a numerical value.\n"},
+      {hs, kZbTokWord, "1,5", "Hs: 1,5 is not a numerical value.\n"},
+      {hs, kZbTokName, "nan", "Hs: nan is not a numerical value.\n"},
+      {scale, kZbTokReal, "1e39", "Scale: 1e39 is too large. It must be > 0.0 and < 10.0.\n"},
+      {scale, kZbTokReal, "-1e39", "Scale: -1e39 is too small. It must be > 0.0 and < 10.0.\n"},
+      {scale, kZbTokReal, "1e-50", "Scale: 1e-50" + small + "1.2E-38.\n"},
+      {scale, kZbTokReal, "-1e-50", "Scale: -1e-50 is too small. It must be > 0.0 and < 10.0.\n"},
+      {scale, kZbTokName, "1e-400", "Scale: 1e-400" + small + "1.2E-38.\n"},
+      {xmin, kZbTokName, "1e309", "Xmin: 1e309" + large + "1.7E+308.\n"},
+      {xmin, kZbTokReal, "-1e-320", "Xmin: -1e-320" + small + "2.3E-308.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_EQ(input(c.item, c.type, c.text, &message), kZbInputRefused) << c.text;
+    EXPECT_EQ(message, c.message) << c.text;
+  }
+  // The magnitudes named are accepted, and so is 0.
+  for (const auto& [item, text] : {std::pair{count, "-2147483647"}, {hs, "3.4E+38"}, {hs, "-1.2E-38"}, {hs, "-0"},
+                                   {xmin, "1.7E+308"}, {xmin, "2.3E-308"}, {xmin, "1e39"}})
+    EXPECT_EQ(input(item, kZbTokReal, text), kZbInputDone) << text;
+}
+
+// The largest values a field takes reach the application as typed.
+TEST_F(FieldTest, TheLargestAcceptedValuesReachTheApplication) {
+  ZbMenuItem* count = field(kZbInteger);
+  setList(count, kZbAttrIdent, {"count"});
+  for (const int n : {2147483647, -2147483647}) {
+    ASSERT_EQ(input(count, kZbTokReal, std::to_string(n).c_str()), kZbInputDone);
+    count->ops.itemToAi(count);
+    int value = 0;
+    EXPECT_EQ(ZbAiGetInt("count", value), kXsOk) << n;
+    EXPECT_EQ(value, n);
+  }
+  ZbMenuItem* hs = field(kZbReal, "Hs");
+  setList(hs, kZbAttrIdent, {"hs"});
+  ASSERT_EQ(input(hs, kZbTokReal, "-3.4028235e38"), kZbInputDone);
+  hs->ops.itemToAi(hs);
+  float value = 0.0F;
+  EXPECT_EQ(ZbAiGetRea("hs", value), kXsOk);
+  EXPECT_EQ(value, -std::numeric_limits<float>::max());
+  EXPECT_EQ(out(), "");
 }
 
 TEST_F(FieldTest, AcceptedValues) {

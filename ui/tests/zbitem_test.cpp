@@ -260,14 +260,15 @@ TEST_F(ItemsTest, ValueChecks) {
   }
   EXPECT_EQ(ZbCheckReal("1e39", nullptr), 0);
   EXPECT_EQ(ZbCheckReal("3e38", nullptr), 1);
-  // Positive values that single precision holds only as 0 or a denormal
-  // (the smallest normal float is 2^-126 = 1.1754943508e-38) are too small.
+  // Values other than 0 that single precision holds only as 0 or a
+  // denormal (the smallest normal float is 2^-126 = 1.1754943508e-38) are
+  // too small, whatever their sign.
   struct Tiny {
     const char* text;
     int result;
   };
   for (const Tiny t : {Tiny{"1e-300", -1}, Tiny{"1e-39", -1}, Tiny{"1.17e-38", -1}, Tiny{"1.1755e-38", 1},
-                       Tiny{"0", 1}, Tiny{"-1e-300", 1}, Tiny{"1e-30", 1}})
+                       Tiny{"0", 1}, Tiny{"-1e-300", -1}, Tiny{"1e-400", -1}, Tiny{"-0.0e-400", 1}, Tiny{"1e-30", 1}})
     EXPECT_EQ(ZbCheckReal(t.text, nullptr), t.result) << t.text;
   EXPECT_EQ(ZbCheckDouble("1e39", nullptr), 1);
   EXPECT_EQ(ZbCheckDouble("1D3", nullptr), 1);

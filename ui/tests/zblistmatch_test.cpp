@@ -3,13 +3,11 @@
 // pattern, a number compared as a number, with ambiguity, no match,
 // duplicates and case; for the multiple-selection list and the ListBox,
 // on short lists and on a list of 360 wave directions. Each word costs the
-// same whatever the length of the list (timed with LISKAVOR_TIMING_CHECKS
-// set).
+// same work whatever the length of the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +84,10 @@ const MatchCase kMListCases[] = {
     {"no abbreviation among whole numbers", kZbInteger, &kNumbers, "( 1 3 )", kZbInputDone, "1", "",
      "Objects: Cannot match: 3\n"},
     {"a group names its values", kZbInteger, &kNumbers, "GROUP 2 12 10", kZbInputDone, "2,12", "", ""},
+    {"a fraction is no whole number", kZbInteger, &kNumbers, "1.5", kZbInputRefused, "",
+     "Cannot understand: 1.5. Please give a whole number.\n", ""},
+    {"a whole number beyond the integers", kZbInteger, &kNumbers, "2147483648", kZbInputRefused, "",
+     "2147483648 is out of range: the largest accepted magnitude is 2147483647.\n", ""},
 };
 
 TEST_F(ListMatchTest, MultipleSelection) {
@@ -169,29 +171,62 @@ TEST_F(ListMatchTest, EveryOneOf360DirectionsTyped) {
   EXPECT_EQ(selection(box), "0.0,10.0");
 }
 
-// The time of typing the same number of directions at a list of 36 and at
-// a list of 360: each word is found through the list's index, so the long
-// list costs no more per word (within a margin for a loaded machine).
-TEST_F(ListMatchTest, TimePerWordDoesNotGrowWithTheList) {
-  const char* wanted = std::getenv("LISKAVOR_TIMING_CHECKS");
-  if (wanted == nullptr || *wanted == '\0' || *wanted == '0') GTEST_SKIP() << "set LISKAVOR_TIMING_CHECKS=1 to time";
+// Names of a list of N: a letter and a number of three digits, so that
+// D012 abbreviates D012X alone and D01* names ten of them at any length.
+std::vector<std::string> numberedNames(int n) {
+  std::vector<std::string> names;
+  for (int k = 0; k < n; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%03dX", k);
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+// The work of typing 360 words at a list of 36 and at a list of 360, in
+// texts compared and numbers read by the text library: each word is found
+// through the list's index, so a word at the long list costs only the few
+// more steps of its binary searches (some 1.5 times as many), where a walk
+// over the list would cost ten times as much. The index is built by a
+// first word, outside the count.
+TEST_F(ListMatchTest, WorkPerWordDoesNotGrowWithTheList) {
   constexpr int kWords = 360;
-  auto best = [&](int step) {
-    double fastest = 1e30;
-    for (int run = 0; run < 7; ++run) {
-      ZbMenuItem* box = mlist(kZbReal, directions(step));
-      const std::string line = typedDirections(step, kWords);
-      const auto start = std::chrono::steady_clock::now();
-      type(box, line);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      fastest = std::min(fastest, took.count());
-      zbjnlcom().log.clear();
-    }
-    return fastest;
+  struct Kind {
+    const char* name;
+    int type;
+    std::vector<std::string> (*alternatives)(int n);
+    std::string (*word)(int k, int n);
   };
-  const double short36 = best(10);
-  const double long360 = best(1);
-  EXPECT_LT(long360, 2.0 * short36) << "36 directions " << short36 << " s, 360 directions " << long360 << " s";
+  const Kind kinds[] = {
+      {"directions", kZbReal, [](int n) { return directions(360 / n); },
+       [](int k, int n) { return std::to_string((k * 360 / n) % 360); }},
+      {"names in full", kZbName, numberedNames,
+       [](int k, int n) { return numberedNames(n)[static_cast<std::size_t>(k % n)]; }},
+      {"abbreviations", kZbName, numberedNames,
+       [](int k, int n) { return numberedNames(n)[static_cast<std::size_t>(k % n)].substr(0, 4); }},
+      {"patterns", kZbName, numberedNames,
+       [](int k, int n) { return numberedNames(n)[static_cast<std::size_t>(k % n)].substr(0, 3) + "*"; }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    auto perWord = [&](int n) {
+      ZbMenuItem* box = mlist(kind.type, kind.alternatives(n));
+      std::string line = "(";
+      for (int k = 0; k < kWords; ++k) line += " " + kind.word(k, n);
+      line += " )";
+      type(box, "( " + kind.word(0, n) + " )");
+      zbjnlcom().log.clear();
+      lexcom().comparisons = 0;
+      const std::vector<int> results = type(box, line);
+      const double work = static_cast<double>(lexcom().comparisons) / kWords;
+      EXPECT_EQ(results.back(), kZbInputDone) << err();
+      zbjnlcom().log.clear();
+      return work;
+    };
+    const double short36 = perWord(36);
+    const double long360 = perWord(360);
+    EXPECT_LT(long360, 2.0 * short36) << "steps a word at 36 alternatives " << short36 << ", at 360 " << long360;
+  }
 }
 
 }  // namespace

@@ -44,6 +44,24 @@ const std::vector<const char*> kListMenu = {
     "        FinalButtons CbkAcc SHOW Action (\"OK\")",
     "      }",
     "    }",
+    "    MenuButton \"Ordered\"",
+    "    {",
+    "      DialogBox \"Ordered\" ActTxt \"+Ord\"",
+    "      {",
+    "        RadioBox \"Order\" Ident \"order\"",
+    "        {",
+    "          RadioButton \"First Order\" Transparent",
+    "          {",
+    "            MListBox \"Curves\" Ident \"curves\" List (\"SNCurve\") AppDef",
+    "          }",
+    "          RadioButton \"Second Order\"",
+    "          {",
+    "            MListBox \"Pairs\" Ident \"pairs\" List (\"SNCurve\") AppDef",
+    "          }",
+    "        }",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
     "    MenuButton \"Objects\"",
     "    {",
     "      DialogBox \"Objects\" ActTxt \"+Obj\"",
@@ -64,7 +82,7 @@ std::vector<std::string> gSeen;
 
 void showCallback(std::string* /*action*/, int& status) {
   std::string line;
-  for (const auto& [ident, valueType] : {std::pair{"curves", kZbName}, {"freq", kZbReal}, {"dens", kZbReal}}) {
+  for (const auto& [ident, valueType] : {std::pair{"curves", kZbName}, {"pairs", kZbName}, {"freq", kZbReal}, {"dens", kZbReal}}) {
     int count = 0;
     int xs = 0;
     const LxTextArray values = ZbAiGetVecAsText(ident, valueType, &count, &xs);
@@ -162,6 +180,30 @@ TEST_F(ListRoadTest, JournalReplaysToTheSameSelections) {
   EXPECT_EQ(input({"@first.jnl"}), std::nullopt);
   EXPECT_EQ(gSeen, first);
   EXPECT_EQ(this->journal("second.jnl"), journal);
+}
+
+// Beside a transparent list, a pattern is a value for the list, although
+// it names the keyword SECOND-ORDER too; the keyword written in full or
+// abbreviated still chooses the other list.
+TEST_F(ListRoadTest, PatternsBesideAKeywordSelectFromTheTransparentList) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT ORDERED ( * EXCLUDE S10 )", "curves=S1,S2,T1 "},
+      {"SELECT ORDERED S*", "curves=S1,S2,S10 "},
+      {"SELECT ORDERED ( T1 S&& )", "curves=S10,T1 "},
+      {"SELECT ORDERED SECOND-ORDER T*", "pairs=T1 "},
+      {"SELECT ORDERED S-O ( S1 S2 )", "pairs=S1,S2 "},
+  };
+  for (const auto& [line, seen] : cases) {
+    SCOPED_TRACE(line);
+    session("order.jnl");  // each selection starts from none
+    EXPECT_EQ(input({line}), std::nullopt);
+    EXPECT_EQ(gSeen, std::vector<std::string>{seen}) << err();
+    ZbJnlClose();
+    err();
+    out();
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ListRoadTest, SelectionPerformsEachOperationAndReplays) {
