@@ -808,6 +808,10 @@ int ZbCommandFileRun() {
   while (!gLine.files.empty()) {
     if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (gLine.abort || (limit > 0 && read >= limit)) break;
+    // The files of this request are done: one left open below them by an
+    // earlier request ("@ file n") waits for an "@" of its own, unless the
+    // request reading it is still under way.
+    if (gLine.files.size() <= first && gLine.files.back().reading != 1) break;
     if (ZbInterruptPending()) {
       interrupted = true;
       break;

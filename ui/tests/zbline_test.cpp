@@ -349,6 +349,22 @@ TEST_F(LineRoadTest, CommandFilesReadByCountGoOnAndRestart) {
   EXPECT_EQ(out(), "Cannot close a command input file. No file is open.\n");
 }
 
+TEST_F(LineRoadTest, AFileLeftOpenWaitsForItsOwnRequest) {
+  { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\nPRINT A2\n"; }
+  { std::ofstream("outer.jnl") << "@inner\nPRINT A10\n"; }
+  { std::ofstream("inner.jnl") << "PRINT CHAIN\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@left 1"}), std::nullopt);
+  lineCalls().clear();
+  // The files of the request run to their ends, and no further.
+  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"CHAIN1(Pri+C+Acc)", "CHAIN2(Step+Two)", "CHAIN3(Pri+C+Acc)",
+                                                   "ACC(Pri+A10+Acc)"}));
+  out();
+  EXPECT_EQ(input({"@?"}), std::nullopt);
+  EXPECT_EQ(out(), "Reading command input from left.jnl at line 2\n");
+}
+
 TEST_F(LineRoadTest, TheWaitCursorStaysForTheWholeCommandFile) {
   { std::ofstream("outer.jnl") << "PRINT A2\n@inner\nPRINT A10\n"; }
   { std::ofstream("inner.jnl") << "PRINT A2\n"; }
