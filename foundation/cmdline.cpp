@@ -228,9 +228,17 @@ int SetKnownArg(int row, bool negated, const char* value) {
   MaybeText text;
   switch (arg.type) {
     case kArgSwitch:
-      // A value given with a switch is ignored.
+      // A value given with a switch is ignored. "/FORCED-EXIT=OFF" reads as
+      // switching it off, so the user is told (no error); "=ON" says what
+      // happens and passes in silence.
       text = negated ? "OFF" : "ON";
       intValue = negated ? 0 : 1;
+      if (value != nullptr && !equalNoCase(value, *text)) {
+        const std::string given = (negated ? "/NO" : "/") + name + "=" + value;
+        setPending("The value of " + given + " is ignored: the switch is " + (negated ? "off. /" : "on. /NO") +
+                   name + " switches it " + (negated ? "on" : "off") + ".\n");
+        FlushArgError();
+      }
       break;
     case kArgKeyword:
       if (negated) {
