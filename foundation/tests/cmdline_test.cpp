@@ -93,6 +93,8 @@ TEST_F(CmdlineTest, TokensAndValues) {
       {"/PREFIX='C:/data'", 0, "", {{"PREFIX", "C:/data", 0}}, {}},
       {"/PREFIX=\"my dir/x\" /NAME=''", 0, "", {{"PREFIX", "my dir/x", 0}, {"NAME", "", 0}}, {}},
       {"/PREFIX='open to the end", 0, "", {{"PREFIX", "open to the end", 0}}, {}},
+      // Two quotes in a row inside a quoted value stand for one.
+      {"/NAME='it''s' /PREFIX=\"a \"\"b\"\"\"", 0, "", {{"NAME", "it's", 0}, {"PREFIX", "a \"b\"", 0}}, {}},
       {"/NAME = abc", 0, "", {{"NAME", "abc", 0}}, {"ARG1"}},
       {"/NAME abc", 0, "", {{"NAME", std::nullopt, 0}, {"ARG1", "abc", 0}}, {}},
       {"a b c d", 0, "", {{"ARG1", "a", 0}, {"ARG2", "b", 0}, {"ARG3", "c", 0}}, {"ARG4"}},
