@@ -271,7 +271,7 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
     return;
   }
   appendLabelPrefix(f);
-  const std::string t = *text;
+  const std::string t = zbShownWord(*text);
   if (result == kZbCheckWrongForm) {
     ZbOutAppend(t + " is not a " + std::string(typeWord(f->valueType)));
   } else if (result == kZbFieldTooLong) {
@@ -488,7 +488,7 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
     return kZbInputRefused;
   }
   appendLabelPrefix(item);
-  ZbOutAppend(*token.typed + " is not a " + std::string(typeWord(f->valueType)));
+  ZbOutAppend(zbShownWord(*token.typed) + " is not a " + std::string(typeWord(f->valueType)));
   return kZbInputRefused;
 }
 

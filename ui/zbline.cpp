@@ -772,7 +772,7 @@ int ZbCommandFileRun() {
   }
   if (token.type != kZbTokEnd) {
     if (token.type != kZbTokInteger) {
-      say(kZbChannelWarning, "Cannot understand input:  @" + token.typed.value_or("") +
+      say(kZbChannelWarning, "Cannot understand input:  @" + zbShownWord(token.typed.value_or("")) +
                                  "\nPlease use HELP COMMAND-INPUT-FILE to get more information.\n");
       return failRun();
     }

@@ -134,6 +134,33 @@ TEST_F(LineRoadTest, WordsChooseAlternativesByAbbreviationAndWildcard) {
   }
 }
 
+// A refused word is shown with its bytes from 0x80 up escaped: a Latin-1
+// letter, a non-breaking space pasted into a command.
+TEST_F(LineRoadTest, RefusedWordsShowTheirBytesBeyondAsciiEscaped) {
+  atTerminal();
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PRINT \xe9t\xe9", "Input: \\xE9t\\xE9 does not match alternative list\n"},
+      {"PRINT\xc2\xa0" "A2", "Input: PRINT\\xC2\\xA0A2 does not match alternative list\n"},
+      {"DEFINE WAVE a 2\xb0", "Height: 2\\xB0 is not a"},
+      {"DEFINE WAVE h\xf6he", "Name: h\\xF6he is not a"},
+      {"@f \xe9", "Cannot understand input:  @\\xE9\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ZbLineInput("..");
+    out();
+    err();
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string said = out() + err();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char ch) { return (ch & 0x80) == 0; })) << said;
+  }
+}
+
 TEST_F(LineRoadTest, ExitAnswersInFullAndEndsTheSessionWithCodeZero) {
   EXPECT_EQ(input({"EXIT"}), 0);
   EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
