@@ -52,12 +52,23 @@ void install(std::initializer_list<Installed> table) {
   for (const Installed& entry : table) AIRGCB(kIvConventionF77, entry.routine, entry.name);
 }
 
-// A value the parser would cut at a blank or "/" travels in quotes; the
-// quote that the value does not hold is chosen.
+// A value the parser would cut at a blank or "/", or read as quoted,
+// travels in quotes (the one the value does not hold, else single quotes
+// with those in it doubled). A value the user quoted ('my model', as the
+// command language quotes a text) goes as it is: its quotes are no part
+// of the name.
 std::string quotedValue(std::string_view value) {
-  if (value.find_first_of(" \t/") == std::string_view::npos) return std::string(value);
+  const bool opensQuote = !value.empty() && (value[0] == '\'' || value[0] == '"');
+  std::string unquoted;
+  if (opensQuote && argUnquote(value, 0, unquoted) == value.size()) return std::string(value);
+  if (!opensQuote && value.find_first_of(" \t/") == std::string_view::npos) return std::string(value);
   const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
-  return quote + std::string(value) + quote;
+  std::string out(1, quote);
+  for (const char c : value) {
+    out += c;
+    if (c == quote) out += quote;
+  }
+  return out + quote;
 }
 
 // "/" and an option name, then "=" or nothing: "/STATUS=NEW", "/FORCED-EXIT";

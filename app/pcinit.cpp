@@ -205,9 +205,9 @@ bool undoTransaction() {
 // file partly changed or holding a command the journal lacks: the command
 // is undone on disk from the rollback file, and the file is sealed against
 // the pages in memory, which still hold it. Typed at a terminal, they are
-// read back from the file and the user goes on; refused input that nobody
-// watches ends the session by itself, and so does a command file run from
-// the terminal, with exit 1. An undo that fails itself leaves the rollback
+// read back from the file and the user goes on (a command file the user
+// ran stops); refused input that nobody watches ends the session by
+// itself, and so does the command file given at start, with exit 1. An undo that fails itself leaves the rollback
 // file, and the next open of the model undoes the command; the session
 // cannot go on then.
 void undoFailedCommand() {
@@ -216,10 +216,7 @@ void undoFailedCommand() {
   if (!pcinitcom().sessionOpen) return;
   if (!undone) sessionEnds();
   if (!zblinecom().terminal) return;
-  if (zblinecom().readingCommandFile) {
-    ZbLineEndAfterRefusal();
-    return;
-  }
+  ZbLineCommandRefused();
   if (undone && reloadModel()) return;
   sessionEnds();
 }

@@ -228,9 +228,17 @@ int SetKnownArg(int row, bool negated, const char* value) {
   MaybeText text;
   switch (arg.type) {
     case kArgSwitch:
-      // A value given with a switch is ignored.
+      // A value given with a switch is ignored. "/FORCED-EXIT=OFF" reads as
+      // switching it off, so the user is told (no error); "=ON" says what
+      // happens and passes in silence.
       text = negated ? "OFF" : "ON";
       intValue = negated ? 0 : 1;
+      if (value != nullptr && !equalNoCase(value, *text)) {
+        const std::string given = (negated ? "/NO" : "/") + name + "=" + value;
+        setPending("The value of " + given + " is ignored: the switch is " + (negated ? "off. /" : "on. /NO") +
+                   name + " switches it " + (negated ? "on" : "off") + ".\n");
+        FlushArgError();
+      }
       break;
     case kArgKeyword:
       if (negated) {
@@ -384,11 +392,10 @@ int ParseArgString(const char* textArg) {
         return errors;  // the rest of the text is not read
       }
       if (text[v] == '\'' || text[v] == '"') {
-        const char quote = text[v];
-        const std::size_t close = text.find(quote, v + 1);
-        const std::size_t stop = close == std::string_view::npos ? text.size() : close;
-        value = std::string(text.substr(v + 1, stop - v - 1));
-        next = close == std::string_view::npos ? text.size() : close + 1;
+        std::string unquoted;
+        const std::size_t close = argUnquote(text, v, unquoted);
+        value = std::move(unquoted);
+        next = close == std::string_view::npos ? text.size() : close;
       } else {
         const std::size_t end = tokenEnd(text, v);
         value = std::string(text.substr(v, end - v));
@@ -399,6 +406,22 @@ int ParseArgString(const char* textArg) {
     if (store.pending) reportError();
     pos = next;
   }
+}
+
+std::size_t argUnquote(std::string_view text, std::size_t open, std::string& value) {
+  value.clear();
+  const char quote = text[open];
+  for (std::size_t k = open + 1; k < text.size(); ++k) {
+    if (text[k] != quote) {
+      value += text[k];
+    } else if (k + 1 < text.size() && text[k + 1] == quote) {
+      value += quote;
+      ++k;
+    } else {
+      return k + 1;
+    }
+  }
+  return std::string_view::npos;
 }
 
 int ParseArgv(int count, const char* const* vector) {

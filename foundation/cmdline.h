@@ -96,4 +96,11 @@ void ArgSetInt(const char* name, int value);
 std::string ArgCommandLine();
 void FlushArgError();
 
+// The quoted value that opens at TEXT[OPEN] (' or "), read as the command
+// language reads a quoted text: up to the next quote of the same kind, two
+// in a row standing for one. VALUE receives the text between the quotes.
+// Returns the position after the closing quote, or npos when no quote
+// closes it (VALUE then holds the rest of TEXT).
+std::size_t argUnquote(std::string_view text, std::size_t open, std::string& value);
+
 }  // namespace liskavor

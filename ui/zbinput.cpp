@@ -300,9 +300,10 @@ void ZbFieldCheckMessage(ZbMenuItem* item, MaybeText& text, int result) {
     return;
   }
   appendLabelPrefix(f);
-  const std::string t = *text;
-  if ((result == kZbCheckWrongForm || result == kZbCheckBelow || result == kZbCheckAbove) && appendOutOfRange(f, t))
+  // A number beyond its type is ASCII: the range message quotes it as typed.
+  if ((result == kZbCheckWrongForm || result == kZbCheckBelow || result == kZbCheckAbove) && appendOutOfRange(f, *text))
     return;
+  const std::string t = zbShownWord(*text);
   if (result == kZbCheckWrongForm) {
     ZbOutAppend(t + " is not a " + std::string(typeWord(f->valueType)));
   } else if (result == kZbFieldTooLong) {
@@ -517,7 +518,8 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
     return kZbInputRefused;
   }
   appendLabelPrefix(item);
-  if (!appendOutOfRange(f, *token.typed)) ZbOutAppend(*token.typed + " is not a " + std::string(typeWord(f->valueType)));
+  if (!appendOutOfRange(f, *token.typed))
+    ZbOutAppend(zbShownWord(*token.typed) + " is not a " + std::string(typeWord(f->valueType)));
   return kZbInputRefused;
 }
 

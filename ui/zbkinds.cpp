@@ -818,7 +818,7 @@ int zbTextEditInput(ZbMenuItem* item, ZbLineToken& token) {
       k->cursor = 0;
       return kZbInputDone;
     default:
-      ZbOutAppend(std::string(NullableText(token.typed).view()) + " is not a proper text value\n");
+      ZbOutAppend(zbShownWord(NullableText(token.typed).view()) + " is not a proper text value\n");
       return kZbInputRefused;
   }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,25 +121,40 @@ void forcedExit(const std::string& first, const char* banner) {
   ZbExitViaItem();
 }
 
-constexpr const char* kCommandRefused = "a command was refused";
+// A refused line ends the session where nobody watches the input, and in
+// the command file given at start, whose caller (a script, a desktop
+// launcher) reads the exit code. A person at a terminal or in the main
+// window's command field goes on; a command file the person ran stops.
+bool refusalEndsSession() { return !gLine.terminal || (gLine.readingCommandFile && gLine.startFile); }
+
+// The refused line, named for the message that ends the input.
+std::string refusedLine() {
+  if (!gLine.readingCommandFile || gLine.files.empty()) return "a command was refused";
+  const ZbCommandFile& f = gLine.files.back();
+  return "line " + std::to_string(f.nextLine - 1) + " of " + f.path + " was refused";
+}
 
 // CAUSE completes "The rest of the input is not run because ...".
-void inputFileError(const std::string& cause = kCommandRefused) {
-  // The first two lines guess at a missing EXIT; the last says what did
-  // happen.
-  const std::string guess =
-      "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?\n";
-  forcedExit(guess + "The rest of the input is not run because " + cause + ".",
+void inputFileError(const std::string& cause) {
+  std::string first = "Input file error. Please correct command.\n";
+  // Standard input read after the command file given at start: the file
+  // may lack its EXIT, or the command line FORCED-EXIT. Anywhere else the
+  // guess would mislead.
+  if (gLine.startFileRun && !gLine.readingCommandFile)
+    first += "Forgot Exit at end of input file or\nFORCED-EXIT on command line?\n";
+  forcedExit(first + "The rest of the input is not run because " + cause + ".",
              " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
 }
 
-void refused(ZbMenuItem* item, const std::string& cause = kCommandRefused) {
+// CAUSE: why the rest of the input is not run; empty for the refused line.
+void refused(ZbMenuItem* item, const std::string& cause = {}) {
   if (item != nullptr && zbIsDialog(item) && ZbDialogOnStack(item)) {
     say(kZbChannelError, "Recursive command entrance is not allowed. Command aborted.\n");
     ZbLineAbort(-1);
     // Still a refused line: input that nobody watches does not go on as
     // if it had been taken.
-    if (!gLine.startupStage && (!gLine.terminal || gLine.readingCommandFile)) inputFileError();
+    if (!gLine.startupStage && refusalEndsSession()) inputFileError(refusedLine());
+    if (gLine.readingCommandFile) gLine.abort = true;
     return;
   }
   ++gLine.errorCount;
@@ -147,13 +163,18 @@ void refused(ZbMenuItem* item, const std::string& cause = kCommandRefused) {
     gLine.startupRefused = true;
     return;
   }
-  if (!gLine.terminal || gLine.readingCommandFile) {
-    inputFileError(cause);
+  if (refusalEndsSession()) {
+    inputFileError(cause.empty() ? refusedLine() : cause);
     return;
   }
   if (gLine.errorCount > kZbMaxConsecutiveErrors) {
     forcedExit("More than 1000 consecutive errors. Aborts execution.",
                " *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n");
+    return;
+  }
+  // The abort flag stops the file; the run that reads it says where.
+  if (gLine.readingCommandFile) {
+    gLine.abort = true;
     return;
   }
   if (gLine.errorCount >= 2) {
@@ -475,6 +496,45 @@ int openRequested(const ZbLineToken& token) {
   return kRunDone;
 }
 
+// ".." without a list to take it: the loops in effect end (their passes
+// stay journalled) and the command in progress is given up.
+void abandonCommand() {
+  for (std::size_t k = gLine.stack.size(); k-- > 0;) {
+    ZbMenuItem* item = gLine.stack[k];
+    if (!item->loop) continue;
+    ZbJnlLog(kZbTokEndLoop, "END", item);
+    ZbJnlWriteCommand(0, 0);
+    zbjnlcom().log.clear();
+    item->loop.reset();
+  }
+  ZbJnlDrop(-2);
+  ZbDialogBack(-1);
+}
+
+// The first stop is the one that counts: the runs of the files that
+// opened the stopped one stop after it.
+void noteFileStop(const std::string& what) {
+  if (gLine.fileStop.empty()) gLine.fileStop = what;
+}
+
+// A command file that a person ran stopped at a line: it is closed with
+// every file opened from it, so that none of their later lines runs by a
+// later "@", and the person is told where it stopped. The command it left
+// half done is given up: the person did not type it and cannot finish the
+// refused line. What followed the request on its line was to run after the
+// file.
+void endStoppedFiles(std::size_t first) {
+  ZbLineQueueClear();
+  abandonCommand();
+  std::string what = gLine.fileStop.empty() ? std::string("a line was refused") : gLine.fileStop;
+  what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+  const bool nested = gLine.files.size() > first + 1;
+  say(kZbChannelWarning, what + (nested ? ": the rest of it and of the command input files that opened it is not run.\n"
+                                         : ": the rest of the command input file is not run.\n"));
+  while (gLine.files.size() > first) closeNewest(true, kZbChannelInformation);
+  gLine.fileStop.clear();
+}
+
 void setReading(bool reading) {
   gLine.readingCommandFile = reading;
   zbappstate().cmdFileActive = reading;
@@ -541,7 +601,15 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
   return false;
 }
 
-void ZbLineEndAfterRefusal() { inputFileError(); }
+void ZbLineEndAfterRefusal() { inputFileError(gLine.fileStop.empty() ? refusedLine() : gLine.fileStop); }
+
+void ZbLineCommandRefused() {
+  if (refusalEndsSession()) ZbLineEndAfterRefusal();
+  if (!gLine.readingCommandFile) return;
+  // Nothing after the command on its line runs either.
+  ZbLineQueueClear();
+  gLine.abort = true;
+}
 
 void ZbLineRefuse() { refused(nullptr); }
 
@@ -605,20 +673,10 @@ void ZbLineInterpret(ZbLineToken token) {
   switch (token.type) {
     case kZbTokEnd: return;
     case kZbTokDefaults: defaultsToEnd(token); return;
-    case kZbTokAbort: {
+    case kZbTokAbort:
       if (offerToList(current, token)) return;
-      for (std::size_t k = gLine.stack.size(); k-- > 0;) {
-        ZbMenuItem* item = gLine.stack[k];
-        if (!item->loop) continue;
-        ZbJnlLog(kZbTokEndLoop, "END", item);
-        ZbJnlWriteCommand(0, 0);
-        zbjnlcom().log.clear();
-        item->loop.reset();
-      }
-      ZbJnlDrop(-2);
-      ZbDialogBack(-1);
+      abandonCommand();
       return;
-    }
     case kZbTokLoopLevel:
       if (offerToList(current, token)) return;
       ZbLineAbort(0);
@@ -714,7 +772,7 @@ int ZbCommandFileRun() {
   }
   if (token.type != kZbTokEnd) {
     if (token.type != kZbTokInteger) {
-      say(kZbChannelWarning, "Cannot understand input:  @" + token.typed.value_or("") +
+      say(kZbChannelWarning, "Cannot understand input:  @" + zbShownWord(token.typed.value_or("")) +
                                  "\nPlease use HELP COMMAND-INPUT-FILE to get more information.\n");
       return failRun();
     }
@@ -735,7 +793,12 @@ int ZbCommandFileRun() {
   // The wait cursor for the whole file; a file read from a file has it
   // already.
   const bool outermost = !gLine.readingCommandFile;
-  if (outermost) WiCursorWait();
+  // The file this request reads; the files above it are opened from it.
+  const std::size_t first = gLine.files.size() - 1;
+  if (outermost) {
+    WiCursorWait();
+    gLine.fileStop.clear();
+  }
   setReading(true);
   const int limit = gLine.lineLimit;
   int read = 0;
@@ -745,6 +808,10 @@ int ZbCommandFileRun() {
   while (!gLine.files.empty()) {
     if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (gLine.abort || (limit > 0 && read >= limit)) break;
+    // The files of this request are done: one left open below them by an
+    // earlier request ("@ file n") waits for an "@" of its own, unless the
+    // request reading it is still under way.
+    if (gLine.files.size() <= first && gLine.files.back().reading != 1) break;
     if (ZbInterruptPending()) {
       interrupted = true;
       break;
@@ -763,6 +830,7 @@ int ZbCommandFileRun() {
       // A file that fails half way is no file read to its end: the lines
       // after the failure did not run.
       say(kZbChannelError, "Cannot read file: " + f.path + "\n" + std::strerror(error) + "\n");
+      noteFileStop(f.path + " could not be read to its end");
       closeNewest(false, kZbChannelError);
       gLine.abort = true;
       break;
@@ -774,13 +842,19 @@ int ZbCommandFileRun() {
     }
     ++f.nextLine;
     ++read;
+    // F may not outlive the line: a request on it opens or closes files.
+    const std::string where = "line " + std::to_string(f.nextLine - 1) + " of " + f.path;
     // A line that cannot be read as a command (a binary file, a device) is
     // refused before anything of it is shown or logged; the refusal ends
     // the reading.
-    if (ZbLineRefuseUnreadable(line, "line " + std::to_string(f.nextLine - 1) + " of " + f.path)) continue;
+    if (ZbLineRefuseUnreadable(line, where)) {
+      noteFileStop(where + " cannot be read as a command");
+      continue;
+    }
     say(kZbChannelEcho, line.back() == '\n' ? line : line + "\n");
     if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r')) line.insert(line.size() - 1, "\r");
     ZbLineInput(line);
+    if (gLine.abort) noteFileStop(where + " was refused");
   }
   // The interrupt stops every file being read: a file read from a file
   // leaves the request to the run that reads the file around it, which
@@ -799,6 +873,8 @@ int ZbCommandFileRun() {
     } else if (outermost) {
       say(kZbChannelWarning, kFileInterrupted);
     }
+  } else if (outermost && gLine.abort && gLine.terminal && !gLine.startFile) {
+    endStoppedFiles(first);
   }
   if (outermost) WiCursorArrow();
   ZbCommandFileReset();

@@ -55,6 +55,16 @@ struct ZbLineCom {
   // An interrupt stopped input that nobody watches, and it was said so:
   // no line after it is run.
   bool inputInterrupted = false;
+  // The command file given at start (COMMAND-FILE) is being read: a refused
+  // line of it, or of a file it opens, ends the session as input that
+  // nobody watches does, also at a terminal and in the main window.
+  bool startFile = false;
+  // That file has been run: a refused line of standard input after it may
+  // come of a missing EXIT at its end or a missing FORCED-EXIT.
+  bool startFileRun = false;
+  // What stopped the reading of command files ("line 3 of a.jnl was
+  // refused"); empty while nothing did.
+  std::string fileStop;
 };
 
 ZbLineCom& zblinecom();
@@ -72,6 +82,12 @@ void ZbLineAbort(int n);
 // Ends the session after a command refused while the input is not a
 // terminal: the input file error banner, then the Exit item (exit code 1).
 void ZbLineEndAfterRefusal();
+// A command was refused after its line was taken (by its routine, or a
+// write that failed). Input that nobody watches and the command file given
+// at start end the session here; a command file that a person ran (an "@"
+// at a terminal or in the main window's command field) stops after this
+// line; typed input goes on.
+void ZbLineCommandRefused();
 // Refuses, as any refused line, a line longer than kZbMaxInputLine, one
 // holding a NUL character (the rest of the input would be read out of
 // step, or stored cut at the NUL) or one that is not text (not UTF-8, or

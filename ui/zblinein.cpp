@@ -110,7 +110,7 @@ ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
       chosen = ZbMenuItemFindLabel(item, word, true);
       if (chosen == nullptr || !isTransparent(chosen)) {
         chosen = nullptr;
-        report("Input: " + token.typed.value_or(word) + " does not match alternative list\n");
+        report("Input: " + zbShownWord(token.typed.value_or(word)) + " does not match alternative list\n");
         status = kZbInputRefused;
       }
     } else if (pick == nullptr) {
@@ -124,7 +124,7 @@ ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
       }
     }
   } else {
-    report("Input: " + token.typed.value_or("") + " does not match alternative list\n");
+    report("Input: " + zbShownWord(token.typed.value_or("")) + " does not match alternative list\n");
     status = kZbInputRefused;
   }
   if (chosen != nullptr) {

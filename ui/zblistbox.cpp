@@ -37,7 +37,7 @@ void warn(ZbMenuItem* item, const char* text) {
 int listMatch(const LxIndexedArray& alternatives, NullableText word) { return alternatives.abbrevMatch(word); }
 
 std::string typedOr(const ZbLineToken& token, const MaybeText& fallback) {
-  return token.typed.value_or(fallback.value_or(""));
+  return zbShownWord(token.typed.value_or(fallback.value_or("")));
 }
 
 // ---- ListBox kind -----------------------------------------------------------------

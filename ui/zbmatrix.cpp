@@ -276,7 +276,7 @@ int columnValue(ZbMatrixItem* mx, ZbLineToken& token) {
   if (k == 0) mx->rowLog = zbjnlcom().log.size();
   if (mx->positionWanted != 0) {
     if (!namesCell(mx, k, token, text)) {
-      ZbOutAppend(token.typed.value_or(textOf(text)) + " does not match anything.\n");
+      ZbOutAppend(zbShownWord(token.typed.value_or(textOf(text))) + " does not match anything.\n");
       return kZbInputRefused;
     }
   }
@@ -675,7 +675,7 @@ int ZbMatrixInput(ZbMenuItem* item, ZbLineToken& token) {
       return kZbInputRefused;
     }
     if (k < 0) {
-      ZbOutAppend("Cannot understand: " + token.typed.value_or(word) + ".\n");
+      ZbOutAppend("Cannot understand: " + zbShownWord(token.typed.value_or(word)) + ".\n");
       return kZbInputRefused;
     }
     return chooseAction(mx, token, k);
@@ -683,7 +683,7 @@ int ZbMatrixInput(ZbMenuItem* item, ZbLineToken& token) {
   // 4. The values of a group.
   if (mx->group >= 1 && mx->group <= 3) {
     if (!isNumberToken(token)) {
-      ZbOutAppend("Cannot understand: " + token.typed.value_or(wordOf(token)) + ".");
+      ZbOutAppend("Cannot understand: " + zbShownWord(token.typed.value_or(wordOf(token))) + ".");
       ZbOutAppend(" Please finish the group specification.\n");
       return kZbInputRefused;
     }
@@ -742,7 +742,7 @@ int ZbMatrixInput(ZbMenuItem* item, ZbLineToken& token) {
   }
   // 6. A column value.
   if (!zbIsValueToken(token) && token.type != kZbTokWord && !zbIsDefaultToken(token)) {
-    ZbOutAppend("Cannot understand: " + token.typed.value_or(word) + ".\n");
+    ZbOutAppend("Cannot understand: " + zbShownWord(token.typed.value_or(word)) + ".\n");
     return kZbInputRefused;
   }
   return columnValue(mx, token);

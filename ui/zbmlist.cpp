@@ -120,7 +120,8 @@ bool validName(std::string_view text) {
 
 bool wholeNumberList(int type) { return type == kZbInteger || type == kZbName; }
 
-std::string typedText(const ZbLineToken& token) { return token.typed.value_or(token.value.value_or("")); }
+// As the refusing messages show it.
+std::string typedText(const ZbLineToken& token) { return zbShownWord(token.typed.value_or(token.value.value_or(""))); }
 
 int refuse(const std::string& text) {
   ZbOutAppend(text);

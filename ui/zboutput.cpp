@@ -168,6 +168,23 @@ void ZbOutputInit(NullableText programName, int mode) {
 
 void zbOutWriteChannel(int channel, std::string_view text) { writeTo(streamOf(channel), text); }
 
+std::string zbShownWord(std::string_view word) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(word.size());
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+  }
+  return out;
+}
+
 // ---- Bridges -----------------------------------------------------------------
 
 void AIMSGL(int channel, int level, std::string_view text) {

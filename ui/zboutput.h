@@ -89,6 +89,12 @@ void ZbOutputInit(NullableText programName, int mode);
 // Writes a text on a channel's standard stream, bypassing the queue: for
 // texts the window layer would show in a box of its own.
 void zbOutWriteChannel(int channel, std::string_view text);
+// A word the user gave, as a message that refuses it shows it: every byte
+// from 0x80 up as \xHH (upper-case hex). The words of the menus are ASCII:
+// a Latin-1 letter, bytes that are no UTF-8, or a character that looks
+// like another (a non-breaking space, a typographic dash) show what they
+// are, and never reach a terminal raw.
+std::string zbShownWord(std::string_view word);
 
 // ---- Bridges for record-I/O code -------------------------------------------
 

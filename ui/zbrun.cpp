@@ -165,7 +165,10 @@ void ZbLineStart() {
   if (gRun.talkingToParent && zbactivatecom().status == 0) PrTlkOpen();
   fillFlagLists();
   if (const MaybeText file = argumentText("COMMAND-FILE"); file && !LxIsBlank(*file)) {
+    zblinecom().startFile = true;
     gRun.firstPrompt = ZbLineInput("@" + zbQuotedPath(*file));
+    zblinecom().startFile = false;
+    zblinecom().startFileRun = true;
     if (zblinecom().abort) zblinecom().failed = true;
   }
   if (const MaybeText forced = argumentText("FORCED-EXIT"); forced && LxStrEqualNoCase(LxStrTrim(*forced), "ON")) {

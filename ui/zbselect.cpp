@@ -374,12 +374,12 @@ ZbMenuItem* ZbSelectionInput(ZbMenuItem* item, ZbLineToken& token, int& result) 
     }
   }
   if (sel->actionLabels.head() == nullptr && !isDefault) {
-    ZbOutAppend("Input: " + token.typed.value_or(text) + " does not match alternative list\n");
+    ZbOutAppend("Input: " + zbShownWord(token.typed.value_or(text)) + " does not match alternative list\n");
     return item;
   }
   ZbMenuItem* objects = zbSelectionObjects(item);
   if (objects == nullptr) {
-    ZbOutAppend("Input: " + token.typed.value_or(text) + " does not match alternative list\n");
+    ZbOutAppend("Input: " + zbShownWord(token.typed.value_or(text)) + " does not match alternative list\n");
     return item;
   }
   int status = kZbInputRefused;

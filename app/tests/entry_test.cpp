@@ -197,6 +197,12 @@ TEST_F(EntryTest, CommandLineTailKeepsValuesWhole) {
       {{"liskavor", "/PREFIX=/home/u/run1/"}, "/PREFIX=\"/home/u/run1/\""},
       {{"liskavor", "/NAME=my model", "x"}, "/NAME=\"my model\" x"},
       {{"liskavor", "/NAME=say \"hi\""}, "/NAME='say \"hi\"'"},
+      // Quotes the user gave are the command language's; a quote in a
+      // value that is not one quoted text is kept.
+      {{"liskavor", "/NAME='my model'"}, "/NAME='my model'"},
+      {{"liskavor", "/PREFIX=", "\"./my dir/\""}, "/PREFIX= \"./my dir/\""},
+      {{"liskavor", "/NAME='a'b"}, "/NAME=\"'a'b\""},
+      {{"liskavor", "/NAME=it's \"x\""}, "/NAME='it''s \"x\"'"},
       {{"liskavor", "/PREFIX=", "/tmp/x/"}, "/PREFIX= \"/tmp/x/\""},
       {{"liskavor", "/PREFIX", "=", "a b"}, "/PREFIX = \"a b\""},
       // An option after "=" is not its value: the parser reports the value missing.
@@ -207,17 +213,38 @@ TEST_F(EntryTest, CommandLineTailKeepsValuesWhole) {
     EXPECT_EQ(commandLineTail(static_cast<int>(c.argv.size()), c.argv.data()), c.tail);
   }
 
-  // What the parser makes of a joined tail.
-  const char* argv[] = {"liskavor", "/PREFIX=/home/u/run1/", "/NAME=my model", "/STATUS=new"};
-  const std::string tail = *commandLineTail(4, argv);
-  const char* vector[] = {"LISKAVOR", tail.c_str()};
-  CaptureStdout();
-  EXPECT_EQ(ParseCommandLine(nullptr, 2, vector), 0);
-  EXPECT_EQ(GetCapturedStdout(), "");
-  int status = 0;
-  EXPECT_EQ(ArgGetText("PREFIX", status), "/home/u/run1/");
-  EXPECT_EQ(ArgGetText("NAME", status), "my model");
-  EXPECT_EQ(ArgGetText("STATUS", status), "NEW");
+  // What the parser makes of a joined tail: the model name and every
+  // other file name without the quotes the user put around it.
+  struct Stored {
+    const char* word;
+    const char* name;
+    const char* value;
+  };
+  const Stored stored[] = {
+      {"/PREFIX=/home/u/run1/", "PREFIX", "/home/u/run1/"},
+      {"/NAME=my model", "NAME", "my model"},
+      {"/NAME='my model'", "NAME", "my model"},
+      {"/NAME=\"my model\"", "NAME", "my model"},
+      {"/PREFIX='./my dir/'", "PREFIX", "./my dir/"},
+      {"/COMMAND-FILE='run 1.cmd'", "COMMAND-FILE", "run 1.cmd"},
+      {"/ARGFILE='my args'", "ARGFILE", "my args"},
+      {"/NAME='it''s'", "NAME", "it's"},
+      {"/NAME=it's \"x\"", "NAME", "it's \"x\""},
+      {"/NAME='a'b", "NAME", "'a'b"},
+      {"/STATUS='new'", "STATUS", "NEW"},
+  };
+  for (const Stored& c : stored) {
+    SCOPED_TRACE(c.word);
+    argStoreReset();
+    const char* words[] = {"liskavor", c.word};
+    const std::string tail = *commandLineTail(2, words);
+    const char* vector[] = {"LISKAVOR", tail.c_str()};
+    CaptureStdout();
+    EXPECT_EQ(ParseCommandLine(nullptr, 2, vector), 0);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    int status = 0;
+    EXPECT_EQ(ArgGetText(c.name, status), c.value);
+  }
 }
 
 TEST_F(EntryTest, StartRunsTheReadLoopUntilTheInputEnds) {

@@ -77,7 +77,15 @@ TEST_F(CmdlineTest, TokensAndValues) {
       {"/PLOT-F=HPGL", 0, "", {}, {"PLOT-FORMAT"}},  // ambiguous keyword: refused silently
       {"/NOHEADER", 0, "", {{"HEADER", "NONE", 0}}, {}},
       {"/NOFORCED", 0, "", {{"FORCED-EXIT", "OFF", 0}}, {}},
-      {"/FORCED=OFF", 0, "", {{"FORCED-EXIT", "ON", 1}}, {}},  // a switch ignores its value
+      // A switch ignores its value, and says so.
+      {"/FORCED=OFF", 0,
+       "Cmd.Line: The value of /FORCED-EXIT=OFF is ignored: the switch is on. /NOFORCED-EXIT switches it off.\n",
+       {{"FORCED-EXIT", "ON", 1}}, {}},
+      {"/NOFORCED-EXIT=ON", 0,
+       "Cmd.Line: The value of /NOFORCED-EXIT=ON is ignored: the switch is off. /FORCED-EXIT switches it on.\n",
+       {{"FORCED-EXIT", "OFF", 0}}, {}},
+      {"/ARGINFO=NONE /FORCED-EXIT=OFF", 0, "", {{"FORCED-EXIT", "ON", 1}}, {}},
+      {"/FORCED-EXIT=on /NONETDEBUG=Off", 0, "", {{"FORCED-EXIT", "ON", 1}, {"NETDEBUG", "OFF", 0}}, {}},
       {"/NOPREFIX", 0, "", {{"NOPREFIX", std::nullopt, 0}}, {"PREFIX"}},
       {"/P", 1, "Cmd.Line: Ambiguous match: /P has been ignored.\n", {}, {"P"}},
       {"/PRINT-PAGESIZE=60", 0, "", {{"PRINT-PAGESIZE", "60", 0}}, {}},
@@ -85,6 +93,8 @@ TEST_F(CmdlineTest, TokensAndValues) {
       {"/PREFIX='C:/data'", 0, "", {{"PREFIX", "C:/data", 0}}, {}},
       {"/PREFIX=\"my dir/x\" /NAME=''", 0, "", {{"PREFIX", "my dir/x", 0}, {"NAME", "", 0}}, {}},
       {"/PREFIX='open to the end", 0, "", {{"PREFIX", "open to the end", 0}}, {}},
+      // Two quotes in a row inside a quoted value stand for one.
+      {"/NAME='it''s' /PREFIX=\"a \"\"b\"\"\"", 0, "", {{"NAME", "it's", 0}, {"PREFIX", "a \"b\"", 0}}, {}},
       {"/NAME = abc", 0, "", {{"NAME", "abc", 0}}, {"ARG1"}},
       {"/NAME abc", 0, "", {{"NAME", std::nullopt, 0}, {"ARG1", "abc", 0}}, {}},
       {"a b c d", 0, "", {{"ARG1", "a", 0}, {"ARG2", "b", 0}, {"ARG3", "c", 0}}, {"ARG4"}},

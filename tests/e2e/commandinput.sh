@@ -2,10 +2,12 @@
 # What a command input request ("@") that cannot be carried out, and input
 # that is no text, leave behind.
 # A refused "@name" (no such file) is a refused input line wherever it is
-# typed: nothing after it on its line runs, and from a pipe, a command
-# file or a file opened by another nothing after it runs at all, with exit
-# 1; at a terminal the user goes on at the next line, also after Ctrl-C
-# ends the wait for a FIFO's writer, which is said. A device or a binary
+# typed: nothing after it on its line runs, and from a pipe, the command
+# file given at start or a file opened by another nothing after it runs at
+# all, with exit 1; at a terminal the user goes on at the next line, also
+# after Ctrl-C ends the wait for a FIFO's writer, which is said, and after
+# a refused line of a command file typed there, which ends that file. A
+# device or a binary
 # file as command input is refused at its first line that is not text,
 # before anything of that line is shown, saying which line ended the
 # input; an endless device is not read for ever.
@@ -72,8 +74,12 @@ CASES
 # 2. At a terminal: the rest of a refused request's line is dropped (an
 # EXIT, a number that the menu would refuse) and the session goes on; a
 # Ctrl-C while a FIFO nobody writes into is awaited is said, drops the
-# rest of its line, and the session goes on.
+# rest of its line, and the session goes on. A command file typed at the
+# terminal whose line is refused, alone or opened by another, stops there,
+# says where, and the session goes on.
 mkfifo wait.fifo
+{ echo "PRINT NOSUCHTHING"; define 44; echo; } >typo.cmd
+{ echo "@typo.cmd"; define 45; echo; } >opener.cmd
 python3 - "$liskavor" >terminal.txt 2>&1 <<'PY'
 import os, pty, select, signal, sys, time
 pid, fd = pty.fork()
@@ -112,6 +118,14 @@ os.kill(pid, signal.SIGINT)
 answer = read_until("\n# ", 30)
 if answer is None or "Interrupt: the rest of the command input file is not run." not in answer:
     failed.append("Ctrl-C while the FIFO is awaited: %r" % (answer if answer is not None else seen[-2000:]))
+stops = (("@typo.cmd", "Line 1 of typo.cmd was refused: the rest of the command input file is not run.\n"
+                      "Closing input file: typo.cmd\n"),
+         ("@opener.cmd", "Line 1 of typo.cmd was refused: the rest of it and of the command input files that"
+                         " opened it is not run.\nClosing input file: typo.cmd\nClosing input file: opener.cmd\n"))
+for line, said in stops:
+    answer = typed(line)
+    if answer is None or said not in answer or "INPUT FILE ERROR" in answer or "Forgot Exit" in answer:
+        failed.append("%s: %r" % (line, answer if answer is not None else seen[-2000:]))
 typed("DEFINE FREQUENCY-RANGE 0.0031 2.5")
 os.write(fd, b"EXIT\n")
 read_until("never", 60)
@@ -129,6 +143,32 @@ rm -f M.JNL
 printf 'DEFINE FREQUENCY-RANGE\n..\nEXIT\n' | run >frequency.txt 2>&1
 expect_text frequency.txt "Lower Frequency? /0.0031/"
 rm -f M.JNL
+
+# The command file given at start is the caller's, also at a terminal: its
+# refused line ends the session with exit 1, without guessing at a missing
+# EXIT.
+python3 - "$liskavor" >startfile.txt 2>&1 <<'PY'
+import os, pty, sys
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD", "/COMMAND-FILE=typo.cmd"])
+seen = b""
+while True:
+    try:
+        chunk = os.read(fd, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+_, status = os.waitpid(pid, 0)
+print(seen.decode(errors="replace").replace("\r", ""))
+print("exit code", os.waitstatus_to_exitcode(status))
+PY
+expect_line startfile.txt "exit code 1"
+expect_text startfile.txt "The rest of the input is not run because line 1 of typo.cmd was refused."
+expect_no_text startfile.txt "Forgot Exit"
+kept "a refused line of the command file given at a terminal" 31
 
 # 3. Devices as command input, named with an extension ("@") or on standard
 # input: an endless one (/dev/zero) and random bytes are refused at a line

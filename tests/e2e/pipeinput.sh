@@ -6,7 +6,8 @@
 # a Ctrl-C while it waits ends the reading at once. A directory or a
 # socket is refused saying why; an argument file that cannot be read says
 # so. Piped input that ends on a refused command, or on an interrupt, says
-# what happened; a message log that cannot be moved aside says why.
+# what happened, guessing at a missing EXIT only after a command file given
+# at start; a message log that cannot be moved aside says why.
 set -u
 liskavor="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
@@ -161,15 +162,25 @@ expect_code $? 1 "Ctrl-C while piped input is awaited"
 expect_text pipe.txt "Interrupt: the rest of the command input is not run."
 journalled "Ctrl-C while piped input is awaited" 1
 
-# 8. A refused command in piped input that holds its EXIT: besides the
-# guess at a missing EXIT, the session says what ended it.
+# 8. A refused command in piped input that holds its EXIT: the session
+# says what ended it, and makes no guess at a missing EXIT, which cannot
+# be the cause. After a command file given at start without FORCED-EXIT,
+# lines that standard input holds for another program are refused: there
+# the guess is made.
 printf '%s\nDEFINE CONSTANTS GRAVITI 9.7\n%s\nEXIT\n' "$(define 1)" "$(define 2)" |
   run /PREFIX=./ /NAME=M /STATUS=OLD >refused.txt 2>&1
 expect_code $? 1 "a refused command in piped input"
-expect_line refused.txt "Forgot Exit at end of input file or"
-expect_line refused.txt "FORCED-EXIT on command line?"
+expect_line refused.txt "Input file error. Please correct command."
+expect_no_text refused.txt "Forgot Exit"
 expect_line refused.txt "The rest of the input is not run because a command was refused."
 journalled "a refused command in piped input" 1
+define 1 >start.cmd
+echo >>start.cmd
+printf 'name,value\nfoo,1\n' | run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=start.cmd >refused.txt 2>&1
+expect_code $? 1 "lines for another program after the command file given at start"
+expect_line refused.txt "Forgot Exit at end of input file or"
+expect_line refused.txt "FORCED-EXIT on command line?"
+journalled "lines for another program after the command file given at start" 1
 
 # 9. An old message log in a current folder that the user may not write:
 # the log cannot be moved aside, and the start says so. Root writes any

@@ -2,10 +2,11 @@
 # Lines typed into the main window's command field are a person's input,
 # however the program was started (here with standard input from
 # /dev/null, as a desktop starts it): a refused line is reported and the
-# session goes on. A word that matches no command, and an "@" request for
-# a file that does not exist, whose line also holds a DEFINE: neither ends
-# the session, the DEFINE does not run, and the command typed next is
-# taken; EXIT then ends the session with exit 0.
+# session goes on. A word that matches no command, an "@" request for a
+# file that does not exist, whose line also holds a DEFINE, and a command
+# file whose first line is refused: none ends the session, no DEFINE of
+# theirs runs, and the command typed next is taken; EXIT then ends the
+# session with exit 0.
 # Usage: commandfield.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -23,6 +24,7 @@ windowed_begin
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "new model"
 rm -f W.JNL
+printf 'PRINT NOSUCHTHING\nDEFINE FREQUENCY-RANGE 0.0077 2.5\n' >typo.cmd
 
 "$liskavor" /PREFIX=./ /NAME=W /STATUS=OLD </dev/null >run.txt 2>&1 &
 pid=$!
@@ -54,6 +56,10 @@ wait_for said "Input: NO-SUCH-COMMAND does not match alternative list" ||
 typed "@missing DEFINE FREQUENCY-RANGE 0.0099 2.5"
 wait_for said "Cannot open file: missing.JNL" || fail "no message for the missing file"
 ended && fail "a refused line in the command field ended the session"
+typed "@typo.cmd"
+wait_for said "Line 1 of typo.cmd was refused: the rest of the command input file is not run." ||
+  fail "no message naming the refused line of the command file"
+ended && fail "a refused line of a command file run from the command field ended the session"
 typed "DEFINE FREQUENCY-RANGE 0.0031 2.5"
 defined() { grep -q '^DEFINE' W.JNL 2>/dev/null; }
 wait_for defined || { fail "the command typed after the refusals was not taken"; show run.txt; }

@@ -3,7 +3,8 @@
 #  1. a command file run at start with a forced exit (model in a folder
 #     whose name holds a blank and "!"): exit 0, the journal with its "%%"
 #     header, the file's commands and its trailer;
-#  2. a command file with a refused line: its error box is answered, exit 1;
+#  2. a command file with a refused line: its error box is answered, exit 1,
+#     also without a forced exit;
 #  3. a click on "Toggle command input mode", EXIT and Return typed in the
 #     command field: exit 0, the journal's trailer; the field is
 #     trunc(line height x factor + 9) pixels high in the dumped units;
@@ -66,6 +67,15 @@ expect_code $? 1 "command file with a refused line"
 wait
 [ -s boxes.txt ] || { fail "no error box was shown for the refused line"; show out2.txt; }
 trailer_ok W2.JNL || fail "W2.JNL without its trailer"
+# Without FORCED-EXIT too: the file given at start is its caller's, not
+# one that a person ran from the command field.
+"$liskavor" /PREFIX=./ /NAME=W3 /STATUS=NEW /COMMAND-FILE=bad.cmd >out2b.txt 2>&1 &
+pid=$!
+answer_boxes "$pid" &
+wait_for ended || { fail "a refused line of the command file given at start did not end the session"; kill "$pid"; }
+wait "$pid"
+expect_code $? 1 "command file with a refused line, without a forced exit"
+wait
 
 # 3. Command mode: toggle, type EXIT, Return.
 rm -f dump.txt

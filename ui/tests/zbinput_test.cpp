@@ -84,9 +84,10 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       {dbl, kZbTokReal, "2.50", "D: 2.50 matches an existing model.\n"},
       {file, kZbTokOpen, "(", "File: ( is not a file name.\n"},
       {dir, kZbTokHelp, "?", "Dir: ? is not a directory name.\n"},
-      // The model file keeps 7-bit texts only.
-      {file, kZbTokText, "m\xc3\xb8" "de.dat", "File: m\xc3\xb8" "de.dat contains characters other than 7-bit ASCII.\n"},
-      {title, kZbTokText, "Fl\xc3\xb8" "tte", "Title: Fl\xc3\xb8" "tte contains characters other than 7-bit ASCII.\n"},
+      // The model file keeps 7-bit texts only; the message shows the bytes
+      // beyond, escaped.
+      {file, kZbTokText, "m\xc3\xb8" "de.dat", "File: m\\xC3\\xB8de.dat contains characters other than 7-bit ASCII.\n"},
+      {title, kZbTokText, "Fl\xe9tte", "Title: Fl\\xE9tte contains characters other than 7-bit ASCII.\n"},
       {integer, kZbTokText, " ", "No input to: Count.\n"},
       {unlabelled, kZbTokText, "", "No input. <WHOLE NUMBER>.\n"},
   };

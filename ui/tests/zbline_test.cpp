@@ -134,6 +134,33 @@ TEST_F(LineRoadTest, WordsChooseAlternativesByAbbreviationAndWildcard) {
   }
 }
 
+// A refused word is shown with its bytes from 0x80 up escaped: a Latin-1
+// letter, a non-breaking space pasted into a command.
+TEST_F(LineRoadTest, RefusedWordsShowTheirBytesBeyondAsciiEscaped) {
+  atTerminal();
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PRINT \xe9t\xe9", "Input: \\xE9t\\xE9 does not match alternative list\n"},
+      {"PRINT\xc2\xa0" "A2", "Input: PRINT\\xC2\\xA0A2 does not match alternative list\n"},
+      {"DEFINE WAVE a 2\xb0", "Height: 2\\xB0 is not a"},
+      {"DEFINE WAVE h\xf6he", "Name: h\\xF6he is not a"},
+      {"@f \xe9", "Cannot understand input:  @\\xE9\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ZbLineInput("..");
+    out();
+    err();
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string said = out() + err();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char ch) { return (ch & 0x80) == 0; })) << said;
+  }
+}
+
 TEST_F(LineRoadTest, ExitAnswersInFullAndEndsTheSessionWithCodeZero) {
   EXPECT_EQ(input({"EXIT"}), 0);
   EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
@@ -349,6 +376,22 @@ TEST_F(LineRoadTest, CommandFilesReadByCountGoOnAndRestart) {
   EXPECT_EQ(out(), "Cannot close a command input file. No file is open.\n");
 }
 
+TEST_F(LineRoadTest, AFileLeftOpenWaitsForItsOwnRequest) {
+  { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\nPRINT A2\n"; }
+  { std::ofstream("outer.jnl") << "@inner\nPRINT A10\n"; }
+  { std::ofstream("inner.jnl") << "PRINT CHAIN\n"; }
+  atTerminal();
+  EXPECT_EQ(input({"@left 1"}), std::nullopt);
+  lineCalls().clear();
+  // The files of the request run to their ends, and no further.
+  EXPECT_EQ(input({"@outer"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), (std::vector<std::string>{"CHAIN1(Pri+C+Acc)", "CHAIN2(Step+Two)", "CHAIN3(Pri+C+Acc)",
+                                                   "ACC(Pri+A10+Acc)"}));
+  out();
+  EXPECT_EQ(input({"@?"}), std::nullopt);
+  EXPECT_EQ(out(), "Reading command input from left.jnl at line 2\n");
+}
+
 TEST_F(LineRoadTest, TheWaitCursorStaysForTheWholeCommandFile) {
   { std::ofstream("outer.jnl") << "PRINT A2\n@inner\nPRINT A10\n"; }
   { std::ofstream("inner.jnl") << "PRINT A2\n"; }
@@ -373,13 +416,13 @@ TEST_F(LineRoadTest, AFileCannotReadItselfUnderAnotherSpelling) {
   { std::ofstream("outer.jnl") << "@inner\nPRINT A2\n"; }
   { std::ofstream("inner.jnl") << "@./outer.jnl\n"; }
   atTerminal();
-  // The request is a refused line of a command file, which ends the
-  // session even when the file was started at a terminal.
-  EXPECT_EQ(input({"@outer"}), 1);
+  // The request is a refused line of a command file: both files stop.
+  EXPECT_EQ(input({"@outer"}), std::nullopt);
   EXPECT_NE(out().find("./outer.jnl  is already in use as an input file\n"
                        "It is not possible to read recursively from the same file.\n"),
             std::string::npos);
-  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
+  EXPECT_TRUE(lineCalls().empty());
+  EXPECT_FALSE(ZbCmdFileActive());
 }
 
 TEST_F(LineRoadTest, CommandFileRequestErrors) {
@@ -440,12 +483,14 @@ TEST_F(LineRoadTest, ARefusedFileRequestTakesTheRestOfItsLineAlong) {
   EXPECT_EQ(journal(), "PRINT A2\n");
 }
 
-// A refused request in input that nobody watches: piped input, or a command
-// file, also one started at a terminal and one opened by another file.
+// A refused request in input that nobody watches: piped input, a command
+// file it runs, or the command file given at start, also at a terminal.
 struct UnwatchedRequest {
   const char* what;
   bool terminal;
+  bool startFile;
   const char* typed;
+  const char* cause;
 };
 
 void PrintTo(const UnwatchedRequest& r, std::ostream* os) { *os << r.what; }
@@ -456,18 +501,125 @@ TEST_P(UnwatchedRequestTest, EndsTheSessionWithNothingAfterItRun) {
   { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
   { std::ofstream("nest.jnl") << "@outer\nPRINT A10\n"; }
   zblinecom().terminal = GetParam().terminal;
+  zblinecom().startFile = GetParam().startFile;
   EXPECT_EQ(input({GetParam().typed, "PRINT A10"}), 1);
   EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
   EXPECT_EQ(journal(), "");
   const std::string e = err();
   EXPECT_NE(e.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << e;
+  EXPECT_NE(e.find(std::string("The rest of the input is not run because ") + GetParam().cause + ".\n"),
+            std::string::npos)
+      << e;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, UnwatchedRequestTest,
-                         ::testing::Values(UnwatchedRequest{"piped", false, "@missing PRINT A2"},
-                                           UnwatchedRequest{"file", true, "@outer"},
-                                           UnwatchedRequest{"nested", true, "@nest"}),
+INSTANTIATE_TEST_SUITE_P(
+    Roads, UnwatchedRequestTest,
+    ::testing::Values(UnwatchedRequest{"piped", false, false, "@missing PRINT A2", "a command was refused"},
+                      UnwatchedRequest{"pipedfile", false, false, "@outer", "line 1 of outer.jnl was refused"},
+                      UnwatchedRequest{"startfile", true, true, "@outer", "line 1 of outer.jnl was refused"},
+                      UnwatchedRequest{"startnested", true, true, "@nest", "line 1 of outer.jnl was refused"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The guess at a missing EXIT or FORCED-EXIT is made only for standard
+// input read after the command file given at start, which it can explain.
+struct ExitGuess {
+  const char* what;
+  bool afterStartFile;
+  const char* typed;
+  bool guess;
+};
+
+void PrintTo(const ExitGuess& g, std::ostream* os) { *os << g.what; }
+
+class ExitGuessTest : public LineRoadTest, public ::testing::WithParamInterface<ExitGuess> {};
+
+TEST_P(ExitGuessTest, OnlyAfterTheStartFile) {
+  { std::ofstream("typo.jnl") << "PRINT NOSUCH\n"; }
+  zblinecom().startFileRun = GetParam().afterStartFile;
+  EXPECT_EQ(input({GetParam().typed}), 1);
+  const std::string e = err();
+  EXPECT_NE(e.find("Input file error. Please correct command.\n"), std::string::npos) << e;
+  EXPECT_EQ(e.find("Forgot Exit at end of input file or\nFORCED-EXIT on command line?\n") != std::string::npos,
+            GetParam().guess)
+      << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExitGuessTest,
+                         ::testing::Values(ExitGuess{"piped", false, "PRINT NOSUCH", false},
+                                           ExitGuess{"pipedrequest", true, "@typo", false},
+                                           ExitGuess{"pipedafterstartfile", true, "PRINT NOSUCH", true}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A refused line of a command file that a person ran (an "@" typed at a
+// terminal or in the main window's command field) ends that file and the
+// files it opened, says where, and the person goes on. A file left open
+// by an earlier request stays open.
+struct WatchedStop {
+  const char* what;
+  const char* typed;
+  std::vector<std::string> calls;  // of the file, before it stopped
+  const char* said;
+  std::vector<const char*> closed;
+};
+
+void PrintTo(const WatchedStop& w, std::ostream* os) { *os << w.what; }
+
+class WatchedStopTest : public LineRoadTest, public ::testing::WithParamInterface<WatchedStop> {};
+
+TEST_P(WatchedStopTest, EndsTheFileAndThePersonGoesOn) {
+  { std::ofstream("typo.jnl") << "PRINT A2\nPRINT NOSUCH\nPRINT A10\n"; }
+  { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("nest.jnl") << "PRINT A2\n@typo\nPRINT A10\n"; }
+  { std::ofstream("chain.jnl") << "PRINT CHAIN\nPRINT A10\n"; }
+  { std::ofstream("looping.jnl") << "LOOP\nPRINT A10\n"; }
+  { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\nPRINT \x1b[2J\nPRINT A10\n"; }
+  { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\n"; }
+  lineAnswers() = {{"CHAIN1", 1}};
+  atTerminal();
+  EXPECT_EQ(input({"@left 1"}), std::nullopt);
+  lineCalls().clear();
+  out();
+  EXPECT_EQ(input({GetParam().typed}), std::nullopt);
+  EXPECT_EQ(lineCalls(), GetParam().calls);
+  const std::string o = out();
+  std::string said = std::string(GetParam().said);
+  for (const char* f : GetParam().closed) said += std::string("Closing input file: ") + f + "\n";
+  EXPECT_NE(o.find(said), std::string::npos) << o;
+  EXPECT_EQ(o.find("You may use"), std::string::npos) << o;
+  EXPECT_EQ(err().find("INPUT FILE ERROR"), std::string::npos);
+  // The command the file left half done is given up.
+  EXPECT_EQ(current(), zbappstate().menuBar);
+  // Only the file left open before is open still; the person's next line runs.
+  out();
+  EXPECT_EQ(input({"@?"}), std::nullopt);
+  EXPECT_EQ(out(), "Reading command input from left.jnl at line 2\n");
+  lineCalls().clear();
+  EXPECT_EQ(input({"PRINT A10"}), std::nullopt);
+  EXPECT_EQ(lineCalls(), std::vector<std::string>{"ACC(Pri+A10+Acc)"});
+}
+
+const std::vector<std::string> kA2 = {"ACC(Pri+A2+Acc)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WatchedStopTest,
+    ::testing::Values(
+        WatchedStop{"word", "@typo", kA2,
+                    "Line 2 of typo.jnl was refused: the rest of the command input file is not run.\n", {"typo.jnl"}},
+        WatchedStop{"request", "@outer", {},
+                    "Line 1 of outer.jnl was refused: the rest of the command input file is not run.\n", {"outer.jnl"}},
+        WatchedStop{"nested", "@nest", {"ACC(Pri+A2+Acc)", "ACC(Pri+A2+Acc)"},
+                    "Line 2 of typo.jnl was refused: the rest of it and of the command input files that opened it is "
+                    "not run.\n",
+                    {"typo.jnl", "nest.jnl"}},
+        WatchedStop{"routine", "@chain", {"CHAIN1(Pri+C+Acc)"},
+                    "Line 1 of chain.jnl was refused: the rest of the command input file is not run.\n", {"chain.jnl"}},
+        WatchedStop{"loop", "@looping", {},
+                    "Line 1 of looping.jnl was refused: the rest of the command input file is not run.\n",
+                    {"looping.jnl"}},
+        WatchedStop{"notext", "@bin", kA2,
+                    "Line 2 of bin.jnl cannot be read as a command: the rest of the command input file is not run.\n",
+                    {"bin.jnl"}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A line of a command file that is no command line (a binary file, a
 // device) is refused before anything of it is echoed or logged, and the
@@ -484,7 +636,6 @@ class UnreadableLineTest : public LineRoadTest, public ::testing::WithParamInter
 
 TEST_P(UnreadableLineTest, IsRefusedBeforeItIsEchoed) {
   { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\n" << GetParam().bytes << "\nPRINT A10\n"; }
-  atTerminal();
   EXPECT_EQ(input({"@bin"}), 1);
   EXPECT_EQ(lineCalls(), (std::vector<std::string>{"ACC(Pri+A2+Acc)", "EXITCB(+Acc)"}));
   const std::string o = out();

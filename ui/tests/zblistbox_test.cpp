@@ -58,6 +58,7 @@ TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
       {{"10", "11"}, "1", kZbInputRefused, nullptr, "", "Ambiguous input: 1\n"},
       {{"HS-TZ", "TP"}, "h-t", kZbInputDone, "HS-TZ", "HS-TZ", ""},
       {{"HS-TZ", "TP"}, "X", kZbInputRefused, nullptr, "", "Input: X does not match alternative list\n"},
+      {{"HS-TZ", "TP"}, "H\xe9", kZbInputRefused, nullptr, "", "Input: H\\xE9 does not match alternative list\n"},
       {{}, "X", kZbInputRefused, nullptr, "", "There is nothing to select.\n"},
       {{"A B", "C"}, "'a b'", kZbInputDone, "A B", "A B", ""},
   };

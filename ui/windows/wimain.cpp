@@ -724,7 +724,9 @@ void wiMainStart() {
   int status = 0;
   if (const MaybeText file = ArgGetText("COMMAND-FILE", status); file && status == 0 && !LxIsBlank(*file)) {
     zblinecom().abort = false;
+    zblinecom().startFile = true;
     WiLineInput(false, "@" + zbQuotedPath(*file));
+    zblinecom().startFile = false;
     // A refused line ends a forced exit with the failure's code.
     if (zblinecom().abort) zblinecom().failed = true;
   }

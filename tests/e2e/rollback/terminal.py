@@ -9,8 +9,8 @@ written once, when a flag file exists (tests/support/failwrite.cpp): FILE READ
 and CREATE WAVE-SPECTRUM are refused and undone, the session goes on, and
 once the disk has room the same commands are accepted. The model then
 prints as one made by the two commands alone, and its journal holds each
-once. Run from a command file, the same refusal ends the session with
-exit 1. A journal that cannot be written refuses and undoes the command
+once. Run from a command file typed at the terminal, the same refusal
+ends that file and the user goes on. A journal that cannot be written refuses and undoes the command
 whose line failed and every later one that changes the model.
 """
 import os
@@ -121,7 +121,9 @@ def main(work):
         if times != 1:
             fail("the journal holds %r %d times" % (start, times))
 
-    # From a command file typed at the terminal, the refusal ends the session.
+    # From a command file typed at the terminal, the refusal ends the file:
+    # its next line does not run, and the user goes on with the model as
+    # it was.
     folder = os.path.join(work, "file")
     model(folder)
     with open(os.path.join(folder, "read.cmd"), "w") as f:
@@ -129,15 +131,17 @@ def main(work):
     session = Terminal(folder)
     session.read_until(PROMPT)
     open(session.flag, "w").close()
-    os.write(session.fd, b"@read.cmd\n")
-    answer = session.read_until("FORCED EXIT OF PROGRAM")
-    if answer is None:
-        os.kill(session.pid, 9)
-    code = session.finish()
-    if answer is None or REFUSED not in answer or "PRINT OVERVIEW" in answer:
-        fail("the command file's FILE READ is not refused, or its next line runs:\n" + (answer or session.seen)[-2000:])
-    if code != 1:
-        fail("a refusal in a command file at a terminal ends the session with %d, not 1" % code)
+    answer = session.command("@read.cmd")
+    stopped = "Line 1 of read.cmd was refused: the rest of the command input file is not run."
+    if answer is None or REFUSED not in answer or stopped not in answer or "PRINT OVERVIEW" in answer:
+        fail("the command file's FILE READ is not refused, or the file does not stop there:\n"
+             + (answer or session.seen)[-2000:])
+    answer = session.command(READ)
+    if answer is None or FATAL.search(answer) or REFUSED in answer:
+        fail("FILE READ typed after the stopped command file:\n" + (answer or session.seen)[-2000:])
+    code = session.exit()
+    if code != 0:
+        fail("a session that went on after a stopped command file ends with %d, not 0" % code)
 
     # A journal that cannot be written: the command whose line failed is
     # undone at once, and so is every later one that would change the
