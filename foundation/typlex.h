@@ -252,6 +252,11 @@ struct PTCOM {
   bool subPageReset = false;
   bool stopRequest = false;
   int dumpUnit = 0;
+
+  // The print file that the last PTSTRT could not open (status 120) and
+  // why, for the caller's message: the module itself issues none.
+  std::string openFailedFile;
+  std::string openFailure;
 };
 
 PTCOM& ptcom();
@@ -271,6 +276,9 @@ void PTFSIZ(int destination, int pageLength, int width, int& status);
 void PTFCLS(int mode, int destination, int& status);
 void PTFFIL(std::string_view name, std::string_view prefix, std::string_view fileName, int& status);
 void PTFSEL(std::string_view name, int& destination, int& status);
+// The file a destination of KIND opens for PREFIX and FILENAME as PTFFIL
+// stores them (the prefix "[]" is the current folder).
+std::string ptFilePath(std::string_view prefix, std::string_view fileName, int kind);
 
 // ---- Table definition ------------------------------------------------------------
 void PTDEFT(std::string_view name, int layoutKind, int& index, bool& exists, int& status);

@@ -10,6 +10,7 @@
 #include "foundation/typlex.h"
 #include "foundation/typlex_internal.h"
 #include "foundation/typlor.h"
+#include "foundation/utxlib.h"
 #include "platform/recio.h"
 
 namespace liskavor {
@@ -384,6 +385,19 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   TABHDG(tableLines, tableCount);
 }
 
+// Why the print file PATH could not be opened: its folder, an old file
+// of its name that could not be moved aside, or the facility's error.
+std::string openFailureReason(const std::string& path, int ios) {
+  std::string reason = uxFolderProblem(path);
+  if (reason.empty()) reason = utxcom().moveAsideFailure;
+  if (reason.empty()) {
+    FixedText<80> text;
+    UXIOER(ios, text.span());
+    reason = text.trimmed();
+  }
+  return reason;
+}
+
 // The print file of a destination, opened on its first table.
 bool openFile(PtDestination& d) {
   PTCOM& c = com();
@@ -391,7 +405,11 @@ bool openFile(PtDestination& d) {
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   int ios = 0;
   ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), "NEW", ios);
-  if (ios != 0) return false;
+  if (ios != 0) {
+    c.openFailedFile = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
+    c.openFailure = openFailureReason(c.openFailedFile, ios);
+    return false;
+  }
   d.open = true;
   ENBANR(d.unit, c.programName.view(), c.subtitle.view(), c.version.view(), c.implUpdate.view(), c.remark.view(),
          c.date.view(), d.width == 79 ? "NARROW" : "LONG  ");
@@ -489,6 +507,8 @@ void paragraph(std::string_view name, std::string_view text, int& indentation, i
 
 void PTSTRT(std::string_view name, int& index, int& status) {
   PTCOM& c = com();
+  c.openFailedFile.clear();
+  c.openFailure.clear();
   if (c.defining) {
     status = kPtDefinitionOpen;
     return;

@@ -30,6 +30,12 @@ bool PrTable::failed(std::string_view routine, int status) {
   MSGPTS(name_);
   MSGPUT("S/R " + std::string(routine) + ", Status = $$$$$");
   MSGPTI(status);
+  // A print file that cannot be opened is named, with the reason.
+  const PTCOM& pt = ptcom();
+  if (status == kPtOpenFailed && !pt.openFailedFile.empty()) {
+    MSGPUT("The print file " + pt.openFailedFile + " cannot be opened:");
+    MSGPUT(pt.openFailure);
+  }
   MSGUSE(2);
   return true;
 }
