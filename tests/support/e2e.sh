@@ -93,6 +93,18 @@ wait_for() {
   return 1
 }
 
+# prompts FILE: how many times the line-mode session whose output goes to
+# FILE has asked for a command. Its prompt "# " stands at the start of a
+# line, or after the one before it when a command printed nothing.
+prompts() { grep -oE '^(# )+' "$1" 2>/dev/null | tr -cd '#' | wc -c; }
+prompted() { [ "$(prompts "$1")" -ge "$2" ]; }
+# wait_prompt SECONDS FILE N: waits until that session asks for its Nth
+# command. It has then done everything before it and waits for input: the
+# start-up's last write (after its "Current Graphics Device" line) for
+# N = 1, every command's commit, journal line and rollback file's removal
+# after that. 1 when it did not come in time.
+wait_prompt() { wait_for "$1" prompted "$2" "$3"; }
+
 # The prints that tell two models apart: every object of the model by the
 # overview, and the data set with its body and wave directions.
 replay_prints=("DATA-SET" "OVERVIEW ALL")
