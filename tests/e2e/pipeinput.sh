@@ -176,12 +176,7 @@ journalled "a refused command in piped input" 1
 # folder, so the session runs as another user there.
 mkdir ro rw
 printf 'an old log\n' >ro/LISKAVOR.MLG
-as_other=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  chown -R 65534:65534 ro rw
-  chmod o+x "$work"
-fi
+other_user ro rw
 chmod 555 ro
 if ! "${as_other[@]}" true 2>/dev/null || ! "${as_other[@]}" test -x "$liskavor" ||
   ! "${as_other[@]}" test -r ro/LISKAVOR.MLG || "${as_other[@]}" test -w ro; then

@@ -120,13 +120,7 @@ expect_text nodir.txt "Model file ./nodir/X.MOD cannot be opened:"
 mkdir ro rw
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ro/ /NAME=X /STATUS=NEW >/dev/null 2>&1 || fail "a model in ro"
 rm -f ro/X.JNL
-# Root writes any folder: the session runs as another user there.
-as_other=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  chown -R 65534:65534 ro rw
-  chmod o+x "$work"
-fi
+other_user ro rw
 chmod 555 ro
 if ! "${as_other[@]}" true 2>/dev/null || ! "${as_other[@]}" test -x "$liskavor" || "${as_other[@]}" test -w ro; then
   echo "note: skipped the read-only folder: no user here that may run the program but not write the folder"

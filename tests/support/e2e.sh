@@ -105,6 +105,18 @@ prompted() { [ "$(prompts "$1")" -ge "$2" ]; }
 # after that. 1 when it did not come in time.
 wait_prompt() { wait_for "$1" prompted "$2" "$3"; }
 
+# other_user DIR...: root writes any folder, so a check of a folder that
+# may not be written runs its program as another user. As root: the array
+# as_other runs a command as user nobody, who is given DIR... and may reach
+# $work; otherwise as_other is empty and the program runs as this user.
+other_user() {
+  as_other=()
+  [ "$(id -u)" -eq 0 ] || return 0
+  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chown -R 65534:65534 "$@"
+  chmod o+x "$work"
+}
+
 # The prints that tell two models apart: every object of the model by the
 # overview, and the data set with its body and wave directions.
 replay_prints=("DATA-SET" "OVERVIEW ALL")
