@@ -385,19 +385,6 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   TABHDG(tableLines, tableCount);
 }
 
-// Why the print file PATH could not be opened: its folder, an old file
-// of its name that could not be moved aside, or the facility's error.
-std::string openFailureReason(const std::string& path, int ios) {
-  std::string reason = uxFolderProblem(path);
-  if (reason.empty()) reason = utxcom().moveAsideFailure;
-  if (reason.empty()) {
-    FixedText<80> text;
-    UXIOER(ios, text.span());
-    reason = text.trimmed();
-  }
-  return reason;
-}
-
 // The print file of a destination, opened on its first table.
 bool openFile(PtDestination& d) {
   PTCOM& c = com();
@@ -406,8 +393,8 @@ bool openFile(PtDestination& d) {
   int ios = 0;
   ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), "NEW", ios);
   if (ios != 0) {
-    c.openFailedFile = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
-    c.openFailure = openFailureReason(c.openFailedFile, ios);
+    c.openFailedDestination = static_cast<int>(&d - c.destinations.data()) + 1;
+    c.openFailedIos = ios;
     return false;
   }
   d.open = true;
@@ -507,8 +494,7 @@ void paragraph(std::string_view name, std::string_view text, int& indentation, i
 
 void PTSTRT(std::string_view name, int& index, int& status) {
   PTCOM& c = com();
-  c.openFailedFile.clear();
-  c.openFailure.clear();
+  c.openFailedDestination = 0;
   if (c.defining) {
     status = kPtDefinitionOpen;
     return;
@@ -573,6 +559,21 @@ void PTSTRT(std::string_view name, int& index, int& status) {
   c.stopRequest = false;
   for (auto& row : x.row) row.fill(' ');
   status = kPtOk;
+}
+
+PtOpenFailure ptOpenFailure() {
+  const PTCOM& c = com();
+  if (c.openFailedDestination < 1 || c.openFailedDestination > c.destinationCount) return {};
+  const PtDestination& d = c.destinations[static_cast<std::size_t>(c.openFailedDestination - 1)];
+  PtOpenFailure failure{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), {}};
+  failure.reason = uxFolderProblem(failure.file);
+  if (failure.reason.empty()) failure.reason = utxcom().moveAsideFailure;
+  if (failure.reason.empty()) {
+    FixedText<80> text;
+    UXIOER(c.openFailedIos, text.span());
+    failure.reason = text.trimmed();
+  }
+  return failure;
 }
 
 // ---- Output ---------------------------------------------------------------------------------

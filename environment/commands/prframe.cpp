@@ -31,10 +31,11 @@ bool PrTable::failed(std::string_view routine, int status) {
   MSGPUT("S/R " + std::string(routine) + ", Status = $$$$$");
   MSGPTI(status);
   // A print file that cannot be opened is named, with the reason.
-  const PTCOM& pt = ptcom();
-  if (status == kPtOpenFailed && !pt.openFailedFile.empty()) {
-    MSGPUT("The print file " + pt.openFailedFile + " cannot be opened:");
-    MSGPUT(pt.openFailure);
+  if (status == kPtOpenFailed) {
+    if (const PtOpenFailure failure = ptOpenFailure(); !failure.file.empty()) {
+      MSGPUT("The print file " + failure.file + " cannot be opened:");
+      MSGPUT(failure.reason);
+    }
   }
   MSGUSE(2);
   return true;
