@@ -363,11 +363,24 @@ bool modelNameMissing() {
 
 // One session writes a model at a time: a second one, whether it opens
 // the file or would create it anew, is turned away before it touches it.
-void lockModel(const std::string& modelFile) {
+// The lock's file lies beside the model, so a folder that is missing or
+// that this user may not write is the usual reason it cannot be taken.
+void lockModel(const std::string& modelFile, bool isNew) {
   const UxLockResult lock = uxLockName(modelFile);
   if (lock == UxLockResult::Taken) return;
-  MSGPUT("Model file " + modelFile +
-         (lock == UxLockResult::Busy ? " is in use by another session." : " cannot be locked for this session."));
+  const std::string folder = lock == UxLockResult::Failed ? uxFolderProblem(modelFile) : std::string();
+  if (lock == UxLockResult::Busy) {
+    MSGPUT("Model file " + modelFile + " is in use by another session.");
+  } else if (folder.empty()) {
+    MSGPUT("Model file " + modelFile + " cannot be locked for this session.");
+  } else {
+    MSGPUT("Model file " + modelFile + (isNew ? " cannot be created:" : " cannot be opened:"));
+    MSGPUT(folder);
+    // Why a model that is there needs a folder it may write.
+    struct stat info {};
+    if (!isNew && ::stat(modelFile.c_str(), &info) == 0)
+      MSGPUT("A session writes its lock, rollback and journal files beside the model.");
+  }
   MSGUSE(kMessageInfo);
   RSEXIT(kPcExitFailed);
 }
@@ -816,7 +829,7 @@ void accept() {
   // opened by.
   lockModelInode(modelFile, modelFile);
   if (!isNew) refuseUntracedName(modelFile);
-  lockModel(modelFile);
+  lockModel(modelFile, isNew);
   recoverModel(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a

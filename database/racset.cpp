@@ -12,6 +12,7 @@
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
 #include "foundation/typlex.h"
+#include "foundation/utxlib.h"
 #include "graphics/grdvce.h"
 #include "ui/zbmain.h"
 #include "ui/zbvalue.h"
@@ -242,6 +243,18 @@ int destinationNumber(int d) {
   int status = 0;
   PTFREG(kDestinationNames[static_cast<std::size_t>(d - 1)], unit, destinationKind(d), index, status);
   return index;
+}
+
+// A print file that could never be opened is refused here, where the user
+// can still put its folder right, rather than by every PRINT after it.
+bool printFolderUsable(int d, std::string_view prefix, std::string_view name) {
+  const std::string file = ptFilePath(prefix, name, destinationKind(d));
+  const std::string problem = uxFolderProblem(file);
+  if (problem.empty()) return true;
+  MSGPUT("The print file " + file + " cannot be created:");
+  MSGPUT(problem);
+  MSGUSE(2);
+  return false;
 }
 
 void sizeScreen(int screenHeight, int orientation) {
@@ -530,6 +543,11 @@ void RACSPR(std::string_view actionText, int& status) {
   // A file: keep the open one when nothing changed.
   const bool unchanged = ftUpperCopy(oldPrefix.trimmed()) == ftUpperCopy(prefix.trimmed()) &&
                          ftUpperCopy(oldName.trimmed()) == ftUpperCopy(name.trimmed());
+  const bool keepOpen = unchanged && d == s.lastFileDestination && fileStatus != 0;
+  if (!keepOpen && !printFolderUsable(d, prefix.view(), name.view())) {
+    status = kRaCbkRefused;
+    return;
+  }
   if (unchanged && d == s.lastFileDestination) {
     if (fileStatus == 0) {
       PTFFIL(destName, prefix.view(), name.view(), st);

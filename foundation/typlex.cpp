@@ -391,6 +391,13 @@ void PTFFIL(std::string_view name, std::string_view prefix, std::string_view fil
   status = kPtOk;
 }
 
+std::string ptFilePath(std::string_view prefix, std::string_view fileName, int kind) {
+  const std::string_view folder = ftStripped(prefix);
+  std::string path(folder == "[]" ? std::string_view() : folder);
+  path += ftStripped(fileName);
+  return path + (kind == kPtCsvFile ? ".csv" : ".LIS");
+}
+
 void PTFSEL(std::string_view name, int& destination, int& status) {
   const int length = ptLength(name);
   if (length == 0) {

@@ -252,6 +252,11 @@ struct PTCOM {
   bool subPageReset = false;
   bool stopRequest = false;
   int dumpUnit = 0;
+
+  // The destination whose file the last PTSTRT could not open (status
+  // 120; 0 when none) and the file facility's status of that open.
+  int openFailedDestination = 0;
+  int openFailedIos = 0;
 };
 
 PTCOM& ptcom();
@@ -271,6 +276,18 @@ void PTFSIZ(int destination, int pageLength, int width, int& status);
 void PTFCLS(int mode, int destination, int& status);
 void PTFFIL(std::string_view name, std::string_view prefix, std::string_view fileName, int& status);
 void PTFSEL(std::string_view name, int& destination, int& status);
+// The file a destination of KIND opens for PREFIX and FILENAME as PTFFIL
+// stores them (the prefix "[]" is the current folder).
+std::string ptFilePath(std::string_view prefix, std::string_view fileName, int kind);
+// After PTSTRT's status 120, for the caller's message (the module issues
+// none): the print file it could not open and why (its folder, an old
+// file of that name that could not be moved aside, or the file facility's
+// error). Both empty when the last PTSTRT opened no file in vain.
+struct PtOpenFailure {
+  std::string file;
+  std::string reason;
+};
+PtOpenFailure ptOpenFailure();
 
 // ---- Table definition ------------------------------------------------------------
 void PTDEFT(std::string_view name, int layoutKind, int& index, bool& exists, int& status);

@@ -10,6 +10,7 @@
 #include "foundation/typlex.h"
 #include "foundation/typlex_internal.h"
 #include "foundation/typlor.h"
+#include "foundation/utxlib.h"
 #include "platform/recio.h"
 
 namespace liskavor {
@@ -391,7 +392,11 @@ bool openFile(PtDestination& d) {
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   int ios = 0;
   ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), "NEW", ios);
-  if (ios != 0) return false;
+  if (ios != 0) {
+    c.openFailedDestination = static_cast<int>(&d - c.destinations.data()) + 1;
+    c.openFailedIos = ios;
+    return false;
+  }
   d.open = true;
   ENBANR(d.unit, c.programName.view(), c.subtitle.view(), c.version.view(), c.implUpdate.view(), c.remark.view(),
          c.date.view(), d.width == 79 ? "NARROW" : "LONG  ");
@@ -489,6 +494,7 @@ void paragraph(std::string_view name, std::string_view text, int& indentation, i
 
 void PTSTRT(std::string_view name, int& index, int& status) {
   PTCOM& c = com();
+  c.openFailedDestination = 0;
   if (c.defining) {
     status = kPtDefinitionOpen;
     return;
@@ -553,6 +559,21 @@ void PTSTRT(std::string_view name, int& index, int& status) {
   c.stopRequest = false;
   for (auto& row : x.row) row.fill(' ');
   status = kPtOk;
+}
+
+PtOpenFailure ptOpenFailure() {
+  const PTCOM& c = com();
+  if (c.openFailedDestination < 1 || c.openFailedDestination > c.destinationCount) return {};
+  const PtDestination& d = c.destinations[static_cast<std::size_t>(c.openFailedDestination - 1)];
+  PtOpenFailure failure{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), {}};
+  failure.reason = uxFolderProblem(failure.file);
+  if (failure.reason.empty()) failure.reason = utxcom().moveAsideFailure;
+  if (failure.reason.empty()) {
+    FixedText<80> text;
+    UXIOER(c.openFailedIos, text.span());
+    failure.reason = text.trimmed();
+  }
+  return failure;
 }
 
 // ---- Output ---------------------------------------------------------------------------------

@@ -185,6 +185,11 @@ std::optional<std::string> UxPathBase(OptText path);
 bool UxAccess(OptText path, std::string_view modes);
 std::optional<std::string> UxCurrentDir();
 std::optional<std::string> UxFindProgram(bool useEnv, std::string_view name);
+// What keeps a new file PATH from being made in its folder, as a sentence
+// that names the folder as PATH gives it: "The folder F does not exist.",
+// "F is not a folder.", "The folder F cannot be written." ("The current
+// folder" for a name without one). Empty when the folder takes new files.
+std::string uxFolderProblem(std::string_view path);
 
 // Starts the executable PATH with ARGUMENT as its one argument (no argument
 // when absent); neither is split or interpreted by a shell. Waiting: the child's exit code (128 + signal number when a signal

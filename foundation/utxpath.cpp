@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -155,6 +156,24 @@ bool UxAccess(OptText path, std::string_view modes) {
     if (m == 'W' || m == 'w') mode |= W_OK;
   }
   return ::access(std::string(*path).c_str(), mode) == 0;
+}
+
+std::string uxFolderProblem(std::string_view path) {
+  // Only "/" separates folders on this system: a backslash is part of a name.
+  const std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string_view::npos ? std::string(".") : std::string(path.substr(0, slash + 1));
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string named = slash == std::string_view::npos ? "The current folder" : "The folder " + folder;
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return named + " does not exist.";
+    return named + " cannot be reached: " + std::strerror(error) + ".";
+  }
+  if (!S_ISDIR(info.st_mode)) return folder + " is not a folder.";
+  // Search and write: a new entry needs both.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return named + " cannot be written.";
+  return {};
 }
 
 std::optional<std::string> UxCurrentDir() {

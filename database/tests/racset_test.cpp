@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "database/racset.h"
@@ -254,6 +256,48 @@ TEST_F(RacsetPrintTest, FileTextsThatDoNotFitAreRefusedNotCut) {
     EXPECT_EQ(gett("FIL PRT PRFX"), "out_");
     EXPECT_EQ(current(), "FILE");
   }
+}
+
+// A print file that no PRINT could open (its folder is missing, or is a
+// file) is refused as it is set, naming the file and the folder; the
+// destination keeps the file it had. The list file and the comma-separated
+// file alike; a folder that is there takes it.
+TEST_F(RacsetPrintTest, FileInAFolderThatCannotTakeItIsRefused) {
+  std::filesystem::remove_all("nodir");
+  std::ofstream("plain") << "a file, not a folder";
+  ASSERT_EQ(accept("File", "out_", "first"), 0);
+  messages();
+
+  struct Case {
+    const char* dest;
+    const char* prefix;
+    const char* name;
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"File", "./nodir/", "list", "./nodir/list.LIS", "The folder ./nodir does not exist."},
+      {"Csv File", "./nodir/", "table", "./nodir/table.csv", "The folder ./nodir does not exist."},
+      {"Csv File", "", "nodir/table", "nodir/table.csv", "The folder nodir does not exist."},
+      {"File", "plain/", "list", "plain/list.LIS", "plain is not a folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(accept(c.dest, c.prefix, c.name), 1);
+    const std::string said = messages();
+    EXPECT_NE(said.find(std::string("The print file ") + c.file + " cannot be created:"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_EQ(current(), "FILE");
+    EXPECT_EQ(destination("FILE").fileName.str(), "first");
+    EXPECT_EQ(destination("FILE").prefix.str(), "out_");
+  }
+
+  std::filesystem::create_directory("nodir");
+  ASSERT_EQ(accept("Csv File", "./nodir/", "table"), 0);
+  EXPECT_EQ(current(), "CSVFILE");
+  EXPECT_EQ(destination("CSVFILE").prefix.str(), "./nodir/");
+  std::filesystem::remove_all("nodir");
+  std::filesystem::remove("plain");
 }
 
 // The device lists of the graphics package, filled here by hand.

@@ -30,6 +30,13 @@ bool PrTable::failed(std::string_view routine, int status) {
   MSGPTS(name_);
   MSGPUT("S/R " + std::string(routine) + ", Status = $$$$$");
   MSGPTI(status);
+  // A print file that cannot be opened is named, with the reason.
+  if (status == kPtOpenFailed) {
+    if (const PtOpenFailure failure = ptOpenFailure(); !failure.file.empty()) {
+      MSGPUT("The print file " + failure.file + " cannot be opened:");
+      MSGPUT(failure.reason);
+    }
+  }
   MSGUSE(2);
   return true;
 }

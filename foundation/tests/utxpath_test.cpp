@@ -150,6 +150,36 @@ TEST_F(UtxPathTest, AccessByModeLetters) {
   EXPECT_FALSE(UxAccess(std::nullopt, "r"));
 }
 
+// The reason a new file cannot be made names the folder as the path gives
+// it; a folder that takes files gives no reason.
+TEST_F(UtxPathTest, FolderProblemNamesTheFolder) {
+  const std::string d = dir_.string();
+  write(dir_ / "plain", "x");
+  fs::create_directories(dir_ / "sub");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {d + "/sub/out.csv", ""},
+      {d + "/sub//out.csv", ""},
+      {"out.csv", ""},
+      {"/out.csv", ::geteuid() == 0 ? "" : "The folder / cannot be written."},
+      {d + "/nodir/out.csv", "The folder " + d + "/nodir does not exist."},
+      {d + "/nodir/deeper/X.MOD", "The folder " + d + "/nodir/deeper does not exist."},
+      {d + "/plain/out.csv", d + "/plain is not a folder."},
+      {d + "/plain/sub/out.csv", "The folder " + d + "/plain/sub does not exist."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uxFolderProblem(c.path), c.reason) << c.path;
+
+  // Root writes any folder: only another user meets a read-only one.
+  if (::geteuid() != 0) {
+    ::chmod((dir_ / "sub").c_str(), 0555);
+    EXPECT_EQ(uxFolderProblem(d + "/sub/out.csv"), "The folder " + d + "/sub cannot be written.");
+    ::chmod((dir_ / "sub").c_str(), 0755);
+  }
+}
+
 TEST_F(UtxPathTest, CurrentDirectoryUpToItsLimit) {
   const fs::path start = fs::current_path();
   EXPECT_EQ(UxCurrentDir(), start.string());

@@ -130,7 +130,12 @@ rm -f slow.jnl
 mkfifo slow.jnl
 timeout 30 bash -c 'exec 3>slow.jnl; printf "%s\n" "$1" >&3; sleep 25' _ "$(define 1)" &
 writer=$!
-timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=slow.jnl <exit.cmd >slow.txt 2>&1 &
+# timeout passes a signal on to the program; without --foreground it
+# signals its whole process group as well, the program again among it, and
+# a second Ctrl-C that comes before the program noticed the first ends it
+# at once (exit 130), as it is meant to.
+timeout --foreground -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=slow.jnl <exit.cmd \
+  >slow.txt 2>&1 &
 pid=$!
 wait_for 30 grep -qs '^DEFINE' M.JNL || fail "the FIFO's first command was not journalled"
 sleep 0.3
@@ -146,7 +151,8 @@ journalled "Ctrl-C while a FIFO's writer is silent" 1
 # the rest of the command input, which is no file, is not run.
 rm -f in.fifo
 mkfifo in.fifo
-timeout -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <in.fifo >pipe.txt 2>&1 &
+# One Ctrl-C, as in section 6.
+timeout --foreground -k 5 60 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <in.fifo >pipe.txt 2>&1 &
 pid=$!
 exec 3>in.fifo
 define 1 >&3
@@ -187,12 +193,7 @@ journalled "lines for another program after the command file given at start" 1
 # folder, so the session runs as another user there.
 mkdir ro rw
 printf 'an old log\n' >ro/LISKAVOR.MLG
-as_other=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  chown -R 65534:65534 ro rw
-  chmod o+x "$work"
-fi
+other_user ro rw
 chmod 555 ro
 if ! "${as_other[@]}" true 2>/dev/null || ! "${as_other[@]}" test -x "$liskavor" ||
   ! "${as_other[@]}" test -r ro/LISKAVOR.MLG || "${as_other[@]}" test -w ro; then

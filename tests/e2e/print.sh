@@ -64,4 +64,27 @@ PY
 
 # The model's journal, every session above, replays to the same model.
 expect_replay ovv
+
+# 4. A print file in a folder that is not there: the SET that would send
+# the prints there is refused naming the file and the folder, and is not
+# journalled, for the comma-separated file and the list file alike. A
+# folder removed after the SET is named by the PRINT that cannot open it.
+printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=pf /STATUS=NEW >/dev/null 2>&1 || fail "a new model pf"
+while IFS='|' read -r commands file refused; do
+  printf "$commands\nEXIT\n" | "$liskavor" -L /PREFIX=./ /NAME=pf /STATUS=OLD >nodir.txt 2>&1
+  expect_code $? 1 "'$commands'"
+  expect_text nodir.txt "The print file $file cannot be created:"
+  expect_text nodir.txt "The folder ./nodir does not exist."
+  expect_no_text pf.JNL "$refused"
+  rm -f pf.JNL
+done <<'CASES'
+SET PRINT DESTINATION CSV-FILE\nSET PRINT FILE './nodir/' out|./nodir/out.csv|nodir
+SET PRINT FILE './nodir/' out\nSET PRINT DESTINATION FILE|./nodir/out.LIS|DESTINATION FILE
+CASES
+mkdir gone
+printf "SET PRINT FILE './gone/' out\nSET PRINT DESTINATION CSV-FILE\n! rmdir gone\nPRINT OVERVIEW ALL\nEXIT\n" |
+  "$liskavor" -L /PREFIX=./ /NAME=pf /STATUS=OLD >gone.txt 2>&1
+expect_code $? 1 "PRINT to a folder removed after its SET"
+expect_text gone.txt "The print file ./gone/out.csv cannot be opened:"
+expect_text gone.txt "The folder ./gone does not exist."
 e2e_end "print"

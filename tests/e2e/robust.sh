@@ -41,14 +41,16 @@ reopens_clean() {
 }
 
 # A session on model $1 that reads its input from a fifo, held open on fd
-# 3 (start_held NAME STATUS OUT; the pid is in $held).
+# 3 (start_held NAME STATUS OUT; the pid is in $held). It returns once the
+# session asks for its first command, its start-up written whole: the
+# start writes the model's directories after it names the graphics device.
 start_held() {
   rm -f in.fifo
   mkfifo in.fifo
   "$liskavor" -L /PREFIX=./ /NAME="$1" /STATUS="$2" <in.fifo >"$3" 2>&1 &
   held=$!
   exec 3>in.fifo
-  wait_for 60 grep -q "Current Graphics Device" "$3" || fail "the held session on $1 did not start"
+  wait_prompt 60 "$3" 1 || fail "the held session on $1 did not start"
 }
 end_held() {
   exec 3>&-
@@ -83,7 +85,9 @@ mkdir lock && cd lock || exit 2
 new_model L1
 start_held L1 OLD held.txt
 printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\n' >&3
-wait_for 60 grep -q '^DEFINE FREQUENCY-RANGE' L1.JNL || fail "the held session did not journal its DEFINE"
+# The command is done, its rollback file removed, when the next prompt comes.
+wait_prompt 60 held.txt 2 || fail "the held session did not take its DEFINE"
+grep -q '^DEFINE FREQUENCY-RANGE' L1.JNL || fail "the held session did not journal its DEFINE"
 files() { cksum <L1.MOD; cksum <L1.JNL; cksum <LISKAVOR.MLG.bak; ls; }
 before="$(files)"
 for status in OLD NEW; do

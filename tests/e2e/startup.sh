@@ -105,4 +105,38 @@ for how in pipe arguments; do
   cd "$work" || exit 2
 done
 
+# 7. A model in a folder that is not there, or that the user may not
+# write (the session's lock, rollback and journal files go beside the
+# model): the start is refused naming the folder, exit 1, nothing made.
+printf 'EXIT\n' >exit.cmd
+for status in NEW OLD; do
+  "$liskavor" -L /PREFIX=./nodir/ /NAME=X /STATUS=$status <exit.cmd >nodir.txt 2>&1
+  expect_code $? 1 "a $status model in a folder that does not exist"
+  expect_text nodir.txt "The folder ./nodir does not exist."
+  expect_no_text nodir.txt "cannot be locked"
+  [ ! -e nodir ] || fail "a $status start made the folder nodir"
+done
+expect_text nodir.txt "Model file ./nodir/X.MOD cannot be opened:"
+mkdir ro rw
+printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ro/ /NAME=X /STATUS=NEW >/dev/null 2>&1 || fail "a model in ro"
+rm -f ro/X.JNL
+other_user ro rw
+chmod 555 ro
+if ! "${as_other[@]}" true 2>/dev/null || ! "${as_other[@]}" test -x "$liskavor" || "${as_other[@]}" test -w ro; then
+  echo "note: skipped the read-only folder: no user here that may run the program but not write the folder"
+else
+  before="$(ls -A ro; cksum <ro/X.MOD)"
+  for status in NEW OLD; do
+    (cd rw && TMPDIR="$work/rw" "${as_other[@]}" timeout -k 5 60 "$liskavor" -L /PREFIX=../ro/ /NAME=X /STATUS=$status \
+      <../exit.cmd) >ro.txt 2>&1
+    expect_code $? 1 "a $status model in a folder that may not be written"
+    expect_text ro.txt "The folder ../ro cannot be written."
+    expect_no_text ro.txt "cannot be locked"
+    [ "$(ls -A ro; cksum <ro/X.MOD)" = "$before" ] || fail "a $status start changed the read-only folder"
+  done
+  expect_text ro.txt "Model file ../ro/X.MOD cannot be opened:"
+  expect_text ro.txt "A session writes its lock, rollback and journal files beside the model."
+fi
+chmod 755 ro
+
 e2e_end "start-up"

@@ -93,6 +93,30 @@ wait_for() {
   return 1
 }
 
+# prompts FILE: how many times the line-mode session whose output goes to
+# FILE has asked for a command. Its prompt "# " stands at the start of a
+# line, or after the one before it when a command printed nothing.
+prompts() { grep -oE '^(# )+' "$1" 2>/dev/null | tr -cd '#' | wc -c; }
+prompted() { [ "$(prompts "$1")" -ge "$2" ]; }
+# wait_prompt SECONDS FILE N: waits until that session asks for its Nth
+# command. It has then done everything before it and waits for input: the
+# start-up's last write (after its "Current Graphics Device" line) for
+# N = 1, every command's commit, journal line and rollback file's removal
+# after that. 1 when it did not come in time.
+wait_prompt() { wait_for "$1" prompted "$2" "$3"; }
+
+# other_user DIR...: root writes any folder, so a check of a folder that
+# may not be written runs its program as another user. As root: the array
+# as_other runs a command as user nobody, who is given DIR... and may reach
+# $work; otherwise as_other is empty and the program runs as this user.
+other_user() {
+  as_other=()
+  [ "$(id -u)" -eq 0 ] || return 0
+  as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chown -R 65534:65534 "$@"
+  chmod o+x "$work"
+}
+
 # The prints that tell two models apart: every object of the model by the
 # overview, and the data set with its body and wave directions.
 replay_prints=("DATA-SET" "OVERVIEW ALL")
