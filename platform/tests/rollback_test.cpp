@@ -883,6 +883,45 @@ TEST_F(RollbackTest, ACommitThatFailedIsUndone) {
   }
 }
 
+// A commit taken back by an undo in the session that could not finish (no
+// byte of the model could be written back: a file-size limit of 0 stands
+// for a disk on which nothing more goes) leaves the rest to the next open,
+// which cuts the journal back to its length at the begin whatever part of
+// the command's text it got: none, a part, or all of it (its sync failed).
+TEST_F(RollbackTest, AnUndoLeftToTheNextOpenCutsBackTheCommandsText) {
+  for (const std::string got : {"", "SECO", "SECOND COMMAND\n"}) {
+    SCOPED_TRACE("the journal got '" + got + "'");
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+    ASSERT_EQ(::write(journalFd_, got.data(), got.size()), static_cast<ssize_t>(got.size()));
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = unlimited;
+    full.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    RbkReport report;
+    const RbkRecovery undo = rbkUndo(report);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(undo, RbkRecovery::Failed) << report.detail;
+    EXPECT_EQ(slurp(journal_), before_.journal + got);
+    ASSERT_TRUE(fs::exists(rbkRollbackPath(model_)));
+
+    // The next open.
+    TearDown();
+    ::close(journalFd_);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report_), RbkRecovery::Undone) << report_.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    EXPECT_EQ(report_.journalPath, "");
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+}
+
 // What an undo tells: whether it changed any byte back (not when the
 // process ended before the file's first write), and what the transaction
 // was (a session's start, a command, its close).
