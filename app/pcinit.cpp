@@ -271,9 +271,9 @@ bool writeAfterCommand() {
     undoFailedCommand();
     return false;
   }
-  // A journal that could not be written takes no more lines, so a command
-  // that changed the model would be undone by the next open: it is refused
-  // now, as the session can still say so.
+  // A journal that keeps a part of a line it could not take back takes no
+  // more lines, so a command that changed the model would be undone by the
+  // next open: it is refused now, as the session can still say so.
   if (zbjnlcom().file != nullptr && zbjnlcom().failed && rbkActive()) {
     message({"The journal file cannot be written: the command is refused."});
     undoFailedCommand();
