@@ -228,6 +228,17 @@ def short_points(files):
     return sorted(points)
 
 
+# What a session says of the command it was given, or of the one it finds.
+TOLD = [("undone", UNDONE), ("kept by the model", re.compile(KEPT)),
+        ("not completed, undone", re.compile(r"was not completed: it has been undone")),
+        ("completed", re.compile(r"was completed")), ("start refused", re.compile(r"during initialization")),
+        ("close not journalled", re.compile(r"close could not be journalled"))]
+
+
+def told(out):
+    return ", ".join(name for name, pattern in TOLD if pattern.search(out)) or "nothing of it"
+
+
 def point(command, states, target, mode, n):
     """One faulted run and its checks; a failure text or None."""
     where = "%s %s at write %d of %s" % (command, mode, n, target)
@@ -260,7 +271,7 @@ def point(command, states, target, mode, n):
     commands = journal_commands(folder)
     result = ("%s -> %s" % (where, state), commands)
     shutil.rmtree(folder, ignore_errors=True)
-    return result, shown
+    return result, shown, "exit %d; %s; the next open: %s" % (code, told(out), told(reopen))
 
 
 def crash_case():
@@ -278,9 +289,10 @@ def crash_case():
             fail("%s writes nothing to %s" % (command, target))
         for mode in modes:
             plan += [(target, mode, n) for n in spread(total, points)]
+    written = {}
     if not CASE.startswith("full"):
         for mode, extra in SHORT_MODES.items():
-            files = traced(command, "M.*", extra)
+            files = written[mode] = traced(command, "M.*", extra)
             points = short_points(files)
             print("%s: %d writes to the model's files with %s, %d tried" % (command, len(files), mode, len(points)),
                   flush=True)
@@ -294,13 +306,19 @@ def crash_case():
                 results.append(outcome)
     # The journal of each outcome replays to the same model.
     seen = {}
-    for (where, commands), shown in results:
+    for (where, commands), shown, _ in results:
         seen.setdefault(tuple(commands), (where, shown))
     for commands, (where, shown) in seen.items():
         if replay(list(commands)) != shown:
             fail(where + ": the journal replays to another model")
+    # How each short write ended, and which file's write it was.
+    for (where, _), _, note in results:
+        mode, n = re.search(r" (\w+) at write (\d+) of ", where).groups()
+        if mode in written:
+            files = written[mode]
+            print("%s (%s): %s" % (where, files[int(n) - 1] if int(n) <= len(files) else "?", note), flush=True)
     tally = {}
-    for (where, _), _ in results:
+    for (where, _), _, _ in results:
         state = where.rsplit(" -> ", 1)[1]
         tally[state] = tally.get(state, 0) + 1
     print("%d faulted runs: %s" % (len(plan), tally), flush=True)
