@@ -844,15 +844,36 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
 // then brings model and journal back to where the command began: whether
 // its journal text failed after the commit record was on disk, or the
 // commit record itself could not be appended (a file-size limit at the
-// rollback file's length stands for a full disk there).
+// rollback file's length stands for a full disk there). Journal text that
+// a command writes before its commit (its records still held) and that
+// the journal cannot take undoes the command as well.
 TEST_F(RollbackTest, ACommitThatFailedIsUndone) {
   struct Case {
     const char* name;
     bool recordFails;
+    bool beforeCommit;
   };
-  for (const Case& c : {Case{"journal text failed", false}, Case{"commit record failed", true}}) {
+  for (const Case& c : {Case{"journal text failed", false, false}, Case{"commit record failed", true, false},
+                        Case{"text before the commit failed", false, true}}) {
     SCOPED_TRACE(c.name);
     SetUp();
+    if (c.beforeCommit) {
+      oneByOne_ = false;
+      openGuarded();
+      writeRecord(2, 'X');
+      ASSERT_EQ(rbkJournalAppendBegin("  LOOP PASS 1\n"), 0);
+      ASSERT_EQ(::write(journalFd_, "  LOOP", 6), 6);  // the disk filled here
+      EXPECT_TRUE(rbkCommitPending());
+      RbkReport report;
+      EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(model_), before_.model);
+      EXPECT_EQ(slurp(journal_), before_.journal);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+      TearDown();
+      ::close(journalFd_);
+      oneByOne_ = true;
+      continue;
+    }
     openGuarded();
     std::vector<Moment> moments;
     command(moments);
