@@ -206,22 +206,19 @@ bool undoTransaction() {
 // is undone on disk from the rollback file, and the file is sealed against
 // the pages in memory, which still hold it. Typed at a terminal, they are
 // read back from the file and the user goes on; refused input that nobody
-// watches ends the session by itself, and so does a command file run from
-// the terminal, with exit 1. An undo that fails itself leaves the rollback
-// file, and the next open of the model undoes the command; the session
-// cannot go on then.
+// watches ends the session by itself, and a command file run from the
+// terminal ends there (its model read back first, for whatever input
+// follows). An undo that fails itself leaves the rollback file, and the
+// next open of the model undoes the command; the session cannot go on
+// then.
 void undoFailedCommand() {
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
   if (!pcinitcom().sessionOpen) return;
   if (!undone) sessionEnds();
   if (!zblinecom().terminal) return;
-  if (zblinecom().readingCommandFile) {
-    ZbLineEndAfterRefusal();
-    return;
-  }
-  if (undone && reloadModel()) return;
-  sessionEnds();
+  if (!reloadModel()) sessionEnds();
+  if (zblinecom().readingCommandFile) ZbLineEndAfterRefusal();
 }
 
 // A command's routine begins on a model file that holds everything done
