@@ -206,19 +206,19 @@ bool undoTransaction() {
 // is undone on disk from the rollback file, and the file is sealed against
 // the pages in memory, which still hold it. Typed at a terminal, they are
 // read back from the file and the user goes on (a command file the user
-// ran stops); refused input that nobody watches ends the session by
-// itself, and so does the command file given at start, with exit 1. An undo that fails itself leaves the rollback
-// file, and the next open of the model undoes the command; the session
-// cannot go on then.
+// ran stops there); refused input that nobody watches ends the session by
+// itself, and so does the command file given at start, with exit 1 (the
+// model read back first, so that the close finds it whole). An undo that
+// fails itself leaves the rollback file, and the next open of the model
+// undoes the command; the session cannot go on then.
 void undoFailedCommand() {
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
   if (!pcinitcom().sessionOpen) return;
   if (!undone) sessionEnds();
   if (!zblinecom().terminal) return;
+  if (!reloadModel()) sessionEnds();
   ZbLineCommandRefused();
-  if (undone && reloadModel()) return;
-  sessionEnds();
 }
 
 // A command's routine begins on a model file that holds everything done
@@ -268,9 +268,9 @@ bool writeAfterCommand() {
     undoFailedCommand();
     return false;
   }
-  // A journal that could not be written takes no more lines, so a command
-  // that changed the model would be undone by the next open: it is refused
-  // now, as the session can still say so.
+  // A journal that keeps a part of a line it could not take back takes no
+  // more lines, so a command that changed the model would be undone by the
+  // next open: it is refused now, as the session can still say so.
   if (zbjnlcom().file != nullptr && zbjnlcom().failed && rbkActive()) {
     message({"The journal file cannot be written: the command is refused."});
     undoFailedCommand();

@@ -23,13 +23,13 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
+#include "database/rkfile.h"
 #include "database/rkid.h"
 #include "environment/mofram.h"
 #include "filestore/slots.h"
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
-#include "platform/rollback.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -267,7 +267,7 @@ void pcReadOpenFile(int& status) {
     auto fail = [&]() {
       // A write of the model that failed on the way (a full disk) is the
       // cause to name, not the file being read.
-      const bool modelWriteFailed = rkcom().ioFailure != 0 || rbkFailure().error != 0;
+      const bool modelWriteFailed = rkWriteFailed();
       setDirectory(current);
       closeFile();
       lines({modelWriteFailed ? "The model file was not brought up to date: the command is refused."
@@ -283,6 +283,7 @@ void pcReadOpenFile(int& status) {
     std::vector<int> directories;
     for (std::size_t k = 0; k < bodies.size(); ++k) {
       const FileBody& b = bodies[k];
+      if (rkWriteFailed()) return fail();
       MSGPUT(" ");
       MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
       MSGPTS(b.name);

@@ -384,6 +384,8 @@ void rkWriteOpenDirectories(int& status) {
   }
 }
 
+bool rkWriteFailed() { return rkcom().ioFailure != 0 || rbkFailure().error != 0; }
+
 bool rkOpenDirectoriesChanged() {
   if (!rkcom().started) return false;
   const std::int64_t mcdir = rkWord(RkCtl::MCDIR);

@@ -33,6 +33,12 @@ void RKDBFS(int dbuni, int option, int& status);
 // the first failure; the others are still written.
 void rkWriteOpenDirectories(int& status);
 
+// Whether a write of a model file has failed since its open directories
+// were last written (rkWriteOpenDirectories), a batch of held pages that
+// could not go out included: nothing that the command in progress does
+// from then on can be kept, and a long one stops early.
+bool rkWriteFailed();
+
 // Whether the session holds anything of its open directories that their
 // files do not: a dirty page, or a control area that differs from its file
 // by more than the counts of accesses that reading raises.

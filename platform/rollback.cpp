@@ -81,8 +81,12 @@ struct RbkCom {
   bool synced = true;            // the guarded file is on disk since its last write
   std::string pendingJournal;    // journal text written since the begin
   bool committing = false;       // a commit record is on disk, the journal is being appended
+  bool textPending = false;      // journal text of the transaction given and not yet in the journal
+  bool commitAppended = false;   // the commit record was appended whole (it may be on disk)
   std::int64_t commitAt = -1;    // where a commit record begins (or was to) in the rollback file
-  std::string commitText;        // the journal text of that commit record
+  // The command's journal text of that commit while the rollback file does
+  // not hold it as text of the transaction ('J') before the commit record.
+  std::string commitText;
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
@@ -304,6 +308,8 @@ void endTransaction() {
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
   gRbk.committing = false;
+  gRbk.textPending = false;
+  gRbk.commitAppended = false;
   gRbk.commitAt = -1;
   gRbk.commitText.clear();
   gRbk.synced = true;
@@ -1085,17 +1091,15 @@ RbkKind rbkActiveKind() { return gRbk.kind; }
 namespace {
 
 // A record of journal text of the transaction (TYPE: written before the
-// commit, or the commit itself), appended and forced to disk before the
-// journal gets the text. 0 or an errno.
-int appendJournalText(char type, std::string_view text) {
+// commit, or the commit itself).
+std::string journalTextRecord(char type, std::string_view text) {
   std::string record(1, type);
   put(record, text.size(), 4);
   std::uint32_t sum = crc32(record.data(), record.size());
   sum = crc32(text.data(), text.size(), sum);
   put(record, sum, 4);
   record += text;
-  const int error = appendLog(record);
-  return error != 0 ? error : syncLog();
+  return record;
 }
 
 }  // namespace
@@ -1108,6 +1112,10 @@ int rbkJournalAppendBegin(std::string_view text) {
     // undo: its text needs no rollback file (the session's start writes its
     // first journal lines so, with the reopened model's records held).
     if (gRbk.beginJournalLength < 0) return 0;
+    // From here on the text is a command's: if the journal cannot take
+    // it, the command is undone with it. (A session's close is undone by
+    // the next open.)
+    gRbk.textPending = gRbk.kind == RbkKind::Command;
     // Journal text of a transaction whose records are all still held: the
     // rollback file must exist first, so that a crash cuts the text back.
     if (gRbk.log < 0) {
@@ -1116,7 +1124,8 @@ int rbkJournalAppendBegin(std::string_view text) {
     }
     // The command is not complete on disk yet: an undo takes this text
     // back out of the journal with the rest, and only this text.
-    const int error = appendJournalText(kJournal, text);
+    int error = appendLog(journalTextRecord(kJournal, text));
+    if (error == 0) error = syncLog();
     if (error != 0) return error;
     gRbk.pendingJournal += text;
     return 0;
@@ -1131,13 +1140,26 @@ int rbkJournalAppendBegin(std::string_view text) {
   // command, as is one whose journal text fails after it.
   gRbk.commitAt = at;
   gRbk.commitText = text;
-  const int error = appendJournalText(kCommit, gRbk.pendingJournal + std::string(text));
+  // The command's text goes first as text of the transaction, in the same
+  // append and sync: a commit that is taken back is cut off the file, and
+  // the text stays there, so that whatever part of it reached the journal
+  // is still known as the transaction's and cut back by an undo that only
+  // the next open can finish.
+  const std::string own = journalTextRecord(kJournal, text);
+  int error = appendLog(own + journalTextRecord(kCommit, gRbk.pendingJournal + std::string(text)));
+  if (error == 0) {
+    gRbk.commitAt = at + static_cast<off_t>(own.size());
+    gRbk.commitText.clear();
+    gRbk.commitAppended = true;
+    error = syncLog();
+  }
   if (error != 0) return error;
   gRbk.committing = true;
   return 0;
 }
 
 int rbkJournalAppendEnd() {
+  gRbk.textPending = false;
   if (!gRbk.committing) return 0;
   gRbk.committing = false;
   const int error = gRbk.journalFd >= 0 ? syncJournal() : 0;
@@ -1145,7 +1167,7 @@ int rbkJournalAppendEnd() {
   return removeLog();
 }
 
-bool rbkCommitPending() { return gRbk.commitAt >= 0; }
+bool rbkCommitPending() { return gRbk.commitAt >= 0 || gRbk.textPending; }
 
 const std::string& rbkRollbackFile() { return gRbk.rollbackPath; }
 
@@ -1225,7 +1247,10 @@ RbkRecovery rbkUndo(RbkReport& report) {
   if (open && gRbk.commitAt >= 0) {
     int error = ::ftruncate(gRbk.log, gRbk.commitAt) == 0 ? 0 : errno;
     if (error == 0) error = syncFd(gRbk.log);
-    if (error != 0) {
+    // A commit record whose append failed is not whole in the file (it is
+    // appended last): read back, it is a torn tail and counts for nothing,
+    // so the undo goes on without the cut.
+    if (error != 0 && gRbk.commitAppended) {
       report.detail = gRbk.rollbackPath + ": " + std::strerror(error);
       endTransaction();
       gRbk.sealed = gRbk.unit != 0;
@@ -1233,7 +1258,8 @@ RbkRecovery rbkUndo(RbkReport& report) {
     }
   }
   // What the journal got of the taken-back commit's text is the
-  // transaction's own: the undo cuts it back with the rest.
+  // transaction's own: the undo cuts it back with the rest (the rollback
+  // file holds it, unless the commit's append failed).
   const std::string commitText = gRbk.commitAt >= 0 ? gRbk.commitText : std::string();
   const std::string journalPath = gRbk.beginJournalPath;
   endTransaction();

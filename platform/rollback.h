@@ -19,7 +19,8 @@
 //   marks    'M', its own offset, checksum: appended after every completed
 //            sync of the rollback file
 //   journal  'J', length, checksum, journal text the transaction writes
-//            before its commit
+//            before its commit, and the command's own text just before
+//            its commit record (in the same append)
 //   commit   'C', length, checksum, the journal text of the command
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
@@ -49,7 +50,9 @@
 //     rollback file nor waits for it, and is never cut back. A commit
 //     record that could not be written or forced to disk, or whose
 //     journal text could not be written, is taken back before the
-//     transaction is undone (rbkUndo).
+//     transaction is undone (rbkUndo); the 'J' record before it keeps the
+//     text, so that an undo left to the next open still cuts back what
+//     the journal got of it.
 //  R4 A record whose checksum does not hold after the last mark was cut
 //     short by the end of the process and never acted upon: it and
 //     everything after it count as not written. One that does not hold
@@ -158,9 +161,9 @@ int rbkJournalAppendBegin(std::string_view text);
 // After the append: the journal is forced to disk and the rollback file
 // removed when a commit record was written. 0 or the errno of a failure.
 int rbkJournalAppendEnd();
-// Whether a commit has been begun and not ended: its record, or the journal
-// text after it, failed or is still being written. A failed append then
-// undoes the transaction (rbkUndo).
+// Whether a commit, or journal text written before it, has been begun and
+// not ended: its record, or the journal text after it, failed or is still
+// being written. A failed append then undoes the transaction (rbkUndo).
 bool rbkCommitPending();
 // The rollback file of the guarded file.
 const std::string& rbkRollbackFile();

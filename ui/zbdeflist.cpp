@@ -225,6 +225,17 @@ void ZbDefineListFill(int mode, ZbMenuItem* item, const LxTextNode* idents) {
   ZbDefineListApplyFlags();
 }
 
+void ZbDefineListRefillFilled() {
+  if (gDefList.root == nullptr) return;
+  for (ZbMenuItem* c = gDefList.root->firstChild; c != nullptr; c = c->nextSibling) {
+    auto* list = asList(c);
+    if (list == nullptr || list->filled == 0) continue;
+    fillSequence(list);
+    ZbDefineListShowDependants(c);
+  }
+  ZbDefineListApplyFlags();
+}
+
 void ZbDefineListFillAll() {
   // The flag-name list may grow while lists are filled; walk a copy.
   LxTextList names(LxListDup(zbitemcom().flagNames.head()));

@@ -57,6 +57,9 @@ void ZbDefineListApplyFlags();
 void ZbDefineListNoteFlags(const LxTextNode* names);
 void ZbDefineListFill(int mode, ZbMenuItem* item, const LxTextNode* idents);
 void ZbDefineListFillAll();
+// Every list filled so far is filled again (the model went back under
+// them), and the dialogs shown that use them follow.
+void ZbDefineListRefillFilled();
 void ZbDefineListRefresh(int mode, ZbMenuItem* item);
 
 }  // namespace liskavor

@@ -13,6 +13,8 @@
 
 #include "foundation/utxlib.h"
 #include "ui/zbactivate.h"
+#include "ui/zbcbk.h"
+#include "ui/zbdeflist.h"
 #include "ui/zbkinds.h"
 #include "platform/regularfile.h"
 #include "platform/rollback.h"
@@ -21,6 +23,7 @@
 #include "ui/zblistkinds.h"
 #include "ui/zbmain.h"
 #include "ui/zboutput.h"
+#include "ui/zbreserved.h"
 #include "ui/zbscan.h"
 #include "ui/zbstartup.h"
 #include "ui/zbstate.h"
@@ -81,10 +84,26 @@ void startLines() {
   gJnl.afterStart = false;
 }
 
-// A journal that cannot be written (a full disk, a file-size limit) is
-// reported once and written no more: the command it should have kept is
-// not taken for recorded, and input that is not typed at a terminal ends
-// with a failure, since what it does next could not be replayed.
+// A command undone after its sequence ended (its journal text failed)
+// leaves the lists that were filled from what it made: every list is
+// filled again from the model as it is now, and the requests that the
+// sequence left for its rest are kept.
+void refillListsAfterUndo() {
+  if (!zbcbkcom().refillAfterRefusal) return;
+  zbcbkcom().refillAfterRefusal = false;
+  const ZbReservedCom kept = zbreservedcom();
+  ZbDefineListRefillFilled();
+  zbreservedcom() = kept;
+}
+
+// A journal that cannot take a text (a full disk, a file-size limit) has
+// what it got of it taken back, so that it never keeps a part of a line:
+// the command it should have kept is not taken for recorded (one that
+// changed the model is undone), and input that is not typed at a terminal
+// ends with a failure, since what it does next could not be replayed.
+// Typed at a terminal, the session goes on, and the next text is tried
+// again; only a journal that keeps a part it could not take back is
+// written no more.
 //
 // The text goes straight to the descriptor, at the end of the file, so that it
 // is in the file when this returns. A command that changed the model is
@@ -99,7 +118,8 @@ bool writeRaw(const std::string& text, std::string_view lost = "The command is n
   const bool inRollbackFile = error != 0;
   const int fd = ::fileno(gJnl.file);
   // At the end as it is now: an undo may have cut the file back.
-  if (error == 0 && ::lseek(fd, 0, SEEK_END) < 0) error = errno;
+  const off_t start = error == 0 ? ::lseek(fd, 0, SEEK_END) : -1;
+  if (error == 0 && start < 0) error = errno;
   std::size_t done = 0;
   while (error == 0 && done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -107,18 +127,25 @@ bool writeRaw(const std::string& text, std::string_view lost = "The command is n
     if (n < 0) error = errno != 0 ? errno : EIO;
     if (n > 0) done += static_cast<std::size_t>(n);
   }
+  const bool written = error == 0;
   if (error == 0) error = rbkJournalAppendEnd();
   if (error == 0) return true;
-  gJnl.failed = true;
+  // Text that is all there and whose commit ended (only the removal of the
+  // rollback file failed, which the next open finishes) stays; any other
+  // part of it goes.
+  const bool taken = done > 0 && !(written && !rbkCommitPending());
+  if (taken && ::ftruncate(fd, start) == 0) ::fdatasync(fd);
   const std::string file = inRollbackFile ? "rollback file " + rbkRollbackFile()
                                           : "journal file " + gJnl.fileName.value_or("");
   ZbOutAppend("Cannot write the " + file + ": " + std::strerror(error) + "\n" + std::string(lost) + "\n");
   ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
-  zblinecom().failed = true;
-  // Also at the trailer, after the last command: the session did not end
-  // as the user asked.
-  utxcom().writeFailed = true;
-  if (rbkCommitPending() && gJnl.commandNotJournalled != nullptr) gJnl.commandNotJournalled();
+  if (rbkCommitPending() && gJnl.commandNotJournalled != nullptr) {
+    gJnl.commandNotJournalled();
+    refillListsAfterUndo();
+  }
+  // The undo cuts the journal back too, when this could not.
+  struct stat info {};
+  gJnl.failed = taken && (::fstat(fd, &info) != 0 || info.st_size != start);
   return false;
 }
 
@@ -456,13 +483,15 @@ void ZbJnlReopen(NullableText path, int overwrite) {
   gJnl.fileName = path.copy();
   rbkSetJournal(::fileno(file), std::string(path.view()));
   registerShutdown();
-  writeHeader();
+  if (!writeHeader()) endAfterFailedWrite();
 }
 
 void ZbJnlClose() {
   if (gJnl.file == nullptr) return;
-  writeRaw("%% \n" + std::string(kClosedLine) + ZbJnlDate() + "\n%% \n",
-           "The session's close could not be journalled.");
+  // A session whose journal is not closed did not end as the user asked.
+  if (!writeRaw("%% \n" + std::string(kClosedLine) + ZbJnlDate() + "\n%% \n",
+                "The session's close could not be journalled."))
+    utxcom().writeFailed = true;
   ZbJnlAbandon();
 }
 

@@ -40,7 +40,9 @@ struct ZbJournalCom {
   int indent = 0;
   bool afterStart = false;
   int shutdownStep = -1;
-  // A write failed: the journal is written no more.
+  // A write failed and left a part of its text that could not be taken
+  // back: the journal is written no more. (A write whose text was taken
+  // back leaves the journal as it was, and the next text is tried.)
   bool failed = false;
   // Runs when a command whose model file is on disk could not be
   // committed with its journal text (the commit record or the text failed;

@@ -21,6 +21,7 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
+#include "database/rkfile.h"
 #include "database/rkfld.h"
 #include "database/rkid.h"
 #include "database/rkkey.h"
@@ -613,6 +614,13 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
       b.condition = conditions[static_cast<std::size_t>(m)];
       b.froude = speeds[static_cast<std::size_t>(m)] / std::sqrt(gravity * cleng);
       for (int h = 0; h < nhead; ++h) {
+        // Once a write of the model has failed, nothing more of the read
+        // can be kept: the headings left are not converted into pages that
+        // would only be held in memory until the refusal.
+        if (rkWriteFailed()) {
+          status = kRifbFailed;
+          return;
+        }
         int nrefs = 0;
         const auto of = headingReferences.find(ids[static_cast<std::size_t>(h)]);
         const std::span<const std::size_t> positions =

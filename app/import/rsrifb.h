@@ -12,7 +12,9 @@ namespace liskavor {
 
 // Statuses of the transfer.
 inline constexpr int kRifbDone = 0;
-inline constexpr int kRifbFailed = -1;  // a limit of the file exceeded (message issued)
+// A limit of the file exceeded (message issued), or a write of the model
+// that failed on the way.
+inline constexpr int kRifbFailed = -1;
 
 // One body: its name (16), text (72), body number in the file, its
 // conditions (NCOND, 1 to 10: forward speeds and WBODCON references),

@@ -844,15 +844,36 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
 // then brings model and journal back to where the command began: whether
 // its journal text failed after the commit record was on disk, or the
 // commit record itself could not be appended (a file-size limit at the
-// rollback file's length stands for a full disk there).
+// rollback file's length stands for a full disk there). Journal text that
+// a command writes before its commit (its records still held) and that
+// the journal cannot take undoes the command as well.
 TEST_F(RollbackTest, ACommitThatFailedIsUndone) {
   struct Case {
     const char* name;
     bool recordFails;
+    bool beforeCommit;
   };
-  for (const Case& c : {Case{"journal text failed", false}, Case{"commit record failed", true}}) {
+  for (const Case& c : {Case{"journal text failed", false, false}, Case{"commit record failed", true, false},
+                        Case{"text before the commit failed", false, true}}) {
     SCOPED_TRACE(c.name);
     SetUp();
+    if (c.beforeCommit) {
+      oneByOne_ = false;
+      openGuarded();
+      writeRecord(2, 'X');
+      ASSERT_EQ(rbkJournalAppendBegin("  LOOP PASS 1\n"), 0);
+      ASSERT_EQ(::write(journalFd_, "  LOOP", 6), 6);  // the disk filled here
+      EXPECT_TRUE(rbkCommitPending());
+      RbkReport report;
+      EXPECT_EQ(rbkUndo(report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(model_), before_.model);
+      EXPECT_EQ(slurp(journal_), before_.journal);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+      TearDown();
+      ::close(journalFd_);
+      oneByOne_ = true;
+      continue;
+    }
     openGuarded();
     std::vector<Moment> moments;
     command(moments);
@@ -880,6 +901,45 @@ TEST_F(RollbackTest, ACommitThatFailedIsUndone) {
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
     TearDown();
     ::close(journalFd_);
+  }
+}
+
+// A commit taken back by an undo in the session that could not finish (no
+// byte of the model could be written back: a file-size limit of 0 stands
+// for a disk on which nothing more goes) leaves the rest to the next open,
+// which cuts the journal back to its length at the begin whatever part of
+// the command's text it got: none, a part, or all of it (its sync failed).
+TEST_F(RollbackTest, AnUndoLeftToTheNextOpenCutsBackTheCommandsText) {
+  for (const std::string got : {"", "SECO", "SECOND COMMAND\n"}) {
+    SCOPED_TRACE("the journal got '" + got + "'");
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+    ASSERT_EQ(::write(journalFd_, got.data(), got.size()), static_cast<ssize_t>(got.size()));
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = unlimited;
+    full.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    RbkReport report;
+    const RbkRecovery undo = rbkUndo(report);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(undo, RbkRecovery::Failed) << report.detail;
+    EXPECT_EQ(slurp(journal_), before_.journal + got);
+    ASSERT_TRUE(fs::exists(rbkRollbackPath(model_)));
+
+    // The next open.
+    TearDown();
+    ::close(journalFd_);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report_), RbkRecovery::Undone) << report_.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    EXPECT_EQ(report_.journalPath, "");
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   }
 }
 

@@ -11,6 +11,10 @@
 //                            (or with the error TEARWRITE_ERROR names:
 //                            EIO, EFBIG, EDQUOT)
 //                    once    write N alone fails so
+//                    short   write N writes the first half of its bytes
+//                            and returns their count, and every later one
+//                            fails with ENOSPC (or TEARWRITE_ERROR's), as
+//                            on a disk that fills up
 //   TEARWRITE_AT     N (from 1)
 //   TEARWRITE_COUNT  a file that holds the count of writes so far, rewritten
 //                    at each counted write (it survives a kill)
@@ -72,7 +76,7 @@ void trace(int fd, const char* call, long long offset, size_t bytes) {
   ::close(out);
 }
 
-enum class Act { Pass, Tear, Kill, Fail };
+enum class Act { Pass, Tear, Kill, Fail, Short };
 
 // Counts a write (CALL, of BYTES at OFFSET) to the watched file and says
 // what to do with it.
@@ -87,6 +91,7 @@ Act decide(int fd, const char* call, long long offset, size_t bytes) {
   const long n = std::strtol(at, nullptr, 10);
   if (std::strcmp(mode, "enospc") == 0) return gCount >= n ? Act::Fail : Act::Pass;
   if (std::strcmp(mode, "once") == 0) return gCount == n ? Act::Fail : Act::Pass;
+  if (std::strcmp(mode, "short") == 0) return gCount < n ? Act::Pass : gCount == n ? Act::Short : Act::Fail;
   if (gCount != n) return Act::Pass;
   if (std::strcmp(mode, "tear") == 0) return Act::Tear;
   if (std::strcmp(mode, "kill") == 0) return Act::Kill;
@@ -116,6 +121,10 @@ ssize_t guarded(const char* symbol, int fd, const void* data, size_t n, Offset..
     case Act::Tear:
       real(fd, data, n / 2, offset...);
       die();
+    case Act::Short:
+      // A write of one byte has no half: it fails as the later ones do.
+      if (n / 2 == 0) return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
+      return real(fd, data, n / 2, offset...);
     case Act::Pass: break;
   }
   return real(fd, data, n, offset...);
@@ -128,11 +137,14 @@ ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int c
   const Fn real = next<Fn>(symbol);
   size_t total = 0;
   for (int i = 0; i < count; ++i) total += iov[i].iov_len;
-  switch (decide(fd, symbol, offsetOf(offset...), total)) {
+  const Act act = decide(fd, symbol, offsetOf(offset...), total);
+  switch (act) {
     case Act::Fail: return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
     case Act::Kill: die();
-    case Act::Tear: {
+    case Act::Tear:
+    case Act::Short: {
       size_t left = total / 2;
+      if (left == 0 && act == Act::Short) return preload::refused(preload::errorNamed("TEARWRITE_ERROR"));
       int kept = 0;
       struct iovec cut[IOV_MAX];
       for (int i = 0; i < count && i < IOV_MAX && left > 0; ++i, ++kept) {
@@ -140,7 +152,8 @@ ssize_t guardedVector(const char* symbol, int fd, const struct iovec* iov, int c
         if (cut[i].iov_len > left) cut[i].iov_len = left;
         left -= cut[i].iov_len;
       }
-      real(fd, cut, kept, offset...);
+      const ssize_t written = real(fd, cut, kept, offset...);
+      if (act == Act::Short) return written;
       die();
     }
     case Act::Pass: break;
@@ -156,7 +169,8 @@ int cut(const char* symbol, int fd, Length length) {
   const char* truncates = std::getenv("TEARWRITE_TRUNCATES");
   if (truncates == nullptr || *truncates == '\0') return real(fd, length);
   switch (decide(fd, "ftruncate", static_cast<long long>(length), 0)) {
-    case Act::Fail: return static_cast<int>(preload::refused(preload::errorNamed("TEARWRITE_ERROR")));
+    case Act::Fail:
+    case Act::Short: return static_cast<int>(preload::refused(preload::errorNamed("TEARWRITE_ERROR")));
     case Act::Kill:
     case Act::Tear: die();
     case Act::Pass: break;

@@ -6,15 +6,22 @@
 A preloaded library (tests/support/tearwrite.cpp) counts the writes of one
 command to the model file, to its rollback file and to the journal, and at
 a chosen write N tears it and kills the process, or fails it and every
-later one with ENOSPC. After each such run the model is reopened and
-printed: the prints must be those of the model before the command or after
-it (never a mix), the reopen must meet no fatal error, a command answered
-as refused must have left the model as before, and the journal, replayed
-into a fresh model, must give the same prints. With more than SPREAD
+later one with ENOSPC; or, as a disk that fills up, write N of the three
+files together lands half its bytes and returns the short count and every
+later one fails (with the cuts of the files passing, and failing too).
+After each such run the model is reopened and printed: the prints must be
+those of the model before the command or after it (never a mix), the
+reopen must meet no fatal error, a command answered as refused or undone
+must have left the model as before (and one the session says the model
+keeps, as after), and the journal, replayed into a fresh model, must give
+the same prints: it holds no part of a command. With more than SPREAD
 writes to the model (ROLLBACK_SPREAD, 5 in the test suite, where every
 session costs a second or more under the sanitizers; 40 for a full run), an
 even spread of SPREAD of them is tried, and of half as many writes to the
-rollback file; every write to the journal is tried.
+rollback file; every write to the journal is tried, and the short writes
+are tried at an even spread of SPREAD of the three files' writes, at every
+journal write and at the two before each (a command's commit record and
+the sync mark after it).
 
 The cases "fullwamit" and "fulluif" fill the disk under FILE READ of a
 WAMIT run and of a formatted interface file: every write from write N on
@@ -82,6 +89,14 @@ SCRATCH = ["*UIN", "*SCR[0-9]*"]
 FULL_DISK = re.compile(r"no space left on device|An error occured during initialization", re.IGNORECASE)
 REFUSED = re.compile(r"the command is refused|The FILE READ command is terminated|The operation has been aborted|"
                      r"Cannot open")
+# What a session says of a command that it took back, or left for the next
+# open to take back; and of one that the model keeps.
+UNDONE = re.compile(r"The command was undone|The command could not be undone now: it is undone")
+KEPT = "The command could not be undone: the model file keeps it"
+# The short writes: a disk that fills up under the three files, whose cuts
+# pass ("short") or fail as well ("shortcuts": nothing the session writes
+# or cuts after the short write reaches the disk).
+SHORT_MODES = {"short": {}, "shortcuts": {"TEARWRITE_TRUNCATES": "1"}}
 
 # What is compared: every table that these prints show (and, for a CHANGE,
 # the changed object's own print).
@@ -192,14 +207,49 @@ def count(command, target):
     return int(open(counter).read()) if os.path.exists(counter) else 0
 
 
+def traced(command, target, extra):
+    """The files of the writes of a session of COMMAND to the files TARGET
+    (with the injector's settings EXTRA), in order."""
+    folder = tempfile.mkdtemp(dir=WORK, prefix="trace")
+    copy_model(BASE, folder)
+    trace = os.path.join(folder, "trace.txt")
+    run(folder, [command], fault=dict(extra, TEARWRITE_NAME=target, TEARWRITE_MODE="count", TEARWRITE_TRACE=trace))
+    return [line.split()[1] for line in open(trace)] if os.path.exists(trace) else []
+
+
+def short_points(files):
+    """The writes tried short: an even spread of them, and every journal
+    write with the two before it (a command's commit record and the sync
+    mark after it, before its line)."""
+    points = set(spread(len(files), SPREAD))
+    for n, name in enumerate(files, 1):
+        if name == "M.JNL":
+            points |= {k for k in (n - 2, n - 1, n) if k >= 1}
+    return sorted(points)
+
+
+# What a session says of the command it was given, or of the one it finds.
+TOLD = [("undone", UNDONE), ("kept by the model", re.compile(KEPT)),
+        ("not completed, undone", re.compile(r"was not completed: it has been undone")),
+        ("completed", re.compile(r"was completed")), ("start refused", re.compile(r"during initialization")),
+        ("close not journalled", re.compile(r"close could not be journalled"))]
+
+
+def told(out):
+    return ", ".join(name for name, pattern in TOLD if pattern.search(out)) or "nothing of it"
+
+
 def point(command, states, target, mode, n):
     """One faulted run and its checks; a failure text or None."""
     where = "%s %s at write %d of %s" % (command, mode, n, target)
     folder = tempfile.mkdtemp(dir=WORK, prefix="pt")
     copy_model(BASE, folder)
-    code, out = run(folder, [command], fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": mode, "TEARWRITE_AT": str(n)})
-    refused = REFUSED.search(out) is not None
-    if mode == "enospc":
+    fault = {"TEARWRITE_NAME": target, "TEARWRITE_MODE": mode, "TEARWRITE_AT": str(n)}
+    if mode in SHORT_MODES:
+        fault.update(SHORT_MODES[mode], TEARWRITE_MODE="short")
+    code, out = run(folder, [command], fault=fault)
+    refused = REFUSED.search(out) is not None or UNDONE.search(out) is not None
+    if mode == "enospc" or mode in SHORT_MODES:
         if FATAL.search(out) or os.path.exists(os.path.join(folder, "rkdump.dmp")):
             return where + ": the full disk ended in an internal error:\n" + out[-2000:]
         if code not in (0, 1):
@@ -214,12 +264,14 @@ def point(command, states, target, mode, n):
         return where + ": the model is neither as before nor as after the command"
     if refused and state != "before":
         return where + ": the command was refused but the model holds it"
-    if mode == "enospc" and code == 0 and state != "after":
+    if KEPT in out and state != "after":
+        return where + ": the session says the model keeps the command, but it does not"
+    if (mode == "enospc" or mode in SHORT_MODES) and code == 0 and state != "after":
         return where + ": the session ended well but the model does not hold the command"
     commands = journal_commands(folder)
     result = ("%s -> %s" % (where, state), commands)
     shutil.rmtree(folder, ignore_errors=True)
-    return result, shown
+    return result, shown, "exit %d; %s; the next open: %s" % (code, told(out), told(reopen))
 
 
 def crash_case():
@@ -237,6 +289,14 @@ def crash_case():
             fail("%s writes nothing to %s" % (command, target))
         for mode in modes:
             plan += [(target, mode, n) for n in spread(total, points)]
+    written = {}
+    if not CASE.startswith("full"):
+        for mode, extra in SHORT_MODES.items():
+            files = written[mode] = traced(command, "M.*", extra)
+            points = short_points(files)
+            print("%s: %d writes to the model's files with %s, %d tried" % (command, len(files), mode, len(points)),
+                  flush=True)
+            plan += [("M.*", mode, n) for n in points]
     results = []
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         for outcome in pool.map(lambda p: point(command, states, *p), plan):
@@ -246,13 +306,19 @@ def crash_case():
                 results.append(outcome)
     # The journal of each outcome replays to the same model.
     seen = {}
-    for (where, commands), shown in results:
+    for (where, commands), shown, _ in results:
         seen.setdefault(tuple(commands), (where, shown))
     for commands, (where, shown) in seen.items():
         if replay(list(commands)) != shown:
             fail(where + ": the journal replays to another model")
+    # How each short write ended, and which file's write it was.
+    for (where, _), _, note in results:
+        mode, n = re.search(r" (\w+) at write (\d+) of ", where).groups()
+        if mode in written:
+            files = written[mode]
+            print("%s (%s): %s" % (where, files[int(n) - 1] if int(n) <= len(files) else "?", note), flush=True)
     tally = {}
-    for (where, _), _ in results:
+    for (where, _), _, _ in results:
         state = where.rsplit(" -> ", 1)[1]
         tally[state] = tally.get(state, 0) + 1
     print("%d faulted runs: %s" % (len(plan), tally), flush=True)

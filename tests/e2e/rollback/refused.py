@@ -15,6 +15,12 @@ after each refusal the model file is byte for byte what it was before the
 command, its length included, and the session goes on: a good WAMIT read
 is then accepted, and the model it gives has the size of, and prints as,
 the model that the good read alone gives.
+  3. a WAMIT run that the model takes (360 headings x 1 period x 20
+     points), whose first write of held pages to the model file fails
+     once (tests/support/failwrite.cpp), is refused at that write: the
+     transfer does not go on to its end with every later page held in
+     memory, and the read takes well under half the time that it takes
+     once the disk has room, when it is accepted.
 """
 import math
 import os
@@ -30,9 +36,11 @@ from harness import FATAL, FIXTURE, Checks, masked
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import uif_cards  # noqa: E402
 
-LISKAVOR = sys.argv[1]
+LISKAVOR, FAILWRITE = sys.argv[1:3]
 GOOD = "FILE READ WAMIT-RESULTS 'run/' ship"
 FULL = "FILE READ WAMIT-RESULTS 'full/' box"
+LARGE = "FILE READ WAMIT-RESULTS 'large/' box"
+COMPLETED = "Transfer of body data completed"
 LATE = "FILE READ UIF-FORMATTED '' LATE"
 PRINTS = ["PRINT OVERVIEW ALL", "PRINT DATA-SET"]
 
@@ -174,6 +182,47 @@ def main(work):
     reference, _ = prints(alone)
     if shown is None or shown != reference:
         fail("the model does not print as the one of the good read alone:\n" + out[-2000:])
+
+    stops_at_failure(work)
+
+
+def stops_at_failure(work):
+    """Step 3: the first batch of held pages fails once."""
+    folder = os.path.join(work, "large")
+    os.makedirs(folder)
+    subprocess.run([sys.executable, FIXTURE, os.path.join(folder, "large"), "box", "--nperiods", "1",
+                    "--nheadings", "360", "--points", "20", "--files", "GDF,3,6,fpt"], check=True,
+                   stdout=subprocess.DEVNULL)
+    code, out = run(folder, [], status="NEW")
+    assert code == 0, out
+    flag = os.path.join(folder, "full.flag")
+    session = harness.Terminal(LISKAVOR, folder, {"LD_PRELOAD": FAILWRITE, "FAILWRITE_NAME": "M.MOD",
+                                                  "FAILWRITE_WHEN": flag, "FAILWRITE_ONCE": "1"})
+    if session.read_until(harness.PROMPT) is None:
+        fail("3: the terminal session does not start:\n" + session.seen[-2000:])
+        return
+    before = model_bytes(folder)
+    took = {}
+    for full in (True, False):
+        if full:
+            open(flag, "w").close()
+        start = time.time()
+        answer = session.command(LARGE, timeout=300) or session.seen
+        took[full] = time.time() - start
+        print("%s%s: answered in %.1f s" % (LARGE, " on a full disk" if full else "", took[full]), flush=True)
+        if FATAL.search(answer):
+            fail("3: %s ends in an internal error:\n%s" % (LARGE, answer[-2000:]))
+        if full and ("The write to ./M.MOD failed: No space left on device." not in answer or COMPLETED in answer):
+            fail("3: the read whose first write fails is not refused at it:\n" + answer[-2000:])
+        if full and model_bytes(folder) != before:
+            fail("3: after the refused read the model file is not as it was")
+        if not full and COMPLETED not in answer:
+            fail("3: the read is not accepted once the disk has room:\n" + answer[-2000:])
+    if took[True] > took[False] / 2:
+        fail("3: the refused read takes %.1f s, the accepted one %.1f s" % (took[True], took[False]))
+    code = session.exit()
+    if code != 0:
+        fail("3: the session ends with %d, not 0" % code)
 
 
 work = tempfile.mkdtemp(prefix="liskavor-refused-", dir=os.environ.get("TMPDIR"))
