@@ -29,10 +29,14 @@ constexpr std::string_view kSecondOrderFailure = "2nd order quantities from WAMI
 // Records are numbered from 1 in the group; each order-2 record holds,
 // at words 5-9, code 1 (directions) and at words 10-14 code 2
 // (frequencies), each as: code, number a, value a, number b, value b.
+//
+// Asked for every line a reader reads, the highest reference in use is
+// taken from the data group as loaded, never found by counting the records
+// (a walk of the whole pointer table: a reader quadratic in its lines).
 void WamSecondReferences::catchUp() {
-  int nrec = 0, nref = 0, ierr = 0;
+  int ierr = 0;
   std::array<int, 3> imax{};
-  GNRC73(kHdResultReference, nrec, imax, nref, ierr);
+  rifHighestReferences(kHdResultReference, imax, ierr);
   const int highest = ierr == 0 ? imax[0] : 0;
   // Fewer records than read: another file; everything is read again.
   if (highest < highest_) forget();
