@@ -1,0 +1,91 @@
+// Set-up shared by the fuzz targets of the WAMIT conversion (wamit_fuzz,
+// wamcnv_fuzz): the interface-file toolkit started once, as at the
+// program's start, and for every input a scratch interface file opened with
+// the import's record tables, as FILE READ does it, and closed again.
+//
+// A file's highest panel and mode numbers size the pointer table of the
+// pressure records, which is written whole: a few lines with large numbers
+// ask for gigabytes of table, legitimately, and take minutes. The scratch
+// files are therefore held to 64 MB: a larger table fails as a full disk
+// does, through the readers' own failure path, in a second.
+#pragma once
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "app/import/hdrecords.h"
+#include "filestore/kaplctrl.h"
+#include "interface_file/rif.h"
+
+namespace liskavor {
+
+// Starting the toolkit for every input made the targets too slow to fuzz.
+inline void fuzzStartToolkit() {
+  kaplReset(200000);
+  rifReset();
+  kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
+  int ncda = 10;
+  const std::array<int, 2> cd{10, 11};
+  const std::array<int, 1> md{12};
+  int ierr = 0;
+  UIFTOL(6, -1, ncda, cd, 1, md, ierr);
+  if (ierr != 0) std::abort();
+}
+
+// Holds the files the process writes to 64 MB and starts the toolkit; for
+// LLVMFuzzerInitialize.
+inline void fuzzWamSetUp() {
+  constexpr rlim_t kScratchLimit = 64u << 20;
+  const rlimit limit{kScratchLimit, kScratchLimit};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  fuzzStartToolkit();
+}
+
+namespace fuzzwam {
+
+// Opens the scratch interface file and declares the record tables; the
+// status of the declarations.
+inline int openInterfaceFile() {
+  std::array<char, 16> opened;
+  opened.fill(' ');
+  std::copy_n("SCRATCH", 7, opened.begin());
+  OPEN73(1, "", "", "UIN", opened);
+  int in = 1, out = 1, ierr = 0;
+  SFIL73(in, "KAPLIN", out, "KAPLIN", -1, ierr);
+  if (ierr != 0) std::abort();
+  RSRIFD(ierr);
+  return ierr;
+}
+
+}  // namespace fuzzwam
+
+// The scratch interface file of one input, current for input and output.
+inline void fuzzOpenScratch() {
+  // A write past the limit fails with EFBIG instead of ending the process
+  // with SIGXFSZ; set at the first input, since libFuzzer installs its own
+  // handler of the signal after the initialisation.
+  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  if (!ignored) std::abort();
+  if (fuzzwam::openInterfaceFile() >= 0) return;
+  // The toolkit's own scratch file outlives the inputs and grows with them,
+  // under the same limit: after some thousands of inputs it is full, and
+  // the toolkit starts afresh. On a fresh toolkit the declarations must
+  // succeed.
+  int ierr = 0;
+  CLOS73(1, ierr);
+  fuzzStartToolkit();
+  if (fuzzwam::openInterfaceFile() < 0) std::abort();
+}
+
+// Closes the scratch interface file of the input.
+inline void fuzzCloseScratch() {
+  int ierr = 0;
+  CLOS73(1, ierr);
+  if (ierr < 0) std::abort();
+}
+
+}  // namespace liskavor
