@@ -1,0 +1,71 @@
+// Fuzz target: FILE READ's opening of a sequential results interface file
+// (RSRIFO), which copies the file's records into a scratch direct-access
+// file and, when the copy stops at a record it cannot read, says where:
+// the line or record of the file, and why.
+//
+// The first input byte chooses the form (even: formatted, .UIF; odd:
+// unformatted, .UIU); the rest is the file. A session on a new model is
+// started once in the target's scratch folder, for the settings the
+// opening reads; every input is then one opening, and the interface file
+// it leaves open is closed again as FILE READ closes it. A status other
+// than 0 or -1 is a fault, as is a fatal error.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/import/rsrifo.h"
+#include "app/pcinit.h"
+#include "foundation/utxlib.h"
+#include "interface_file/rif.h"
+#include "tests/fuzz/fuzz_files.h"
+#include "ui/zbvalue.h"
+
+namespace {
+
+std::string gDir;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace liskavor;
+  gDir = fuzzScratchSetUp("rifcopy_fuzz");
+  if (chdir(gDir.c_str()) != 0) std::abort();
+  setExitHook(throwProcessExit);
+  int xs = 0;
+  ZbAiClear();
+  XSPTXT("Prefix", "", xs);
+  XSPTXT("Model", "RIFCOPY", xs);
+  XSPALT("Status", "New", xs);
+  XSPTXT("Device", " ", xs);
+  std::string action = "Initiate+Acc";
+  int status = -1;
+  try {
+    PCINIT(FText(action.data(), action.size()), status);
+  } catch (const ProcessExit&) {
+    std::abort();
+  }
+  if (status != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace liskavor;
+  if (size < 1) return 0;
+  const bool unformatted = (data[0] & 1) != 0;
+  fuzzWriteFile(gDir + (unformatted ? "/in.UIU" : "/in.UIF"), data + 1, size - 1);
+  int file = 0, status = 0;
+  try {
+    RSRIFO("", "in", unformatted ? "UIU" : "UIF", file, status);
+  } catch (const ProcessExit&) {
+    std::abort();
+  }
+  if (status != 0 && status != -1) std::abort();
+  if (status == 0) {
+    int ierr = 0;
+    CLOS73(0, ierr);
+  }
+  return 0;
+}
