@@ -53,6 +53,7 @@
 #include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "tests/fuzz/fuzz_files.h"
 #include "ui/zboutput.h"
 
 namespace {
@@ -423,13 +424,11 @@ class Model {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Messages go to standard output, silenced; the fuzzer keeps its own
+  // reports on standard error.
+  const std::string dir = fuzzScratchSetUp("dbrows_fuzz");
   gNull = std::fopen("/dev/null", "w");
-  // Messages go to standard output; the fuzzer keeps its own reports on
-  // standard error.
-  if (gNull == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/dbrows_fuzz.XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) std::abort();
+  if (gNull == nullptr || chdir(dir.c_str()) != 0) std::abort();
   return 0;
 }
 

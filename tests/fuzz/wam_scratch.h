@@ -1,7 +1,8 @@
 // Set-up shared by the fuzz targets of the WAMIT conversion (wamit_fuzz,
-// wamcnv_fuzz): the interface-file toolkit started once, as at the
-// program's start, and for every input a scratch interface file opened with
-// the import's record tables, as FILE READ does it, and closed again.
+// wamcnv_fuzz): a fixed force file for the direction-frequency pairs, the
+// interface-file toolkit started once, as at the program's start, and for
+// every input a scratch interface file opened with the import's record
+// tables, as FILE READ does it, and closed again.
 //
 // A file's highest panel and mode numbers size the pointer table of the
 // pressure records, which is written whole: a few lines with large numbers
@@ -15,34 +16,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "app/import/hdrecords.h"
-#include "filestore/kaplctrl.h"
 #include "interface_file/rif.h"
+#include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/rif_toolkit.h"
 
 namespace liskavor {
 
-// Starting the toolkit for every input made the targets too slow to fuzz.
-inline void fuzzStartToolkit() {
-  kaplReset(200000);
-  rifReset();
-  kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
-  int ncda = 10;
-  const std::array<int, 2> cd{10, 11};
-  const std::array<int, 1> md{12};
-  int ierr = 0;
-  UIFTOL(6, -1, ncda, cd, 1, md, ierr);
-  if (ierr != 0) std::abort();
-}
+// A fixed force file of three periods and two headings, for the pairs of
+// a target whose input has none.
+inline constexpr char kFuzzWamForces[] =
+    " 20.0  0.0  1  1.0  0.0  1.0  0.0\n 20.0 90.0  1  1.0  0.0  1.0  0.0\n"
+    " 10.0  0.0  1  1.0  0.0  1.0  0.0\n 10.0 90.0  1  1.0  0.0  1.0  0.0\n"
+    "  5.0  0.0  1  1.0  0.0  1.0  0.0\n  5.0 90.0  1  1.0  0.0  1.0  0.0\n";
 
-// Holds the files the process writes to 64 MB and starts the toolkit; for
-// LLVMFuzzerInitialize.
-inline void fuzzWamSetUp() {
+// For LLVMFuzzerInitialize: the target's scratch folder (returned) with
+// the fixed force file in it as ref.3, the files the process writes held
+// to 64 MB, and the toolkit started (once: starting it for every input
+// made the targets too slow to fuzz).
+inline std::string fuzzWamSetUp(const char* name) {
+  const std::string dir = fuzzScratchSetUp(name);
+  fuzzWriteFile(dir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kFuzzWamForces), sizeof kFuzzWamForces - 1);
   constexpr rlim_t kScratchLimit = 64u << 20;
   const rlimit limit{kScratchLimit, kScratchLimit};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
   fuzzStartToolkit();
+  return dir;
 }
 
 namespace fuzzwam {

@@ -36,11 +36,6 @@ namespace {
 std::string gDir;
 std::vector<liskavor::WamPair> gPairs;
 
-constexpr char kForces[] =
-    " 20.0  0.0  1  1.0  0.0  1.0  0.0\n 20.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    " 10.0  0.0  1  1.0  0.0  1.0  0.0\n 10.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    "  5.0  0.0  1  1.0  0.0  1.0  0.0\n  5.0 90.0  1  1.0  0.0  1.0  0.0\n";
-
 constexpr std::size_t kSettings = 22;
 
 // The whole numbers of the first line, each held within +-100000; those
@@ -85,9 +80,7 @@ void writeFiles(const std::string& set, std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace liskavor;
-  gDir = fuzzScratchSetUp("wamcnv_fuzz");
-  fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
-  fuzzWamSetUp();
+  gDir = fuzzWamSetUp("wamcnv_fuzz");
   gPairs.resize(kWamMaxPairs);
   return 0;
 }

@@ -28,18 +28,11 @@ std::string gDir;
 // The direction-frequency pairs, allocated once.
 std::vector<liskavor::WamPair> gPairs;
 
-constexpr char kForces[] =
-    " 20.0  0.0  1  1.0  0.0  1.0  0.0\n 20.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    " 10.0  0.0  1  1.0  0.0  1.0  0.0\n 10.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    "  5.0  0.0  1  1.0  0.0  1.0  0.0\n  5.0 90.0  1  1.0  0.0  1.0  0.0\n";
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace liskavor;
-  gDir = fuzzScratchSetUp("wamit_fuzz");
-  fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
-  fuzzWamSetUp();
+  gDir = fuzzWamSetUp("wamit_fuzz");
   gPairs.resize(kWamMaxPairs);
   return 0;
 }
