@@ -6,9 +6,15 @@
 // The first input byte chooses the form (even: formatted, .UIF; odd:
 // unformatted, .UIU); the rest is the file. A session on a new model is
 // started once in the target's scratch folder, for the settings the
-// opening reads; every input is then one opening, and the interface file
-// it leaves open is closed again as FILE READ closes it. A status other
-// than 0 or -1 is a fault, as is a fatal error.
+// opening reads; every input is then one opening on a toolkit started
+// afresh (its own scratch file keeps what every input wrote), and the
+// interface file it leaves open is closed again as FILE READ closes it. A
+// status other than 0 or -1 is a fault, as is a fatal error.
+//
+// A declaration record sizes a pointer table of the scratch file, which is
+// written whole: a few bytes can ask for gigabytes. The files are held to
+// 64 MB (fuzzLimitFileSize), beyond which the copy fails as on a full
+// disk.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +27,7 @@
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/rif_toolkit.h"
 #include "ui/zbvalue.h"
 
 namespace {
@@ -33,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace liskavor;
   gDir = fuzzScratchSetUp("rifcopy_fuzz");
   if (chdir(gDir.c_str()) != 0) std::abort();
+  fuzzLimitFileSize();
   setExitHook(throwProcessExit);
   int xs = 0;
   ZbAiClear();
@@ -55,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace liskavor;
   if (size < 1) return 0;
   const bool unformatted = (data[0] & 1) != 0;
+  fuzzIgnoreFileSizeSignal();
   fuzzWriteFile(gDir + (unformatted ? "/in.UIU" : "/in.UIF"), data + 1, size - 1);
+  fuzzStartToolkit();
   int file = 0, status = 0;
   try {
     RSRIFO("", "in", unformatted ? "UIU" : "UIF", file, status);

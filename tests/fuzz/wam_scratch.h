@@ -7,12 +7,9 @@
 // A file's highest panel and mode numbers size the pointer table of the
 // pressure records, which is written whole: a few lines with large numbers
 // ask for gigabytes of table, legitimately, and take minutes. The scratch
-// files are therefore held to 64 MB: a larger table fails as a full disk
-// does, through the readers' own failure path, in a second.
+// files are therefore held to 64 MB (fuzzLimitFileSize): a larger table
+// fails as a full disk does, through the readers' own failure path.
 #pragma once
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -41,9 +38,7 @@ inline constexpr char kFuzzWamForces[] =
 inline std::string fuzzWamSetUp(const char* name) {
   const std::string dir = fuzzScratchSetUp(name);
   fuzzWriteFile(dir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kFuzzWamForces), sizeof kFuzzWamForces - 1);
-  constexpr rlim_t kScratchLimit = 64u << 20;
-  const rlimit limit{kScratchLimit, kScratchLimit};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  fuzzLimitFileSize();
   fuzzStartToolkit();
   return dir;
 }
@@ -68,11 +63,7 @@ inline int openInterfaceFile() {
 
 // The scratch interface file of one input, current for input and output.
 inline void fuzzOpenScratch() {
-  // A write past the limit fails with EFBIG instead of ending the process
-  // with SIGXFSZ; set at the first input, since libFuzzer installs its own
-  // handler of the signal after the initialisation.
-  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  if (!ignored) std::abort();
+  fuzzIgnoreFileSizeSignal();
   if (fuzzwam::openInterfaceFile() >= 0) return;
   // The toolkit's own scratch file outlives the inputs and grows with them,
   // under the same limit: after some thousands of inputs it is full, and
