@@ -1,7 +1,8 @@
 // The interface-file toolkit started as at the program's start (print unit
 // 6, the data handling system silent, 10 scratch arrays on units 10 and
-// 11, one MD-file on unit 12), for the fuzz targets that read or write
-// direct-access interface files.
+// 11, one MD-file on unit 12), and stopped with every file it opened
+// closed, for the fuzz targets that read or write direct-access interface
+// files.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "filestore/kaplctrl.h"
+#include "filestore/mdfile.h"
 #include "interface_file/rif.h"
 
 namespace liskavor {
@@ -24,6 +26,18 @@ inline void fuzzStartToolkit() {
   int ierr = 0;
   UIFTOL(6, -1, ncda, cd, 1, md, ierr);
   if (ierr != 0) std::abort();
+}
+
+// Closes the files of the data handling system, those of its scratch
+// arrays included, and forgets the toolkit: a target that starts it again
+// for every input leaves no descriptor behind. The interface files are
+// closed (CLOS73) before.
+inline void fuzzStopToolkit() {
+  kaplState().ctrl.IERR = 0;
+  MACL02(0);
+  kaplState().ctrl.IERR = 0;
+  kaplReset(100);
+  rifReset();
 }
 
 }  // namespace liskavor

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool unformatted = (data[0] & 1) != 0;
   fuzzIgnoreFileSizeSignal();
   fuzzWriteFile(gDir + (unformatted ? "/in.UIU" : "/in.UIF"), data + 1, size - 1);
+  fuzzStopToolkit();
   fuzzStartToolkit();
   int file = 0, status = 0;
   try {

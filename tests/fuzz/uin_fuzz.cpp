@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "filestore/kaplctrl.h"
-#include "filestore/mdfile.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "tests/fuzz/fuzz_files.h"
@@ -103,10 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   CLOS73(1, ierr);
-  kaplState().ctrl.IERR = 0;
-  MACL02(0);
-  kaplState().ctrl.IERR = 0;
-  kaplReset(100);
-  rifReset();
+  fuzzStopToolkit();
   return 0;
 }

@@ -71,6 +71,7 @@ inline void fuzzOpenScratch() {
   // succeed.
   int ierr = 0;
   CLOS73(1, ierr);
+  fuzzStopToolkit();
   fuzzStartToolkit();
   if (fuzzwam::openInterfaceFile() < 0) std::abort();
 }
