@@ -1,10 +1,11 @@
-// Fuzz target: FILE READ's opening of a sequential results interface file
-// (RSRIFO), which copies the file's records into a scratch direct-access
-// file and, when the copy stops at a record it cannot read, says where:
-// the line or record of the file, and why.
+// Fuzz target: FILE READ's opening of a results interface file (RSRIFO).
+// A sequential one is copied into a scratch direct-access file, and when
+// the copy stops at a record it cannot read, the refusal says where (the
+// line or record of the file) and why; a direct-access one is opened read
+// only and its first results set selected.
 //
-// The first input byte chooses the form (even: formatted, .UIF; odd:
-// unformatted, .UIU); the rest is the file. A session on a new model is
+// The first input byte chooses the form (modulo 3: formatted, .UIF;
+// unformatted, .UIU; direct access, .UIN); the rest is the file. A session on a new model is
 // started once in the target's scratch folder, for the settings the
 // opening reads; every input is then one opening on a toolkit started
 // afresh (its own scratch file keeps what every input wrote), and the
@@ -62,14 +63,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace liskavor;
   if (size < 1) return 0;
-  const bool unformatted = (data[0] & 1) != 0;
+  static constexpr const char* kForms[] = {"UIF", "UIU", "UIN"};
+  const char* form = kForms[data[0] % 3];
   fuzzIgnoreFileSizeSignal();
-  fuzzWriteFile(gDir + (unformatted ? "/in.UIU" : "/in.UIF"), data + 1, size - 1);
+  fuzzWriteFile(gDir + "/in." + form, data + 1, size - 1);
   fuzzStopToolkit();
   fuzzStartToolkit();
   int file = 0, status = 0;
   try {
-    RSRIFO("", "in", unformatted ? "UIU" : "UIF", file, status);
+    RSRIFO("", "in", form, file, status);
   } catch (const ProcessExit&) {
     std::abort();
   }
