@@ -109,6 +109,12 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
 // The number of records of group IDGR, the highest reference numbers used
 // (IMAX, 3 values) and the group's number of reference numbers.
 void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, int& IERR);
+// GNRC73's highest reference numbers (IMAX) of group IDGR alone, without
+// reading its pointer table, and without GNRC73's messages: for a caller
+// that asks again after each record it writes. IERR 0, or GNRC73's status
+// for a file that is not direct-access, a group not on the file (IMAX 0)
+// or an unknown name.
+void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
             std::span<const FText> TEXT, int& NLINES, int& IERR);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "filestore/alacct.h"
+#include "filestore/cdstore.h"
 #include "filestore/kaplctrl.h"
 #include "filestore/kaplmsg.h"
 #include "filestore/mdfile.h"
@@ -228,6 +229,17 @@ bool rifReadIntegers(std::int64_t F, std::int64_t IPT, std::span<std::int64_t> o
   std::int64_t p = IPT;
   MARI02(F, p, static_cast<std::int64_t>(out.size()), out);
   return !rifKaplFailed();
+}
+
+bool rifTableRead(const RifGroup& g, std::int64_t IPT, std::span<std::int64_t> out) {
+  if (out.empty()) return true;
+  rifcom().tableEntriesRead += static_cast<std::int64_t>(out.size());
+  if (g.IATAB > 0) {
+    std::int64_t p = IPT;
+    NCDR01(g.IATAB, p, static_cast<std::int64_t>(out.size()), out);
+    return !rifKaplFailed();
+  }
+  return rifReadIntegers(g.IFTAB, IPT, out);
 }
 
 bool rifWriteIntegers(std::int64_t F, std::int64_t IPT, std::span<const std::int64_t> values) {

@@ -219,6 +219,11 @@ struct RifCom {
   // Table words written by extensions into the tables that replace the
   // extended ones: what growing tables cost, watched by tests.
   std::int64_t extensionWordsCopied = 0;
+  // Pointer-table entries read to find or count records (by reference, in
+  // sequence, counting them, and a writer's look at the entry it fills):
+  // what finding records costs, watched by tests. Extensions are counted
+  // above.
+  std::int64_t tableEntriesRead = 0;
 };
 
 RifCom& rifcom();
@@ -309,6 +314,10 @@ std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64
 // data handling system's flag negative) on failure.
 bool rifReadIntegers(std::int64_t F, std::int64_t IPT, std::span<std::int64_t> out);
 bool rifWriteIntegers(std::int64_t F, std::int64_t IPT, std::span<const std::int64_t> values);
+// Reads out.size() entries of group g's pointer table at integer pointer
+// IPT, from its scratch array when it has one (IATAB > 0), else from its
+// file; counted in tableEntriesRead. False when the flag is negative.
+bool rifTableRead(const RifGroup& g, std::int64_t IPT, std::span<std::int64_t> out);
 // The packed name words and the integers that follow them, read at integer
 // pointer IPT of file F (the name restored on a byte-swapped file): the
 // header's start. `count` integers after the name, at most 9.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "filestore/cdstore.h"
 #include "filestore/kaplmsg.h"
 #include "filestore/mdxfer.h"
 #include "interface_file/rif.h"
@@ -40,13 +39,7 @@ int inputSlotNumber() { return rifcom().inputSlot; }
 // Reads one table entry of group g.
 bool readEntry(const RifGroup& g, std::int64_t position, std::int64_t& value) {
   std::array<std::int64_t, 1> v{};
-  if (g.IATAB > 0) {
-    std::int64_t p = position;
-    NCDR01(g.IATAB, p, 1, v);
-    if (rifKaplFailed()) return false;
-  } else if (!rifReadIntegers(g.IFTAB, position, v)) {
-    return false;
-  }
+  if (!rifTableRead(g, position, v)) return false;
   value = v[0];
   return true;
 }
@@ -432,13 +425,7 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
     for (std::int64_t done = 0; done < n;) {
       const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);
       const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
-      if (g.IATAB > 0) {
-        std::int64_t p = from + done;
-        NCDR01(g.IATAB, p, m, piece);
-        if (rifKaplFailed()) return false;
-      } else if (!rifReadIntegers(g.IFTAB, from + done, piece)) {
-        return false;
-      }
+      if (!rifTableRead(g, from + done, piece)) return false;
       for (std::int64_t v : piece) {
         if (v <= 0) continue;
         ++count;
@@ -469,6 +456,21 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   if (!ok) return failed();
   NREC = static_cast<int>(std::min<std::int64_t>(count, 2147483647));
   if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + rioEditInt(NREC, 8) + " IREF:" + rioEditInt(g.NWTAB, 8));
+}
+
+void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {
+  IERR = 0;
+  std::fill(IMAX.begin(), IMAX.end(), 0);
+  if (rifInputKind() != kKindKaplin) {
+    IERR = kRifBadFileType;
+    return;
+  }
+  int IND = 0, nref = 0, irec = 0;
+  FDGI73(rifName8(IDGR), IND, nref, irec, IERR);
+  if (IERR != 0) return;
+  const RifGroup& g = rifGroupAt(IND);
+  const std::array<std::int64_t, 3> used{g.NWTAB, g.nref() >= 2 ? g.NWTAB2 : 0, g.nref() == 3 ? g.NWTAB3 : 0};
+  for (std::size_t k = 0; k < IMAX.size() && k < used.size(); ++k) IMAX[k] = static_cast<int>(used[k]);
 }
 
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,

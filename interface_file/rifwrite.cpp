@@ -61,15 +61,9 @@ void kaplFailure(Call& c, int code, std::string_view message) {
 
 bool readEntry(const RifGroup& g, std::int64_t P, std::int64_t& Q) {
   std::array<std::int64_t, 1> v{};
-  if (g.IATAB > 0) {
-    std::int64_t p = P;
-    NCDR01(g.IATAB, p, 1, v);
-  } else {
-    std::int64_t p = P;
-    MARI02(g.IFTAB, p, 1, v);
-  }
+  const bool read = rifTableRead(g, P, v);
   Q = v[0];
-  return !rifKaplFailed();
+  return read;
 }
 
 bool writeEntry(const RifGroup& g, std::int64_t P, std::int64_t Q) {

@@ -29,10 +29,14 @@ constexpr std::string_view kSecondOrderFailure = "2nd order quantities from WAMI
 // Records are numbered from 1 in the group; each order-2 record holds,
 // at words 5-9, code 1 (directions) and at words 10-14 code 2
 // (frequencies), each as: code, number a, value a, number b, value b.
+//
+// Asked for every line a reader reads, the highest reference in use is
+// taken from the data group as loaded, never found by counting the records
+// (a walk of the whole pointer table: a reader quadratic in its lines).
 void WamSecondReferences::catchUp() {
-  int nrec = 0, nref = 0, ierr = 0;
+  int ierr = 0;
   std::array<int, 3> imax{};
-  GNRC73(kHdResultReference, nrec, imax, nref, ierr);
+  rifHighestReferences(kHdResultReference, imax, ierr);
   const int highest = ierr == 0 ? imax[0] : 0;
   // Fewer records than read: another file; everything is read again.
   if (highest < highest_) forget();
@@ -160,22 +164,28 @@ void WAM2WR(float DIR1, float DIR2, float FRQ1, float FRQ2, int& IREF, int& stat
   references.find(DIR1, DIR2, FRQ1, FRQ2, IREF, status);
 }
 
-void WAM2NM(std::string_view CNAME, std::span<const float> RECORD, int& status) {
-  status = kWamOk;
+namespace {
+
+// WAM2NM's write: the status of PRES73 (kRifRecordExists when the record is
+// there already, and nothing was written), negative when the tables could
+// not be declared.
+int secondOrderPut(std::string_view CNAME, std::span<const float> RECORD) {
   WamCom& c = wamcom();
   if (!c.secondOrderDeclared) {
     c.secondOrderDeclared = true;
-    for (const std::string_view name : {kHdForceSum, kHdForceDifference, kHdMotionSum, kHdMotionDifference}) {
-      if (wamReserve(name, 2, 1, 100) < 0) {
-        status = kWamFailed;
-        return;
-      }
-    }
+    for (const std::string_view name : {kHdForceSum, kHdForceDifference, kHdMotionSum, kHdMotionDifference})
+      if (wamReserve(name, 2, 1, 100) < 0) return kRifAllocTableFailed;
   }
   std::vector<float> record(RECORD.begin(), RECORD.end());
   if (!record.empty()) record[0] = static_cast<float>(record.size());
-  const int st = wamPut(CNAME, record);
-  if (st < 0 || st == kRifRecordExists) status = kWamFailed;
+  return wamPut(CNAME, record);
+}
+
+}  // namespace
+
+void WAM2NM(std::string_view CNAME, std::span<const float> RECORD, int& status) {
+  const int st = secondOrderPut(CNAME, RECORD);
+  status = st < 0 || st == kRifRecordExists ? kWamFailed : kWamOk;
 }
 
 void WAMWRK(int N, int M, std::span<const int> INDICES, int& IRUN, int& status) {
@@ -241,13 +251,14 @@ class SecondOrderCollector {
   std::vector<std::pair<SecondOrderKey, SecondOrderValues>> order_;
 };
 
-bool writeCollected(std::string_view cname, const SecondOrderCollector& collector) {
+// Writes the collected records; with KEEP_EXISTING a record that is there
+// already stays as it is, else it fails the write.
+bool writeCollected(std::string_view cname, const SecondOrderCollector& collector, bool keepExisting) {
   for (const auto& [key, values] : collector.records()) {
     std::array<float, 16> record{16.0f, static_cast<float>(key.body), static_cast<float>(key.ref), 1.0f};
     std::copy(values.begin(), values.end(), record.begin() + 4);
-    int st = 0;
-    WAM2NM(cname, record, st);
-    if (st != kWamOk) return false;
+    const int st = secondOrderPut(cname, record);
+    if (st < 0 || (st == kRifRecordExists && !keepExisting)) return false;
   }
   return true;
 }
@@ -314,7 +325,7 @@ void WAM2ND(int UNIT, std::string_view CNAME, int& status) {
       mirrored[slot + 1] = difference ? -im : im;
     }
   }
-  if (!writeCollected(CNAME, collector)) {
+  if (!writeCollected(CNAME, collector, false)) {
     wamTransferFailed(kSecondOrderFailure);
     status = kWamFailed;
     return;
@@ -367,7 +378,9 @@ void diagonal(int unit, std::string_view cname, bool zero, std::span<const std::
       values[static_cast<std::size_t>(2 * k + 1)] = static_cast<float>(v[7] * f);
     }
   }
-  if (!writeCollected(cname, collector)) {
+  // A difference-frequency file read before this one (.11d or .12d, .16d)
+  // holds the diagonal terms of its own pairs: those records stay.
+  if (!writeCollected(cname, collector, true)) {
     failed();
     return;
   }

@@ -5,6 +5,9 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +38,24 @@ inline int fuzzNullPlotFile() {
   const int fd = open("/dev/null", O_WRONLY);
   if (fd < 0) std::abort();
   return fd;
+}
+
+// Holds the files the process writes to 64 MB, for LLVMFuzzerInitialize:
+// a file that asks for gigabytes of tables (a few numbers of an input can,
+// legitimately) fails as on a full disk, in a second, instead of taking
+// minutes. fuzzIgnoreFileSizeSignal() goes at the start of every input.
+inline void fuzzLimitFileSize() {
+  constexpr rlim_t kLimit = 64u << 20;
+  const rlimit limit{kLimit, kLimit};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+}
+
+// A write past the limit fails with EFBIG instead of ending the process
+// with SIGXFSZ; set at the first input, since libFuzzer installs its own
+// handler of the signal after the initialisation.
+inline void fuzzIgnoreFileSizeSignal() {
+  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  if (!ignored) std::abort();
 }
 
 inline void fuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "filestore/kaplctrl.h"
-#include "filestore/mdfile.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/rif_toolkit.h"
 
 namespace {
 
@@ -68,15 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = gDir + "/in.uin";
   fuzzWriteFile(path, data + 1, size - 1);
 
-  kaplReset(200000);
-  rifReset();
-  kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
-  int ncda = 10;
-  const std::array<int, 2> cd{10, 11};
-  const std::array<int, 1> md{12};
+  fuzzStartToolkit();
   int ierr = 0;
-  UIFTOL(6, -1, ncda, cd, 1, md, ierr);
-  if (ierr != 0) std::abort();
 
   std::array<char, 16> status{};
   status.fill(' ');
@@ -109,10 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   CLOS73(1, ierr);
-  kaplState().ctrl.IERR = 0;
-  MACL02(0);
-  kaplState().ctrl.IERR = 0;
-  kaplReset(100);
-  rifReset();
+  fuzzStopToolkit();
   return 0;
 }

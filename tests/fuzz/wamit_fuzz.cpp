@@ -7,14 +7,7 @@
 // import, and is closed again after every input. Every reader must end with
 // status 0 or -1, and never write past its buffers.
 //
-// A file's highest panel and mode numbers size the pointer table of the
-// pressure records, which is written whole: a few lines with large numbers
-// ask for gigabytes of table, legitimately, and take minutes. The scratch
-// files are therefore held to 64 MB: a larger table fails as a full disk
-// does, through the readers' own failure path, in a second.
-#include <csignal>
-#include <sys/resource.h>
-
+// The scratch files are held to 64 MB (tests/fuzz/wam_scratch.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +20,7 @@
 #include "filestore/kaplctrl.h"
 #include "interface_file/rif.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/wam_scratch.h"
 
 namespace {
 
@@ -34,64 +28,17 @@ std::string gDir;
 // The direction-frequency pairs, allocated once.
 std::vector<liskavor::WamPair> gPairs;
 
-constexpr char kForces[] =
-    " 20.0  0.0  1  1.0  0.0  1.0  0.0\n 20.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    " 10.0  0.0  1  1.0  0.0  1.0  0.0\n 10.0 90.0  1  1.0  0.0  1.0  0.0\n"
-    "  5.0  0.0  1  1.0  0.0  1.0  0.0\n  5.0 90.0  1  1.0  0.0  1.0  0.0\n";
-
-// The toolkit starts once, as at the program's start; every input is then
-// one conversion on a scratch interface file that is opened and closed
-// again, as FILE READ does it. Starting the toolkit for every input made
-// the target too slow to fuzz.
-void startToolkit() {
-  using namespace liskavor;
-  kaplReset(200000);
-  rifReset();
-  kaplState().lineSink = [](KaplLineKind, std::int64_t, std::string_view) {};
-  int ncda = 10;
-  const std::array<int, 2> cd{10, 11};
-  const std::array<int, 1> md{12};
-  int ierr = 0;
-  UIFTOL(6, -1, ncda, cd, 1, md, ierr);
-  if (ierr != 0) std::abort();
-}
-
-// Opens the scratch interface file and declares the record tables; the
-// status of the declarations.
-int openInterfaceFile() {
-  using namespace liskavor;
-  std::array<char, 16> opened;
-  opened.fill(' ');
-  std::copy_n("SCRATCH", 7, opened.begin());
-  OPEN73(1, "", "", "UIN", opened);
-  int in = 1, out = 1, ierr = 0;
-  SFIL73(in, "KAPLIN", out, "KAPLIN", -1, ierr);
-  if (ierr != 0) std::abort();
-  RSRIFD(ierr);
-  return ierr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace liskavor;
-  gDir = fuzzScratchSetUp("wamit_fuzz");
-  constexpr rlim_t kScratchLimit = 64u << 20;
-  const rlimit limit{kScratchLimit, kScratchLimit};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-  fuzzWriteFile(gDir + "/ref.3", reinterpret_cast<const std::uint8_t*>(kForces), sizeof kForces - 1);
-  startToolkit();
+  gDir = fuzzWamSetUp("wamit_fuzz");
   gPairs.resize(kWamMaxPairs);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace liskavor;
-  // A write past the limit fails with EFBIG instead of ending the process
-  // with SIGXFSZ; set at the first input, since libFuzzer installs its own
-  // handler of the signal after the initialisation.
-  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  if (!ignored) std::abort();
   if (size < 1) return 0;
   const int choice = data[0] % 16;
   fuzzWriteFile(gDir + "/in.x", data + 1, size - 1);
@@ -100,16 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzWriteFile(gDir + "/in.y", data + 1, size - 1);
 
   wamcomReset();
-  int ierr = 0;
-  if (openInterfaceFile() < 0) {
-    // The toolkit's own scratch file outlives the inputs and grows with
-    // them, under the same limit: after some thousands of inputs it is
-    // full, and the toolkit starts afresh. On a fresh toolkit the
-    // declarations must succeed.
-    CLOS73(1, ierr);
-    startToolkit();
-    if (openInterfaceFile() < 0) std::abort();
-  }
+  fuzzOpenScratch();
   RWDIMI(1025.0f, 100.0f, 1.0f, 9.80665f, 0.0f);
 
   const std::string prefix = gDir + "/";
@@ -148,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int u : units) wamClose(u);
     if (st != 0 && st != -1) std::abort();
   }
-  CLOS73(1, ierr);
-  if (ierr < 0) std::abort();
+  fuzzCloseScratch();
   return 0;
 }

@@ -167,6 +167,53 @@ TEST_F(WamOtherTest, DiagonalTermsOfTheMeanDrift) {
   for (std::size_t k = 4; k < 16; ++k) EXPECT_EQ(mo[k], 0.0f);
 }
 
+// A difference-frequency file that lists its own diagonal pairs (omega,
+// omega), read before the diagonal terms of the mean drift as the
+// conversion reads them: its records stay as they are, and the mean drift
+// adds the pairs the file lacks. Forces rho g A^2 L = 1e5, motions
+// A^2 / L = 0.1 (the motions of the mean drift are written as 0).
+TEST_F(WamOtherTest, DiagonalTermsOfADifferenceFileStayWhenTheMeanDriftFollows) {
+  struct Case {
+    const char* file;
+    const char* name;
+    void (*diagonal)(int, std::string_view, int&);
+    double fromFile;
+    double fromDrift;
+  };
+  const Case cases[] = {
+      {"q.12d", "W2EXFDIF", WAMDFF, 2.0 * 1e5, 1.0 * 1e5},
+      {"q.16d", "W2MOTDIF", WAMDFM, 2.0 * 0.1, 0.0},
+  };
+  std::string drift;
+  for (const char* period : {" 10.0", " 5.0"})
+    for (int k = 1; k <= 6; ++k) drift += std::string(period) + " 0.0 0.0 " + std::to_string(k) + " 0 0 1.0 0\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    writeFile("q.9", drift);
+    writeFile(c.file, " 10.0 10.0 0.0 0.0 1 0 0 2.0 0.5\n 10.0 5.0 0.0 0.0 1 0 0 3.0 1.0\n");
+    int st = -9;
+    int m = open(c.file);
+    WAM2ND(m, c.name, st);
+    wamClose(m);
+    ASSERT_EQ(st, 0);
+    m = open("q.9");
+    c.diagonal(m, c.name, st);
+    wamClose(m);
+    ASSERT_EQ(st, 0) << messages();
+    // References: (10, 10) 1, (10, 5) and its mirror 2 and 3, then (5, 5)
+    // of the mean drift 4.
+    const std::vector<float> kept = record(c.name, {1, 1});
+    const std::vector<float> added = record(c.name, {1, 4});
+    ASSERT_EQ(kept.size(), 16u);
+    ASSERT_EQ(added.size(), 16u);
+    EXPECT_NEAR(kept[4], c.fromFile, 1e-6 * c.fromFile);
+    EXPECT_EQ(kept[6], 0.0f);  // sway: not in the file
+    EXPECT_NEAR(added[4], c.fromDrift, 1e-6 * c.fromDrift);
+  }
+}
+
 // Second-order panel pressures: rho g A^2 / L = 1000. Periods 10 s (frequency
 // number 1) and 5 s (2), one heading (0 degrees); S = 1, P = 2. The running
 // number of a record is panel + ((n - 1) S + s - 1) P with n the running

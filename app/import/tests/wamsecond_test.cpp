@@ -5,8 +5,9 @@
 // file order (the numbering rule: the first record whose four values lie
 // within 0.001, else a new one whose values keep the number of their first
 // appearance in either position of their kind), and the cost of a line,
-// counted in the interface file's buffer accesses, must not grow with the
-// file: a reader is linear in its lines.
+// counted in the interface file's buffer accesses and in the pointer-table
+// entries read, must not grow with the file: a reader is linear in its
+// lines.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -165,16 +166,24 @@ class WamSecondTest : public WamTest {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
 
-  // Reads the file of KIND; the interface-file buffer accesses per line.
-  double readKind(const SecondOrderKind& kind, const std::string& path, int lines) {
+  // What a line of a reader costs.
+  struct Cost {
+    double accesses = 0;  // interface-file buffer accesses
+    double entries = 0;   // pointer-table entries read
+  };
+
+  // Reads the file of KIND; its cost per line.
+  Cost readKind(const SecondOrderKind& kind, const std::string& path, int lines) {
     EXPECT_TRUE(wamOpen(kWamUnitMain, "", path, "")) << path;
-    const std::int64_t before = kaplState().xfer.ICLOCK;
+    const std::int64_t accesses = kaplState().xfer.ICLOCK;
+    const std::int64_t entries = rifcom().tableEntriesRead;
     int status = -9;
     kind.reader(kWamUnitMain, status);
-    const std::int64_t accesses = kaplState().xfer.ICLOCK - before;
+    const Cost cost{static_cast<double>(kaplState().xfer.ICLOCK - accesses) / lines,
+                    static_cast<double>(rifcom().tableEntriesRead - entries) / lines};
     wamClose(kWamUnitMain);
     EXPECT_EQ(status, kWamOk) << messages();
-    return static_cast<double>(accesses) / lines;
+    return cost;
   }
 
   static std::vector<Reference> references() {
@@ -212,7 +221,7 @@ TEST_F(WamSecondTest, ReferencesAreThoseOfTheWalk) {
 TEST_F(WamSecondTest, ALineCostsTheSameInAFileEightTimesLonger) {
   for (const SecondOrderKind& kind : kKinds) {
     SCOPED_TRACE(kind.what);
-    double perLine[2] = {0, 0};
+    Cost perLine[2];
     for (int size = 0; size < 2; ++size) {
       ReferenceWalk walk;
       const std::string path = std::string("cost") + kind.ext;
@@ -223,9 +232,36 @@ TEST_F(WamSecondTest, ALineCostsTheSameInAFileEightTimesLonger) {
       wamcomReset();
       openScratch();
     }
-    EXPECT_LT(perLine[1], 1.5 * perLine[0]) << "buffer accesses per line: " << perLine[0] << " for the short file, "
-                                            << perLine[1] << " for the long one";
+    EXPECT_LT(perLine[1].accesses, 1.5 * perLine[0].accesses)
+        << "buffer accesses per line: " << perLine[0].accesses << " for the short file, " << perLine[1].accesses
+        << " for the long one";
+    EXPECT_LT(perLine[1].entries, 1.5 * perLine[0].entries)
+        << "pointer-table entries read per line: " << perLine[0].entries << " for the short file, "
+        << perLine[1].entries << " for the long one";
   }
+}
+
+// Two readers at work on one scratch file at once (the sum and difference
+// files of a run read in turn, or side by side): each finds the records
+// the other made, and numbers its new ones on from them, as one walk down
+// the records does.
+TEST_F(WamSecondTest, TwoReadersOnOneFileFindEachOthersRecords) {
+  WamSecondReferences first, second;
+  ReferenceWalk walk;
+  const struct {
+    WamSecondReferences* reader;
+    float d1, d2, t1, t2;
+  } asked[] = {{&first, 0, 0, 10, 10},   {&second, 0, 0, 10, 10}, {&second, 0, 30, 10, 8},
+               {&first, 0, 30, 10, 8},   {&first, 30, 30, 8, 12}, {&second, 0, 30, 12, 10},
+               {&first, 0, 30, 12, 10},  {&second, 30, 0, 8, 12}};
+  for (const auto& a : asked) {
+    int ref = 0, status = -9;
+    a.reader->find(a.d1, a.d2, omega(a.t1), omega(a.t2), ref, status);
+    ASSERT_EQ(status, kWamOk) << messages();
+    EXPECT_EQ(ref, walk.find(a.d1, a.d2, omega(a.t1), omega(a.t2)))
+        << a.d1 << " " << a.d2 << " " << a.t1 << " " << a.t2;
+  }
+  EXPECT_EQ(references(), walk.made());
 }
 
 }  // namespace
