@@ -201,7 +201,11 @@ def one_failed_write(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
     base = os.path.join(work, "base")
     sessions.copy(work, base, names=())
-    for status, commands in (("NEW", []), ("OLD", [READ])):
+    # WAMIT gives no body mass nor restoring: the solver needs both.
+    matrices = ["CHANGE MATRIX %s %d %s" % (kind, e, value)
+                for kind, value in (("BODY-MATRIX", "1000.0"), ("RESTORING", "5000.0"))
+                for e in (11, 22, 33, 44, 55, 66)]
+    for status, commands in (("NEW", []), ("OLD", [READ] + matrices)):
         code, out = sessions.run(base, commands, status=status)
         assert code == 0, out
     for command in (SPECTRUM, SOLVER):
