@@ -438,6 +438,18 @@ WsHandle wsOwnerOf(WsHandle window) {
   return w == nullptr ? kWsNone : w->owner;
 }
 
+void wsSetFixedSize(WsHandle window, bool on) {
+  WsWidget* w = wsWidget(window);
+  if (w == nullptr || w->kind != WsKind::Window || w->fixedSize == on) return;
+  w->fixedSize = on;
+  changed(*w, WsChange::FixedSize);
+}
+
+bool wsFixedSize(WsHandle window) {
+  const WsWidget* w = wsWidget(window);
+  return w != nullptr && w->fixedSize;
+}
+
 void wsMinimise(WsHandle window) {
   WsWidget* w = pulled(window);
   if (w == nullptr || w->kind != WsKind::Window) return;

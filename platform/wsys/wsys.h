@@ -262,6 +262,14 @@ WsCursor wsCursorOf(WsHandle h);
 // is shown already.
 void wsSetOwner(WsHandle window, WsHandle owner);
 WsHandle wsOwnerOf(WsHandle window);
+// Top-level WINDOW keeps the size the program gives it (ON) or lets the
+// user resize it (off, as every window starts). A window of fixed size
+// offers the window manager no resizing, and its controls keep their
+// places whatever size it is given from outside (a manager that ignores
+// the hint, a size forced on it without one), so that its own size given
+// back shows it as before. The program still sizes it as it likes.
+void wsSetFixedSize(WsHandle window, bool on);
+bool wsFixedSize(WsHandle window);
 void wsMinimise(WsHandle window);
 void wsRestore(WsHandle window);
 bool wsMinimised(WsHandle window);

@@ -662,8 +662,9 @@ class FltkBackend final : public WsBackend {
           win->resizable(stretch);
           // FLTK fixes the size range of a window resized while it has
           // nothing to stretch, and a window manager then lets the user
-          // resize it no more: the range is opened again.
-          win->size_range(40, 40);
+          // resize it no more: the range is opened again, unless the
+          // window is of fixed size.
+          applySizeRange(w, win);
           win->applying = false;
         } else {
           const WsRect r = wsControlShownRect(w);
@@ -691,6 +692,15 @@ class FltkBackend final : public WsBackend {
         break;
       case WsChange::Owner:
         if (w.kind == WsKind::Window) applyOwner(w, static_cast<Fl_Window*>(fw));
+        break;
+      case WsChange::FixedSize:
+        if (w.kind == WsKind::Window) {
+          auto* win = static_cast<Fl_Window*>(fw);
+          // Nothing to stretch: a size forced on the window from outside
+          // leaves every control where the program put it.
+          win->resizable(w.fixedSize ? nullptr : win);
+          applySizeRange(w, win);
+        }
         break;
       case WsChange::Enabled:
         if (w.enabled) fw->activate();
@@ -1276,6 +1286,13 @@ class FltkBackend final : public WsBackend {
     }
     if (data != nullptr) XFree(data);
     return listed;
+  }
+
+  // What a window manager lets the user do with the window's size: any
+  // size from 40 x 40 on, or none but the one it has.
+  static void applySizeRange(const WsWidget& w, Fl_Window* win) {
+    if (w.fixedSize) win->size_range(win->w(), win->h(), win->w(), win->h());
+    else win->size_range(40, 40);
   }
 
   // The toolkit's window of top-level window H while it is on the display.

@@ -28,6 +28,7 @@ struct WsWidget {
   bool minimised = false;
   WsCursor cursor = WsCursor::Arrow;
   WsHandle owner = kWsNone;  // windows: the window it belongs to
+  bool fixedSize = false;     // windows: the user may not resize it
   WsFont font;
   WsWindowProc proc = nullptr;
   std::vector<WsHandle> children;
@@ -61,7 +62,7 @@ struct WsWidget {
 
 // What changed in the model, so the backend can follow.
 enum class WsChange { Geometry, Visible, Enabled, Label, Tooltip, Font, Text, Items, Selection, Top, Checked,
-                      Minimised, Focus, Menu, Image, Cursor, Owner };
+                      Minimised, Focus, Menu, Image, Cursor, Owner, FixedSize };
 
 struct WsBitmap {
   int width = 0;
