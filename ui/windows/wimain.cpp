@@ -521,6 +521,10 @@ void wiSetMainTitleWindowed(NullableText text) {
 
 void WiMainWindowShow() {
   if (gMain.window == kWsNone) return;
+  // Shown already: showing it again would raise it, and without a window
+  // manager to keep its dialogs above it, over the dialog whose error box
+  // is about to ask for it.
+  if (wsVisible(gMain.window) && !wsMinimised(gMain.window)) return;
   wsRestore(gMain.window);
   wsShow(gMain.window, true);
 }
