@@ -172,6 +172,16 @@ void wsSetBusyCursor(bool busy);
 // HANDLER runs when the connection to the display is lost; it must end the
 // process (the layer ends it with code 1 if the handler returns).
 void wsOnDisplayLost(void (*handler)());
+// Ending the session from outside (a termination signal). STOP answers
+// whether the end has been asked for; from then on message boxes and
+// choosers give up at once instead of waiting for the user (a box as if
+// closed, a chooser as if cancelled), so that what runs can finish and
+// the program end.
+void wsSetGiveUp(bool (*stop)());
+// Safe in a signal handler (it writes a byte to a pipe that the layer's
+// waits watch, once wsSetGiveUp has made it): the wait in progress returns
+// at once, and a box or chooser that is open gives up when STOP says so.
+void wsWakeFromSignal();
 
 // ---- Widgets ---------------------------------------------------------------
 

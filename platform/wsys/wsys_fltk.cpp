@@ -510,6 +510,7 @@ class FltkBackend final : public WsBackend {
 
   WsHandle lastFocus = kWsNone;
   bool noticingFocus = false;
+  int wakeFd = -1;
   int inMenuCallback = 0;
 
   // The toolkit's message box while it is open.
@@ -553,6 +554,13 @@ class FltkBackend final : public WsBackend {
     Fl::event_dispatch(nullptr);
     Fl::remove_timeout(onMenuRebuild);
     if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
+    if (wakeFd >= 0) Fl::remove_fd(wakeFd);
+  }
+
+  void watchWake(int fd) override {
+    if (wakeFd >= 0) Fl::remove_fd(wakeFd);
+    wakeFd = fd;
+    Fl::add_fd(fd, FL_READ, onWake, this);
   }
 
   std::string name() const override { return "fltk"; }
@@ -1506,6 +1514,18 @@ class FltkBackend final : public WsBackend {
     if (self == nullptr || !self->openChooser) return;
     if (self->openChooser->toolkitChoice != nullptr) self->openChooser->toolkitChoice(widget, data);
     self->applyChosenFilter();
+  }
+
+  // The layer's wake pipe became readable (a signal asked the session to
+  // end): emptied, and the toolkit's modal window that is open (a message
+  // box, a chooser) is closed as its frame's close button closes it, which
+  // ends its own loop as cancelled; the wait then returns.
+  static void onWake(int fd, void*) {
+    char bytes[64];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+    if (!wsGivingUp()) return;
+    if (Fl_Window* modal = Fl::modal()) modal->do_callback();
   }
 
   static void onWindowCallback(Fl_Widget*, void* data) {
