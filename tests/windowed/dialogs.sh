@@ -94,12 +94,7 @@ if wait_for box_open; then
   box_holds "No input to: Tz." || { fail "the box says"; box_lines | show /dev/stdin; }
   photograph create_wave_spectrum_no_tz.png
   wait_for message_shown "No input to: Tz." || fail "the message area does not say that Tz is missing"
-  read -r bx by bw bh <<<"$(awk -F'\t' '$3 == "messagebox" { print $5, $6, $7, $8; exit }' dump.txt)"
-  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2))
-  wait_until 10 keyboard_here
-  xdotool key Return
-  box_gone() { ! box_open; }
-  wait_for box_gone || fail "the box stays"
+  answer_box || fail "the box stays"
 else
   fail "OK with Tz empty says nothing"
 fi
