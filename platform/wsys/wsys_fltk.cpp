@@ -553,6 +553,7 @@ class FltkBackend final : public WsBackend {
   ~FltkBackend() override {
     Fl::event_dispatch(nullptr);
     Fl::remove_timeout(onMenuRebuild);
+    Fl::remove_timeout(endModal);
     if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
     if (wakeFd >= 0) Fl::remove_fd(wakeFd);
   }
@@ -1517,15 +1518,24 @@ class FltkBackend final : public WsBackend {
   }
 
   // The layer's wake pipe became readable (a signal asked the session to
-  // end): emptied, and the toolkit's modal window that is open (a message
-  // box, a chooser) is closed as its frame's close button closes it, which
-  // ends its own loop as cancelled; the wait then returns.
+  // end): emptied, and the modal windows that are open are ended; the
+  // wait then returns.
   static void onWake(int fd, void*) {
     char bytes[64];
     while (::read(fd, bytes, sizeof bytes) > 0) {
     }
-    if (!wsGivingUp()) return;
-    if (Fl_Window* modal = Fl::modal()) modal->do_callback();
+    if (wsGivingUp()) endModal(nullptr);
+  }
+
+  // The toolkit's modal window that is open (a message box, a chooser, the
+  // chooser's own prompt) is closed as its frame's close button closes it,
+  // which ends its loop as cancelled; one below it, whose loop then runs
+  // again, is ended a moment later, and so on.
+  static void endModal(void*) {
+    Fl_Window* modal = Fl::modal();
+    if (modal == nullptr) return;
+    modal->do_callback();
+    Fl::add_timeout(0.05, endModal);
   }
 
   static void onWindowCallback(Fl_Widget*, void* data) {

@@ -7,7 +7,8 @@
 #  1. SIGTERM while the program waits, after a command done through its
 #     dialog: the command stays;
 #  2. SIGHUP while a message box of a dialog waits for its answer (Hs
-#     "abc"): the box gives up and the session ends;
+#     "abc"), and SIGTERM while the tool bar's file chooser waits: the box
+#     or chooser gives up and the session ends;
 #  3. SIGTERM sent by the "!" line of a command file run from the command
 #     field: the command in progress ends, the file's next line is not
 #     run;
@@ -62,6 +63,11 @@ xdotool key Return
 wait_for box_open || fail "no box for Hs abc"
 ended_by HUP 1 "SIGHUP while a box waits"
 expect_no_text "$journal" "JS2"
+dialog_session_start
+read -r ax ay _ <<<"$(widget 'Read command input file')"
+xdotool mousemove "$ax" "$ay" click 1
+wait_for chooser_any || fail "no chooser from '@'"
+ended_by TERM 15 "SIGTERM while a chooser waits"
 
 # 3. A command file's "!" line signals the program that reads it.
 printf '! kill -TERM $PPID\nDEFINE FREQUENCY-RANGE 0.3 1.7\n' >sig.jnl
