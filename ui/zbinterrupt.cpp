@@ -10,10 +10,15 @@ namespace liskavor {
 namespace {
 ZbInterruptCom gInterrupt;
 
-// The handler may touch nothing but this flag.
+// The handler may touch nothing but this flag and call the wake routine,
+// which is set before the handler is installed and is safe in a handler.
 volatile std::sig_atomic_t gTermination = 0;
+void (*gWake)() = nullptr;
 
-extern "C" void onTermination(int signal) { gTermination = signal; }
+extern "C" void onTermination(int signal) {
+  gTermination = signal;
+  if (gWake != nullptr) gWake();
+}
 
 void catchTermination(int signal) {
   struct sigaction old {};
@@ -32,6 +37,11 @@ void catchTermination(int signal) {
 
 void ZbInterruptCatchSignals() {
   wiInterruptCatchSigint();
+  ZbTerminationCatchSignals(nullptr);
+}
+
+void ZbTerminationCatchSignals(void (*wake)()) {
+  gWake = wake;
   catchTermination(SIGTERM);
   catchTermination(SIGHUP);
   // A read that the signal interrupts gives up instead of waiting again,

@@ -34,6 +34,11 @@ void ZbInterruptHide();
 // carries out through the normal shutdown (the model closed properly, the
 // journal trailer written) with exit code 1.
 void ZbInterruptCatchSignals();
+// SIGTERM and SIGHUP alone (the windowed program, which takes its
+// interrupts from its interrupt dialog): their handler also calls WAKE,
+// when given, which must be safe in a signal handler, so that a wait for
+// input returns at once.
+void ZbTerminationCatchSignals(void (*wake)());
 // The termination signal that has arrived, 0 while none.
 int ZbTerminationPending();
 

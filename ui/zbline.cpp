@@ -335,6 +335,17 @@ bool hasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
 }
 
+// A name without an extension means a file of the journal's kind; one that
+// names none such, but a file as it stands (a file chosen from "All files"
+// whose name has no dot), means that file.
+std::string commandFilePath(std::string path) {
+  if (hasExtension(path)) return path;
+  const std::string extended = path + ZbJnlExtension();
+  struct stat st {};
+  const auto isFileLike = [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode); };
+  return !isFileLike(extended) && isFileLike(path) ? path : extended;
+}
+
 // The length of the UTF-8 character that starts LINE, or 0 where none
 // does: a longer spelling of a shorter character, a half of a UTF-16 pair,
 // a code past Unicode and the second range of control characters are none.
@@ -440,8 +451,7 @@ int failRun() {
 }
 
 int openRequested(const ZbLineToken& token) {
-  std::string path = token.value.value_or("");
-  if (!hasExtension(path)) path += ZbJnlExtension();
+  const std::string path = commandFilePath(token.value.value_or(""));
   const std::string canonical = canonicalPath(path);
   // Reading the journal that is being written would replay every command
   // into the file being read, which then never ends.

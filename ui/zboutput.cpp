@@ -96,6 +96,7 @@ int ZbOutFlush(int channel, ZbWindow owner) {
   for (const std::string& piece : gOutput.queue) text += piece;
   gOutput.queue.clear();
   if (text.empty()) return 0;
+  ++gOutput.flushes;
   if (WiMessageBox(channel, owner, text) == 0) writeTo(streamOf(channel), text);
   MSGLOG(text, static_cast<int>(std::min<std::size_t>(text.size(), 2147483647u)));
   if (gOutput.level >= 0 && gOutput.listener != nullptr) gOutput.listener(gOutput.level, text);

@@ -52,6 +52,9 @@ struct ZbOutputCom {
   std::FILE* outStream = nullptr;   // channels 100, 101, 110, 200
   std::FILE* errStream = nullptr;   // channel 102
   bool pageViewerStarted = false;
+  // Texts flushed so far: a caller tells by it whether something was said
+  // meanwhile.
+  unsigned long flushes = 0;
 };
 
 ZbOutputCom& zboutcom();

@@ -1,7 +1,12 @@
 // The window-system layer's model: handles, widgets and their operations.
 // The backend follows every change; reads of what the user can change
 // (geometry, selection, checks, input text) ask the backend first.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -13,6 +18,10 @@ namespace liskavor {
 namespace {
 
 WsysCom gWsys;
+
+// The wake pipe's write end, read by a signal handler: a lock-free value
+// outside the layer's state, which the handler may not touch.
+volatile std::sig_atomic_t gWakeWrite = -1;
 
 // Pulls user changes into the model and returns the widget, or nullptr.
 WsWidget* pulled(WsHandle h) {
@@ -166,8 +175,31 @@ bool wsOpenDisplay() {
   std::unique_ptr<WsBackend> fltk = wsMakeFltkBackend();
   if (!fltk) return false;
   gWsys.backend = std::move(fltk);
+  if (gWsys.wakeRead >= 0) gWsys.backend->watchWake(gWsys.wakeRead);
   return true;
 }
+
+void wsSetGiveUp(bool (*stop)()) {
+  gWsys.giveUp = stop;
+  if (gWsys.wakeRead >= 0) return;
+  int fds[2] = {-1, -1};
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  gWsys.wakeRead = fds[0];
+  gWakeWrite = fds[1];
+  wsBackend().watchWake(gWsys.wakeRead);
+}
+
+void wsWakeFromSignal() {
+  const int fd = gWakeWrite;
+  if (fd < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe wakes the wait already.
+  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+  errno = saved;
+}
+
+bool wsGivingUp() { return gWsys.giveUp != nullptr && gWsys.giveUp(); }
 
 std::string wsBackendName() { return gWsys.backend ? gWsys.backend->name() : std::string("none"); }
 
@@ -436,6 +468,18 @@ void wsSetOwner(WsHandle window, WsHandle owner) {
 WsHandle wsOwnerOf(WsHandle window) {
   const WsWidget* w = wsWidget(window);
   return w == nullptr ? kWsNone : w->owner;
+}
+
+void wsSetFixedSize(WsHandle window, bool on) {
+  WsWidget* w = wsWidget(window);
+  if (w == nullptr || w->kind != WsKind::Window || w->fixedSize == on) return;
+  w->fixedSize = on;
+  changed(*w, WsChange::FixedSize);
+}
+
+bool wsFixedSize(WsHandle window) {
+  const WsWidget* w = wsWidget(window);
+  return w != nullptr && w->fixedSize;
 }
 
 void wsMinimise(WsHandle window) {
@@ -894,21 +938,27 @@ std::vector<std::string> wsShownMenu(WsHandle menuBar) {
 
 // ---- Boxes and choosers ----------------------------------------------------
 
+// While the session is being ended from outside, no box or chooser waits
+// for a user who may be gone.
 void wsMessageBox(std::string_view caption, std::string_view text, WsIcon icon, WsHandle owner) {
+  if (wsGivingUp()) return;
   wsBackend().messageBox(caption, text, icon, wsWindowOf(owner));
 }
 
 std::optional<std::string> wsChooseFile(std::string_view title, const std::vector<WsFileFilter>& filters,
                                         int filterIndex, std::string_view initialDir,
                                         std::string_view initialFile, bool mustExist) {
+  if (wsGivingUp()) return std::nullopt;
   return wsBackend().chooseFile(title, filters, filterIndex, initialDir, initialFile, mustExist);
 }
 
 std::optional<std::string> wsChooseFolder(std::string_view title, std::string_view initialDir) {
+  if (wsGivingUp()) return std::nullopt;
   return wsBackend().chooseFolder(title, initialDir);
 }
 
 int wsChooseItem(std::string_view title, std::string_view prompt, const std::vector<std::string>& items) {
+  if (wsGivingUp()) return -1;
   return wsBackend().chooseItem(title, prompt, items);
 }
 

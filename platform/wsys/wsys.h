@@ -172,6 +172,16 @@ void wsSetBusyCursor(bool busy);
 // HANDLER runs when the connection to the display is lost; it must end the
 // process (the layer ends it with code 1 if the handler returns).
 void wsOnDisplayLost(void (*handler)());
+// Ending the session from outside (a termination signal). STOP answers
+// whether the end has been asked for; from then on message boxes and
+// choosers give up at once instead of waiting for the user (a box as if
+// closed, a chooser as if cancelled), so that what runs can finish and
+// the program end.
+void wsSetGiveUp(bool (*stop)());
+// Safe in a signal handler (it writes a byte to a pipe that the layer's
+// waits watch, once wsSetGiveUp has made it): the wait in progress returns
+// at once, and a box or chooser that is open gives up when STOP says so.
+void wsWakeFromSignal();
 
 // ---- Widgets ---------------------------------------------------------------
 
@@ -262,6 +272,14 @@ WsCursor wsCursorOf(WsHandle h);
 // is shown already.
 void wsSetOwner(WsHandle window, WsHandle owner);
 WsHandle wsOwnerOf(WsHandle window);
+// Top-level WINDOW keeps the size the program gives it (ON) or lets the
+// user resize it (off, as every window starts). A window of fixed size
+// offers the window manager no resizing, and its controls keep their
+// places whatever size it is given from outside (a manager that ignores
+// the hint, a size forced on it without one), so that its own size given
+// back shows it as before. The program still sizes it as it likes.
+void wsSetFixedSize(WsHandle window, bool on);
+bool wsFixedSize(WsHandle window);
 void wsMinimise(WsHandle window);
 void wsRestore(WsHandle window);
 bool wsMinimised(WsHandle window);

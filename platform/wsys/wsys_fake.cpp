@@ -117,6 +117,7 @@ class FakeBackend final : public WsBackend {
       case WsChange::Image: note("bitmap " + h + ' ' + std::to_string(w.image) + ' ' + rectText(w.imageRect)); break;
       case WsChange::Cursor: note("cursor " + h + ' ' + cursorName(w.cursor)); break;
       case WsChange::Owner: note("owner " + h + ' ' + std::to_string(w.owner)); break;
+      case WsChange::FixedSize: note("fixed " + h + ' ' + (w.fixedSize ? "1" : "0")); break;
       default: break;
     }
   }

@@ -510,6 +510,7 @@ class FltkBackend final : public WsBackend {
 
   WsHandle lastFocus = kWsNone;
   bool noticingFocus = false;
+  int wakeFd = -1;
   int inMenuCallback = 0;
 
   // The toolkit's message box while it is open.
@@ -552,7 +553,15 @@ class FltkBackend final : public WsBackend {
   ~FltkBackend() override {
     Fl::event_dispatch(nullptr);
     Fl::remove_timeout(onMenuRebuild);
+    Fl::remove_timeout(endModal);
     if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
+    if (wakeFd >= 0) Fl::remove_fd(wakeFd);
+  }
+
+  void watchWake(int fd) override {
+    if (wakeFd >= 0) Fl::remove_fd(wakeFd);
+    wakeFd = fd;
+    Fl::add_fd(fd, FL_READ, onWake, this);
   }
 
   std::string name() const override { return "fltk"; }
@@ -662,8 +671,9 @@ class FltkBackend final : public WsBackend {
           win->resizable(stretch);
           // FLTK fixes the size range of a window resized while it has
           // nothing to stretch, and a window manager then lets the user
-          // resize it no more: the range is opened again.
-          win->size_range(40, 40);
+          // resize it no more: the range is opened again, unless the
+          // window is of fixed size.
+          applySizeRange(w, win);
           win->applying = false;
         } else {
           const WsRect r = wsControlShownRect(w);
@@ -691,6 +701,15 @@ class FltkBackend final : public WsBackend {
         break;
       case WsChange::Owner:
         if (w.kind == WsKind::Window) applyOwner(w, static_cast<Fl_Window*>(fw));
+        break;
+      case WsChange::FixedSize:
+        if (w.kind == WsKind::Window) {
+          auto* win = static_cast<Fl_Window*>(fw);
+          // Nothing to stretch: a size forced on the window from outside
+          // leaves every control where the program put it.
+          win->resizable(w.fixedSize ? nullptr : win);
+          applySizeRange(w, win);
+        }
         break;
       case WsChange::Enabled:
         if (w.enabled) fw->activate();
@@ -1278,6 +1297,13 @@ class FltkBackend final : public WsBackend {
     return listed;
   }
 
+  // What a window manager lets the user do with the window's size: any
+  // size from 40 x 40 on, or none but the one it has.
+  static void applySizeRange(const WsWidget& w, Fl_Window* win) {
+    if (w.fixedSize) win->size_range(win->w(), win->h(), win->w(), win->h());
+    else win->size_range(40, 40);
+  }
+
   // The toolkit's window of top-level window H while it is on the display.
   Fl_Window* shownWindow(WsHandle h) {
     const WsWidget* w = wsWidget(h);
@@ -1489,6 +1515,27 @@ class FltkBackend final : public WsBackend {
     if (self == nullptr || !self->openChooser) return;
     if (self->openChooser->toolkitChoice != nullptr) self->openChooser->toolkitChoice(widget, data);
     self->applyChosenFilter();
+  }
+
+  // The layer's wake pipe became readable (a signal asked the session to
+  // end): emptied, and the modal windows that are open are ended; the
+  // wait then returns.
+  static void onWake(int fd, void*) {
+    char bytes[64];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+    if (wsGivingUp()) endModal(nullptr);
+  }
+
+  // The toolkit's modal window that is open (a message box, a chooser, the
+  // chooser's own prompt) is closed as its frame's close button closes it,
+  // which ends its loop as cancelled; one below it, whose loop then runs
+  // again, is ended a moment later, and so on.
+  static void endModal(void*) {
+    Fl_Window* modal = Fl::modal();
+    if (modal == nullptr) return;
+    modal->do_callback();
+    Fl::add_timeout(0.05, endModal);
   }
 
   static void onWindowCallback(Fl_Widget*, void* data) {

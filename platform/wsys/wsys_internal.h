@@ -28,6 +28,7 @@ struct WsWidget {
   bool minimised = false;
   WsCursor cursor = WsCursor::Arrow;
   WsHandle owner = kWsNone;  // windows: the window it belongs to
+  bool fixedSize = false;     // windows: the user may not resize it
   WsFont font;
   WsWindowProc proc = nullptr;
   std::vector<WsHandle> children;
@@ -61,7 +62,7 @@ struct WsWidget {
 
 // What changed in the model, so the backend can follow.
 enum class WsChange { Geometry, Visible, Enabled, Label, Tooltip, Font, Text, Items, Selection, Top, Checked,
-                      Minimised, Focus, Menu, Image, Cursor, Owner };
+                      Minimised, Focus, Menu, Image, Cursor, Owner, FixedSize };
 
 struct WsBitmap {
   int width = 0;
@@ -112,6 +113,10 @@ class WsBackend {
   // The frame a window manager has put around top-level window W (none
   // without a manager); false while it is not known.
   virtual bool frame(const WsWidget& w, WsFrame& frame) = 0;
+  // Watches FD, the read end of the layer's wake pipe, while it waits:
+  // drains it when it becomes readable and, when the layer gives up
+  // (wsGivingUp), ends the box or chooser that is open as if cancelled.
+  virtual void watchWake(int /*fd*/) {}
   // The dump's rows of the windows that the toolkit makes by itself (a
   // message box, a file chooser) while they are open (see wsDumpText).
   virtual std::string toolkitWindowsDump() { return {}; }
@@ -143,6 +148,8 @@ struct WsysCom {
   int unitsLineHeight = 21;
   double unitsFactor = 0.6;
   void (*displayLost)() = nullptr;
+  bool (*giveUp)() = nullptr;
+  int wakeRead = -1;  // the wake pipe's read end (wsSetGiveUp)
 };
 
 WsysCom& wsyscom();
@@ -157,6 +164,8 @@ std::string wsDumpField(std::string_view text);
 WsBackend& wsBackend();
 // Hands a message to the procedure of its window.
 long wsSend(const WsMessage& message);
+// Whether boxes and choosers give up (wsSetGiveUp).
+bool wsGivingUp();
 // A control's command to its window: low word its id, high word CODE.
 void wsSendCommand(const WsWidget& control, int code);
 // The focus went from FROM to TO (either may be kWsNone): a kill-focus

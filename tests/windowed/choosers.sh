@@ -8,7 +8,9 @@
 #     the dialog's Prefix, Name and Status as they were;
 #  2. the tool bar's "@" offers "Journal file (*.JNL)" (chosen) and "All
 #     files (*.*)", each once: the first lists M.JNL and m.jnl, the second
-#     every file, the one without a dot too.
+#     every file, the one without a dot too; that one, chosen (the arrow
+#     keys walk the list to it, the chooser's OK takes it), is read as the
+#     command input file it is, and its EXIT ends the session.
 # What each chooser lists is read from the widget dump (its "filter" and
 # "file" rows). Screenshots of each chooser with its files are left in this
 # test's build folder (shots/).
@@ -117,8 +119,29 @@ pick_filter 1
 check_chooser "the command file's chooser, all files" "Journal file (*.JNL)|*All files (*.*)|Custom Filter|" also \
   M.JNL M.MOD c.cmd m.jnl noext sub/
 photograph command_file_chooser_all_files.png
-close_chooser
-
-# File > Exit ends the session.
-file_exit
+# The file without a dot is the list's last: a click on the first row gives
+# the list the keyboard, the arrow keys walk down to it.
+read -r lx ly <<<"$(awk -F'\t' '$3 == "file" { print $5 + 20, $6 + 10; exit }' dump.txt)"
+xdotool mousemove "$lx" "$ly" click 1
+rows="$(chooser_files | wc -l)"
+keys=()
+for ((i = 1; i < rows; i++)); do keys+=(Down); done
+xdotool key --delay 100 "${keys[@]}"
+# The chooser's OK (a row of the toolkit's own windows: handle 0).
+chooser_ok() {
+  awk -F'\t' '$2 == "0" && $3 == "button" { t = $4; gsub(/^ +| +$/, "", t) }
+    $2 == "0" && $3 == "button" && t == "OK" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt
+}
+read -r okx oky <<<"$(chooser_ok)"
+sleep 0.5
+photograph command_file_chooser_no_dot_chosen.png
+xdotool mousemove "$okx" "$oky" click 1
+# The file's boxes ("Reading from file: ...") are answered as they come.
+answer_boxes "$pid" &
+answering=$!
+wait_for ended || { fail "the file without a dot, chosen, was not read"; show LISKAVOR.MLG; kill "$pid"; }
+wait "$answering"
+wait "$pid"
+expect_code $? 0 "EXIT read from the file without a dot"
+expect_text LISKAVOR.MLG "Reading from file: $work/f/noext"
 e2e_end "file choosers"

@@ -211,7 +211,17 @@ window_gone() { ! window_shown "$1"; }
 box_icon() { awk -F'\t' '$3 == "messagebox" { print $11; exit }' dump.txt 2>/dev/null; }
 box_lines() { awk -F'\t' '$3 == "line" { print $4 }' dump.txt; }
 box_open() { [ -n "$(box_icon)" ]; }
+box_gone() { ! box_open; }
 box_holds() { box_lines | grep -qF -- "$1"; }
+# Answers the open box by Return, the pointer over it; false when it stays.
+answer_box() {
+  local x y w h
+  read -r x y w h <<<"$(awk -F'\t' '$3 == "messagebox" { print $5, $6, $7, $8; exit }' dump.txt)"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  wait_until 10 keyboard_here
+  xdotool key Return
+  wait_for box_gone
+}
 
 # The toolkit's file chooser: whether one is open, whether none is.
 chooser_any() { grep -q "$(printf '\tchooser\t')" dump.txt; }

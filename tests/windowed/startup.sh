@@ -58,7 +58,7 @@ ls -A . f >tmp/before.txt
 # refused_ok WHAT: OK is refused with the box, which Return answers; the
 # dialog stays and the folders hold what they held.
 refused_ok() {
-  local x y w h
+  local x y
   read -r x y _ <<<"$(widget 'OK')"
   xdotool mousemove "$x" "$y" click 1
   if ! wait_for box_open; then
@@ -68,12 +68,7 @@ refused_ok() {
   fi
   box_holds "The model name is missing" || { fail "$1: the box says"; box_lines | show /dev/stdin; }
   [ -n "${photo:-}" ] && photograph "$photo"
-  read -r x y w h <<<"$(awk -F'\t' '$3 == "messagebox" { print $5, $6, $7, $8; exit }' dump.txt)"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2))
-  wait_until 10 keyboard_here
-  xdotool key Return
-  box_gone() { ! box_open; }
-  wait_for box_gone || fail "$1: the box stays"
+  answer_box || fail "$1: the box stays"
   ended && fail "$1: the program ended"
   label_shown Cancel || fail "$1: the start-up dialog is gone"
   ls -A . f >tmp/after.txt

@@ -449,6 +449,37 @@ TEST_F(LineRoadTest, CommandFileRequestErrors) {
   EXPECT_EQ(out(), "No input file is open.\n");
 }
 
+// A name without an extension reads the journal's kind of file; only when
+// there is none such and the name stands for a file as it is (one without
+// a dot, as a file chooser's "All files" offers it) is that file read.
+TEST_F(LineRoadTest, ANameWithoutExtensionReadsTheFileAsNamedOnlyWhenNoJournalKindIsThere) {
+  atTerminal();
+  { std::ofstream("plain") << "PRINT A2\n"; }
+  { std::ofstream("both") << "PRINT A2\n"; }
+  { std::ofstream("both.jnl") << "PRINT A10\n"; }
+  ::mkdir("folder", 0700);
+  struct Case {
+    const char* line;
+    const char* said;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"@plain", "Reading from file: plain\n", {"ACC(Pri+A2+Acc)"}},
+      {"@both", "Reading from file: both.jnl\n", {"ACC(Pri+A10+Acc)"}},
+      {"@folder", "Cannot open file: folder.jnl\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    lineCalls().clear();
+    EXPECT_EQ(input({c.line}), std::nullopt);
+    const std::string o = out();
+    EXPECT_NE(o.find(c.said), std::string::npos) << o;
+    EXPECT_EQ(lineCalls(), c.calls);
+  }
+  ::rmdir("folder");
+  for (const char* name : {"plain", "both", "both.jnl"}) std::remove(name);
+}
+
 TEST_F(LineRoadTest, ARefusedFileRequestTakesTheRestOfItsLineAlong) {
   atTerminal();
   { std::ofstream("f.jnl") << "PRINT A10\n"; }

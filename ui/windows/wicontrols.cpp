@@ -17,6 +17,7 @@
 #include "ui/zbdialog.h"
 #include "ui/zbinput.h"
 #include "ui/zbkinds.h"
+#include "ui/zboutput.h"
 #include "ui/zbpick.h"
 #include "ui/zbrun.h"
 #include "ui/zbstartup.h"
@@ -266,6 +267,39 @@ void fieldCommit(ZbMenuItem* item, bool focusLost) {
     }
   }
   gControls.fields[item].changed = false;
+}
+
+// The fields of dialog D (not those of a dialog inside it, nor the cells
+// of a list) that the user sees and can fill but left empty.
+void emptyFields(ZbMenuItem* d, std::vector<ZbMenuItem*>& found) {
+  for (ZbMenuItem* c = d->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox) continue;
+    const ZbInputFieldItem* f = field(c);
+    const WsHandle h = handleOf(c);
+    if (f != nullptr && f->valueType != kValueText && !inListKind(c) && wsExists(h) && wsVisible(h) &&
+        wsEnabled(h) && blank(WiWindowText(h)))
+      found.push_back(c);
+    emptyFields(c, found);
+  }
+}
+
+// A routine that refuses an action whose value the dialog left empty may
+// say nothing: the dialog then names each field it shows empty, once, in
+// one box ("No input to: Tz."), and stays for it to be filled.
+void reportEmptyFields(ZbMenuItem* button) {
+  ZbMenuItem* d = ZbMenuItemAnyDialog(button);
+  if (d == nullptr) return;
+  std::vector<ZbMenuItem*> empty;
+  emptyFields(d, empty);
+  if (empty.empty()) return;
+  for (ZbMenuItem* c : empty) {
+    MaybeText none;
+    ZbFieldCheckMessage(c, none, kZbFieldNoValue);
+    // Said now: the field's own Return does not say it again.
+    gControls.fields[c].changed = false;
+  }
+  gControls.lastReportOwner = handleOf(empty.front());
+  ZbOutFlush(kErrorChannel, empty.front()->controlWindow);
 }
 
 bool sameText(const MaybeString& a, const MaybeString& b, bool ignoreCase) {
@@ -1032,8 +1066,12 @@ void WiPushButtonPressed(ZbMenuItem* item) { wiPushButtonPress(item); }
 int wiPushButtonPress(ZbMenuItem* item) {
   auto* b = zbKindPart<ZbPushButtonItem>(item);
   if (b == nullptr) return 1;
+  const unsigned long said = zboutcom().flushes;
   const int status = ZbMenuItemActivate(false, item);
-  if (status != 0) return status;
+  if (status != 0) {
+    if (item->cbkAcc && zboutcom().flushes == said) reportEmptyFields(item);
+    return status;
+  }
   if (b->exit != 0) ZbExit();
   openFirstChild(item);
   if (b->del != 0 && !gControls.startupMark) WiDialogClose(item);

@@ -92,6 +92,10 @@ void WiDialogCreate(ZbMenuItem* item) {
   item->controlWindow = w;
   // The main window is the dialog's parent: the dialog stays above it.
   wsSetOwner(w, gDialogs.mainWindow);
+  // A dialog is as large as its controls need (WiDialogShow fits it): the
+  // user does not resize it, and a size forced on it leaves its controls
+  // where they are.
+  wsSetFixedSize(w, true);
   if (box != nullptr && box->posGlob) {
     WiRect r = toWiRect(wsRect(w));
     WiRectMoveTo(r, static_cast<int>(box->posGlob->x), static_cast<int>(box->posGlob->y));

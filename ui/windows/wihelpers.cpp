@@ -244,7 +244,10 @@ MaybeString WiFileOpenDialog(WsHandle /*owner*/, const MaybeString& title, const
   std::string path = *chosen;
   int sep = UxPathLastSep(path);
   std::size_t dot = path.find('.', static_cast<std::size_t>(sep + 1));
-  if (dot == std::string::npos && defaultExt && !defaultExt->empty()) {
+  // The default extension completes a name typed without one; a file
+  // chosen as it is (one without a dot in its name, listed by "All
+  // files") is taken as it is.
+  if (dot == std::string::npos && defaultExt && !defaultExt->empty() && !isFile(path)) {
     path += "." + *defaultExt;
     dot = path.find('.', static_cast<std::size_t>(sep + 1));
   }

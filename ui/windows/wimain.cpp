@@ -249,6 +249,12 @@ void startupButton(ZbMenuItem* item) {
   ZbExit();
 }
 
+// The session ends when a signal asks it to (logout, shutdown), as line
+// mode ends it: the model and the journal closed, exit 1.
+void endIfTerminated() {
+  if (ZbTerminationPending() != 0) ZbLineTerminate();
+}
+
 // The dialog runs modal: the main window takes no input until it ends.
 void runStartupDialog(ZbMenuItem* dialog, const std::string& title) {
   ZbStartupCom& st = zbstartupcom();
@@ -269,6 +275,7 @@ void runStartupDialog(ZbMenuItem* dialog, const std::string& title) {
   gMain.startupResult = 0;
   while (gMain.startupResult == 0 && wsExists(window)) {
     wsWait(0.2);
+    endIfTerminated();
     if (!wsVisible(window) && gMain.startupResult == 0) gMain.startupResult = 2;  // closed by its frame
   }
   wsEnable(gMain.window, true);
@@ -521,6 +528,10 @@ void wiSetMainTitleWindowed(NullableText text) {
 
 void WiMainWindowShow() {
   if (gMain.window == kWsNone) return;
+  // Shown already: showing it again would raise it, and without a window
+  // manager to keep its dialogs above it, over the dialog whose error box
+  // is about to ask for it.
+  if (wsVisible(gMain.window) && !wsMinimised(gMain.window)) return;
   wsRestore(gMain.window);
   wsShow(gMain.window, true);
 }
@@ -569,6 +580,10 @@ void showStartFailure() {
 int wiMainMessageBox(int channel, ZbWindow owner, std::string_view text) {
   if (!gMain.boxesOn) return 0;
   WiMessageAreaAppend(std::string(text));
+  // A session that a signal ends shows no box: its window goes with it,
+  // and what it says goes to the standard streams too, where whoever
+  // started the program sees it.
+  if (ZbTerminationPending() != 0) return 0;
   if (gMain.startWatched) {
     gMain.startText += text;
     if (!text.empty() && text.back() != '\n') gMain.startText += '\n';
@@ -738,7 +753,12 @@ void wiMainStart() {
 
 [[noreturn]] void WiMainLoop() {
   wiMainStart();
-  while (gMain.window != kWsNone && wsExists(gMain.window)) wsWait(1.0);
+  // A command that a signal stopped, or that completed meanwhile, has come
+  // back here: the session ends between commands.
+  while (gMain.window != kWsNone && wsExists(gMain.window)) {
+    endIfTerminated();
+    wsWait(1.0);
+  }
   std::fputs("STARTUP ERROR: The event handler did not get control.\n", stdout);
   std::fflush(stdout);
   UXEXIT(1);
@@ -746,6 +766,10 @@ void wiMainStart() {
 
 bool wiWindowedStart(const std::string& programName) {
   if (!wsOpenDisplay()) return false;
+  // SIGTERM and SIGHUP wake the window's wait; a box or chooser open then
+  // gives up, so that the command it belongs to can finish first.
+  wsSetGiveUp([] { return ZbTerminationPending() != 0; });
+  ZbTerminationCatchSignals(wsWakeFromSignal);
   wiGraphicsInstall();
   wsOnDisplayLost([] {
     gMain.boxesOn = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/wsys/wsys.h"
@@ -193,6 +194,44 @@ TEST_F(WsysFltkTest, GeometryIsTheToolkitsAndSizeChangesReachTheProcedure) {
   XCloseDisplay(d);
   const std::string dump = wsDumpText();
   EXPECT_NE(dump.find("\tbutton\t OK \t"), std::string::npos) << dump;
+}
+
+// A window of fixed size (a dialog) tells a window manager its one size,
+// the size the program gives it included, and a size forced on it from
+// outside (here without a manager) moves none of its controls: made
+// small and given its size back, it shows them as before.
+TEST_F(WsysFltkTest, AWindowOfFixedSizeKeepsItsControlsWhateverSizeItIsGiven) {
+  const WsHandle b = wsCreateControl(win, WsKind::Button, 1000, " OK ", {10, 260, 60, 24});
+  const WsHandle f = wsCreateControl(win, WsKind::Input, 1001, "", {200, 20, 150, 24});
+  wsSetFixedSize(win, true);
+  wsSetRect(win, {20, 30, 380, 300});
+  wsWait(0.1);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  const Window x = windowTitled(d, "test");
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_NE(XGetWMNormalHints(d, x, &hints, &supplied), 0);
+  EXPECT_TRUE((hints.flags & PMinSize) != 0 && (hints.flags & PMaxSize) != 0);
+  EXPECT_EQ(std::vector<int>({hints.min_width, hints.min_height, hints.max_width, hints.max_height}),
+            std::vector<int>({380, 300, 380, 300}));
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{60, 40}, {380, 300}}) {
+    XResizeWindow(d, x, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(d, False);
+    EXPECT_TRUE(waitFor([&, w = w, h = h] { return wsRect(win).w == w && wsRect(win).h == h; }))
+        << w << "x" << h << ": " << wsRect(win).w << "x" << wsRect(win).h;
+  }
+  EXPECT_EQ(wsShownRect(b), (WsRect{10, 260, 60, 24}));
+  EXPECT_EQ(wsShownRect(f), (WsRect{200, 20, 150, 24}));
+  // Free again, the user may resize it.
+  wsSetFixedSize(win, false);
+  wsWait(0.1);
+  hints = XSizeHints{};
+  ASSERT_NE(XGetWMNormalHints(d, x, &hints, &supplied), 0);
+  EXPECT_TRUE((hints.flags & PMaxSize) == 0 || (hints.max_width > 380 && hints.max_height > 300))
+      << hints.max_width << "x" << hints.max_height;
+  XCloseDisplay(d);
 }
 
 // A 40 x 30 picture in which every pixel has its own colour: red from x,

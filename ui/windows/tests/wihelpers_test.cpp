@@ -281,6 +281,10 @@ TEST_F(WiHelpersTest, FileOpenDialogFiltersAndPositions) {
        static_cast<int>(dir.size()) + 5},
       {dir + "/new", std::string("jnl"), false, dir + "/new.jnl", static_cast<int>(dir.size()),
        static_cast<int>(dir.size()) + 4},
+      // A file without a dot that is there ("All files" lists it) is taken
+      // as chosen, not completed with the default extension.
+      {dir + "/plain", std::string("jnl"), true, dir + "/plain", static_cast<int>(dir.size()),
+       static_cast<int>(dir.size()) + 5},
       {dir + "/missing.jnl", std::nullopt, true, std::nullopt, 0, 0},
       {std::nullopt, std::nullopt, false, std::nullopt, 0, 0},
   };

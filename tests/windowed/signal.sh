@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGHUP (a logout, a shutdown) end a windowed session as they
+# end one in line mode: the model and the journal are closed ("%% Closed"
+# ends the journal, no rollback file is left, the next open finds nothing
+# to complain of), "Session ended by signal N" is said, and the exit code
+# is 1. On Xvfb, driven by xdotool:
+#  1. SIGTERM while the program waits, after a command done through its
+#     dialog: the command stays;
+#  2. SIGHUP while a message box of a dialog waits for its answer (Hs
+#     "abc"), and SIGTERM while the tool bar's file chooser waits: the box
+#     or chooser gives up and the session ends;
+#  3. SIGTERM sent by the "!" line of a command file run from the command
+#     field: the command in progress ends, the file's next line is not
+#     run;
+#  4. SIGTERM while the start-up dialog waits: the session ends before any
+#     model is opened.
+# Usage: signal.sh LISKAVOR
+set -u
+liskavor="$1"
+
+if [ -z "${WINDOWED_INNER:-}" ]; then
+  export WINDOWED_INNER=1
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh" bash "$0" "$@"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
+source "$here/drive.sh"
+dialog_session_begin
+
+# ended_by SIGNAL NUMBER WHAT: the session $pid, sent SIGNAL, ends by it as
+# line mode ends: exit 1, the journal closed, the next open clean.
+ended_by() {
+  kill -"$1" "$pid"
+  if ! wait_for ended; then
+    fail "$3: the session does not end after SIG$1"
+    kill -9 "$pid"
+  fi
+  wait "$pid"
+  expect_code $? 1 "$3"
+  expect_text run.txt "Session ended by signal $2: the model file and the journal are closed."
+  trailer_ok "$journal" || { fail "$3: the journal is not closed"; tail -5 "$journal" | show /dev/stdin; }
+  [ -e W.MOD-rollback ] && fail "$3: a rollback file is left"
+  printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=OLD >reopen.txt 2>&1
+  expect_code $? 0 "$3: the next open"
+  expect_no_text reopen.txt "NOT BEEN CLOSED"
+  expect_no_text reopen.txt "undone"
+}
+
+# 1. Waiting, after Define > Frequency Range.
+dialog_session_start
+fill_frequency_range
+ok_journals "DEFINE FREQUENCY-RANGE 0.2 1.5"
+ended_by TERM 15 "SIGTERM while waiting"
+journalled "DEFINE FREQUENCY-RANGE 0.2 1.5" || fail "the command before SIGTERM is lost"
+
+# 2. A box waits for its answer.
+dialog_session_start
+open_dialog 3 10 "Create Wave Spectrum"
+fill "Name" "JS2"
+fill "Hs" "abc"
+xdotool key Return
+wait_for box_open || fail "no box for Hs abc"
+ended_by HUP 1 "SIGHUP while a box waits"
+expect_no_text "$journal" "JS2"
+dialog_session_start
+read -r ax ay _ <<<"$(widget 'Read command input file')"
+xdotool mousemove "$ax" "$ay" click 1
+wait_for chooser_any || fail "no chooser from '@'"
+ended_by TERM 15 "SIGTERM while a chooser waits"
+
+# 3. A command file's "!" line signals the program that reads it.
+printf '! kill -TERM $PPID\nDEFINE FREQUENCY-RANGE 0.3 1.7\n' >sig.jnl
+dialog_session_start
+command_mode
+xdotool mousemove "$fx" "$fy" click 1
+wait_until 10 keyboard_here
+xdotool type --delay 10 "@sig"
+wait_for command_shows "@sig" || fail "'@sig' did not reach the command field"
+xdotool key Return
+ended_by TERM 15 "SIGTERM from a command file"
+expect_no_text "$journal" "0.3 1.7"
+
+# 4. The start-up dialog waits: nothing is opened or made.
+ls -A >before.txt
+rm -f dump.txt
+"$liskavor" /PREFIX=./ >run.txt 2>&1 &
+pid=$!
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || fail "no start-up dialog"
+kill -TERM "$pid"
+wait_for ended || { fail "the start-up dialog does not end after SIGTERM"; kill -9 "$pid"; }
+wait "$pid"
+expect_code $? 1 "SIGTERM in the start-up dialog"
+expect_text run.txt "Session ended by signal 15"
+# Besides what this script and the message log write, the folder holds
+# what it held.
+listed() { grep -vx -e dump.txt -e run.txt -e before.txt -e after.txt -e 'LISKAVOR\.MLG.*' "$1"; }
+ls -A >after.txt
+[ "$(listed before.txt)" = "$(listed after.txt)" ] ||
+  { fail "SIGTERM in the start-up dialog made files"; diff before.txt after.txt | show /dev/stdin; }
+e2e_end "windowed signals"
