@@ -143,14 +143,6 @@ std::vector<std::string> directions(int step) {
   return names;
 }
 
-// WORDS directions typed in parentheses, cycling through those of a list
-// of STEP degrees.
-std::string typedDirections(int step, int words) {
-  std::string line = "(";
-  for (int k = 0; k < words; ++k) line += " " + std::to_string((k * step) % 360);
-  return line + " )";
-}
-
 TEST_F(ListMatchTest, EveryOneOf360DirectionsTyped) {
   ZbMenuItem* box = mlist(kZbReal, directions(1));
   // Typed from the last to the first: the selection keeps the list's order.

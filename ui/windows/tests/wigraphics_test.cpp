@@ -327,7 +327,9 @@ TEST_F(WiGraphicsTest, MovingADeviceWindowPlacesItsOuterCorner) {
     GwWindowOp(7, 5, 100, 50);
     if (c.hidden) GwWindowOp(4, 5, 1, 0);
     EXPECT_EQ(wsRect(moved), c.client);
-    if (c.kind == 1) EXPECT_EQ(wsOuterRect(moved), (WsRect{100, 50, 308, 224}));
+    if (c.kind == 1) {
+      EXPECT_EQ(wsOuterRect(moved), (WsRect{100, 50, 308, 224}));
+    }
     GwWindowOp(1, 5, 1, 0);
     EXPECT_FALSE(wsExists(control));
   }
