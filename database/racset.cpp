@@ -247,8 +247,7 @@ int destinationNumber(int d) {
 
 // A print file that could never be opened is refused here, where the user
 // can still put its folder right, rather than by every PRINT after it.
-bool printFolderUsable(int d, std::string_view prefix, std::string_view name) {
-  const std::string file = ptFilePath(prefix, name, destinationKind(d));
+bool printFolderUsable(const std::string& file) {
   const std::string problem = uxFolderProblem(file);
   if (problem.empty()) return true;
   MSGPUT("The print file " + file + " cannot be created:");
@@ -513,18 +512,16 @@ void RACSPR(std::string_view actionText, int& status) {
   sizeScreen(screenHeight, orientation);
 
   // The file prefix and name.
-  FixedText<kRaTextLength> oldPrefix;
-  FixedText<kRaTextLength> oldName;
-  RAGETC("FIL PRT PRFX", oldPrefix.span());
-  RAGETC("FIL PRT NAME", oldName.span());
   if (!stepOk(getFileText("Prfx", "FIL PRT PRFX", "print file prefix"), status)) return;
   if (!stepOk(getFileText("Name", "FIL PRT NAME", "print file name"), status)) return;
   FixedText<kRaTextLength> prefix;
   FixedText<kRaTextLength> name;
   RAGETC("FIL PRT PRFX", prefix.span());
   RAGETC("FIL PRT NAME", name.span());
-  int fileStatus = 0;
-  RAGEIC("FIL PRT STAT", fileStatus);
+  // "FIL PRT STAT" records the destination whose print file is open, but
+  // that file is opened by the first PRINT after this dialog: the print
+  // module knows which one is open now.
+  int fileStatus = ptOpenFileDestination();
 
   const std::string_view destName = kDestinationNames[static_cast<std::size_t>(d - 1)];
   int selected = 0;
@@ -540,11 +537,14 @@ void RACSPR(std::string_view actionText, int& status) {
     return;
   }
 
-  // A file: keep the open one when nothing changed.
-  const bool unchanged = ftUpperCopy(oldPrefix.trimmed()) == ftUpperCopy(prefix.trimmed()) &&
-                         ftUpperCopy(oldName.trimmed()) == ftUpperCopy(name.trimmed());
+  // A file: keep the open one when the destination already prints to the
+  // file named. The names are compared with the file the destination holds,
+  // not with the settings, which a SET PRINT to the screen may have changed
+  // meanwhile; and as they are, since case makes another file here.
+  const std::string file = ptFilePath(prefix.view(), name.view(), destinationKind(d));
+  const bool unchanged = ptDestinationFile(destName) == file;
   const bool keepOpen = unchanged && d == s.lastFileDestination && fileStatus != 0;
-  if (!keepOpen && !printFolderUsable(d, prefix.view(), name.view())) {
+  if (!keepOpen && !printFolderUsable(file)) {
     status = kRaCbkRefused;
     return;
   }

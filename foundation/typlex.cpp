@@ -398,6 +398,26 @@ std::string ptFilePath(std::string_view prefix, std::string_view fileName, int k
   return path + (kind == kPtCsvFile ? ".csv" : ".LIS");
 }
 
+std::string ptDestinationFile(std::string_view name) {
+  const PtDestination* d = registeredDestination(findDestination(name));
+  if (d == nullptr || !isFileDestination(*d)) return {};
+  return ptFilePath(d->prefix.view(), d->fileName.view(), d->kind);
+}
+
+bool ptFileOpen(const PtDestination& d) {
+  if (!isFileDestination(d) || !d.open) return false;
+  // Destinations may share a unit: the one whose file the unit holds is
+  // the one that is open.
+  const RioUnitInfo unit = rioInquire(d.unit);
+  return unit.open && unit.file == ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
+}
+
+int ptOpenFileDestination() {
+  for (int i = 1; i <= gPtcom.destinationCount; ++i)
+    if (ptFileOpen(gPtcom.destinations[static_cast<std::size_t>(i - 1)])) return i;
+  return 0;
+}
+
 void PTFSEL(std::string_view name, int& destination, int& status) {
   const int length = ptLength(name);
   if (length == 0) {

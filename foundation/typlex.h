@@ -29,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -163,6 +164,13 @@ struct PtDestination {
   bool open = false;
 };
 
+// A print file known by its device and inode, whatever name reaches it.
+struct PtFileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const PtFileId&) const = default;
+};
+
 struct PtTable {
   FixedText<10> name;  // blank: a free slot
   int layoutKind = 0;
@@ -257,6 +265,12 @@ struct PTCOM {
   // 120; 0 when none) and the file facility's status of that open.
   int openFailedDestination = 0;
   int openFailedIos = 0;
+
+  // The print files this session created. A destination that comes back
+  // to one of them (after another file, or after the other destination on
+  // the same unit) goes on at its end: starting it anew would move the
+  // session's earlier prints aside, to be lost at the next such turn.
+  std::vector<PtFileId> sessionFiles;
 };
 
 PTCOM& ptcom();
@@ -279,6 +293,13 @@ void PTFSEL(std::string_view name, int& destination, int& status);
 // The file a destination of KIND opens for PREFIX and FILENAME as PTFFIL
 // stores them (the prefix "[]" is the current folder).
 std::string ptFilePath(std::string_view prefix, std::string_view fileName, int kind);
+// The file the file destination NAME prints to, as ptFilePath forms it
+// (empty when NAME is no file destination).
+std::string ptDestinationFile(std::string_view name);
+// The file destination whose print file is open now, its unit holding that
+// very file (0: none). Its file is opened by the first table started on
+// it, so the print settings ask here rather than remember it.
+int ptOpenFileDestination();
 // After PTSTRT's status 120, for the caller's message (the module issues
 // none): the print file it could not open and why (its folder, an old
 // file of that name that could not be moved aside, or the file facility's

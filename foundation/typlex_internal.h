@@ -27,4 +27,7 @@ void ptFreeTable(int index);
 // The long text starting at entry FIRST, joined.
 std::string ptJoinedText(int first);
 
+// Whether file destination D is marked open and its unit holds its file.
+bool ptFileOpen(const PtDestination& d);
+
 }  // namespace liskavor

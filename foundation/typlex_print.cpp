@@ -1,7 +1,11 @@
 // The extended print module: starting a table, page breaks, rows, cells,
 // the comma-separated form and the nomenclature block.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/envlib.h"
@@ -64,8 +68,9 @@ bool isStarted(int index, int& status) {
   return true;
 }
 
-// A file destination marked open whose unit has been closed under it.
-bool fileLost(const PtDestination& d) { return isFile(d) && d.open && !rioIsOpen(d.unit); }
+// A file destination marked open whose unit has been closed under it, or
+// holds another destination's file now.
+bool fileLost(const PtDestination& d) { return isFile(d) && d.open && !ptFileOpen(d); }
 
 // PTWRLN: one line without its trailing blanks, one blank when empty.
 void writeLine(const PtDestination& d, std::string_view line) {
@@ -385,18 +390,31 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   TABHDG(tableLines, tableCount);
 }
 
-// The print file of a destination, opened on its first table.
+std::optional<PtFileId> fileId(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return PtFileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// The print file of a destination, opened on its first table: a new file
+// (an old one of that name kept as a backup), or, when this session created
+// it, the same file again to go on at its end.
 bool openFile(PtDestination& d) {
   PTCOM& c = com();
+  const std::string path = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
+  const std::optional<PtFileId> existing = fileId(path);
+  const bool ours = existing && std::ranges::find(c.sessionFiles, *existing) != c.sessionFiles.end();
   // "[]" is the current directory.
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   int ios = 0;
-  ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), "NEW", ios);
+  ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), ours ? "APPEND" : "NEW", ios);
   if (ios != 0) {
     c.openFailedDestination = static_cast<int>(&d - c.destinations.data()) + 1;
     c.openFailedIos = ios;
     return false;
   }
+  if (!ours)
+    if (const std::optional<PtFileId> created = fileId(path)) c.sessionFiles.push_back(*created);
   d.open = true;
   ENBANR(d.unit, c.programName.view(), c.subtitle.view(), c.version.view(), c.implUpdate.view(), c.remark.view(),
          c.date.view(), d.width == 79 ? "NARROW" : "LONG  ");

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/racset.h"
 #include "database/ragraph.h"
@@ -185,6 +187,56 @@ class RacsetPrintTest : public RacsetTest {
     ADD_FAILURE() << "no destination " << name;
     return none;
   }
+  static int destinationIndex(std::string_view name) {
+    int index = 0;
+    int status = 0;
+    PTFREG(name, 0, kPtListFile, index, status);
+    EXPECT_EQ(status, kPtDestinationExists);
+    return index;
+  }
+
+  // A one-column table with one row, VALUE, on the current destination.
+  static void printRow(int value) {
+    int index = 0;
+    bool exists = false;
+    int st = 0;
+    PTLAYO();
+    PTDEFT("ROW", 3, index, exists, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_FALSE(exists);
+    PTBEGC(index, st);
+    PTDCOL(index, 1, 1, "Row", "", "I", st);
+    PTCFMT(index, 1, 1, 9, 0, st);
+    PTENDC(index, st);
+    PTENDD(index, st);
+    ASSERT_EQ(st, 0);
+    PTSTRT("ROW", index, st);
+    ASSERT_EQ(st, 0);
+    PTPINT(index, 1, 1, 1000 + value, st);
+    PTPROW(index, st);
+    ASSERT_EQ(st, 0);
+    PTDELT("ROW", st);
+  }
+  // The rows printRow wrote into the file PATH, in order.
+  static std::vector<int> rowsIn(const std::string& path) {
+    std::vector<int> rows;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      const std::string_view text = ftStripped(line);
+      if (text.size() == 4 && text.front() == '1' && text.find_first_not_of("0123456789") == std::string_view::npos)
+        rows.push_back(std::stoi(std::string(text)) - 1000);
+    }
+    return rows;
+  }
+  // The banner pages of the file PATH: one for each time it was started.
+  static int banners(const std::string& path) {
+    std::ifstream in(path);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("Program id   :") != std::string::npos) ++count;
+    return count;
+  }
+
   static std::string current() {
     return ptcom().current > 0 ? ptcom().destinations[static_cast<std::size_t>(ptcom().current - 1)].name.str() : "";
   }
@@ -214,23 +266,48 @@ TEST_F(RacsetPrintTest, DestinationsTakeTheirFileAndSize) {
   EXPECT_EQ(geti("PRINT DESTIN"), 1);
 }
 
-// A print file that is open stays open while its prefix and name stay
-// (case aside); a new name closes it first.
-TEST_F(RacsetPrintTest, OpenFileKeptUntilItsNameChanges) {
-  ASSERT_EQ(accept("File", "out_", "list"), 0);
-  int index = 0;
-  int status = 0;
-  PTFREG("FILE", 4, kPtListFile, index, status);
-  RACHIC("FIL PRT STAT", index);
-  ptcom().destinations[static_cast<std::size_t>(index - 1)].fileName = "as-opened";
-
-  ASSERT_EQ(accept("File", "OUT_", "LIST"), 0);
-  EXPECT_EQ(geti("FIL PRT STAT"), index);
-  EXPECT_EQ(destination("FILE").fileName.str(), "as-opened");
-
-  ASSERT_EQ(accept("File", "out_", "other"), 0);
-  EXPECT_EQ(geti("FIL PRT STAT"), 0);
-  EXPECT_EQ(destination("FILE").fileName.str(), "other");
+// Every print of a session stays in the file it was printed to. The print
+// file stays open while the dialog is accepted again with its destination
+// and name, also after a turn on the screen (no second banner); a name
+// changed while the screen was chosen, or only in its case, is another
+// file; a file of this session chosen again goes on at its end, under a
+// banner of its own.
+TEST_F(RacsetPrintTest, EveryPrintOfTheSessionStaysInItsFile) {
+  for (const char* f : {"kept.LIS", "other.LIS", "OTHER.LIS"}) {
+    std::filesystem::remove(f);
+    std::filesystem::remove(std::string(f) + ".bak");
+  }
+  const int file = destinationIndex("FILE");
+  struct Step {
+    const char* dest;
+    const char* name;
+    int fileStatus;  // "FIL PRT STAT" after the accept
+  };
+  const Step steps[] = {
+      {"File", "kept", 0},         // 1: named; opened by the print
+      {"File", "kept", file},      // 2: the same again: kept open
+      {"Screen", "kept", file},    // 3: the screen; the file stays open
+      {"File", "kept", file},      // 4: back to it: still open
+      {"Screen", "other", file},   // 5: another name, given on the screen
+      {"File", "other", 0},        // 6: that name is the file now
+      {"File", "OTHER", 0},        // 7: another file
+      {"File", "kept", 0},         // 8: the first file again
+  };
+  int row = 0;
+  for (const Step& step : steps) {
+    ++row;
+    SCOPED_TRACE(row);
+    ASSERT_EQ(accept(step.dest, "", step.name), 0);
+    EXPECT_EQ(geti("FIL PRT STAT"), step.fileStatus);
+    printRow(row);
+  }
+  const std::vector<std::pair<const char*, std::vector<int>>> files = {
+      {"kept.LIS", {1, 2, 4, 8}}, {"other.LIS", {6}}, {"OTHER.LIS", {7}}};
+  for (const auto& [name, rows] : files) {
+    EXPECT_EQ(rowsIn(name), rows) << name;
+    EXPECT_FALSE(std::filesystem::exists(std::string(name) + ".bak")) << name;
+  }
+  EXPECT_EQ(banners("kept.LIS"), 2);
 }
 
 TEST_F(RacsetPrintTest, FileTextsThatDoNotFitAreRefusedNotCut) {

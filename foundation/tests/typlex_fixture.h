@@ -56,6 +56,11 @@ class TyplexFixture : public ::testing::Test {
     int mstaru = 2;
     MESSAG(6, nstars, mstaru);
     MSGDSU(2);
+    ASSERT_NO_FATAL_FAILURE(startPrinting());
+  }
+
+  // The print modules as a session starts them.
+  void startPrinting() {
     int status = 0;
     INIPRT();
     PTINIT(kDumpUnit, status);

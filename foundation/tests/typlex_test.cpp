@@ -678,6 +678,67 @@ TEST_F(TyplexTest, ClosedFileIsAnErrorNotANewFile) {
   EXPECT_TRUE(rioIsOpen(kFileUnit));
 }
 
+// A print file this session created and left, for another file or for the
+// other destination on the same unit, goes on at its end when a destination
+// comes back to it: moving it aside as a new file would lose the earlier
+// prints at the next such turn. A new session starts it anew, the old one
+// kept as the backup. A destination whose unit the other one took over is
+// refused rather than printed into the other's file.
+TEST_F(TyplexTest, ASessionsOwnPrintFileGoesOnAtItsEnd) {
+  for (const char* f : {"SESSA.LIS", "SESSB.LIS", "SESSA.csv", "SESSA.LIS.bak", "SESSB.LIS.bak", "SESSA.csv.bak"})
+    std::remove(f);
+  int st = 0;
+  int shared = 0;
+  PTFREG("SHARED", kFileUnit, kPtCsvFile, shared, st);
+  ASSERT_EQ(st, 0);
+  auto print = [&](const char* destination, const char* name, int value) {
+    int file = 0;
+    PTFFIL(destination, "", name, st);
+    ASSERT_EQ(st, 0);
+    PTFSEL(destination, file, st);
+    define("T", {}, {{"N", "", "I", 4, 0}});
+    const int index = start("T");
+    PTPINT(index, 1, 1, value, st);
+    PTPROW(index, st);
+    ASSERT_EQ(st, 0);
+    PTDELT("T", st);
+  };
+  auto rows = [](const char* path) {
+    std::vector<int> found;
+    // The rows: "701" in a list file, "701;" in a comma-separated one.
+    for (const std::string& r : readRecords(path)) {
+      std::string_view t = ftStripped(r);
+      if (t.ends_with(';')) t.remove_suffix(1);
+      if (t.size() == 3 && t.front() == '7') found.push_back(std::stoi(std::string(t)));
+    }
+    return found;
+  };
+
+  print("FILE", "SESSA", 701);
+  print("FILE", "SESSB", 702);
+  print("FILE", "SESSA", 703);
+  print("SHARED", "SESSA", 704);
+  // FILE still counts as open, but its unit holds SESSA.csv now.
+  int index = 0;
+  PTFSEL("FILE", index, st);
+  define("T", {}, {{"N", "", "I", 4, 0}});
+  PTSTRT("T", index, st);
+  EXPECT_EQ(st, kPtOpenFailed);
+  PTDELT("T", st);
+  print("FILE", "SESSA", 705);
+  EXPECT_EQ(rows("SESSA.LIS"), (std::vector<int>{701, 703, 705}));
+  EXPECT_EQ(rows("SESSB.LIS"), std::vector<int>{702});
+  EXPECT_EQ(rows("SESSA.csv"), std::vector<int>{704});
+  EXPECT_EQ(readRecords("SESSA.LIS.bak").size(), 0U);
+
+  PTFCLS(1, 0, st);
+  ASSERT_NO_FATAL_FAILURE(startPrinting());
+  print("FILE", "SESSA", 706);
+  EXPECT_EQ(rows("SESSA.LIS"), std::vector<int>{706});
+  EXPECT_EQ(rows("SESSA.LIS.bak"), (std::vector<int>{701, 703, 705}));
+  for (const char* f : {"SESSA.LIS", "SESSB.LIS", "SESSA.csv", "SESSA.LIS.bak"}) std::remove(f);
+}
+
 TEST_F(TyplexTest, FieldCheckWritesDumpAndStops) {
   define("DUMPED", {"Title of the dumped table"}, {{"A", "Description", "I", 4, 0}, {"B", "", "F", 8, 2}});
   std::remove("PTDUMP.DMP");

@@ -87,4 +87,43 @@ printf "SET PRINT FILE './gone/' out\nSET PRINT DESTINATION CSV-FILE\n! rmdir go
 expect_code $? 1 "PRINT to a folder removed after its SET"
 expect_text gone.txt "The print file ./gone/out.csv cannot be opened:"
 expect_text gone.txt "The folder ./gone does not exist."
+
+# 5. Every print of a session stays in its file: a SET PRINT that gives the
+# same file again keeps it open, also after a turn on the screen, and the
+# list file comes back after the comma-separated file (on the same unit)
+# to go on at its end. The next session starts the file anew and keeps the
+# old one as the backup.
+cat >rounds.cmd <<'CMD'
+SET PRINT FILE '' pr
+SET PRINT DESTINATION FILE
+PRINT LIMITATIONS
+SET PRINT DESTINATION FILE
+PRINT OVERVIEW ALL
+SET PRINT DESTINATION SCREEN
+PRINT OVERVIEW ALL
+SET PRINT DESTINATION FILE
+PRINT DATA-SET
+SET PRINT DESTINATION CSV-FILE
+PRINT OVERVIEW ALL
+SET PRINT DESTINATION CSV-FILE
+PRINT LIMITATIONS
+SET PRINT DESTINATION FILE
+PRINT LIMITATIONS
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=rounds /STATUS=NEW <rounds.cmd >rounds.txt 2>&1
+expect_code $? 0 "prints in rounds"
+# The limits, overviews and data sets a file holds: each as often as printed there.
+counts() {
+  echo "$(grep -c 'Siginficant Wave Heights' "$1") $(grep -c 'Wave Statistics Created' "$1") $(grep -c 'Data sets' "$1")"
+}
+[ "$(counts pr.LIS)" = "2 1 1" ] || fail "pr.LIS holds '$(counts pr.LIS)' limits, overviews, data sets, not '2 1 1'"
+[ "$(counts pr.csv)" = "1 1 0" ] || fail "pr.csv holds '$(counts pr.csv)' limits, overviews, data sets, not '1 1 0'"
+[ "$(counts rounds.txt)" = "0 1 0" ] || fail "the screen shows '$(counts rounds.txt)', not the one overview"
+[ ! -e pr.LIS.bak ] && [ ! -e pr.csv.bak ] || fail "a print file of the session was moved aside"
+printf "SET PRINT FILE '' pr\nSET PRINT DESTINATION FILE\nPRINT DATA-SET\nEXIT\n" |
+  "$liskavor" -L /PREFIX=./ /NAME=rounds /STATUS=OLD >next.txt 2>&1
+expect_code $? 0 "the next session's print"
+[ "$(counts pr.LIS)" = "0 0 1" ] || fail "the next session's pr.LIS holds '$(counts pr.LIS)', not '0 0 1'"
+[ "$(counts pr.LIS.bak)" = "2 1 1" ] || fail "pr.LIS.bak holds '$(counts pr.LIS.bak)', not the last session's '2 1 1'"
 e2e_end "print"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -92,6 +93,9 @@ class PrintTest : public SessionTest {
     if (d > 1) {
       PTFFIL(kNames[static_cast<std::size_t>(d - 1)], "", "pt", st);
       ASSERT_EQ(st, 0);
+      // A file this session printed to would be continued: each naming
+      // starts one of its own here.
+      std::remove(d == 2 ? "pt.LIS" : "pt.csv");
     }
     int index = 0;
     PTFSEL(kNames[static_cast<std::size_t>(d - 1)], index, st);
