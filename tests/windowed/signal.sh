@@ -28,23 +28,28 @@ source "$here/../support/e2e.sh"
 source "$here/drive.sh"
 dialog_session_begin
 
-# ended_by SIGNAL NUMBER WHAT: the session $pid, sent SIGNAL, ends by it as
+# closed_by NUMBER WHAT: the session $pid, sent signal NUMBER, ends by it as
 # line mode ends: exit 1, the journal closed, the next open clean.
-ended_by() {
-  kill -"$1" "$pid"
+closed_by() {
   if ! wait_for ended; then
-    fail "$3: the session does not end after SIG$1"
+    fail "$2: the session does not end after signal $1"
     kill -9 "$pid"
   fi
   wait "$pid"
-  expect_code $? 1 "$3"
-  expect_text run.txt "Session ended by signal $2: the model file and the journal are closed."
-  trailer_ok "$journal" || { fail "$3: the journal is not closed"; tail -5 "$journal" | show /dev/stdin; }
-  [ -e W.MOD-rollback ] && fail "$3: a rollback file is left"
+  expect_code $? 1 "$2"
+  expect_text run.txt "Session ended by signal $1: the model file and the journal are closed."
+  trailer_ok "$journal" || { fail "$2: the journal is not closed"; tail -5 "$journal" | show /dev/stdin; }
+  [ -e W.MOD-rollback ] && fail "$2: a rollback file is left"
   printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=OLD >reopen.txt 2>&1
-  expect_code $? 0 "$3: the next open"
+  expect_code $? 0 "$2: the next open"
   expect_no_text reopen.txt "NOT BEEN CLOSED"
   expect_no_text reopen.txt "undone"
+}
+# ended_by SIGNAL NUMBER WHAT: SIGNAL sent to the session $pid ends it
+# (closed_by).
+ended_by() {
+  kill -"$1" "$pid"
+  closed_by "$2" "$3"
 }
 
 # 1. Waiting, after Define > Frequency Range.
@@ -69,16 +74,26 @@ xdotool mousemove "$ax" "$ay" click 1
 wait_for chooser_any || fail "no chooser from '@'"
 ended_by TERM 15 "SIGTERM while a chooser waits"
 
+# run_file NAME: "@NAME" typed in the command field of a new session; the
+# boxes it shows ("Reading from file: NAME.JNL" first) are answered by
+# $answerer.
+run_file() {
+  dialog_session_start
+  command_mode
+  answer_boxes "$pid" &
+  answerer=$!
+  xdotool mousemove "$fx" "$fy" click 1
+  wait_until 10 keyboard_here
+  xdotool type --delay 10 "@$1"
+  wait_for command_shows "@$1" || fail "'@$1' did not reach the command field"
+  xdotool key Return
+}
+
 # 3. A command file's "!" line signals the program that reads it.
-printf '! kill -TERM $PPID\nDEFINE FREQUENCY-RANGE 0.3 1.7\n' >sig.jnl
-dialog_session_start
-command_mode
-xdotool mousemove "$fx" "$fy" click 1
-wait_until 10 keyboard_here
-xdotool type --delay 10 "@sig"
-wait_for command_shows "@sig" || fail "'@sig' did not reach the command field"
-xdotool key Return
-ended_by TERM 15 "SIGTERM from a command file"
+printf '! kill -TERM $PPID\nDEFINE FREQUENCY-RANGE 0.3 1.7\n' >sig.JNL
+run_file sig
+closed_by 15 "SIGTERM from a command file"
+wait "$answerer"
 expect_no_text "$journal" "0.3 1.7"
 
 # 4. The start-up dialog waits: nothing is opened or made.
