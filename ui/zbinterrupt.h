@@ -34,12 +34,16 @@ void ZbInterruptHide();
 // carries out through the normal shutdown (the model closed properly, the
 // journal trailer written) with exit code 1.
 void ZbInterruptCatchSignals();
-// SIGTERM and SIGHUP alone (the windowed program, which takes its
-// interrupts from its interrupt dialog): their handler also calls WAKE,
-// when given, which must be safe in a signal handler, so that a wait for
-// input returns at once.
-void ZbTerminationCatchSignals(void (*wake)());
-// The termination signal that has arrived, 0 while none.
+// SIGTERM and SIGHUP request the end of the session, and so does SIGINT
+// when SIGINT_ENDS (the windowed program: its input is the window, not the
+// terminal that started it, so there is no next line there for Ctrl-C to
+// turn into ".."; Ctrl-C ends the program as it always did, but cleanly).
+// The handler also calls WAKE, when given, which must be safe in a signal
+// handler, so that a wait for input returns at once. A signal that the
+// process was started with ignored (SIGHUP under nohup, SIGINT in a
+// background job of a script) stays ignored.
+void ZbTerminationCatchSignals(void (*wake)(), bool sigintEnds);
+// The first termination signal that has arrived, 0 while none.
 int ZbTerminationPending();
 
 }  // namespace liskavor

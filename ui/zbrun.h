@@ -41,7 +41,8 @@ std::string ZbLineInput(NullableText line);
 // is about to say so (ZbLineStart opens it otherwise); 1 when it is open or
 // there is none to open, 0 after "Cannot open journal file".
 int ZbLineJnlOpen();
-// Ends the session after SIGTERM or SIGHUP: the normal shutdown, exit 1.
+// Ends the session after a termination signal (SIGTERM, SIGHUP; SIGINT in the
+// windowed program): the normal shutdown, exit 1.
 [[noreturn]] void ZbLineTerminate();
 [[noreturn]] void ZbLineMainLoop(std::string prompt);
 bool ZbLineStartupPrompt(ZbMenuItem* startupItem);

@@ -249,8 +249,9 @@ void startupButton(ZbMenuItem* item) {
   ZbExit();
 }
 
-// The session ends when a signal asks it to (logout, shutdown), as line
-// mode ends it: the model and the journal closed, exit 1.
+// The session ends when a signal asks it to (logout, shutdown, Ctrl-C in
+// the terminal that started us), as line mode ends it: the model and the
+// journal closed, exit 1.
 void endIfTerminated() {
   if (ZbTerminationPending() != 0) ZbLineTerminate();
 }
@@ -766,10 +767,11 @@ void wiMainStart() {
 
 bool wiWindowedStart(const std::string& programName) {
   if (!wsOpenDisplay()) return false;
-  // SIGTERM and SIGHUP wake the window's wait; a box or chooser open then
-  // gives up, so that the command it belongs to can finish first.
+  // SIGTERM, SIGHUP and SIGINT (Ctrl-C in the terminal that started us)
+  // wake the window's wait; a box or chooser open then gives up, so that
+  // the command it belongs to can finish first.
   wsSetGiveUp([] { return ZbTerminationPending() != 0; });
-  ZbTerminationCatchSignals(wsWakeFromSignal);
+  ZbTerminationCatchSignals(wsWakeFromSignal, true);
   wiGraphicsInstall();
   wsOnDisplayLost([] {
     gMain.boxesOn = false;
