@@ -41,9 +41,14 @@ TEST(LargeBlock, SizesAlignmentAndContent) {
     ASSERT_NE(block.data, nullptr);
     EXPECT_GE(block.bytes, c.bytes);
     EXPECT_EQ(block.bytes % page, 0U);
-    if (c.mapped != 0) EXPECT_EQ(block.bytes, c.mapped);
-    if (c.aligned) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data) % kHugePageBytes, 0U);
-    if (!c.aligned) EXPECT_FALSE(block.hugePages);
+    if (c.mapped != 0) {
+      EXPECT_EQ(block.bytes, c.mapped);
+    }
+    if (c.aligned) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data) % kHugePageBytes, 0U);
+    } else {
+      EXPECT_FALSE(block.hugePages);
+    }
     EXPECT_TRUE(allZero(block.data, block.bytes));
     std::memset(block.data, 0xA5, block.bytes);
     EXPECT_EQ(static_cast<unsigned char*>(block.data)[block.bytes - 1], 0xA5);
