@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -157,6 +158,10 @@ struct RifFileSlot {
   // status of the read that failed (0 while none did).
   std::int64_t recordsRead = 0;
   int readStatus = 0;
+  // Sequential input: the line or record of the heading card of the record
+  // (or declaration) read last, and of the card read ahead.
+  std::int64_t headingRead = 0;
+  std::int64_t pendingRead = 0;
 
   bool free() const { return number == 0; }
 };
@@ -166,6 +171,25 @@ struct RifScratchSlot {
   int state = -2;  // -2 not opened, 0 free, 1 taken, 2 internal
   FixedText<6> owner;
   FixedText<50> description;
+};
+
+// The sequential file whose records a copy writes into the output file
+// (rifLimitTables): its size in bytes (-1: no such file named), its form,
+// and the entries every table may have whatever the file's size.
+struct RifTableInput {
+  std::int64_t bytes = -1;
+  bool formatted = false;
+  std::int64_t floor = 0;
+};
+
+// A pointer table refused for its size (status -7335): the group, the
+// extents asked for (of its nref reference numbers), and the limit their
+// product passed.
+struct RifTableRefusal {
+  FixedText<8> name;
+  std::int64_t nref = 1;
+  std::array<std::int64_t, 3> extents{};
+  std::int64_t limit = 0;
 };
 
 struct RifChunkStream {
@@ -216,6 +240,11 @@ struct RifCom {
   // it did not.
   std::string openFault;
 
+  // The input that the output file's tables are held to, and the last
+  // table refused for its size.
+  RifTableInput tableInput;
+  std::optional<RifTableRefusal> tableRefusal;
+
   // Table words written by extensions into the tables that replace the
   // extended ones: what growing tables cost, watched by tests.
   std::int64_t extensionWordsCopied = 0;
@@ -265,8 +294,40 @@ struct RifSequentialPosition {
   bool formatted = false;
   std::int64_t recordsRead = 0;
   int readStatus = 0;
+  std::int64_t headingRead = 0;  // the heading card of the last record
 };
 RifSequentialPosition rifSequentialInputPosition();
+
+// Pointer-table sizes. A table is counted by its entries, the product of
+// the extents of its nref reference numbers (each at least 1). No table
+// may have more than kRifMaxTableExtent. A copy of a sequential file holds
+// besides the extents that its declarations and records ask for (the
+// highest reference numbers used) to the records the file can hold,
+// since each entry is filled by a record of its own: it names the file
+// with rifLimitTables before it copies, and a default RifTableInput after.
+void rifLimitTables(const RifTableInput& input);
+// The most entries the extents asked for by the named input may multiply
+// to, for a group of nref reference numbers; kRifMaxTableExtent when no
+// input is named.
+std::int64_t rifInputTableLimit(std::int64_t nref);
+// Whether extents multiply to at most `limit` entries; when not, the
+// refusal is kept (replacing an earlier one) and false returned.
+bool rifTableAllowed(std::string_view name, std::int64_t nref, std::span<const std::int64_t, 3> extents,
+                     std::int64_t limit);
+// The refusal kept since the input was named, if any, forgotten once taken.
+std::optional<RifTableRefusal> rifTakeTableRefusal();
+// PTAB73 for a declaration read from the sequential input: the extents it
+// asks for are held to what the input can fill besides.
+void rifDeclareFromInput(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR);
+
+// The most records with reference numbers (referenced true) or without
+// (a group of none) that a sequential interface file of `bytes` bytes can
+// hold. Every record begins with a heading card of its own: in an
+// unformatted file a record of 24 bytes between its two 4-byte lengths;
+// in a formatted file a line, which holds at least a name and its line end
+// (the last line may lack it), and a reference number too, which cannot be
+// less than "1." in a number field from column 9 on.
+std::int64_t rifSequentialRecordsAtMost(std::int64_t bytes, bool formatted, bool referenced);
 
 // The closing line of an error: " *** ERROR RETURN FROM <routine>, ERROR
 // FLAG =" with the status in 6 digits.

@@ -174,6 +174,25 @@ int makeTable(std::string_view name, int IND, RifGroup& g, std::span<const int> 
   return status;
 }
 
+// Whether the table of the extents WANTED may be made for a group of NREF
+// reference numbers, declared with the extents ITAB: a table of more
+// entries than the largest one, or a declaration read from a sequential
+// input (FROMINPUT) that asks for more than the input can fill, gives IERR
+// -7335.
+bool tableAllowed(std::string_view name, std::int64_t NREF, std::span<const int> ITAB, std::span<const int> wanted,
+                  int code, bool fromInput, int& IERR) {
+  const std::array<std::int64_t, 3> asked{itab(ITAB, 0), itab(ITAB, 1), itab(ITAB, 2)};
+  const std::array<std::int64_t, 3> table{itab(wanted, 0), itab(wanted, 1), itab(wanted, 2)};
+  if ((!fromInput || rifTableAllowed(name, NREF, asked, rifInputTableLimit(NREF))) &&
+      rifTableAllowed(name, NREF, table, kRifMaxTableExtent))
+    return true;
+  IERR = kRifMaxReference;
+  rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
+  rifPrint("     Maximum reference value exceeded. IDGR: " + rifName8(name) + " NTAB:" + rioEditInt(code, 4) + " ITAB:" +
+           extentsText(ITAB, 6));
+  return false;
+}
+
 // Words moved per transfer when an extended table is copied into its
 // successor: a copy then costs a few transfers per table, not one per row.
 constexpr std::int64_t kExtensionCopyBlock = 32768;
@@ -315,7 +334,10 @@ std::vector<double> rifDeclarationRecord(int ITYP, std::span<const int> ITAB) {
   return v;
 }
 
-void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR) {
+namespace {
+
+// PTAB73; FROMINPUT: a declaration read from a sequential input file.
+void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bool fromInput, int& IERR) {
   RifCom& r = rifcom();
   IERR = 0;
   const std::string_view kind = rifOutputKind();
@@ -356,16 +378,7 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     }
     // The extents are checked before the group is entered, so that a
     // refused declaration leaves no group without a table behind.
-    std::int64_t product = std::max(wanted[0], 1);
-    if (NREF >= 2) product *= std::max(wanted[1], 1);
-    if (NREF == 3) product *= std::max(wanted[2], 1);
-    if (NREF >= 2 && product > kRifMaxTableExtent) {
-      IERR = kRifMaxReference;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
-      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + rioEditInt(ITYP, 4) + " ITAB:" +
-               extentsText(ITAB, 6));
-      return;
-    }
+    if (!tableAllowed(name, NREF, ITAB, wanted, ITYP, fromInput, IERR)) return;
     const int g = ++r.groupCount;
     r.names[static_cast<std::size_t>(g - 1)] = name;
     RifGroup& grp = r.groups[static_cast<std::size_t>(g - 1)];
@@ -412,16 +425,7 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
       if (ps() >= 1) rifPrint("     Pointer table already has requested size. IDGR: " + name);
       return;
     }
-    std::int64_t product = std::max(wanted[0], 1);
-    if (grp.nref() >= 2) product *= std::max(wanted[1], 1);
-    if (grp.nref() == 3) product *= std::max(wanted[2], 1);
-    if (grp.nref() >= 2 && product > kRifMaxTableExtent) {
-      IERR = kRifMaxReference;
-      rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
-      rifPrint("     Maximum reference value exceeded. IDGR: " + name + " NTAB:" + rioEditInt(grp.NRTAB, 4) + " ITAB:" +
-               extentsText(wanted, 6));
-      return;
-    }
+    if (!tableAllowed(name, grp.nref(), ITAB, wanted, static_cast<int>(grp.NRTAB), fromInput, IERR)) return;
     IERR = 0;
     old = grp;
     extending = true;
@@ -474,6 +478,16 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IER
     rifPrint("     Pointer table created. IDGR: " + name + " IND:" + rioEditInt(IND, 8));
     rifPrint("     NREF:" + rioEditInt(g.nref(), 8) + "ITAB:" + extentsText(wanted, 8));
   }
+}
+
+}  // namespace
+
+void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR) {
+  declareTable(IDGR, ITAB, ITYP, false, IERR);
+}
+
+void rifDeclareFromInput(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR) {
+  declareTable(IDGR, ITAB, ITYP, true, IERR);
 }
 
 void PTCL73(std::string_view IDGR, int& IERR) {

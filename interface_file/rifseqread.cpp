@@ -139,6 +139,7 @@ struct Output {
 
 void pending(RifFileSlot& s, std::string_view name, const std::array<double, 4>& v) {
   s.cardPending = true;
+  s.pendingRead = s.recordsRead;
   s.cardName = name;
   s.cardValues = v;
 }
@@ -165,7 +166,7 @@ RifSequentialPosition rifSequentialInputPosition() {
   const RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
   const bool formatted = slot.kind.trimmed() == kKindFormatted;
   if (!formatted && slot.kind.trimmed() != kKindUnformatted) return {};
-  return {true, formatted, slot.recordsRead, slot.readStatus};
+  return {true, formatted, slot.recordsRead, slot.readStatus, slot.headingRead};
 }
 
 void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
@@ -181,6 +182,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       h = slot.cardValues;
       slot.cardPending = false;
       slot.cardName = FixedText<8>{};
+      slot.headingRead = slot.pendingRead;
     } else {
       const Got got = in.card(name, h);
       if (got == Got::End) {
@@ -189,6 +191,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
         return;
       }
       if (got == Got::Error) return in.readError();
+      slot.headingRead = slot.recordsRead;
     }
     // A new record: what a cut of the last one left to continue is spent.
     slot.cardValues = {};
@@ -251,7 +254,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
         r.slots[static_cast<std::size_t>(outSlot)].width = inWidth;
       }
       int status = 0;
-      PTAB73(name, itab, static_cast<int>(std::clamp<std::int64_t>(T, -2147483647, 2147483647)), status);
+      rifDeclareFromInput(name, itab, static_cast<int>(std::clamp<std::int64_t>(T, -2147483647, 2147483647)), status);
       if (status < 0) {
         IERR = status;
         rifErrorReturn("GREC73", IERR);

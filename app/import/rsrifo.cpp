@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,44 @@ void refuseUnreadable(const std::string& file, int ierr, const RifSequentialPosi
   status = -1;
 }
 
+// What the copy of a sequential file of BYTES bytes holds its pointer
+// tables to: every entry is filled by a record of its own, so the extents
+// that the file's declarations and records ask for cannot need more
+// entries than the file holds records. As large as the tables the copy
+// declares itself for the import's records (kHdInitialExtents), a
+// declaration is allowed whatever the file holds.
+RifTableInput copyTableInput(std::int64_t bytes, bool formatted) {
+  std::int64_t declared = 1;
+  for (int extent : kHdInitialExtents) declared *= extent;
+  return {bytes, formatted, declared};
+}
+
+// The size of the file open on UNIT, -1 when it is not known.
+std::int64_t openFileSize(int unit) {
+  struct stat st {};
+  const RioUnitInfo info = rioInquire(unit);
+  if (!info.open || ::stat(info.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+// The copy of FILE (of BYTES bytes) stopped at a pointer table that it may
+// not make; AT is where it stood.
+void refuseTable(const std::string& file, std::int64_t bytes, const RifTableRefusal& table,
+                 const RifSequentialPosition& at, int& status) {
+  MSGPUT(std::string(at.formatted ? "Line " : "Record ") + std::to_string(at.headingRead) +
+         " of the Result Interface File cannot be read:");
+  MSGPUT(file);
+  std::string extents;
+  for (std::int64_t k = 0; k < table.nref; ++k)
+    extents += (k > 0 ? " x " : "") + std::to_string(table.extents[static_cast<std::size_t>(k)]);
+  MSGPUT("It asks for a pointer table of " + extents + " entries for " + std::string(table.name.trimmed()) + ",");
+  MSGPUT(bytes >= 0 && table.limit < kRifMaxTableExtent
+             ? "more than the " + std::to_string(table.limit) + " that a file of " + std::to_string(bytes) + " bytes can need."
+             : "more than the largest table, of " + std::to_string(table.limit) + " entries.");
+  MSGUSE(kRefusal);
+  status = -1;
+}
+
 void openSequential(std::string_view prefix, std::string_view name, std::string_view code, std::string_view ext,
                     int& status) {
   int unit = 0;
@@ -168,6 +208,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   int copied = -1;
   bool readFailed = false;
   RifSequentialPosition at;
+  std::optional<RifTableRefusal> tooLarge;
+  const std::int64_t bytes = openFileSize(unit);
   int in = unit;
   int out = kRsRifFile;
   int ierr = 0;
@@ -175,7 +217,12 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   if (ierr >= 0) {
     int declared = 0;
     RSRIFD(declared);
-    if (declared >= 0) copied = copyRecords(readFailed);
+    if (declared >= 0) {
+      rifLimitTables(bytes >= 0 ? copyTableInput(bytes, formatted) : RifTableInput{});
+      copied = copyRecords(readFailed);
+      tooLarge = rifTakeTableRefusal();
+      rifLimitTables({});
+    }
     at = rifSequentialInputPosition();
   }
   // The sequential file has served its purpose once copied: its unit is
@@ -197,6 +244,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     } else if (rsReportTransferFailure()) {
       scratchRefusal();
       status = -1;
+    } else if (copied < 0 && tooLarge && at.sequential) {
+      refuseTable(file, bytes, *tooLarge, at, status);
     } else if (copied < 0 && readFailed && at.sequential) {
       refuseUnreadable(file, copied, at, status);
     } else {

@@ -244,6 +244,7 @@ TEST_F(PtabTest, TheRefusals) {
   EXPECT_EQ(declare("BIG", {21474, 99999, 0}, 2), kRifMaxReference);
   EXPECT_EQ(declare("BIG", {50000, 50000, 0}, 2), kRifMaxReference);
   EXPECT_EQ(declare("BIG3", {2000, 2000, 1000}, 3), kRifMaxReference);
+  EXPECT_EQ(declare("BIG1", {2147483647, 0, 0}, 1), kRifMaxReference) << "one reference number too";
   EXPECT_TRUE(printedContaining("     Maximum reference value exceeded. IDGR: BIG     "));
   EXPECT_EQ(rifcom().groupCount, 0) << "a refused declaration leaves no group";
   EXPECT_EQ(declare("FOUR", {1, 1, 1}, 4), kRifCreateFailed);

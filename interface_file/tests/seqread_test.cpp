@@ -248,6 +248,78 @@ TEST_F(SeqReadTest, DeclarationsMakeGroupsInTheOutputFile) {
   EXPECT_EQ(group("WDRESREF").NWALL, 7);
 }
 
+// A declaration read from a file of a known size (rifLimitTables) that asks
+// for more entries than the file holds records is refused before its
+// table is made; one of as many as the limit allows makes its table.
+TEST_F(SeqReadTest, ADeclarationIsHeldToWhatItsFileCanFill) {
+  const std::string text =
+      "W2HDRIFT -4.00000000E+00  2.00000000E+00  3.00000000E+01  4.00000000E+01\n"
+      "WDRESREF -2.00000000E+00  1.20100000E+03\n"
+      "IEND      0.00000000E+00\n";
+  std::ofstream("decl.uif") << text;
+  ASSERT_EQ(open("copy.uin", "NEW"), "EMPTY");
+  select("decl.uif", true);
+  rifLimitTables({static_cast<std::int64_t>(text.size()), true, 1200});
+  expectSteps({{"WDRESREF", kRifMaxReference, 0, {}}});
+  EXPECT_EQ(group("W2HDRIFT").NWALL2, 40) << "30 x 40 entries: the limit";
+  int IND = -1, NREF = 0, IREC = 0, status = 0;
+  FDGO73("WDRESREF", IND, NREF, IREC, status);
+  EXPECT_EQ(IND, 0) << "no group for the refused declaration";
+  const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->extents[0], 1201);
+  EXPECT_EQ(refused->limit, 1200);
+  EXPECT_EQ(rifSequentialInputPosition().headingRead, 2);
+}
+
+// The most records a sequential file can hold, against the densest files
+// of each form: formatted lines of a name and a reference number "1."
+// (or of a name alone), unformatted cards of 24 bytes. Each really holds
+// that many records, and a byte less could not.
+TEST_F(SeqReadTest, TheDensestFilesHoldAsManyRecordsAsTheBoundAllows) {
+  auto count = [&](const std::string& path, bool formatted) {
+    select(path, formatted);
+    int n = 0;
+    for (int ierr = 0; n < 100; ++n) {
+      FixedText<8> name;
+      int nw = 0;
+      GREC73(name.span(), nw, record, 100, ierr);
+      if (ierr == kRifEndOfFile) break;
+    }
+    int closed = 0;
+    rioClose(20, RioDisposition::Keep, closed);
+    return n;
+  };
+  struct Case {
+    std::string bytes;
+    bool formatted;
+    bool referenced;
+    int records;
+  };
+  std::string cards;
+  for (float v : {1.0f, 2.0f, 3.0f}) {
+    const std::uint32_t n = 24;
+    cards.append(reinterpret_cast<const char*>(&n), 4).append("GCOORD  ");
+    for (float w : {v, 0.0f, 0.0f, 0.0f}) cards.append(reinterpret_cast<const char*>(&w), 4);
+    cards.append(reinterpret_cast<const char*>(&n), 4);
+  }
+  const std::vector<Case> cases{
+      {"GCOORD  1.\nGCOORD  2.\nGCOORD  3.", true, true, 3},
+      {"A\nB\nC", true, false, 3},
+      {cards, false, true, 3},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k);
+    const std::string path = "dense" + std::to_string(++k);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_EQ(count(path, c.formatted), c.records);
+    const auto size = static_cast<std::int64_t>(c.bytes.size());
+    EXPECT_EQ(rifSequentialRecordsAtMost(size, c.formatted, c.referenced), c.records);
+    EXPECT_EQ(rifSequentialRecordsAtMost(size - 1, c.formatted, c.referenced), c.records - 1);
+  }
+}
+
 TEST_F(SeqReadTest, TraceLinesFollowThePrintLevel) {
   {
     std::ofstream f("trace.uif");

@@ -62,6 +62,53 @@ TEST_F(WriteTest, ReferenceValuesAndTheirRounding) {
   EXPECT_EQ(group("WDRESREF").NWTAB, 1);
 }
 
+// A temporary table becomes the table of its highest reference numbers
+// when it is completed: a record that would make that table larger than
+// the largest one is refused, and the highest references stay.
+TEST_F(WriteTest, ATemporaryTableIsHeldToTheLargestTableItCanBecome) {
+  EXPECT_EQ(put("AMDSTIFF", {4, 2000, 1, 1}), 0);
+  EXPECT_EQ(put("AMDSTIFF", {4, 1, 2000, 1}), 0);
+  EXPECT_EQ(put("AMDSTIFF", {4, 1, 1, 1000}), kRifMaxReference);
+  EXPECT_TRUE(printedContaining("     Maximum reference value exceeded. IDGR: AMDSTIFF"));
+  const RifGroup& g = group("AMDSTIFF");
+  EXPECT_TRUE(g.temporary());
+  EXPECT_EQ(g.NWTAB3, 1);
+  EXPECT_EQ(g.IDSEQ, 2) << "the refused record is not listed";
+}
+
+// Records copied from a sequential file of a known size (rifLimitTables):
+// the highest reference numbers they use cannot ask for more entries than
+// the file holds records. The extents a table has beyond them (those its
+// copy declared itself) cost the file nothing.
+TEST_F(WriteTest, RecordsAreHeldToWhatTheirInputCanFill) {
+  int ierr = 0;
+  const std::array<int, 3> own{10, 12, 0};
+  PTAB73("W1MOTION", own, 2, ierr);
+  ASSERT_EQ(ierr, 0);
+  rifLimitTables({3200, false, 50});  // 100 unformatted cards
+  std::vector<float> motion(16, 0.5f);
+  motion[0] = 16;
+  motion[1] = 1;
+  motion[2] = 100;
+  EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable) << "1 x 100 entries asked for, a table of 10 x 100 or more";
+  motion[2] = 101;
+  EXPECT_EQ(put("W1MOTION", motion), kRifMaxReference);
+  EXPECT_EQ(group("W1MOTION").NWTAB2, 100);
+  const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->name.trimmed(), "W1MOTION");
+  EXPECT_EQ(refused->nref, 2);
+  EXPECT_EQ(refused->extents, (std::array<std::int64_t, 3>{1, 101, 0}));
+  EXPECT_EQ(refused->limit, 100);
+  EXPECT_FALSE(rifTakeTableRefusal().has_value()) << "taken once";
+  // A temporary table likewise, and a record within the limit is written.
+  EXPECT_EQ(put("XQTEMP", {4, 101, 0, 0}), kRifMaxReference);
+  EXPECT_EQ(put("XQTEMP", {4, 100, 0, 0}), 0);
+  // Without a named input only the largest table holds.
+  rifLimitTables({});
+  EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable);
+}
+
 TEST_F(WriteTest, LongRecordsAndShortArrays) {
   // Count 10, NW 10, NDIM 6: six words written, status 7304.
   EXPECT_EQ(put("WDRESREF", {10, 1, 3, 4, 5, 6}, 10, 6), kRifTruncated);

@@ -12,10 +12,12 @@
 // interface file it leaves open is closed again as FILE READ closes it. A
 // status other than 0 or -1 is a fault, as is a fatal error.
 //
-// A declaration record sizes a pointer table of the scratch file, which is
-// written whole: a few bytes can ask for gigabytes. The files are held to
-// 64 MB (fuzzLimitFileSize), beyond which the copy fails as on a full
-// disk.
+// A declaration or a record sizes a pointer table of the scratch file,
+// which is written whole; the copy refuses one that asks for more entries
+// than the file can fill, so that a few bytes no longer ask for gigabytes
+// (the seed huge_table). The files are still held to 64 MB
+// (fuzzLimitFileSize) as a net: a table written before its refusal would
+// fail as on a full disk, in a second.
 #include <unistd.h>
 
 #include <cstddef>

@@ -4,7 +4,10 @@
 // the model as it was.
 #include "app/pcread.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -600,6 +603,133 @@ TEST_F(PcReadTest, AFileThatCannotBeReadSaysWhereAndWhy) {
   // The whole file then reads as the second body.
   ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
   EXPECT_EQ(currentDirectory(), 3);
+}
+
+// Holds the files the process writes to 16 MB while it lives, so that a
+// table written out before it is refused fails as on a full disk (fast,
+// and with other messages) instead of filling the disk.
+class FileSizeCap {
+ public:
+  FileSizeCap() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit cap{std::min<rlim_t>(16u << 20, saved_.rlim_max), saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &cap);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = SIG_DFL;
+};
+
+// Cards (lines or unformatted records) that writeUif and writeUiu give a
+// record of words.
+int cardsOf(const HdFixtureRecord& r) { return std::max<int>(1, (static_cast<int>(r.words.size()) + 3) / 4); }
+
+// A record of the given words, word 1 included (a declaration: below 0).
+HdFixtureRecord raw(std::string type, std::vector<double> words) {
+  HdFixtureRecord r;
+  r.type = std::move(type);
+  r.words = std::move(words);
+  return r;
+}
+
+// A damaged sequential file whose declaration or record asks for a pointer
+// table of more entries than the file holds records to fill is refused at
+// that line or record, before the table is written: the refusal names the
+// extents asked for and the limit, and the model stays as it was. The
+// files here are small, so the limit is that of the tables FILE READ
+// declares itself (10 x 12 x 10 entries), which a file may declare too.
+TEST_F(PcReadTest, ATableLargerThanItsFileCanFillIsRefusedBeforeItIsWritten) {
+  const FileSizeCap cap;
+  HdFixture body;
+  body.push_back(rec("WGLOBDEF", {9.80665, 1025.0, 0, 0}));
+  int matrixRef = 1;
+  addBody(body, 1, 1, 0.0, 1, matrixRef, {0.0}, 100.0);
+  // The damage goes after WBODY and a record without a count (which the
+  // reader ends at the next named card, read ahead).
+  const HdFixtureRecord nodes = raw("GNODE", {1, 2, 3, 4, 5});
+  auto withDamage = [&](const HdFixtureRecord& damage, int& line) {
+    HdFixture f(body.begin(), body.begin() + 3);
+    f.push_back(nodes);
+    line = 1;
+    for (const HdFixtureRecord& r : f) line += cardsOf(r);
+    f.push_back(damage);
+    f.insert(f.end(), body.begin() + 3, body.end());
+    return f;
+  };
+  std::vector<double> motion{1, 2e9, 1};
+  for (int c = 1; c <= 12; ++c) motion.push_back(0.5);
+  struct Case {
+    HdFixtureRecord damage;
+    std::string asks;
+  };
+  const std::vector<Case> cases{
+      // A declaration of one reference number.
+      {raw("WDRESREF", {-2, 2147483647, 0, 0}), "2147483647 entries for WDRESREF,"},
+      // A record whose second reference number extends the table.
+      {rec("W1MOTION", motion), "1 x 2000000000 entries for W1MOTION,"},
+      // A declaration of a new group of two, one entry beyond the limit.
+      {raw("XTAB", {-3, 40, 31, 0}), "40 x 31 entries for XTAB,"},
+  };
+  const std::string before = modelDump();
+  for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
+    const bool formatted = format[2] == 'F';
+    const std::string file = formatted ? "G5.UIF" : "G5.UIU";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + " " + c.asks);
+      int line = 0;
+      const HdFixture f = withDamage(c.damage, line);
+      formatted ? writeUif(file, f) : writeUiu(file, f);
+      const auto bytes = std::filesystem::file_size(file);
+      EXPECT_EQ(fileRead("G5", format), kPcReadRefused);
+      const std::string shown = messages();
+      for (const std::string& l :
+           {std::string(formatted ? "Line " : "Record ") + std::to_string(line) + " of the Result Interface File cannot be read:",
+            file, "It asks for a pointer table of " + c.asks,
+            "more than the 1200 that a file of " + std::to_string(bytes) + " bytes can need."})
+        EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+  // A declaration of as many entries as the limit reads.
+  int line = 0;
+  const HdFixture f = withDamage(raw("XTAB", {-3, 40, 30, 0}), line);
+  writeUif("G5.UIF", f);
+  EXPECT_EQ(fileRead("G5", "UIF Formatted"), kPcReadDone) << messages();
+  writeUiu("G5.UIU", f);
+  EXPECT_EQ(fileRead("G5", "UIU Unformatted"), kPcReadDone) << messages();
+}
+
+// A file of many wave-frequency pairs with the motions of one body: the
+// table of the motions keeps its ten conditions declared by FILE READ
+// while the file fills one, and has more entries than the file has
+// records. It reads whole.
+TEST_F(PcReadTest, AnUnformattedFileOfManyPairsReadsWhole) {
+  const FileSizeCap cap;
+  HdFixture f;
+  f.push_back(rec("WGLOBDEF", {9.80665, 1025.0, 0, 0}));
+  f.push_back(rec("WBODCON", {1, 1, 1, 1, 1, 0.0}));
+  std::vector<double> wbody{1, 100.0, 5.0e6};
+  for (int k = 3; k <= 30; ++k) wbody.push_back(k);
+  f.push_back(rec("WBODY", wbody));
+  int r = 0;
+  for (int h = 0; h < 120; ++h) {
+    for (int k = 1; k <= 3; ++k) {
+      f.push_back(firstOrderRef(++r, h + 1, h * kPi / 120, k, 0.5 * k));
+      std::vector<double> motion{1, double(r), 1};
+      for (int c = 1; c <= 6; ++c) motion.insert(motion.end(), {reValue(1, c, r), imValue(1, c, r)});
+      f.push_back(rec("W1MOTION", motion));
+    }
+  }
+  writeUiu("G6.UIU", f);
+  ASSERT_LT(std::filesystem::file_size("G6.UIU") / 32, 10u * 360u) << "fewer records than the table's entries";
+  EXPECT_EQ(fileRead("G6", "UIU Unformatted"), kPcReadDone) << messages();
+  EXPECT_EQ(textSetting("BODY NAME"), "BODY1");
 }
 
 // Whatever directory a refused command's own road made current, the
