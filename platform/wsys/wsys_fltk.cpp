@@ -476,12 +476,30 @@ class FlList final : public Browser {
     }
     return row > 0 ? bh / row : 0;
   }
+  // The first row shown (from 0), from the scroll position the list was
+  // given: the toolkit's own top row is brought up to date only when the
+  // list is drawn next, which a busy display may not have done yet.
+  int topRow() const {
+    int y = 0;
+    int row = 0;
+    for (void* item = this->item_first(); item != nullptr; item = this->item_next(item), ++row) {
+      y += this->item_height(item);
+      if (y > this->position()) return row;
+    }
+    return std::max(0, row - 1);
+  }
 };
 
 int listRows(Fl_Widget* w) {
   if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->rowsShown();
   if (auto* multi = dynamic_cast<FlList<Fl_Multi_Browser>*>(w)) return multi->rowsShown();
   return 0;
+}
+
+int listTop(Fl_Widget* w) {
+  if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->topRow();
+  if (auto* multi = dynamic_cast<FlList<Fl_Multi_Browser>*>(w)) return multi->topRow();
+  return std::max(0, static_cast<Fl_Browser*>(w)->topline() - 1);
 }
 
 // A menu tree built from the layer's flat entries.
@@ -825,7 +843,7 @@ class FltkBackend final : public WsBackend {
       case WsKind::List:
       case WsKind::MultiList: {
         auto* b = static_cast<Fl_Browser*>(fw);
-        w.top = std::max(0, b->topline() - 1);
+        w.top = listTop(fw);
         for (std::size_t i = 0; i < w.selected.size(); ++i) w.selected[i] = b->selected(static_cast<int>(i) + 1);
         w.current = b->value() - 1;
         break;
