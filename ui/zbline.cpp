@@ -263,7 +263,14 @@ bool valueToken(ZbLineToken& token) {
   if (status == kZbInputDone && item != nullptr && item->kind == kZbInputField)
     text = ZbJnlQuote(ZbMenuItemGetValue(item).value_or(""));
   ZbJnlLog(token.type, text, current);
-  if (status == kZbInputMore) return false;
+  if (status == kZbInputMore) {
+    // A choice box handed the token to a list of a Transparent child, and
+    // the list wants more: after its "(" every word is the list's until
+    // ")", also one that names a keyword of the box (a variable SEC beside
+    // SECOND-ORDER). The list becomes the current item.
+    if (item != nullptr && item != current && !zbIsDefaultToken(token)) ZbDialogPush(item);
+    return false;
+  }
   if (status == kZbInputFirstChild) {
     item = ZbLineFirstChild(current);
     if (item == nullptr) {
