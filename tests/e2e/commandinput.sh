@@ -170,6 +170,18 @@ expect_text startfile.txt "The rest of the input is not run because line 1 of ty
 expect_no_text startfile.txt "Forgot Exit"
 kept "a refused line of the command file given at a terminal" 31
 
+# "@ file n" in a command file reads n lines of that file, and the file
+# that asked goes on with its next line; the counted file stays open, and
+# what follows the request on its line runs after the lines it read.
+{ define 61; echo; define 62; echo; define 63; echo; } >inner.cmd
+{ echo "@inner.cmd 2 $(define 64)"; define 65; echo; } >counted.cmd
+{ echo "@counted.cmd"; echo "@?"; echo EXIT; } | run >counted.txt 2>&1
+expect_code $? 0 "a request with a count in a command file"
+expect_text counted.txt "Reading command input from inner.cmd at line 3"
+[ "$(journal_body M.JNL | grep '^DEFINE' | tr '\n' '|')" = "$(define 61)|$(define 62)|$(define 64)|$(define 65)|" ] ||
+  { fail "a request with a count in a command file: the commands run"; show M.JNL; show counted.txt; }
+rm -f M.JNL
+
 # 3. Devices as command input, named with an extension ("@") or on standard
 # input: an endless one (/dev/zero) and random bytes are refused at a line
 # that is not text, before it is shown, and the session says why its input
