@@ -699,7 +699,6 @@ bool ZbLineActivate(ZbMenuItem* item) {
 }
 
 void ZbLineInterpret(ZbLineToken token) {
-  gLine.abort = false;
   ZbMenuItem* current = ZbDialogCurrent();
   if (current == nullptr) return;
   switch (token.type) {

@@ -71,6 +71,13 @@ file
 nested
 CASES
 
+# A warning ends a line of piped input as a refusal does: the command after
+# it on its line does not run, nor does any line after it.
+{ echo "LOOP $(define 46)"; define 47; echo; echo EXIT; } | run >warning.txt 2>&1
+expect_code $? 1 "a warning in piped input"
+expect_text warning.txt "It is not possible to start a LOOP at the top command level"
+kept "a warning in piped input" 77
+
 # 2. At a terminal: the rest of a refused request's line is dropped (an
 # EXIT, a number that the menu would refuse) and the session goes on; a
 # Ctrl-C while a FIFO nobody writes into is awaited is said, drops the

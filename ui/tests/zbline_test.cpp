@@ -670,6 +670,8 @@ TEST_P(WatchedStopTest, EndsTheFileAndThePersonGoesOn) {
   { std::ofstream("nest.jnl") << "PRINT A2\n@typo\nPRINT A10\n"; }
   { std::ofstream("chain.jnl") << "PRINT CHAIN\nPRINT A10\n"; }
   { std::ofstream("looping.jnl") << "LOOP\nPRINT A10\n"; }
+  { std::ofstream("loopline.jnl") << "LOOP PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("nestline.jnl") << "@typo 5 PRINT A2\nPRINT A10\n"; }
   { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\nPRINT \x1b[2J\nPRINT A10\n"; }
   { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\n"; }
   lineAnswers() = {{"CHAIN1", 1}};
@@ -714,6 +716,14 @@ INSTANTIATE_TEST_SUITE_P(
         WatchedStop{"loop", "@looping", {},
                     "Line 1 of looping.jnl was refused: the rest of the command input file is not run.\n",
                     {"looping.jnl"}},
+        // What follows the stop on its line does not run either.
+        WatchedStop{"loopline", "@loopline", {},
+                    "Line 1 of loopline.jnl was refused: the rest of the command input file is not run.\n",
+                    {"loopline.jnl"}},
+        WatchedStop{"nestline", "@nestline", kA2,
+                    "Line 2 of typo.jnl was refused: the rest of it and of the command input files that opened it is "
+                    "not run.\n",
+                    {"typo.jnl", "nestline.jnl"}},
         WatchedStop{"notext", "@bin", kA2,
                     "Line 2 of bin.jnl cannot be read as a command: the rest of the command input file is not run.\n",
                     {"bin.jnl"}}),
