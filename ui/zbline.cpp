@@ -904,6 +904,10 @@ int ZbCommandFileRun() {
   gLine.readingFile = outerFile;
   if (const std::ptrdiff_t at = filePosition(id); at >= 0)
     gLine.files[static_cast<std::size_t>(at)].reading = wasReading;
+  // The command file given at start stops only to end the session, at once,
+  // whatever stopped it: the interpreter, the command's routine, a warning
+  // or a file that could not be read. Its caller reads the exit code.
+  if (gLine.abort && gLine.startFile) ZbLineEndAfterRefusal();
   // The interrupt stops every file being read: a file read from a file
   // leaves the request to the run that reads the file around it, which
   // would otherwise go on with the rest of the inner file.

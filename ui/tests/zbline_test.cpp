@@ -590,8 +590,12 @@ class UnwatchedRequestTest : public LineRoadTest, public ::testing::WithParamInt
 TEST_P(UnwatchedRequestTest, EndsTheSessionWithNothingAfterItRun) {
   { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
   { std::ofstream("nest.jnl") << "@outer\nPRINT A10\n"; }
+  { std::ofstream("chain.jnl") << "PRINT CHAIN\nPRINT A10\n"; }
+  { std::ofstream("nestchain.jnl") << "@chain\nPRINT A10\n"; }
+  { std::ofstream("loopline.jnl") << "LOOP PRINT A2\nPRINT A10\n"; }
   { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\n"; }
   { std::ofstream("leaver.jnl") << "@left 1\nPRINT NOSUCH\nPRINT A10\n"; }
+  lineAnswers() = {{"CHAIN1", 1}};
   zblinecom().terminal = GetParam().terminal;
   zblinecom().startFile = GetParam().startFile;
   EXPECT_EQ(input({GetParam().typed, "PRINT A10"}), 1);
@@ -612,6 +616,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwatchedRequest{"pipedfile", false, false, "@outer", "line 1 of outer.jnl was refused"},
                       UnwatchedRequest{"startfile", true, true, "@outer", "line 1 of outer.jnl was refused"},
                       UnwatchedRequest{"startnested", true, true, "@nest", "line 1 of outer.jnl was refused"},
+                      // Whatever stops the command file given at start ends the
+                      // session at once: a warning, the command's own routine.
+                      UnwatchedRequest{"startwarning", true, true, "@loopline", "line 1 of loopline.jnl was refused"},
+                      UnwatchedRequest{"startroutine", true, true, "@chain", "line 1 of chain.jnl was refused",
+                                       "CHAIN1(Pri+C+Acc)"},
+                      UnwatchedRequest{"startnestedroutine", true, true, "@nestchain",
+                                       "line 1 of chain.jnl was refused", "CHAIN1(Pri+C+Acc)"},
                       // The file whose line is refused is named, not the newer
                       // one that a line of it left open.
                       UnwatchedRequest{"pipedleftopen", false, false, "@leaver", "line 2 of leaver.jnl was refused",
