@@ -138,6 +138,8 @@ TEST_F(LineRoadTest, WordsChooseAlternativesByAbbreviationAndWildcard) {
 // letter, a non-breaking space pasted into a command.
 TEST_F(LineRoadTest, RefusedWordsShowTheirBytesBeyondAsciiEscaped) {
   atTerminal();
+  // The request's count is refused only once its file is found.
+  { std::ofstream("f.jnl") << "PRINT A2\n"; }
   struct Case {
     const char* line;
     const char* message;
