@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string_view>
 
 #include "platform/regularfile.h"
@@ -127,10 +129,18 @@ void forcedExit(const std::string& first, const char* banner) {
 // window's command field goes on; a command file the person ran stops.
 bool refusalEndsSession() { return !gLine.terminal || (gLine.readingCommandFile && gLine.startFile); }
 
+// Where the file with ID lies on the stack; -1 once it is closed.
+std::ptrdiff_t filePosition(int id) {
+  for (std::size_t k = 0; k < gLine.files.size(); ++k)
+    if (gLine.files[k].id == id) return static_cast<std::ptrdiff_t>(k);
+  return -1;
+}
+
 // The refused line, named for the message that ends the input.
 std::string refusedLine() {
-  if (!gLine.readingCommandFile || gLine.files.empty()) return "a command was refused";
-  const ZbCommandFile& f = gLine.files.back();
+  const std::ptrdiff_t at = filePosition(gLine.readingFile);
+  if (!gLine.readingCommandFile || at < 0) return "a command was refused";
+  const ZbCommandFile& f = gLine.files[static_cast<std::size_t>(at)];
   return "line " + std::to_string(f.nextLine - 1) + " of " + f.path + " was refused";
 }
 
@@ -263,7 +273,14 @@ bool valueToken(ZbLineToken& token) {
   if (status == kZbInputDone && item != nullptr && item->kind == kZbInputField)
     text = ZbJnlQuote(ZbMenuItemGetValue(item).value_or(""));
   ZbJnlLog(token.type, text, current);
-  if (status == kZbInputMore) return false;
+  if (status == kZbInputMore) {
+    // A choice box handed the token to a list of a Transparent child, and
+    // the list wants more: after its "(" every word is the list's until
+    // ")", also one that names a keyword of the box (a variable SEC beside
+    // SECOND-ORDER). The list becomes the current item.
+    if (item != nullptr && item != current && !zbIsDefaultToken(token)) ZbDialogPush(item);
+    return false;
+  }
   if (status == kZbInputFirstChild) {
     item = ZbLineFirstChild(current);
     if (item == nullptr) {
@@ -314,12 +331,16 @@ void listFiles() {
   flush(kZbChannelWarning);
 }
 
-void closeNewest(bool announce, int channel) {
-  ZbCommandFile& f = gLine.files.back();
+// A file that a request has read to its end need not be the newest: one
+// that a line of it left open ("@ file n") may lie above it.
+void closeFile(std::size_t position, bool announce, int channel) {
+  ZbCommandFile& f = gLine.files[position];
   if (announce) say(channel, "Closing input file: " + f.path + "\n");
   if (f.fd >= 0) ::close(f.fd);
-  gLine.files.pop_back();
+  gLine.files.erase(gLine.files.begin() + static_cast<std::ptrdiff_t>(position));
 }
+
+void closeNewest(bool announce, int channel) { closeFile(gLine.files.size() - 1, announce, channel); }
 
 std::string canonicalPath(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
@@ -461,11 +482,11 @@ int openRequested(const ZbLineToken& token) {
   }
   for (std::size_t k = 0; k < gLine.files.size(); ++k) {
     if (gLine.files[k].canonical != canonical) continue;
-    // Only a file left open after reading part of it starts over; one that
-    // is being read and names itself would start over for ever.
-    if (k + 1 == gLine.files.size() && !gLine.readingCommandFile) {
+    // Only a file left open after reading part of it starts over, also
+    // one that a line of the file being read left open; one that is being
+    // read and names itself would start over for ever.
+    if (k + 1 == gLine.files.size() && gLine.files[k].reading == 0) {
       ZbCommandFile& f = gLine.files[k];
-      f.reading = 1;
       // What a FIFO or a device gave is gone: reading goes on with what
       // comes next, and the user is told so.
       if (!f.seekable || ::lseek(f.fd, 0, SEEK_SET) != 0) {
@@ -502,6 +523,7 @@ int openRequested(const ZbLineToken& token) {
   entry.seekable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   entry.path = path;
   entry.canonical = canonical;
+  entry.id = ++gLine.lastFileId;
   gLine.files.push_back(std::move(entry));
   return kRunDone;
 }
@@ -677,7 +699,6 @@ bool ZbLineActivate(ZbMenuItem* item) {
 }
 
 void ZbLineInterpret(ZbLineToken token) {
-  gLine.abort = false;
   ZbMenuItem* current = ZbDialogCurrent();
   if (current == nullptr) return;
   switch (token.type) {
@@ -773,6 +794,9 @@ std::string ZbLinePrompt() {
 }
 
 int ZbCommandFileRun() {
+  // A count belongs to the request it follows: one without a count reads
+  // its file to the end, also from a file read by count.
+  gLine.lineLimit = 0;
   ZbLineToken token = ZbLineQueueTake();
   const bool named = token.type == kZbTokName || token.type == kZbTokWord || token.type == kZbTokText;
   const bool bare = token.type == kZbTokEnd;
@@ -804,29 +828,40 @@ int ZbCommandFileRun() {
   // already.
   const bool outermost = !gLine.readingCommandFile;
   // The file this request reads; the files above it are opened from it.
+  // Its lines run until its end or the count; a file a line of it opens is
+  // read by the request of that line, and one left open there ("@ file n")
+  // waits above it for a request of its own while this one goes on.
   const std::size_t first = gLine.files.size() - 1;
+  const int id = gLine.files[first].id;
+  const int wasReading = gLine.files[first].reading;
+  const int outerFile = gLine.readingFile;
+  gLine.files[first].reading = 1;
   if (outermost) {
     WiCursorWait();
     gLine.fileStop.clear();
   }
   setReading(true);
+  // What follows the request on its line runs after the lines it reads, not
+  // among the tokens of the first of them.
+  std::deque<ZbLineToken> rest;
+  rest.swap(zbscancom().queue);
   const int limit = gLine.lineLimit;
   int read = 0;
   gLine.abort = false;
   bool interrupted = false;
   std::string line;
-  while (!gLine.files.empty()) {
+  for (;;) {
     if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (gLine.abort || (limit > 0 && read >= limit)) break;
-    // The files of this request are done: one left open below them by an
-    // earlier request ("@ file n") waits for an "@" of its own, unless the
-    // request reading it is still under way.
-    if (gLine.files.size() <= first && gLine.files.back().reading != 1) break;
+    // A line of it may have closed it ("@..").
+    const std::ptrdiff_t at = filePosition(id);
+    if (at < 0) break;
     if (ZbInterruptPending()) {
       interrupted = true;
       break;
     }
-    ZbCommandFile& f = gLine.files.back();
+    const auto position = static_cast<std::size_t>(at);
+    ZbCommandFile& f = gLine.files[position];
     int error = 0;
     const LineRead got = readLine(f, line, error);
     if (got == LineRead::Interrupted) {
@@ -841,17 +876,17 @@ int ZbCommandFileRun() {
       // after the failure did not run.
       say(kZbChannelError, "Cannot read file: " + f.path + "\n" + std::strerror(error) + "\n");
       noteFileStop(f.path + " could not be read to its end");
-      closeNewest(false, kZbChannelError);
+      closeFile(position, false, kZbChannelError);
       gLine.abort = true;
       break;
     }
     if (got == LineRead::End) {
-      closeNewest(true, kZbChannelInformation);
-      if (!gLine.files.empty() && gLine.files.back().reading != 1) break;
-      continue;
+      closeFile(position, true, kZbChannelInformation);
+      break;
     }
     ++f.nextLine;
     ++read;
+    gLine.readingFile = id;
     // F may not outlive the line: a request on it opens or closes files.
     const std::string where = "line " + std::to_string(f.nextLine - 1) + " of " + f.path;
     // A line that cannot be read as a command (a binary file, a device) is
@@ -866,6 +901,13 @@ int ZbCommandFileRun() {
     ZbLineInput(line);
     if (gLine.abort) noteFileStop(where + " was refused");
   }
+  gLine.readingFile = outerFile;
+  if (const std::ptrdiff_t at = filePosition(id); at >= 0)
+    gLine.files[static_cast<std::size_t>(at)].reading = wasReading;
+  // The command file given at start stops only to end the session, at once,
+  // whatever stopped it: the interpreter, the command's routine, a warning
+  // or a file that could not be read. Its caller reads the exit code.
+  if (gLine.abort && gLine.startFile) ZbLineEndAfterRefusal();
   // The interrupt stops every file being read: a file read from a file
   // leaves the request to the run that reads the file around it, which
   // would otherwise go on with the rest of the inner file.
@@ -888,6 +930,11 @@ int ZbCommandFileRun() {
   }
   if (outermost) WiCursorArrow();
   ZbCommandFileReset();
+  // A run that stopped takes the rest of its line along, as any refused
+  // line does.
+  if (!gLine.abort && !interrupted)
+    zbscancom().queue.insert(zbscancom().queue.begin(), std::make_move_iterator(rest.begin()),
+                             std::make_move_iterator(rest.end()));
   return gLine.abort ? kRunError : kRunDone;
 }
 
@@ -924,9 +971,6 @@ void ZbLineInputInterrupted() {
 
 bool ZbCmdFileActive() { return !gLine.files.empty(); }
 
-void ZbCommandFileReset() {
-  for (ZbCommandFile& f : gLine.files) f.reading = 0;
-  gLine.lineLimit = 0;
-}
+void ZbCommandFileReset() { gLine.lineLimit = 0; }
 
 }  // namespace liskavor

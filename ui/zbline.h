@@ -31,7 +31,12 @@ struct ZbCommandFile {
   // another spelling.
   std::string canonical;
   int nextLine = 1;
-  int reading = 1;
+  // Names the entry while the files below and above it come and go.
+  int id = 0;
+  // 1 while a request reads the file: a request of one of its lines (or of
+  // a file it opened) that names it would read it for ever and is refused.
+  // A file left open by "@ file n" is 0 and waits for a request of its own.
+  int reading = 0;
 };
 
 struct ZbLineCom {
@@ -47,6 +52,10 @@ struct ZbLineCom {
   // Newest last.
   std::vector<ZbCommandFile> files;
   int lineLimit = 0;
+  int lastFileId = 0;
+  // The file whose line runs now (its id; 0 for none): not always the
+  // newest, which may be one that a line of it left open.
+  int readingFile = 0;
   // Input comes from a person at a terminal: a refused line is reported
   // and typed again instead of ending the session.
   bool terminal = false;
@@ -113,6 +122,9 @@ int ZbCommandFileRun();
 // once that the rest of it is not run, and marks the session failed.
 void ZbLineInputInterrupted();
 bool ZbCmdFileActive();
+// Drops the count of lines still to read. The reading flags stay with the
+// requests that read their files: a request of a nested file that ends
+// does not make the files around it look unread.
 void ZbCommandFileReset();
 
 }  // namespace liskavor

@@ -106,6 +106,9 @@ void ZbLineSetup(ZbMenuItem* menuBar) {
 }
 
 std::string ZbLineInput(NullableText text) {
+  // The abort flag tells whoever reads the input that the line stopped: it
+  // is set by any of its tokens and kept to the line's end.
+  zblinecom().abort = false;
   std::string line = text.null() || text.view().empty() ? std::string(" ") : std::string(text.view());
   if (ZbLineRefuseUnreadable(line)) {
     gRun.pendingContinuation.reset();
@@ -143,6 +146,13 @@ std::string ZbLineInput(NullableText text) {
     gRun.lastWasAbort = token.type == kZbTokAbort;
     ZbLineInterpret(std::move(token));
     ZbLineCheckValid();
+    // A line that stops a command file, or input that nobody watches,
+    // stops there: what follows on it was meant to run after what was
+    // refused or warned about.
+    if (zblinecom().abort && (zblinecom().readingCommandFile || !zblinecom().terminal)) {
+      ZbLineQueueClear();
+      break;
+    }
   }
   return ZbLinePrompt();
 }

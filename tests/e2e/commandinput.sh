@@ -71,6 +71,13 @@ file
 nested
 CASES
 
+# A warning ends a line of piped input as a refusal does: the command after
+# it on its line does not run, nor does any line after it.
+{ echo "LOOP $(define 46)"; define 47; echo; echo EXIT; } | run >warning.txt 2>&1
+expect_code $? 1 "a warning in piped input"
+expect_text warning.txt "It is not possible to start a LOOP at the top command level"
+kept "a warning in piped input" 77
+
 # 2. At a terminal: the rest of a refused request's line is dropped (an
 # EXIT, a number that the menu would refuse) and the session goes on; a
 # Ctrl-C while a FIFO nobody writes into is awaited is said, drops the
@@ -144,16 +151,23 @@ printf 'DEFINE FREQUENCY-RANGE\n..\nEXIT\n' | run >frequency.txt 2>&1
 expect_text frequency.txt "Lower Frequency? /0.0031/"
 rm -f M.JNL
 
-# The command file given at start is the caller's, also at a terminal: its
-# refused line ends the session with exit 1, without guessing at a missing
-# EXIT.
-python3 - "$liskavor" >startfile.txt 2>&1 <<'PY'
-import os, pty, sys
+# start_at_terminal FILE: a session at a terminal that runs FILE as the
+# command file given at start; what it showed and its exit code. One that
+# waits for the terminal instead of ending is told so and given EXIT.
+start_at_terminal() {
+  python3 - "$liskavor" "$1" <<'PY'
+import os, pty, select, sys, time
 pid, fd = pty.fork()
 if pid == 0:
-    os.execv(sys.argv[1], [sys.argv[1], "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD", "/COMMAND-FILE=typo.cmd"])
+    os.execv(sys.argv[1], [sys.argv[1], "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD", "/COMMAND-FILE=" + sys.argv[2]])
 seen = b""
+end = time.time() + 30
 while True:
+    if not select.select([fd], [], [], max(0.0, end - time.time()))[0]:
+        print("(the session waited for the terminal)")
+        os.write(fd, b"EXIT\n")
+        end = time.time() + 60
+        continue
     try:
         chunk = os.read(fd, 65536)
     except OSError:
@@ -165,10 +179,50 @@ _, status = os.waitpid(pid, 0)
 print(seen.decode(errors="replace").replace("\r", ""))
 print("exit code", os.waitstatus_to_exitcode(status))
 PY
+}
+
+# The command file given at start is the caller's, also at a terminal: its
+# refused line ends the session with exit 1, without guessing at a missing
+# EXIT.
+start_at_terminal typo.cmd >startfile.txt 2>&1
 expect_line startfile.txt "exit code 1"
 expect_text startfile.txt "The rest of the input is not run because line 1 of typo.cmd was refused."
 expect_no_text startfile.txt "Forgot Exit"
 kept "a refused line of the command file given at a terminal" 31
+
+# Whatever stops it ends the session at once: the command's own routine
+# (the lower frequency above the upper, after a line that ran), a warning
+# with a command after it on its line, a line of a file it opened.
+{ define 41; echo; echo "DEFINE FREQUENCY-RANGE 2.5 0.5"; define 42; echo; } >routine.cmd
+{ echo "LOOP $(define 43)"; define 44; echo; } >warning.cmd
+{ echo "@routine.cmd"; define 45; echo; } >opens.cmd
+while IFS='|' read -r file line ran; do
+  rm -f M.JNL
+  start_at_terminal "$file" >startfile.txt 2>&1
+  expect_line startfile.txt "exit code 1"
+  expect_text startfile.txt "The rest of the input is not run because line $line was refused."
+  expect_no_text startfile.txt "(the session waited for the terminal)"
+  [ "$(journal_body M.JNL | grep '^DEFINE')" = "$([ -z "$ran" ] || define "$ran")" ] ||
+    { fail "$file at start: the journal"; show M.JNL; }
+  rm -f M.JNL
+  kept "$file at start" "${ran:-41}"
+done <<CASES
+routine.cmd|2 of routine.cmd|41
+warning.cmd|1 of warning.cmd|
+opens.cmd|2 of routine.cmd|41
+CASES
+
+# "@ file n" in a command file reads n lines of that file, and the file
+# that asked goes on with its next line; the counted file stays open, and
+# what follows the request on its line runs after the lines it read.
+{ define 61; echo; define 62; echo; define 63; echo; } >inner.cmd
+{ echo "@inner.cmd 2 $(define 64)"; define 65; echo; } >counted.cmd
+{ echo "@counted.cmd"; echo "@?"; echo EXIT; } | run >counted.txt 2>&1
+expect_code $? 0 "a request with a count in a command file"
+expect_text counted.txt "Reading command input from inner.cmd at line 3"
+[ "$(journal_body M.JNL | grep '^DEFINE' | tr '\n' '|')" = "$(define 61)|$(define 62)|$(define 64)|$(define 65)|" ] ||
+  { fail "a request with a count in a command file: the commands run"; show M.JNL; show counted.txt; }
+rm -f M.JNL
 
 # 3. Devices as command input, named with an extension ("@") or on standard
 # input: an endless one (/dev/zero) and random bytes are refused at a line

@@ -205,6 +205,28 @@ for run in ("typed", "."):
 sys.exit(1 if faults else 0)
 PY
 
+# Inside the parentheses every word is a variable until ")": SEC, the heave
+# velocity, is no abbreviation of the keyword SECOND-ORDER there, on one
+# line or over several.
+{
+  echo "CREATE RESPONSE-VARIABLE SEC 'Heave velocity' FIRST-DERIVATED HEAVE"
+  echo "SET PRINT FILE sec_ one"
+  echo "SET PRINT DESTINATION CSV-FILE"
+  echo "PRINT RESPONSE-VARIABLE ( HEAVE SEC ) ( 0 )"
+  echo "SET PRINT FILE sec_ lines"
+  echo "SET PRINT DESTINATION CSV-FILE"
+  echo "PRINT RESPONSE-VARIABLE ("
+  echo "SEC"
+  echo "HEAVE ) ( 0 )"
+  echo "EXIT"
+} >sec.cmd
+"$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <sec.cmd >sec.txt 2>&1
+expect_code $? 0 "a variable named like a keyword inside the parentheses"
+for k in one lines; do
+  printed="$(grep -a ';' "sec_$k.csv" 2>/dev/null | cut -d';' -f1 | tr -d ' ' | grep -vE '^(Name|-*)$' | sort | tr '\n' ' ')"
+  [ "$printed" = "HEAVE SEC " ] || { fail "PRINT RESPONSE-VARIABLE of HEAVE and SEC ($k) printed: $printed"; show sec.txt; }
+done
+
 # The run of 10 panels on one symmetry part: all ten in the global overview.
 printf "FILE READ WAMIT-RESULTS 'ten/' barge\nSET PRINT FILE ovv_ all\nSET PRINT DESTINATION FILE\nPRINT OVERVIEW ALL\nEXIT\n" >ten.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <ten.cmd >ten.txt 2>&1

@@ -138,7 +138,7 @@ TEST_F(LineRoadTest, WordsChooseAlternativesByAbbreviationAndWildcard) {
 // letter, a non-breaking space pasted into a command.
 TEST_F(LineRoadTest, RefusedWordsShowTheirBytesBeyondAsciiEscaped) {
   atTerminal();
-  // The request's file is there: what is refused is its line count.
+  // The request's count is refused only once its file is found.
   { std::ofstream("f.jnl") << "PRINT A2\n"; }
   struct Case {
     const char* line;
@@ -394,6 +394,61 @@ TEST_F(LineRoadTest, AFileLeftOpenWaitsForItsOwnRequest) {
   EXPECT_EQ(out(), "Reading command input from left.jnl at line 2\n");
 }
 
+// A count given in a command file reads that many lines of the file it
+// names; then the file that asked goes on with its next line, and the
+// counted file stays open above it for a later request. A count on the
+// outer file counts the outer file's own lines, and what follows a request
+// on its line runs after the lines the request reads.
+struct CountedRequest {
+  const char* what;
+  std::vector<const char*> typed;
+  std::vector<std::string> calls;
+  const char* open;  // what "@?" says afterwards
+};
+
+void PrintTo(const CountedRequest& c, std::ostream* os) { *os << c.what; }
+
+class CountedRequestTest : public LineRoadTest, public ::testing::WithParamInterface<CountedRequest> {};
+
+TEST_P(CountedRequestTest, ReadsTheLinesAskedForAndGoesOnInTheFileThatAsked) {
+  { std::ofstream("inner.jnl") << "PRINT A2\nPRINT PRINT\nPRINT PRINT-FILE\n"; }
+  { std::ofstream("counted.jnl") << "@inner 2\nPRINT A10\n"; }
+  { std::ofstream("again.jnl") << "@inner 2\nPRINT A10\n@inner 1\nPRINT A10\n"; }
+  { std::ofstream("own.jnl") << "@inner\nPRINT A10\nPRINT A10\n"; }
+  atTerminal();
+  for (const char* line : GetParam().typed) EXPECT_EQ(input({line}), std::nullopt);
+  EXPECT_EQ(lineCalls(), GetParam().calls);
+  out();
+  EXPECT_EQ(input({"@?"}), std::nullopt);
+  EXPECT_EQ(out(), GetParam().open);
+}
+
+const char* const kCallA2 = "ACC(Pri+A2+Acc)";
+const char* const kCallA10 = "ACC(Pri+A10+Acc)";
+const char* const kCallP = "ACC(Pri+P+Acc)";
+const char* const kCallPF = "ACC(Pri+PF+Acc)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CountedRequestTest,
+    ::testing::Values(
+        CountedRequest{
+            "nested", {"@counted"}, {kCallA2, kCallP, kCallA10}, "Reading command input from inner.jnl at line 3\n"},
+        // "@" alone at the terminal reads on the file left open.
+        CountedRequest{"readon", {"@counted", "@"}, {kCallA2, kCallP, kCallA10, kCallPF}, "No input file is open.\n"},
+        // A later request for it starts it again.
+        CountedRequest{"again",
+                       {"@again"},
+                       {kCallA2, kCallP, kCallA10, kCallA2, kCallA10},
+                       "Reading command input from inner.jnl at line 2\n"},
+        CountedRequest{"outer",
+                       {"@own 2"},
+                       {kCallA2, kCallP, kCallPF, kCallA10},
+                       "Reading command input from own.jnl at line 3\n"},
+        // What follows the request on its line runs after the lines it reads.
+        CountedRequest{
+            "after", {"@inner 1 PRINT A10"}, {kCallA2, kCallA10}, "Reading command input from inner.jnl at line 2\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(LineRoadTest, TheWaitCursorStaysForTheWholeCommandFile) {
   { std::ofstream("outer.jnl") << "PRINT A2\n@inner\nPRINT A10\n"; }
   { std::ofstream("inner.jnl") << "PRINT A2\n"; }
@@ -524,6 +579,10 @@ struct UnwatchedRequest {
   bool startFile;
   const char* typed;
   const char* cause;
+  // The one callback that ran before the input stopped, if any, and what
+  // it journalled.
+  const char* ran = nullptr;
+  const char* journalled = "";
 };
 
 void PrintTo(const UnwatchedRequest& r, std::ostream* os) { *os << r.what; }
@@ -533,11 +592,19 @@ class UnwatchedRequestTest : public LineRoadTest, public ::testing::WithParamInt
 TEST_P(UnwatchedRequestTest, EndsTheSessionWithNothingAfterItRun) {
   { std::ofstream("outer.jnl") << "@missing PRINT A2\nPRINT A10\n"; }
   { std::ofstream("nest.jnl") << "@outer\nPRINT A10\n"; }
+  { std::ofstream("chain.jnl") << "PRINT CHAIN\nPRINT A10\n"; }
+  { std::ofstream("nestchain.jnl") << "@chain\nPRINT A10\n"; }
+  { std::ofstream("loopline.jnl") << "LOOP PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\n"; }
+  { std::ofstream("leaver.jnl") << "@left 1\nPRINT NOSUCH\nPRINT A10\n"; }
+  lineAnswers() = {{"CHAIN1", 1}};
   zblinecom().terminal = GetParam().terminal;
   zblinecom().startFile = GetParam().startFile;
   EXPECT_EQ(input({GetParam().typed, "PRINT A10"}), 1);
-  EXPECT_EQ(lineCalls(), std::vector<std::string>{"EXITCB(+Acc)"});
-  EXPECT_EQ(journal(), "");
+  std::vector<std::string> calls = {"EXITCB(+Acc)"};
+  if (GetParam().ran != nullptr) calls.insert(calls.begin(), GetParam().ran);
+  EXPECT_EQ(lineCalls(), calls);
+  EXPECT_EQ(journal(), GetParam().journalled);
   const std::string e = err();
   EXPECT_NE(e.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << e;
   EXPECT_NE(e.find(std::string("The rest of the input is not run because ") + GetParam().cause + ".\n"),
@@ -550,7 +617,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnwatchedRequest{"piped", false, false, "@missing PRINT A2", "a command was refused"},
                       UnwatchedRequest{"pipedfile", false, false, "@outer", "line 1 of outer.jnl was refused"},
                       UnwatchedRequest{"startfile", true, true, "@outer", "line 1 of outer.jnl was refused"},
-                      UnwatchedRequest{"startnested", true, true, "@nest", "line 1 of outer.jnl was refused"}),
+                      UnwatchedRequest{"startnested", true, true, "@nest", "line 1 of outer.jnl was refused"},
+                      // Whatever stops the command file given at start ends the
+                      // session at once: a warning, the command's own routine.
+                      UnwatchedRequest{"startwarning", true, true, "@loopline", "line 1 of loopline.jnl was refused"},
+                      UnwatchedRequest{"startroutine", true, true, "@chain", "line 1 of chain.jnl was refused",
+                                       "CHAIN1(Pri+C+Acc)"},
+                      UnwatchedRequest{"startnestedroutine", true, true, "@nestchain",
+                                       "line 1 of chain.jnl was refused", "CHAIN1(Pri+C+Acc)"},
+                      // The file whose line is refused is named, not the newer
+                      // one that a line of it left open.
+                      UnwatchedRequest{"pipedleftopen", false, false, "@leaver", "line 2 of leaver.jnl was refused",
+                                       "ACC(Pri+A2+Acc)", "PRINT A2\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The guess at a missing EXIT or FORCED-EXIT is made only for standard
@@ -605,6 +683,8 @@ TEST_P(WatchedStopTest, EndsTheFileAndThePersonGoesOn) {
   { std::ofstream("nest.jnl") << "PRINT A2\n@typo\nPRINT A10\n"; }
   { std::ofstream("chain.jnl") << "PRINT CHAIN\nPRINT A10\n"; }
   { std::ofstream("looping.jnl") << "LOOP\nPRINT A10\n"; }
+  { std::ofstream("loopline.jnl") << "LOOP PRINT A2\nPRINT A10\n"; }
+  { std::ofstream("nestline.jnl") << "@typo 5 PRINT A2\nPRINT A10\n"; }
   { std::ofstream("bin.jnl", std::ios::binary) << "PRINT A2\nPRINT \x1b[2J\nPRINT A10\n"; }
   { std::ofstream("left.jnl") << "PRINT A2\nPRINT A2\n"; }
   lineAnswers() = {{"CHAIN1", 1}};
@@ -649,6 +729,14 @@ INSTANTIATE_TEST_SUITE_P(
         WatchedStop{"loop", "@looping", {},
                     "Line 1 of looping.jnl was refused: the rest of the command input file is not run.\n",
                     {"looping.jnl"}},
+        // What follows the stop on its line does not run either.
+        WatchedStop{"loopline", "@loopline", {},
+                    "Line 1 of loopline.jnl was refused: the rest of the command input file is not run.\n",
+                    {"loopline.jnl"}},
+        WatchedStop{"nestline", "@nestline", kA2,
+                    "Line 2 of typo.jnl was refused: the rest of it and of the command input files that opened it is "
+                    "not run.\n",
+                    {"typo.jnl", "nestline.jnl"}},
         WatchedStop{"notext", "@bin", kA2,
                     "Line 2 of bin.jnl cannot be read as a command: the rest of the command input file is not run.\n",
                     {"bin.jnl"}}),

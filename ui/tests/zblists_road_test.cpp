@@ -206,6 +206,46 @@ TEST_F(ListRoadTest, PatternsBesideAKeywordSelectFromTheTransparentList) {
   }
 }
 
+// Once "(" has opened the transparent list's selection, every word is the
+// list's until ")": a curve named SEC, which also abbreviates SECOND-ORDER,
+// and the keyword itself do not switch to the other list, on one line or
+// over several. The journal replays to the same selection.
+TEST_F(ListRoadTest, WordsInsideTheParenthesesOfATransparentListStayWithIt) {
+  struct Case {
+    std::vector<const char*> lines;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {{"SELECT ORDERED ( S1 SEC )"}, "curves=S1,SEC "},
+      {{"SELECT ORDERED ( * EXCLUDE SEC )"}, "curves=S1,S2,T1 "},
+      {{"SELECT ORDERED (", "SEC", "S2 )"}, "curves=S2,SEC "},
+      {{"SELECT ORDERED ( T1 SECOND-ORDER )"}, "curves=T1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    session("typed.jnl");
+    fillNames()["SNCurve"] = {"S1", "S2", "SEC", "T1"};
+    for (const char* line : c.lines) EXPECT_EQ(input({line}), std::nullopt);
+    EXPECT_EQ(gSeen, std::vector<std::string>{c.seen}) << err();
+    EXPECT_EQ(current(), zbappstate().menuBar);
+    ZbJnlClose();
+    err();
+    out();
+    TearDown();
+    SetUp();
+
+    session("replayed.jnl");
+    fillNames()["SNCurve"] = {"S1", "S2", "SEC", "T1"};
+    EXPECT_EQ(input({"@typed.jnl"}), std::nullopt);
+    EXPECT_EQ(gSeen, std::vector<std::string>{c.seen}) << err();
+    ZbJnlClose();
+    err();
+    out();
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ListRoadTest, SelectionPerformsEachOperationAndReplays) {
   session("first.jnl");
   EXPECT_EQ(input({"SELECT OBJECTS ( ONLY A EXCLUDE B )", "SELECT OBJECTS C", "SELECT OBJECTS LIST D"}),
