@@ -204,20 +204,21 @@ bool undoTransaction() {
 // error), or a journal line that could not follow its command, leaves the
 // file partly changed or holding a command the journal lacks: the command
 // is undone on disk from the rollback file, and the file is sealed against
-// the pages in memory, which still hold it. Typed at a terminal, they are
-// read back from the file and the user goes on (a command file the user
-// ran stops there); refused input that nobody watches ends the session by
-// itself, and so does the command file given at start, with exit 1 (the
-// model read back first, so that the close finds it whole). An undo that
-// fails itself leaves the rollback file, and the next open of the model
-// undoes the command; the session cannot go on then.
+// the pages in memory, which still hold it. They are read back from the
+// file: typed at a terminal, the user goes on (a command file the user ran
+// stops there); refused input that nobody watches ends the session by
+// itself, and so does the command file given at start, with exit 1, and
+// its close then writes the model as the file holds it, not the pages of
+// the undone command into a sealed file. An undo that fails itself leaves
+// the rollback file, and the next open of the model undoes the command;
+// the session cannot go on then.
 void undoFailedCommand() {
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
+  zbJnlTellLeftover("");
   if (!pcinitcom().sessionOpen) return;
-  if (!undone) sessionEnds();
+  if (!undone || !reloadModel()) sessionEnds();
   if (!zblinecom().terminal) return;
-  if (!reloadModel()) sessionEnds();
   ZbLineCommandRefused();
 }
 
@@ -230,7 +231,10 @@ void undoFailedCommand() {
 bool commitBeforeCommand() {
   if (pcinitcom().sessionOpen) RSGETD(pcinitcom().commandDirectory);
   if (!pcinitcom().sessionOpen || !rbkActive() || rbkCommitPending() || zbjnlcom().failed) return true;
-  if (writeOpenDirectories() && rbkCommitQuiet(false) == 0) return true;
+  if (writeOpenDirectories() && rbkCommitQuiet(false) == 0) {
+    zbJnlTellLeftover("The model file is up to date.");
+    return true;
+  }
   message({"The model file was not brought up to date: the command is refused."});
   undoFailedCommand();
   return false;
@@ -254,6 +258,7 @@ void undoRefusedCommand() {
   if ((!inFile && !rkOpenDirectoriesChanged()) || ((!inFile || undoTransaction()) && reloadModel())) {
     restoreCommandDirectory();
     if (!undoneLine.empty()) message({undoneLine});
+    zbJnlTellLeftover("");
     return;
   }
   sessionEnds();
@@ -278,10 +283,13 @@ bool writeAfterCommand() {
   }
   // A session without a journal commits here; one with a journal commits
   // as it writes the command's line.
-  if (zbjnlcom().file == nullptr && rbkCommitQuiet(false) != 0) {
-    message({"The model file was not brought up to date: the command is refused."});
-    undoFailedCommand();
-    return false;
+  if (zbjnlcom().file == nullptr) {
+    if (rbkCommitQuiet(false) != 0) {
+      message({"The model file was not brought up to date: the command is refused."});
+      undoFailedCommand();
+      return false;
+    }
+    zbJnlTellLeftover("The command is done.");
   }
   // The model holds the command, but its messages are not all in the log.
   MsgCom& msg = msgcom();
@@ -300,6 +308,7 @@ bool writeAfterCommand() {
 [[noreturn]] void abandonStart() {
   RbkReport report;
   if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
+  zbJnlTellLeftover("");
   rkAbandonFiles();
   RSEXIT(kPcExitFailed);
 }
@@ -490,7 +499,11 @@ void recoverModel(const std::string& modelFile) {
   switch (recovery) {
     case RbkRecovery::None: return;
     case RbkRecovery::Completed:
-      lines.push_back("The last command on model file " + modelFile + " was completed: the model file holds it.");
+      // One whose journal held its text whole already was complete: its
+      // rollback file was left only because it could not be removed. (A
+      // session's start or close is complete once it has a commit record.)
+      if (report.kind == RbkKind::Command && (report.changed || !report.journalPath.empty()))
+        lines.push_back("The last command on model file " + modelFile + " was completed: the model file holds it.");
       break;
     case RbkRecovery::Undone:
       if (report.changed) lines.push_back(undoneText(report.kind, modelFile));
@@ -510,9 +523,11 @@ void recoverModel(const std::string& modelFile) {
   }
   if (!report.journalPath.empty())
     lines.push_back("The journal file " + report.journalPath + " has been left as it is: " + report.journalReason + ".");
-  if (lines.empty()) return;
-  for (const std::string& line : lines) MSGPUT(line);
-  message({" "});
+  if (!lines.empty()) {
+    for (const std::string& line : lines) MSGPUT(line);
+    message({" "});
+  }
+  zbJnlTellLeftover("");
 }
 
 // The completed new model takes the place of its name; a model already
@@ -881,6 +896,8 @@ void accept() {
     rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
   } else if (rbkCommitQuiet(false) != 0) {
     startFailed(-14);
+  } else {
+    zbJnlTellLeftover("The session's start is done.");
   }
   rbkNextKind(RbkKind::Command);
   // A message log that could not be written during the start refuses the
@@ -917,7 +934,9 @@ bool pcinitCommitClose(int closeStatus) {
   // journal line failed (and whose undo failed too): the next open undoes
   // it. One of the close alone is committed.
   if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
-  return rbkCommitQuiet(true) == 0;
+  if (rbkCommitQuiet(true) != 0) return false;
+  zbJnlTellLeftover("The model file is closed.");
+  return true;
 }
 
 void pcinitReset() {

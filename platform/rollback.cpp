@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -87,6 +88,8 @@ struct RbkCom {
   // The command's journal text of that commit while the rollback file does
   // not hold it as text of the transaction ('J') before the commit record.
   std::string commitText;
+  // The rollback file of a complete transaction that its removal left.
+  RbkLeftover leftover;
   // After an undo in the session: the file on disk is no longer what the
   // session holds in memory, so nothing more of it may be written.
   bool sealed = false;
@@ -317,11 +320,39 @@ void endTransaction() {
   gRbk.failedFile.clear();
 }
 
-// R3: the rollback file goes only after what it protects is on disk.
+// A record of journal text of the transaction (TYPE: written before the
+// commit, or the commit itself).
+std::string journalTextRecord(char type, std::string_view text) {
+  std::string record(1, type);
+  put(record, text.size(), 4);
+  std::uint32_t sum = crc32(record.data(), record.size());
+  sum = crc32(text.data(), text.size(), sum);
+  put(record, sum, 4);
+  record += text;
+  return record;
+}
+
+// R3: the rollback file goes only after what it protects is on disk. The
+// transaction is complete then, whatever its removal meets: a rollback
+// file that cannot be removed, or whose removal cannot be forced to disk
+// (and may come back after a crash), must say so, with a commit record
+// (a quiet commit has none yet, and its journal text is all in the
+// journal), so that what is left of it changes nothing when it is met
+// again. That is kept for the caller to tell (rbkTakeLeftover). Only a
+// file that stays and cannot take the record leaves the transaction open,
+// for its undo: the errno.
 int removeLog() {
+  int error = ::unlink(gRbk.rollbackPath.c_str()) != 0 && errno != ENOENT ? errno : 0;
+  const bool removed = error == 0;
+  if (removed) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
+  if (error != 0 && !gRbk.commitAppended) {
+    int sealed = appendLog(journalTextRecord(kCommit, gRbk.pendingJournal));
+    if (sealed == 0) sealed = syncLog();
+    if (sealed != 0 && !removed) return error;
+  }
+  if (error != 0) gRbk.leftover = {error, removed, gRbk.rollbackPath};
   endTransaction();
-  if (::unlink(gRbk.rollbackPath.c_str()) != 0 && errno != ENOENT) return errno;
-  return rbkSyncDirectoryOf(gRbk.rollbackPath);
+  return 0;
 }
 
 // ---- Reading a rollback file ------------------------------------------------
@@ -597,7 +628,11 @@ JournalMet journalOf(const Rollback& r, const std::string& path, const std::stri
   } else {
     met.tailHolds = tailAt >= 0 && crc32(tail) == r.journalTailSum;
     const bool ownText = after.size() <= own.size() && own.compare(0, after.size(), after) == 0;
-    if (ownText && (met.tailHolds || !after.empty())) {
+    // A committed transaction's text whole, whatever follows it: the
+    // journal holds the command (and went on after it when its rollback
+    // file could not be removed); nothing is to be done to it.
+    const bool whole = r.committed && after.size() >= own.size() && after.compare(0, own.size(), own) == 0;
+    if ((ownText && (met.tailHolds || !after.empty())) || whole) {
       met.fd = fd;
       return met;
     }
@@ -694,7 +729,10 @@ bool restoreJournal(const Rollback& r, JournalFix& fix, const std::string& own, 
   int error = 0;
   const std::size_t kept = static_cast<std::size_t>(fix.length - r.journalLength);
   if (r.committed) {
-    if (kept < own.size()) error = writeFully(fix.fd, own.data() + kept, own.size() - kept, fix.length);
+    if (kept < own.size()) {
+      report.changed = true;
+      error = writeFully(fix.fd, own.data() + kept, own.size() - kept, fix.length);
+    }
   } else if (kept > 0) {
     report.changed = true;
     if (::ftruncate(fix.fd, r.journalLength) != 0) error = errno;
@@ -762,12 +800,21 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     return RbkRecovery::Failed;
   }
   const Rollback r = readRollback(content);
+  // The files are as the rollback file describes them: it has nothing more
+  // to do. One that cannot be removed is emptied, so that when it is met
+  // again it has no header and nothing is done with it; kept for the
+  // caller to tell (rbkTakeLeftover).
   auto done = [&](RbkRecovery result) {
-    if (::unlink(rollbackPath.c_str()) != 0 && errno != ENOENT) {
-      report.detail = rollbackPath + ": " + std::strerror(errno);
-      return RbkRecovery::Failed;
+    if (::unlink(rollbackPath.c_str()) == 0 || errno == ENOENT) {
+      rbkSyncDirectoryOf(rollbackPath);
+      return result;
     }
-    rbkSyncDirectoryOf(rollbackPath);
+    gRbk.leftover = {errno, false, rollbackPath};
+    const int fd = ::open(rollbackPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::ftruncate(fd, 0) == 0) syncFd(fd);
+      ::close(fd);
+    }
     return result;
   };
   if (r.found == Found::Damaged) {
@@ -1082,27 +1129,13 @@ int rbkFlush(int fd, bool& wrote) {
 
 RbkFailure rbkFailure() { return {gRbk.failure, gRbk.failedFile}; }
 
+RbkLeftover rbkTakeLeftover() { return std::exchange(gRbk.leftover, RbkLeftover{}); }
+
 void rbkSynced() { gRbk.synced = true; }
 
 bool rbkActive() { return gRbk.begun; }
 
 RbkKind rbkActiveKind() { return gRbk.kind; }
-
-namespace {
-
-// A record of journal text of the transaction (TYPE: written before the
-// commit, or the commit itself).
-std::string journalTextRecord(char type, std::string_view text) {
-  std::string record(1, type);
-  put(record, text.size(), 4);
-  std::uint32_t sum = crc32(record.data(), record.size());
-  sum = crc32(text.data(), text.size(), sum);
-  put(record, sum, 4);
-  record += text;
-  return record;
-}
-
-}  // namespace
 
 int rbkJournalAppendBegin(std::string_view text) {
   gRbk.committing = false;

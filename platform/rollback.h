@@ -52,7 +52,9 @@
 //     journal text could not be written, is taken back before the
 //     transaction is undone (rbkUndo); the 'J' record before it keeps the
 //     text, so that an undo left to the next open still cuts back what
-//     the journal got of it.
+//     the journal got of it. A rollback file that cannot be removed once
+//     the transaction is complete holds a commit record (one is appended
+//     after a quiet commit's), so that it is never undone (removeLog).
 //  R4 A record whose checksum does not hold after the last mark was cut
 //     short by the end of the process and never acted upon: it and
 //     everything after it count as not written. One that does not hold
@@ -73,7 +75,8 @@
 //     file being opened, and only when it is the one the transaction wrote
 //     to: at least as long as at the begin, and what follows that length
 //     is the transaction's own text ('J' records, or the commit's), whole
-//     or cut short; with nothing there, its last bytes up to that length
+//     or cut short (a commit's text whole may be followed by more lines);
+//     with nothing there, its last bytes up to that length
 //     must be those of the header (text that follows is known as the
 //     transaction's even when a line before it was edited since, while a
 //     journal that went on holds other text there). A copy of the files
@@ -159,7 +162,9 @@ RbkKind rbkActiveKind();
 // else the errno of the failure (nothing has been committed).
 int rbkJournalAppendBegin(std::string_view text);
 // After the append: the journal is forced to disk and the rollback file
-// removed when a commit record was written. 0 or the errno of a failure.
+// removed when a commit record was written. 0 or the errno of a failure;
+// 0 also when only the removal failed (rbkTakeLeftover): the commit is
+// complete then.
 int rbkJournalAppendEnd();
 // Whether a commit, or journal text written before it, has been begun and
 // not ended: its record, or the journal text after it, failed or is still
@@ -170,8 +175,21 @@ const std::string& rbkRollbackFile();
 // A commit without journal text: once the guarded file is on disk (forced
 // here first when FORCEFILE, for a file whose unit is closed already), the
 // journal is forced too and the rollback file removed (the end of a
-// session's start and of its close). 0 or an errno.
+// session's start and of its close). 0 or an errno; 0 also when only the
+// removal failed and the file left was marked complete (rbkTakeLeftover).
 int rbkCommitQuiet(bool forceFile);
+// A complete transaction whose rollback file could not be removed
+// (REMOVED false), or whose removal could not be forced to disk: the
+// errno (0: none) and the file. The file holds a commit record (or, after
+// an undo or a recovery, nothing), so that the next open, or the next
+// transaction, which writes over it, changes nothing. Returned once, to
+// be told.
+struct RbkLeftover {
+  int error = 0;
+  bool removed = false;
+  std::string file;
+};
+RbkLeftover rbkTakeLeftover();
 
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
@@ -188,7 +206,9 @@ enum class RbkRefusal {
 };
 struct RbkReport {
   RbkKind kind = RbkKind::Command;
-  // Undone: whether any byte of the file or the journal was changed back.
+  // Undone: whether any byte of the file or the journal was changed back;
+  // Completed: whether the journal's text was completed (it may hold it
+  // whole already).
   bool changed = false;
   RbkRefusal refusal = RbkRefusal::None;
   // Why, on Failed or Refused.
@@ -208,7 +228,8 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // Applies a rollback file left beside PATH (R5, R6), with the journal
 // JOURNALOF of the name the rollback file was written for (PATH, or the
 // file a symbolic link PATH names). A rollback file whose file is gone is
-// removed (None).
+// removed (None). One that cannot be removed once applied is emptied and
+// left (rbkTakeLeftover).
 // When PATH's name has none, a rollback file in its folder bound to it is
 // applied when its own name is PATH's file too (a hard link) or no file
 // (renamed), with the journal beside that name; it is refused (Elsewhere)
@@ -223,7 +244,9 @@ bool rbkWaitsFor(const std::string& path);
 // sealed: every later write of the unit fails (the session's pages in
 // memory no longer match it). Failed leaves the rollback file for the next
 // open; Completed says that a commit could not be taken back, so the
-// command stays in the file and the next open writes its journal text.
+// command stays in the file and the next open writes its journal text. A
+// rollback file that cannot be removed after the undo is emptied and left
+// (rbkTakeLeftover): the undo is done.
 RbkRecovery rbkUndo(RbkReport& report);
 // Lets the session write the file again once what it holds in memory has
 // been read back from the restored file.

@@ -108,9 +108,13 @@ void refillListsAfterUndo() {
 // The text goes straight to the descriptor, at the end of the file, so that it
 // is in the file when this returns. A command that changed the model is
 // committed here: its rollback file takes the text first, then the journal
-// does, and the rollback file goes when both are on disk. LOST says what
-// the user has lost when the text cannot be written.
+// does, and the rollback file goes when both are on disk (the command is
+// complete then: a rollback file that cannot be removed is told of, and
+// neither the command nor its text is taken back). LOST says what the user
+// has lost when the text cannot be written.
 bool writeRaw(const std::string& text, std::string_view lost = "The command is not journalled.") {
+  // What a text that commits a transaction makes complete.
+  static constexpr std::string_view kDone = "The command is done and journalled.";
   if (gJnl.file == nullptr || gJnl.failed) return false;
   errno = 0;
   int error = rbkJournalAppendBegin(text);
@@ -127,13 +131,13 @@ bool writeRaw(const std::string& text, std::string_view lost = "The command is n
     if (n < 0) error = errno != 0 ? errno : EIO;
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  const bool written = error == 0;
   if (error == 0) error = rbkJournalAppendEnd();
-  if (error == 0) return true;
-  // Text that is all there and whose commit ended (only the removal of the
-  // rollback file failed, which the next open finishes) stays; any other
-  // part of it goes.
-  const bool taken = done > 0 && !(written && !rbkCommitPending());
+  if (error == 0) {
+    zbJnlTellLeftover(kDone);
+    return true;
+  }
+  // Any part of the text goes.
+  const bool taken = done > 0;
   if (taken && ::ftruncate(fd, start) == 0) ::fdatasync(fd);
   const std::string file = inRollbackFile ? "rollback file " + rbkRollbackFile()
                                           : "journal file " + gJnl.fileName.value_or("");
@@ -164,6 +168,9 @@ bool endsInsideLine(std::FILE* file) {
   return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 
+// The session's opening lines that could not be written.
+constexpr std::string_view kHeaderLost = "The session's start could not be journalled.";
+
 bool writeHeader() {
   std::string header = endsInsideLine(gJnl.file) ? "\n" : "";
   header += "%% \n" + std::string(kOpenedLine) + ZbJnlDate();
@@ -180,13 +187,13 @@ bool writeHeader() {
   const MaybeText computer = zbVersionText("Computer");
   if (!installation && !computer) {
     header += "%% \n";
-    return writeRaw(header);
+    return writeRaw(header, kHeaderLost);
   }
   header += "%% Computer : " + (installation ? *installation : *computer);
   if (installation && computer) header += "  " + *computer;
   if (const MaybeText system = zbVersionText("Oper System")) header += "  " + *system;
   header += "\n%% \n";
-  return writeRaw(header);
+  return writeRaw(header, kHeaderLost);
 }
 
 // A journal opened to be overwritten keeps the previous file as ".bak".
@@ -435,6 +442,18 @@ Walked logDialogPath(ZbMenuItem* dialog, ZbMenuItem* focus) {
 
 ZbJournalCom& zbjnlcom() { return gJnl; }
 
+void zbJnlTellLeftover(std::string_view done) {
+  const RbkLeftover left = rbkTakeLeftover();
+  if (left.error == 0) return;
+  const std::string why = std::string(": ") + std::strerror(left.error) + ".\n";
+  ZbOutAppend(left.removed ? "The removal of the rollback file " + left.file + " could not be forced to disk" + why
+                           : "The rollback file " + left.file + " could not be removed" + why);
+  if (!done.empty()) ZbOutAppend(std::string(done) + "\n");
+  ZbOutAppend("The rollback file left over changes nothing:\n"
+              "a later command or the next open of the model file removes it.\n");
+  ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+}
+
 void zbjnlReset() {
   ZbJnlAbandon();
   if (gJnl.shutdownStep >= 0) removeShutdownStep(gJnl.shutdownStep);
@@ -470,7 +489,11 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   gJnl.fileName = name;
   rbkSetJournal(::fileno(file), name);
   registerShutdown();
-  return writeHeader() ? 1 : 0;
+  if (writeHeader()) return 1;
+  // The session ends before it starts: a journal without its opening lines
+  // takes no closing lines either.
+  ZbJnlAbandon();
+  return 0;
 }
 
 void ZbJnlReopen(NullableText path, int overwrite) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/lexlib.h"
@@ -99,6 +100,10 @@ void zbJnlJournalAction(ZbMenuItem* item);
 std::string zbJnlComposeAction(ZbMenuItem* item);
 // Writes lines that zbJnlComposeAction returned (nothing for none).
 void zbJnlWriteComposed(const std::string& lines);
+// A transaction made complete whose rollback file could not be removed
+// (rbkTakeLeftover): the user is told so, with DONE (what is complete,
+// when not told already), and that the file left changes nothing.
+void zbJnlTellLeftover(std::string_view done);
 // Whether the journal PATH was left by a session that never ended: its last
 // session's opening lines have no closing lines after them (a session that
 // was killed, or whose process died). False for a journal that cannot be

@@ -235,14 +235,22 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   int ios = 0;
   rioClose(kPcDatabaseUnit, RioDisposition::Keep, ios);
   ASSERT_EQ(ios, 0);
-  // The command is refused, not taken for done.
-  EXPECT_FALSE(zbcbkcom().afterAccept());
+  // The command is refused, not taken for done, and undone; the model
+  // cannot be read back through the unit taken away, so the session ends
+  // there, without writing more.
+  int code = -1;
+  try {
+    zbcbkcom().afterAccept();
+  } catch (const ProcessExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, kPcExitFailed);
   const std::string shown = messages();
   EXPECT_NE(shown.find("The model file was not brought up to date: the command is refused."), std::string::npos)
       << shown;
   EXPECT_NE(shown.find("The model file could not be brought up to date on disk, status    -14"), std::string::npos)
       << shown;
-  // Nothing more can be written; the run ends as after a crash.
+  EXPECT_NE(shown.find("The session ends."), std::string::npos) << shown;
   rkAbandonFiles();
   resetModules();
 }

@@ -501,7 +501,9 @@ TEST_F(RollbackTest, OnlyTheCommandsOwnJournalIsRepaired) {
 // holds. With nothing of it there, or with more than it (a journal that
 // went on), the journal is known by its last bytes alone, which the edit
 // changed: it is left as it is, and with nothing there the report says
-// what was found (a committed command is then in the model alone).
+// what was found (a committed command is then in the model alone). A
+// committed command's text whole with more after it is the command's
+// journal gone on: nothing is to be done to it, nor said.
 TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
   Moment written;
   loopPassWritten(written);
@@ -534,7 +536,7 @@ TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
       {"not committed, nothing of its text", &written, edited, edited,
        "its text before the command changed after the command began"},
       {"committed, the journal went on", &committed, edited + own + "%% Opened   : again\n",
-       edited + own + "%% Opened   : again\n", "it is not the journal that the command was written to"},
+       edited + own + "%% Opened   : again\n", nullptr},
       {"committed, the edit changed the length", &committed, longer + "  LOOP PA", longer + "  LOOP PA",
        "it is not the journal that the command was written to"},
   };
@@ -548,6 +550,61 @@ TEST_F(RollbackTest, AnEditedJournalIsRepairedByTheCommandsOwnText) {
     EXPECT_EQ(slurp(journal_), c.repaired);
     EXPECT_EQ(report_.journalReason, c.reason == nullptr ? "" : c.reason);
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+}
+
+// The removal of the rollback file is all that fails (here a folder stands
+// at its name, so that the unlink cannot remove it), once the transaction
+// is complete: after the command's commit with its journal text, or after
+// a quiet commit (a session's start or close). The commit is complete all
+// the same, and what is left is told once; the next open, which meets the
+// file with the journal gone on (the session's closing lines), changes
+// nothing: the command stays in the model, its line once in the journal.
+TEST_F(RollbackTest, ARollbackFileThatCannotBeRemovedLeavesItsTransactionComplete) {
+  for (const bool journalled : {true, false}) {
+    SCOPED_TRACE(journalled ? "the command's commit" : "a quiet commit");
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    const fs::path rollback = rbkRollbackPath(model_);
+    const fs::path aside = dir_ / "aside";
+    auto blockRemoval = [&] {
+      fs::rename(rollback, aside);
+      fs::create_directory(rollback);
+    };
+    if (journalled) {
+      ASSERT_EQ(rbkJournalAppendBegin("SECOND COMMAND\n"), 0);
+      ASSERT_EQ(::write(journalFd_, "SECOND COMMAND\n", 15), 15);
+      blockRemoval();
+      EXPECT_EQ(rbkJournalAppendEnd(), 0);
+      EXPECT_FALSE(rbkCommitPending());
+    } else {
+      blockRemoval();
+      EXPECT_EQ(rbkCommitQuiet(false), 0);
+    }
+    EXPECT_FALSE(rbkActive());
+    const RbkLeftover left = rbkTakeLeftover();
+    EXPECT_EQ(left.error, EISDIR);
+    EXPECT_FALSE(left.removed);
+    EXPECT_EQ(left.file, rollback.string());
+    EXPECT_EQ(rbkTakeLeftover().error, 0);
+    const std::string model = slurp(model_);
+    EXPECT_EQ(slurp(journal_), before_.journal + (journalled ? "SECOND COMMAND\n" : ""));
+    ASSERT_EQ(::write(journalFd_, "%% Closed\n", 10), 10);
+    const std::string journal = slurp(journal_);
+    TearDown();
+    ::close(journalFd_);
+
+    // The next open meets the file as the failed unlink left it.
+    fs::remove(rollback);
+    fs::rename(aside, rollback);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report_), RbkRecovery::Completed) << report_.detail;
+    EXPECT_FALSE(report_.changed);
+    EXPECT_EQ(report_.journalPath, "") << report_.journalReason;
+    EXPECT_EQ(slurp(model_), model);
+    EXPECT_EQ(slurp(journal_), journal);
+    EXPECT_FALSE(fs::exists(rollback));
   }
 }
 

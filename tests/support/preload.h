@@ -57,13 +57,16 @@ inline ssize_t full() {
 }
 
 // The error that the environment variable VARIABLE names ("ENOSPC",
-// "EIO", "EFBIG", "EDQUOT"); ENOSPC when it is unset or names no other.
+// "EIO", "EFBIG", "EDQUOT", "EACCES", "EROFS"); ENOSPC when it is unset or
+// names no other.
 inline int errorNamed(const char* variable) {
   const char* name = std::getenv(variable);
   if (name == nullptr) return ENOSPC;
   if (std::strcmp(name, "EIO") == 0) return EIO;
   if (std::strcmp(name, "EFBIG") == 0) return EFBIG;
   if (std::strcmp(name, "EDQUOT") == 0) return EDQUOT;
+  if (std::strcmp(name, "EACCES") == 0) return EACCES;
+  if (std::strcmp(name, "EROFS") == 0) return EROFS;
   return ENOSPC;
 }
 

@@ -26,10 +26,21 @@
 //                    offset it writes at (-1: the file's position) or the
 //                    length it cuts the file to, and its number of bytes
 //
+// The removals (unlink) of the files whose name TEARWRITE_REMOVE_NAME
+// matches are counted on their own:
+//   TEARWRITE_REMOVE_AT    N (from 1)
+//   TEARWRITE_REMOVE_MODE  once    removal N fails (the default)
+//                          on      removal N and every later one fail
+//                          sync    removal N is done, and the sync of a
+//                                  folder that follows it fails
+//   with the error TEARWRITE_ERROR names (EIO when unset; also EACCES,
+//   EROFS).
+//
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
 // found behind these with dlsym(RTLD_NEXT).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -178,9 +189,54 @@ int cut(const char* symbol, int fd, Length length) {
   return real(fd, length);
 }
 
+long gRemovals = 0;
+// A removal was let through whose folder's sync is to fail.
+bool gFailFolderSync = false;
+
+// The error of a removal or a sync that is made to fail.
+int removalError() { return std::getenv("TEARWRITE_ERROR") == nullptr ? EIO : preload::errorNamed("TEARWRITE_ERROR"); }
+
+// Whether the removal of PATH fails; a removal let through may arm the
+// failure of the next folder sync.
+bool removalFails(const char* path) {
+  const char* pattern = std::getenv("TEARWRITE_REMOVE_NAME");
+  if (pattern == nullptr || *pattern == '\0' || path == nullptr) return false;
+  const char* slash = std::strrchr(path, '/');
+  if (::fnmatch(pattern, slash != nullptr ? slash + 1 : path, 0) != 0) return false;
+  ++gRemovals;
+  const char* at = std::getenv("TEARWRITE_REMOVE_AT");
+  const char* mode = std::getenv("TEARWRITE_REMOVE_MODE");
+  const long n = at != nullptr ? std::strtol(at, nullptr, 10) : 0;
+  if (mode != nullptr && std::strcmp(mode, "on") == 0) return gRemovals >= n;
+  if (gRemovals != n) return false;
+  if (mode != nullptr && std::strcmp(mode, "sync") == 0) {
+    gFailFolderSync = true;
+    return false;
+  }
+  return true;
+}
+
+bool isFolder(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 extern "C" {
+
+int unlink(const char* path) noexcept {
+  if (removalFails(path)) return static_cast<int>(preload::refused(removalError()));
+  return next<int (*)(const char*)>("unlink")(path);
+}
+
+int fsync(int fd) {
+  if (gFailFolderSync && isFolder(fd)) {
+    gFailFolderSync = false;
+    return static_cast<int>(preload::refused(removalError()));
+  }
+  return next<int (*)(int)>("fsync")(fd);
+}
 
 int ftruncate(int fd, off_t length) noexcept { return cut("ftruncate", fd, length); }
 
