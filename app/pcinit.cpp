@@ -213,6 +213,7 @@ bool undoTransaction() {
 // the rollback file, and the next open of the model undoes the command;
 // the session cannot go on then.
 void undoFailedCommand() {
+  ZbLineWriteFailed();
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
   zbJnlTellLeftover("");

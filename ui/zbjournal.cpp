@@ -156,7 +156,10 @@ bool writeRaw(const std::string& text, std::string_view lost = "The command is n
 // Input that nobody watches does not go on once its journal cannot be
 // written: what it does next could not be replayed. A command file that a
 // person ran stops there.
-void endAfterFailedWrite() { ZbLineCommandRefused(); }
+void endAfterFailedWrite() {
+  ZbLineWriteFailed();
+  ZbLineCommandRefused();
+}
 
 // Whether the journal open on FILE ends inside a line (a line cut short
 // when a session was killed): what follows must start a line of its own.

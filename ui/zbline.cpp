@@ -146,6 +146,11 @@ std::string refusedLine() {
 
 // CAUSE completes "The rest of the input is not run because ...".
 void inputFileError(const std::string& cause) {
+  if (gLine.writeFailed) {
+    forcedExit("The rest of the input is not run because a write of the model file or the journal failed.",
+               " *     WRITE FAILURE -- FORCED EXIT OF PROGRAM     *\n");
+    return;
+  }
   std::string first = "Input file error. Please correct command.\n";
   // Standard input read after the command file given at start: the file
   // may lack its EXIT, or the command line FORCED-EXIT. Anywhere else the
@@ -634,6 +639,8 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
 }
 
 void ZbLineEndAfterRefusal() { inputFileError(gLine.fileStop.empty() ? refusedLine() : gLine.fileStop); }
+
+void ZbLineWriteFailed() { gLine.writeFailed = true; }
 
 void ZbLineCommandRefused() {
   if (refusalEndsSession()) ZbLineEndAfterRefusal();

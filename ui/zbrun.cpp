@@ -109,6 +109,7 @@ std::string ZbLineInput(NullableText text) {
   // The abort flag tells whoever reads the input that the line stopped: it
   // is set by any of its tokens and kept to the line's end.
   zblinecom().abort = false;
+  zblinecom().writeFailed = false;
   std::string line = text.null() || text.view().empty() ? std::string(" ") : std::string(text.view());
   if (ZbLineRefuseUnreadable(line)) {
     gRun.pendingContinuation.reset();

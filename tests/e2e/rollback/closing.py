@@ -54,6 +54,9 @@ CHECKS = Checks("closing")
 fail = CHECKS.fail
 
 
+WRITE_FAILURE = "The rest of the input is not run because a write of the model file or the journal failed."
+
+
 def removing(mode, at):
     return {"TEARWRITE_REMOVE_NAME": "M.MOD-rollback", "TEARWRITE_REMOVE_MODE": mode, "TEARWRITE_REMOVE_AT": str(at)}
 
@@ -163,6 +166,9 @@ def undone_from_a_pipe(base):
             fail(where + ": the command is not undone once, with the session ended (%d):\n%s" % (code, out[-2000:]))
         if SEALED_WRITE.search(out) or re.search(r"could not be undone|Failed to CLOSE|close could not", out):
             fail(where + ": the session's close says more than the undone command:\n" + out[-2000:])
+        # Nothing was wrong with the input: the end says what failed.
+        if "Input file error" in out or "INPUT FILE ERROR" in out or WRITE_FAILURE not in out:
+            fail(where + ": the session's end blames the input, not the failed write:\n" + out[-2000:])
         if stays and (NOT_REMOVED not in out or HARMLESS not in out):
             fail(where + ": the rollback file that could not be removed is not told of:\n" + out[-2000:])
         if not closed(folder):
