@@ -292,9 +292,13 @@ void CSEL73(int& IREF, int& IERR) {
   }
   const std::int64_t entries = dir.NWTAB % kRifDirectoryModulus;
   std::vector<std::int64_t> pointers(static_cast<std::size_t>(entries));
-  if (!rifReadIntegers(F, dir.IPTAB + 1, pointers)) {
+  // Entries past the end of a file cut short would read as zeros, empty
+  // entries: the groups behind them would be lost without a word.
+  const bool pastEnd = rifPastFileEnd(F, dir.IPTAB + 1, entries, false);
+  if (pastEnd || !rifReadIntegers(F, dir.IPTAB + 1, pointers)) {
     IERR = kRifReadTableFailed;
-    fault(unreadable("Its directory of pointer tables", dir.IPTAB + 1, rifKaplFlag()));
+    fault(pastEnd ? "It ends inside its directory of pointer tables: it is cut short."
+                  : unreadable("Its directory of pointer tables", dir.IPTAB + 1, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(dir.IPTAB, 12));
     rifErrorReturn("CSEL73", IERR);

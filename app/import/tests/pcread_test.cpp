@@ -565,6 +565,7 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   write("S4.UIN", patched(entries, &outside, 8));
   write("S5.UIN", good.substr(0, 100));
   write("S6.UIN", good.substr(0, 8192));  // the first block of 1024 words
+  write("S7.UIN", good.substr(0, entries + 8));
   const std::string before = modelDump();
   struct Case {
     const char* name;
@@ -582,6 +583,7 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
       {"S4", kSelect, "A pointer table header lies outside the file, at position 1048576."},
       {"S5", kSelect, "It ends inside its control blocks: it is cut short."},
       {"S6", kSelect, "It ends before its directory of pointer tables: it is cut short."},
+      {"S7", kSelect, "It ends inside its directory of pointer tables: it is cut short."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
