@@ -57,6 +57,16 @@ void mdProtect(std::int64_t F) {
   kmax = -std::abs(kmax);
 }
 
+std::int64_t mdWordsOnDisk(std::int64_t F) {
+  if (F < 1 || F > kaplState().ctrl.NMDF) return -1;
+  const std::int64_t first = kEntryLength * F - kEntryLength;
+  // Word 1 is the slot's length word (negative: a lower bound), 9 the link
+  // to an extension file (positive once one is open), 15 KMAX.
+  const std::int64_t length = w(first + 1);
+  if (w(first + 15) >= 0 || w(first + 9) > 0 || length < 0) return -1;
+  return length;
+}
+
 namespace {
 
 // Entry word p of the file whose entry ends at INDX.

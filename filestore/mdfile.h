@@ -38,6 +38,12 @@ void CLOS02();
 // Makes open MD-file F read only for the rest of its open, so that its
 // close writes nothing back (for a file found to be no file of ours).
 void mdProtect(std::int64_t F);
+// The words that MD-file F holds on disk, known while it is open read only
+// and in one piece (no extension file): nothing written since its open can
+// wait in the buffer pool, so its length at the open is its length now.
+// -1 otherwise. The transfers read zeros past that length, up to the end
+// its control information gives.
+std::int64_t mdWordsOnDisk(std::int64_t F);
 
 // A control-record keyword (8 characters, blank-padded or cut) packed as
 // TPAK73 packs it: the length word and two words of characters.

@@ -34,6 +34,8 @@ class RifChainWalk {
   // The 8-byte integer of values 3 and 4 (files of integer length 2) or
   // value 3 (length 1): the pointer a "RESULTS" or "IEXT" block holds.
   std::int64_t pointer(const RifBlock& block) const;
+  // Position of the block the next read reads.
+  std::int64_t position() const { return position_; }
   // Integer length of the file as the walk has found it so far.
   std::int64_t integerLength() const { return L_; }
 

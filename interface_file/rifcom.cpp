@@ -332,28 +332,38 @@ bool rifReadHeaderStart(std::int64_t F, std::int64_t IPT, std::int64_t count, st
   return true;
 }
 
-bool rifCheckLoadedGroup(const RifGroup& g) {
+RifLoadedTable rifCheckLoadedGroup(const RifGroup& g) {
   const std::int64_t nref = g.nref();
-  if (g.IPTAB <= 0 || g.NWTAB < 0 || g.NWALL < 0) return false;
-  if (nref >= 2 && (g.NWTAB2 < 0 || g.NWALL2 < 0)) return false;
-  if (nref == 3 && (g.NWTAB3 < 0 || g.NWALL3 < 0)) return false;
+  if (g.IPTAB <= 0 || g.NWTAB < 0 || g.NWALL < 0) return RifLoadedTable::Destroyed;
+  if (nref >= 2 && (g.NWTAB2 < 0 || g.NWALL2 < 0)) return RifLoadedTable::Destroyed;
+  if (nref == 3 && (g.NWTAB3 < 0 || g.NWALL3 < 0)) return RifLoadedTable::Destroyed;
+  if (g.NWTAB > g.NWALL) return RifLoadedTable::Destroyed;
+  if (nref >= 2 && g.NWTAB2 > g.NWALL2) return RifLoadedTable::Destroyed;
+  if (nref == 3 && g.NWTAB3 > g.NWALL3) return RifLoadedTable::Destroyed;
   // Extents are multiplied below; each is far below 2^31 in any valid table.
-  if (g.NWALL > kRifMaxTableExtent || g.NWALL2 > kRifMaxTableExtent || g.NWALL3 > kRifMaxTableExtent) return false;
-  if (g.NWTAB > g.NWALL) return false;
-  if (nref >= 2 && g.NWTAB2 > g.NWALL2) return false;
-  if (nref == 3 && g.NWTAB3 > g.NWALL3) return false;
+  if (g.NWALL > kRifMaxTableExtent || g.NWALL2 > kRifMaxTableExtent || g.NWALL3 > kRifMaxTableExtent)
+    return RifLoadedTable::TooLarge;
   std::int64_t extent = g.NWALL;
   if (nref >= 2) {
-    if (g.NWALL2 != 0 && extent > kRifMaxTableExtent / g.NWALL2) return false;
+    if (g.NWALL2 != 0 && extent > kRifMaxTableExtent / g.NWALL2) return RifLoadedTable::TooLarge;
     extent *= g.NWALL2;
   }
   if (nref == 3) {
-    if (g.NWALL3 != 0 && extent > kRifMaxTableExtent / g.NWALL3) return false;
+    if (g.NWALL3 != 0 && extent > kRifMaxTableExtent / g.NWALL3) return RifLoadedTable::TooLarge;
     extent *= g.NWALL3;
   }
-  if (extent > kRifMaxTableExtent) return false;
+  if (extent > kRifMaxTableExtent) return RifLoadedTable::TooLarge;
   const std::int64_t limit = rifFileIntegers(g.IFTAB);
-  return g.IPTAB <= limit && extent <= limit - g.IPTAB;
+  return g.IPTAB <= limit && extent <= limit - g.IPTAB ? RifLoadedTable::Fits : RifLoadedTable::TooLarge;
+}
+
+bool rifPastFileEnd(std::int64_t F, std::int64_t p, std::int64_t count, bool values) {
+  const std::int64_t words = mdWordsOnDisk(F);
+  if (words < 0 || p < 1 || count < 1) return false;
+  const std::int64_t bytes = values || rifIntegerLength(F) == 1 ? 4 : 8;
+  // The last item, p + count - 1, must end within the file's bytes.
+  const std::int64_t items = words * 8 / bytes;
+  return p > items || count - 1 > items - p;
 }
 
 void rifClearGroup(int g) {

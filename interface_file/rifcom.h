@@ -234,11 +234,13 @@ struct RifCom {
   // Names of the predefined types of code 41 (collected on first use).
   std::vector<std::string> textTypeNames;
 
-  // Why the last OPEN73 of a file to read answered "EMPTY" or "ERROR"
-  // although the file opened (the line it printed, without its heading):
-  // its owner tells the user, who does not see the print unit. Empty when
-  // it did not.
-  std::string openFault;
+  // Why the last OPEN73, SFIL73 or CSEL73 did not do what it was asked,
+  // in a sentence for the user, who does not see the toolkit's print unit:
+  // OPEN73 of a file to read that answered "EMPTY" or "ERROR" although the
+  // file opened, a file that could not be selected, a results set that
+  // could not be made current. Each of them empties it on entry (OPEN73
+  // keeps an empty old file's warning).
+  std::string fault;
 
   // The input that the output file's tables are held to, and the last
   // table refused for its size.
@@ -394,9 +396,22 @@ bool rifKaplFailed();
 std::int64_t rifKaplFlag();
 void rifKaplClear();
 
+// Whether `count` items of file F from position p on reach past the bytes
+// the file holds on disk: 4-byte values when `values`, else integers of
+// the file's integer length. The data handling system reads zeros there,
+// so a file cut short shows as blocks and headers that are empty or
+// damaged. False when the length on disk is not known (a file open for
+// writing).
+bool rifPastFileEnd(std::int64_t F, std::int64_t p, std::int64_t count, bool values);
+
+// What the header of a group loaded from a file describes: a table that
+// fits, values that describe no table (negative counts, more used than
+// allocated, no table position), or a table larger than the largest table
+// or than the file.
+enum class RifLoadedTable { Fits, Destroyed, TooLarge };
 // Checks a group loaded from a file against the table capacities and the
-// file's size; false when the header cannot describe a table in the file.
-bool rifCheckLoadedGroup(const RifGroup& g);
+// file's size.
+RifLoadedTable rifCheckLoadedGroup(const RifGroup& g);
 
 // Frees the group at number g (clears name and entry; the count shrinks when
 // it was the last).

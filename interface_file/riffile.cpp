@@ -176,6 +176,7 @@ bool selectSide(bool input, int& number, std::string_view kind, int& IERR) {
   if (number <= 0) return true;  // nothing to free, no file to take
   if (freeOne == 0) {
     IERR = kRifNoFileSlot;
+    r.fault = "All " + std::to_string(kRifFileSlots) + " slots of the table of result files are taken.";
     return false;
   }
   takeSlot(freeOne, number, kind);
@@ -219,7 +220,7 @@ bool knownByteOrder(std::int64_t F) {
 
 void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::string_view EXT, FText STATUS) {
   RifCom& r = rifcom();
-  r.openFault.clear();
+  r.fault.clear();
   KaplCtrl& c = kaplState().ctrl;
   std::string name(kFileNameLength, ' ');
   int catStatus = 0;
@@ -257,14 +258,15 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
   }
   const std::string_view result = ftTrimmed(std::string_view(status.data(), status.size()));
   const bool reading = request == "OLD" || request == "READ";
+  std::string warning;
   if (reading && result == "EMPTY") {
-    r.openFault = "Old file is empty.";
-    rifPrint(" Warning from OPEN73: " + r.openFault);
+    warning = "Old file is empty.";
+    rifPrint(" Warning from OPEN73: " + warning);
     rifPrint(" File name: " + shown);
   }
   if (reading && result != "EMPTY" && !knownByteOrder(IFILE)) {
-    r.openFault = "Byte order of file not recognised.";
-    rifPrint(" Error from OPEN73: " + r.openFault);
+    r.fault = "Byte order of file not recognised.";
+    rifPrint(" Error from OPEN73: " + r.fault);
     rifPrint(" File name: " + shown);
     // Opened OLD the file is writable; the close must not write our
     // control information into a file we cannot read.
@@ -290,11 +292,14 @@ void OPEN73(int IFILE, std::string_view PREFIX, std::string_view NAME, std::stri
     ftAssign(STATUS, "ERROR");
     errorLines();
   }
+  // The selection says why it failed; else the warning stands.
+  if (r.fault.empty()) r.fault = warning;
 }
 
 void SFIL73(int& IIN, std::string_view CINKIND, int& IOUT, std::string_view COUTKIND, int IPRINT, int& IERR) {
   RifCom& r = rifcom();
   r.printSwitch = IPRINT;
+  r.fault.clear();
   IERR = 0;
   if (r.printSwitch >= 3) {
     rifPrint(" Maintenance unit" + rioEditInt(kaplState().ctrl.IW, 4) + " Printswitch" + rioEditInt(r.printSwitch, 4));

@@ -6,6 +6,7 @@
 
 #include "filestore/cdstore.h"
 #include "filestore/kaplmsg.h"
+#include "filestore/mdxfer.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifchain.h"
 #include "platform/recio.h"
@@ -62,6 +63,30 @@ bool readHeader(std::int64_t F, std::int64_t p, std::string& name, std::vector<s
   return true;
 }
 
+// Why the selection failed, for the user; the print unit has the detail.
+void fault(std::string text) { rifcom().fault = std::move(text); }
+
+std::string position(std::int64_t p) { return "position " + std::to_string(p); }
+
+// The 8 integers of the shortest header (a name of three and five values)
+// at p reach past the end of the file.
+bool headerPastEnd(std::int64_t F, std::int64_t p) { return rifPastFileEnd(F, p, 8, false); }
+
+// A read at p that failed with the data handling system's flag `flag`:
+// outside the data the file holds, or refused by the disk.
+std::string unreadable(std::string_view what, std::int64_t p, std::int64_t flag) {
+  if (flag == kMdReadOutside) return std::string(what) + " lies outside the file, at " + position(p) + ".";
+  return std::string(what) + " at " + position(p) + " cannot be read.";
+}
+
+// The extents of a group's table, as "a x b x c".
+std::string extentText(const RifGroup& g) {
+  std::string text = std::to_string(g.NWALL);
+  if (g.nref() >= 2) text += " x " + std::to_string(g.NWALL2);
+  if (g.nref() == 3) text += " x " + std::to_string(g.NWALL3);
+  return text;
+}
+
 void headerMessage(std::int64_t F, std::int64_t p, std::string_view name) {
   rifPrint(" *** Pointer table header is empty or destroyed.");
   rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12) + " Text:" + std::string(name));
@@ -69,11 +94,14 @@ void headerMessage(std::int64_t F, std::int64_t p, std::string_view name) {
 
 enum class Walk { Found, NotFound, TooLong, ReadError };
 
-Walk findSet(std::int64_t F, int& IREF, std::int64_t& directory, RifBlock& last) {
+// Walks the chain for set IREF. `last` is the last block read, `reached`
+// the position of the block the walk stopped at.
+Walk findSet(std::int64_t F, int& IREF, std::int64_t& directory, RifBlock& last, std::int64_t& reached) {
   const RifCom& r = rifcom();
   RifChainWalk walk(F);
   for (int blocks = 0; blocks < kRifMaxBlocks; ++blocks) {
     RifBlock b;
+    reached = walk.position();
     if (!walk.read(b)) return Walk::ReadError;
     last = b;
     if (r.printSwitch >= 2) rifPrint(textLine(b));
@@ -100,12 +128,17 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
   std::string name;
   std::vector<std::int64_t> header;
   if (!readHeader(F, p, name, header)) {
+    fault(unreadable("A pointer table header", p, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12));
     rifErrorReturn("CSEL73", kRifReadTableFailed);
     return kRifReadTableFailed;
   }
   if (ftTrimmed(name).empty()) {
+    // The first empty header is told; the loading goes on.
+    if (r.fault.empty())
+      fault(headerPastEnd(F, p) ? "It ends before the pointer table header at " + position(p) + ": it is cut short."
+                                : "The pointer table header at " + position(p) + " is empty.");
     headerMessage(F, p, name);
     std::string line = "     Header:";
     for (std::int64_t v : header) line += rioEditInt(v, 12);
@@ -114,7 +147,17 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
   }
   RifGroup g;
   g.IFTAB = F;
-  if (!rifHeaderRead(header, g) || !rifCheckLoadedGroup(g)) {
+  const RifLoadedTable table = rifHeaderRead(header, g) ? rifCheckLoadedGroup(g) : RifLoadedTable::Destroyed;
+  if (table != RifLoadedTable::Fits) {
+    const std::string group(ftTrimmed(name));
+    if (headerPastEnd(F, p))
+      fault("It ends inside the header of pointer table " + group + ": it is cut short.");
+    else if (table == RifLoadedTable::Destroyed)
+      fault("The header of pointer table " + group + " at " + position(p) + " is destroyed.");
+    else if (rifFileIntegers(F) - g.IPTAB > kRifMaxTableExtent)
+      fault("Pointer table " + group + " declares " + extentText(g) + " entries, more than a table may hold.");
+    else
+      fault("Pointer table " + group + " declares " + extentText(g) + " entries, more than the file holds.");
     headerMessage(F, p, name);
     rifErrorReturn("CSEL73", kRifHeaderCorrupt);
     return kRifHeaderCorrupt;
@@ -132,6 +175,7 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
       if (r.names[static_cast<std::size_t>(k - 1)].blank()) target = k;
     if (target == 0) {
       if (r.groupCount >= kRifMaxGroups) {
+        fault("It holds more than " + std::to_string(kRifMaxGroups) + " pointer tables.");
         rifPrint("     Maximum number of Pointer tables exceeded.");
         rifErrorReturn("CSEL73", kRifTooManyGroups);
         return kRifTooManyGroups;
@@ -158,9 +202,11 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
 void CSEL73(int& IREF, int& IERR) {
   RifCom& r = rifcom();
   IERR = 0;
+  r.fault.clear();
   if (rifInputKind() != kKindKaplin) {
     if (rifKaplFailed()) {
       IERR = kRifReadDirectFailed;
+      fault("Error reading addressable result file.");
       rifPrint("     Error reading addressable result file.");
       rifErrorReturn("CSEL73", IERR);
     }
@@ -172,24 +218,35 @@ void CSEL73(int& IREF, int& IERR) {
   slot.selectedSet = -1;
   dropGroups(F);
 
+  const int asked = IREF;
   std::int64_t directory = 0;
   RifBlock last;
-  Walk w = findSet(F, IREF, directory, last);
+  std::int64_t reached = 0;
+  Walk w = findSet(F, IREF, directory, last, reached);
   if (w == Walk::NotFound) {
     IERR = kRifSetNotFound;
     if (r.printSwitch >= 1) rifPrint("     Specified Reference not found. IREF:" + rioEditInt(IREF, 8));
+    fault(asked == 0 ? "It holds no results set." : "It holds no results set " + std::to_string(asked) + ".");
     if (IREF != 1) return;
     IREF = 0;
-    w = findSet(F, IREF, directory, last);
+    w = findSet(F, IREF, directory, last, reached);
     if (w == Walk::NotFound) {
+      fault("It holds no results set.");
       IREF = 1;
       return;
     }
     // The first set of the file stands in for set 1.
-    if (w == Walk::Found) IERR = 0;
+    if (w == Walk::Found) {
+      IERR = 0;
+      r.fault.clear();
+    }
   }
   if (w == Walk::TooLong) {
     IERR = kRifSuperelementNotFound;
+    // Past the end of a file cut short the walk reads blocks of zeros.
+    fault(rifPastFileEnd(F, reached, 6, true)
+              ? "It ends inside its control blocks: it is cut short."
+              : "Its chain of control blocks is damaged: no results set is found in it.");
     rifKaplClear();
     if (r.printSwitch >= 1) {
       rifPrint("     Superelement result data not found. IREF:" + rioEditInt(IREF, 8));
@@ -200,6 +257,7 @@ void CSEL73(int& IREF, int& IERR) {
   }
   if (w == Walk::ReadError) {
     IERR = kRifReadDirectFailed;
+    fault(unreadable("Its control block", reached, rifKaplFlag()));
     rifPrint("     Error reading addressable result file.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(last.position, 12));
     rifErrorReturn("CSEL73", IERR);
@@ -213,6 +271,8 @@ void CSEL73(int& IREF, int& IERR) {
   const bool read = directory > 0 && readHeader(F, directory, name, header);
   if (!read) {
     IERR = kRifReadTableFailed;
+    fault(directory > 0 ? unreadable("Its directory of pointer tables", directory, rifKaplFlag())
+                        : "Its results set has no directory of pointer tables.");
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(directory, 12));
     rifErrorReturn("CSEL73", IERR);
@@ -223,14 +283,22 @@ void CSEL73(int& IREF, int& IERR) {
   dir.IFTAB = F;
   if (!ftEqual(name, "PTAB") || !rifHeaderRead(header, dir) || dir.nref() > 1 || dir.IPTAB <= 0) {
     IERR = kRifHeaderCorrupt;
+    fault(headerPastEnd(F, directory)
+              ? "It ends before its directory of pointer tables: it is cut short."
+              : "Its directory of pointer tables at " + position(directory) + " is empty or destroyed.");
     headerMessage(F, directory, name);
     rifErrorReturn("CSEL73", IERR);
     return;
   }
   const std::int64_t entries = dir.NWTAB % kRifDirectoryModulus;
   std::vector<std::int64_t> pointers(static_cast<std::size_t>(entries));
-  if (!rifReadIntegers(F, dir.IPTAB + 1, pointers)) {
+  // Entries past the end of a file cut short would read as zeros, empty
+  // entries: the groups behind them would be lost without a word.
+  const bool pastEnd = rifPastFileEnd(F, dir.IPTAB + 1, entries, false);
+  if (pastEnd || !rifReadIntegers(F, dir.IPTAB + 1, pointers)) {
     IERR = kRifReadTableFailed;
+    fault(pastEnd ? "It ends inside its directory of pointer tables: it is cut short."
+                  : unreadable("Its directory of pointer tables", dir.IPTAB + 1, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(dir.IPTAB, 12));
     rifErrorReturn("CSEL73", IERR);

@@ -61,13 +61,14 @@ void scratchRefusal() {
   MSGUSE(kRefusal);
 }
 
-// Both sides of the toolkit on the interface file.
+// Both sides of the toolkit on the interface file. A full file table
+// (a positive status) leaves the file unselected: that is a failure too.
 bool selectInterfaceFile() {
   int in = kRsRifFile;
   int out = kRsRifFile;
   int ierr = 0;
   SFIL73(in, kKindKaplin, out, kKindKaplin, kPrintSwitch, ierr);
-  return ierr >= 0;
+  return ierr >= 0 && ierr != kRifNoFileSlot;
 }
 
 void openDirectAccess(std::string_view prefix, std::string_view name, std::string_view ext, int& status) {
@@ -78,23 +79,21 @@ void openDirectAccess(std::string_view prefix, std::string_view name, std::strin
   OPEN73(kRsRifFile, prefix, name, ext, word);
   const std::string_view answer = ftTrimmed(std::string_view(word.data(), word.size()));
   // Why a file that is there is none the toolkit can read (empty, a
-  // formatted file under the name, a byte order it does not know) goes to
-  // its print unit only: the user is told too.
+  // formatted file under the name, a byte order it does not know), or why
+  // its results set cannot be made current (none in it, a damaged chain or
+  // directory, a file cut short), goes to its print unit only: the user is
+  // told too.
   if (answer == "EMPTY" || answer == "ERROR")
     return refuse("Cannot open Results Interface File", file, status,
-                  emptyFile(file) ? std::string("The file is empty.") : rifcom().openFault);
+                  emptyFile(file) ? std::string("The file is empty.") : rifcom().fault);
   int iref = 0;
   int ierr = 0;
   CSEL73(iref, ierr);
-  if (ierr != 0) {
+  if (ierr != 0 || !selectInterfaceFile()) {
+    const std::string why = rifcom().fault;
     int ignored = 0;
     CLOS73(0, ignored);
-    return refuse("Cannot set current Result Interface File", file, status);
-  }
-  if (!selectInterfaceFile()) {
-    int ignored = 0;
-    CLOS73(0, ignored);
-    return refuse("Cannot set current Result Interface File", file, status);
+    return refuse("Cannot set current Result Interface File", file, status, why);
   }
 }
 

@@ -102,9 +102,11 @@ TEST_F(SelectTest, TheFileTableHasTenSlots) {
   int in = 30;
   SFIL73(in, "FORMATTED", none, "DEFAULT", 0, ierr);
   EXPECT_EQ(ierr, kRifNoFileSlot);
+  EXPECT_EQ(rifcom().fault, "All 10 slots of the table of result files are taken.");
   int current = 0;
   SFIL73(current, "CURRENT", none, "DEFAULT", 0, ierr);
   EXPECT_EQ(ierr, 0) << "DEFAULT and CURRENT need no slot";
+  EXPECT_EQ(rifcom().fault, "") << "the reason goes with the failure";
   EXPECT_EQ(current, 29);
   in = -25;
   SFIL73(in, "FORMATTED", none, "DEFAULT", 0, ierr);
@@ -133,12 +135,13 @@ TEST_F(SelectTest, ResultsSetOneFallsBackToTheFirstSet) {
     int status;
     int selected;  // IREF on return
     int groups;
+    const char* fault;  // told to the user
   } cases[] = {
-      {1, 0, 5, 2},                // not present: the first set stands in
-      {5, 0, 5, 2},                // selected already: nothing is read
-      {7, 0, 7, 2},                // HIERARCH entry reused, the rest reloaded
-      {2, kRifSetNotFound, 2, 1},  // only set 1 falls back; HIERARCH stays
-      {0, 0, 5, 2},
+      {1, 0, 5, 2, ""},                                       // not present: the first set stands in
+      {5, 0, 5, 2, ""},                                       // selected already: nothing is read
+      {7, 0, 7, 2, ""},                                       // HIERARCH entry reused, the rest reloaded
+      {2, kRifSetNotFound, 2, 1, "It holds no results set 2."},  // only set 1 falls back; HIERARCH stays
+      {0, 0, 5, 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
@@ -147,6 +150,7 @@ TEST_F(SelectTest, ResultsSetOneFallsBackToTheFirstSet) {
     CSEL73(iref, ierr);
     EXPECT_EQ(ierr, c.status);
     EXPECT_EQ(iref, c.selected);
+    EXPECT_EQ(rifcom().fault, c.fault);
     int n = 0;
     for (int g = 1; g <= rifcom().groupCount; ++g) n += rifcom().names[static_cast<std::size_t>(g - 1)].blank() ? 0 : 1;
     EXPECT_EQ(n, c.groups);
@@ -194,6 +198,13 @@ TEST_F(SelectTest, DamagedDirectories) {
     CSEL73(iref, ierr);
     EXPECT_EQ(ierr, c.status);
     EXPECT_EQ(rifcom().groupCount, c.groups);
+    // What the user is told of the skipped entry.
+    const std::string& fault = rifcom().fault;
+    if (c.status == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_TRUE(fault.starts_with("The pointer table header at position ") && fault.ends_with(" is empty.")) << fault;
+    }
     CLOS73(1, ierr);
   }
   EXPECT_TRUE(printed(" *** Pointer table header is empty or destroyed."));

@@ -512,27 +512,126 @@ TEST_F(PcReadTest, OpeningFailures) {
   EXPECT_NE(messages().find("Callback to S/R PCREAD is illegal. Action code:"), std::string::npos);
 }
 
-// A file under a direct-access name that the toolkit cannot read says why
-// to the user, not only on the toolkit's print unit: a formatted file
-// renamed, an empty one.
-TEST_F(PcReadTest, ADirectAccessNameThatHoldsNoSuchFileSaysWhy) {
+// A file under a direct-access name that the toolkit cannot read, or whose
+// results set it cannot make current, says why to the user, not only on
+// the toolkit's print unit. Each damaged file is the good one with one
+// fault put in: a formatted file renamed, an empty one, a block of the
+// control information renamed or turned into a loop, a header word
+// patched, the file cut short.
+TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   writeUif("G1.UIF", oneBodyFile());
   std::filesystem::copy_file("G1.UIF", "F1.UIN", std::filesystem::copy_options::overwrite_existing);
   std::ofstream("E1.UIN").close();
+  writeUin("G1.UIN", oneBodyFile());
+  const std::string good = fileBytes("G1.UIN");
+  // The file holds integers of 8 bytes; its control information is a
+  // stream of 4-byte values.
+  auto at = [&](std::string_view text) {
+    const std::size_t k = good.find(text);
+    EXPECT_NE(k, std::string::npos) << "no " << text;
+    return k == std::string::npos ? std::size_t{0} : k;
+  };
+  auto integer = [&](std::size_t offset) {
+    std::int64_t v = 0;
+    std::memcpy(&v, good.data() + offset, 8);
+    return v;
+  };
+  auto write = [](const char* path, std::string bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  auto patched = [&](std::size_t offset, const void* value, std::size_t size) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + offset, value, size);
+    return bytes;
+  };
+  // The "RESULTS" block: its packed name, then the count 4, the set's
+  // number and its directory's position in two values.
+  const std::size_t results = at("RESULTS ");
+  write("S1.UIN", patched(results, "RESULTX ", 8));
+  {
+    std::string loop = patched(results, "IEXT    ", 8);
+    const std::int32_t first = 1;
+    std::memcpy(loop.data() + results + 16, &first, 4);  // back to the start
+    write("S2.UIN", loop);
+  }
+  // The header of WBODY: the packed name (count word and two words of
+  // characters), the header length, the code, the table's position, the
+  // entries used and allocated.
+  const std::size_t wbody = at(std::string("WBOD\0\0\0\0Y   ", 12)) - 8;
+  const std::int64_t huge = std::int64_t{1} << 31;
+  write("S3.UIN", patched(wbody + 56, &huge, 8));
+  // The directory: its entries follow its table position.
+  const std::size_t ptab = at(std::string("PTAB\0\0\0\0    ", 12)) - 8;
+  const auto entries = static_cast<std::size_t>(integer(ptab + 40)) * 8;  // entry 1, as a byte offset
+  const std::int64_t outside = std::int64_t{1} << 20;
+  write("S4.UIN", patched(entries, &outside, 8));
+  write("S5.UIN", good.substr(0, 100));
+  write("S6.UIN", good.substr(0, 8192));  // the first block of 1024 words
+  write("S7.UIN", good.substr(0, entries + 8));
   const std::string before = modelDump();
   struct Case {
     const char* name;
-    const char* reason;
+    const char* line;
+    std::string reason;
   };
-  for (const Case& c : {Case{"F1", "Byte order of file not recognised."}, Case{"E1", "The file is empty."}}) {
+  const char* const kOpen = "Cannot open Results Interface File";
+  const char* const kSelect = "Cannot set current Result Interface File";
+  const std::vector<Case> cases{
+      {"F1", kOpen, "Byte order of file not recognised."},
+      {"E1", kOpen, "The file is empty."},
+      {"S1", kSelect, "It holds no results set."},
+      {"S2", kSelect, "Its chain of control blocks is damaged: no results set is found in it."},
+      {"S3", kSelect, "Pointer table WBODY declares 2147483648 entries, more than the file holds."},
+      {"S4", kSelect, "A pointer table header lies outside the file, at position 1048576."},
+      {"S5", kSelect, "It ends inside its control blocks: it is cut short."},
+      {"S6", kSelect, "It ends before its directory of pointer tables: it is cut short."},
+      {"S7", kSelect, "It ends inside its directory of pointer tables: it is cut short."},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fileRead(c.name, "UIN Direct Access"), kPcReadRefused);
     const std::string shown = messages();
-    for (const std::string& l : {std::string("Cannot open Results Interface File"), std::string(c.name) + ".UIN",
-                                 std::string(c.reason)})
-      EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+    std::size_t from = 0;
+    for (const std::string& l : {std::string(c.line), std::string(c.name) + ".UIN", c.reason}) {
+      from = shown.find(l, from);
+      if (from == std::string::npos) {
+        ADD_FAILURE() << l << "\n" << shown;
+        break;
+      }
+    }
     EXPECT_EQ(modelDump(), before);
   }
+  ASSERT_EQ(fileRead("G1", "UIN Direct Access"), kPcReadDone) << messages();
+}
+
+// With all the slots of the toolkit's file table taken the file cannot be
+// selected: the read is refused and says so, instead of reading nothing
+// from a file that is not selected and reporting success.
+TEST_F(PcReadTest, AFullFileTableRefusesTheReadAndSaysWhy) {
+  writeUin("G1.UIN", oneBodyFile());
+  const std::string before = modelDump();
+  int none = 0;
+  int ierr = 0;
+  for (int unit = 20; unit < 30; ++unit) {
+    int in = unit;
+    SFIL73(in, "FORMATTED", none, "DEFAULT", 0, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(fileRead("G1", "UIN Direct Access"), kPcReadRefused);
+  const std::string shown = messages();
+  std::size_t from = 0;
+  for (const char* l : {"Cannot set current Result Interface File", "G1.UIN",
+                        "All 10 slots of the table of result files are taken."}) {
+    from = shown.find(l, from);
+    if (from == std::string::npos) {
+      ADD_FAILURE() << l << "\n" << shown;
+      break;
+    }
+  }
+  EXPECT_EQ(modelDump(), before);
+  for (int unit = 20; unit < 30; ++unit) {
+    int in = -unit;
+    SFIL73(in, "FORMATTED", none, "DEFAULT", 0, ierr);
+  }
+  EXPECT_EQ(fileRead("G1", "UIN Direct Access"), kPcReadDone) << messages();
 }
 
 // A read refused at its file leaves the model and the session as they
