@@ -320,16 +320,22 @@ void endTransaction() {
   gRbk.failedFile.clear();
 }
 
+// A record whose HEAD (its type and numbers) is followed by the checksum
+// of the head and PAYLOAD, then the payload.
+std::string recordWith(std::string head, std::string_view payload) {
+  std::uint32_t sum = crc32(head.data(), head.size());
+  sum = crc32(payload.data(), payload.size(), sum);
+  put(head, sum, 4);
+  head += payload;
+  return head;
+}
+
 // A record of journal text of the transaction (TYPE: written before the
 // commit, or the commit itself).
 std::string journalTextRecord(char type, std::string_view text) {
-  std::string record(1, type);
-  put(record, text.size(), 4);
-  std::uint32_t sum = crc32(record.data(), record.size());
-  sum = crc32(text.data(), text.size(), sum);
-  put(record, sum, 4);
-  record += text;
-  return record;
+  std::string head(1, type);
+  put(head, text.size(), 4);
+  return recordWith(std::move(head), text);
 }
 
 // R3: the rollback file goes only after what it protects is on disk. The
@@ -984,14 +990,10 @@ void rbkSetJournal(int fd, const std::string& path) {
 namespace {
 
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
-  std::string record(1, kImage);
-  put(record, static_cast<std::uint64_t>(offset), 8);
-  put(record, bytes.size(), 4);
-  std::uint32_t sum = crc32(record.data(), record.size());
-  sum = crc32(bytes.data(), bytes.size(), sum);
-  put(record, sum, 4);
-  record += bytes;
-  return record;
+  std::string head(1, kImage);
+  put(head, static_cast<std::uint64_t>(offset), 8);
+  put(head, bytes.size(), 4);
+  return recordWith(std::move(head), bytes);
 }
 
 // R6: the checksums of the sectors of BYTES, about to be written at OFFSET,
