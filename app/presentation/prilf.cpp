@@ -377,8 +377,12 @@ void PRIWOR(std::string_view name, int& status) {
         }
       }
       t.put(1, combined ? std::string_view("Combined") : std::string_view(var));
-      if (r < nr && nr > 1) t.put(2, level);
-      for (int d = first; d < last && d < nval; ++d) t.put(3 + d - first, values[static_cast<std::size_t>(d)]);
+      // The combination's stored level is only its last variable's; a
+      // single variable's is its own.
+      if (!combined) t.put(2, level);
+      // Stored as the share of the occurrences; the table says per cent.
+      for (int d = first; d < last && d < nval; ++d)
+        t.put(3 + d - first, 100.0f * values[static_cast<std::size_t>(d)]);
       if (!t.row()) {
         status = kPrStopped;
         return;

@@ -78,15 +78,6 @@ int probabilityCount(const Direction& d, bool tabulated) {
   return std::min(tabulated ? d.nlev / 2 : d.nlev, kLevels);
 }
 
-// The mean time between the response cycles that a direction gives, over
-// all the time: its long-term period over its probability. The row over
-// all directions has the cycles of every direction in its period; a
-// direction that never occurs gives no cycle (0: no return level).
-float cycleInterval(const Direction& d) {
-  if (d.all()) return d.r[3];
-  return d.r[1] > 0.0f ? d.r[3] / d.r[1] : 0.0f;
-}
-
 std::string lineOf(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 void headingCell(PrTable& t, const Direction& d) {
@@ -252,8 +243,11 @@ void PRILTR(std::string_view name, int& status) {
       return;
     }
     // Responses at the return periods: stored with a tabulated
-    // distribution, read off the fitted one otherwise, for the cycles that
-    // each direction gives in the years.
+    // distribution, read off the fitted one otherwise. Each distribution
+    // counts the cycles of its own long-term period: a direction's is that
+    // of the direction given that it occurs (its probability is not
+    // applied, as in its levels at the probabilities), the row over all
+    // directions weighs every direction by its probability.
     std::vector<std::string> headingsY;
     for (int j = 0; j < periods; ++j)
       headingsY.push_back("Years=" + prPad(prInt(static_cast<int>(std::lround(rp[static_cast<std::size_t>(j)]))), 4));
@@ -275,7 +269,7 @@ void PRILTR(std::string_view name, int& status) {
         // the normalised scale is not defined.
         undefined[i] = r[0] == 0.0f;
         dst.push_back(undefined[i] ? LtDstpar{} : LtDstpar{r[4] / r[0], r[5], r[6], 0.0f});
-        tmean.push_back(cycleInterval(dirs[i]));
+        tmean.push_back(r[3]);
         kinds.push_back(dirs[i].kind());
         if (s == 0.0f) s = r[0];
       }

@@ -351,15 +351,13 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     } else {
       for (int d = 0; d < ndir; ++d) {
         const LtDirection& o = per[static_cast<std::size_t>(d)];
-        // The direction gives its response cycles only the share of the
-        // time it occurs: one every tmean / probability seconds over the
-        // years.
-        const float prb = env.dir(d + 1).dirprb;
-        const double interval = prb > 0.0f ? static_cast<double>(o.tmean) / prb : 0.0;
+        // The direction's distribution is that of the direction given that
+        // it occurs: its return periods count the cycles of its own mean
+        // period, its probability not applied.
         std::vector<float> targets = exponents;
         for (int i = 0; i < n; ++i)
-          targets.push_back(interval > 0.0 && periods[static_cast<std::size_t>(i)] > 0.0f
-                                ? static_cast<float>(-std::log10(interval / (periods[static_cast<std::size_t>(i)] * kLtSecondsPerYear)))
+          targets.push_back(o.tmean > 0.0f && periods[static_cast<std::size_t>(i)] > 0.0f
+                                ? static_cast<float>(-std::log10(o.tmean / (periods[static_cast<std::size_t>(i)] * kLtSecondsPerYear)))
                                 : 0.0f);
         std::vector<float>& out = values[static_cast<std::size_t>(d)];
         out.assign(static_cast<std::size_t>(2 * n), 0.0f);

@@ -329,18 +329,18 @@ d2 = {r[0]: float(r[4]) for r in w if r[3] == "7.200E+03"}
 assert all(abs(d2[k] / d1[k] - 2) < 2e-3 for k in d1), (d1, d2)
 
 # Long-term response: the two-parameter Weibull distribution of each row
-# (scale A, slope B, response period T, direction probability P; 1 for all
-# directions together) gives the response at a probability of exceedance
-# Q, A (ln 1/Q)^(1/B), and at a return period of Y years, A (ln N)^(1/B)
-# with N = P Y 31536000 / T responses, those the direction gives in the
-# years.
-fits = {r[0]: (float(r[3]), float(r[5]), float(r[2]), float(r[1]) if r[1].strip() else 1.0)
-        for r in rows("pa_ltr.csv", 8)}
+# (scale A, slope B, response period T) gives the response at a
+# probability of exceedance Q, A (ln 1/Q)^(1/B), and at a return period of
+# Y years, A (ln N)^(1/B) with N = Y 31536000 / T responses. A direction's
+# distribution is that of the direction given that it occurs: its
+# probability is not applied (the row over all directions weighs the
+# directions by theirs in its period).
+fits = {r[0]: (float(r[3]), float(r[5]), float(r[2])) for r in rows("pa_ltr.csv", 8)}
 assert len(fits) == 3, fits
 for r in rows("pa_ltr.csv", 6):
-    A, B, T, P = fits[r[0]]
+    A, B, T = fits[r[0]]
     levels = [A * math.log(10 ** q) ** (1 / B) for q in (2, 4, 6, 8, 10)]
-    periods = [A * math.log(P * y * 31536000 / T) ** (1 / B) for y in (1, 5, 10, 50, 100)]
+    periods = [A * math.log(y * 31536000 / T) ** (1 / B) for y in (1, 5, 10, 50, 100)]
     values = [float(x) for x in r[1:]]
     ok = lambda want: all(abs(v - w) <= 3e-3 * w for v, w in zip(values, want))
     assert ok(levels) or ok(periods), (r, levels, periods)

@@ -3,6 +3,7 @@
 // products of the stored damage rates and the durations, and the closed
 // form N q^m Gamma(1 + m/h) / A of a single-slope curve.
 #include <cmath>
+#include <tuple>
 
 #include "app/presentation/tests/print_fixture.h"
 #include "app/rsltc.h"
@@ -154,9 +155,9 @@ TEST_F(LongTermPrintTest, WorkabilityBlocksFollowTheOrientation) {
     EXPECT_EQ(count(lines, "Workability Analysis W1"), 1);
     EXPECT_EQ(count(lines, "Combined"), c.blocks);
     EXPECT_EQ(count(lines, "Workability Analysis W1"), 1);
-    // Every direction's heading once, and 0.63 for the last one (130).
+    // Every direction's heading once, and 63 per cent for the last one (130).
     EXPECT_EQ(count(lines, "130.000"), 2);  // the scatter table and one block
-    EXPECT_EQ(count(lines, "0.63"), 3);     // HEAVE, PITCH and the combination
+    EXPECT_EQ(count(lines, "63.00"), 3);    // HEAVE, PITCH and the combination
     // The allowable levels of the single variables, not of the combination.
     EXPECT_EQ(count(lines, "1.500E+00"), c.blocks);
     EXPECT_EQ(count(lines, "3.500E+00"), 0);
@@ -173,8 +174,86 @@ TEST_F(LongTermPrintTest, WorkabilityScatterValuesAndASingleVariable) {
   EXPECT_EQ(count(lines, "1.0000E+00"), 1) << joined(lines);
   EXPECT_EQ(count(lines, "        2"), 1) << joined(lines);
   EXPECT_EQ(count(lines, "Combined"), 0);
-  EXPECT_EQ(count(lines, "1.500E+00"), 0);  // one variable: no level
   EXPECT_EQ(count(lines, "HEAVE"), 1);
+}
+
+// The workability is stored as the share of the scatter diagram's
+// occurrences and printed as the per cent the table's lead-in says: a
+// diagram of 1,000 occurrences of which 250 exceed the level of HEAVE and
+// 500 that of ROLL (400 workable for both) prints 75.00, 50.00 and 40.00,
+// on the screen, in the list file and in the comma-separated file; the
+// stored fractions stay. A single variable shows its allowable level; the
+// combination, whose stored level is only its last variable's, none.
+TEST_F(LongTermPrintTest, WorkabilityIsPrintedInPerCentWithEveryVariablesLevel) {
+  FixedText<72> text("per cent");
+  std::vector<float> dirs = {0.0f}, occ = {1000.0f};
+  std::string names(FixedText<8>("OCC1000").view());
+  int nd = 1, st = 0;
+  RSWACG("PUT", "W1", text.span(), nd, dirs, RkTexts{FText(names.data(), names.size()), 8}, occ, st);
+  ASSERT_EQ(st, 0);
+  RSWADP("W1", "HEAVE", 2.5f, 1, std::vector<float>{0.75f}, st);
+  ASSERT_EQ(st, 0);
+  RSWACG("PUT", "W2", text.span(), nd, dirs, RkTexts{FText(names.data(), names.size()), 8}, occ, st);
+  ASSERT_EQ(st, 0);
+  RSWADP("W2", "HEAVE", 2.5f, 1, std::vector<float>{0.75f}, st);
+  RSWADP("W2", "ROLL", 1.5f, 1, std::vector<float>{0.5f}, st);
+  RSWADP("W2", "WAA_COMB", 1.5f, 1, std::vector<float>{0.4f}, st);
+  ASSERT_EQ(st, 0);
+  struct Row {
+    const char* name;
+    std::vector<std::string> cells;  // after the name
+  };
+  struct Case {
+    const char* analysis;
+    std::vector<Row> rows;
+  };
+  const std::vector<Case> cases = {{"W1", {{"HEAVE", {"2.500E+00", "75.00"}}}},
+                                   {"W2",
+                                    {{"HEAVE", {"2.500E+00", "75.00"}},
+                                     {"ROLL", {"1.500E+00", "50.00"}},
+                                     {"Combined", {"40.00"}}}}};
+  // The cells of a row that begins with NAME, split at blanks or ';'.
+  const auto cellsOf = [](const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<std::vector<std::string>> found;
+    for (const std::string& line : lines) {
+      std::vector<std::string> cells;
+      std::string cell;
+      for (char c : line + ' ') {
+        if (c == ' ' || c == ';') {
+          if (!cell.empty()) cells.push_back(cell);
+          cell.clear();
+        } else {
+          cell += c;
+        }
+      }
+      if (!cells.empty() && cells[0] == name) found.emplace_back(cells.begin() + 1, cells.end());
+    }
+    return found;
+  };
+  for (int d : {1, 2, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.analysis) + " to destination " + std::to_string(d));
+      destination(d);
+      PRIWOR(c.analysis, st);
+      EXPECT_EQ(st, 0);
+      const std::vector<std::string> lines = d == 1 ? screenLines() : fileLines(d == 2 ? "pt.LIS" : "pt.csv");
+      for (const Row& r : c.rows) {
+        const auto found = cellsOf(lines, r.name);
+        ASSERT_EQ(found.size(), 1u) << r.name << "\n" << joined(lines);
+        EXPECT_EQ(found[0], r.cells) << r.name << "\n" << joined(lines);
+      }
+    }
+  }
+  destination(1);
+  for (auto [analysis, variable, stored] : {std::tuple{"W1", "HEAVE", 0.75f}, std::tuple{"W2", "WAA_COMB", 0.4f}}) {
+    float level = 0.0f;
+    std::vector<float> values(4);
+    int n = 4;
+    RSWADG(analysis, variable, level, n, values, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(values[0], stored) << analysis;
+  }
 }
 
 TEST_F(LongTermPrintTest, WideWorkabilityOf36DirectionsKeepsEveryColumn) {
@@ -185,7 +264,7 @@ TEST_F(LongTermPrintTest, WideWorkabilityOf36DirectionsKeepsEveryColumn) {
   EXPECT_EQ(st, 0);
   const std::vector<std::string> lines = screenLines();
   EXPECT_EQ(count(lines, "Workability measurement as percentage of occurencies:"), 2) << joined(lines);
-  EXPECT_EQ(count(lines, "0.85"), 3);  // direction 350, in the second block
+  EXPECT_EQ(count(lines, "85.00"), 3);  // direction 350, in the second block
 }
 
 TEST_F(LongTermPrintTest, TitlesInTheListFile) {

@@ -2,10 +2,10 @@
 // directions, the responses at the stored levels, and the responses at the
 // return periods (read off the fit, or stored with a tabulated
 // distribution). Return-period values are checked against the closed form
-// A (ln(N))^(1/B), N = P years 31536000 / T the response cycles that a
-// direction of probability P and long-term period T gives in the years
-// (P = 1 for the row over all directions, whose period counts every
-// direction's cycles).
+// A (ln(N))^(1/B), N = years 31536000 / T the response cycles of the
+// long-term period T in the years: a direction's distribution is that of
+// the direction given that it occurs (its probability not applied), the
+// row over all directions has every direction's cycles in its period.
 #include <cmath>
 #include <cstdio>
 
@@ -50,11 +50,11 @@ class PriltrTest : public PrintTest {
       if (lines[i].find(text) != std::string::npos) return i;
     return lines.size();
   }
-  // The response exceeded once in YEARS by the cycles of a direction of
-  // probability P and long-term period T (s) whose Weibull distribution has
-  // scale A and shape B: Q(x) N = 1 with N = P years 31536000 / T.
-  static double returnLevel(double a, double b, double p, double t, double years) {
-    return a * std::pow(std::log(p * years * 31536000.0 / t), 1.0 / b);
+  // The response exceeded once in YEARS by the cycles of long-term period
+  // T (s) of a Weibull distribution of scale A and shape B: Q(x) N = 1
+  // with N = years 31536000 / T.
+  static double returnLevel(double a, double b, double t, double years) {
+    return a * std::pow(std::log(years * 31536000.0 / t), 1.0 / b);
   }
   static std::vector<double> numbers(const std::string& line) {
     std::vector<double> out;
@@ -111,43 +111,83 @@ TEST_F(PriltrTest, FittedResponseWithAllDirections) {
   v = numbers(rowOf(lines, t3, "30.00"));
   ASSERT_EQ(v.size(), 4u) << all;
   for (int j = 0; j < 3; ++j) {
-    const double e = returnLevel(4.0, 2.0, 0.5, 8.0, std::array<double, 3>{1, 5, 10}[j]);
+    const double e = returnLevel(4.0, 2.0, 8.0, std::array<double, 3>{1, 5, 10}[j]);
     EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << j;
   }
   v = numbers(rowOf(lines, t3, "All inc."));
   ASSERT_EQ(v.size(), 3u) << all;
-  EXPECT_NEAR(v[0], returnLevel(3.0, 1.5, 1.0, 6.0, 1.0), 1e-3 * v[0]);
+  EXPECT_NEAR(v[0], returnLevel(3.0, 1.5, 6.0, 1.0), 1e-3 * v[0]);
 }
 
-// Directions whose probabilities do not sum to 1 (no row over all
-// directions), the last one of probability 0 (no data: period, scale and
-// values 0). The direction with data has positive return levels, lower
-// than with probability 1 by its fewer cycles; the one without prints 0
-// in every column of both value tables, as many as the others.
-TEST_F(PriltrTest, ReturnLevelsOfADirectionCountItsCycles) {
-  control("HEAVE");
-  const std::vector<float> values = {1.779f, 3.553f, 5.323f, 7.093f, 8.861f};
-  // S 1, scale 0.3878, shape 1.002, period 9.862 s.
-  record("HEAVE", 0.0f, {2, 4, 6, 8, 10}, values, {1.0f, 0.3f, 4.0f, 9.862f, 0.3878f, 1.002f, 0.01058f, 0.0f, 1.0f});
-  record("HEAVE", 90.0f, {2, 4, 6, 8, 10}, {0, 0, 0, 0, 0}, {1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
-  int status = 9;
-  PRILTR("HEAVE", status);
-  EXPECT_EQ(status, 0);
-  const std::vector<std::string> lines = screenLines();
-  const std::string all = joined(lines);
-  const std::size_t t2 = lineIndex(lines, "Response given probability of exceedance:");
-  EXPECT_EQ(numbers(rowOf(lines, t2, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
-  const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
-  ASSERT_LT(t3, lines.size());
-  std::vector<double> v = numbers(rowOf(lines, t3, "0.00"));
-  ASSERT_EQ(v.size(), 6u) << all;
+// A direction's return levels are those of the direction given that it
+// occurs, as its levels at the probabilities are: the same five values
+// whether it holds all the time, 0.3 of it beside a direction of
+// probability 0 (which holds no data: period, scale and values 0, and
+// prints 0 in as many columns as the others) or 0.3 beside another of 0.7
+// (with a row over all directions, read off its own fit and period). None
+// is 0.
+TEST_F(PriltrTest, AFittedDirectionsReturnLevelsAreConditionalOnIt) {
+  struct Case {
+    const char* name;
+    float probability;
+    float other;  // the probability of heading 90; negative: no such row
+    bool all;     // a row over all directions
+  };
+  const std::array<Case, 3> cases = {{{"ALONE", 1.0f, -1.0f, true},
+                                      {"WITHZERO", 0.3f, 0.0f, false},
+                                      {"BESIDE", 0.3f, 0.7f, true}}};
   const std::array<double, 5> years = {1, 5, 10, 50, 100};
-  for (std::size_t j = 0; j < years.size(); ++j) {
-    const double e = returnLevel(0.3878, 1.002, 0.3, 9.862, years[j]);
-    EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << years[j];
-    EXPECT_LT(v[j + 1], returnLevel(0.3878, 1.002, 1.0, 9.862, years[j])) << years[j];
+  // S 1, scale 0.3878, shape 1.002, period 9.862 s; over all directions
+  // scale 0.35, shape 1.1, period 9.0 s.
+  const std::vector<float> values = {1.779f, 3.553f, 5.323f, 7.093f, 8.861f};
+  std::vector<std::vector<double>> printed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control(c.name);
+    record(c.name, 0.0f, {2, 4, 6, 8, 10}, values,
+           {1.0f, c.probability, 4.0f, 9.862f, 0.3878f, 1.002f, 0.01058f, 0.0f, 1.0f});
+    if (c.other == 0.0f)
+      record(c.name, 90.0f, {2, 4, 6, 8, 10}, {0, 0, 0, 0, 0}, {1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+    if (c.other > 0.0f)
+      record(c.name, 90.0f, {2, 4, 6, 8, 10}, {1, 2, 3, 4, 5},
+             {1.0f, c.other, 3.0f, 7.5f, 0.25f, 1.2f, 0.01f, 0.0f, 1.0f});
+    if (c.all)
+      record(c.name, 361.0f, {2, 4, 6, 8, 10}, {1, 2, 3, 4, 5}, {1.0f, 0.0f, 0.0f, 9.0f, 0.35f, 1.1f, 0.02f, 0.0f});
+    int status = 9;
+    PRILTR(c.name, status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> lines = screenLines();
+    const std::string all = joined(lines);
+    const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
+    ASSERT_LT(t3, lines.size());
+    const std::vector<double> v = numbers(rowOf(lines, t3, "0.00"));
+    ASSERT_EQ(v.size(), 6u) << all;
+    for (std::size_t j = 0; j < years.size(); ++j) {
+      const double e = returnLevel(0.3878, 1.002, 9.862, years[j]);
+      EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << years[j] << "\n" << all;
+    }
+    printed.emplace_back(v.begin() + 1, v.end());
+    if (c.other == 0.0f) {
+      const std::size_t t2 = lineIndex(lines, "Response given probability of exceedance:");
+      EXPECT_EQ(numbers(rowOf(lines, t2, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
+      EXPECT_EQ(numbers(rowOf(lines, t3, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
+    }
+    if (c.other > 0.0f) {
+      const std::vector<double> w = numbers(rowOf(lines, t3, "90.00"));
+      ASSERT_EQ(w.size(), 6u) << all;
+      for (std::size_t j = 0; j < years.size(); ++j)
+        EXPECT_NEAR(w[j + 1], returnLevel(0.25, 1.2, 7.5, years[j]), 1e-3 * w[j + 1]) << years[j];
+    }
+    if (c.all) {
+      const std::vector<double> w = numbers(rowOf(lines, t3, "All inc."));
+      ASSERT_EQ(w.size(), 5u) << all;
+      for (std::size_t j = 0; j < years.size(); ++j)
+        EXPECT_NEAR(w[j], returnLevel(0.35, 1.1, 9.0, years[j]), 1e-3 * w[j]) << years[j];
+    }
   }
-  EXPECT_EQ(numbers(rowOf(lines, t3, "90.00")), (std::vector<double>{90, 0, 0, 0, 0, 0})) << all;
+  // The same printed digits in the three cases.
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_EQ(printed[2], printed[0]);
 }
 
 TEST_F(PriltrTest, TabulatedValuesAreTakenAsStoredAndAZeroReferenceIsUndefined) {

@@ -6,6 +6,7 @@
 // the mixture Q(x) = sum (p/T) Q_c / sum (p/T) and the weighted fit here.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,32 +171,80 @@ TEST_F(LongTermResponseTest, TabulatedOneCellAtProbabilitiesAndReturnPeriods) {
   EXPECT_EQ(description("HEAVE"), "Long term response for: HEAVE using long crested sea");
 }
 
-// A direction that occurs 0.3 of the time gives 0.3 of the cycles of its
-// long-term period in the years: its return levels are those of
-// N = 0.3 years 31536000 / T cycles, lower than with probability 1. A
-// direction of probability 0 holds no data: its record holds zeros, as
-// many as the other's.
-TEST_F(LongTermResponseTest, TabulatedReturnPeriodsCountTheDirectionsCycles) {
+// A direction's distribution is that of the direction given that it
+// occurs: the cycles of its own cells (mean period 1 / sum p / T with the
+// scatter diagram's probabilities), its probability not applied. Heading 0
+// over one cell (Rayleigh scale sigma, period Tz) holds the same levels,
+// fitted or tabulated, whether it holds all the time, 0.3 of it beside a
+// heading of probability 0 (whose record holds zeros, as many as the
+// other's) or 0.3 beside a heading of 0.7 (with the row over all
+// directions, whose period counts both headings' cycles): at probability
+// Q sigma sqrt(ln 1/Q), at Y years sigma sqrt(ln(Y 31536000 / Tz)).
+TEST_F(LongTermResponseTest, ADirectionsLevelsAreThoseGivenThatItOccurs) {
+  struct Case {
+    const char* name;
+    std::vector<float> dirs, probabilities;
+    bool all;
+  };
+  const std::vector<Case> cases = {{"alone", {0.0f}, {1.0f}, true},
+                                   {"beside 0", {0.0f, 90.0f}, {0.3f, 0.0f}, false},
+                                   {"beside 0.7", {0.0f, 90.0f}, {0.3f, 0.7f}, true}};
   scatter("ONE", {1.0f}, {8.0f}, {1.0f});
-  direction(0.0f, 0.3f, "ONE");
-  direction(90.0f, 0.0f, "ONE");
   unitTransfer("HEAVE", {0.0f, 90.0f});
-  dialog({0.0f, 90.0f}, {"HEAVE"}, false);
-  ASSERT_EQ(run(), 0) << messages();
-  const double sigma = pm(8.0).sig / std::sqrt(8.0);
-  const Record r = record("HEAVE", 0.0f);
-  ASSERT_TRUE(r.found);
-  ASSERT_EQ(r.values.size(), 10u);
-  const double t = r.par[3];
-  for (int k = 0; k < 5; ++k) {
-    const double years = r.levels[5 + k];
-    const double cycles = 0.3 * years * 31536000.0 / t;
-    EXPECT_NEAR(r.values[5 + k], sigma * std::sqrt(std::log(cycles)), 1e-3 * sigma) << years;
+  const Moments m = pm(8.0);
+  const double sigma = m.sig / std::sqrt(8.0);
+  const std::array<double, 5> years = {1, 5, 10, 50, 100};
+  for (bool fit : {true, false}) {
+    std::vector<Record> heading0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fit ? ", fitted" : ", tabulated"));
+      for (std::size_t i = 0; i < c.dirs.size(); ++i) direction(c.dirs[i], c.probabilities[i], "ONE");
+      int st = 0;
+      RSDELF("HEAVE", "RESPONSE", st);
+      dialog(c.dirs, {"HEAVE"}, fit);
+      ASSERT_EQ(run(), 0) << messages();
+      const Record r = record("HEAVE", 0.0f);
+      ASSERT_TRUE(r.found);
+      EXPECT_EQ(r.par[1], c.probabilities[0]);
+      EXPECT_NEAR(r.par[3], m.tz, 1e-4 * m.tz);
+      ASSERT_EQ(r.values.size(), fit ? 5u : 10u);
+      for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(r.values[k], sigma * std::sqrt(2.0 * (k + 1) * std::log(10.0)), 1e-3 * sigma) << k;
+      if (fit) {
+        EXPECT_NEAR(r.par[4], sigma, 1e-4 * sigma);
+        EXPECT_NEAR(r.par[5], 2.0, 1e-4);
+      } else {
+        for (int k = 0; k < 5; ++k) {
+          EXPECT_EQ(r.levels[5 + k], years[k]);
+          const double e = sigma * std::sqrt(std::log(years[k] * 31536000.0 / m.tz));
+          EXPECT_GT(r.values[5 + k], 0.0f);
+          EXPECT_NEAR(r.values[5 + k], e, 1e-3 * e) << years[k];
+        }
+      }
+      heading0.push_back(r);
+      if (c.dirs.size() > 1) {
+        const Record other = record("HEAVE", 90.0f);
+        ASSERT_TRUE(other.found);
+        if (c.probabilities[1] == 0.0f)
+          EXPECT_EQ(other.values, std::vector<float>(fit ? 5 : 10, 0.0f));
+        else
+          EXPECT_EQ(other.values, r.values);
+      }
+      // Both headings give the same cycles: the period over all
+      // directions is Tz, its levels those of heading 0.
+      const Record all = record("HEAVE", 361.0f);
+      ASSERT_EQ(all.found, c.all);
+      if (c.all) {
+        EXPECT_NEAR(all.par[3], m.tz, 1e-4 * m.tz);
+        for (std::size_t k = 0; k < all.values.size(); ++k)
+          EXPECT_NEAR(all.values[k], r.values[k], 2e-3 * r.values[k]) << k;
+      }
+    }
+    for (std::size_t i = 1; i < heading0.size(); ++i) {
+      EXPECT_EQ(heading0[i].values, heading0[0].values) << cases[i].name;
+      for (int k : {3, 4, 5, 6}) EXPECT_EQ(heading0[i].par[k], heading0[0].par[k]) << cases[i].name;
+    }
   }
-  const Record none = record("HEAVE", 90.0f);
-  ASSERT_TRUE(none.found);
-  EXPECT_EQ(none.values, std::vector<float>(10, 0.0f));
-  EXPECT_FALSE(record("HEAVE", 361.0f).found);
 }
 
 // A response per unit Hs that passes the largest real number (an
