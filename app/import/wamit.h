@@ -233,12 +233,13 @@ inline constexpr int kWamLineBad = 1;
 // The next non-blank line of the unit: its values and their number;
 // values.size() is the most that a line of the file's kind holds, and text
 // after them is passed over. kWamLineBad when a field among them is no
-// finite number or none that a single-precision real holds (the records
-// are single precision), when the line holds more numbers than
-// values.size(), when it is longer than kWamMaxLine or holds a NUL byte,
-// and when it is the end of a file cut inside its last line (no line end
-// after it); kWamLineEnd at the end of the file, or kWamLineBad there when
-// the file held no line that is not blank.
+// finite number (NaN, Infinity) or none that a single-precision real holds
+// (the records are single precision), when the line holds more numbers
+// than values.size() (a NaN after them is one more), when it is longer
+// than kWamMaxLine or holds a NUL byte, and when it is the end of a file
+// cut inside its last line (no line end after it); kWamLineEnd at the end
+// of the file, or kWamLineBad there when the file held no line that is not
+// blank.
 int wamReadLine(int unit, std::span<double> values, int& count);
 // Reads past the unit's next line, whatever it holds (a title): the same
 // answers as wamReadLine, blank lines included.
