@@ -96,6 +96,20 @@ std::vector<std::string> only(const std::vector<std::string>& listing, std::init
   return out;
 }
 
+// Opens FILE afresh as the formatted record unit UNIT, where the
+// clear-text encoding writes; false when it cannot be opened.
+bool openRecordFile(int unit, const std::string& file) {
+  std::remove(file.c_str());
+  RioOpenSpec request;
+  request.file = file;
+  request.status = RioStatus::Unknown;
+  request.form = RioForm::Formatted;
+  request.access = RioAccess::Sequential;
+  int st = 0;
+  rioOpen(unit, request, st);
+  return st == 0;
+}
+
 void attr(int cls, int sub, int v) { sendWords({pcWord(cls, sub, static_cast<std::uint32_t>(v))}); }
 
 // ---- The encodings -------------------------------------------------------------
@@ -166,15 +180,8 @@ TEST_F(CgmEncodingTest, NumbersColoursAndElementForms) {
 
 TEST_F(CgmEncodingTest, ClearTextRecords) {
   constexpr int kUnit = 41;
-  std::remove("clear.txt");
-  RioOpenSpec request;
-  request.file = "clear.txt";
-  request.status = RioStatus::Unknown;
-  request.form = RioForm::Formatted;
-  request.access = RioAccess::Sequential;
+  ASSERT_TRUE(openRecordFile(kUnit, "clear.txt"));
   int st = 0;
-  rioOpen(kUnit, request, st);
-  ASSERT_EQ(st, 0);
   CgmState& s = cgmcom();
   s.encoding = kCgmClearText;
   s.output = kUnit;
@@ -296,6 +303,23 @@ class CgmTest : public VorpTest {
     EXPECT_FALSE(vorpStopped());
     SYSCLOSE(fd_);
     return walk(file);
+  }
+  // Opens device 35 in the clear-text encoding on FILE, written as the
+  // formatted record unit UNIT.
+  void openClearText(int unit, const std::string& file) {
+    ASSERT_TRUE(openRecordFile(unit, file));
+    const int opts[] = {unit, 0, 4};
+    NITOPT(opts, 3);
+    NITDEV(35);
+    ASSERT_FALSE(vorpStopped());
+  }
+  // Releases the device, closes its unit and gives the file's records.
+  std::vector<std::string> finishClearText(int unit, const std::string& file) {
+    RLSDEV(35);
+    EXPECT_FALSE(vorpStopped());
+    int st = 0;
+    rioClose(unit, RioDisposition::Keep, st);
+    return lines(slurp(file));
   }
   // The listing of the picture-code words that BODY sends in picture 1.
   std::vector<std::string> picture(const std::function<void()>& body) {
@@ -643,19 +667,7 @@ TEST_F(CgmTest, ColourTablesAndCellArrays) {
 
 TEST_F(CgmTest, ClearTextTitleAndTexts) {
   constexpr int kUnit = 42;
-  std::remove("out.cgmt");
-  RioOpenSpec request;
-  request.file = "out.cgmt";
-  request.status = RioStatus::Unknown;
-  request.form = RioForm::Formatted;
-  request.access = RioAccess::Sequential;
-  int st = 0;
-  rioOpen(kUnit, request, st);
-  ASSERT_EQ(st, 0);
-  const int opts[] = {kUnit, 0, 4};
-  NITOPT(opts, 3);
-  NITDEV(35);
-  ASSERT_FALSE(vorpStopped());
+  openClearText(kUnit, "out.cgmt");
   BGNPIC(1);
   sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
   sendPoint(1, 0.1f, 0.1f);
@@ -663,10 +675,7 @@ TEST_F(CgmTest, ClearTextTitleAndTexts) {
   sendPoint(9, 0.1f, 0.3f);
   sendText({'A', '"', 'B'});
   ENDPIC();
-  RLSDEV(35);
-  ASSERT_FALSE(vorpStopped());
-  rioClose(kUnit, RioDisposition::Keep, st);
-  const std::vector<std::string> got = lines(slurp("out.cgmt"));
+  const std::vector<std::string> got = finishClearText(kUnit, "out.cgmt");
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(got[0], " Beg_MF");
   EXPECT_TRUE(has(got, "    \"A\"\"B\"")) << slurp("out.cgmt");
@@ -790,25 +799,11 @@ TEST_F(CgmTest, TextCharactersInEachEncoding) {
   EXPECT_EQ(chars[0].chars, std::string("N\x07" "A\x7F\"\nx"));
   // Clear text.
   constexpr int kUnit = 43;
-  std::remove("out.cgmt");
-  RioOpenSpec request;
-  request.file = "out.cgmt";
-  request.status = RioStatus::Unknown;
-  request.form = RioForm::Formatted;
-  request.access = RioAccess::Sequential;
-  int st = 0;
-  rioOpen(kUnit, request, st);
-  ASSERT_EQ(st, 0);
-  const int opts[] = {kUnit, 0, 4};
-  NITOPT(opts, 3);
-  NITDEV(35);
+  openClearText(kUnit, "out.cgmt");
   BGNPIC(1);
   text();
   ENDPIC();
-  RLSDEV(35);
-  ASSERT_FALSE(vorpStopped());
-  rioClose(kUnit, RioDisposition::Keep, st);
-  const std::vector<std::string> records = lines(slurp("out.cgmt"));
+  const std::vector<std::string> records = finishClearText(kUnit, "out.cgmt");
   EXPECT_EQ(clearTexts(records), std::vector<std::string>{"NA\"x"}) << slurp("out.cgmt");
   // Every record of the file is printable text.
   for (const std::string& r : records)
