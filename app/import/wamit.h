@@ -14,9 +14,12 @@
 // Files are read line by line: a reader takes the fields of its kind of
 // line, blank lines are skipped, and a line that cannot be read as numbers
 // or holds more numbers than its kind fails the reader with the file name
-// and line number, as does a file that is empty or ends inside a line. Lines with a period of 0 (infinite frequency) or -1 (zero
-// frequency), which WAMIT writes for the limits of the added mass, carry no
-// wave frequency: they are skipped and counted.
+// and line number, as does a file that is empty or ends inside a line. Lines
+// with a period of 0 (infinite frequency) or -1 (zero frequency), which
+// WAMIT writes for the limits of the added mass, carry no wave frequency:
+// they are skipped and counted; a period below 0 that is not -1, a mode
+// below 1, and a line that gives a pair and mode other values than an
+// earlier line gave them fail the reader, naming the line.
 //
 // Statuses: 0 done, -1 failed after a message; WAMCNV also -10 when the
 // reader of a file that was found failed.
