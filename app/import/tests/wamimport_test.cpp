@@ -524,11 +524,12 @@ TEST_F(WamImportTest, LinesThatRepeatOrHoldWhatNoRunWritesAreNamed) {
 // Real WAMIT layouts read as before: the .1 beginning with the zero- and
 // infinite-frequency lines of every term, modes the run left out (sway:
 // no line of mode 2 in any file, no term of it in the .1), CRLF line ends
-// and the comment after the geometry file's length and gravity. The
-// records are those of the whole run with the left-out mode 0.
+// (the pressure, velocity and coordinate files too) and the comment after
+// the geometry file's length and gravity. The records are those of the
+// whole run with the left-out mode 0.
 TEST_F(WamImportTest, RealLayoutsStillRead) {
-  auto expected = writeSet("set", "box", "--limits --files GDF,1,3,4,8,9");
-  for (const char* ext : {".GDF", ".1", ".3", ".4", ".8", ".9"}) {
+  auto expected = writeSet("set", "box", "--limits --files GDF,1,3,4,5p,6,fpt,7,8,9");
+  for (const char* ext : {".GDF", ".1", ".3", ".4", ".5p", ".6", ".fpt", ".7x", ".7y", ".7z", ".8", ".9"}) {
     const std::string path = std::string("set/box") + ext;
     std::ifstream in(path);
     std::string text;
@@ -556,7 +557,8 @@ TEST_F(WamImportTest, RealLayoutsStillRead) {
   // The 25 terms without sway at each limit.
   EXPECT_TRUE(says("50 lines with period 0 or -1 (infinite or zero frequency) skipped in")) << shown;
   EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[0], 100.0f);
-  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT"});
+  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
+                           "WFLUIDKN", "WFKPOINT"});
 }
 
 TEST_F(WamImportTest, ThirtySevenHeadingsAndOneHundredPeriodsImport) {
