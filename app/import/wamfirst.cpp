@@ -6,10 +6,16 @@
 // of a pair together, but a file whose lines of one pair are not consecutive
 // still gives one complete record per pair: the values met later are merged
 // into the pair's values instead of a second record that the interface file
-// could not take under the same references.
+// could not take under the same references. A line that gives a mode (a
+// term of the .1) at a pair other values than an earlier line gave it
+// refuses the file: it holds two runs, and which one is meant cannot be
+// told. A line repeated whole changes nothing.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/import/wamit.h"
@@ -20,24 +26,41 @@ namespace liskavor {
 
 namespace {
 
-// The values of one pair, modes 1 to 60 as (real, imaginary). The first
-// body's six modes are held in place; the modes of further bodies, which
-// few runs have, are kept only when met: room for all sixty in every pair
-// would make a run of thousands of pairs fill megabytes of zeros.
+// The values of one pair, modes 1 to 60 as (real, imaginary), with the
+// line that gave each mode its values. The first body's six modes are held
+// in place; the modes of further bodies, which few runs have, are kept only
+// when met: room for all sixty in every pair would make a run of thousands
+// of pairs fill megabytes of zeros.
 struct PairValues {
-  static constexpr std::size_t kBodyWords = 12;
+  static constexpr std::size_t kBodyModes = 6;
+  static constexpr std::size_t kBodyWords = 2 * kBodyModes;
   int pair = 0;
   std::array<float, kBodyWords> first{};
+  std::array<int, kBodyModes> firstLines{};
   std::vector<float> further;
+  std::vector<int> furtherLines;
 
-  void set(std::size_t k, float value) {
-    if (k < kBodyWords) {
-      first[k] = value;
-      return;
-    }
-    k -= kBodyWords;
-    if (further.size() <= k) further.resize((k / kBodyWords + 1) * kBodyWords, 0.0f);
-    further[k] = value;
+  // Gives MODE (from 1) the values of line LINE. A mode that has values
+  // keeps them: 0 when the line repeats them, else the number of the line
+  // that gave them (the file gives the mode two sets of values).
+  int take(int mode, float re, float im, int line) {
+    const std::size_t m = static_cast<std::size_t>(mode - 1);
+    int& from = m < kBodyModes ? firstLines[m] : furtherLine(m - kBodyModes);
+    float* values = m < kBodyModes ? &first[2 * m] : &furtherValue(2 * (m - kBodyModes));
+    if (from != 0) return values[0] == re && values[1] == im ? 0 : from;
+    from = line;
+    values[0] = re;
+    values[1] = im;
+    return 0;
+  }
+  int& furtherLine(std::size_t k) {
+    if (furtherLines.size() <= k) furtherLines.resize((k / kBodyModes + 1) * kBodyModes, 0);
+    return furtherLines[k];
+  }
+  // Word K of the further bodies and the one after it.
+  float& furtherValue(std::size_t k) {
+    if (further.size() <= k + 1) further.resize((k / kBodyWords + 1) * kBodyWords, 0.0f);
+    return further[k];
   }
   // The twelve words of body B (from 1); zeros for modes never met.
   std::array<float, kBodyWords> body(int b) const {
@@ -61,7 +84,7 @@ class PairCollector {
     int& slot = slotOf_[static_cast<std::size_t>(pair)];
     if (slot < 0) {
       slot = static_cast<int>(sets_.size());
-      sets_.push_back({pair, {}, {}});
+      sets_.push_back({pair, {}, {}, {}, {}});
     }
     return sets_[static_cast<std::size_t>(slot)];
   }
@@ -116,7 +139,13 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
       return;
     }
     const int mode = static_cast<int>(v[2]);
-    if (mode < 1 || mode > kWamMaxModes) {
+    if (mode < 1) {
+      wamModeMessage(unit, mode, false);
+      wamTransferFailed(failure);
+      status = kWamFailed;
+      return;
+    }
+    if (mode > kWamMaxModes) {
       wamLimitMessage("modes", kWamMaxModes, unit);
       wamTransferFailed(failure);
       status = kWamFailed;
@@ -157,9 +186,16 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
     RWDIMF("WAMIT-TO-DIM", quantity, omega, factors);
     const double factor = wamTranslational(mode) ? factors[0] : factors[1];
     bodies = std::max(bodies, wamBody(mode));
-    PairValues& set = collector.at(index);
-    set.set(static_cast<std::size_t>(2 * (mode - 1)), static_cast<float>(re * factor));
-    set.set(static_cast<std::size_t>(2 * (mode - 1) + 1), static_cast<float>(im * factor));
+    const int earlier = collector.at(index).take(mode, static_cast<float>(re * factor),
+                                                 static_cast<float>(im * factor), wamLineNumber(unit));
+    if (earlier != 0) {
+      wamRepeatMessage(unit, earlier, wamLineNumber(unit),
+                       "period " + wamNumberText(v[0]) + ", heading " + wamNumberText(v[1]) + ", mode " +
+                           std::to_string(mode));
+      wamTransferFailed(failure);
+      status = kWamFailed;
+      return;
+    }
     coverage.add(mode, index);
   }
   if (!coverage.whole(unit, wamModeText)) {
@@ -225,6 +261,7 @@ struct MatrixTerm {
   int j;
   float mass;
   float damping;
+  int line;  // of the file, that gave the term
 };
 
 struct FrequencyTerms {
@@ -244,6 +281,9 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
   // run; the limit lines show a term held.
   WamCoverage coverage(NPAIR, PAIRS, DIRTOL, FRQTOL, true);
   auto term = [](int i, int j) { return (i - 1) * kWamMaxMatrixModes + (j - 1); };
+  // Where each term of a frequency is held, by the frequency's set and the
+  // term: a second line of it is looked up in one step.
+  std::unordered_map<std::int64_t, std::size_t> termAt;
   WamLimitCount skipped;
   int bodies = 0;
   double v[5];
@@ -252,13 +292,8 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     const int read = wamReadLine(UNIT, v, count);
     if (read == kWamLineEnd) break;
     // The limit lines hold the added mass alone (four columns).
-    if (read == kWamLineOk && count >= 4 && wamLimitPeriod(v[0]) && wamIsInteger(v[1]) && wamIsInteger(v[2])) {
-      ++skipped.lines;
-      if (v[1] >= 1 && v[2] >= 1 && v[1] <= kWamMaxMatrixModes && v[2] <= kWamMaxMatrixModes)
-        coverage.add(term(static_cast<int>(v[1]), static_cast<int>(v[2])), 0);
-      continue;
-    }
-    if (read != kWamLineOk || count < 5 || !wamIsInteger(v[1]) || !wamIsInteger(v[2])) {
+    const bool limit = read == kWamLineOk && count >= 1 && wamLimitPeriod(v[0]);
+    if (read != kWamLineOk || count < (limit ? 4 : 5) || !wamIsInteger(v[1]) || !wamIsInteger(v[2])) {
       wamBadLine(UNIT);
       wamTransferFailed(kFailure);
       status = kWamFailed;
@@ -266,11 +301,24 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     }
     const int i = static_cast<int>(v[1]);
     const int j = static_cast<int>(v[2]);
-    if (i < 1 || j < 1 || i > kWamMaxMatrixModes || j > kWamMaxMatrixModes) {
+    bool ok = wamPeriodKnown(UNIT, v[0]);
+    if (ok && (i < 1 || j < 1)) {
+      wamModeMessage(UNIT, std::min(i, j), false);
+      ok = false;
+    }
+    if (ok && (i > kWamMaxMatrixModes || j > kWamMaxMatrixModes)) {
       wamLimitMessage("modes", kWamMaxMatrixModes, UNIT);
+      ok = false;
+    }
+    if (!ok) {
       wamTransferFailed(kFailure);
       status = kWamFailed;
       return;
+    }
+    if (limit) {
+      ++skipped.lines;
+      coverage.add(term(i, j), 0);
+      continue;
     }
     const float omega = wamFrequency(v[0]);
     int index = 0;
@@ -291,8 +339,22 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
       slot = static_cast<int>(sets.size());
       sets.push_back({index, {}});
     }
-    sets[static_cast<std::size_t>(slot)].terms.push_back(
-        {i, j, static_cast<float>(v[3] * mass[kind]), static_cast<float>(v[4] * damping[kind])});
+    std::vector<MatrixTerm>& terms = sets[static_cast<std::size_t>(slot)].terms;
+    const MatrixTerm t{i, j, static_cast<float>(v[3] * mass[kind]), static_cast<float>(v[4] * damping[kind]),
+                       wamLineNumber(UNIT)};
+    const auto [at, fresh] =
+        termAt.try_emplace(static_cast<std::int64_t>(slot) * kWamMaxMatrixModes * kWamMaxMatrixModes + term(i, j),
+                           terms.size());
+    if (!fresh) {
+      const MatrixTerm& held = terms[at->second];
+      if (held.mass == t.mass && held.damping == t.damping) continue;
+      wamRepeatMessage(UNIT, held.line, wamLineNumber(UNIT),
+                       "period " + wamNumberText(v[0]) + ", modes " + std::to_string(i) + " and " + std::to_string(j));
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
+    terms.push_back(t);
     bodies = std::max({bodies, wamBody(i), wamBody(j)});
     coverage.add(term(i, j), index);
   }

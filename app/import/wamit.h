@@ -14,9 +14,12 @@
 // Files are read line by line: a reader takes the fields of its kind of
 // line, blank lines are skipped, and a line that cannot be read as numbers
 // or holds more numbers than its kind fails the reader with the file name
-// and line number, as does a file that is empty or ends inside a line. Lines with a period of 0 (infinite frequency) or -1 (zero
-// frequency), which WAMIT writes for the limits of the added mass, carry no
-// wave frequency: they are skipped and counted.
+// and line number, as does a file that is empty or ends inside a line. Lines
+// with a period of 0 (infinite frequency) or -1 (zero frequency), which
+// WAMIT writes for the limits of the added mass, carry no wave frequency:
+// they are skipped and counted; a period below 0 that is not -1, a mode
+// below 1, and a line that gives a pair and mode other values than an
+// earlier line gave them fail the reader, naming the line.
 //
 // Statuses: 0 done, -1 failed after a message; WAMCNV also -10 when the
 // reader of a file that was found failed.
@@ -233,12 +236,13 @@ inline constexpr int kWamLineBad = 1;
 // The next non-blank line of the unit: its values and their number;
 // values.size() is the most that a line of the file's kind holds, and text
 // after them is passed over. kWamLineBad when a field among them is no
-// finite number or none that a single-precision real holds (the records
-// are single precision), when the line holds more numbers than
-// values.size(), when it is longer than kWamMaxLine or holds a NUL byte,
-// and when it is the end of a file cut inside its last line (no line end
-// after it); kWamLineEnd at the end of the file, or kWamLineBad there when
-// the file held no line that is not blank.
+// finite number (NaN, Infinity) or none that a single-precision real holds
+// (the records are single precision), when the line holds more numbers
+// than values.size() (a NaN after them is one more), when it is longer
+// than kWamMaxLine or holds a NUL byte, and when it is the end of a file
+// cut inside its last line (no line end after it); kWamLineEnd at the end
+// of the file, or kWamLineBad there when the file held no line that is not
+// blank.
 int wamReadLine(int unit, std::span<double> values, int& count);
 // Reads past the unit's next line, whatever it holds (a title): the same
 // answers as wamReadLine, blank lines included.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <set>
@@ -19,6 +20,7 @@
 #include "database/rkcom.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
+#include "interface_file/rifcom.h"
 
 namespace liskavor {
 
@@ -45,6 +47,7 @@ bool eachLine(int unit, int need, std::span<const int> items, Each&& each) {
       wamBadLine(unit);
       return false;
     }
+    if (!wamPeriodKnown(unit, v[0])) return false;
     if (wamLimitPeriod(v[0])) continue;
     if (!each(std::span<const double>(v))) return false;
   }
@@ -78,6 +81,41 @@ void panelNumberBelowOne(int unit) {
   MSGAPT(1, "of WAMIT file holds a panel or symmetry part below 1:");
   MSGPUT(wamFileName(unit));
   MSGUSE(2);
+}
+
+// What became of a record written under its references.
+enum class Keyed { kWritten, kRepeated, kOther, kFailed };
+
+// Writes RECORD to NAME under its NREF references (the words after its
+// length). A record that is there already stays as it is: kRepeated when
+// it holds the same words (a line repeated whole), kOther when it holds
+// others (the file gives the same references two sets of values).
+Keyed putKeyed(std::string_view name, std::span<const float> record, int nref) {
+  const int st = wamPut(name, record);
+  if (st < 0) return Keyed::kFailed;
+  if (st != kRifRecordExists) return Keyed::kWritten;
+  std::array<int, 3> refs{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(nref) && k < refs.size(); ++k)
+    refs[k] = static_cast<int>(record[k + 1]);
+  std::vector<float> held(record.size());
+  int nw = 0, ierr = 0;
+  GRES73(name, nw, refs, nref, held, static_cast<int>(held.size()), ierr);
+  if (ierr != 0) return Keyed::kFailed;
+  return nw == static_cast<int>(record.size()) && std::equal(held.begin(), held.end(), record.begin())
+             ? Keyed::kRepeated
+             : Keyed::kOther;
+}
+
+// Refuses the unit's last line, whose record the line that SAME finds
+// first (read again from the file's start, WIDTH values a line) wrote
+// with other values; WHAT names what the two lines share.
+void otherValues(int unit, int width, const std::function<bool(std::span<const double>)>& same,
+                 const std::string& what) {
+  const int later = wamLineNumber(unit);
+  const int earlier = wamFirstLineWhere(unit, width, [&](std::span<const double> v, int count) {
+    return count >= width && !wamLimitPeriod(v[0]) && same(v);
+  });
+  wamRepeatMessage(unit, earlier, later, what);
 }
 
 // A panel of a .5p file (its symmetry part and its panel number), or a
@@ -275,6 +313,13 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
     failed();
     return;
   }
+  // The pair of a line: the pair its period and heading match, by its
+  // period alone in .5pr.
+  auto pairOf = [&](std::span<const double> v) {
+    return radiation ? wamMatch(2, 0.0f, wamFrequency(v[0]), npair, pairs, dirtol, frqtol)
+                     : wamMatch(0, WAMANG("D2R", static_cast<float>(v[1])), wamFrequency(v[0]), npair, pairs,
+                                dirtol, frqtol);
+  };
   WamLimitCount skipped;
   double v[8];
   for (;;) {
@@ -325,7 +370,26 @@ void panelPressures(int unit, std::string_view cname, int npair, std::span<const
       record = {10.0f, static_cast<float>(running), static_cast<float>(index), static_cast<float>(a),
                 static_cast<float>(b), 1.0f, re, im, static_cast<float>(c), static_cast<float>(b)};
     }
-    if (wamPut(cname, record) < 0) {
+    const Keyed put = putKeyed(cname, record, 3);
+    if (put == Keyed::kOther) {
+      // The line of the same pair and panel (numbers, in .5pr) that came
+      // first.
+      const std::array<double, 3> items{v[1], v[2], v[3]};
+      const int from = radiation ? 0 : 1;
+      otherValues(
+          unit, 8,
+          [&](std::span<const double> w) {
+            if (pairOf(w) != index) return false;
+            for (int k = from; k < 3; ++k)
+              if (w[static_cast<std::size_t>(k) + 1] != items[static_cast<std::size_t>(k)]) return false;
+            return true;
+          },
+          radiation ? "period " + wamNumberText(v[0]) + ", numbers " + wamNumberText(v[1]) + ", " +
+                          wamNumberText(v[2]) + " and " + wamNumberText(v[3])
+                    : "period " + wamNumberText(v[0]) + ", heading " + wamNumberText(v[1]) + ", symmetry part " +
+                          wamNumberText(v[2]) + ", panel " + wamNumberText(v[3]));
+    }
+    if (put == Keyed::kOther || put == Keyed::kFailed) {
       failed();
       return;
     }
@@ -385,8 +449,9 @@ bool writeSurface(const std::map<int, std::vector<SurfaceValue>>& surface) {
 // The coordinates of the field points 1 to HIGHEST of the .fpt file open on
 // UNIT (lines of point number, x, y, z; WAMIT heads the file with the
 // number of points, a line of fewer values) as WFKPOINT records, in the
-// order of the file; false after a line's message.
-bool pointsOf(int unit, std::int64_t highest, std::vector<std::array<float, 5>>& records) {
+// order of the file, with the line of each in LINES; false after a line's
+// message.
+bool pointsOf(int unit, std::int64_t highest, std::vector<std::array<float, 5>>& records, std::vector<int>& lines) {
   // Numbers after the four that are read, as the coordinates file may
   // hold, are passed over: the values converted are the pressures'.
   double v[12];
@@ -402,6 +467,7 @@ bool pointsOf(int unit, std::int64_t highest, std::vector<std::array<float, 5>>&
     if (v[0] < 1 || v[0] > static_cast<double>(highest)) continue;
     records.push_back({5.0f, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                        static_cast<float>(v[3])});
+    lines.push_back(wamLineNumber(unit));
   }
 }
 
@@ -432,7 +498,8 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
     return;
   }
   std::vector<std::array<float, 5>> coordinates;
-  if (!pointsOf(unitp, highest[0], coordinates)) {
+  std::vector<int> coordinateLines;
+  if (!pointsOf(unitp, highest[0], coordinates, coordinateLines)) {
     failed();
     return;
   }
@@ -529,7 +596,17 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
                                        1.0f,
                                        static_cast<float>(re * factors[0]),
                                        static_cast<float>(im * factors[0])};
-    if (wamPut(cname, record) < 0) {
+    const Keyed put = putKeyed(cname, record, 2);
+    if (put == Keyed::kOther)
+      otherValues(
+          unit, 7,
+          [&](std::span<const double> w) {
+            return w[2] == v[2] &&
+                   wamMatch(0, WAMANG("D2R", static_cast<float>(w[1])), wamFrequency(w[0]), npair, pairs, dirtol,
+                            frqtol) == index;
+          },
+          "period " + wamNumberText(v[0]) + ", heading " + wamNumberText(v[1]) + ", point " + std::to_string(point));
+    if (put == Keyed::kOther || put == Keyed::kFailed) {
       failed();
       return;
     }
@@ -539,8 +616,15 @@ void fluidPressures(int unit, int unit2, int unitp, std::string_view cname, int 
     return;
   }
   skipped.report(unit);
-  for (const auto& record : coordinates) {
-    if (wamPut(kHdFluidPoint, record) < 0) {
+  for (std::size_t k = 0; k < coordinates.size(); ++k) {
+    const Keyed put = putKeyed(kHdFluidPoint, coordinates[k], 1);
+    if (put == Keyed::kOther) {
+      const auto first = std::find_if(coordinates.begin(), coordinates.end(),
+                                      [&](const std::array<float, 5>& c) { return c[1] == coordinates[k][1]; });
+      wamRepeatMessage(unitp, coordinateLines[static_cast<std::size_t>(first - coordinates.begin())],
+                       coordinateLines[k], "point " + wamNumberText(coordinates[k][1]));
+    }
+    if (put == Keyed::kOther || put == Keyed::kFailed) {
       failed();
       return;
     }

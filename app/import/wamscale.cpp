@@ -2,13 +2,16 @@
 // line-by-line reading of WAMIT files.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/import/wamit.h"
 #include "app/import/wamutil.h"
@@ -245,6 +248,13 @@ std::string outOfRangeField(std::string_view line) {
   return {};
 }
 
+// What a field of a line holds until a number is read into it: a NaN of
+// its own payload, which no number read gives (a field that reads "NaN"
+// holds the quiet NaN without one), so that a field the line leaves out is
+// told from one that holds NaN.
+constexpr std::uint64_t kUnsetFieldBits = 0x7FF8'0000'0000'0A11ULL;
+bool unsetField(double v) { return std::bit_cast<std::uint64_t>(v) == kUnsetFieldBits; }
+
 // Reads the unit's next record into LINE: kWamLineOk, with BLANK telling
 // whether it holds nothing but blanks; kWamLineEnd; or kWamLineBad with
 // the unit's fault set.
@@ -310,7 +320,7 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
   const std::size_t want = std::min(n + 1, kWamMostFields);
   std::array<double, kWamMostFields> buffer;
   const std::span<double> fields(buffer.data(), want);
-  const double unset = std::nan("");
+  const double unset = std::bit_cast<double>(kUnsetFieldBits);
   std::fill(fields.begin(), fields.end(), unset);
   // A number beyond the kind that the full reader cannot take.
   bool hiddenSurplus = false;
@@ -328,13 +338,15 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
     if (ios != 0 && ios != kIoEndOfFile) return bad(WamLineFault::kUnreadable);
   }
   // A short line leaves the remaining values unset; an empty field ("2*"
-  // or ",,") in the middle of those read makes the line unreadable.
+  // or ",,") in the middle of those read makes the line unreadable, and so
+  // does a NaN: it is no number, and no value of a run.
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::isnan(fields[i])) {
+    if (unsetField(fields[i])) {
       for (std::size_t j = i + 1; j < want; ++j)
-        if (!std::isnan(fields[j])) return bad(WamLineFault::kUnreadable);
+        if (!unsetField(fields[j])) return bad(WamLineFault::kUnreadable);
       break;
     }
+    if (std::isnan(fields[i])) return bad(WamLineFault::kUnreadable);
     // The values are kept in single precision: one that no float holds
     // would be stored as Infinity.
     if (!(std::fabs(fields[i]) <= static_cast<double>(std::numeric_limits<float>::max())))
@@ -342,8 +354,9 @@ int wamReadLine(int unit, std::span<double> values, int& count) {
     values[i] = fields[i];
     ++count;
   }
-  for (std::size_t i = static_cast<std::size_t>(count); i < n; ++i) values[i] = unset;
-  if (hiddenSurplus || (want > n && !std::isnan(fields[n]))) {
+  for (std::size_t i = static_cast<std::size_t>(count); i < n; ++i) values[i] = std::nan("");
+  // A NaN after the line's numbers is one more field, as a number is.
+  if (hiddenSurplus || (want > n && !unsetField(fields[n]))) {
     f.fields = static_cast<int>(n);
     return bad(WamLineFault::kSurplus);
   }
@@ -431,6 +444,56 @@ int wamReserve(std::string_view name, int nref, int first, int second, int third
   return ierr;
 }
 
+std::string wamNumberText(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+bool wamPeriodKnown(int unit, double period) {
+  if (!(period < 0.0) || period == -1.0) return true;
+  MSGPUT("Line " + std::to_string(wamLineNumber(unit)) + " of WAMIT file holds period " + wamNumberText(period) +
+         "; below 0 WAMIT writes");
+  MSGPUT("only -1 (zero frequency):");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+  return false;
+}
+
+void wamModeMessage(int unit, int mode, bool drift) {
+  const std::string line = "Line " + std::to_string(wamLineNumber(unit)) + " of WAMIT file holds mode " +
+                           std::to_string(mode) + "; a mode must be 1 or more";
+  if (drift) {
+    MSGPUT(line);
+    MSGPUT("(below 0 in the body's moving frame):");
+  } else {
+    MSGPUT(line + ":");
+  }
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
+void wamRepeatMessage(int unit, int earlier, int later, std::string_view what) {
+  MSGPUT("Lines " + std::to_string(earlier) + " and " + std::to_string(later) +
+         " of WAMIT file hold other values for");
+  MSGPUT(std::string(what) + ":");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
+int wamFirstLineWhere(int unit, int width, const std::function<bool(std::span<const double>, int)>& same) {
+  wamRewind(unit);
+  std::vector<double> v(static_cast<std::size_t>(std::max(width, 1)));
+  for (;;) {
+    int count = 0;
+    const int read = wamReadLine(unit, v, count);
+    if (read == kWamLineEnd) return 0;
+    if (read == kWamLineOk && same(v, count)) return wamLineNumber(unit);
+    // A line that cannot be read ends the file for this search too.
+    if (read != kWamLineOk) return 0;
+  }
+}
+
 int wamNextLine(int unit, std::span<double> values, int need, std::initializer_list<int> integers,
                 WamLimitCount& skipped) {
   for (;;) {
@@ -443,6 +506,7 @@ int wamNextLine(int unit, std::span<double> values, int need, std::initializer_l
       wamBadLine(unit);
       return kWamLineBad;
     }
+    if (!wamPeriodKnown(unit, values[0])) return kWamLineBad;
     if (!wamLimitPeriod(values[0])) return kWamLineOk;
     ++skipped.lines;
   }
@@ -477,14 +541,9 @@ bool WamCoverage::whole(int unit, std::string (*itemText)(int item)) const {
     for (std::size_t s = 0; s < wanted_.size(); ++s) {
       if (held[s]) continue;
       const WamPair& p = pairs_[static_cast<std::size_t>(wanted_[s] - 1)];
-      auto text = [](double v) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", v);
-        return std::string(buffer);
-      };
       // The period as the file writes it: the inverse of wamFrequency.
-      std::string where = "period " + text(2.0 * 3.1415927 / static_cast<double>(p.frequency));
-      if (!byFrequency_) where += ", heading " + text(static_cast<double>(WAMANG("R2D", p.direction)));
+      std::string where = "period " + wamNumberText(2.0 * 3.1415927 / static_cast<double>(p.frequency));
+      if (!byFrequency_) where += ", heading " + wamNumberText(static_cast<double>(WAMANG("R2D", p.direction)));
       MSGPUT("The WAMIT file lacks " + where + " for " + itemText(item) + ":");
       MSGPUT(wamFileName(unit));
       MSGUSE(2);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <span>
@@ -35,6 +36,30 @@ inline bool wamTranslational(int mode) {
 }
 // The body of a mode number (from 1).
 inline int wamBody(int mode) { return (mode + 5) / 6; }
+
+// A number of a line as a message shows it ("10", "-54.88").
+std::string wamNumberText(double v);
+
+// False, after the message naming the unit's last line, when PERIOD is
+// below 0 and not -1: WAMIT writes -1 for the zero frequency and no other
+// period below 0, so such a line is no limit line to pass over.
+bool wamPeriodKnown(int unit, double period);
+
+// Refuses the unit's last line for its mode MODE, below 1. The drift files
+// (DRIFT) give their values in the body's moving frame under negative
+// modes, so there only 0 is refused.
+void wamModeMessage(int unit, int mode, bool drift);
+
+// Refuses line LATER of the file open on UNIT: it gives WHAT ("period 10,
+// heading 0, mode 3") other values than line EARLIER gave it, as a file
+// that holds two runs does. Which of the two is meant cannot be told.
+void wamRepeatMessage(int unit, int earlier, int later, std::string_view what);
+
+// The number of the first line of the unit, read again from its start
+// with WIDTH values, at which SAME(values, count) holds; 0 when none does.
+// For the message of a repeated line, whose first line a reader that keeps
+// no line numbers looks for once, when it fails.
+int wamFirstLineWhere(int unit, int width, const std::function<bool(std::span<const double>, int)>& same);
 
 // Lines of a file skipped for a limit period; report() issues one
 // information line naming their number and the file.

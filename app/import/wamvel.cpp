@@ -1,8 +1,14 @@
 // The WAMIT fluid-velocity reader: the three files .7x, .7y and .7z, read in
 // step, complete the WFLUIDKN records of the fluid-pressure reader with the
-// particle velocity of each axis.
+// particle velocity of each axis. A line that gives a point at a pair other
+// velocities than an earlier line gave it refuses the files (they hold two
+// runs); one repeated whole changes nothing.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "app/import/hdrecords.h"
 #include "app/import/wamit.h"
@@ -23,6 +29,9 @@ void WAMFVL(std::span<const int> UNITS, std::string_view CNAME, int NPAIR, std::
     return;
   }
   const float dirTol = wamDirectionTolerance(DIRTOL);
+  // The lines of the three files that gave each point at each pair its
+  // velocities.
+  std::unordered_map<std::int64_t, std::array<int, 3>> linesOf;
   WamLimitCount skipped;
   std::array<std::array<double, 7>, 3> v{};
   for (;;) {
@@ -59,6 +68,11 @@ void WAMFVL(std::span<const int> UNITS, std::string_view CNAME, int NPAIR, std::
       status = kWamFailed;
       return;
     }
+    if (!wamPeriodKnown(UNITS[0], v[0][0])) {
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
     if (wamLimitPeriod(v[0][0])) {
       ++skipped.lines;
       continue;
@@ -84,10 +98,27 @@ void WAMFVL(std::span<const int> UNITS, std::string_view CNAME, int NPAIR, std::
     }
     float factors[3];
     RWDIMF("WAMIT-TO-DIM", "VELOCITY", omega, factors);
+    std::array<float, 6> velocity{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      record[6 + 2 * axis] = static_cast<float>(-v[axis][6] * factors[0]);
-      record[7 + 2 * axis] = static_cast<float>(v[axis][5] * factors[0]);
+      velocity[2 * axis] = static_cast<float>(-v[axis][6] * factors[0]);
+      velocity[2 * axis + 1] = static_cast<float>(v[axis][5] * factors[0]);
     }
+    const std::array<int, 3> lines{wamLineNumber(UNITS[0]), wamLineNumber(UNITS[1]), wamLineNumber(UNITS[2])};
+    const auto [at, fresh] = linesOf.try_emplace(static_cast<std::int64_t>(index) << 32 | point, lines);
+    if (!fresh) {
+      // The file whose two lines differ is named.
+      std::size_t axis = 0;
+      while (axis < 3 && velocity[2 * axis] == record[6 + 2 * axis] && velocity[2 * axis + 1] == record[7 + 2 * axis])
+        ++axis;
+      if (axis == 3) continue;
+      wamRepeatMessage(UNITS[axis], at->second[axis], lines[axis],
+                       "period " + wamNumberText(v[axis][0]) + ", heading " + wamNumberText(v[axis][1]) +
+                           ", point " + std::to_string(point));
+      wamTransferFailed(kFailure);
+      status = kWamFailed;
+      return;
+    }
+    std::copy(velocity.begin(), velocity.end(), record.begin() + 6);
     int nrec = HdFluidKinematics::kWords;
     PREM73(CNAME, HdFluidKinematics::kWords, refs, 2, 1, record, nrec, ierr);
     if (ierr < 0 || ierr == kRifTruncated || ierr == kRifNoRecord) {

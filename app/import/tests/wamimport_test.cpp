@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,7 +203,9 @@ TEST_F(WamImportTest, AGeometryFileWithoutLengthAndGravityRefusesTheRead) {
       {"title\n100.0 1e300\n", "1e300 is out of range: the largest accepted magnitude is 3.4E+38."},
       {"title\n1e-300 9.81\n", aboveZero.c_str()},
       {"title\n100.0 1e-39\n", aboveZero.c_str()},
-      {"title\n100.0 NaN\n", aboveZero.c_str()},
+      // NaN is no number.
+      {"title\n100.0 NaN\n", "Line 2 of WAMIT file cannot be read as numbers:"},
+      {"title\n100.0 9.81 NaN\n", "Line 2 of WAMIT file holds more than 2 numbers:"},
       {"title\n100.0\n", aboveZero.c_str()},
       {"title\n", aboveZero.c_str()},
       {"", "The WAMIT file is empty:"},
@@ -364,14 +368,168 @@ TEST_F(WamImportTest, AnIncompleteResultsFileRefusesTheRead) {
   }
 }
 
+// The fields of LINE (blank-separated) with field K replaced by TEXT, as
+// one line.
+std::string withField(const std::string& line, std::size_t k, const std::string& text) {
+  std::istringstream words(line);
+  std::string out;
+  std::size_t n = 0;
+  for (std::string w; words >> w; ++n) out += " " + (n == k ? text : w);
+  return out + "\n";
+}
+
+// Rewrites the file at PATH as CHANGE makes its lines.
+void edit(const std::string& path, const std::function<std::string(const std::vector<std::string>&)>& change) {
+  const std::string text = change(linesOf(path));
+  std::ofstream(path) << text;
+}
+
+// Whether TEXT holds LINES one after another, each line of TEXT taken
+// without its leading blanks (an error's first line begins "** ").
+bool holdsLines(const std::string& text, const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) shown.push_back(l.substr(std::min(l.find_first_not_of(' '), l.size())));
+  for (std::size_t at = 0; at + lines.size() <= shown.size(); ++at)
+    if (std::equal(lines.begin(), lines.end(), shown.begin() + static_cast<std::ptrdiff_t>(at))) return true;
+  return false;
+}
+
+// A line of a file that gives a period, heading and mode (a term of the
+// .1, a panel, a point, a drift group) other values than an earlier line
+// gave them refuses the read, naming both lines: the file holds two runs,
+// and which one is meant cannot be told. A line repeated whole changes
+// nothing. A NaN is no number, wherever it stands; a mode below 1 and a
+// period below 0 other than -1 are named for what they are. The run:
+// periods 20, 10 and 5 s at headings 0 and 90, six modes, a line per mode
+// (.3, .4: line 6 p + m of pair p from 0), a term (.1: 36 a period), a
+// panel (.5p: 3 a pair), a point (.6, .7: 2 a pair); the .8 gives a group
+// of three lines and a bidirectional one at each pair.
+TEST_F(WamImportTest, LinesThatRepeatOrHoldWhatNoRunWritesAreNamed) {
+  struct Case {
+    const char* what;
+    const char* options;
+    std::function<void()> change;
+    std::vector<std::string> message;  // the refusal's lines; empty: read
+  };
+  auto appended = [](const char* ext, std::size_t line, std::size_t field, const char* text) {
+    return [=] {
+      edit(std::string("set/box") + ext,
+           [=](const std::vector<std::string>& v) { return joined(v, 0, v.size()) + withField(v[line - 1], field, text); });
+    };
+  };
+  auto changed = [](const char* ext, std::size_t line, std::size_t field, const char* text) {
+    return [=] {
+      edit(std::string("set/box") + ext, [=](const std::vector<std::string>& v) {
+        return joined(v, 0, line - 1) + withField(v[line - 1], field, text) + joined(v, line, v.size());
+      });
+    };
+  };
+  auto twice = [](const char* ext) {
+    return [=] {
+      edit(std::string("set/box") + ext,
+           [](const std::vector<std::string>& v) { return joined(v, 0, v.size()) + joined(v, 0, v.size()); });
+    };
+  };
+  const Case cases[] = {
+      {".4: a second run's heave at 10 s, heading 0", "--files GDF,3,4", appended(".4", 15, 5, "1.000000E+00"),
+       {"** Lines 15 and 37 of WAMIT file hold other values for", "period 10, heading 0, mode 3:", "set/box.4"}},
+      {".3: a second run's yaw at 5 s, heading 90", "--files GDF,3", appended(".3", 36, 6, "9.9"),
+       {"** Lines 36 and 37 of WAMIT file hold other values for", "period 5, heading 90, mode 6:", "set/box.3"}},
+      {".1: a second run's damping of modes 3 and 5 at 10 s", "--files GDF,3,1", appended(".1", 53, 4, "9.9"),
+       {"** Lines 53 and 109 of WAMIT file hold other values for", "period 10, modes 3 and 5:", "set/box.1"}},
+      {".9: a second mean drift of mode 2", "--files GDF,3,9", appended(".9", 2, 6, "7.5"),
+       {"** Lines 2 and 37 of WAMIT file hold other values for", "period 20, heading 0, mode 2:", "set/box.9"}},
+      {".8: a second drift group at 10 s, heading 0", "--files GDF,3,8",
+       [] {
+         edit("set/box.8", [](const std::vector<std::string>& v) {
+           return joined(v, 0, v.size()) + v[8] + withField(v[9], 6, "7.5") + v[10];
+         });
+       },
+       {"** Lines 9 and 25 of WAMIT file hold other values for", "period 10, heading 0:", "set/box.8"}},
+      {".5p: a second pressure of panel 2", "--files GDF,3,5p", appended(".5p", 8, 6, "9.9"),
+       {"** Lines 8 and 19 of WAMIT file hold other values for", "period 10, heading 0, symmetry part 1, panel 2:",
+        "set/box.5p"}},
+      {".6: a second pressure of point 2", "--files GDF,3,6,fpt", appended(".6", 6, 5, "9.9"),
+       {"** Lines 6 and 13 of WAMIT file hold other values for", "period 10, heading 0, point 2:", "set/box.6"}},
+      {".7y: a second velocity of point 2", "--files GDF,3,6,fpt,7",
+       [] {
+         for (const char* ext : {".7x", ".7y", ".7z"})
+           edit(std::string("set/box") + ext, [ext](const std::vector<std::string>& v) {
+             return joined(v, 0, v.size()) + (ext == std::string(".7y") ? withField(v[5], 5, "9.9") : v[5]);
+           });
+       },
+       {"** Lines 6 and 13 of WAMIT file hold other values for", "period 10, heading 0, point 2:", "set/box.7y"}},
+      {".fpt: point 2 at two places", "--files GDF,3,6,fpt",
+       [] { edit("set/box.fpt", [](const std::vector<std::string>& v) { return joined(v, 0, v.size()) + "2 99.0 0.0 0.0\n"; }); },
+       {"** Lines 3 and 4 of WAMIT file hold other values for", "point 2:", "set/box.fpt"}},
+      // A file that holds its lines twice, the same values each time.
+      {".4 twice", "--files GDF,3,4", twice(".4"), {}},
+      {".1 twice", "--files GDF,3,1", twice(".1"), {}},
+      {".9 twice", "--files GDF,3,9", twice(".9"), {}},
+      {".5p twice", "--files GDF,3,5p", twice(".5p"), {}},
+      // The drift in the body's moving frame, under negative modes, is
+      // passed over.
+      {".9 with the moving frame's drift", "--files GDF,3,9",
+       [] {
+         edit("set/box.9", [](const std::vector<std::string>& v) {
+           std::string text;
+           for (const std::string& l : v) {
+             std::istringstream words(l);
+             std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+             text += l + withField(withField(l, 3, "-" + w[3]), 6, "4.25");
+           }
+           return text;
+         });
+       },
+       {}},
+      {".4: NaN after a line's numbers", "--files GDF,3,4",
+       [] { edit("set/box.4", [](const std::vector<std::string>& v) { return joined(v, 0, 2) + v[2].substr(0, v[2].size() - 1) + " NaN\n" + joined(v, 3, v.size()); }); },
+       {"** Line 3 of WAMIT file holds more than 7 numbers:", "set/box.4"}},
+      {".9: NaN in the unused imaginary part", "--files GDF,3,9", changed(".9", 2, 7, "NaN"),
+       {"** Line 2 of WAMIT file cannot be read as numbers:", "set/box.9"}},
+      {".3: NaN as a real part", "--files GDF,3", changed(".3", 3, 5, "NaN"),
+       {"** Line 3 of WAMIT file cannot be read as numbers:", "set/box.3"}},
+      {".4: mode 0", "--files GDF,3,4", changed(".4", 3, 2, "0"),
+       {"** Line 3 of WAMIT file holds mode 0; a mode must be 1 or more:", "set/box.4"}},
+      {".4: mode -3", "--files GDF,3,4", changed(".4", 3, 2, "-3"),
+       {"** Line 3 of WAMIT file holds mode -3; a mode must be 1 or more:", "set/box.4"}},
+      {".1: mode 0", "--files GDF,3,1", changed(".1", 1, 2, "0"),
+       {"** Line 1 of WAMIT file holds mode 0; a mode must be 1 or more:", "set/box.1"}},
+      {".9: mode 0", "--files GDF,3,9", changed(".9", 2, 3, "0"),
+       {"** Line 2 of WAMIT file holds mode 0; a mode must be 1 or more", "(below 0 in the body's moving frame):",
+        "set/box.9"}},
+      {".4: period -54.88", "--files GDF,3,4", changed(".4", 3, 0, "-5.488000E+01"),
+       {"** Line 3 of WAMIT file holds period -54.88; below 0 WAMIT writes", "only -1 (zero frequency):", "set/box.4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto expected = writeSet("set", "box", c.options);
+    c.change();
+    const int status = import();
+    int ierr = 0;
+    if (c.message.empty()) {
+      EXPECT_EQ(status, 0) << shown;
+      expectRecords(expected, {"W1EXFORC", "W1MOTION", "W1MATRIX", "W2MDRIFT", "W1PANPRE"});
+      CLOS73(1, ierr);
+      continue;
+    }
+    EXPECT_EQ(status, kWamFailed);
+    EXPECT_TRUE(holdsLines(shown, c.message)) << shown;
+    EXPECT_TRUE(says("The operation has been aborted.")) << shown;
+    CLOS73(1, ierr);
+  }
+}
+
 // Real WAMIT layouts read as before: the .1 beginning with the zero- and
 // infinite-frequency lines of every term, modes the run left out (sway:
 // no line of mode 2 in any file, no term of it in the .1), CRLF line ends
-// and the comment after the geometry file's length and gravity. The
-// records are those of the whole run with the left-out mode 0.
+// (the pressure, velocity and coordinate files too) and the comment after
+// the geometry file's length and gravity. The records are those of the
+// whole run with the left-out mode 0.
 TEST_F(WamImportTest, RealLayoutsStillRead) {
-  auto expected = writeSet("set", "box", "--limits --files GDF,1,3,4,8,9");
-  for (const char* ext : {".GDF", ".1", ".3", ".4", ".8", ".9"}) {
+  auto expected = writeSet("set", "box", "--limits --files GDF,1,3,4,5p,6,fpt,7,8,9");
+  for (const char* ext : {".GDF", ".1", ".3", ".4", ".5p", ".6", ".fpt", ".7x", ".7y", ".7z", ".8", ".9"}) {
     const std::string path = std::string("set/box") + ext;
     std::ifstream in(path);
     std::string text;
@@ -399,7 +557,8 @@ TEST_F(WamImportTest, RealLayoutsStillRead) {
   // The 25 terms without sway at each limit.
   EXPECT_TRUE(says("50 lines with period 0 or -1 (infinite or zero frequency) skipped in")) << shown;
   EXPECT_FLOAT_EQ(realArray("CHAR LENGTH")[0], 100.0f);
-  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT"});
+  expectRecords(expected, {"WDRESREF", "W1EXFORC", "W1MOTION", "W1MATRIX", "W2HDRIFT", "W2MDRIFT", "W1PANPRE",
+                           "WFLUIDKN", "WFKPOINT"});
 }
 
 TEST_F(WamImportTest, ThirtySevenHeadingsAndOneHundredPeriodsImport) {

@@ -576,6 +576,13 @@ TEST_F(WamReaderTest, NumberFormsAndValuesBeyondSinglePrecision) {
       {"+-1 2", kWamLineBad, {}},
       {"1 Inf", kWamLineBad, {}},
       {"1 2 nan(1) 4", kWamLineBad, {}},
+      // NaN is no number: among the line's numbers, or after them as one
+      // more, as 1.0 would be.
+      {"1 2 3 NaN", kWamLineBad, {}},
+      {"1 NaN", kWamLineBad, {}},
+      {"1 2 3 4 NaN", kWamLineBad, {}},
+      {"1 2 3 4 -nan x", kWamLineBad, {}},
+      {"1 2 3 4 1.0 x", kWamLineBad, {}},
       {"1 2.5.3", kWamLineBad, {}},
       {"0x10 1", kWamLineBad, {}},
   };

@@ -415,10 +415,12 @@ void cgmString(std::string_view text) {
   text = text.substr(0, static_cast<std::size_t>(kCgmMaxTextLength));
   switch (s.encoding) {
     case kCgmClearText: {
-      // A quote inside the string is doubled, as the clear-text encoding
-      // reads it back.
+      // Clear text is printable text: a control character has no form in
+      // it (a line end would split the string's record). A quote inside
+      // the string is doubled, as the clear-text encoding reads it back.
       std::string t = kIndent + "\"";
       for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
         t += c;
         if (c == '"') t += '"';
       }
@@ -426,16 +428,22 @@ void cgmString(std::string_view text) {
       return;
     }
     case kCgmBinary:
+      // The length comes first: every character can stand in the string.
       put(static_cast<int>(text.size()));
       putText(text);
       return;
-    default:
+    default: {
+      // Between ESC X and ESC \ every character can stand but ESC itself,
+      // which would end the string or begin an escape sequence there.
+      std::string t(text);
+      std::erase(t, '\x1B');
       put(0x1B);
       put(0x58);
-      putText(text);
+      putText(t);
       put(0x1B);
       put(0x5C);
       return;
+    }
   }
 }
 

@@ -349,10 +349,26 @@ void marker(int t) {
   s.penUp = 2;
 }
 
+// The TEXT element of the characters CODES at the current point: at most
+// 254, each by its low 7 bits (a string writer leaves out what its
+// encoding cannot carry).
+void CGMTEL(std::span<const int> codes) {
+  CgmState& s = gCgm;
+  const int length = std::min(static_cast<int>(codes.size()), kCgmMaxTextLength);
+  std::string chars;
+  for (int i = 0; i < length; ++i) chars += static_cast<char>(codes[static_cast<std::size_t>(i)] & 0x7F);
+  if (s.encoding != kCgmClearText) cgmCheck(kCgmFlushLimit - 12 - length);
+  CGMBEL(4, 4);
+  cgmPoint(s.cx, s.cy);
+  cgmEnum(1, "FINAL");
+  cgmString(chars);
+  CGMEEL();
+}
+
 // TEXT with the character attributes that its geometry implies: the
 // baseline from the current point to the text position point, the up
 // vector to the text direction point.
-void text(std::span<const int> codes) {
+void CGMTXT(std::span<const int> codes) {
   CgmState& s = gCgm;
   writeList();
   const int n = static_cast<int>(codes.size());
@@ -401,27 +417,16 @@ void text(std::span<const int> codes) {
     // package sends its first choice.
     if (s.textCharSet >= 1) CGMATT("ILANGC", s.textCharSet);
     if (s.fontValue >= 1) CGMATT("IFONTC", s.fontValue);
-    // 7-bit characters without the control codes: a name can end no
-    // string and carry no commands of a reader.
-    std::string chars;
-    for (int i = 0; i < std::min(n, kCgmMaxTextLength); ++i) {
-      const int c = codes[static_cast<std::size_t>(i)] & 0x7F;
-      if (c >= 32 && c != 127) chars += static_cast<char>(c);
-    }
-    const int length = std::min(n, kCgmMaxTextLength);
-    if (s.encoding != kCgmClearText) cgmCheck(kCgmFlushLimit - 12 - length);
-    CGMBEL(4, 4);
-    cgmPoint(s.cx, s.cy);
-    cgmEnum(1, "FINAL");
-    cgmString(chars);
-    CGMEEL();
+    CGMTEL(codes);
   }
   s.cx = s.textEnd[0];
   s.cy = s.textEnd[1];
   s.penUp = 1;
 }
 
-void arc(int d) {
+// A circle, or an arc from the current point to the text position point
+// around the text direction point (clockwise for D = 1).
+void CGMARC(int d) {
   CgmState& s = gCgm;
   const float ccx = s.textUp[0];
   const float ccy = s.textUp[1];
@@ -678,7 +683,7 @@ void CGMBOD() {
       return;
     }
     case 7:
-      if (sub == 1) text(b.textCodes());
+      if (sub == 1) CGMTXT(b.textCodes());
       return;
     case 8:
       switch (sub) {
@@ -692,7 +697,7 @@ void CGMBOD() {
           return;
         case 4: CGMPIC(v); return;
         case 8:
-        case 9: arc(v); return;
+        case 9: CGMARC(v); return;
         case 11:
           if (v > 0) fillBegin(v);
           else fillEnd();

@@ -96,6 +96,20 @@ std::vector<std::string> only(const std::vector<std::string>& listing, std::init
   return out;
 }
 
+// Opens FILE afresh as the formatted record unit UNIT, where the
+// clear-text encoding writes; false when it cannot be opened.
+bool openRecordFile(int unit, const std::string& file) {
+  std::remove(file.c_str());
+  RioOpenSpec request;
+  request.file = file;
+  request.status = RioStatus::Unknown;
+  request.form = RioForm::Formatted;
+  request.access = RioAccess::Sequential;
+  int st = 0;
+  rioOpen(unit, request, st);
+  return st == 0;
+}
+
 void attr(int cls, int sub, int v) { sendWords({pcWord(cls, sub, static_cast<std::uint32_t>(v))}); }
 
 // ---- The encodings -------------------------------------------------------------
@@ -166,15 +180,8 @@ TEST_F(CgmEncodingTest, NumbersColoursAndElementForms) {
 
 TEST_F(CgmEncodingTest, ClearTextRecords) {
   constexpr int kUnit = 41;
-  std::remove("clear.txt");
-  RioOpenSpec request;
-  request.file = "clear.txt";
-  request.status = RioStatus::Unknown;
-  request.form = RioForm::Formatted;
-  request.access = RioAccess::Sequential;
+  ASSERT_TRUE(openRecordFile(kUnit, "clear.txt"));
   int st = 0;
-  rioOpen(kUnit, request, st);
-  ASSERT_EQ(st, 0);
   CgmState& s = cgmcom();
   s.encoding = kCgmClearText;
   s.output = kUnit;
@@ -296,6 +303,23 @@ class CgmTest : public VorpTest {
     EXPECT_FALSE(vorpStopped());
     SYSCLOSE(fd_);
     return walk(file);
+  }
+  // Opens device 35 in the clear-text encoding on FILE, written as the
+  // formatted record unit UNIT.
+  void openClearText(int unit, const std::string& file) {
+    ASSERT_TRUE(openRecordFile(unit, file));
+    const int opts[] = {unit, 0, 4};
+    NITOPT(opts, 3);
+    NITDEV(35);
+    ASSERT_FALSE(vorpStopped());
+  }
+  // Releases the device, closes its unit and gives the file's records.
+  std::vector<std::string> finishClearText(int unit, const std::string& file) {
+    RLSDEV(35);
+    EXPECT_FALSE(vorpStopped());
+    int st = 0;
+    rioClose(unit, RioDisposition::Keep, st);
+    return lines(slurp(file));
   }
   // The listing of the picture-code words that BODY sends in picture 1.
   std::vector<std::string> picture(const std::function<void()>& body) {
@@ -506,7 +530,8 @@ TEST_F(CgmTest, MarkersTextsAndArcs) {
     sendPoint(5, 0.4f, 0.1f);
     sendPoint(9, 0.1f, 0.3f);
     sendText({'a', 'b', 'c'});
-    // Control characters go, the top bit is cleared.
+    // Each character by its low 7 bits, control characters too: the
+    // binary string counts its characters.
     sendPoint(1, 0.1f, 0.6f);
     sendPoint(5, 0.4f, 0.6f);
     sendPoint(9, 0.1f, 0.8f);
@@ -529,7 +554,7 @@ TEST_F(CgmTest, MarkersTextsAndArcs) {
       // The first text: only its height differs from the picture's start.
       "CHARACTER HEIGHT 0.1",  "TEXT (0.1, 0.1) 1 'abc'",
       // Six cells of half the height across: expansion 0.5.
-      "CHARACTER EXPANSION FACTOR 0.5", "TEXT (0.1, 0.6) 1 'NAx'",
+      "CHARACTER EXPANSION FACTOR 0.5", "TEXT (0.1, 0.6) 1 'N\\x07\\x1bA\\x7fx'",
       // Hollow and colour 1 are the picture's start values.
       "CIRCLE (0.5, 0.5) 0.1",
       "CIRCULAR ARC CENTRE (0.5, 0.5) (0.1, 0) (0, 0.1) 0.1"};
@@ -642,19 +667,7 @@ TEST_F(CgmTest, ColourTablesAndCellArrays) {
 
 TEST_F(CgmTest, ClearTextTitleAndTexts) {
   constexpr int kUnit = 42;
-  std::remove("out.cgmt");
-  RioOpenSpec request;
-  request.file = "out.cgmt";
-  request.status = RioStatus::Unknown;
-  request.form = RioForm::Formatted;
-  request.access = RioAccess::Sequential;
-  int st = 0;
-  rioOpen(kUnit, request, st);
-  ASSERT_EQ(st, 0);
-  const int opts[] = {kUnit, 0, 4};
-  NITOPT(opts, 3);
-  NITDEV(35);
-  ASSERT_FALSE(vorpStopped());
+  openClearText(kUnit, "out.cgmt");
   BGNPIC(1);
   sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
   sendPoint(1, 0.1f, 0.1f);
@@ -662,10 +675,7 @@ TEST_F(CgmTest, ClearTextTitleAndTexts) {
   sendPoint(9, 0.1f, 0.3f);
   sendText({'A', '"', 'B'});
   ENDPIC();
-  RLSDEV(35);
-  ASSERT_FALSE(vorpStopped());
-  rioClose(kUnit, RioDisposition::Keep, st);
-  const std::vector<std::string> got = lines(slurp("out.cgmt"));
+  const std::vector<std::string> got = finishClearText(kUnit, "out.cgmt");
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(got[0], " Beg_MF");
   EXPECT_TRUE(has(got, "    \"A\"\"B\"")) << slurp("out.cgmt");
@@ -674,6 +684,130 @@ TEST_F(CgmTest, ClearTextTitleAndTexts) {
   EXPECT_TRUE(has(got, "    (    1.42000,    1.00000)"));
   EXPECT_EQ(got[got.size() - 2], " End_MF");
   EXPECT_EQ(got.back(), " ;");
+}
+
+// The TEXT elements of a character-encoded metafile (ISO/IEC 8632-2), read
+// by the standard's rules: an opcode is one byte of columns 2 (primitives)
+// or two of columns 3 and 2, a number bytes of columns 4 to 7 (bit 5 set
+// while more follow, the first with its sign in bit 4), a string the
+// characters between ESC X and ESC \. Each TEXT as its point (x, y, reals
+// of the declared form: mantissa / 65536), its flag and its string.
+struct CharText {
+  double x = 0, y = 0;
+  long flag = 0;
+  std::string chars;
+};
+std::vector<CharText> charTexts(const std::string& bytes) {
+  std::vector<CharText> out;
+  std::vector<long> numbers;
+  std::string string;
+  bool inText = false;
+  auto close = [&] {
+    if (inText && numbers.size() == 3)
+      out.push_back({static_cast<double>(numbers[0]) / 65536.0, static_cast<double>(numbers[1]) / 65536.0,
+                     numbers[2], string});
+    inText = false;
+    numbers.clear();
+    string.clear();
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == 'X') {
+      const std::size_t end = bytes.find("\x1B\\", i + 2);
+      string = bytes.substr(i + 2, end - (i + 2));
+      i = end + 2;
+    } else if (b == 0x1B) {
+      i += 2;
+    } else if (b >= 0x20 && b <= 0x3F) {
+      close();
+      inText = b == 0x23;  // class 4, element 4
+      i += b >= 0x30 ? 2 : 1;
+    } else if (b >= 0x40) {
+      const bool negative = (b & 0x10) != 0;
+      long value = b & 0x0F;
+      bool more = (b & 0x20) != 0;
+      for (++i; more && i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        value = value * 32 + (c & 0x1F);
+        more = (c & 0x20) != 0;
+      }
+      numbers.push_back(negative ? -value : value);
+    } else {
+      ++i;
+    }
+  }
+  close();
+  return out;
+}
+
+// The strings of the Text elements of a clear-text metafile (ISO/IEC
+// 8632-4): the record after the element's point and flag, between its
+// quotes, a doubled quote standing for one.
+std::vector<std::string> clearTexts(const std::vector<std::string>& records) {
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k + 3 < records.size(); ++k) {
+    if (records[k] != " Text") continue;
+    const std::string& r = records[k + 3];
+    const std::size_t open = r.find('"');
+    std::string s;
+    for (std::size_t i = open + 1; i < r.size(); ++i) {
+      if (r[i] == '"' && i + 1 < r.size() && r[i + 1] == '"') {
+        s += '"';
+        ++i;
+      } else if (r[i] == '"') {
+        break;
+      } else {
+        s += r[i];
+      }
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// A text of control characters, a character above 127 and a quote, in
+// each encoding, read back by that encoding's rules: every character by
+// its low 7 bits where the encoding can carry it. The binary string counts
+// its characters and carries them all; the character encoding's string
+// cannot hold ESC, which would end it (ESC \) or begin an escape sequence;
+// clear text is printable text, with a quote doubled.
+TEST_F(CgmTest, TextCharactersInEachEncoding) {
+  const std::vector<int> codes{'N', 7, 27, 0xC1, 127, '"', 10, 'x'};
+  auto text = [&] {
+    sendWords({pcWord(4, 7, 2), realWord(0.7f), realWord(0.5f)});
+    sendPoint(1, 0.1f, 0.6f);
+    sendPoint(5, 0.4f, 0.6f);
+    sendPoint(9, 0.1f, 0.8f);
+    sendText(codes);
+  };
+  // Binary, read by the walker.
+  const std::vector<std::string> binary = only(picture(text), {"TEXT"});
+  EXPECT_EQ(binary, std::vector<std::string>{"TEXT (0.1, 0.6) 1 'N\\x07\\x1bA\\x7f\"\\nx'"});
+  // Character.
+  open({0, 2}, "out.cgmc");
+  BGNPIC(1);
+  text();
+  ENDPIC();
+  RLSDEV(35);
+  ASSERT_FALSE(vorpStopped());
+  SYSCLOSE(fd_);
+  const std::vector<CharText> chars = charTexts(slurp("out.cgmc"));
+  ASSERT_EQ(chars.size(), 1u) << hex(slurp("out.cgmc"));
+  EXPECT_NEAR(chars[0].x, 0.1, 1.0 / 65536);
+  EXPECT_NEAR(chars[0].y, 0.6, 1.0 / 65536);
+  EXPECT_EQ(chars[0].flag, 1);
+  EXPECT_EQ(chars[0].chars, std::string("N\x07" "A\x7F\"\nx"));
+  // Clear text.
+  constexpr int kUnit = 43;
+  openClearText(kUnit, "out.cgmt");
+  BGNPIC(1);
+  text();
+  ENDPIC();
+  const std::vector<std::string> records = finishClearText(kUnit, "out.cgmt");
+  EXPECT_EQ(clearTexts(records), std::vector<std::string>{"NA\"x"}) << slurp("out.cgmt");
+  // Every record of the file is printable text.
+  for (const std::string& r : records)
+    for (const char c : r) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << r;
 }
 
 TEST_F(CgmTest, WriteFailuresRefuseTheCommand) {
