@@ -8,18 +8,25 @@
 // its field is refused before anything is renamed or opened: a cut name
 // would write over some other file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/messag.h"
 #include "foundation/rtsup.h"
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
+#include "graphics/drvstream.h"
 #include "platform/recio.h"
 #include "plot/plinor.h"
+#include "plot/pnfiles.h"
 #include "plot/pnlocal.h"
 
 namespace liskavor {
 
 namespace {
+
+PnFileMark gFileMark;  // reached through pnfilemark()
 
 // How a device type writes its plot file.
 enum class FileKind { None, Record, CStream, Printer };
@@ -63,6 +70,17 @@ void openFailed(FileKind kind, std::string_view fullName) {
   MSGPUT(fullName);
 }
 
+// Why the plot file FULLNAME could not be opened, in words: a folder of
+// its name, its folder, an old file that could not be moved aside (RECORD:
+// an open through the file facility), else the system's error of the open
+// (ERROR).
+std::string openFailureReason(const std::string& fullName, bool record, int error) {
+  if (uxIsFolder(fullName)) return fullName + " is a folder.";
+  if (std::string problem = uxFolderProblem(fullName); !problem.empty()) return problem;
+  if (record && !utxcom().moveAsideFailure.empty()) return utxcom().moveAsideFailure;
+  return error != 0 ? std::string(std::strerror(error)) + "." : std::string();
+}
+
 // Clears the record of the open plot file; its device is no longer open.
 void clearOpenFile(int remembered) {
   PnCommon& p = pncommon();
@@ -98,23 +116,30 @@ void openPlotFile(int& status) {
     int closing = 0;
     PNOFIL("CLOSE", closing);
   }
+  // Opening a file moves an old one of the name aside: a command taken
+  // back names it back.
+  const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
   if (dev.kind == FileKind::Record) {
     int ios = 0;
     UXOPEN(p.unit, ftTrimmed(p.plotPrefix), ftTrimmed(p.plotName), dev.extension, "NEW", dev.form, ios);
     if (ios != 0) {
       openFailed(dev.kind, full);
       MSGOPR(ios);
+      if (const std::string reason = openFailureReason(full, true, 0); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileRecordOpen;
       return;
     }
     p.handle = p.unit;
   } else if (dev.kind == FileKind::CStream) {
+    errno = 0;
     const int fd = NITTTY(p.device % 100, full);
     if (fd < 0) {
+      const int error = errno;
       openFailed(dev.kind, full);
       MSGPUT("Error from VORP:NITTTY = $$$$$$$");
       MSGPTI(fd);
+      if (const std::string reason = openFailureReason(full, false, error); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileCOpen;
       return;
@@ -125,6 +150,12 @@ void openPlotFile(int& status) {
   p.openDevice = p.device;
   p.openIsFile = dev.kind != FileKind::Printer;
   p.openRecordIo = dev.kind == FileKind::Record;
+  if (PnFileMark& m = pnfilemark(); m.active && p.openIsFile && m.openedName.empty()) {
+    m.openedName = full;
+    m.openedHandle = p.handle;
+    m.openedRecordIo = p.openRecordIo;
+    m.openedMovedAside = replacing;
+  }
   if (dev.kind == FileKind::Printer) {
     MSGPUT("Online printer connected");
   } else {
@@ -135,7 +166,9 @@ void openPlotFile(int& status) {
   status = kPnFileDone;
 }
 
-void closePlotFile(int& status) {
+// SAY: the messages of a close; a close that takes back a refused
+// command's file says what it did instead.
+void closePlotFile(int& status, bool say = true) {
   PnCommon& p = pncommon();
   status = kPnFileDone;
   if (p.openName.empty()) return;
@@ -154,6 +187,11 @@ void closePlotFile(int& status) {
   if (p.openIsFile && p.openRecordIo) {
     int ios = 0;
     UXCLOS(p.handle, ios);
+    if (ios != 0 && !say) {
+      clearOpenFile(remembered);
+      status = kPnFileClose;
+      return;
+    }
     if (ios != 0) {
       MSGPUT("Plinor error: Cannot close plot file (FORTRAN/IO):");
       MSGPUT("FORTRAN plot file unit = $$$$$");
@@ -167,6 +205,11 @@ void closePlotFile(int& status) {
   } else if (p.openIsFile) {
     failed = uxSyncDescriptor(p.handle) != 0 || failed;
     failed = SYSCLOSE(p.handle) != 0 || failed;
+    if (failed && !say) {
+      clearOpenFile(remembered);
+      status = kPnFileClose;
+      return;
+    }
     if (failed) {
       MSGPUT("Plinor error: Cannot close plot file (C/IO): ");
       MSGPUT(p.openName);
@@ -177,13 +220,14 @@ void closePlotFile(int& status) {
       return;
     }
   }
-  if (p.openIsFile) {
+  if (say && p.openIsFile) {
     MSGPUT("Closed plot file:");
     MSGAPT(1, p.openName);
-  } else {
+    MSGUSE(0);
+  } else if (say) {
     MSGPUT("Plot flushed to printer");
+    MSGUSE(0);
   }
-  MSGUSE(0);
   clearOpenFile(remembered);
 }
 
@@ -248,6 +292,92 @@ bool pnRecoverReleasedDevices() {
   p.drawing = -1;
   p.devViewport = p.area;
   return true;
+}
+
+PnFileMark& pnfilemark() { return gFileMark; }
+void pnFileMarkReset() { gFileMark = PnFileMark{}; }
+
+void pnMarkPlotFile() {
+  const PnCommon& p = pncommon();
+  PnFileMark& m = gFileMark;
+  m = PnFileMark{};
+  m.active = true;
+  drvWriteFailureReset();
+  if (p.openName.empty() || !p.openIsFile) return;
+  // Each drawing is on disk when it ends (PNEDRW): between commands the
+  // file's length is that of its drawings so far.
+  const std::string name(p.openName.view());
+  const std::int64_t length = uxFileLength(name);
+  if (length < 0) return;
+  m.markName = name;
+  m.markHandle = p.handle;
+  m.markRecordIo = p.openRecordIo;
+  m.markLength = length;
+}
+
+PnWriteFailure pnPlotWriteFailure() {
+  const PnCommon& p = pncommon();
+  const PnFileMark& m = gFileMark;
+  const DrvWriteFailure& f = drvWriteFailure();
+  if (f.error == 0) return {};
+  // The file whose descriptor (or unit) failed: the one open now, the one
+  // the command opened, or the one open as it began.
+  if (!p.openName.empty() && p.openIsFile && f.handle == p.handle && f.recordUnit == p.openRecordIo)
+    return {std::string(p.openName.view()), f.error};
+  if (!m.openedName.empty() && f.handle == m.openedHandle && f.recordUnit == m.openedRecordIo)
+    return {m.openedName, f.error};
+  if (!m.markName.empty() && f.handle == m.markHandle && f.recordUnit == m.markRecordIo)
+    return {m.markName, f.error};
+  return {};
+}
+
+PnTakenBack pnTakeBackPlotFile() {
+  PnCommon& p = pncommon();
+  PnFileMark& m = gFileMark;
+  PnTakenBack done;
+  if (!m.active) return done;
+  m.active = false;
+  const PnWriteFailure failure = pnPlotWriteFailure();
+  drvWriteFailureReset();
+  // A serious graphics error (a failed write among them) released every
+  // device during the command; the record of them goes with it.
+  pnRecoverReleasedDevices();
+  const std::string& opened = m.openedName;
+  const std::string& marked = m.markName;
+  const std::string open(p.openName.view());
+  const bool drawing = p.drawing != -1;
+  // The file the command wrote to: one it opened, or the one open as it
+  // began that it drew into or failed to write.
+  std::string file = opened;
+  if (file.empty() && !marked.empty() &&
+      (!failure.file.empty() || (open == marked && uxFileLength(marked) > m.markLength)))
+    file = marked;
+  if (file.empty()) return done;
+  done.file = file;
+  const bool ownFile = file == opened;
+  // Still open: a new file of the command's is let go to be removed; a
+  // file of earlier drawings whose write failed is let go to be cut back.
+  if (open == file && !drawing && (ownFile || !failure.file.empty())) {
+    int st = 0;
+    closePlotFile(st, false);
+  }
+  if (p.openName.view() == file) {
+    done.kept = true;
+    return done;
+  }
+  if (ownFile) {
+    done.error = uxRemoveFile(file);
+    done.removed = done.error == 0;
+    if (done.removed && m.openedMovedAside) {
+      int ios = 0;
+      UXRENM(file + ".bak", file, ios);
+      done.restored = ios == 0;
+    }
+    return done;
+  }
+  done.error = uxCutFile(file, m.markLength);
+  done.cutBack = done.error == 0;
+  return done;
 }
 
 void PNSDEV(int device, int& status) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
 #include "tests/support/process_state.h"
 
 namespace liskavor {
@@ -171,6 +172,15 @@ TEST_F(UtxPathTest, FolderProblemNamesTheFolder) {
       {d + "/plain/sub/out.csv", "The folder " + d + "/plain/sub does not exist."},
   };
   for (const Case& c : cases) EXPECT_EQ(uxFolderProblem(c.path), c.reason) << c.path;
+  // A folder that seems writable but holds no files (the kernel's own, to
+  // the super-user) gives the system's reason; the probe leaves nothing.
+  EXPECT_EQ(uxFolderProblem("/proc/out.LIS"), ::geteuid() == 0
+                                                  ? "The folder /proc cannot hold files: No such file or directory."
+                                                  : "The folder /proc cannot be written.");
+  EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+  EXPECT_TRUE(uxIsFolder(d + "/sub"));
+  EXPECT_FALSE(uxIsFolder(d + "/plain"));
+  EXPECT_FALSE(uxIsFolder(d + "/none"));
 
   // Root writes any folder: only another user meets a read-only one.
   if (::geteuid() != 0) {
