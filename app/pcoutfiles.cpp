@@ -6,6 +6,7 @@
 
 #include "foundation/messag.h"
 #include "foundation/ptfiles.h"
+#include "foundation/utxlib.h"
 #include "plot/pnfiles.h"
 #include "ui/zbline.h"
 
@@ -51,8 +52,8 @@ void sayPlotFile(Lines& lines, const PnTakenBack& f) {
   } else if (f.removed) {
     sayRemoved(lines, "plot", f.file, f.restored);
   } else if (f.cutBack) {
-    lines.push_back("The plot file " + f.file + " keeps the drawings made before the command");
-    lines.push_back("and is closed: the next drawing begins it anew, keeping it as " + f.file + ".bak.");
+    lines.push_back("The plot file " + f.file + " keeps the drawings made before the command but not its end:");
+    lines.push_back("it is closed, and the next drawing begins it anew, keeping it as " + f.file + ".bak.");
   } else if (f.kept) {
     lines.push_back("The plot file " + f.file + " keeps the drawing of the command.");
   }
@@ -90,6 +91,17 @@ void pcOutputFilesTakeBack() {
   if (lines.empty()) return;
   for (const std::string& line : lines) MSGPUT(line);
   MSGUSE(failed ? kMessageWarning : kMessageInfo);
+}
+
+void pcOutputFilesClose() {
+  const std::vector<PtWriteFailure> failed = ptCloseFiles();
+  if (failed.empty()) return;
+  for (const PtWriteFailure& f : failed) {
+    MSGPUT("The print file " + f.file + " could not be closed:");
+    MSGPUT(std::string(std::strerror(f.error)) + ": the print file is incomplete.");
+  }
+  MSGUSE(kMessageWarning);
+  utxcom().writeFailed = true;
 }
 
 }  // namespace liskavor

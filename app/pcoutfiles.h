@@ -17,5 +17,9 @@ bool pcOutputFilesFailed();
 // and what the command wrote to the files is taken back, saying what each
 // file holds now. Without a mark nothing is done.
 void pcOutputFilesTakeBack();
+// As the session ends: the print files closed, each forced to disk first;
+// one that could not be is named with the system's error, and the session
+// ends with a failure.
+void pcOutputFilesClose();
 
 }  // namespace liskavor

@@ -54,6 +54,10 @@ struct PtWriteFailure {
   int error = 0;
 };
 PtWriteFailure ptWriteFailure();
+// Closes the open print files as the session ends, each forced to disk
+// first: the files whose sync or close failed, with the system's error
+// (errno). Such a file is incomplete.
+std::vector<PtWriteFailure> ptCloseFiles();
 // What a take-back did to one print file.
 struct PtTakenBack {
   std::string file;

@@ -106,6 +106,26 @@ PtWriteFailure ptWriteFailure() {
   return {};
 }
 
+std::vector<PtWriteFailure> ptCloseFiles() {
+  PTCOM& c = ptcom();
+  std::vector<PtWriteFailure> failed;
+  for (int i = 1; i <= c.destinationCount; ++i) {
+    PtDestination& d = c.destinations[static_cast<std::size_t>(i - 1)];
+    if (!ptFileOpen(d)) continue;
+    PtWriteFailure result{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), rioWriteError(d.unit)};
+    int ios = 0;
+    errno = 0;
+    rioSync(d.unit, ios);
+    if (ios != 0 && result.error == 0) result.error = errno != 0 ? errno : EIO;
+    errno = 0;
+    UXCLOS(d.unit, ios);
+    if (ios != 0 && result.error == 0) result.error = errno != 0 ? errno : EIO;
+    d.open = false;
+    if (result.error != 0) failed.push_back(result);
+  }
+  return failed;
+}
+
 std::vector<PtTakenBack> ptTakeBackFiles() {
   PTCOM& c = ptcom();
   PtCommandMark& m = gMark;

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -410,10 +412,12 @@ bool openFile(PtDestination& d) {
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   const int destination = static_cast<int>(&d - c.destinations.data()) + 1;
   int ios = 0;
+  errno = 0;
   ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), ours ? "APPEND" : "NEW", ios);
   if (ios != 0) {
     c.openFailedDestination = destination;
     c.openFailedIos = ios;
+    c.openFailedError = errno;
     return false;
   }
   if (PtCommandMark& mark = ptcommandmark(); mark.active) {
@@ -595,6 +599,8 @@ PtOpenFailure ptOpenFailure() {
   PtOpenFailure failure{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), {}};
   failure.reason = uxFolderProblem(failure.file);
   if (failure.reason.empty()) failure.reason = utxcom().moveAsideFailure;
+  if (failure.reason.empty() && c.openFailedError != 0)
+    failure.reason = std::string(std::strerror(c.openFailedError)) + ".";
   if (failure.reason.empty()) {
     FixedText<80> text;
     UXIOER(c.openFailedIos, text.span());

@@ -174,18 +174,6 @@ std::string uxFolderProblem(std::string_view path) {
   if (!S_ISDIR(info.st_mode)) return folder + " is not a folder.";
   // Search and write: a new entry needs both.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return named + " cannot be written.";
-  // Some folders that seem writable hold no files (those of the kernel's
-  // own file systems, say, to the super-user): a file made and removed at
-  // once tells, with the system's reason.
-  const std::string probe = folder + "/.liskavor-probe-" + std::to_string(::getpid());
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == EEXIST) return {};
-    return named + " cannot hold files: " + std::strerror(error) + ".";
-  }
-  ::close(fd);
-  ::unlink(probe.c_str());
   return {};
 }
 

@@ -71,13 +71,12 @@ void openFailed(FileKind kind, std::string_view fullName) {
 }
 
 // Why the plot file FULLNAME could not be opened, in words: a folder of
-// its name, its folder, an old file that could not be moved aside (RECORD:
-// an open through the file facility), else the system's error of the open
-// (ERROR).
-std::string openFailureReason(const std::string& fullName, bool record, int error) {
+// its name, its folder, an old file that could not be moved aside, else
+// the system's error of the open (ERROR).
+std::string openFailureReason(const std::string& fullName, int error) {
   if (uxIsFolder(fullName)) return fullName + " is a folder.";
   if (std::string problem = uxFolderProblem(fullName); !problem.empty()) return problem;
-  if (record && !utxcom().moveAsideFailure.empty()) return utxcom().moveAsideFailure;
+  if (!utxcom().moveAsideFailure.empty()) return utxcom().moveAsideFailure;
   return error != 0 ? std::string(std::strerror(error)) + "." : std::string();
 }
 
@@ -119,13 +118,14 @@ void openPlotFile(int& status) {
   // Opening a file moves an old one of the name aside: a command taken
   // back names it back.
   const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
+  utxcom().moveAsideFailure.clear();
   if (dev.kind == FileKind::Record) {
     int ios = 0;
     UXOPEN(p.unit, ftTrimmed(p.plotPrefix), ftTrimmed(p.plotName), dev.extension, "NEW", dev.form, ios);
     if (ios != 0) {
       openFailed(dev.kind, full);
       MSGOPR(ios);
-      if (const std::string reason = openFailureReason(full, true, 0); !reason.empty()) MSGPUT(reason);
+      if (const std::string reason = openFailureReason(full, 0); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileRecordOpen;
       return;
@@ -139,7 +139,7 @@ void openPlotFile(int& status) {
       openFailed(dev.kind, full);
       MSGPUT("Error from VORP:NITTTY = $$$$$$$");
       MSGPTI(fd);
-      if (const std::string reason = openFailureReason(full, false, error); !reason.empty()) MSGPUT(reason);
+      if (const std::string reason = openFailureReason(full, error); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileCOpen;
       return;
@@ -166,8 +166,19 @@ void openPlotFile(int& status) {
   status = kPnFileDone;
 }
 
+// The system's error of a write of the open plot file that failed (the
+// graphics package keeps the first), 0 when none did.
+int openFileWriteError() {
+  const PnCommon& p = pncommon();
+  const DrvWriteFailure& f = drvWriteFailure();
+  return f.error != 0 && f.handle == p.handle && f.recordUnit == p.openRecordIo ? f.error : 0;
+}
+
 // SAY: the messages of a close; a close that takes back a refused
-// command's file says what it did instead.
+// command's file says what it did instead. A plot file whose end could
+// not be written, or that could not be forced to disk or closed, is
+// incomplete: the close says so, naming the file and the system's error,
+// and fails.
 void closePlotFile(int& status, bool say = true) {
   PnCommon& p = pncommon();
   status = kPnFileDone;
@@ -176,49 +187,50 @@ void closePlotFile(int& status, bool say = true) {
   int st = 0;
   PNSDEV(p.openDevice, st);
   // Releasing the device writes the end of its file (a PostScript
-  // trailer, for one); a write that fails there leaves the file
-  // incomplete, which is a failed close.
+  // trailer, for one).
   bool failed = false;
   if (PNWDEV("GETini", false)) {
     SELDEV(p.openDevice);
     RLSDEV(p.openDevice);
     failed = vorpStopped();
   }
+  int error = p.openIsFile ? openFileWriteError() : 0;
+  // The failed write is this file's: a file opened after it may get its
+  // descriptor.
+  if (error != 0) drvWriteFailureReset();
+  int closeIos = 0;
   if (p.openIsFile && p.openRecordIo) {
     int ios = 0;
-    UXCLOS(p.handle, ios);
-    if (ios != 0 && !say) {
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
-    }
-    if (ios != 0) {
+    rioSync(p.handle, ios);
+    if (ios != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    UXCLOS(p.handle, closeIos);
+  } else if (p.openIsFile) {
+    if (const int synced = uxSyncDescriptor(p.handle); synced != 0 && error == 0) error = synced;
+    errno = 0;
+    if (SYSCLOSE(p.handle) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  }
+  failed = failed || error != 0 || closeIos != 0;
+  if (PnFileMark& m = gFileMark; failed && say && m.active && m.closeFailure.file.empty())
+    m.closeFailure = {std::string(p.openName.view()), error != 0 ? error : EIO};
+  if (failed && say) {
+    if (closeIos != 0) {
       MSGPUT("Plinor error: Cannot close plot file (FORTRAN/IO):");
       MSGPUT("FORTRAN plot file unit = $$$$$");
       MSGPTI(p.handle);
-      MSGOPR(ios);
-      MSGUSE(2);
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
+      MSGOPR(closeIos);
+    } else {
+      MSGPUT(p.openRecordIo ? "Plinor error: Cannot close plot file (FORTRAN/IO):"
+                            : "Plinor error: Cannot close plot file (C/IO): ");
     }
-  } else if (p.openIsFile) {
-    failed = uxSyncDescriptor(p.handle) != 0 || failed;
-    failed = SYSCLOSE(p.handle) != 0 || failed;
-    if (failed && !say) {
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
-    }
-    if (failed) {
-      MSGPUT("Plinor error: Cannot close plot file (C/IO): ");
-      MSGPUT(p.openName);
-      MSGPUT("The plot file may be incomplete.");
-      MSGUSE(2);
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
-    }
+    MSGPUT(p.openName);
+    MSGPUT(error != 0 ? std::string(std::strerror(error)) + ": the plot file is incomplete."
+                      : std::string("The plot file is incomplete."));
+    MSGUSE(2);
+  }
+  if (failed) {
+    clearOpenFile(remembered);
+    status = kPnFileClose;
+    return;
   }
   if (say && p.openIsFile) {
     MSGPUT("Closed plot file:");
@@ -319,7 +331,7 @@ PnWriteFailure pnPlotWriteFailure() {
   const PnCommon& p = pncommon();
   const PnFileMark& m = gFileMark;
   const DrvWriteFailure& f = drvWriteFailure();
-  if (f.error == 0) return {};
+  if (f.error == 0) return m.closeFailure;
   // The file whose descriptor (or unit) failed: the one open now, the one
   // the command opened, or the one open as it began.
   if (!p.openName.empty() && p.openIsFile && f.handle == p.handle && f.recordUnit == p.openRecordIo)
@@ -328,7 +340,7 @@ PnWriteFailure pnPlotWriteFailure() {
     return {m.openedName, f.error};
   if (!m.markName.empty() && f.handle == m.markHandle && f.recordUnit == m.markRecordIo)
     return {m.markName, f.error};
-  return {};
+  return m.closeFailure;
 }
 
 PnTakenBack pnTakeBackPlotFile() {
@@ -366,6 +378,9 @@ PnTakenBack pnTakeBackPlotFile() {
     return done;
   }
   if (ownFile) {
+    // A special file of the name (a pipe, say) was opened as it is: it is
+    // the user's, not the command's to remove.
+    if (uxFileLength(file) < 0) return PnTakenBack{};
     done.error = uxRemoveFile(file);
     done.removed = done.error == 0;
     if (done.removed && m.openedMovedAside) {

@@ -9,6 +9,10 @@
 
 namespace liskavor {
 
+struct PnWriteFailure {
+  std::string file;  // empty: no write of a plot file failed
+  int error = 0;     // errno
+};
 struct PnFileMark {
   bool active = false;
   std::string markName;  // empty: none was open
@@ -19,15 +23,14 @@ struct PnFileMark {
   int openedHandle = 0;
   bool openedRecordIo = false;
   bool openedMovedAside = false;  // an old file of the name became name + ".bak"
+  // A plot file of earlier drawings that the command closed (it draws into
+  // another) and whose end could not be written.
+  PnWriteFailure closeFailure;
 };
 PnFileMark& pnfilemark();
 void pnFileMarkReset();
 
 void pnMarkPlotFile();
-struct PnWriteFailure {
-  std::string file;  // empty: no write of a plot file failed
-  int error = 0;     // errno
-};
 PnWriteFailure pnPlotWriteFailure();
 // What a take-back did to the plot file.
 struct PnTakenBack {

@@ -172,13 +172,11 @@ TEST_F(UtxPathTest, FolderProblemNamesTheFolder) {
       {d + "/plain/sub/out.csv", "The folder " + d + "/plain/sub does not exist."},
   };
   for (const Case& c : cases) EXPECT_EQ(uxFolderProblem(c.path), c.reason) << c.path;
-  // A folder that seems writable but holds no files (the kernel's own, to
-  // the super-user) gives the system's reason; the probe leaves nothing.
-  EXPECT_EQ(uxFolderProblem("/proc/out.LIS"), ::geteuid() == 0
-                                                  ? "The folder /proc cannot hold files: No such file or directory."
-                                                  : "The folder /proc cannot be written.");
-  EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+  // A folder of a file's name, a link to one included, is told from a
+  // file: it is never moved aside for a new file.
+  fs::create_directory_symlink(dir_ / "sub", dir_ / "linked");
   EXPECT_TRUE(uxIsFolder(d + "/sub"));
+  EXPECT_TRUE(uxIsFolder(d + "/linked"));
   EXPECT_FALSE(uxIsFolder(d + "/plain"));
   EXPECT_FALSE(uxIsFolder(d + "/none"));
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Print and plot files whose writes fail, and files that cannot be made.
 
-    outfiles.py LISKAVOR TEARWRITE
+    outfiles.py LISKAVOR FAILWRITE TEARWRITE
 
 A write of a print or plot file that fails (tests/support/tearwrite.cpp:
 ENOSPC from a chosen write on) refuses its command, naming the file and
@@ -13,15 +13,21 @@ commands holds what it held. For each kind of output file (list,
 comma-separated, PostScript, CGM, HP-GL/2), the failure at the file's
 first write and, after a command that wrote it, at a later one.
 
+A plot file whose end cannot be written as the session ends, and a print
+file that cannot be forced to disk then (tests/support/failwrite.cpp),
+are named with the system's error as incomplete, and the session ends
+with exit 1.
+
 At a terminal: a PRINT whose write fails, retyped, and a PRINT undone
 because its journal line could not be written, retyped, leave the file
 that a session without the failures leaves (page numbers included).
 
-Files that cannot be made are refused where they are named: SET PLOT FILE
-into a missing folder; a print file whose name is a folder, at SET PRINT
-and, made after it, at the PRINT (in plain words, the folder untouched);
-a folder that holds no files (/proc, to the super-user) with the
-system's reason.
+Files that cannot be made are refused in plain words: SET PLOT FILE into
+a missing folder; a print file whose name is a folder, at SET PRINT and,
+made after it, at the PRINT (the folder untouched); a plot file whose
+old file cannot be moved aside (its .bak is a folder), which is left as
+it was; a folder that holds no files (/proc, to the super-user) at the
+PRINT, with the system's reason.
 """
 import os
 import re
@@ -32,23 +38,23 @@ import tempfile
 import harness
 from harness import Checks, masked
 
-LISKAVOR, TEARWRITE = sys.argv[1:3]
+LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
 CHECKS = Checks("outfiles")
 fail = CHECKS.fail
 
 PRINT = "PRINT OVERVIEW ALL"
 CURVE = "CREATE SN-CURVE T1 USER 'default tail' 3 100 7 DEFAULT-TAIL"
 DISPLAY = "DISPLAY SN-CURVE ( T1 )"
+PLOT = ["SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"]
 # (kind, the commands that choose the file, the command, the file)
 KINDS = [
     ("list", ["SET PRINT FILE '' out", "SET PRINT DESTINATION FILE"], PRINT, "out.LIS"),
     ("comma-separated", ["SET PRINT FILE '' out", "SET PRINT DESTINATION CSV-FILE"], PRINT, "out.csv"),
-    ("PostScript", ["SET PLOT FORMAT POSTSCRIPT", "SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"], DISPLAY,
-     "pl.PS"),
-    ("CGM", ["SET PLOT FORMAT CGM-BINARY", "SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"], DISPLAY, "pl.CGM"),
-    ("HP-GL/2", ["SET PLOT FORMAT HPGL-2", "SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"], DISPLAY,
-     "pl.HPG2"),
+    ("PostScript", ["SET PLOT FORMAT POSTSCRIPT"] + PLOT, DISPLAY, "pl.PS"),
+    ("CGM", ["SET PLOT FORMAT CGM-BINARY"] + PLOT, DISPLAY, "pl.CGM"),
+    ("HP-GL/2", ["SET PLOT FORMAT HPGL-2"] + PLOT, DISPLAY, "pl.HPG2"),
 ]
+OLD = b"an old file\n"
 
 
 def journal(folder):
@@ -77,74 +83,136 @@ def masked_file(path):
     return masked(open(path, errors="replace").read()) if os.path.exists(path) else None
 
 
-def fresh(sessions, work, name):
-    """A folder NAME of WORK with a new model M that holds the S-N curve T1
-    the displays draw."""
-    folder = os.path.join(work, name)
-    os.makedirs(folder)
-    code, out = sessions.run(folder, [CURVE], status="NEW")
-    assert code == 0, out
-    return folder
+def said(what, out, texts):
+    for text in texts:
+        if text not in out:
+            fail("%s: '%s' not said:\n%s" % (what, text, out[-3000:]))
 
 
-def piped_failures(sessions, work):
+class Models:
+    """Copies of one new model M that holds the S-N curve T1 the displays
+    draw, each in a folder of its own with an old file of a name."""
+
+    def __init__(self, sessions, work):
+        self.sessions = sessions
+        self.work = work
+        self.model = os.path.join(work, "model")
+        os.makedirs(self.model)
+        code, out = sessions.run(self.model, [CURVE], status="NEW")
+        assert code == 0, out
+
+    def fresh(self, name, old=None):
+        folder = os.path.join(self.work, name)
+        self.sessions.copy(self.model, folder)
+        if old is not None:
+            with open(os.path.join(folder, old), "wb") as f:
+                f.write(OLD)
+        return folder
+
+
+def refused_write(what, code, out, name):
+    if code != 1:
+        fail("%s: exit code %d, not 1" % (what, code))
+    said(what, out, ["The %s file %s could not be written:" % ("print" if name.startswith("out") else "plot", name),
+                     "No space left on device.", "The command is refused.", "WRITE FAILURE",
+                     "a write of a print or plot file failed"])
+
+
+def piped_failures(sessions, models):
     """Each kind, from a pipe: the failure at the file's first write, and
     at its first write after a command that wrote it; the file is then what
     a session of the commands before the failed one leaves (a plot file
-    without the end its close writes)."""
+    without the end its close writes). The writes of a command are counted
+    in the session that makes the reference file. The list file's count
+    is returned."""
+    counted = {}
     for kind, choose, command, name in KINDS:
         tag = re.sub(r"\W", "", kind)
-        once = sessions.count_writes(fresh(sessions, work, "count-" + tag), choose + [command], name)
+        # The first write fails: the old file of the name is back, and no
+        # backup of it is left.
+        what = "%s, first write" % kind
+        failed = models.fresh("first-" + tag, old=name)
+        lines = journal(failed)
+        code, out = sessions.run(failed, choose + [command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc", "TEARWRITE_AT": "1"})
+        refused_write(what, code, out, name)
+        added = journal(failed)[len(lines):]
+        if len(added) != len(choose) or commanded(added, command) != 0:
+            fail("%s: the journal is %s" % (what, added))
+        if content(os.path.join(failed, name)) != OLD or os.path.exists(os.path.join(failed, name + ".bak")):
+            fail("%s: %s is not the old file alone" % (what, name))
+
+        # A write of the second command fails: the file holds the first.
+        what = "%s, after a command" % kind
+        reference = models.fresh("reference-" + tag, old=name)
+        counter = os.path.join(reference, "count.txt")
+        code, out = sessions.run(reference, choose + [command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+        assert code == 0, out
+        once = int(open(counter).read()) if os.path.exists(counter) else 0
+        counted[name] = once
         if once < 1:
             fail("%s: %s wrote nothing to %s" % (kind, command, name))
             continue
-        for label, before, at in (("first write", [], 1), ("after a command", [command], once + 1)):
-            what = "%s, %s" % (kind, label)
-            folders = []
-            for role in ("reference", "failed"):
-                folder = fresh(sessions, work, "%s-%s-%d" % (role, tag, at))
-                with open(os.path.join(folder, name), "w") as old:
-                    old.write("an old file\n")
-                folders.append(folder)
-            reference, failed = folders
-            code, out = sessions.run(reference, choose + before)
-            assert code == 0, out
-            lines = journal(failed)
-            code, out = sessions.run(failed, choose + before + [command],
-                                     fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc",
-                                            "TEARWRITE_AT": str(at)})
-            if code != 1:
-                fail("%s: exit code %d, not 1" % (what, code))
-            for text in ("The %s file %s could not be written:" % ("print" if name.startswith("out") else "plot", name),
-                         "No space left on device.", "The command is refused.", "WRITE FAILURE",
-                         "a write of a print or plot file failed"):
-                if text not in out:
-                    fail("%s: '%s' not said:\n%s" % (what, text, out[-3000:]))
-            added = journal(failed)[len(lines):]
-            if len(added) != len(choose + before) or commanded(added, command) != len(before):
-                fail("%s: the journal is %s" % (what, added))
-            now = masked_file(os.path.join(failed, name))
-            expected = masked_file(os.path.join(reference, name))
-            if not before or name.startswith("out"):
-                # No print or drawing before: the old file of the name is
-                # back. A print before: the file holds it as it was.
-                if now != expected:
-                    fail("%s: %s is not what the commands before the failed one leave" % (what, name))
-            elif now is None or not expected.startswith(now) or len(now) < len(expected) // 2:
-                fail("%s: %s does not hold the earlier drawing alone" % (what, name))
-            if content(os.path.join(failed, name + ".bak")) != content(os.path.join(reference, name + ".bak")):
-                fail("%s: %s.bak is not that of the commands before the failed one" % (what, name))
+        failed = models.fresh("failed-" + tag, old=name)
+        lines = journal(failed)
+        code, out = sessions.run(failed, choose + [command, command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc",
+                                        "TEARWRITE_AT": str(once + 1)})
+        refused_write(what, code, out, name)
+        added = journal(failed)[len(lines):]
+        if len(added) != len(choose) + 1 or commanded(added, command) != 1:
+            fail("%s: the journal is %s" % (what, added))
+        now = masked_file(os.path.join(failed, name))
+        expected = masked_file(os.path.join(reference, name))
+        if name.startswith("out"):
+            if now != expected:
+                fail("%s: %s is not what the commands before the failed one leave" % (what, name))
+        elif now is None or not expected.startswith(now) or len(now) < len(expected) // 2:
+            fail("%s: %s does not hold the earlier drawing alone" % (what, name))
+        if content(os.path.join(failed, name + ".bak")) != OLD:
+            fail("%s: %s.bak is not the old file" % (what, name))
+    return counted.get("out.LIS", 0)
 
 
-def terminal_retries(sessions, work):
+def closing_failures(sessions, models):
+    """A plot file whose end cannot be written as the session ends, and a
+    print file that cannot be forced to disk then: each named as
+    incomplete with the system's error, and the session ends with exit 1.
+    The command that wrote the file was done, and is journalled."""
+    cases = [KINDS[0] + (["The print file out.LIS could not be closed:",
+                          "Input/output error: the print file is incomplete."],)]
+    for kind, choose, command, name in KINDS[2:]:
+        cases.append((kind, choose, command, name,
+                      ["Cannot close plot file", name, "No space left on device: the plot file is incomplete."]))
+    for kind, choose, command, name, texts in cases:
+        what = "%s, at the close" % kind
+        folder = models.fresh("closing-" + re.sub(r"\W", "", kind))
+        lines = journal(folder)
+        # Writes of the file fail once the command is done (the file
+        # "full" is made), and so do its syncs.
+        code, out = sessions.run(folder, choose + [command, "! touch full"],
+                                 fault={"FAILWRITE_NAME": name, "FAILWRITE_WHEN": os.path.join(folder, "full"),
+                                        "FAILWRITE_SYNC": "1"})
+        if code != 1:
+            fail("%s: exit code %d, not 1" % (what, code))
+        said(what, out, texts + ["Your LISKAVOR session is terminated"])
+        if "Closed plot file" in out:
+            fail("%s: the plot file is said to be closed" % what)
+        if commanded(journal(folder)[len(lines):], command) != 1:
+            fail("%s: the command is not journalled" % what)
+        if not os.path.exists(os.path.join(folder, name)):
+            fail("%s: %s is gone" % (what, name))
+
+
+def terminal_retries(models, writes):
     """At a terminal: a failed print retyped, and an undone print retyped,
     leave the print file of a session that met neither."""
     choose = KINDS[0][1]
-    reference = fresh(sessions, work, "reference")
-    code, out = sessions.run(reference, choose + [PRINT, PRINT])
+    reference = models.fresh("reference")
+    code, out = models.sessions.run(reference, choose + [PRINT, PRINT])
     assert code == 0, out
     expected = masked_file(os.path.join(reference, "out.LIS"))
-    writes = sessions.count_writes(fresh(sessions, work, "count-print"), choose + [PRINT], "out.LIS")
     cases = [
         # The second print's third write fails (the disk is full), once.
         ("write failure", {"TEARWRITE_NAME": "out.LIS", "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(writes + 3)},
@@ -154,8 +222,8 @@ def terminal_retries(sessions, work):
         ("journal failure", {"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "once", "TEARWRITE_AT": "5"},
          "holds what it held before the command"),
     ]
-    for label, fault, said in cases:
-        folder = fresh(sessions, work, "terminal-" + label.replace(" ", "-"))
+    for label, fault, text in cases:
+        folder = models.fresh("terminal-" + label.replace(" ", "-"))
         env = dict(fault, LD_PRELOAD=TEARWRITE)
         session = harness.Terminal(LISKAVOR, folder, env)
         if session.read_until(harness.PROMPT) is None:
@@ -167,8 +235,8 @@ def terminal_retries(sessions, work):
         if any(answer is None for answer in answers):
             fail("%s: the session did not go on: %s" % (label, answers))
             continue
-        if said not in answers[3]:
-            fail("%s: the refused print does not say '%s':\n%s" % (label, said, answers[3]))
+        if text not in answers[3]:
+            fail("%s: the refused print does not say '%s':\n%s" % (label, text, answers[3]))
         if masked_file(os.path.join(folder, "out.LIS")) != expected:
             fail("%s: out.LIS is not that of two prints" % label)
         if commanded(journal(folder), PRINT) != 2:
@@ -177,12 +245,16 @@ def terminal_retries(sessions, work):
             fail("%s: exit code %d" % (label, code))
 
 
-def unusable_files(sessions, work):
-    """Files that cannot be made, refused where they are named."""
-    folder = fresh(sessions, work, "unusable")
-    os.makedirs(os.path.join(folder, "out.LIS"))
-    with open(os.path.join(folder, "out.LIS", "kept"), "w") as f:
-        f.write("mine\n")
+def unusable_files(models):
+    """Files that cannot be made, refused in plain words; no folder moved,
+    no file of the user's written over."""
+    folder = models.fresh("unusable")
+    for made in ("out.LIS", "pl.PS.bak"):
+        os.makedirs(os.path.join(folder, made))
+        with open(os.path.join(folder, made, "kept"), "w") as f:
+            f.write("mine\n")
+    with open(os.path.join(folder, "pl.PS"), "wb") as f:
+        f.write(OLD)
     cases = [
         (["SET PLOT FILE './nodir/' pl"], ["Plot files named ./nodir/pl cannot be created:",
                                           "The folder ./nodir does not exist."]),
@@ -190,35 +262,40 @@ def unusable_files(sessions, work):
                                                                    "out.LIS is a folder."]),
         (["SET PRINT FILE '' other", "SET PRINT DESTINATION FILE", "! mv out.LIS other.LIS", PRINT],
          ["The print file other.LIS cannot be opened:", "other.LIS is a folder."]),
+        (KINDS[2][1] + [DISPLAY], ["Cannot open plot file", "pl.PS cannot be moved to pl.PS.bak: Is a directory"]),
     ]
     if os.geteuid() == 0:
-        cases.append((["SET PRINT FILE '/proc/' out", "SET PRINT DESTINATION FILE"],
-                      ["The folder /proc cannot hold files: No such file or directory."]))
-    for commands, said in cases:
-        code, out = sessions.run(folder, commands)
+        cases.append((["SET PRINT FILE '/proc/' out", "SET PRINT DESTINATION FILE", PRINT],
+                      ["The print file /proc/out.LIS cannot be opened:", "No such file or directory"]))
+    for commands, texts in cases:
+        code, out = models.sessions.run(folder, commands)
         if code != 1:
             fail("%s: exit code %d, not 1" % (commands, code))
-        for text in said:
-            if text not in out:
-                fail("%s: '%s' not said:\n%s" % (commands, text, out[-2000:]))
+        said(commands, out, texts)
         for text in ("PTSTRT", "Status =", "POINTS", "could not be defined"):
             if text in out:
                 fail("%s: '%s' said" % (commands, text))
         if journal(folder)[-1].split()[:3] == commands[-1].split()[:3]:
             fail("%s: journalled" % commands)
-        if os.path.exists(os.path.join(folder, "out.LIS.bak")) or os.path.exists(os.path.join(folder, "other.LIS.bak")):
-            fail("%s: a folder was moved aside" % commands)
+        for moved in ("out.LIS.bak", "other.LIS.bak", "pl.PS.bak.bak"):
+            if os.path.exists(os.path.join(folder, moved)):
+                fail("%s: a folder was moved aside (%s)" % (commands, moved))
         if os.path.exists(os.path.join(folder, "other.LIS")):
             shutil.move(os.path.join(folder, "other.LIS"), os.path.join(folder, "out.LIS"))
-    if content(os.path.join(folder, "out.LIS", "kept")) != b"mine\n":
-        fail("the folder out.LIS lost its file")
+    for kept in ("out.LIS", "pl.PS.bak"):
+        if content(os.path.join(folder, kept, "kept")) != b"mine\n":
+            fail("the folder %s lost its file" % kept)
+    if content(os.path.join(folder, "pl.PS")) != OLD:
+        fail("the old pl.PS, which could not be moved aside, was written over")
 
 
 def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
-    unusable_files(sessions, work)
-    piped_failures(sessions, work)
-    terminal_retries(sessions, work)
+    models = Models(sessions, work)
+    unusable_files(models)
+    writes = piped_failures(sessions, models)
+    closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
+    terminal_retries(models, writes)
 
 
 if __name__ == "__main__":
