@@ -1,6 +1,7 @@
 #include "app/pcexit.h"
 
 #include "app/pcinit.h"
+#include "app/pcoutfiles.h"
 #include "database/rasett.h"
 #include "database/rkfile.h"
 #include "filestore/mdfile.h"
@@ -27,6 +28,7 @@ void PCEXIT(FText /*action*/, int& status) {
 }
 
 void RSEXIT(int exitCode) {
+  pcOutputFilesClose();
   if (raDictionaryOpen()) {
     int printStatus = 0;
     RAGEIC("FIL PRT STAT", printStatus);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/pcexit.h"
+#include "app/pcoutfiles.h"
 #include "app/rsbody.h"
 #include "app/rslstk.h"
 #include "app/rsparm.h"
@@ -213,6 +214,7 @@ bool undoTransaction() {
 // the rollback file, and the next open of the model undoes the command;
 // the session cannot go on then.
 void undoFailedCommand() {
+  pcOutputFilesTakeBack();
   ZbLineWriteFailed();
   const bool undone = undoTransaction();
   if (undone) message({"The command was undone: the model file is as it was before it."});
@@ -230,6 +232,7 @@ void undoFailedCommand() {
 // the undo that its failure asks for. False when the commit failed: that
 // is undone, and the command is refused before it runs.
 bool commitBeforeCommand() {
+  pcOutputFilesMark();
   if (pcinitcom().sessionOpen) RSGETD(pcinitcom().commandDirectory);
   if (!pcinitcom().sessionOpen || !rbkActive() || rbkCommitPending() || zbjnlcom().failed) return true;
   if (writeOpenDirectories() && rbkCommitQuiet(false) == 0) {
@@ -252,6 +255,7 @@ bool commitBeforeCommand() {
 // it had as the command began. What follows the refusal is the input's
 // matter: at a terminal the user goes on, other input ends the session.
 void undoRefusedCommand() {
+  pcOutputFilesTakeBack();
   const std::string undoneLine = std::exchange(pcinitcom().undoneLine, std::string());
   if (!pcinitcom().sessionOpen) return;
   sayFailedWrite();
@@ -269,6 +273,12 @@ void undoRefusedCommand() {
 // logged, is refused: it is not journalled, and input that is not typed at
 // a terminal ends with a failure.
 bool writeAfterCommand() {
+  // A print or plot file that could not be written: the command is
+  // refused, and taken back as one that refused itself.
+  if (pcOutputFilesFailed()) {
+    undoRefusedCommand();
+    return false;
+  }
   if (!writeOpenDirectories()) {
     message({"The model file was not brought up to date: the command is refused."});
     undoFailedCommand();

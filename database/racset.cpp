@@ -13,6 +13,7 @@
 #include "foundation/messag.h"
 #include "foundation/typlex.h"
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
 #include "graphics/grdvce.h"
 #include "ui/zbmain.h"
 #include "ui/zbvalue.h"
@@ -248,7 +249,8 @@ int destinationNumber(int d) {
 // A print file that could never be opened is refused here, where the user
 // can still put its folder right, rather than by every PRINT after it.
 bool printFolderUsable(const std::string& file) {
-  const std::string problem = uxFolderProblem(file);
+  // A folder of the file's name is the user's: it is never moved aside.
+  const std::string problem = uxIsFolder(file) ? file + " is a folder." : uxFolderProblem(file);
   if (problem.empty()) return true;
   MSGPUT("The print file " + file + " cannot be created:");
   MSGPUT(problem);
@@ -448,7 +450,20 @@ void RACSPL(std::string_view actionText, int& status) {
     RAGALT("Page", "PLOT PAGE-SI", 0, 5, kPage, value, st);
     if (!stepOk(st, status)) return;
     if (!stepOk(getFileText("Prfx", "FIL PLO PRFX", "plot file prefix"), status)) return;
-    stepOk(getFileText("Name", "FIL PLO NAME", "plot file name"), status);
+    if (!stepOk(getFileText("Name", "FIL PLO NAME", "plot file name"), status)) return;
+    // Plot files that could never be made are refused here, where the
+    // user can still put their folder right, not by the DISPLAY after it.
+    FixedText<kRaTextLength> prefix;
+    FixedText<kRaTextLength> name;
+    RAGETC("FIL PLO PRFX", prefix.span());
+    RAGETC("FIL PLO NAME", name.span());
+    const std::string files = std::string(prefix.trimmed()) + std::string(name.trimmed());
+    if (const std::string problem = uxFolderProblem(files); !problem.empty()) {
+      MSGPUT("Plot files named " + files + " cannot be created:");
+      MSGPUT(problem);
+      MSGUSE(2);
+      status = kRaCbkRefused;
+    }
   } else {
     raIllegalAction("RACSPL", action);
   }

@@ -522,8 +522,11 @@ void ENBANR(int unit, std::string_view program, std::string_view subtitle, std::
     if (text.empty()) text.push_back(' ');  // every line holds at least one character
     if (upper) UXUPCS(FText(text.data(), text.size()));
     if (unit != outUnit) {
+      // Past a failed line nothing more is written: its owner names the
+      // failure (rioWriteError) and takes the file back.
       int ios = 0;
       rioWriteLine(unit, text, ios);
+      if (ios != 0) return;
     } else {
       outputSink().outputLine(0, text);
     }

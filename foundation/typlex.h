@@ -262,9 +262,11 @@ struct PTCOM {
   int dumpUnit = 0;
 
   // The destination whose file the last PTSTRT could not open (status
-  // 120; 0 when none) and the file facility's status of that open.
+  // 120; 0 when none), the file facility's status of that open and the
+  // system's error (errno; 0 when the system gave none).
   int openFailedDestination = 0;
   int openFailedIos = 0;
+  int openFailedError = 0;
 
   // The print files this session created. A destination that comes back
   // to one of them (after another file, or after the other destination on

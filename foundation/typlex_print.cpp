@@ -3,19 +3,23 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "foundation/envlib.h"
 #include "foundation/messag.h"
 #include "foundation/outsink.h"
+#include "foundation/ptfiles.h"
 #include "foundation/typlex.h"
 #include "foundation/typlex_internal.h"
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 
 namespace liskavor {
 
@@ -406,12 +410,21 @@ bool openFile(PtDestination& d) {
   const bool ours = existing && std::ranges::find(c.sessionFiles, *existing) != c.sessionFiles.end();
   // "[]" is the current directory.
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
+  const int destination = static_cast<int>(&d - c.destinations.data()) + 1;
   int ios = 0;
+  errno = 0;
   ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), ours ? "APPEND" : "NEW", ios);
   if (ios != 0) {
-    c.openFailedDestination = static_cast<int>(&d - c.destinations.data()) + 1;
+    c.openFailedDestination = destination;
     c.openFailedIos = ios;
+    c.openFailedError = errno;
     return false;
+  }
+  if (PtCommandMark& mark = ptcommandmark(); mark.active) {
+    // A command taken back takes back this open too.
+    PtOpenedFile opened{destination, d.unit, path, ours, 0, existing.has_value() && !ours};
+    if (ours) rioTell(d.unit, opened.lengthBefore, ios);
+    mark.opened.push_back(opened);
   }
   if (!ours)
     if (const std::optional<PtFileId> created = fileId(path)) c.sessionFiles.push_back(*created);
@@ -586,6 +599,8 @@ PtOpenFailure ptOpenFailure() {
   PtOpenFailure failure{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), {}};
   failure.reason = uxFolderProblem(failure.file);
   if (failure.reason.empty()) failure.reason = utxcom().moveAsideFailure;
+  if (failure.reason.empty() && c.openFailedError != 0)
+    failure.reason = std::string(std::strerror(c.openFailedError)) + ".";
   if (failure.reason.empty()) {
     FixedText<80> text;
     UXIOER(c.openFailedIos, text.span());

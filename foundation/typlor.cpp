@@ -10,6 +10,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/version.h"
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 
 namespace liskavor {
 
@@ -48,20 +49,26 @@ std::string rightJustified(int value, int width) {
   return field;
 }
 
+// After a write of the print unit failed, nothing more is written to it:
+// the file is incomplete already, its owner refuses the command that met
+// the failure and cuts the file back, and the lines after a failed one
+// would only be written over each other where it failed.
+bool unitWritable() { return rioWriteError(gPagcom.printUnit) == 0; }
+
+// A record that carries its own first character.
+void writeRawRecord(std::string_view record) {
+  if (!unitWritable()) return;
+  int ios = 0;
+  rioWriteLine(gPagcom.printUnit, record, ios);
+}
+
 // One record on the print unit: the carriage-control blank and the line.
 void writeRecord(std::string_view chars) {
   std::string record;
   record.reserve(chars.size() + 1);
   record += ' ';
   record += chars;
-  int ios = 0;
-  rioWriteLine(gPagcom.printUnit, record, ios);
-}
-
-// A record that carries its own first character.
-void writeRawRecord(std::string_view record) {
-  int ios = 0;
-  rioWriteLine(gPagcom.printUnit, record, ios);
+  writeRawRecord(record);
 }
 
 // The first MAXCHARS characters of a heading text without trailing blanks,
@@ -308,8 +315,9 @@ void WRLINE(FText text) {
     writeRecord("");
     writeRawRecord("  ***WARNING*** FROM PRINT MODULE. ");
     int ios = 0;
-    rioWriteFmt(p.printUnit, "(' NEXT LINE HAS ',I4,' CHARACTERS - TRUNCATED TO',I4)", {length, p.charsPerLine},
-                ios);
+    if (unitWritable())
+      rioWriteFmt(p.printUnit, "(' NEXT LINE HAS ',I4,' CHARACTERS - TRUNCATED TO',I4)", {length, p.charsPerLine},
+                  ios);
   }
   if (p.lineCounter >= p.pageLength) CHGPAG(0);
   int m = std::min(length, p.charsPerLine);

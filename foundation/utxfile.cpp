@@ -194,6 +194,13 @@ void openUnit(int lun, std::string_view prefix, std::string_view name, std::stri
     case OpenKind::New:
     case OpenKind::Print:
       utxcom().moveAsideFailure.clear();
+      // A folder of the name is the user's, never moved aside: the file
+      // is refused, saying so.
+      if (struct stat st {}; !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        utxcom().moveAsideFailure = fileName + " is a folder.";
+        ios = kIoNotRegularFile;
+        return;
+      }
       if (!fileName.empty()) {
         int renameIos = 0;
         UXRENM(fileName, fileName + ".bak", renameIos);

@@ -13,6 +13,7 @@
 
 #include "foundation/invokr.h"
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
 
 extern char** environ;
 
@@ -174,6 +175,11 @@ std::string uxFolderProblem(std::string_view path) {
   // Search and write: a new entry needs both.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return named + " cannot be written.";
   return {};
+}
+
+bool uxIsFolder(std::string_view path) {
+  struct stat info {};
+  return ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<std::string> UxCurrentDir() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
 #include "foundation/utxlock.h"
 #include "platform/rollback.h"
 
@@ -156,5 +157,17 @@ void uxUnlockName(const std::string& name) {
 int uxSyncDescriptor(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 int uxSyncDirectoryOf(const std::string& path) { return rbkSyncDirectoryOf(path); }
+
+std::int64_t uxFileLength(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+int uxCutFile(const std::string& path, std::int64_t length) {
+  return ::truncate(path.c_str(), length) == 0 ? 0 : errno;
+}
+
+int uxRemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 }  // namespace liskavor

@@ -2,11 +2,26 @@
 #include "graphics/drvstream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <span>
 
 #include "foundation/rtsup.h"
 
 namespace liskavor {
+
+namespace {
+
+DrvWriteFailure gFailure;  // reached through drvWriteFailure()
+
+}  // namespace
+
+DrvWriteFailure& drvWriteFailure() { return gFailure; }
+void drvWriteFailureReset() { gFailure = DrvWriteFailure{}; }
+
+void drvNoteWriteFailure(int handle, bool recordUnit, int error) {
+  if (gFailure.error != 0) return;
+  gFailure = DrvWriteFailure{handle, recordUnit, error != 0 ? error : EIO};
+}
 
 DrvStream::DrvStream(int capacity, int fd) : capacity_(std::clamp(capacity, 1, kMaxCapacity)), fd_(fd) {}
 
@@ -19,8 +34,11 @@ void DrvStream::flush() {
   if (fill_ <= 0) return;
   // After a failed write nothing more goes to the file: it is already
   // incomplete, and its failure has been (or will be) reported.
-  if (!failed_ && SYSWRITE(fd_, std::span<const std::int32_t>(buf_.data(), static_cast<std::size_t>(fill_)), fill_) < 0)
+  errno = 0;
+  if (!failed_ && SYSWRITE(fd_, std::span<const std::int32_t>(buf_.data(), static_cast<std::size_t>(fill_)), fill_) < 0) {
     failed_ = true;
+    drvNoteWriteFailure(fd_, false, errno);
+  }
   fill_ = 0;
 }
 

@@ -11,6 +11,21 @@
 
 namespace liskavor {
 
+// The first write of a plot file that failed since the record was last
+// cleared: the file's descriptor (or, for a record unit, its unit) and the
+// system's error. The plot library, which owns the plot file, names it in
+// the refusal of the command that met the failure.
+struct DrvWriteFailure {
+  int handle = 0;
+  bool recordUnit = false;
+  int error = 0;  // 0: no write failed
+};
+DrvWriteFailure& drvWriteFailure();
+void drvWriteFailureReset();
+// Records a failed write of HANDLE with ERROR (EIO when 0) unless one is
+// recorded already.
+void drvNoteWriteFailure(int handle, bool recordUnit, int error);
+
 class DrvStream {
  public:
   // The buffer holds up to kMaxCapacity codes; a driver chooses how many it

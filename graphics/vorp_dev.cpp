@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,20 @@ int checkedArgument(int position, int value, int low, int high) {
 }
 
 // Moves an existing regular file NAME to NAME.bak; devices, pipes and other
-// special files stay where they are.
-void keepBackup(const std::string& name) {
+// special files stay where they are. False when the file cannot be moved
+// (its .bak is a folder, say): the new file would write over it. The
+// reason is then in utxcom().moveAsideFailure, errno the system's error.
+bool keepBackup(const std::string& name) {
+  utxcom().moveAsideFailure.clear();
   struct stat st{};
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   int ios = 0;
   UXRENM(name, name + ".bak", ios);
+  if (ios != -1) return true;
+  const int error = errno;
+  utxcom().moveAsideFailure = name + " cannot be moved to " + name + ".bak: " + std::strerror(error);
+  errno = error;
+  return false;
 }
 
 }  // namespace
@@ -119,7 +129,7 @@ int NITTTY(int type, std::string_view name) {
   }
   if (trimmed.empty() || trimmed.front() == ' ') return -1;
   const std::string path(trimmed);
-  keepBackup(path);
+  if (!keepBackup(path)) return -1;
   std::vector<std::int32_t> chars(path.begin(), path.end());
   return SYSOPEN(chars, static_cast<int>(chars.size()));
 }

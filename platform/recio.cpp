@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 #include "platform/rollback.h"
 #include "platform/recio_internal.h"
 #include "platform/regularfile.h"
@@ -68,6 +69,9 @@ struct RioUnit {
   // Written since it was last forced to disk: a sync of a file that
   // nothing changed costs a disk flush for nothing.
   bool unsynced = false;
+  // The errno of the first write that failed since the unit was opened or
+  // its owner last cleared it (0: none), for the owner's message.
+  int writeError = 0;
 };
 
 // Set up when the program is loaded: no code runs for its thousand units at
@@ -327,6 +331,7 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
   if (!u.seekable) {
     u.unsynced = true;
     status = writeAll(u.fd, data, n, 0, false);
+    if (status != 0 && u.writeError == 0) u.writeError = errno != 0 ? errno : EIO;
     return;
   }
   const std::int64_t pos = position(u);
@@ -334,12 +339,14 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
     struct stat st {};
     u.knownSize = -1;
     if (::fstat(u.fd, &st) == 0 && st.st_size > pos && ::ftruncate(u.fd, pos) != 0) {
+      if (u.writeError == 0) u.writeError = errno;
       status = errnoStatus(errno, kIoWriteError);
       return;
     }
   }
   u.unsynced = true;
   status = writeAll(u.fd, data, n, pos, true);
+  if (status != 0 && u.writeError == 0) u.writeError = errno != 0 ? errno : EIO;
   seekTo(u, pos + (status == 0 ? static_cast<std::int64_t>(n) : 0));
   u.lastWasWrite = status == 0;
 }
@@ -584,7 +591,46 @@ RioUnitInfo rioInquire(int unit) {
   return info;
 }
 
+int rioWriteError(int unit) {
+  if (!rioIsOpen(unit)) return 0;
+  return rioState().unit(unit).writeError;
+}
+
+void rioClearWriteError(int unit) {
+  if (rioIsOpen(unit)) rioState().unit(unit).writeError = 0;
+}
+
 // ---- Positioning ------------------------------------------------------------
+
+void rioTell(int unit, std::int64_t& offset, int& status) {
+  offset = 0;
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  if (!u->seekable) {
+    status = kIoMixedAccess;
+    return;
+  }
+  offset = position(*u);
+}
+
+void rioCutBack(int unit, std::int64_t length, int& status) {
+  RioUnit* u = unitFor(unit, status);
+  if (u == nullptr) return;
+  if (u->access != RioAccess::Sequential || u->readOnly || !u->seekable || length < 0) {
+    status = kIoMixedAccess;
+    return;
+  }
+  u->knownSize = -1;
+  if (::ftruncate(u->fd, length) != 0) {
+    status = errnoStatus(errno, kIoEndfileError);
+    return;
+  }
+  seekTo(*u, length);
+  u->afterEndfile = false;
+  // The next write goes on at the end, where the cut left it.
+  u->lastWasWrite = true;
+  u->writeError = 0;
+}
 
 void rioRewind(int unit, int& status) {
   RioUnit* u = unitFor(unit, status);

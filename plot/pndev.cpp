@@ -8,18 +8,25 @@
 // its field is refused before anything is renamed or opened: a cut name
 // would write over some other file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/messag.h"
 #include "foundation/rtsup.h"
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
+#include "graphics/drvstream.h"
 #include "platform/recio.h"
 #include "plot/plinor.h"
+#include "plot/pnfiles.h"
 #include "plot/pnlocal.h"
 
 namespace liskavor {
 
 namespace {
+
+PnFileMark gFileMark;  // reached through pnfilemark()
 
 // How a device type writes its plot file.
 enum class FileKind { None, Record, CStream, Printer };
@@ -63,6 +70,16 @@ void openFailed(FileKind kind, std::string_view fullName) {
   MSGPUT(fullName);
 }
 
+// Why the plot file FULLNAME could not be opened, in words: a folder of
+// its name, its folder, an old file that could not be moved aside, else
+// the system's error of the open (ERROR).
+std::string openFailureReason(const std::string& fullName, int error) {
+  if (uxIsFolder(fullName)) return fullName + " is a folder.";
+  if (std::string problem = uxFolderProblem(fullName); !problem.empty()) return problem;
+  if (!utxcom().moveAsideFailure.empty()) return utxcom().moveAsideFailure;
+  return error != 0 ? std::string(std::strerror(error)) + "." : std::string();
+}
+
 // Clears the record of the open plot file; its device is no longer open.
 void clearOpenFile(int remembered) {
   PnCommon& p = pncommon();
@@ -98,23 +115,31 @@ void openPlotFile(int& status) {
     int closing = 0;
     PNOFIL("CLOSE", closing);
   }
+  // Opening a file moves an old one of the name aside: a command taken
+  // back names it back.
+  const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
+  utxcom().moveAsideFailure.clear();
   if (dev.kind == FileKind::Record) {
     int ios = 0;
     UXOPEN(p.unit, ftTrimmed(p.plotPrefix), ftTrimmed(p.plotName), dev.extension, "NEW", dev.form, ios);
     if (ios != 0) {
       openFailed(dev.kind, full);
       MSGOPR(ios);
+      if (const std::string reason = openFailureReason(full, 0); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileRecordOpen;
       return;
     }
     p.handle = p.unit;
   } else if (dev.kind == FileKind::CStream) {
+    errno = 0;
     const int fd = NITTTY(p.device % 100, full);
     if (fd < 0) {
+      const int error = errno;
       openFailed(dev.kind, full);
       MSGPUT("Error from VORP:NITTTY = $$$$$$$");
       MSGPTI(fd);
+      if (const std::string reason = openFailureReason(full, error); !reason.empty()) MSGPUT(reason);
       MSGUSE(2);
       status = kPnFileCOpen;
       return;
@@ -125,6 +150,12 @@ void openPlotFile(int& status) {
   p.openDevice = p.device;
   p.openIsFile = dev.kind != FileKind::Printer;
   p.openRecordIo = dev.kind == FileKind::Record;
+  if (PnFileMark& m = pnfilemark(); m.active && p.openIsFile && m.openedName.empty()) {
+    m.openedName = full;
+    m.openedHandle = p.handle;
+    m.openedRecordIo = p.openRecordIo;
+    m.openedMovedAside = replacing;
+  }
   if (dev.kind == FileKind::Printer) {
     MSGPUT("Online printer connected");
   } else {
@@ -135,7 +166,20 @@ void openPlotFile(int& status) {
   status = kPnFileDone;
 }
 
-void closePlotFile(int& status) {
+// The system's error of a write of the open plot file that failed (the
+// graphics package keeps the first), 0 when none did.
+int openFileWriteError() {
+  const PnCommon& p = pncommon();
+  const DrvWriteFailure& f = drvWriteFailure();
+  return f.error != 0 && f.handle == p.handle && f.recordUnit == p.openRecordIo ? f.error : 0;
+}
+
+// SAY: the messages of a close; a close that takes back a refused
+// command's file says what it did instead. A plot file whose end could
+// not be written, or that could not be forced to disk or closed, is
+// incomplete: the close says so, naming the file and the system's error,
+// and fails.
+void closePlotFile(int& status, bool say = true) {
   PnCommon& p = pncommon();
   status = kPnFileDone;
   if (p.openName.empty()) return;
@@ -143,47 +187,59 @@ void closePlotFile(int& status) {
   int st = 0;
   PNSDEV(p.openDevice, st);
   // Releasing the device writes the end of its file (a PostScript
-  // trailer, for one); a write that fails there leaves the file
-  // incomplete, which is a failed close.
+  // trailer, for one).
   bool failed = false;
   if (PNWDEV("GETini", false)) {
     SELDEV(p.openDevice);
     RLSDEV(p.openDevice);
     failed = vorpStopped();
   }
+  int error = p.openIsFile ? openFileWriteError() : 0;
+  // The failed write is this file's: a file opened after it may get its
+  // descriptor.
+  if (error != 0) drvWriteFailureReset();
+  int closeIos = 0;
   if (p.openIsFile && p.openRecordIo) {
     int ios = 0;
-    UXCLOS(p.handle, ios);
-    if (ios != 0) {
+    rioSync(p.handle, ios);
+    if (ios != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    UXCLOS(p.handle, closeIos);
+  } else if (p.openIsFile) {
+    if (const int synced = uxSyncDescriptor(p.handle); synced != 0 && error == 0) error = synced;
+    errno = 0;
+    if (SYSCLOSE(p.handle) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  }
+  failed = failed || error != 0 || closeIos != 0;
+  if (PnFileMark& m = gFileMark; failed && say && m.active && m.closeFailure.file.empty())
+    m.closeFailure = {std::string(p.openName.view()), error != 0 ? error : EIO};
+  if (failed && say) {
+    if (closeIos != 0) {
       MSGPUT("Plinor error: Cannot close plot file (FORTRAN/IO):");
       MSGPUT("FORTRAN plot file unit = $$$$$");
       MSGPTI(p.handle);
-      MSGOPR(ios);
-      MSGUSE(2);
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
+      MSGOPR(closeIos);
+    } else {
+      MSGPUT(p.openRecordIo ? "Plinor error: Cannot close plot file (FORTRAN/IO):"
+                            : "Plinor error: Cannot close plot file (C/IO): ");
     }
-  } else if (p.openIsFile) {
-    failed = uxSyncDescriptor(p.handle) != 0 || failed;
-    failed = SYSCLOSE(p.handle) != 0 || failed;
-    if (failed) {
-      MSGPUT("Plinor error: Cannot close plot file (C/IO): ");
-      MSGPUT(p.openName);
-      MSGPUT("The plot file may be incomplete.");
-      MSGUSE(2);
-      clearOpenFile(remembered);
-      status = kPnFileClose;
-      return;
-    }
+    MSGPUT(p.openName);
+    MSGPUT(error != 0 ? std::string(std::strerror(error)) + ": the plot file is incomplete."
+                      : std::string("The plot file is incomplete."));
+    MSGUSE(2);
   }
-  if (p.openIsFile) {
+  if (failed) {
+    clearOpenFile(remembered);
+    status = kPnFileClose;
+    return;
+  }
+  if (say && p.openIsFile) {
     MSGPUT("Closed plot file:");
     MSGAPT(1, p.openName);
-  } else {
+    MSGUSE(0);
+  } else if (say) {
     MSGPUT("Plot flushed to printer");
+    MSGUSE(0);
   }
-  MSGUSE(0);
   clearOpenFile(remembered);
 }
 
@@ -248,6 +304,95 @@ bool pnRecoverReleasedDevices() {
   p.drawing = -1;
   p.devViewport = p.area;
   return true;
+}
+
+PnFileMark& pnfilemark() { return gFileMark; }
+void pnFileMarkReset() { gFileMark = PnFileMark{}; }
+
+void pnMarkPlotFile() {
+  const PnCommon& p = pncommon();
+  PnFileMark& m = gFileMark;
+  m = PnFileMark{};
+  m.active = true;
+  drvWriteFailureReset();
+  if (p.openName.empty() || !p.openIsFile) return;
+  // Each drawing is on disk when it ends (PNEDRW): between commands the
+  // file's length is that of its drawings so far.
+  const std::string name(p.openName.view());
+  const std::int64_t length = uxFileLength(name);
+  if (length < 0) return;
+  m.markName = name;
+  m.markHandle = p.handle;
+  m.markRecordIo = p.openRecordIo;
+  m.markLength = length;
+}
+
+PnWriteFailure pnPlotWriteFailure() {
+  const PnCommon& p = pncommon();
+  const PnFileMark& m = gFileMark;
+  const DrvWriteFailure& f = drvWriteFailure();
+  if (f.error == 0) return m.closeFailure;
+  // The file whose descriptor (or unit) failed: the one open now, the one
+  // the command opened, or the one open as it began.
+  if (!p.openName.empty() && p.openIsFile && f.handle == p.handle && f.recordUnit == p.openRecordIo)
+    return {std::string(p.openName.view()), f.error};
+  if (!m.openedName.empty() && f.handle == m.openedHandle && f.recordUnit == m.openedRecordIo)
+    return {m.openedName, f.error};
+  if (!m.markName.empty() && f.handle == m.markHandle && f.recordUnit == m.markRecordIo)
+    return {m.markName, f.error};
+  return m.closeFailure;
+}
+
+PnTakenBack pnTakeBackPlotFile() {
+  PnCommon& p = pncommon();
+  PnFileMark& m = gFileMark;
+  PnTakenBack done;
+  if (!m.active) return done;
+  m.active = false;
+  const PnWriteFailure failure = pnPlotWriteFailure();
+  drvWriteFailureReset();
+  // A serious graphics error (a failed write among them) released every
+  // device during the command; the record of them goes with it.
+  pnRecoverReleasedDevices();
+  const std::string& opened = m.openedName;
+  const std::string& marked = m.markName;
+  const std::string open(p.openName.view());
+  const bool drawing = p.drawing != -1;
+  // The file the command wrote to: one it opened, or the one open as it
+  // began that it drew into or failed to write.
+  std::string file = opened;
+  if (file.empty() && !marked.empty() &&
+      (!failure.file.empty() || (open == marked && uxFileLength(marked) > m.markLength)))
+    file = marked;
+  if (file.empty()) return done;
+  done.file = file;
+  const bool ownFile = file == opened;
+  // Still open: a new file of the command's is let go to be removed; a
+  // file of earlier drawings whose write failed is let go to be cut back.
+  if (open == file && !drawing && (ownFile || !failure.file.empty())) {
+    int st = 0;
+    closePlotFile(st, false);
+  }
+  if (p.openName.view() == file) {
+    done.kept = true;
+    return done;
+  }
+  if (ownFile) {
+    // A special file of the name (a pipe, say) was opened as it is: it is
+    // the user's, not the command's to remove.
+    if (uxFileLength(file) < 0) return PnTakenBack{};
+    done.error = uxRemoveFile(file);
+    done.removed = done.error == 0;
+    if (done.removed && m.openedMovedAside) {
+      int ios = 0;
+      UXRENM(file + ".bak", file, ios);
+      done.restored = ios == 0;
+    }
+    return done;
+  }
+  done.error = uxCutFile(file, m.markLength);
+  done.cutBack = done.error == 0;
+  return done;
 }
 
 void PNSDEV(int device, int& status) {

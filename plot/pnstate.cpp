@@ -261,6 +261,9 @@ void pnCloseAll() {
     if (!p.deviceInit[static_cast<std::size_t>(i)]) continue;
     int status = 0;
     PNOFIL("CLOSE", status);
+    // A plot file left incomplete (its close said so) is no session that
+    // ended as the user asked.
+    if (status == kPnFileClose) utxcom().writeFailed = true;
     if (status != kPnFileNone) continue;
     SELDEV(p.device);
     CLRDEV(p.device, 0);

@@ -151,6 +151,11 @@ void inputFileError(const std::string& cause) {
                " *     WRITE FAILURE -- FORCED EXIT OF PROGRAM     *\n");
     return;
   }
+  if (gLine.outputWriteFailed) {
+    forcedExit("The rest of the input is not run because a write of a print or plot file failed.",
+               " *     WRITE FAILURE -- FORCED EXIT OF PROGRAM     *\n");
+    return;
+  }
   std::string first = "Input file error. Please correct command.\n";
   // Standard input read after the command file given at start: the file
   // may lack its EXIT, or the command line FORCED-EXIT. Anywhere else the
@@ -641,6 +646,7 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
 void ZbLineEndAfterRefusal() { inputFileError(gLine.fileStop.empty() ? refusedLine() : gLine.fileStop); }
 
 void ZbLineWriteFailed() { gLine.writeFailed = true; }
+void ZbLineOutputWriteFailed() { gLine.outputWriteFailed = true; }
 
 void ZbLineCommandRefused() {
   if (refusalEndsSession()) ZbLineEndAfterRefusal();

@@ -77,6 +77,8 @@ struct ZbLineCom {
   // The command of this line was refused because a write of the model file
   // or the journal failed, not because of its input.
   bool writeFailed = false;
+  // ... or because a write of a print or plot file failed.
+  bool outputWriteFailed = false;
 };
 
 ZbLineCom& zblinecom();
@@ -103,6 +105,8 @@ void ZbLineCommandRefused();
 // The command of this line is refused because a write failed: where that
 // ends the session, its closing lines say so instead of blaming the input.
 void ZbLineWriteFailed();
+// The same for a write of a print or plot file.
+void ZbLineOutputWriteFailed();
 // Refuses, as any refused line, a line longer than kZbMaxInputLine, one
 // holding a NUL character (the rest of the input would be read out of
 // step, or stored cut at the NUL) or one that is not text (not UTF-8, or

@@ -26,17 +26,22 @@ constexpr int kRedefineLimit = 10;
 
 bool PrTable::failed(std::string_view routine, int status) {
   if (status == kPtOk) return false;
-  MSGPUT("Print table $$$$$$$$$$ could not be defined:");
-  MSGPTS(name_);
-  MSGPUT("S/R " + std::string(routine) + ", Status = $$$$$");
-  MSGPTI(status);
-  // A print file that cannot be opened is named, with the reason.
+  // A print file that cannot be opened is the user's matter: it is named
+  // with the reason, and nothing of the print module's inside is shown.
   if (status == kPtOpenFailed) {
     if (const PtOpenFailure failure = ptOpenFailure(); !failure.file.empty()) {
       MSGPUT("The print file " + failure.file + " cannot be opened:");
       MSGPUT(failure.reason);
+    } else {
+      MSGPUT("The print file is no longer open: choose it again with SET PRINT.");
     }
+    MSGUSE(2);
+    return true;
   }
+  MSGPUT("Print table $$$$$$$$$$ could not be defined:");
+  MSGPTS(name_);
+  MSGPUT("S/R " + std::string(routine) + ", Status = $$$$$");
+  MSGPTI(status);
   MSGUSE(2);
   return true;
 }

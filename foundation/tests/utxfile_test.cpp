@@ -85,6 +85,30 @@ TEST_F(UtxFileTest, AnOldFileThatCannotBeMovedAsideIsTheReasonGiven) {
   EXPECT_EQ(get(run + ".bak"), "old log\n");
 }
 
+// A folder of the file's name, or a link to one, is the user's: NEW and
+// PRINT never move it aside (to be lost at the next move) but refuse the
+// file, saying so; the folder and what it holds stay where they are.
+TEST_F(UtxFileTest, AFolderOfTheNameIsNeverMoved) {
+  const std::string out = dir_ + "out.LIS";
+  fs::create_directories(out);
+  put(out + "/kept", "x");
+  fs::create_directories(dir_ + "target");
+  fs::create_symlink(fs::absolute(dir_ + "target"), dir_ + "link.LIS");
+  for (const char* name : {"out", "link"}) {
+    for (const char* status : {"NEW", "PRINT"}) {
+      SCOPED_TRACE(std::string(name) + " " + status);
+      int ios = 0;
+      UXOPEN(10, dir_, name, ".LIS", status, "FORMATTED", ios);
+      EXPECT_EQ(ios, kIoNotRegularFile);
+      EXPECT_FALSE(rioIsOpen(10));
+      EXPECT_EQ(utxcom().moveAsideFailure, dir_ + name + ".LIS is a folder.");
+      EXPECT_FALSE(fs::exists(dir_ + name + ".LIS.bak"));
+    }
+  }
+  EXPECT_EQ(get(out + "/kept"), "x");
+  EXPECT_TRUE(fs::is_symlink(dir_ + "link.LIS"));
+}
+
 TEST_F(UtxFileTest, OpenPositionsByStatus) {
   const std::string log = dir_ + "log.txt";
   put(log, "one\ntwo\n");

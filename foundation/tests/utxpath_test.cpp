@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
 #include "tests/support/process_state.h"
 
 namespace liskavor {
@@ -171,6 +172,13 @@ TEST_F(UtxPathTest, FolderProblemNamesTheFolder) {
       {d + "/plain/sub/out.csv", "The folder " + d + "/plain/sub does not exist."},
   };
   for (const Case& c : cases) EXPECT_EQ(uxFolderProblem(c.path), c.reason) << c.path;
+  // A folder of a file's name, a link to one included, is told from a
+  // file: it is never moved aside for a new file.
+  fs::create_directory_symlink(dir_ / "sub", dir_ / "linked");
+  EXPECT_TRUE(uxIsFolder(d + "/sub"));
+  EXPECT_TRUE(uxIsFolder(d + "/linked"));
+  EXPECT_FALSE(uxIsFolder(d + "/plain"));
+  EXPECT_FALSE(uxIsFolder(d + "/none"));
 
   // Root writes any folder: only another user meets a read-only one.
   if (::geteuid() != 0) {

@@ -1,8 +1,12 @@
 // Devices and plot files: the remembered devices, the plot file that
 // collects drawings while its full name stays the same, the device options
 // and drawing areas, and the option routines.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "graphics/drivers/cgm/drvcgm.h"
 #include "platform/recio.h"
 #include "plot/tests/plinor_fixture.h"
 
@@ -129,6 +133,7 @@ TEST_F(PnDevTest, FailedCloseIsReportedAndTheNextDrawingStartsAfresh) {
   EXPECT_EQ(status, kPnFileClose);
   const std::string lines = shown();
   EXPECT_NE(lines.find("Plinor error: Cannot close plot file (C/IO):"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Bad file descriptor: the plot file is incomplete."), std::string::npos) << lines;
   EXPECT_EQ(lines.find("Closed plot file:"), std::string::npos) << lines;
   EXPECT_TRUE(pncommon().openName.empty());
   EXPECT_FALSE(PNWDEV("GETini", false));
@@ -139,6 +144,77 @@ TEST_F(PnDevTest, FailedCloseIsReportedAndTheNextDrawingStartsAfresh) {
   PNEXIT();
   EXPECT_NE(fileText("t_c.PS").find("%%Trailer"), std::string::npos);
   remove({"t_c.PS"});
+}
+
+// The descriptor open on the file NAME of this folder, -1 when none is.
+int descriptorOf(const std::string& name) {
+  const std::string path = (std::filesystem::current_path() / name).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() == path)
+      return std::stoi(entry.path().filename().string());
+  }
+  return -1;
+}
+
+// A plot file whose end cannot be written as it is closed (its disk is
+// full: its descriptor becomes one of /dev/full) is incomplete: the close
+// fails, naming the file and the system's error, whether the file is
+// written with C I/O or record I/O.
+TEST_F(PnDevTest, CloseThatCannotWriteTheEndSaysTheFileIsIncomplete) {
+  registerCgmDriver();
+  start();
+  struct Case {
+    int device;
+    std::string file;
+    std::string kind;
+  };
+  const Case cases[] = {{90, "t_e.PS", "(C/IO)"}, {435, "t_e.CGMT", "(FORTRAN/IO)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    remove({c.file});
+    useDevice(c.device, "t_", "e");
+    ASSERT_EQ(drawing(), 0);
+    const int fd = descriptorOf(c.file);
+    ASSERT_GE(fd, 0);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::dup2(full, fd), fd);
+    ::close(full);
+    shown();
+    int status = 0;
+    PNOFIL("CLOSE", status);
+    EXPECT_EQ(status, kPnFileClose);
+    const std::string lines = shown();
+    EXPECT_NE(lines.find("Plinor error: Cannot close plot file " + c.kind), std::string::npos) << lines;
+    EXPECT_NE(lines.find(c.file), std::string::npos) << lines;
+    EXPECT_NE(lines.find("No space left on device: the plot file is incomplete."), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Closed plot file:"), std::string::npos) << lines;
+    EXPECT_TRUE(pncommon().openName.empty());
+    remove({c.file});
+  }
+}
+
+// An old plot file that cannot be moved aside (a folder has its .bak
+// name) is not written over: the open is refused, saying why, and the
+// folder stays where it is.
+TEST_F(PnDevTest, OldFileThatCannotBeMovedAsideIsLeftAsItWas) {
+  start();
+  remove({"t_k.PS"});
+  {
+    std::ofstream old("t_k.PS");
+    old << "older drawing";
+  }
+  ASSERT_EQ(::mkdir("t_k.PS.bak", 0755), 0);
+  useDevice(90, "t_", "k");
+  int status = 0;
+  PNOFIL("OPEN", status);
+  EXPECT_EQ(status, kPnFileCOpen);
+  const std::string lines = shown();
+  EXPECT_NE(lines.find("t_k.PS cannot be moved to t_k.PS.bak: Is a directory"), std::string::npos) << lines;
+  EXPECT_EQ(fileText("t_k.PS"), "older drawing");
+  EXPECT_TRUE(std::filesystem::is_directory("t_k.PS.bak"));
+  EXPECT_TRUE(pncommon().openName.empty());
+  remove({"t_k.PS"});
 }
 
 TEST_F(PnDevTest, PrinterConnectsAndFlushes) {

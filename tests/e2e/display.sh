@@ -92,17 +92,16 @@ expect_text nosuch.txt "Cannot match: NOSUCH"
 [ "$(journal_body M.JNL | grep -c 'NOSUCH')" -eq 0 ] || fail "the unknown name was journalled"
 
 # 5. A display that draws nothing (no sectional forces in this model) is
-# refused and not journalled, its page holds only the frame and the
-# identification strip; PLOT still draws the last response-variable
-# display.
+# refused and not journalled, and leaves nothing of itself: the plot file
+# it began (its frame and identification strip) is removed, saying so;
+# PLOT still draws the last response-variable display.
 printf 'SET DISPLAY DESTINATION FILE\nSET PLOT FILE pt_ d\nDISPLAY SECTIONAL-FORCE-DIAGRAM 3 0 ( 0.5 ) 1 2\nEXIT\n' >sfd.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <sfd.cmd >sfd.txt 2>&1
 expect_code $? 1 "a display that draws nothing"
 expect_text sfd.txt "No Sectional force diagram is displayed"
 [ "$(journalled M.JNL 'DISPLAY SECTIONAL')" -eq 0 ] || fail "a display that draws nothing was journalled"
-[ -f pt_d.PS ] && [ "$(pages pt_d.PS)" -eq 1 ] || fail "the refused display left no page of its frame"
-expect_text pt_d.PS "ULVAR LISKAVOR"
-expect_no_text pt_d.PS "HEAVE"
+[ ! -e pt_d.PS ] || fail "the refused display left its plot file"
+expect_text sfd.txt "The plot file pt_d.PS, begun by the command, is removed."
 printf 'SET PLOT FILE pt_ e\nPLOT\nEXIT\n' | \
   "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD >replot.txt 2>&1
 expect_code $? 0 "PLOT after a refused display"

@@ -9,6 +9,9 @@
 //   FAILWRITE_ONCE  set (with FAILWRITE_WHEN): the first failing write
 //                   removes that file, so one write fails and the next
 //                   ones (an undo's among them) find room again.
+//   FAILWRITE_SYNC  set: a sync of the file (fsync, fdatasync) fails too,
+//                   with EIO, as when the disk could not take what the
+//                   writes had left in memory.
 //
 // A write to that file returns -1 with errno ENOSPC. The program's file
 // facility writes with write() and pwrite(), and the data handling system
@@ -36,6 +39,11 @@ bool failing(int fd) {
   const char* once = std::getenv("FAILWRITE_ONCE");
   if (once != nullptr && *once != '\0') ::unlink(when);
   return true;
+}
+
+bool syncFails(int fd) {
+  const char* sync = std::getenv("FAILWRITE_SYNC");
+  return sync != nullptr && *sync != '\0' && failing(fd);
 }
 
 }  // namespace
@@ -70,6 +78,16 @@ ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset) {
 ssize_t pwritev64(int fd, const struct iovec* iov, int count, off64_t offset) {
   if (failing(fd)) return full();
   return next<ssize_t (*)(int, const struct iovec*, int, off64_t)>("pwritev64")(fd, iov, count, offset);
+}
+
+int fsync(int fd) {
+  if (syncFails(fd)) return static_cast<int>(preload::refused(EIO));
+  return next<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd) {
+  if (syncFails(fd)) return static_cast<int>(preload::refused(EIO));
+  return next<int (*)(int)>("fdatasync")(fd);
 }
 
 }  // extern "C"

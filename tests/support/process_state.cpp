@@ -23,10 +23,12 @@
 #include "foundation/lexlib.h"
 #include "foundation/messag.h"
 #include "foundation/outsink.h"
+#include "foundation/ptfiles.h"
 #include "foundation/rtsup.h"
 #include "foundation/typlex.h"
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
+#include "graphics/drvstream.h"
 #include "graphics/grdvce.h"
 #include "graphics/vorp.h"
 #include "numerics/gamma.h"
@@ -34,6 +36,7 @@
 #include "numerics/nmerrout.h"
 #include "numerics/problib.h"
 #include "plot/plinor.h"
+#include "plot/pnfiles.h"
 #include "platform/recio.h"
 #include "ui/wioutput.h"
 #include "ui/zbmain.h"
@@ -65,6 +68,8 @@ void resetProcessState() {
 
   kaplReset();
   pncommonReset();
+  pnFileMarkReset();
+  drvWriteFailureReset();
   devlstReset();
   vorpReset();
   vorpDriversReset();
@@ -88,6 +93,7 @@ void resetProcessState() {
   msgcomReset();
   pagcomReset();
   ptcomReset();
+  ptCommandMarkReset();
   rtsupReset();
 
   rioReset();

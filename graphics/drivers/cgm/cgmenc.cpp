@@ -11,12 +11,15 @@
 // its length is set.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "foundation/rtsup.h"
 #include "graphics/drivers/cgm/drvcgm.h"
+#include "graphics/drvstream.h"
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 
 namespace liskavor {
 
@@ -29,8 +32,11 @@ namespace {
 void writeOut(int n) {
   CgmState& s = cgmcom();
   if (n <= 0) return;
-  if (!s.failed && SYSWRITE(s.output, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(n)), n) < 0)
+  errno = 0;
+  if (!s.failed && SYSWRITE(s.output, std::span<const std::int32_t>(s.buf.data(), static_cast<std::size_t>(n)), n) < 0) {
     s.failed = true;
+    drvNoteWriteFailure(s.output, false, errno);
+  }
   s.written += n;
   std::copy(s.buf.begin() + n, s.buf.begin() + s.count, s.buf.begin());
   s.count -= n;
@@ -65,7 +71,10 @@ void record(std::string_view text) {
   if (s.failed) return;
   int status = 0;
   rioWriteLine(s.output, text, status);
-  if (status != 0) s.failed = true;
+  if (status != 0) {
+    s.failed = true;
+    drvNoteWriteFailure(s.output, true, rioWriteError(s.output));
+  }
 }
 
 const std::string kIndent = "    ";

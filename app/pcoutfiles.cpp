@@ -1,0 +1,107 @@
+#include "app/pcoutfiles.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/messag.h"
+#include "foundation/ptfiles.h"
+#include "foundation/utxlib.h"
+#include "plot/pnfiles.h"
+#include "ui/zbline.h"
+
+namespace liskavor {
+
+namespace {
+
+constexpr int kMessageInfo = 0;
+constexpr int kMessageWarning = 2;
+
+using Lines = std::vector<std::string>;
+
+std::string systemError(int error) { return std::string(std::strerror(error)) + "."; }
+
+// A file the command began, removed, and the old file of its name back.
+void sayRemoved(Lines& lines, const std::string& kind, const std::string& file, bool restored) {
+  lines.push_back("The " + kind + " file " + file + ", begun by the command, is removed" + (restored ? ";" : "."));
+  if (restored) lines.push_back(file + ".bak, which it had replaced, is " + file + " again.");
+}
+
+void sayNotSetBack(Lines& lines, const std::string& kind, const std::string& file, int error, std::string_view keeps) {
+  lines.push_back("The " + kind + " file " + file + " could not be set back:");
+  lines.push_back(systemError(error) + " It keeps what the command " + std::string(keeps) + ".");
+}
+
+// What a print file holds after the take-back, when the command had
+// written to it (or failed to).
+void sayPrintFile(Lines& lines, const PtTakenBack& f, bool failed) {
+  if (f.written == 0 && !failed && f.error == 0) return;
+  if (f.error != 0) {
+    sayNotSetBack(lines, "print", f.file, f.error, "printed");
+  } else if (f.removed) {
+    sayRemoved(lines, "print", f.file, f.restored);
+  } else {
+    lines.push_back("The print file " + f.file + " holds what it held before the command.");
+  }
+}
+
+void sayPlotFile(Lines& lines, const PnTakenBack& f) {
+  if (f.file.empty()) return;
+  if (f.error != 0) {
+    sayNotSetBack(lines, "plot", f.file, f.error, "drew");
+  } else if (f.removed) {
+    sayRemoved(lines, "plot", f.file, f.restored);
+  } else if (f.cutBack) {
+    lines.push_back("The plot file " + f.file + " keeps the drawings made before the command but not its end:");
+    lines.push_back("it is closed, and the next drawing begins it anew, keeping it as " + f.file + ".bak.");
+  } else if (f.kept) {
+    lines.push_back("The plot file " + f.file + " keeps the drawing of the command.");
+  }
+}
+
+}  // namespace
+
+void pcOutputFilesMark() {
+  ptMarkFiles();
+  pnMarkPlotFile();
+}
+
+bool pcOutputFilesFailed() { return !ptWriteFailure().file.empty() || !pnPlotWriteFailure().file.empty(); }
+
+void pcOutputFilesTakeBack() {
+  const PtWriteFailure printFailure = ptWriteFailure();
+  const PnWriteFailure plotFailure = pnPlotWriteFailure();
+  const bool failed = !printFailure.file.empty() || !plotFailure.file.empty();
+  Lines lines;
+  if (!printFailure.file.empty()) {
+    lines.push_back("The print file " + printFailure.file + " could not be written:");
+    lines.push_back(systemError(printFailure.error));
+  }
+  if (!plotFailure.file.empty()) {
+    lines.push_back("The plot file " + plotFailure.file + " could not be written:");
+    lines.push_back(systemError(plotFailure.error));
+  }
+  for (const PtTakenBack& f : ptTakeBackFiles()) sayPrintFile(lines, f, f.file == printFailure.file);
+  sayPlotFile(lines, pnTakeBackPlotFile());
+  if (failed) {
+    lines.push_back("The command is refused.");
+    // Input that nobody watches ends, saying that a write failed.
+    ZbLineOutputWriteFailed();
+  }
+  if (lines.empty()) return;
+  for (const std::string& line : lines) MSGPUT(line);
+  MSGUSE(failed ? kMessageWarning : kMessageInfo);
+}
+
+void pcOutputFilesClose() {
+  const std::vector<PtWriteFailure> failed = ptCloseFiles();
+  if (failed.empty()) return;
+  for (const PtWriteFailure& f : failed) {
+    MSGPUT("The print file " + f.file + " could not be closed:");
+    MSGPUT(std::string(std::strerror(f.error)) + ": the print file is incomplete.");
+  }
+  MSGUSE(kMessageWarning);
+  utxcom().writeFailed = true;
+}
+
+}  // namespace liskavor

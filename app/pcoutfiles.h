@@ -1,0 +1,25 @@
+// The print and plot files of one command, as the session's commands see
+// them: marked as a command begins, checked as it ends (a write of one of
+// them that failed refuses the command, naming the file and the system's
+// error, as a failed write of the model is named), and taken back with a
+// command that is refused or undone, so that a retried command leaves the
+// files as one that never failed.
+#pragma once
+
+namespace liskavor {
+
+// As a command begins: the lengths of the open print and plot files.
+void pcOutputFilesMark();
+// Whether a write of a print or plot file failed since the mark.
+bool pcOutputFilesFailed();
+// The command is refused or undone: a failed write of an output file is
+// said (the input that nobody watches then ends as after a failed write),
+// and what the command wrote to the files is taken back, saying what each
+// file holds now. Without a mark nothing is done.
+void pcOutputFilesTakeBack();
+// As the session ends: the print files closed, each forced to disk first;
+// one that could not be is named with the system's error, and the session
+// ends with a failure.
+void pcOutputFilesClose();
+
+}  // namespace liskavor

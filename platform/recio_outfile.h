@@ -1,0 +1,25 @@
+// Output files that a refused command takes back: the error of a unit's
+// failed write, a unit's position and a cut back to it. Part of the record
+// facility (recio.cpp), for the owners of output files.
+#pragma once
+
+#include <cstdint>
+
+namespace liskavor {
+
+// The errno of the first write of UNIT that failed since the unit was
+// opened, cut back or cleared (0: none failed, or the unit is not open),
+// so that its owner can name the system's error. Writes go on being tried
+// after a failure: an owner that must not write past one stops itself.
+int rioWriteError(int unit);
+void rioClearWriteError(int unit);
+// The byte offset of a seekable sequential unit's position (for a unit
+// being written, its length so far); kIoMixedAccess on a pipe or terminal.
+void rioTell(int unit, std::int64_t& offset, int& status);
+// Cuts the file of a sequential unit open for writing back to LENGTH bytes
+// and goes on writing there, its write error cleared: what was written
+// after rioTell gave LENGTH is taken back. A failed cut keeps the file as
+// it was (status from the system's error).
+void rioCutBack(int unit, std::int64_t length, int& status);
+
+}  // namespace liskavor

@@ -1,0 +1,54 @@
+// The plot file of one command. Marked as a command begins (the open plot
+// file and its length; the graphics package's record of failed writes
+// cleared); a write of it that failed since then is the command's
+// failure; a command refused or undone takes back what it drew.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace liskavor {
+
+struct PnWriteFailure {
+  std::string file;  // empty: no write of a plot file failed
+  int error = 0;     // errno
+};
+struct PnFileMark {
+  bool active = false;
+  std::string markName;  // empty: none was open
+  int markHandle = 0;
+  bool markRecordIo = false;
+  std::int64_t markLength = 0;
+  std::string openedName;  // empty: the command opened none
+  int openedHandle = 0;
+  bool openedRecordIo = false;
+  bool openedMovedAside = false;  // an old file of the name became name + ".bak"
+  // A plot file of earlier drawings that the command closed (it draws into
+  // another) and whose end could not be written.
+  PnWriteFailure closeFailure;
+};
+PnFileMark& pnfilemark();
+void pnFileMarkReset();
+
+void pnMarkPlotFile();
+PnWriteFailure pnPlotWriteFailure();
+// What a take-back did to the plot file.
+struct PnTakenBack {
+  std::string file;       // empty: the command drew into no plot file
+  bool removed = false;   // the command's own new file: closed and removed
+  bool restored = false;  // and the old file it had moved aside is back
+  bool cutBack = false;   // a file of earlier drawings: cut back to them and
+                          // closed (after a failed write, which released it)
+  bool kept = false;      // a file of earlier drawings, still open: it keeps
+                          // the command's drawing
+  int error = 0;          // the removal or the cut failed (errno)
+};
+// After a failed write the plot file is closed (its device released) and,
+// when the command opened it, removed, the old file it had moved aside
+// named back; a file of earlier drawings is cut back to its length at the
+// mark. Without a failed write a file the command opened is closed and
+// removed likewise, and a file of earlier drawings keeps the drawing (its
+// device has counted it). The mark ends.
+PnTakenBack pnTakeBackPlotFile();
+
+}  // namespace liskavor

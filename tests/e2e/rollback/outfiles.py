@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Print and plot files whose writes fail, and files that cannot be made.
+
+    outfiles.py LISKAVOR FAILWRITE TEARWRITE
+
+A write of a print or plot file that fails (tests/support/tearwrite.cpp:
+ENOSPC from a chosen write on) refuses its command, naming the file and
+the system's error: from a pipe the session then ends, exit 1, saying that
+a write failed; at a terminal the user goes on. The refused command is not
+journalled and leaves nothing of itself in its file: a file it began is
+removed (the old file it had moved aside is back), a file of earlier
+commands holds what it held. For each kind of output file (list,
+comma-separated, PostScript, CGM, HP-GL/2), the failure at the file's
+first write and, after a command that wrote it, at a later one.
+
+A plot file whose end cannot be written as the session ends, and a print
+file that cannot be forced to disk then (tests/support/failwrite.cpp),
+are named with the system's error as incomplete, and the session ends
+with exit 1.
+
+At a terminal: a PRINT whose write fails, retyped, and a PRINT undone
+because its journal line could not be written, retyped, leave the file
+that a session without the failures leaves (page numbers included).
+
+Files that cannot be made are refused in plain words: SET PLOT FILE into
+a missing folder; a print file whose name is a folder, at SET PRINT and,
+made after it, at the PRINT (the folder untouched); a plot file whose
+old file cannot be moved aside (its .bak is a folder), which is left as
+it was; a folder that holds no files (/proc, to the super-user) at the
+PRINT, with the system's reason.
+"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+import harness
+from harness import Checks, masked
+
+LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
+CHECKS = Checks("outfiles")
+fail = CHECKS.fail
+
+PRINT = "PRINT OVERVIEW ALL"
+CURVE = "CREATE SN-CURVE T1 USER 'default tail' 3 100 7 DEFAULT-TAIL"
+DISPLAY = "DISPLAY SN-CURVE ( T1 )"
+PLOT = ["SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"]
+# (kind, the commands that choose the file, the command, the file)
+KINDS = [
+    ("list", ["SET PRINT FILE '' out", "SET PRINT DESTINATION FILE"], PRINT, "out.LIS"),
+    ("comma-separated", ["SET PRINT FILE '' out", "SET PRINT DESTINATION CSV-FILE"], PRINT, "out.csv"),
+    ("PostScript", ["SET PLOT FORMAT POSTSCRIPT"] + PLOT, DISPLAY, "pl.PS"),
+    ("CGM", ["SET PLOT FORMAT CGM-BINARY"] + PLOT, DISPLAY, "pl.CGM"),
+    ("HP-GL/2", ["SET PLOT FORMAT HPGL-2"] + PLOT, DISPLAY, "pl.HPG2"),
+]
+OLD = b"an old file\n"
+
+
+def journal(folder):
+    """The journal's commands, each with its continuation lines."""
+    commands = []
+    for line in open(os.path.join(folder, "M.JNL")).read().split("\n"):
+        if not line.strip() or line.startswith("%%"):
+            continue
+        if line[0] == " " and commands:
+            commands[-1] += " " + line.strip()
+        else:
+            commands.append(line)
+    return commands
+
+
+def commanded(lines, command):
+    """How many of the journal's LINES are COMMAND (its first two words)."""
+    return sum(1 for line in lines if line.split()[:2] == command.split()[:2])
+
+
+def content(path):
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
+def masked_file(path):
+    return masked(open(path, errors="replace").read()) if os.path.exists(path) else None
+
+
+def said(what, out, texts):
+    for text in texts:
+        if text not in out:
+            fail("%s: '%s' not said:\n%s" % (what, text, out[-3000:]))
+
+
+class Models:
+    """Copies of one new model M that holds the S-N curve T1 the displays
+    draw, each in a folder of its own with an old file of a name."""
+
+    def __init__(self, sessions, work):
+        self.sessions = sessions
+        self.work = work
+        self.model = os.path.join(work, "model")
+        os.makedirs(self.model)
+        code, out = sessions.run(self.model, [CURVE], status="NEW")
+        assert code == 0, out
+
+    def fresh(self, name, old=None):
+        folder = os.path.join(self.work, name)
+        self.sessions.copy(self.model, folder)
+        if old is not None:
+            with open(os.path.join(folder, old), "wb") as f:
+                f.write(OLD)
+        return folder
+
+
+def refused_write(what, code, out, name):
+    if code != 1:
+        fail("%s: exit code %d, not 1" % (what, code))
+    said(what, out, ["The %s file %s could not be written:" % ("print" if name.startswith("out") else "plot", name),
+                     "No space left on device.", "The command is refused.", "WRITE FAILURE",
+                     "a write of a print or plot file failed"])
+
+
+def piped_failures(sessions, models):
+    """Each kind, from a pipe: the failure at the file's first write, and
+    at its first write after a command that wrote it; the file is then what
+    a session of the commands before the failed one leaves (a plot file
+    without the end its close writes). The writes of a command are counted
+    in the session that makes the reference file. The list file's count
+    is returned."""
+    counted = {}
+    for kind, choose, command, name in KINDS:
+        tag = re.sub(r"\W", "", kind)
+        # The first write fails: the old file of the name is back, and no
+        # backup of it is left.
+        what = "%s, first write" % kind
+        failed = models.fresh("first-" + tag, old=name)
+        lines = journal(failed)
+        code, out = sessions.run(failed, choose + [command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc", "TEARWRITE_AT": "1"})
+        refused_write(what, code, out, name)
+        added = journal(failed)[len(lines):]
+        if len(added) != len(choose) or commanded(added, command) != 0:
+            fail("%s: the journal is %s" % (what, added))
+        if content(os.path.join(failed, name)) != OLD or os.path.exists(os.path.join(failed, name + ".bak")):
+            fail("%s: %s is not the old file alone" % (what, name))
+
+        # A write of the second command fails: the file holds the first.
+        what = "%s, after a command" % kind
+        reference = models.fresh("reference-" + tag, old=name)
+        counter = os.path.join(reference, "count.txt")
+        code, out = sessions.run(reference, choose + [command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+        assert code == 0, out
+        once = int(open(counter).read()) if os.path.exists(counter) else 0
+        counted[name] = once
+        if once < 1:
+            fail("%s: %s wrote nothing to %s" % (kind, command, name))
+            continue
+        failed = models.fresh("failed-" + tag, old=name)
+        lines = journal(failed)
+        code, out = sessions.run(failed, choose + [command, command],
+                                 fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc",
+                                        "TEARWRITE_AT": str(once + 1)})
+        refused_write(what, code, out, name)
+        added = journal(failed)[len(lines):]
+        if len(added) != len(choose) + 1 or commanded(added, command) != 1:
+            fail("%s: the journal is %s" % (what, added))
+        now = masked_file(os.path.join(failed, name))
+        expected = masked_file(os.path.join(reference, name))
+        if name.startswith("out"):
+            if now != expected:
+                fail("%s: %s is not what the commands before the failed one leave" % (what, name))
+        elif now is None or not expected.startswith(now) or len(now) < len(expected) // 2:
+            fail("%s: %s does not hold the earlier drawing alone" % (what, name))
+        if content(os.path.join(failed, name + ".bak")) != OLD:
+            fail("%s: %s.bak is not the old file" % (what, name))
+    return counted.get("out.LIS", 0)
+
+
+def closing_failures(sessions, models):
+    """A plot file whose end cannot be written as the session ends, and a
+    print file that cannot be forced to disk then: each named as
+    incomplete with the system's error, and the session ends with exit 1.
+    The command that wrote the file was done, and is journalled."""
+    cases = [KINDS[0] + (["The print file out.LIS could not be closed:",
+                          "Input/output error: the print file is incomplete."],)]
+    for kind, choose, command, name in KINDS[2:]:
+        cases.append((kind, choose, command, name,
+                      ["Cannot close plot file", name, "No space left on device: the plot file is incomplete."]))
+    for kind, choose, command, name, texts in cases:
+        what = "%s, at the close" % kind
+        folder = models.fresh("closing-" + re.sub(r"\W", "", kind))
+        lines = journal(folder)
+        # Writes of the file fail once the command is done (the file
+        # "full" is made), and so do its syncs.
+        code, out = sessions.run(folder, choose + [command, "! touch full"],
+                                 fault={"FAILWRITE_NAME": name, "FAILWRITE_WHEN": os.path.join(folder, "full"),
+                                        "FAILWRITE_SYNC": "1"})
+        if code != 1:
+            fail("%s: exit code %d, not 1" % (what, code))
+        said(what, out, texts + ["Your LISKAVOR session is terminated"])
+        if "Closed plot file" in out:
+            fail("%s: the plot file is said to be closed" % what)
+        if commanded(journal(folder)[len(lines):], command) != 1:
+            fail("%s: the command is not journalled" % what)
+        if not os.path.exists(os.path.join(folder, name)):
+            fail("%s: %s is gone" % (what, name))
+
+
+def terminal_retries(models, writes):
+    """At a terminal: a failed print retyped, and an undone print retyped,
+    leave the print file of a session that met neither."""
+    choose = KINDS[0][1]
+    reference = models.fresh("reference")
+    code, out = models.sessions.run(reference, choose + [PRINT, PRINT])
+    assert code == 0, out
+    expected = masked_file(os.path.join(reference, "out.LIS"))
+    cases = [
+        # The second print's third write fails (the disk is full), once.
+        ("write failure", {"TEARWRITE_NAME": "out.LIS", "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(writes + 3)},
+         "could not be written"),
+        # The journal line of the second print fails once: the print is
+        # undone, its lines taken back out of the print file.
+        ("journal failure", {"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "once", "TEARWRITE_AT": "5"},
+         "holds what it held before the command"),
+    ]
+    for label, fault, text in cases:
+        folder = models.fresh("terminal-" + label.replace(" ", "-"))
+        env = dict(fault, LD_PRELOAD=TEARWRITE)
+        session = harness.Terminal(LISKAVOR, folder, env)
+        if session.read_until(harness.PROMPT) is None:
+            fail("%s: the session does not start" % label)
+            session.kill()
+            continue
+        answers = [session.command(line) for line in choose + [PRINT, PRINT, PRINT]]
+        code = session.exit()
+        if any(answer is None for answer in answers):
+            fail("%s: the session did not go on: %s" % (label, answers))
+            continue
+        if text not in answers[3]:
+            fail("%s: the refused print does not say '%s':\n%s" % (label, text, answers[3]))
+        if masked_file(os.path.join(folder, "out.LIS")) != expected:
+            fail("%s: out.LIS is not that of two prints" % label)
+        if commanded(journal(folder), PRINT) != 2:
+            fail("%s: the journal holds %d prints, not 2" % (label, commanded(journal(folder), PRINT)))
+        if code not in (0, 1):
+            fail("%s: exit code %d" % (label, code))
+
+
+def unusable_files(models):
+    """Files that cannot be made, refused in plain words; no folder moved,
+    no file of the user's written over."""
+    folder = models.fresh("unusable")
+    for made in ("out.LIS", "pl.PS.bak"):
+        os.makedirs(os.path.join(folder, made))
+        with open(os.path.join(folder, made, "kept"), "w") as f:
+            f.write("mine\n")
+    with open(os.path.join(folder, "pl.PS"), "wb") as f:
+        f.write(OLD)
+    cases = [
+        (["SET PLOT FILE './nodir/' pl"], ["Plot files named ./nodir/pl cannot be created:",
+                                          "The folder ./nodir does not exist."]),
+        (["SET PRINT FILE '' out", "SET PRINT DESTINATION FILE"], ["The print file out.LIS cannot be created:",
+                                                                   "out.LIS is a folder."]),
+        (["SET PRINT FILE '' other", "SET PRINT DESTINATION FILE", "! mv out.LIS other.LIS", PRINT],
+         ["The print file other.LIS cannot be opened:", "other.LIS is a folder."]),
+        (KINDS[2][1] + [DISPLAY], ["Cannot open plot file", "pl.PS cannot be moved to pl.PS.bak: Is a directory"]),
+    ]
+    if os.geteuid() == 0:
+        cases.append((["SET PRINT FILE '/proc/' out", "SET PRINT DESTINATION FILE", PRINT],
+                      ["The print file /proc/out.LIS cannot be opened:", "No such file or directory"]))
+    for commands, texts in cases:
+        code, out = models.sessions.run(folder, commands)
+        if code != 1:
+            fail("%s: exit code %d, not 1" % (commands, code))
+        said(commands, out, texts)
+        for text in ("PTSTRT", "Status =", "POINTS", "could not be defined"):
+            if text in out:
+                fail("%s: '%s' said" % (commands, text))
+        if journal(folder)[-1].split()[:3] == commands[-1].split()[:3]:
+            fail("%s: journalled" % commands)
+        for moved in ("out.LIS.bak", "other.LIS.bak", "pl.PS.bak.bak"):
+            if os.path.exists(os.path.join(folder, moved)):
+                fail("%s: a folder was moved aside (%s)" % (commands, moved))
+        if os.path.exists(os.path.join(folder, "other.LIS")):
+            shutil.move(os.path.join(folder, "other.LIS"), os.path.join(folder, "out.LIS"))
+    for kept in ("out.LIS", "pl.PS.bak"):
+        if content(os.path.join(folder, kept, "kept")) != b"mine\n":
+            fail("the folder %s lost its file" % kept)
+    if content(os.path.join(folder, "pl.PS")) != OLD:
+        fail("the old pl.PS, which could not be moved aside, was written over")
+
+
+def main(work):
+    sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
+    models = Models(sessions, work)
+    unusable_files(models)
+    writes = piped_failures(sessions, models)
+    closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
+    terminal_retries(models, writes)
+
+
+if __name__ == "__main__":
+    WORK = tempfile.mkdtemp(prefix="outfiles", dir=os.getcwd())
+    with CHECKS.ending(WORK):
+        main(WORK)
