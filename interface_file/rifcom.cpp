@@ -112,11 +112,6 @@ void rifLimitTables(const RifTableLimits& limits) {
   r.tableRefusal.reset();
 }
 
-std::int64_t rifTableLimit() {
-  const std::int64_t limit = rifcom().tableLimits.entries;
-  return limit > 0 ? std::min(limit, kRifMaxTableExtent) : kRifMaxTableExtent;
-}
-
 std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3> extents, std::int64_t cap) {
   const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(nref, 1, 3));
   std::int64_t entries = 1;
@@ -124,11 +119,32 @@ std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3>
   return std::min(entries, cap + 1);
 }
 
+std::int64_t rifTableRoom(const RifGroup* g) {
+  const RifCom& r = rifcom();
+  const std::int64_t limit = r.tableLimits.entries;
+  if (limit <= 0) return kRifMaxTableExtent;
+  const std::int64_t file = rifOutputFile();
+  std::int64_t others = 0;
+  for (int k = 0; k < r.groupCount && others <= limit; ++k) {
+    const RifGroup& o = r.groups[static_cast<std::size_t>(k)];
+    if (&o == g || o.IFTAB != file || r.names[static_cast<std::size_t>(k)].trimmed().empty()) continue;
+    if (!o.temporary()) {
+      others += rifTableEntries(o.nref(), std::array<std::int64_t, 3>{o.NWALL, o.NWALL2, o.NWALL3}, limit);
+      continue;
+    }
+    // A temporary table: indexed by reference (one or none), or a list
+    // that becomes the table of the highest references used.
+    const std::int64_t used = rifTableEntries(o.nref(), std::array<std::int64_t, 3>{o.NWTAB, o.NWTAB2, o.NWTAB3}, limit);
+    others += o.nref() <= 1 ? o.NWTAB : std::max(used, o.IDSEQ);
+  }
+  return std::clamp<std::int64_t>(std::min(limit, kRifMaxTableExtent) - others, 0, kRifMaxTableExtent);
+}
+
 bool rifTableAllowed(std::string_view name, std::int64_t nref, std::span<const std::int64_t, 3> extents,
-                     std::int64_t limit) {
-  if (rifTableEntries(nref, extents, limit) <= limit) return true;
+                     std::int64_t room) {
+  if (rifTableEntries(nref, extents, room) <= room) return true;
   rifcom().tableRefusal = RifTableRefusal{FixedText<8>(rifName8(name)), std::clamp<std::int64_t>(nref, 1, 3),
-                                          {extents[0], extents[1], extents[2]}, limit};
+                                          {extents[0], extents[1], extents[2]}, room, rifcom().tableLimits.entries};
   return false;
 }
 

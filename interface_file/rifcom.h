@@ -174,21 +174,23 @@ struct RifScratchSlot {
 };
 
 // What the tables of the output file are held to (rifLimitTables): the
-// most entries of a table (0: kRifMaxTableExtent), and of a table that a
-// declaration read from a sequential input makes ahead of its records (0:
-// as many).
+// most entries of all of them together (0: no more than kRifMaxTableExtent
+// each), and of a table that a declaration read from a sequential input
+// makes ahead of its records (0: as many as it may have).
 struct RifTableLimits {
   std::int64_t entries = 0;
   std::int64_t declared = 0;
 };
 
 // A pointer table refused for its size (status -7335): the group, the
-// extents asked for (of its nref reference numbers), and the limit their
-// product passed.
+// extents asked for (of its nref reference numbers), the entries their
+// product passed (`room`), and the limit of all tables together that left
+// that room (0: the largest table was the limit).
 struct RifTableRefusal {
   FixedText<8> name;
   std::int64_t nref = 1;
   std::array<std::int64_t, 3> extents{};
+  std::int64_t room = 0;
   std::int64_t limit = 0;
 };
 
@@ -303,26 +305,30 @@ RifSequentialPosition rifSequentialInputPosition();
 // Pointer-table sizes. A table is counted by its entries, the product of
 // the extents of its nref reference numbers (each at least 1). No table
 // may have more than kRifMaxTableExtent. While a sequential file is copied
-// into the output file, the copy holds the tables to smaller limits
+// into the output file, the copy holds its tables to smaller limits
 // (rifLimitTables), and names the default ones after. A declaration read
 // from the input gives its group's kind and reference numbers, but its
 // extents are only the largest reference numbers its writer expected
 // (which may be sparse; a few bytes can declare billions): a table of more
 // entries than `declared` is not made ahead of the records, which extend
-// it as far as their reference numbers need (rifDeclareFromInput). A
-// record whose reference numbers would make a table pass `entries` is
-// refused before the table is made.
+// it as far as their reference numbers need (rifDeclareFromInput). The
+// tables of the output file together may not pass `entries`: a record
+// whose reference numbers would make its table pass what the others leave
+// is refused before the table is made.
 void rifLimitTables(const RifTableLimits& limits);
-// The most entries a table of the output file may have.
-std::int64_t rifTableLimit();
 // The entries of a table of nref reference numbers with the given extents
 // (each taken as at least 1), or `cap` + 1 when they pass `cap` (the
 // product is stopped there, so that it cannot overflow).
 std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3> extents, std::int64_t cap);
-// Whether extents multiply to at most `limit` entries; when not, the
+// The most entries the table of group g (nullptr: a group not yet made)
+// may have: kRifMaxTableExtent, and while limits are named no more than
+// they leave beside the other tables of the output file (a temporary
+// table counted as the table it becomes when completed).
+std::int64_t rifTableRoom(const RifGroup* g);
+// Whether extents multiply to at most `room` entries; when not, the
 // refusal is kept (replacing an earlier one) and false returned.
 bool rifTableAllowed(std::string_view name, std::int64_t nref, std::span<const std::int64_t, 3> extents,
-                     std::int64_t limit);
+                     std::int64_t room);
 // The refusal kept since the limits were named, if any, forgotten once
 // taken.
 std::optional<RifTableRefusal> rifTakeTableRefusal();
@@ -370,7 +376,7 @@ std::int64_t rifTableExtent(const RifGroup& g);
 // entry: it lives in a file this program writes) grows by at least
 // doubling each extent passed, so that records with rising references
 // extend it a few times instead of once a record; the growth stays within
-// the largest table (rifTableLimit()), down to the references themselves,
+// the largest table (rifTableRoom), down to the references themselves,
 // beyond which the declaration refuses as before. A table loaded from a
 // file grows to the references exactly.
 std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64_t, 3> ref);

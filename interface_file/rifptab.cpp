@@ -174,13 +174,13 @@ int makeTable(std::string_view name, int IND, RifGroup& g, std::span<const int> 
   return status;
 }
 
-// Whether the table of the extents WANTED may be made for a group of NREF
-// reference numbers, declared with the extents ITAB: a table of more
-// entries than the largest one (rifTableLimit) gives IERR -7335.
-bool tableAllowed(std::string_view name, std::int64_t NREF, std::span<const int> ITAB, std::span<const int> wanted,
-                  int code, int& IERR) {
+// Whether the table of the extents WANTED may be made for group G (nullptr:
+// a new one) of NREF reference numbers, declared with the extents ITAB: a
+// table of more entries than it may have (rifTableRoom) gives IERR -7335.
+bool tableAllowed(std::string_view name, const RifGroup* G, std::int64_t NREF, std::span<const int> ITAB,
+                  std::span<const int> wanted, int code, int& IERR) {
   const std::array<std::int64_t, 3> table{itab(wanted, 0), itab(wanted, 1), itab(wanted, 2)};
-  if (rifTableAllowed(name, NREF, table, rifTableLimit())) return true;
+  if (rifTableAllowed(name, NREF, table, rifTableRoom(G))) return true;
   IERR = kRifMaxReference;
   rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
   rifPrint("     Maximum reference value exceeded. IDGR: " + rifName8(name) + " NTAB:" + rioEditInt(code, 4) + " ITAB:" +
@@ -189,16 +189,19 @@ bool tableAllowed(std::string_view name, std::int64_t NREF, std::span<const int>
 }
 
 // A declaration read from a sequential input: when the table of the
-// extents WANTED for a group of NREF reference numbers would have more
-// entries than a declaration may make (RifTableLimits::declared), each
+// extents WANTED for group G (nullptr: a new one) of NREF reference
+// numbers would have more entries than a declaration may make
+// (RifTableLimits::declared, and the room the group has), each
 // extent it gives is held to the group's allocated one (ALLOC, 0 for a new
 // group), at least 1: the declaration then makes or extends no table
 // beyond what the group has, and records extend it as far as their
 // reference numbers need. An extent not given keeps the allocated one
 // (for a new group it still asks for a temporary table).
-void holdToGroup(std::int64_t NREF, std::array<int, 3>& wanted, const std::array<std::int64_t, 3>& alloc) {
+void holdToGroup(const RifGroup* G, std::int64_t NREF, std::array<int, 3>& wanted,
+                 const std::array<std::int64_t, 3>& alloc) {
   const std::int64_t declared = rifcom().tableLimits.declared;
-  const std::int64_t cap = declared > 0 ? std::min(declared, rifTableLimit()) : rifTableLimit();
+  const std::int64_t room = rifTableRoom(G);
+  const std::int64_t cap = declared > 0 ? std::min(declared, room) : room;
   std::array<std::int64_t, 3> asked{};
   for (std::size_t k = 0; k < 3; ++k) asked[k] = wanted[k] > 0 ? wanted[k] : alloc[k];
   if (rifTableEntries(NREF, asked, cap) <= cap) return;
@@ -310,7 +313,7 @@ std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64
   const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(g.nref(), 1, 3));
   const std::array<std::int64_t, 3> ext{g.NWALL, g.NWALL2, g.NWALL3};
   const bool own = g.IPDIR == 0;
-  const std::int64_t largest = rifTableLimit();
+  const std::int64_t largest = rifTableRoom(&g);
   std::array<std::int64_t, 3> exact{}, grown{};
   for (std::size_t k = 0; k < n; ++k) {
     exact[k] = std::min<std::int64_t>(std::max(ref[k], ext[k]), 2147483647);
@@ -390,10 +393,10 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
       rifPrint("     Too many pointer tables. IDGR: " + name);
       return;
     }
-    if (fromInput) holdToGroup(NREF, wanted, {0, 0, 0});
+    if (fromInput) holdToGroup(nullptr, NREF, wanted, {0, 0, 0});
     // The extents are checked before the group is entered, so that a
     // refused declaration leaves no group without a table behind.
-    if (!tableAllowed(name, NREF, ITAB, wanted, ITYP, IERR)) return;
+    if (!tableAllowed(name, nullptr, NREF, ITAB, wanted, ITYP, IERR)) return;
     const int g = ++r.groupCount;
     r.names[static_cast<std::size_t>(g - 1)] = name;
     RifGroup& grp = r.groups[static_cast<std::size_t>(g - 1)];
@@ -430,7 +433,7 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
         return;
       }
     }
-    if (fromInput) holdToGroup(n, wanted, alloc);
+    if (fromInput) holdToGroup(&grp, n, wanted, alloc);
     // An unknown extent keeps the table's allocated one.
     bool same = true;
     for (int k = 0; k < n; ++k) {
@@ -441,7 +444,7 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
       if (ps() >= 1) rifPrint("     Pointer table already has requested size. IDGR: " + name);
       return;
     }
-    if (!tableAllowed(name, grp.nref(), ITAB, wanted, static_cast<int>(grp.NRTAB), IERR)) return;
+    if (!tableAllowed(name, &grp, grp.nref(), ITAB, wanted, static_cast<int>(grp.NRTAB), IERR)) return;
     IERR = 0;
     old = grp;
     extending = true;

@@ -150,13 +150,14 @@ void refuseUnreadable(const std::string& file, int ierr, const RifSequentialPosi
 }
 
 // What the copy of a sequential file holds its pointer tables to. A table
-// grows with the reference numbers its records use, which may be sparse,
-// as far as kCopyTableEntries; a record whose reference numbers would make
-// it larger is refused before the table is written, so that a few bytes
-// cannot fill the scratch folder. A declaration in the file gives the
-// largest reference numbers its writer expected: a table as large as
-// those FILE READ declares itself (kHdInitialExtents) is made as
-// declared, a larger one only as its records fill it.
+// grows with the reference numbers its records use, which may be sparse;
+// all tables together may have kCopyTableEntries, and a record whose
+// reference numbers would make its table pass what the others leave is
+// refused before the table is written, so that a few bytes cannot fill the
+// scratch folder. A declaration in the file gives the largest reference
+// numbers its writer expected: a table as large as those FILE READ
+// declares itself (kHdInitialExtents) is made as declared, a larger one
+// only as its records fill it.
 constexpr std::int64_t kCopyTableEntries = std::int64_t{1} << 26;
 // Bytes of the scratch file that a table entry takes (an integer of 8
 // bytes).
@@ -178,8 +179,9 @@ void refuseTable(const std::string& file, const RifTableRefusal& table, const Ri
   for (std::int64_t k = 0; k < table.nref; ++k)
     extents += (k > 0 ? " x " : "") + std::to_string(table.extents[static_cast<std::size_t>(k)]);
   MSGPUT("It asks for a pointer table of " + extents + " entries for " + std::string(table.name.trimmed()) + ",");
-  MSGPUT("more than the " + std::to_string(table.limit) + " entries (" +
-         std::to_string(table.limit * kTableEntryBytes >> 20) + " MB) that a table of its copy may have.");
+  MSGPUT("more than the " + std::to_string(table.room) + " entries left of the " + std::to_string(table.limit) + " (" +
+         std::to_string(table.limit * kTableEntryBytes >> 20) + " MB)");
+  MSGPUT("that the tables of its copy may have in all.");
   MSGUSE(kRefusal);
   status = -1;
 }

@@ -15,10 +15,10 @@
 // A pointer table of the scratch file is written whole. The copy makes a
 // table that a declaration asks for only as far as its records fill it,
 // so that a few bytes no longer write gigabytes (the seed huge_table), and
-// refuses a record whose reference numbers would make a table pass 2^26
-// entries (512 MB). The files are still held to 64 MB (fuzzLimitFileSize):
-// a record that asks for a table between the two fails as on a full disk,
-// in a second.
+// refuses a record whose reference numbers would make the tables together
+// pass 2^26 entries (512 MB). The files are still held to 64 MB
+// (fuzzLimitFileSize): a record that asks for tables between the two fails
+// as on a full disk, in a second.
 #include <unistd.h>
 
 #include <cstddef>

@@ -847,12 +847,13 @@ TEST_F(PcReadTest, ATinyFileDeclaringBillionsOfEntriesWritesNoTableOfThem) {
   }
 }
 
-// A record whose reference numbers would make its pointer table pass the
-// entries a table of the copy may have (2^26, 512 MB) is refused at its
-// line or record, before the table is written: the refusal names the
-// table and the limit, and the model stays as it was. A declaration of
-// larger tables is no refusal. The table counted is the one the record
-// would make: W1MOTION keeps the ten conditions FILE READ declares.
+// A record whose reference numbers would make its pointer table pass what
+// the other tables of the copy leave of the entries they may have in all
+// (2^26, 512 MB) is refused at its line or record, before the table is
+// written: the refusal names the table and the limit, and the model stays
+// as it was. A declaration of larger tables is no refusal. The table
+// counted is the one the record would make: W1MOTION keeps the ten
+// conditions FILE READ declares.
 TEST_F(PcReadTest, ATableBeyondTheCopysLimitIsRefusedBeforeItIsWritten) {
   const FileSizeCap cap;
   const double most = 2147483647.0;
@@ -902,7 +903,8 @@ TEST_F(PcReadTest, ATableBeyondTheCopysLimitIsRefusedBeforeItIsWritten) {
       for (const std::string& l :
            {std::string(formatted ? "Line " : "Record ") + std::to_string(line) + " of the Result Interface File cannot be read:",
             file, "It asks for a pointer table of " + c.asks,
-            std::string("more than the 67108864 entries (512 MB) that a table of its copy may have.")})
+            std::string(" entries left of the 67108864 (512 MB)"),
+            std::string("that the tables of its copy may have in all.")})
         EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
       EXPECT_EQ(modelDump(), before);
     }
