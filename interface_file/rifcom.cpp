@@ -106,30 +106,45 @@ std::int64_t rifOutputFile() { return slotFile(rifcom().outputSlot); }
 std::string_view rifInputKind() { return slotKind(rifcom().inputSlot); }
 std::string_view rifOutputKind() { return slotKind(rifcom().outputSlot); }
 
-void rifLimitTables(const RifTableInput& input) {
+void rifLimitTables(const RifTableLimits& limits) {
   RifCom& r = rifcom();
-  r.tableInput = input;
+  r.tableLimits = limits;
   r.tableRefusal.reset();
 }
 
-std::int64_t rifInputTableLimit(std::int64_t nref) {
-  const RifTableInput& in = rifcom().tableInput;
-  if (in.bytes < 0) return kRifMaxTableExtent;
-  const std::int64_t records = rifSequentialRecordsAtMost(in.bytes, in.formatted, nref >= 1);
-  return std::min(kRifMaxTableExtent, std::max(in.floor, records));
+std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3> extents, std::int64_t cap) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(nref, 1, 3));
+  std::int64_t entries = 1;
+  for (std::size_t k = 0; k < n && entries <= cap; ++k) entries *= std::clamp<std::int64_t>(extents[k], 1, cap + 1);
+  return std::min(entries, cap + 1);
+}
+
+std::int64_t rifTableRoom(const RifGroup* g) {
+  const RifCom& r = rifcom();
+  const std::int64_t limit = r.tableLimits.entries;
+  if (limit <= 0) return kRifMaxTableExtent;
+  const std::int64_t file = rifOutputFile();
+  std::int64_t others = 0;
+  for (int k = 0; k < r.groupCount && others <= limit; ++k) {
+    const RifGroup& o = r.groups[static_cast<std::size_t>(k)];
+    if (&o == g || o.IFTAB != file || r.names[static_cast<std::size_t>(k)].trimmed().empty()) continue;
+    if (!o.temporary()) {
+      others += rifTableEntries(o.nref(), std::array<std::int64_t, 3>{o.NWALL, o.NWALL2, o.NWALL3}, limit);
+      continue;
+    }
+    // A temporary table: indexed by reference (one or none), or a list
+    // that becomes the table of the highest references used.
+    const std::int64_t used = rifTableEntries(o.nref(), std::array<std::int64_t, 3>{o.NWTAB, o.NWTAB2, o.NWTAB3}, limit);
+    others += o.nref() <= 1 ? o.NWTAB : std::max(used, o.IDSEQ);
+  }
+  return std::clamp<std::int64_t>(std::min(limit, kRifMaxTableExtent) - others, 0, kRifMaxTableExtent);
 }
 
 bool rifTableAllowed(std::string_view name, std::int64_t nref, std::span<const std::int64_t, 3> extents,
-                     std::int64_t limit) {
-  const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(nref, 1, 3));
-  // The product, stopped once it passes the limit (so that it cannot
-  // overflow).
-  std::int64_t entries = 1;
-  for (std::size_t k = 0; k < n && entries <= limit; ++k)
-    entries *= std::clamp<std::int64_t>(extents[k], 1, limit + 1);
-  if (entries <= limit) return true;
-  rifcom().tableRefusal =
-      RifTableRefusal{FixedText<8>(rifName8(name)), static_cast<std::int64_t>(n), {extents[0], extents[1], extents[2]}, limit};
+                     std::int64_t room) {
+  if (rifTableEntries(nref, extents, room) <= room) return true;
+  rifcom().tableRefusal = RifTableRefusal{FixedText<8>(rifName8(name)), std::clamp<std::int64_t>(nref, 1, 3),
+                                          {extents[0], extents[1], extents[2]}, room, rifcom().tableLimits.entries};
   return false;
 }
 
@@ -137,13 +152,6 @@ std::optional<RifTableRefusal> rifTakeTableRefusal() {
   std::optional<RifTableRefusal> refusal;
   refusal.swap(rifcom().tableRefusal);
   return refusal;
-}
-
-std::int64_t rifSequentialRecordsAtMost(std::int64_t bytes, bool formatted, bool referenced) {
-  if (bytes <= 0) return 0;
-  if (!formatted) return bytes / 32;
-  // Eight columns of name, "1." and a line end; a name and a line end.
-  return referenced ? (bytes + 1) / 11 : (bytes + 1) / 2;
 }
 
 void rifPrint(std::string_view line) { kaplPrint(line); }

@@ -173,22 +173,24 @@ struct RifScratchSlot {
   FixedText<50> description;
 };
 
-// The sequential file whose records a copy writes into the output file
-// (rifLimitTables): its size in bytes (-1: no such file named), its form,
-// and the entries every table may have whatever the file's size.
-struct RifTableInput {
-  std::int64_t bytes = -1;
-  bool formatted = false;
-  std::int64_t floor = 0;
+// What the tables of the output file are held to (rifLimitTables): the
+// most entries of all of them together (0: no more than kRifMaxTableExtent
+// each), and of a table that a declaration read from a sequential input
+// makes ahead of its records (0: as many as it may have).
+struct RifTableLimits {
+  std::int64_t entries = 0;
+  std::int64_t declared = 0;
 };
 
 // A pointer table refused for its size (status -7335): the group, the
-// extents asked for (of its nref reference numbers), and the limit their
-// product passed.
+// extents asked for (of its nref reference numbers), the entries their
+// product passed (`room`), and the limit of all tables together that left
+// that room (0: the largest table was the limit).
 struct RifTableRefusal {
   FixedText<8> name;
   std::int64_t nref = 1;
   std::array<std::int64_t, 3> extents{};
+  std::int64_t room = 0;
   std::int64_t limit = 0;
 };
 
@@ -242,9 +244,9 @@ struct RifCom {
   // keeps an empty old file's warning).
   std::string fault;
 
-  // The input that the output file's tables are held to, and the last
-  // table refused for its size.
-  RifTableInput tableInput;
+  // What the output file's tables are held to while a sequential file is
+  // copied into it, and the last table refused for its size.
+  RifTableLimits tableLimits;
   std::optional<RifTableRefusal> tableRefusal;
 
   // Table words written by extensions into the tables that replace the
@@ -302,34 +304,40 @@ RifSequentialPosition rifSequentialInputPosition();
 
 // Pointer-table sizes. A table is counted by its entries, the product of
 // the extents of its nref reference numbers (each at least 1). No table
-// may have more than kRifMaxTableExtent. A copy of a sequential file holds
-// besides the extents that its declarations and records ask for (the
-// highest reference numbers used) to the records the file can hold,
-// since each entry is filled by a record of its own: it names the file
-// with rifLimitTables before it copies, and a default RifTableInput after.
-void rifLimitTables(const RifTableInput& input);
-// The most entries the extents asked for by the named input may multiply
-// to, for a group of nref reference numbers; kRifMaxTableExtent when no
-// input is named.
-std::int64_t rifInputTableLimit(std::int64_t nref);
-// Whether extents multiply to at most `limit` entries; when not, the
+// may have more than kRifMaxTableExtent. While a sequential file is copied
+// into the output file, the copy holds its tables to smaller limits
+// (rifLimitTables), and names the default ones after. A declaration read
+// from the input gives its group's kind and reference numbers, but its
+// extents are only the largest reference numbers its writer expected
+// (which may be sparse; a few bytes can declare billions): a table of more
+// entries than `declared` is not made ahead of the records, which extend
+// it as far as their reference numbers need (rifDeclareFromInput). The
+// tables of the output file together may not pass `entries`: a record
+// whose reference numbers would make its table pass what the others leave
+// is refused before the table is made.
+void rifLimitTables(const RifTableLimits& limits);
+// The entries of a table of nref reference numbers with the given extents
+// (each taken as at least 1), or `cap` + 1 when they pass `cap` (the
+// product is stopped there, so that it cannot overflow).
+std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3> extents, std::int64_t cap);
+// The most entries the table of group g (nullptr: a group not yet made)
+// may have: kRifMaxTableExtent, and while limits are named no more than
+// they leave beside the other tables of the output file (a temporary
+// table counted as the table it becomes when completed).
+std::int64_t rifTableRoom(const RifGroup* g);
+// Whether extents multiply to at most `room` entries; when not, the
 // refusal is kept (replacing an earlier one) and false returned.
 bool rifTableAllowed(std::string_view name, std::int64_t nref, std::span<const std::int64_t, 3> extents,
-                     std::int64_t limit);
-// The refusal kept since the input was named, if any, forgotten once taken.
+                     std::int64_t room);
+// The refusal kept since the limits were named, if any, forgotten once
+// taken.
 std::optional<RifTableRefusal> rifTakeTableRefusal();
-// PTAB73 for a declaration read from the sequential input: the extents it
-// asks for are held to what the input can fill besides.
+// PTAB73 for a declaration read from the sequential input. A declaration
+// whose table would have more entries than the limits allow a declaration
+// makes or extends no table beyond the extents its group already has, at
+// least one entry per reference number (an extent not given still asks
+// for a temporary table).
 void rifDeclareFromInput(std::string_view IDGR, std::span<const int> ITAB, int ITYP, int& IERR);
-
-// The most records with reference numbers (referenced true) or without
-// (a group of none) that a sequential interface file of `bytes` bytes can
-// hold. Every record begins with a heading card of its own: in an
-// unformatted file a record of 24 bytes between its two 4-byte lengths;
-// in a formatted file a line, which holds at least a name and its line end
-// (the last line may lack it), and a reference number too, which cannot be
-// less than "1." in a number field from column 9 on.
-std::int64_t rifSequentialRecordsAtMost(std::int64_t bytes, bool formatted, bool referenced);
 
 // The closing line of an error: " *** ERROR RETURN FROM <routine>, ERROR
 // FLAG =" with the status in 6 digits.
@@ -368,9 +376,9 @@ std::int64_t rifTableExtent(const RifGroup& g);
 // entry: it lives in a file this program writes) grows by at least
 // doubling each extent passed, so that records with rising references
 // extend it a few times instead of once a record; the growth stays within
-// the largest table, down to the references themselves, beyond which the
-// declaration refuses as before. A table loaded from a file grows to the
-// references exactly.
+// the largest table (rifTableRoom), down to the references themselves,
+// beyond which the declaration refuses as before. A table loaded from a
+// file grows to the references exactly.
 std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64_t, 3> ref);
 
 // Integer and 4-byte transfers at integer pointers of file F; false (the

@@ -174,23 +174,39 @@ int makeTable(std::string_view name, int IND, RifGroup& g, std::span<const int> 
   return status;
 }
 
-// Whether the table of the extents WANTED may be made for a group of NREF
-// reference numbers, declared with the extents ITAB: a table of more
-// entries than the largest one, or a declaration read from a sequential
-// input (FROMINPUT) that asks for more than the input can fill, gives IERR
-// -7335.
-bool tableAllowed(std::string_view name, std::int64_t NREF, std::span<const int> ITAB, std::span<const int> wanted,
-                  int code, bool fromInput, int& IERR) {
-  const std::array<std::int64_t, 3> asked{itab(ITAB, 0), itab(ITAB, 1), itab(ITAB, 2)};
+// Whether the table of the extents WANTED may be made for group G (nullptr:
+// a new one) of NREF reference numbers, declared with the extents ITAB: a
+// table of more entries than it may have (rifTableRoom) gives IERR -7335.
+bool tableAllowed(std::string_view name, const RifGroup* G, std::int64_t NREF, std::span<const int> ITAB,
+                  std::span<const int> wanted, int code, int& IERR) {
   const std::array<std::int64_t, 3> table{itab(wanted, 0), itab(wanted, 1), itab(wanted, 2)};
-  if ((!fromInput || rifTableAllowed(name, NREF, asked, rifInputTableLimit(NREF))) &&
-      rifTableAllowed(name, NREF, table, kRifMaxTableExtent))
-    return true;
+  if (rifTableAllowed(name, NREF, table, rifTableRoom(G))) return true;
   IERR = kRifMaxReference;
   rifPrint(" *** ERROR PTAB73, ERROR FLAG=" + rioEditInt(IERR, 6));
   rifPrint("     Maximum reference value exceeded. IDGR: " + rifName8(name) + " NTAB:" + rioEditInt(code, 4) + " ITAB:" +
            extentsText(ITAB, 6));
   return false;
+}
+
+// A declaration read from a sequential input: when the table of the
+// extents WANTED for group G (nullptr: a new one) of NREF reference
+// numbers would have more entries than a declaration may make
+// (RifTableLimits::declared, and the room the group has), each
+// extent it gives is held to the group's allocated one (ALLOC, 0 for a new
+// group), at least 1: the declaration then makes or extends no table
+// beyond what the group has, and records extend it as far as their
+// reference numbers need. An extent not given keeps the allocated one
+// (for a new group it still asks for a temporary table).
+void holdToGroup(const RifGroup* G, std::int64_t NREF, std::array<int, 3>& wanted,
+                 const std::array<std::int64_t, 3>& alloc) {
+  const std::int64_t declared = rifcom().tableLimits.declared;
+  const std::int64_t room = rifTableRoom(G);
+  const std::int64_t cap = declared > 0 ? std::min(declared, room) : room;
+  std::array<std::int64_t, 3> asked{};
+  for (std::size_t k = 0; k < 3; ++k) asked[k] = wanted[k] > 0 ? wanted[k] : alloc[k];
+  if (rifTableEntries(NREF, asked, cap) <= cap) return;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (wanted[k] > 0) wanted[k] = static_cast<int>(std::min<std::int64_t>(wanted[k], std::max<std::int64_t>(alloc[k], 1)));
 }
 
 // Words moved per transfer when an extended table is copied into its
@@ -297,11 +313,12 @@ std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64
   const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(g.nref(), 1, 3));
   const std::array<std::int64_t, 3> ext{g.NWALL, g.NWALL2, g.NWALL3};
   const bool own = g.IPDIR == 0;
+  const std::int64_t largest = rifTableRoom(&g);
   std::array<std::int64_t, 3> exact{}, grown{};
   for (std::size_t k = 0; k < n; ++k) {
     exact[k] = std::min<std::int64_t>(std::max(ref[k], ext[k]), 2147483647);
     grown[k] = exact[k];
-    if (own && ref[k] > ext[k]) grown[k] = std::max(exact[k], std::min(2 * ext[k], kRifMaxTableExtent));
+    if (own && ref[k] > ext[k]) grown[k] = std::max(exact[k], std::min(2 * ext[k], largest));
   }
   // A product beyond the largest table takes the growth back, innermost
   // extent first, as far as needed.
@@ -310,13 +327,13 @@ std::array<int, 3> rifGrownExtents(const RifGroup& g, std::span<const std::int64
     for (std::size_t k = 0; k < n; ++k) {
       if (k == skip) continue;
       const std::int64_t e = std::max<std::int64_t>(grown[k], 1);
-      p = p > kRifMaxTableExtent / e ? kRifMaxTableExtent + 1 : p * e;
+      p = p > largest / e ? largest + 1 : p * e;
     }
     return p;
   };
   if (n >= 2)
-    for (std::size_t k = n; k-- > 0 && product(n) > kRifMaxTableExtent;)
-      grown[k] = std::max(exact[k], std::min(grown[k], kRifMaxTableExtent / product(k)));
+    for (std::size_t k = n; k-- > 0 && product(n) > largest;)
+      grown[k] = std::max(exact[k], std::min(grown[k], largest / product(k)));
   return {static_cast<int>(grown[0]), static_cast<int>(grown[1]), static_cast<int>(grown[2])};
 }
 
@@ -376,9 +393,10 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
       rifPrint("     Too many pointer tables. IDGR: " + name);
       return;
     }
+    if (fromInput) holdToGroup(nullptr, NREF, wanted, {0, 0, 0});
     // The extents are checked before the group is entered, so that a
     // refused declaration leaves no group without a table behind.
-    if (!tableAllowed(name, NREF, ITAB, wanted, ITYP, fromInput, IERR)) return;
+    if (!tableAllowed(name, nullptr, NREF, ITAB, wanted, ITYP, IERR)) return;
     const int g = ++r.groupCount;
     r.names[static_cast<std::size_t>(g - 1)] = name;
     RifGroup& grp = r.groups[static_cast<std::size_t>(g - 1)];
@@ -415,6 +433,7 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
         return;
       }
     }
+    if (fromInput) holdToGroup(&grp, n, wanted, alloc);
     // An unknown extent keeps the table's allocated one.
     bool same = true;
     for (int k = 0; k < n; ++k) {
@@ -425,7 +444,7 @@ void declareTable(std::string_view IDGR, std::span<const int> ITAB, int ITYP, bo
       if (ps() >= 1) rifPrint("     Pointer table already has requested size. IDGR: " + name);
       return;
     }
-    if (!tableAllowed(name, grp.nref(), ITAB, wanted, static_cast<int>(grp.NRTAB), fromInput, IERR)) return;
+    if (!tableAllowed(name, &grp, grp.nref(), ITAB, wanted, static_cast<int>(grp.NRTAB), IERR)) return;
     IERR = 0;
     old = grp;
     extending = true;

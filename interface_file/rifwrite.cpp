@@ -143,17 +143,22 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
     for (std::int64_t k = 0; k < c.nref; ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
     rifPrint(line);
   }
-  // A reference number beyond the largest table, or one that makes the
-  // highest reference numbers used ask for more entries than the input can
-  // fill (rifLimitTables), is refused before any table is made for it: a
-  // damaged record must not fill the disk. (A temporary table becomes the
-  // table of its highest references when it is completed; a table on the
-  // file is checked again, as extended, by PTAB73.)
+  // A reference number that makes the highest reference numbers used ask
+  // for more entries than the group's table may have (rifTableRoom: the
+  // largest table, and while a sequential file is copied what the copy's
+  // limit leaves beside the other tables) is refused before any table is
+  // made for it: a damaged record must not fill the disk. (A temporary
+  // table becomes the table of its highest references when it is
+  // completed; a table on the file that must grow is checked again, as
+  // extended, by PTAB73.)
   const std::array<std::int64_t, 3> used{g->NWTAB, g->NWTAB2, g->NWTAB3};
+  const std::array<std::int64_t, 3> alloc{g->NWALL, g->NWALL2, g->NWALL3};
   const std::array<std::int64_t, 3> asked{std::max(used[0], c.ref[0]), std::max(used[1], c.ref[1]),
                                           std::max(used[2], c.ref[2])};
-  const std::int64_t limit = c.nref >= 1 ? rifInputTableLimit(c.nref) : kRifMaxTableExtent;
-  if (asked != used && !rifTableAllowed(c.name, c.nref, asked, limit)) {
+  bool grows = false;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(std::max<std::int64_t>(c.nref, 1)); ++k)
+    grows = grows || asked[k] > (g->temporary() ? used[k] : alloc[k]);
+  if (grows && !rifTableAllowed(c.name, c.nref, asked, rifTableRoom(g))) {
     IERR = kRifMaxReference;
     rifPrint("     Maximum reference value exceeded. IDGR: " + c.name);
     closing(c);

@@ -331,11 +331,14 @@ struct FirstOrderReference {
 };
 
 // The result-reference records 1, 2, ... up to the highest reference, read
-// once for the heading list and the first-order references of a body.
-// STOP: the reading ends after a record the toolkit could not read, where
-// the heading scan ends.
+// once for the heading list and the first-order references of a body:
+// those found and one the toolkit could not read, in reference order, each
+// with its reference (the references may be sparse: what is kept follows
+// the records, not the highest reference). STOP: the reading ends after a
+// record the toolkit could not read, where the heading scan ends.
 struct ResultReferences {
-  std::vector<HdRecord> records;  // record r at r - 1
+  std::vector<HdRecord> records;
+  std::vector<int> refs;  // the reference of records[i]
 };
 
 ResultReferences readResultReferences(bool stop) {
@@ -343,8 +346,12 @@ ResultReferences readResultReferences(bool stop) {
   int highest = 0;
   if (hdCount(kHdResultReference, &highest) == 0) return all;
   for (int r = 1; r <= highest; ++r) {
-    all.records.push_back(hdRead(kHdResultReference, std::array<int, 1>{r}));
-    if (stop && all.records.back().status < 0) break;
+    HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
+    if (!rec.found && rec.status >= 0) continue;
+    const bool failed = rec.status < 0;
+    all.records.push_back(std::move(rec));
+    all.refs.push_back(r);
+    if (stop && failed) break;
   }
   return all;
 }
@@ -356,7 +363,7 @@ std::vector<FirstOrderReference> firstOrderReferences(const ResultReferences& al
     if (!rec.found) continue;
     if (rec.integer(HdResultReference::kOrder) != 1 || rec.integer(HdResultReference::kEntries) != 2) continue;
     FirstOrderReference f;
-    f.ref = static_cast<int>(i) + 1;
+    f.ref = all.refs[i];
     for (int k = 1; k <= HdResultReference::kFirstOrderWords; ++k)
       f.words[static_cast<std::size_t>(k - 1)] = rec.word(k);
     out.push_back(f);

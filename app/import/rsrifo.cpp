@@ -149,30 +149,29 @@ void refuseUnreadable(const std::string& file, int ierr, const RifSequentialPosi
   status = -1;
 }
 
-// What the copy of a sequential file of BYTES bytes holds its pointer
-// tables to: every entry is filled by a record of its own, so the extents
-// that the file's declarations and records ask for cannot need more
-// entries than the file holds records. As large as the tables the copy
-// declares itself for the import's records (kHdInitialExtents), a
-// declaration is allowed whatever the file holds.
-RifTableInput copyTableInput(std::int64_t bytes, bool formatted) {
+// What the copy of a sequential file holds its pointer tables to. A table
+// grows with the reference numbers its records use, which may be sparse;
+// all tables together may have kCopyTableEntries, and a record whose
+// reference numbers would make its table pass what the others leave is
+// refused before the table is written, so that a few bytes cannot fill the
+// scratch folder. A declaration in the file gives the largest reference
+// numbers its writer expected: a table as large as those FILE READ
+// declares itself (kHdInitialExtents) is made as declared, a larger one
+// only as its records fill it.
+constexpr std::int64_t kCopyTableEntries = std::int64_t{1} << 26;
+// Bytes of the scratch file that a table entry takes (an integer of 8
+// bytes).
+constexpr std::int64_t kTableEntryBytes = 8;
+
+RifTableLimits copyTableLimits() {
   std::int64_t declared = 1;
   for (int extent : kHdInitialExtents) declared *= extent;
-  return {bytes, formatted, declared};
+  return {kCopyTableEntries, declared};
 }
 
-// The size of the file open on UNIT, -1 when it is not known.
-std::int64_t openFileSize(int unit) {
-  struct stat st {};
-  const RioUnitInfo info = rioInquire(unit);
-  if (!info.open || ::stat(info.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return static_cast<std::int64_t>(st.st_size);
-}
-
-// The copy of FILE (of BYTES bytes) stopped at a pointer table that it may
-// not make; AT is where it stood.
-void refuseTable(const std::string& file, std::int64_t bytes, const RifTableRefusal& table,
-                 const RifSequentialPosition& at, int& status) {
+// The copy of FILE stopped at a pointer table that it may not make; AT is
+// where it stood.
+void refuseTable(const std::string& file, const RifTableRefusal& table, const RifSequentialPosition& at, int& status) {
   MSGPUT(std::string(at.formatted ? "Line " : "Record ") + std::to_string(at.headingRead) +
          " of the Result Interface File cannot be read:");
   MSGPUT(file);
@@ -180,9 +179,9 @@ void refuseTable(const std::string& file, std::int64_t bytes, const RifTableRefu
   for (std::int64_t k = 0; k < table.nref; ++k)
     extents += (k > 0 ? " x " : "") + std::to_string(table.extents[static_cast<std::size_t>(k)]);
   MSGPUT("It asks for a pointer table of " + extents + " entries for " + std::string(table.name.trimmed()) + ",");
-  MSGPUT(bytes >= 0 && table.limit < kRifMaxTableExtent
-             ? "more than the " + std::to_string(table.limit) + " that a file of " + std::to_string(bytes) + " bytes can need."
-             : "more than the largest table, of " + std::to_string(table.limit) + " entries.");
+  MSGPUT("more than the " + std::to_string(table.room) + " entries left of the " + std::to_string(table.limit) + " (" +
+         std::to_string(table.limit * kTableEntryBytes >> 20) + " MB)");
+  MSGPUT("that the tables of its copy may have in all.");
   MSGUSE(kRefusal);
   status = -1;
 }
@@ -208,7 +207,6 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
   bool readFailed = false;
   RifSequentialPosition at;
   std::optional<RifTableRefusal> tooLarge;
-  const std::int64_t bytes = openFileSize(unit);
   int in = unit;
   int out = kRsRifFile;
   int ierr = 0;
@@ -217,7 +215,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     int declared = 0;
     RSRIFD(declared);
     if (declared >= 0) {
-      rifLimitTables(bytes >= 0 ? copyTableInput(bytes, formatted) : RifTableInput{});
+      rifLimitTables(copyTableLimits());
       copied = copyRecords(readFailed);
       tooLarge = rifTakeTableRefusal();
       rifLimitTables({});
@@ -244,7 +242,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
       scratchRefusal();
       status = -1;
     } else if (copied < 0 && tooLarge && at.sequential) {
-      refuseTable(file, bytes, *tooLarge, at, status);
+      refuseTable(file, *tooLarge, at, status);
     } else if (copied < 0 && readFailed && at.sequential) {
       refuseUnreadable(file, copied, at, status);
     } else {

@@ -2,6 +2,7 @@
 // unformatted records (the latter written by an independent Python script).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -248,76 +249,72 @@ TEST_F(SeqReadTest, DeclarationsMakeGroupsInTheOutputFile) {
   EXPECT_EQ(group("WDRESREF").NWALL, 7);
 }
 
-// A declaration read from a file of a known size (rifLimitTables) that asks
-// for more entries than the file holds records is refused before its
-// table is made; one of as many as the limit allows makes its table.
-TEST_F(SeqReadTest, ADeclarationIsHeldToWhatItsFileCanFill) {
-  const std::string text =
-      "W2HDRIFT -4.00000000E+00  2.00000000E+00  3.00000000E+01  4.00000000E+01\n"
-      "WDRESREF -2.00000000E+00  1.20100000E+03\n"
-      "IEND      0.00000000E+00\n";
-  std::ofstream("decl.uif") << text;
+// While a sequential file is copied (rifLimitTables), a declaration whose
+// table would pass the entries a declaration may make is what its writer
+// expected, not a table to make: it makes no table beyond what its group
+// has (one entry per reference number for a new group), however many
+// entries it declares; one within that limit makes its table as
+// declared. The records then extend the tables as far as their
+// reference numbers need, and nothing is refused.
+TEST_F(SeqReadTest, ALargeDeclarationMakesNoTableAheadOfItsRecords) {
+  std::ofstream("decl.uif") << "W2HDRIFT -4.00000000E+00  2.00000000E+00  3.00000000E+01  4.00000000E+01\n"
+                               "W1MOTION -4.00000000E+00  2.00000000E+00  3.00000000E+01  4.10000000E+01\n"
+                               "WDRESREF -2.00000000E+00  2.14748365E+09\n"
+                               "W1EXFORC -4.00000000E+00  2.00000000E+00  1.00000000E+01  5.00000000E+03\n"
+                               "XTAB3    -5.00000000E+00  3.00000000E+00  2.14748365E+09  2.14748365E+09\n"
+                               "          2.14748365E+09\n"
+                               "WDRESREF  5.00000000E+00  1.00000000E+05  0.00000000E+00  0.00000000E+00\n"
+                               "          0.00000000E+00\n"
+                               "W1MOTION  4.00000000E+00  3.00000000E+00  5.00000000E+03  0.00000000E+00\n"
+                               "XTAB3     4.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00\n"
+                               "IEND      0.00000000E+00\n";
   ASSERT_EQ(open("copy.uin", "NEW"), "EMPTY");
+  int ierr = 0;
+  // As FILE READ declares its own groups.
+  PTAB73("W1EXFORC", std::array<int, 3>{10, 12, 10}, 2, ierr);
+  ASSERT_EQ(ierr, 0);
   select("decl.uif", true);
-  rifLimitTables({static_cast<std::int64_t>(text.size()), true, 1200});
-  expectSteps({{"WDRESREF", kRifMaxReference, 0, {}}});
-  EXPECT_EQ(group("W2HDRIFT").NWALL2, 40) << "30 x 40 entries: the limit";
-  int IND = -1, NREF = 0, IREC = 0, status = 0;
-  FDGO73("WDRESREF", IND, NREF, IREC, status);
-  EXPECT_EQ(IND, 0) << "no group for the refused declaration";
-  const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
-  ASSERT_TRUE(refused.has_value());
-  EXPECT_EQ(refused->extents[0], 1201);
-  EXPECT_EQ(refused->limit, 1200);
-  EXPECT_EQ(rifSequentialInputPosition().headingRead, 2);
-}
-
-// The most records a sequential file can hold, against the densest files
-// of each form: formatted lines of a name and a reference number "1."
-// (or of a name alone), unformatted cards of 24 bytes. Each really holds
-// that many records, and a byte less could not.
-TEST_F(SeqReadTest, TheDensestFilesHoldAsManyRecordsAsTheBoundAllows) {
-  auto count = [&](const std::string& path, bool formatted) {
-    select(path, formatted);
-    int n = 0;
-    for (int ierr = 0; n < 100; ++n) {
-      FixedText<8> name;
-      int nw = 0;
-      GREC73(name.span(), nw, record, 100, ierr);
-      if (ierr == kRifEndOfFile) break;
+  rifLimitTables({1000000, 1200});
+  struct Table {
+    const char* name;
+    std::array<std::int64_t, 3> declared, copied;
+  };
+  const std::vector<Table> tables{
+      {"W2HDRIFT", {30, 40, 0}, {30, 40, 0}},  // 1200 entries: as declared
+      {"W1MOTION", {1, 1, 0}, {3, 5000, 0}},   // 1230
+      {"WDRESREF", {1, 0, 0}, {100000, 0, 0}},
+      {"W1EXFORC", {10, 12, 0}, {10, 12, 0}},  // its own table, not 10 x 5000
+      {"XTAB3", {1, 1, 1}, {2, 3, 4}},
+  };
+  auto expectTables = [&](bool copied) {
+    for (const Table& t : tables) {
+      SCOPED_TRACE(t.name);
+      const RifGroup& g = group(t.name);
+      const auto& want = copied ? t.copied : t.declared;
+      EXPECT_EQ(g.NWALL, want[0]);
+      if (g.nref() >= 2) {
+        EXPECT_EQ(g.NWALL2, want[1]);
+      }
+      if (g.nref() == 3) {
+        EXPECT_EQ(g.NWALL3, want[2]);
+      }
     }
-    int closed = 0;
-    rioClose(20, RioDisposition::Keep, closed);
-    return n;
   };
-  struct Case {
-    std::string bytes;
-    bool formatted;
-    bool referenced;
-    int records;
-  };
-  std::string cards;
-  for (float v : {1.0f, 2.0f, 3.0f}) {
-    const std::uint32_t n = 24;
-    cards.append(reinterpret_cast<const char*>(&n), 4).append("GCOORD  ");
-    for (float w : {v, 0.0f, 0.0f, 0.0f}) cards.append(reinterpret_cast<const char*>(&w), 4);
-    cards.append(reinterpret_cast<const char*>(&n), 4);
+  // The declarations are read with the first record.
+  FixedText<8> name;
+  int nw = 0;
+  GREC73(name.span(), nw, record, 100, ierr);
+  ASSERT_EQ(name.str(), "WDRESREF");
+  expectTables(false);
+  // The copy: each record extends its table to its reference numbers.
+  for (; name.trimmed() != "IEND"; GREC73(name.span(), nw, record, 100, ierr)) {
+    ASSERT_GE(ierr, 0);
+    int ndim = 100, written = 0;
+    PRES73(name.view(), nw, record, ndim, written);
+    EXPECT_GE(written, 0) << name.str();
   }
-  const std::vector<Case> cases{
-      {"GCOORD  1.\nGCOORD  2.\nGCOORD  3.", true, true, 3},
-      {"A\nB\nC", true, false, 3},
-      {cards, false, true, 3},
-  };
-  int k = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(k);
-    const std::string path = "dense" + std::to_string(++k);
-    std::ofstream(path, std::ios::binary) << c.bytes;
-    EXPECT_EQ(count(path, c.formatted), c.records);
-    const auto size = static_cast<std::int64_t>(c.bytes.size());
-    EXPECT_EQ(rifSequentialRecordsAtMost(size, c.formatted, c.referenced), c.records);
-    EXPECT_EQ(rifSequentialRecordsAtMost(size - 1, c.formatted, c.referenced), c.records - 1);
-  }
+  expectTables(true);
+  EXPECT_FALSE(rifTakeTableRefusal().has_value());
 }
 
 TEST_F(SeqReadTest, TraceLinesFollowThePrintLevel) {

@@ -76,37 +76,49 @@ TEST_F(WriteTest, ATemporaryTableIsHeldToTheLargestTableItCanBecome) {
   EXPECT_EQ(g.IDSEQ, 2) << "the refused record is not listed";
 }
 
-// Records copied from a sequential file of a known size (rifLimitTables):
-// the highest reference numbers they use cannot ask for more entries than
-// the file holds records. The extents a table has beyond them (those its
-// copy declared itself) cost the file nothing.
-TEST_F(WriteTest, RecordsAreHeldToWhatTheirInputCanFill) {
+// While a sequential file is copied (rifLimitTables), the tables of the
+// output file together do not pass the entries named: a record whose
+// reference numbers would make its table pass what the other tables leave
+// is refused before the table is made, counting the table it would make
+// (here the ten rows a FILE READ declares); a table grows by doubling only
+// as far as that room. A temporary table likewise.
+TEST_F(WriteTest, TablesAreHeldToTheLimitNamed) {
   int ierr = 0;
-  const std::array<int, 3> own{10, 12, 0};
-  PTAB73("W1MOTION", own, 2, ierr);
+  PTAB73("W1MOTION", std::array<int, 3>{10, 12, 0}, 2, ierr);
   ASSERT_EQ(ierr, 0);
-  rifLimitTables({3200, false, 50});  // 100 unformatted cards
+  PTAB73("WDRESREF", std::array<int, 3>{1500, 0, 0}, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  rifLimitTables({3000, 0});
+  EXPECT_EQ(rifTableRoom(&group("W1MOTION")), 1500) << "3000 less the 1500 of WDRESREF";
   std::vector<float> motion(16, 0.5f);
   motion[0] = 16;
   motion[1] = 1;
   motion[2] = 100;
-  EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable) << "1 x 100 entries asked for, a table of 10 x 100 or more";
-  motion[2] = 101;
-  EXPECT_EQ(put("W1MOTION", motion), kRifMaxReference);
+  EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable) << "a table of 10 x 100 entries";
+  EXPECT_EQ(group("W1MOTION").NWALL2, 100);
+  motion[2] = 151;
+  EXPECT_EQ(put("W1MOTION", motion), kRifMaxReference) << "1 x 151 used, a table of 10 x 151";
   EXPECT_EQ(group("W1MOTION").NWTAB2, 100);
   const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->name.trimmed(), "W1MOTION");
   EXPECT_EQ(refused->nref, 2);
-  EXPECT_EQ(refused->extents, (std::array<std::int64_t, 3>{1, 101, 0}));
-  EXPECT_EQ(refused->limit, 100);
+  EXPECT_EQ(refused->extents, (std::array<std::int64_t, 3>{10, 151, 0}));
+  EXPECT_EQ(refused->room, 1500);
+  EXPECT_EQ(refused->limit, 3000);
   EXPECT_FALSE(rifTakeTableRefusal().has_value()) << "taken once";
-  // A temporary table likewise, and a record within the limit is written.
-  EXPECT_EQ(put("XQTEMP", {4, 101, 0, 0}), kRifMaxReference);
-  EXPECT_EQ(put("XQTEMP", {4, 100, 0, 0}), 0);
-  // Without a named input only the largest table holds.
+  // 3000 less the 1000 of W1MOTION: WDRESREF grows to 2000, not 3000.
+  EXPECT_EQ(put("WDRESREF", {5, 1501, 0, 0, 0}), kRifOutsideTable);
+  EXPECT_EQ(group("WDRESREF").NWALL, 2000);
+  EXPECT_EQ(put("WDRESREF", {5, 2001, 0, 0, 0}), kRifMaxReference);
+  EXPECT_EQ(rifTakeTableRefusal()->room, 2000);
+  // Nothing is left for a new table, not even a temporary one.
+  EXPECT_EQ(put("XQTEMP", {4, 1, 0, 0}), kRifMaxReference);
+  // Without limits named only the largest table holds.
   rifLimitTables({});
   EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable);
+  EXPECT_EQ(put("XQTEMP", {4, 1, 0, 0}), 0);
+  EXPECT_TRUE(group("XQTEMP").temporary());
 }
 
 TEST_F(WriteTest, LongRecordsAndShortArrays) {

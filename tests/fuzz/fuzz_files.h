@@ -42,8 +42,9 @@ inline int fuzzNullPlotFile() {
 
 // Holds the files the process writes to 64 MB, for LLVMFuzzerInitialize:
 // a file that asks for gigabytes of tables (a few numbers of a WAMIT
-// pressure file can, legitimately; an interface file's copy refuses them)
-// fails as on a full disk, in a second, instead of taking minutes.
+// pressure file can, legitimately; an interface file's copy refuses more
+// than 512 MB of them) fails as on a full disk, in a second, instead of
+// taking minutes.
 // fuzzIgnoreFileSizeSignal() goes at the start of every input.
 inline void fuzzLimitFileSize() {
   constexpr rlim_t kLimit = 64u << 20;

@@ -12,12 +12,13 @@
 // interface file it leaves open is closed again as FILE READ closes it. A
 // status other than 0 or -1 is a fault, as is a fatal error.
 //
-// A declaration or a record sizes a pointer table of the scratch file,
-// which is written whole; the copy refuses one that asks for more entries
-// than the file can fill, so that a few bytes no longer ask for gigabytes
-// (the seed huge_table). The files are still held to 64 MB
-// (fuzzLimitFileSize) as a net: a table written before its refusal would
-// fail as on a full disk, in a second.
+// A pointer table of the scratch file is written whole. The copy makes a
+// table that a declaration asks for only as far as its records fill it,
+// so that a few bytes no longer write gigabytes (the seed huge_table), and
+// refuses a record whose reference numbers would make the tables together
+// pass 2^26 entries (512 MB). The files are still held to 64 MB
+// (fuzzLimitFileSize): a record that asks for tables between the two fails
+// as on a full disk, in a second.
 #include <unistd.h>
 
 #include <cstddef>

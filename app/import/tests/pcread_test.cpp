@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -704,14 +705,15 @@ TEST_F(PcReadTest, AFileThatCannotBeReadSaysWhereAndWhy) {
   EXPECT_EQ(currentDirectory(), 3);
 }
 
-// Holds the files the process writes to 16 MB while it lives, so that a
-// table written out before it is refused fails as on a full disk (fast,
-// and with other messages) instead of filling the disk.
+// Holds the files the process writes to BYTES (16 MB) while it lives, so
+// that a table larger than that, written out before it is refused or
+// where none should be written, fails as on a full disk (fast, and with
+// other messages) instead of filling the disk.
 class FileSizeCap {
  public:
-  FileSizeCap() {
+  explicit FileSizeCap(rlim_t bytes = 16u << 20) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    const rlimit cap{std::min<rlim_t>(16u << 20, saved_.rlim_max), saved_.rlim_max};
+    const rlimit cap{std::min<rlim_t>(bytes, saved_.rlim_max), saved_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &cap);
     handler_ = std::signal(SIGXFSZ, SIG_IGN);
   }
@@ -737,43 +739,155 @@ HdFixtureRecord raw(std::string type, std::vector<double> words) {
   return r;
 }
 
-// A damaged sequential file whose declaration or record asks for a pointer
-// table of more entries than the file holds records to fill is refused at
-// that line or record, before the table is written: the refusal names the
-// extents asked for and the limit, and the model stays as it was. The
-// files here are small, so the limit is that of the tables FILE READ
-// declares itself (10 x 12 x 10 entries), which a file may declare too.
-TEST_F(PcReadTest, ATableLargerThanItsFileCanFillIsRefusedBeforeItIsWritten) {
+// The one-body file with DECLARATIONS before its records.
+HdFixture declaring(const std::vector<HdFixtureRecord>& declarations) {
+  HdFixture f = declarations;
+  const HdFixture body = oneBodyFile();
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
+
+// A declaration gives the largest reference numbers its writer expected,
+// not a table to write: the one-body file reads whatever extents it
+// declares for the groups of its records (WDRESREF has 9 references,
+// W1EXFORC 1 x 6) or for a group it does not use, formatted and
+// unformatted, into the same model as without them. Memory follows the
+// records: the files are held to 4 MB, less than a table of the
+// 1,000,000 declared entries (8 MB) or of any larger one.
+TEST_F(PcReadTest, AFileReadsWhateverExtentsItDeclares) {
+  const FileSizeCap cap(4u << 20);
+  const double most = 2147483647.0;
+  struct Case {
+    const char* what;
+    std::vector<HdFixtureRecord> declarations;
+  };
+  const std::vector<Case> cases{
+      {"none", {}},
+      {"WDRESREF 6", {raw("WDRESREF", {-2, 6, 0, 0})}},
+      {"WDRESREF 5000", {raw("WDRESREF", {-2, 5000, 0, 0})}},
+      {"WDRESREF 1000000", {raw("WDRESREF", {-2, 1000000, 0, 0})}},
+      {"WDRESREF 2^31 - 1", {raw("WDRESREF", {-2, most, 0, 0})}},
+      {"W1EXFORC 10 x 5000", {raw("W1EXFORC", {-3, 10, 5000, 0})}},
+      {"tables beyond the largest, one of a new group of three",
+       {raw("WDRESREF", {-2, most, 0, 0}), raw("W1MOTION", {-4, 2, most, most}),
+        raw("W1EXFORC", {-3, most, most, 0}), raw("XTAB3", {-5, 3, most, most, most})}},
+  };
+  std::string original;
+  for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
+    const bool formatted = format[2] == 'F';
+    for (const Case& c : cases) {
+      if (!formatted && c.declarations.empty()) continue;  // the same model, as every encoding gives
+      SCOPED_TRACE(std::string(format) + ", declared " + c.what);
+      endRun();
+      for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
+      resetImportModules();
+      ASSERT_EQ(start("T1", "New"), -1);
+      messages();
+      const HdFixture f = declaring(c.declarations);
+      formatted ? writeUif("G5.UIF", f) : writeUiu("G5.UIU", f);
+      ASSERT_EQ(fileRead("G5", format), kPcReadDone) << messages();
+      const std::string dump = modelDump();
+      if (original.empty()) original = dump;
+      EXPECT_EQ(dump, original);
+    }
+  }
+  EXPECT_NE(original.find("TRD FORCE3 90 0: 0.5/"), std::string::npos) << original;
+}
+
+// The references of a file may be sparse: the one-body file with its
+// first-order references renumbered 1, 2, 3, 1000, 2000, 3000 (which its
+// records, matrices and a scatter diagram use) reads into the same model
+// as with 1 to 6.
+TEST_F(PcReadTest, SparseReferenceNumbersRead) {
+  const std::map<int, int> renumbered{{4, 1000}, {5, 2000}, {6, 3000}};
+  auto sparse = [&](double r) {
+    const auto found = renumbered.find(static_cast<int>(r));
+    return found == renumbered.end() ? r : double(found->second);
+  };
+  HdFixture f = oneBodyFile();
+  for (HdFixtureRecord& r : f) {
+    if (r.type == "WDRESREF") r.words[1] = sparse(r.words[1]);
+    if (r.type == "W1MOTION" || r.type == "W1EXFORC" || r.type == "W2HDRIFT") r.words[2] = sparse(r.words[2]);
+    if (r.type == "W1MATRIX") r.words[4] = sparse(r.words[4]);
+    if (r.type == "WSCATTER") r.words[3] = sparse(r.words[3]);  // a diagram's heading
+  }
+  std::vector<std::string> dumps;
+  for (const HdFixture& file : {oneBodyFile(), f}) {
+    endRun();
+    for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
+    resetImportModules();
+    ASSERT_EQ(start("T1", "New"), -1);
+    writeUif("G5.UIF", file);
+    ASSERT_EQ(fileRead("G5", "UIF Formatted"), kPcReadDone) << messages();
+    dumps.push_back(modelDump());
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// A tiny file that declares tables of 2^31 entries and more (some for
+// groups its few records use, at small reference numbers) writes none of
+// them: it reads, the files written held to 1 MB. The bound is on the
+// bytes written, not on time, so that it holds on a loaded machine: a
+// declared table made ahead would fail its write at once.
+TEST_F(PcReadTest, ATinyFileDeclaringBillionsOfEntriesWritesNoTableOfThem) {
+  const double most = 2147483647.0;
+  HdFixture f{raw("WDRESREF", {-2, most, 0, 0}),
+              raw("W1MOTION", {-4, 2, most, most}),
+              raw("XTAB3", {-5, 3, most, most, most}),
+              firstOrderRef(1, 1, 0.0, 1, 0.5),
+              rec("W1MOTION", {1, 1, 1, 0.5, 0.25}),
+              rec("XTAB3", {1, 2, 3})};
+  const FileSizeCap cap(std::filesystem::file_size("T1.MOD") + (1u << 20));
+  for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
+    SCOPED_TRACE(format);
+    const bool formatted = format[2] == 'F';
+    formatted ? writeUif("G5.UIF", f) : writeUiu("G5.UIU", f);
+    EXPECT_LT(std::filesystem::file_size(formatted ? "G5.UIF" : "G5.UIU"), 1024u);
+    EXPECT_EQ(fileRead("G5", format), kPcReadDone) << messages();
+  }
+}
+
+// A record whose reference numbers would make its pointer table pass what
+// the other tables of the copy leave of the entries they may have in all
+// (2^26, 512 MB) is refused at its line or record, before the table is
+// written: the refusal names the table and the limit, and the model stays
+// as it was. A declaration of larger tables is no refusal. The table
+// counted is the one the record would make: W1MOTION keeps the ten
+// conditions FILE READ declares.
+TEST_F(PcReadTest, ATableBeyondTheCopysLimitIsRefusedBeforeItIsWritten) {
   const FileSizeCap cap;
+  const double most = 2147483647.0;
   HdFixture body;
   body.push_back(rec("WGLOBDEF", {9.80665, 1025.0, 0, 0}));
   int matrixRef = 1;
   addBody(body, 1, 1, 0.0, 1, matrixRef, {0.0}, 100.0);
-  // The damage goes after WBODY and a record without a count (which the
-  // reader ends at the next named card, read ahead).
-  const HdFixtureRecord nodes = raw("GNODE", {1, 2, 3, 4, 5});
   auto withDamage = [&](const HdFixtureRecord& damage, int& line) {
-    HdFixture f(body.begin(), body.begin() + 3);
-    f.push_back(nodes);
+    HdFixture f{raw("WDRESREF", {-2, most, 0, 0}), raw("W1MOTION", {-3, most, most, 0}),
+                raw("XTAB3", {-5, 3, 1, 1, 1})};
+    f.insert(f.end(), body.begin(), body.begin() + 3);
     line = 1;
     for (const HdFixtureRecord& r : f) line += cardsOf(r);
     f.push_back(damage);
     f.insert(f.end(), body.begin() + 3, body.end());
     return f;
   };
-  std::vector<double> motion{1, 2e9, 1};
-  for (int c = 1; c <= 12; ++c) motion.push_back(0.5);
+  auto motion = [](double c, double r) {
+    std::vector<double> m{c, r, 1};
+    for (int k = 1; k <= 12; ++k) m.push_back(0.5);
+    return rec("W1MOTION", m);
+  };
   struct Case {
     HdFixtureRecord damage;
     std::string asks;
   };
   const std::vector<Case> cases{
-      // A declaration of one reference number.
-      {raw("WDRESREF", {-2, 2147483647, 0, 0}), "2147483647 entries for WDRESREF,"},
-      // A record whose second reference number extends the table.
-      {rec("W1MOTION", motion), "1 x 2000000000 entries for W1MOTION,"},
-      // A declaration of a new group of two, one entry beyond the limit.
-      {raw("XTAB", {-3, 40, 31, 0}), "40 x 31 entries for XTAB,"},
+      // Reference numbers a 4-byte real holds exactly.
+      {firstOrderRef(67108872, 1, 0.0, 1, 0.5), "67108872 entries for WDRESREF,"},
+      {motion(3, 22369622), "3 x 22369622 entries for W1MOTION,"},
+      // The record needs 1 x 8388608 entries, the table of ten conditions
+      // 83886080.
+      {motion(1, 8388608), "10 x 8388608 entries for W1MOTION,"},
+      {rec("XTAB3", {1000, 1000, 100}), "1000 x 1000 x 100 entries for XTAB3,"},
   };
   const std::string before = modelDump();
   for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
@@ -784,24 +898,17 @@ TEST_F(PcReadTest, ATableLargerThanItsFileCanFillIsRefusedBeforeItIsWritten) {
       int line = 0;
       const HdFixture f = withDamage(c.damage, line);
       formatted ? writeUif(file, f) : writeUiu(file, f);
-      const auto bytes = std::filesystem::file_size(file);
       EXPECT_EQ(fileRead("G5", format), kPcReadRefused);
       const std::string shown = messages();
       for (const std::string& l :
            {std::string(formatted ? "Line " : "Record ") + std::to_string(line) + " of the Result Interface File cannot be read:",
             file, "It asks for a pointer table of " + c.asks,
-            "more than the 1200 that a file of " + std::to_string(bytes) + " bytes can need."})
+            std::string(" entries left of the 67108864 (512 MB)"),
+            std::string("that the tables of its copy may have in all.")})
         EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
       EXPECT_EQ(modelDump(), before);
     }
   }
-  // A declaration of as many entries as the limit reads.
-  int line = 0;
-  const HdFixture f = withDamage(raw("XTAB", {-3, 40, 30, 0}), line);
-  writeUif("G5.UIF", f);
-  EXPECT_EQ(fileRead("G5", "UIF Formatted"), kPcReadDone) << messages();
-  writeUiu("G5.UIU", f);
-  EXPECT_EQ(fileRead("G5", "UIU Unformatted"), kPcReadDone) << messages();
 }
 
 // A file of many wave-frequency pairs with the motions of one body: the
