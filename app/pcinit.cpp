@@ -265,9 +265,10 @@ void undoRefusedCommand() {
   sessionEnds();
 }
 
-// A command whose result cannot be saved, or whose messages cannot be
-// logged, is refused: it is not journalled, and input that is not typed at
-// a terminal ends with a failure.
+// A command whose result cannot be saved is refused: it is not journalled,
+// and input that is not typed at a terminal ends with a failure. (A message
+// log that could not be written refuses nothing: it is a copy of the
+// screen, which has shown every message.)
 bool writeAfterCommand() {
   if (!writeOpenDirectories()) {
     message({"The model file was not brought up to date: the command is refused."});
@@ -291,13 +292,6 @@ bool writeAfterCommand() {
       return false;
     }
     zbJnlTellLeftover("The command is done.");
-  }
-  // The model holds the command, but its messages are not all in the log.
-  MsgCom& msg = msgcom();
-  if (msg.logFailed && !msg.logFailureAnswered) {
-    msg.logFailureAnswered = true;
-    message({"The message log could not be written: the command is refused."});
-    return false;
   }
   return true;
 }
@@ -901,13 +895,6 @@ void accept() {
     zbJnlTellLeftover("The session's start is done.");
   }
   rbkNextKind(RbkKind::Command);
-  // A message log that could not be written during the start refuses the
-  // start itself: the model is complete and closed properly on the way out.
-  if (msgcom().logFailed) {
-    msgcom().logFailureAnswered = true;
-    message({"The message log could not be written: the session is not started."});
-    RSEXIT(kPcExitFailed);
-  }
   rkcom().refuseFatal = nullptr;
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;

@@ -166,9 +166,9 @@ fi
 
 # The disk fills in mid-session (the preloaded library fails every write to
 # one file while full.flag exists). A command whose model pages cannot be
-# written, or whose messages cannot be logged, is refused: piped input ends
-# with exit 1, the command is not journalled, and the model reopens. The
-# session is held on a fifo so that the disk fills after its start.
+# written is refused: piped input ends with exit 1, the command is not
+# journalled, and the model reopens. The session is held on a fifo so that
+# the disk fills after its start.
 if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   full_while_flagged() {
     FAILWRITE_NAME="$1" FAILWRITE_WHEN="$PWD/full.flag" LD_PRELOAD="$failwrite" \
@@ -193,27 +193,31 @@ if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   expect_text range.txt "NOT BEEN CLOSED"
   expect_text range.txt "Lower Frequency? /0.1/"
   rm -f F3.JNL
-  # The message log: FILE READ reports its progress there. What the log
-  # misses is shown on the screen, which says so; the log keeps what it had.
+  # The message log: FILE READ reports its progress there. The log is a
+  # copy of the screen: what it misses is shown there, which says so once,
+  # and the read is taken and journalled as if the log had not failed.
   new_model F4
   full_while_flagged LISKAVOR.MLG log.txt "FILE READ UIF-FORMATTED '' G1" F4
-  expect_code $? 1 "a command whose messages cannot be logged"
+  expect_code $? 0 "a command whose messages cannot be logged"
   rm -f full.flag
   expect_text log.txt "Cannot write the message log LISKAVOR.MLG:"
   expect_text log.txt "NO SPACE LEFT ON DEVICE"
   expect_text log.txt "Transfer of body data completed"
-  expect_text log.txt "The message log could not be written: the command is refused."
-  expect_no_text F4.JNL "FILE READ"
+  expect_no_text log.txt "refused"
+  [ "$(grep -c "Cannot write the message log" log.txt)" -eq 1 ] || fail "the log's failure is not said once"
+  expect_text F4.JNL "FILE READ UIF-FORMATTED"
   expect_text LISKAVOR.MLG "Current Graphics Device"
   expect_no_text LISKAVOR.MLG "Transfer of body data completed"
   rm -f F4.JNL
   reopens_clean F4
-  # A log that cannot be written from the start ends the start.
-  FAILWRITE_NAME=LISKAVOR.MLG LD_PRELOAD="$failwrite" \
+  # A log that cannot be written from the start: the session starts and
+  # ends as it would have.
+  printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' | FAILWRITE_NAME=LISKAVOR.MLG LD_PRELOAD="$failwrite" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD <"$work/exit.cmd" >start.txt 2>&1
-  expect_code $? 1 "a session whose message log cannot be written"
-  expect_text start.txt "The message log could not be written: the session is not started."
+    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD >start.txt 2>&1
+  expect_code $? 0 "a session whose message log cannot be written"
+  expect_text start.txt "Cannot write the message log LISKAVOR.MLG:"
+  expect_text F4.JNL "DEFINE FREQUENCY-RANGE"
   rm -f F4.JNL
   reopens_clean F4
 else
