@@ -250,10 +250,13 @@ bool commitBeforeCommand() {
 // session's model is then read back from the file. A refusal that changed
 // nothing costs nothing. Either way the session is back on the directory
 // it had as the command began. What follows the refusal is the input's
-// matter: at a terminal the user goes on, other input ends the session.
+// matter: at a terminal the user goes on, other input ends the session,
+// saying that a write failed when one did (a FILE READ that wrote pages as
+// it converted, say), not blaming the input.
 void undoRefusedCommand() {
   const std::string undoneLine = std::exchange(pcinitcom().undoneLine, std::string());
   if (!pcinitcom().sessionOpen) return;
+  if (rkWriteFailed()) ZbLineWriteFailed();
   sayFailedWrite();
   const bool inFile = rbkActive();
   if ((!inFile && !rkOpenDirectoriesChanged()) || ((!inFile || undoTransaction()) && reloadModel())) {
