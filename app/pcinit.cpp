@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/import/rsrifo.h"
 #include "app/pcexit.h"
 #include "app/rsbody.h"
 #include "app/rslstk.h"
@@ -22,6 +23,7 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
+#include "database/rkerr.h"
 #include "database/rkfile.h"
 #include "database/rkid.h"
 #include "database/rkpool.h"
@@ -44,6 +46,7 @@
 #include "ui/zbvalue.h"
 #include "ui/zbjournal.h"
 #include "ui/zbline.h"
+#include "platform/recio.h"
 #include "platform/rollback.h"
 
 namespace liskavor {
@@ -111,8 +114,12 @@ bool writeOpenDirectories() {
   int status = 0;
   rkWriteOpenDirectories(status);
   if (status == 0) return true;
-  MSGPUT("The model file could not be brought up to date on disk, status $$$$$$");
-  MSGPTI(status);
+  // The file as it is open (a new model is built under a name of its own),
+  // else by its name. Why it failed the database's own report has said, or
+  // the write of the rollback file that failed says here.
+  std::string file = rkUnitFileName(kPcDatabaseUnit);
+  if (file == " ") file = pcinitcom().modelFile.str();
+  MSGPUT("The model file " + file + " could not be brought up to date on disk.");
   MSGUSE(kMessageWarning);
   sayFailedWrite();
   return false;
@@ -198,6 +205,26 @@ bool undoTransaction() {
   rkAbandonFiles();
   ZbJnlAbandon();
   RSEXIT(kPcExitFailed);
+}
+
+// A close of the model that failed (a full disk) leaves the file as its
+// last commit made it, and the rollback file of the close, when one was
+// written, for the next open, which completes the close from it; without
+// one nothing of the close reached the file. The user is told which write
+// failed and what is left. False, for the caller.
+bool closeFailed() {
+  sayFailedWrite();
+  const std::string& rollbackFile = rbkRollbackFile();
+  struct stat info {};
+  if (rbkActive() && !rollbackFile.empty() && ::stat(rollbackFile.c_str(), &info) == 0) {
+    message({"The rollback file " + rollbackFile + " is left beside the model file:",
+             "the next open of the model completes its close from it; the model keeps",
+             "every command that the journal holds."});
+  } else {
+    message({"The model file is not closed: it keeps every command that the journal",
+             "holds, and its next open says that it was not closed."});
+  }
+  return false;
 }
 
 // A write of the model that failed (a full disk, a file-size limit, an I/O
@@ -312,13 +339,20 @@ bool writeAfterCommand() {
 }
 
 // The failure road of the accept action: the step and its status are
-// reported and the program ends.
+// reported and the program ends. A write that failed (of the model file,
+// or of a scratch file of the interface-file toolkit: a full disk, a
+// file-size limit) is no fault of the program: its file and the system's
+// reason are named instead of the advice to call for help.
 [[noreturn]] void startFailed(int status) {
+  const bool modelWriteFailed = status == -12 || status == -14 || status == -15 || rkWriteFailed();
   MSGPUT("An error occured during initialization");
   MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
-  MSGPUT("Please contact your ULVAR representative");
   MSGPTS(pcinitcom().step.view());
   MSGPTI(status);
+  bool scratchWriteFailed = false;
+  const std::vector<std::string> scratch = rsTransferFailureLines(scratchWriteFailed);
+  for (const std::string& line : scratch) MSGPUT(line);
+  if (!modelWriteFailed && !scratchWriteFailed) MSGPUT("Please contact your ULVAR representative");
   MSGUSE(kMessageInfo);
   abandonStart();
 }
@@ -543,6 +577,7 @@ void putInPlace(const std::string& modelFile) {
     RSEXIT(kPcExitFailed);
   }
   s.buildingFile.clear();
+  rioRenamed(kPcDatabaseUnit, modelFile);
   uxSyncDirectoryOf(modelFile);
 }
 
@@ -919,13 +954,13 @@ void pcinitDropUnfinishedModel() {
 }
 
 bool pcinitCommitClose(int closeStatus) {
-  if (closeStatus != 0) return false;
+  if (closeStatus != 0) return closeFailed();
   if (!rbkActive()) return true;
   // A transaction that began before the close holds a command whose
   // journal line failed (and whose undo failed too): the next open undoes
   // it. One of the close alone is committed.
   if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
-  if (rbkCommitQuiet(true) != 0) return false;
+  if (rbkCommitQuiet(true) != 0) return closeFailed();
   zbJnlTellLeftover("The model file is closed.");
   return true;
 }

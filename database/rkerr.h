@@ -74,9 +74,9 @@ void RKIIOE(int ios, FText text);
 // The walkback report.
 void RKIWLK();
 
-// The text that names a file unit in the -12 and -15 reports.
-std::string rkUnitText(int unit);
-// The name of the file open on UNIT (blank when none).
+// The name of the file open on UNIT (blank when none): the file reports
+// (-11 to -19) name the file by its path, also where a unit was written
+// or closed, so that the user knows which file failed.
 std::string rkUnitFileName(int unit);
 
 // The fatal addressing error for a word outside the block.

@@ -102,10 +102,12 @@ void closeCounting(int unit, int& status) {
     if (status == 0) status = -14;
     return;
   }
+  // Named before the close, which lets the unit go even when it fails.
+  const std::string shown = rkUnitFileName(unit);
   RKIFCL(unit, "KEEP", ios);
   markFile(unit, false);
   if (ios != 0) {
-    RKERRO(-15, "RKDBFS", {ios}, rkUnitText(unit));
+    RKERRO(-15, "RKDBFS", {ios}, shown);
     if (status == 0) status = -15;
   }
 }
@@ -144,7 +146,7 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
     RKIFA1(dbuni, kRkPageWords, 1, npage, ios);
     if (ios != 0) {
       // A half-made file is of no use and would keep the unit busy.
-      RKERRO(-12, "RKDBFO", {ios}, rkUnitText(dbuni));
+      RKERRO(-12, "RKDBFO", {ios}, shown);
       closeQuietly(dbuni, "DELETE");
       status = -12;
       return;
@@ -253,10 +255,11 @@ void RKDBFS(int dbuni, int option, int& status) {
   if (option == 5) {
     if (failed[static_cast<std::size_t>(dbuni < kRkFileUnits ? dbuni : 0)]) return;
     int ios = 0;
+    const std::string shown = rkUnitFileName(dbuni);
     RKIFCL(dbuni, "DELETE", ios);
     markFile(dbuni, false);
     if (ios != 0) {
-      RKERRO(-15, "RKDBFS", {ios}, rkUnitText(dbuni));
+      RKERRO(-15, "RKDBFS", {ios}, shown);
       if (status == 0) status = -15;
     }
     return;
@@ -367,7 +370,7 @@ void rkWriteOpenDirectories(int& status) {
       synced.push_back(unit);
       continue;
     }
-    RKERRO(-14, "RKDIRS", {ios}, rkUnitText(unit));
+    RKERRO(-14, "RKDIRS", {ios}, rkUnitFileName(unit));
     if (status == 0) status = -14;
   }
   // A failure reported on the way (a page that could not be written out to

@@ -248,7 +248,7 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   const std::string shown = messages();
   EXPECT_NE(shown.find("The model file was not brought up to date: the command is refused."), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("The model file could not be brought up to date on disk, status    -14"), std::string::npos)
+  EXPECT_NE(shown.find("The model file T1.MOD could not be brought up to date on disk."), std::string::npos)
       << shown;
   EXPECT_NE(shown.find("The session ends."), std::string::npos) << shown;
   rkAbandonFiles();
