@@ -528,6 +528,10 @@ void recoverModel(const std::string& modelFile) {
   const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
   const std::string& rollbackFile = report.rollbackPath;
   std::vector<std::string> lines;
+  // The previous session ended inside a transaction: with it put right,
+  // the open says that the model holds every command it completed, not
+  // that it may be incomplete.
+  rkcom().uncleanEndRecovered = recovery == RbkRecovery::Completed || recovery == RbkRecovery::Undone;
   switch (recovery) {
     case RbkRecovery::None: return;
     case RbkRecovery::Completed:

@@ -381,6 +381,26 @@ void RKIMSG(int ending, int count, const RkErrLines& lines) {
   UXEXIT(1);
 }
 
+void rkReportRecoveredEnd(int opens, int closes, std::string_view file) {
+  RkErrLines lines;
+  for (auto& l : lines) l.fill(' ');
+  const std::string_view texts[] = {"DATABASE file", kText, "The previous session ended without closing it.",
+                                    "Its rollback file has been applied: the file holds every",
+                                    "command that the previous session completed.",
+                                    "No. times opened = $$$$$$ and closed = $$$$$$"};
+  int line = 1;
+  for (std::string_view t : texts) {
+    if (t != kText) putText(lines, line, 19, t);
+    ++line;
+  }
+  const int count = line - 1;
+  // The counts first, then the file's name, which may hold a "$".
+  RKIDOL(lines, count, 2, std::array<int, 2>{opens, closes});
+  putText(lines, 2, 19, file);
+  putText(lines, 1, 1, "%RK--------INFO:  ");
+  RKIMSG(kRkReturn, count, lines);
+}
+
 void rkAddressFault(std::int64_t k) {
   const RkCom& c = rkcom();
   const int size = c.ia.empty() ? 0 : static_cast<int>(c.ia.size() - 1);

@@ -79,6 +79,13 @@ void RKIWLK();
 // or closed, so that the user knows which file failed.
 std::string rkUnitFileName(int unit);
 
+// The information that the -19 report gives when the file's last session
+// ended without closing it and the rollback file it left has been applied
+// since: the file holds every command that session completed, so it is
+// not said to be incorrect or incomplete. The counts of opens and closes
+// as -19 shows them; FILE the file's name.
+void rkReportRecoveredEnd(int opens, int closes, std::string_view file);
+
 // The fatal addressing error for a word outside the block.
 [[noreturn]] void rkAddressFault(std::int64_t k);
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "database/rkcom.h"
@@ -117,6 +118,7 @@ void closeCounting(int unit, int& status) {
 void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& status) {
   status = 0;
   rkcom().ioFailure = 0;  // a failure to open is reported by the open itself
+  const bool recovered = std::exchange(rkcom().uncleanEndRecovered, false);
   if (dbuni < 1) RKERRO(-28, "RKDBFO", {dbuni}, " ");
   if (rioIsOpen(dbuni)) RKERRO(-29, "RKDBFO", {dbuni}, " ");
   std::string_view openStatus;
@@ -199,7 +201,11 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
   const std::int64_t tableRecords = (kRkHeaderWords + kRkDirEntryWords * dirEntries - 1) / kRkPageWords + 1;
 
   if (hw(header, RkHdr::OPENS) != hw(header, RkHdr::CLOSES)) {
-    RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
+    if (recovered) {
+      rkReportRecoveredEnd(hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES), shown);
+    } else {
+      RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
+    }
     hw(header, RkHdr::LASTREC) =
         static_cast<std::int32_t>(lastReadableRecord(dbuni, hw(header, RkHdr::LASTREC)));
     // The unclean end is reported once: with the file's end recovered the

@@ -203,8 +203,11 @@ if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >range.cmd
   "$liskavor" -L /PREFIX=./ /NAME=F3 /STATUS=OLD <range.cmd >range.txt 2>&1
   expect_code $? 0 "reopen of a model whose command could not be written"
-  # Its close could not be written either, which the reopen says.
-  expect_text range.txt "NOT BEEN CLOSED"
+  # The reopen completes the close from the rollback file: the model was
+  # not closed, but it is not said to be incomplete.
+  expect_text range.txt "The previous session ended without closing it."
+  expect_text range.txt "No. times opened =      2 and closed =      1"
+  expect_no_text range.txt "may be incorrect or incomplete"
   expect_text range.txt "Lower Frequency? /0.1/"
   rm -f F3.JNL
   # A close whose rollback file cannot be written leaves nothing of itself
