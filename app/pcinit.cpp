@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/import/rsrifo.h"
 #include "app/pcexit.h"
 #include "app/pcoutfiles.h"
 #include "app/rsbody.h"
@@ -23,6 +24,7 @@
 #include "database/rasett.h"
 #include "database/rkcom.h"
 #include "database/rkdir.h"
+#include "database/rkerr.h"
 #include "database/rkfile.h"
 #include "database/rkid.h"
 #include "database/rkpool.h"
@@ -45,6 +47,7 @@
 #include "ui/zbvalue.h"
 #include "ui/zbjournal.h"
 #include "ui/zbline.h"
+#include "platform/recio.h"
 #include "platform/rollback.h"
 
 namespace liskavor {
@@ -112,8 +115,12 @@ bool writeOpenDirectories() {
   int status = 0;
   rkWriteOpenDirectories(status);
   if (status == 0) return true;
-  MSGPUT("The model file could not be brought up to date on disk, status $$$$$$");
-  MSGPTI(status);
+  // The file as it is open (a new model is built under a name of its own),
+  // else by its name. Why it failed the database's own report has said, or
+  // the write of the rollback file that failed says here.
+  std::string file = rkUnitFileName(kPcDatabaseUnit);
+  if (file == " ") file = pcinitcom().modelFile.str();
+  MSGPUT("The model file " + file + " could not be brought up to date on disk.");
   MSGUSE(kMessageWarning);
   sayFailedWrite();
   return false;
@@ -201,6 +208,26 @@ bool undoTransaction() {
   RSEXIT(kPcExitFailed);
 }
 
+// A close of the model that failed (a full disk) leaves the file as its
+// last commit made it, and the rollback file of the close, when one was
+// written, for the next open, which completes the close from it; without
+// one nothing of the close reached the file. The user is told which write
+// failed and what is left. False, for the caller.
+bool closeFailed() {
+  sayFailedWrite();
+  const std::string& rollbackFile = rbkRollbackFile();
+  struct stat info {};
+  if (rbkActive() && !rollbackFile.empty() && ::stat(rollbackFile.c_str(), &info) == 0) {
+    message({"The rollback file " + rollbackFile + " is left beside the model file:",
+             "the next open of the model completes its close from it; the model keeps",
+             "every command that the journal holds."});
+  } else {
+    message({"The model file is not closed: it keeps every command that the journal",
+             "holds, and its next open says that it was not closed."});
+  }
+  return false;
+}
+
 // A write of the model that failed (a full disk, a file-size limit, an I/O
 // error), or a journal line that could not follow its command, leaves the
 // file partly changed or holding a command the journal lacks: the command
@@ -253,11 +280,14 @@ bool commitBeforeCommand() {
 // session's model is then read back from the file. A refusal that changed
 // nothing costs nothing. Either way the session is back on the directory
 // it had as the command began. What follows the refusal is the input's
-// matter: at a terminal the user goes on, other input ends the session.
+// matter: at a terminal the user goes on, other input ends the session,
+// saying that a write failed when one did (a FILE READ that wrote pages as
+// it converted, say), not blaming the input.
 void undoRefusedCommand() {
   pcOutputFilesTakeBack();
   const std::string undoneLine = std::exchange(pcinitcom().undoneLine, std::string());
   if (!pcinitcom().sessionOpen) return;
+  if (rkWriteFailed()) ZbLineWriteFailed();
   sayFailedWrite();
   const bool inFile = rbkActive();
   if ((!inFile && !rkOpenDirectoriesChanged()) || ((!inFile || undoTransaction()) && reloadModel())) {
@@ -269,9 +299,10 @@ void undoRefusedCommand() {
   sessionEnds();
 }
 
-// A command whose result cannot be saved, or whose messages cannot be
-// logged, is refused: it is not journalled, and input that is not typed at
-// a terminal ends with a failure.
+// A command whose result cannot be saved is refused: it is not journalled,
+// and input that is not typed at a terminal ends with a failure. (A message
+// log that could not be written refuses nothing: it is a copy of the
+// screen, which has shown every message.)
 bool writeAfterCommand() {
   // A print or plot file that could not be written: the command is
   // refused, and taken back as one that refused itself.
@@ -302,13 +333,6 @@ bool writeAfterCommand() {
     }
     zbJnlTellLeftover("The command is done.");
   }
-  // The model holds the command, but its messages are not all in the log.
-  MsgCom& msg = msgcom();
-  if (msg.logFailed && !msg.logFailureAnswered) {
-    msg.logFailureAnswered = true;
-    message({"The message log could not be written: the command is refused."});
-    return false;
-  }
   return true;
 }
 
@@ -325,13 +349,20 @@ bool writeAfterCommand() {
 }
 
 // The failure road of the accept action: the step and its status are
-// reported and the program ends.
+// reported and the program ends. A write that failed (of the model file,
+// or of a scratch file of the interface-file toolkit: a full disk, a
+// file-size limit) is no fault of the program: its file and the system's
+// reason are named instead of the advice to call for help.
 [[noreturn]] void startFailed(int status) {
+  const bool modelWriteFailed = status == -12 || status == -14 || status == -15 || rkWriteFailed();
   MSGPUT("An error occured during initialization");
   MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
-  MSGPUT("Please contact your ULVAR representative");
   MSGPTS(pcinitcom().step.view());
   MSGPTI(status);
+  bool scratchWriteFailed = false;
+  const std::vector<std::string> scratch = rsTransferFailureLines(scratchWriteFailed);
+  for (const std::string& line : scratch) MSGPUT(line);
+  if (!modelWriteFailed && !scratchWriteFailed) MSGPUT("Please contact your ULVAR representative");
   MSGUSE(kMessageInfo);
   abandonStart();
 }
@@ -507,6 +538,10 @@ void recoverModel(const std::string& modelFile) {
   const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
   const std::string& rollbackFile = report.rollbackPath;
   std::vector<std::string> lines;
+  // The previous session ended inside a transaction: with it put right,
+  // the open says that the model holds every command it completed, not
+  // that it may be incomplete.
+  rkcom().uncleanEndRecovered = recovery == RbkRecovery::Completed || recovery == RbkRecovery::Undone;
   switch (recovery) {
     case RbkRecovery::None: return;
     case RbkRecovery::Completed:
@@ -556,6 +591,7 @@ void putInPlace(const std::string& modelFile) {
     RSEXIT(kPcExitFailed);
   }
   s.buildingFile.clear();
+  rioRenamed(kPcDatabaseUnit, modelFile);
   uxSyncDirectoryOf(modelFile);
 }
 
@@ -911,13 +947,6 @@ void accept() {
     zbJnlTellLeftover("The session's start is done.");
   }
   rbkNextKind(RbkKind::Command);
-  // A message log that could not be written during the start refuses the
-  // start itself: the model is complete and closed properly on the way out.
-  if (msgcom().logFailed) {
-    msgcom().logFailureAnswered = true;
-    message({"The message log could not be written: the session is not started."});
-    RSEXIT(kPcExitFailed);
-  }
   rkcom().refuseFatal = nullptr;
   s.sessionOpen = true;
   zbcbkcom().afterAccept = writeAfterCommand;
@@ -939,13 +968,13 @@ void pcinitDropUnfinishedModel() {
 }
 
 bool pcinitCommitClose(int closeStatus) {
-  if (closeStatus != 0) return false;
+  if (closeStatus != 0) return closeFailed();
   if (!rbkActive()) return true;
   // A transaction that began before the close holds a command whose
   // journal line failed (and whose undo failed too): the next open undoes
   // it. One of the close alone is committed.
   if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
-  if (rbkCommitQuiet(true) != 0) return false;
+  if (rbkCommitQuiet(true) != 0) return closeFailed();
   zbJnlTellLeftover("The model file is closed.");
   return true;
 }

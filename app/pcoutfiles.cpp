@@ -86,7 +86,7 @@ void pcOutputFilesTakeBack() {
   if (failed) {
     lines.push_back("The command is refused.");
     // Input that nobody watches ends, saying that a write failed.
-    ZbLineOutputWriteFailed();
+    ZbLineWriteFailed("a print or plot file");
   }
   if (lines.empty()) return;
   for (const std::string& line : lines) MSGPUT(line);

@@ -305,6 +305,12 @@ struct RkCom {
   // write, a file since rkWriteOpenDirectories last reported: what was done
   // since then is not on disk as it should be.
   int ioFailure = 0;
+  // Set by the caller of RKDBFO when a rollback file left by the file's
+  // last session has just been applied to it: that session ended without
+  // closing the file, and the file now holds every command it completed.
+  // The open then says so instead of warning that the file may be
+  // incomplete. RKDBFO clears it.
+  bool uncleanEndRecovered = false;
   // Set while a dump is written, so that a fault inside the dump does not
   // start another dump.
   bool inDump = false;

@@ -3,6 +3,8 @@
 #include "database/rkerr.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +183,16 @@ bool isAddressingError(int ierr) {
   return ierr == -3 || ierr == -40 || ierr == -72 || ierr == -74 || ierr == -75 || ierr == -76;
 }
 
+// The system's error behind the I/O status IOS of a write, an allocation
+// or a close that failed (file errors -12, -14, -15): that of the file
+// operation that failed, the model's held pages going out through its
+// rollback file included; 0 when none is known. The others keep the I/O
+// status text.
+int systemErrorOf(int ierr, int ios) {
+  const bool writing = ierr == -12 || ierr == -14 || ierr == -15;
+  return writing ? rioSystemErrorOf(ios) : 0;
+}
+
 void putText(RkErrLines& lines, int line, int column, std::string_view text) {
   auto& l = lines[static_cast<std::size_t>(line - 1)];
   const std::size_t from = static_cast<std::size_t>(column - 1);
@@ -196,12 +208,6 @@ std::string_view lineView(const RkErrLines& lines, int line) {
 }  // namespace
 
 int rkErrorClass(int ierr) { return entryOf(ierr).cls; }
-
-std::string rkUnitText(int unit) {
-  std::string digits = std::to_string(unit < 0 ? -unit : unit);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return "DATABASE file unit " + digits;
-}
 
 std::string rkUnitFileName(int unit) {
   if (!rioIsOpen(unit)) return " ";
@@ -277,8 +283,12 @@ void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::s
       putText(lines, line, 19, text);
     } else if (t == kIoText) {
       const int ios = padded.empty() ? 0 : padded[0];
+      const int error = systemErrorOf(ierr, ios);
       if (ierr == -13 && ios == -1) {
         putText(lines, line, 19, "DATABASE file is empty or incomplete");
+      } else if (error != 0) {
+        // The reason in the system's words ("No space left on device").
+        putText(lines, line, 19, std::strerror(error));
       } else {
         std::array<char, 61> ioText;
         RKIIOE(ios, FText(ioText));
@@ -369,6 +379,26 @@ void RKIMSG(int ending, int count, const RkErrLines& lines) {
   RKIWLK();
   AIMSGB(102, "FATAL SYSTEM ERROR FROM RKERRO");
   UXEXIT(1);
+}
+
+void rkReportRecoveredEnd(int opens, int closes, std::string_view file) {
+  RkErrLines lines;
+  for (auto& l : lines) l.fill(' ');
+  const std::string_view texts[] = {"DATABASE file", kText, "The previous session ended without closing it.",
+                                    "Its rollback file has been applied: the file holds every",
+                                    "command that the previous session completed.",
+                                    "No. times opened = $$$$$$ and closed = $$$$$$"};
+  int line = 1;
+  for (std::string_view t : texts) {
+    if (t != kText) putText(lines, line, 19, t);
+    ++line;
+  }
+  const int count = line - 1;
+  // The counts first, then the file's name, which may hold a "$".
+  RKIDOL(lines, count, 2, std::array<int, 2>{opens, closes});
+  putText(lines, 2, 19, file);
+  putText(lines, 1, 1, "%RK--------INFO:  ");
+  RKIMSG(kRkReturn, count, lines);
 }
 
 void rkAddressFault(std::int64_t k) {

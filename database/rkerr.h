@@ -74,10 +74,17 @@ void RKIIOE(int ios, FText text);
 // The walkback report.
 void RKIWLK();
 
-// The text that names a file unit in the -12 and -15 reports.
-std::string rkUnitText(int unit);
-// The name of the file open on UNIT (blank when none).
+// The name of the file open on UNIT (blank when none): the file reports
+// (-11 to -19) name the file by its path, also where a unit was written
+// or closed, so that the user knows which file failed.
 std::string rkUnitFileName(int unit);
+
+// The information that the -19 report gives when the file's last session
+// ended without closing it and the rollback file it left has been applied
+// since: the file holds every command that session completed, so it is
+// not said to be incorrect or incomplete. The counts of opens and closes
+// as -19 shows them; FILE the file's name.
+void rkReportRecoveredEnd(int opens, int closes, std::string_view file);
 
 // The fatal addressing error for a word outside the block.
 [[noreturn]] void rkAddressFault(std::int64_t k);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "database/rkcom.h"
@@ -102,10 +103,12 @@ void closeCounting(int unit, int& status) {
     if (status == 0) status = -14;
     return;
   }
+  // Named before the close, which lets the unit go even when it fails.
+  const std::string shown = rkUnitFileName(unit);
   RKIFCL(unit, "KEEP", ios);
   markFile(unit, false);
   if (ios != 0) {
-    RKERRO(-15, "RKDBFS", {ios}, rkUnitText(unit));
+    RKERRO(-15, "RKDBFS", {ios}, shown);
     if (status == 0) status = -15;
   }
 }
@@ -115,6 +118,7 @@ void closeCounting(int unit, int& status) {
 void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& status) {
   status = 0;
   rkcom().ioFailure = 0;  // a failure to open is reported by the open itself
+  const bool recovered = std::exchange(rkcom().uncleanEndRecovered, false);
   if (dbuni < 1) RKERRO(-28, "RKDBFO", {dbuni}, " ");
   if (rioIsOpen(dbuni)) RKERRO(-29, "RKDBFO", {dbuni}, " ");
   std::string_view openStatus;
@@ -144,7 +148,7 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
     RKIFA1(dbuni, kRkPageWords, 1, npage, ios);
     if (ios != 0) {
       // A half-made file is of no use and would keep the unit busy.
-      RKERRO(-12, "RKDBFO", {ios}, rkUnitText(dbuni));
+      RKERRO(-12, "RKDBFO", {ios}, shown);
       closeQuietly(dbuni, "DELETE");
       status = -12;
       return;
@@ -197,7 +201,11 @@ void RKDBFO(int dbuni, int jstat, std::string_view fileName, int& mxdir, int& st
   const std::int64_t tableRecords = (kRkHeaderWords + kRkDirEntryWords * dirEntries - 1) / kRkPageWords + 1;
 
   if (hw(header, RkHdr::OPENS) != hw(header, RkHdr::CLOSES)) {
-    RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
+    if (recovered) {
+      rkReportRecoveredEnd(hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES), shown);
+    } else {
+      RKERRO(-19, "RKDBFO", {hw(header, RkHdr::OPENS), hw(header, RkHdr::CLOSES)}, shown);
+    }
     hw(header, RkHdr::LASTREC) =
         static_cast<std::int32_t>(lastReadableRecord(dbuni, hw(header, RkHdr::LASTREC)));
     // The unclean end is reported once: with the file's end recovered the
@@ -253,10 +261,11 @@ void RKDBFS(int dbuni, int option, int& status) {
   if (option == 5) {
     if (failed[static_cast<std::size_t>(dbuni < kRkFileUnits ? dbuni : 0)]) return;
     int ios = 0;
+    const std::string shown = rkUnitFileName(dbuni);
     RKIFCL(dbuni, "DELETE", ios);
     markFile(dbuni, false);
     if (ios != 0) {
-      RKERRO(-15, "RKDBFS", {ios}, rkUnitText(dbuni));
+      RKERRO(-15, "RKDBFS", {ios}, shown);
       if (status == 0) status = -15;
     }
     return;
@@ -367,7 +376,7 @@ void rkWriteOpenDirectories(int& status) {
       synced.push_back(unit);
       continue;
     }
-    RKERRO(-14, "RKDIRS", {ios}, rkUnitText(unit));
+    RKERRO(-14, "RKDIRS", {ios}, rkUnitFileName(unit));
     if (status == 0) status = -14;
   }
   // A failure reported on the way (a page that could not be written out to

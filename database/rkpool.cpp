@@ -528,7 +528,7 @@ void RKIADP(int unit, int npage, int wflag, std::int32_t& first, int& status) {
   }
   const std::int64_t newLast = last + npage;
   if (last < 1 || npage < 0 || newLast > JMXINT) {
-    RKERRO(-12, "RKIADP", {kIoNoSpace}, rkUnitText(unit));
+    RKERRO(-12, "RKIADP", {kIoNoSpace}, rkUnitFileName(unit));
     status = -12;
     return;
   }
@@ -536,7 +536,7 @@ void RKIADP(int unit, int npage, int wflag, std::int32_t& first, int& status) {
     int ios = 0;
     RKIFA1(unit, kRkPageWords, last + 1, npage, ios);
     if (ios != 0) {
-      RKERRO(-12, "RKIADP", {ios}, rkUnitText(unit));
+      RKERRO(-12, "RKIADP", {ios}, rkUnitFileName(unit));
       status = -12;
       return;
     }

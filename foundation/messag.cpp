@@ -202,12 +202,11 @@ bool logUnitIsFile(int unit) {
 
 // A log that cannot be written (a full disk, a file-size limit) is
 // reported once, on the screen, and written no more: what it misses has
-// been shown there. The session then cannot end with success, and the
-// application refuses the command in progress.
+// been shown there. It is a copy of the screen, not the model's data, so
+// the command in progress goes on and the session ends as it would have.
 void logWriteFailed(int ios) {
   MsgCom& com = state();
   com.logFailed = true;
-  utxcom().writeFailed = true;
   std::array<char, 80> reason;
   UXIOER(ios, FText(reason));
   const std::string file = rioInquire(com.messageUnit).file;

@@ -61,10 +61,9 @@ struct MsgCom {
   bool initialised = false;
   bool abortNext = true;        // next misuse report is fatal
   // The log could not be written: it is written no more, and the user was
-  // told. The application answers the failure once (it refuses the
-  // command in progress) and sets the second flag.
+  // told once. The log is a copy of the screen, which still shows every
+  // message: its failure refuses no command and fails no session.
   bool logFailed = false;
-  bool logFailureAnswered = false;
   // The 24 lines one after the other: fields are searched through the lines
   // as one sequence, so the buffer is kept as one.
   std::array<char, kMsgCapacity> buffer;

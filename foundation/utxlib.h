@@ -118,9 +118,9 @@ struct UtxCommon {
   bool exiting = false;
   // The code UXEXIT was given, for its steps (one that reports a failure).
   int exitCode = 0;
-  // A file the session keeps for the user (the message log) could not be
-  // written: the process then never ends with success, whatever the road
-  // out.
+  // A file the session must leave whole (the model at its close, the
+  // journal's closing lines) could not be written: the process then never
+  // ends with success, whatever the road out.
   bool writeFailed = false;
   // Why the last open with status NEW or PRINT failed when an old file of
   // its name could not be moved aside to name + ".bak" (empty otherwise).

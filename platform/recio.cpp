@@ -87,6 +87,10 @@ struct RioState {
   std::array<std::unique_ptr<RioUnit>, kRioMaxUnit + 1> units;
   bool (*stop)() = nullptr;  // asked when a signal interrupts a read
   bool connected = false;    // the standard streams are on their units
+  // The last failure of a system call that became a status number: the
+  // status and the system's error number behind it (rioSystemErrorOf).
+  int failedStatus = 0;
+  int failedErrno = 0;
   void connectStandard();
   // The unit of a valid number, brought into being when it has none yet.
   RioUnit& unit(int number) {
@@ -122,7 +126,7 @@ void RioState::connectStandard() {
   connectStream(unit(kRioStdOut), 1, false);
 }
 
-int errnoStatus(int err, int fallback) {
+int statusOfErrno(int err, int fallback) {
   switch (err) {
     case ENOENT: return kIoFileNotFound;
     case EEXIST: return kIoFileAlreadyExists;
@@ -138,6 +142,22 @@ int errnoStatus(int err, int fallback) {
     case ENOMEM: return kIoNoMemory;
     default: return fallback;
   }
+}
+
+// Remembers the system's error behind a failure that became STATUS, for
+// its report (rioSystemErrorOf); ERROR 0 for one that came of no system
+// call.
+void noteFailure(int status, int error) {
+  RioState& s = rioState();
+  s.failedStatus = status;
+  s.failedErrno = error;
+}
+
+// The status number of ERR, remembered with ERR.
+int errnoStatus(int err, int fallback) {
+  const int status = statusOfErrno(err, fallback);
+  noteFailure(status, err);
+  return status;
 }
 
 bool validUnit(int unit) { return unit >= 0 && unit <= kRioMaxUnit; }
@@ -428,6 +448,11 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
 
 int rioStatusOfErrno(int error, int fallback) { return errnoStatus(error, fallback); }
 
+int rioSystemErrorOf(int status) {
+  const RioState& s = rioState();
+  return status != 0 && s.failedStatus == status ? s.failedErrno : 0;
+}
+
 int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode) {
   error = 0;
   // Without O_NONBLOCK a FIFO's open waits for its other end; O_NOCTTY keeps
@@ -553,6 +578,7 @@ void rioClose(int unit, RioDisposition disposition, int& status) {
   if (u.open && rbkGuards(unit)) {
     bool wrote = false;
     flushed = rbkFlush(u.fd, wrote);
+    if (flushed != 0) noteFailure(flushed, rbkFailure().error);
   }
   closeUnit(u, disposition, status);
   if (status == 0) status = flushed;
@@ -569,12 +595,18 @@ void rioCloseAll() {
 void rioReset() {
   rioCloseAll();
   rioState().connectStandard();
+  rioState().failedStatus = 0;
+  rioState().failedErrno = 0;
 }
 
 bool rioIsOpen(int unit) {
   if (!validUnit(unit)) return false;
   const std::unique_ptr<RioUnit>& slot = rioState().units[static_cast<std::size_t>(unit)];
   return slot && slot->open;
+}
+
+void rioRenamed(int unit, const std::string& name) {
+  if (rioIsOpen(unit)) rioState().unit(unit).name = name;
 }
 
 RioUnitInfo rioInquire(int unit) {
@@ -759,7 +791,7 @@ void rioSync(int unit, int& status) {
   if (rbkGuards(unit)) {
     bool wrote = false;
     status = rbkFlush(u->fd, wrote);
-    if (status != 0) return;
+    if (status != 0) return noteFailure(status, rbkFailure().error);
     if (wrote) u->unsynced = true;
   }
   if (!u->unsynced) {
@@ -769,7 +801,7 @@ void rioSync(int unit, int& status) {
   // A pipe or terminal has nothing to force (EINVAL).
   if (::fdatasync(u->fd) != 0 && errno != EINVAL) {
     status = kIoWriteError;
-    return;
+    return noteFailure(status, errno);
   }
   u->unsynced = false;
   if (rbkGuards(unit)) rbkSynced();
@@ -858,6 +890,7 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
   // their old bytes kept first.
   if (rbkGuards(unit)) {
     status = rbkWrite(u->fd, offset, out);
+    if (status != 0) noteFailure(status, rbkFailure().error);
     return;
   }
   u->unsynced = true;

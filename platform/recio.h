@@ -98,6 +98,11 @@ inline constexpr int kIoNotStreamInput = 614;         // a directory, socket or 
 // The status number of an errno of a file operation (EACCES gives
 // kIoAccessNotAllowed, ENOENT kIoFileNotFound ...), FALLBACK for the others.
 int rioStatusOfErrno(int error, int fallback);
+// The system's error number (errno) behind the last failure of a file
+// operation, when that failure gave STATUS; 0 when the last one gave
+// another status or came of no system call. A report names the reason in
+// the system's words with it.
+int rioSystemErrorOf(int status);
 
 // Largest unit number.
 inline constexpr int kRioMaxUnit = 999;
@@ -170,6 +175,9 @@ struct RioUnitInfo {
 };
 bool rioIsOpen(int unit);
 RioUnitInfo rioInquire(int unit);
+// The file open on UNIT has been given the name NAME (renamed while open):
+// inquiries and reports name it so from now on.
+void rioRenamed(int unit, const std::string& name);
 
 // ---- Positioning ----------------------------------------------------------
 

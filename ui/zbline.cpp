@@ -147,12 +147,7 @@ std::string refusedLine() {
 // CAUSE completes "The rest of the input is not run because ...".
 void inputFileError(const std::string& cause) {
   if (gLine.writeFailed) {
-    forcedExit("The rest of the input is not run because a write of the model file or the journal failed.",
-               " *     WRITE FAILURE -- FORCED EXIT OF PROGRAM     *\n");
-    return;
-  }
-  if (gLine.outputWriteFailed) {
-    forcedExit("The rest of the input is not run because a write of a print or plot file failed.",
+    forcedExit("The rest of the input is not run because a write of " + gLine.failedWrite + " failed.",
                " *     WRITE FAILURE -- FORCED EXIT OF PROGRAM     *\n");
     return;
   }
@@ -645,8 +640,11 @@ bool ZbDialogOnStack(ZbMenuItem* item) {
 
 void ZbLineEndAfterRefusal() { inputFileError(gLine.fileStop.empty() ? refusedLine() : gLine.fileStop); }
 
-void ZbLineWriteFailed() { gLine.writeFailed = true; }
-void ZbLineOutputWriteFailed() { gLine.outputWriteFailed = true; }
+void ZbLineWriteFailed(std::string_view what) {
+  // The first write that failed is the one the command met.
+  if (!gLine.writeFailed) gLine.failedWrite = what;
+  gLine.writeFailed = true;
+}
 
 void ZbLineCommandRefused() {
   if (refusalEndsSession()) ZbLineEndAfterRefusal();

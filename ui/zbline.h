@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/lexlib.h"
@@ -74,11 +75,11 @@ struct ZbLineCom {
   // What stopped the reading of command files ("line 3 of a.jnl was
   // refused"); empty while nothing did.
   std::string fileStop;
-  // The command of this line was refused because a write of the model file
-  // or the journal failed, not because of its input.
+  // The command of this line was refused because a write failed, not
+  // because of its input; what was written ("the model file or the
+  // journal", "a scratch file", "a print or plot file").
   bool writeFailed = false;
-  // ... or because a write of a print or plot file failed.
-  bool outputWriteFailed = false;
+  std::string failedWrite;
 };
 
 ZbLineCom& zblinecom();
@@ -102,11 +103,10 @@ void ZbLineEndAfterRefusal();
 // at a terminal or in the main window's command field) stops after this
 // line; typed input goes on.
 void ZbLineCommandRefused();
-// The command of this line is refused because a write failed: where that
-// ends the session, its closing lines say so instead of blaming the input.
-void ZbLineWriteFailed();
-// The same for a write of a print or plot file.
-void ZbLineOutputWriteFailed();
+// The command of this line is refused because a write of WHAT failed:
+// where that ends the session, its closing lines say so instead of
+// blaming the input.
+void ZbLineWriteFailed(std::string_view what = "the model file or the journal");
 // Refuses, as any refused line, a line longer than kZbMaxInputLine, one
 // holding a NUL character (the rest of the input would be read out of
 // step, or stored cut at the NUL) or one that is not text (not UTF-8, or

@@ -110,7 +110,7 @@ std::string ZbLineInput(NullableText text) {
   // is set by any of its tokens and kept to the line's end.
   zblinecom().abort = false;
   zblinecom().writeFailed = false;
-  zblinecom().outputWriteFailed = false;
+  zblinecom().failedWrite.clear();
   std::string line = text.null() || text.view().empty() ? std::string(" ") : std::string(text.view());
   if (ZbLineRefuseUnreadable(line)) {
     gRun.pendingContinuation.reset();

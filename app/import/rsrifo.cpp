@@ -18,6 +18,7 @@
 #include "interface_file/rif.h"
 #include "interface_file/rifcom.h"
 #include "platform/recio.h"
+#include "ui/zbline.h"
 
 namespace liskavor {
 
@@ -236,10 +237,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     CLOS73(0, ignored);
     // A scratch file that failed (it could not be made, or the disk filled
     // under the copy) is no fault of the results file, which is not named.
-    if (!scratchOpened) {
-      status = -1;
-    } else if (rsReportTransferFailure()) {
-      scratchRefusal();
+    if (!scratchOpened || rsReportTransferFailure()) {
       status = -1;
     } else if (copied < 0 && tooLarge && at.sequential) {
       refuseTable(file, *tooLarge, at, status);
@@ -253,12 +251,31 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
 
 }  // namespace
 
-bool rsReportTransferFailure() {
+std::vector<std::string> rsTransferFailureLines(bool& write) {
   KaplTransferFailure failure;
-  if (!kaplTakeTransferFailure(failure)) return false;
-  MSGPUT("File " + failure.file + (failure.write ? " could not be written:" : " could not be read:"));
-  MSGPUT(systemErrorText(failure.error));
+  write = false;
+  if (!kaplTakeTransferFailure(failure)) return {};
+  write = failure.write;
+  std::vector<std::string> lines{"File " + failure.file + (write ? " could not be written:" : " could not be read:"),
+                                 systemErrorText(failure.error)};
+  // The data handling system writes only its scratch files, in the folder
+  // that TMPDIR names (else /tmp): the user may give it room, or another.
+  if (write) {
+    const std::size_t slash = failure.file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : failure.file.substr(0, std::max<std::size_t>(slash, 1));
+    lines.push_back("Scratch files are written in " + folder + ":");
+    lines.push_back("give it room, or set TMPDIR to another folder.");
+  }
+  return lines;
+}
+
+bool rsReportTransferFailure() {
+  bool write = false;
+  const std::vector<std::string> lines = rsTransferFailureLines(write);
+  if (lines.empty()) return false;
+  for (const std::string& line : lines) MSGPUT(line);
   MSGUSE(kRefusal);
+  if (write) ZbLineWriteFailed("a scratch file");
   return true;
 }
 

@@ -6,7 +6,9 @@
 // direct-access file first.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -19,8 +21,13 @@ void RSRIFO(std::string_view prefix, std::string_view name, std::string_view for
 
 // Tells the user of a transfer of the data handling system that failed
 // below the import since the last call (a scratch file on a full disk), by
-// the file's name and the system's reason: the layers that met it only say
-// that they could not go on. False, and nothing said, when none failed.
+// the file's name and the system's reason, and for a write the scratch
+// folder: the layers that met it only say that they could not go on. A
+// failed write ends input that nobody watches as a write failure, not as
+// an input error. False, and nothing said, when none failed.
 bool rsReportTransferFailure();
+// The lines of that report, taken as rsReportTransferFailure takes them
+// (none when no transfer failed), for a report of the caller's own.
+std::vector<std::string> rsTransferFailureLines(bool& write);
 
 }  // namespace liskavor

@@ -212,7 +212,14 @@ TEST_F(PcInitTest, AcceptedCommandSurvivesAnInterruptedRun) {
     resetModules();
     ASSERT_EQ(start("T1", "Old"), -1);
     const std::string shown = messages();
-    EXPECT_NE(shown.find("has previously NOT BEEN CLOSED properly"), std::string::npos);
+    // Killed between commands, nothing explains the unclean end; killed
+    // inside one, the rollback file does, and once it is applied the model
+    // is not said to be incomplete.
+    EXPECT_EQ(shown.find("has previously NOT BEEN CLOSED properly") != std::string::npos, accepted) << shown;
+    EXPECT_EQ(shown.find("may be incorrect or incomplete") != std::string::npos, accepted) << shown;
+    EXPECT_EQ(shown.find("The previous session ended without closing it.") != std::string::npos, !accepted) << shown;
+    EXPECT_EQ(shown.find("the file holds every") != std::string::npos, !accepted) << shown;
+    EXPECT_NE(shown.find("No. times opened =      1 and closed =      0"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("was not completed: it has been undone") == std::string::npos, accepted) << shown;
     EXPECT_EQ(intSetting("MULTIPLE BODY"), accepted ? 1 : 0);
     rkAbandonFiles();
@@ -248,7 +255,7 @@ TEST_F(PcInitTest, AFailedWriteAfterACommandIsReported) {
   const std::string shown = messages();
   EXPECT_NE(shown.find("The model file was not brought up to date: the command is refused."), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("The model file could not be brought up to date on disk, status    -14"), std::string::npos)
+  EXPECT_NE(shown.find("The model file T1.MOD could not be brought up to date on disk."), std::string::npos)
       << shown;
   EXPECT_NE(shown.find("The session ends."), std::string::npos) << shown;
   rkAbandonFiles();

@@ -459,9 +459,10 @@ TEST_F(MessagTest, LogSkipsStandardOutputAndStartsOnceTheLogIsOpen) {
 }
 
 // A log on a full disk: the failure is told once, what follows is still
-// shown, nothing more goes to the log, and the session cannot end with
-// success.
-TEST_F(MessagTest, LogThatCannotBeWrittenIsReportedOnceAndSessionFails) {
+// shown, nothing more goes to the log, and the session ends as it would
+// have without it (the log is a copy of the screen, not the session's
+// data).
+TEST_F(MessagTest, LogThatCannotBeWrittenIsReportedOnceAndFailsNothing) {
   int ios = 0;
   rioClose(6, RioDisposition::Keep, ios);
   RioOpenSpec opening;
@@ -474,7 +475,14 @@ TEST_F(MessagTest, LogThatCannotBeWrittenIsReportedOnceAndSessionFails) {
     MSGUSE(0);
   }
   EXPECT_TRUE(msgcom().logFailed);
-  EXPECT_FALSE(msgcom().logFailureAnswered);
+  int code = -1;
+  try {
+    UXEXIT(0);
+    FAIL() << "UXEXIT returned";
+  } catch (const ProcessExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 0);
   const std::string shown = out() + err();
   const std::string report = "Cannot write the message log /dev/full: ";
   const std::size_t at = shown.find(report);
@@ -483,12 +491,6 @@ TEST_F(MessagTest, LogThatCannotBeWrittenIsReportedOnceAndSessionFails) {
   EXPECT_NE(shown.find("messages are shown on the screen only"), std::string::npos) << shown;
   EXPECT_NE(shown.find("first message"), std::string::npos) << shown;
   EXPECT_NE(shown.find("second message"), std::string::npos) << shown;
-  try {
-    UXEXIT(0);
-    FAIL() << "UXEXIT returned";
-  } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
 }
 
 // ---- Last status -------------------------------------------------------------

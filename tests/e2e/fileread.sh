@@ -56,9 +56,10 @@ expect_text missing.txt "Cannot open Result Interface File"
 expect_text missing.txt "NOFILE.UIF"
 
 # 5. A scratch file that fails is no fault of the results file: the
-# refusal says which file failed and why, then "Cannot open scratch uin
-# file", and does not name G1.UIF. The scratch interface file cannot be
-# written (a full disk), or cannot be made (its folder is gone).
+# refusal says which file failed and why, and does not name G1.UIF. The
+# scratch interface file cannot be written (a full disk: its folder is
+# named), or cannot be made (its folder is gone: "Cannot open scratch uin
+# file").
 # (A copy of the model, in a folder of its own: its journal stays apart.)
 mkdir scratch && cd scratch || exit 2
 cp ../G1.UIF ../M1.MOD .
@@ -69,13 +70,16 @@ expect_code $? 1 "FILE READ with a full disk under the scratch file"
 expect_text full.txt "File $TMPDIR/"
 expect_text full.txt "UIN could not be written:"
 expect_text full.txt "No space left on device"
+# The scratch file was made: only its write failed, which ends the input.
+expect_no_text full.txt "Cannot open scratch uin file"
+expect_text full.txt "WRITE FAILURE -- FORCED EXIT OF PROGRAM"
 mkdir gone
 printf "! rmdir \"\$TMPDIR\"\nFILE READ UIF-FORMATTED '' G1\nEXIT\n" >gone.cmd
 TMPDIR="$PWD/gone" "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <gone.cmd >gone.txt 2>&1
 expect_code $? 1 "FILE READ without a folder for the scratch file"
 [ ! -e gone ] || fail "the scratch folder was not removed under the session"
+expect_text gone.txt "Cannot open scratch uin file"
 for f in full.txt gone.txt; do
-  expect_text "$f" "Cannot open scratch uin file"
   expect_no_text "$f" "Cannot open Result Interface File"
   expect_no_text "$f" "G1.UIF"
 done

@@ -136,18 +136,25 @@ cd "$work" || exit 2
 # 4. Failed writes are failures. Under a file-size limit just below a
 # model's size a new model is refused with exit 1 and leaves no model,
 # half-built or whole, behind; an old one is refused before its first
-# command is taken, and stays whole.
+# command is taken, and stays whole. Each names the file by its path and
+# the system's reason, and gives no advice to call for help.
 mkdir full && cd full || exit 2
 new_model F2
 limit=$(($(stat -c %s F2.MOD) / 1024 - 40))
 (ulimit -f $limit && "$liskavor" -L /PREFIX=./ /NAME=F1 /STATUS=NEW <"$work/exit.cmd" >new.txt 2>&1)
 expect_code $? 1 "a new model under a file-size limit"
-expect_text new.txt "The model file could not be brought up to date on disk"
+expect_text new.txt "The model file ./F1.MOD.new could not be brought up to date on disk."
+expect_line new.txt "      %RK--------INFO:  Failed to ALLOCATE DISC SPACE for DATABASE file"
+expect_line new.txt "                        ./F1.MOD.new"
+expect_line new.txt "                        File too large"
+expect_no_text new.txt "contact your ULVAR representative"
 for f in F1.MOD F1.MOD.new; do [ ! -e "$f" ] || fail "$f left by a failed creation"; done
 (ulimit -f $limit && printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
   "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD >old.txt 2>&1)
 expect_code $? 1 "an old model under a file-size limit"
-expect_text old.txt "The model file could not be brought up to date on disk"
+expect_text old.txt "could not be brought up to date on disk."
+expect_text old.txt "File too large"
+expect_no_text old.txt "contact your ULVAR representative"
 expect_no_text F2.JNL "DEFINE"
 rm -f F2.JNL
 "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD <"$work/exit.cmd" >reopen.txt 2>&1
@@ -166,9 +173,9 @@ fi
 
 # The disk fills in mid-session (the preloaded library fails every write to
 # one file while full.flag exists). A command whose model pages cannot be
-# written, or whose messages cannot be logged, is refused: piped input ends
-# with exit 1, the command is not journalled, and the model reopens. The
-# session is held on a fifo so that the disk fills after its start.
+# written is refused: piped input ends with exit 1 as a write failure, the
+# command is not journalled, and the model reopens. The session is held on
+# a fifo so that the disk fills after its start.
 if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   full_while_flagged() {
     FAILWRITE_NAME="$1" FAILWRITE_WHEN="$PWD/full.flag" LD_PRELOAD="$failwrite" \
@@ -184,36 +191,89 @@ if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   expect_code $? 1 "a command whose model pages cannot be written"
   rm -f full.flag
   expect_text model.txt "The model file was not brought up to date: the command is refused."
+  expect_text model.txt "WRITE FAILURE -- FORCED EXIT OF PROGRAM"
   expect_no_text F3.JNL "DEFINE"
+  # Its close could not be written either: the close names the file and
+  # the reason, and says what it leaves for the next open.
+  expect_line model.txt "      %RK--------INFO:  Failed to CLOSE DATABASE file"
+  expect_line model.txt "                        ./F3.MOD"
+  expect_line model.txt "                        No space left on device"
+  expect_text model.txt "The rollback file ./F3.MOD-rollback is left beside the model file:"
   rm -f F3.JNL
   printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >range.cmd
   "$liskavor" -L /PREFIX=./ /NAME=F3 /STATUS=OLD <range.cmd >range.txt 2>&1
   expect_code $? 0 "reopen of a model whose command could not be written"
-  # Its close could not be written either, which the reopen says.
-  expect_text range.txt "NOT BEEN CLOSED"
+  # The reopen completes the close from the rollback file: the model was
+  # not closed, but it is not said to be incomplete.
+  expect_text range.txt "The previous session ended without closing it."
+  expect_text range.txt "No. times opened =      2 and closed =      1"
+  expect_no_text range.txt "may be incorrect or incomplete"
   expect_text range.txt "Lower Frequency? /0.1/"
   rm -f F3.JNL
-  # The message log: FILE READ reports its progress there. What the log
-  # misses is shown on the screen, which says so; the log keeps what it had.
+  # A close whose rollback file cannot be written leaves nothing of itself
+  # in the model, which the close says; the next open finds it not closed.
+  new_model F5
+  full_while_flagged F5.MOD-rollback close.txt '' F5
+  expect_code $? 1 "a close whose rollback file cannot be written"
+  rm -f full.flag
+  expect_text close.txt "The write to ./F5.MOD-rollback failed: No space left on device."
+  expect_text close.txt "The model file is not closed: it keeps every command that the journal"
+  "$liskavor" -L /PREFIX=./ /NAME=F5 /STATUS=OLD <"$work/exit.cmd" >close2.txt 2>&1
+  expect_code $? 0 "reopen of a model whose close could not be written"
+  expect_text close2.txt "NOT BEEN CLOSED"
+  rm -f F5.JNL
+  # The message log: FILE READ reports its progress there. The log is a
+  # copy of the screen: what it misses is shown there, which says so once,
+  # and the read is taken and journalled as if the log had not failed.
   new_model F4
   full_while_flagged LISKAVOR.MLG log.txt "FILE READ UIF-FORMATTED '' G1" F4
-  expect_code $? 1 "a command whose messages cannot be logged"
+  expect_code $? 0 "a command whose messages cannot be logged"
   rm -f full.flag
   expect_text log.txt "Cannot write the message log LISKAVOR.MLG:"
   expect_text log.txt "NO SPACE LEFT ON DEVICE"
   expect_text log.txt "Transfer of body data completed"
-  expect_text log.txt "The message log could not be written: the command is refused."
-  expect_no_text F4.JNL "FILE READ"
+  expect_no_text log.txt "refused"
+  [ "$(grep -c "Cannot write the message log" log.txt)" -eq 1 ] || fail "the log's failure is not said once"
+  expect_text F4.JNL "FILE READ UIF-FORMATTED"
   expect_text LISKAVOR.MLG "Current Graphics Device"
   expect_no_text LISKAVOR.MLG "Transfer of body data completed"
   rm -f F4.JNL
   reopens_clean F4
-  # A log that cannot be written from the start ends the start.
-  FAILWRITE_NAME=LISKAVOR.MLG LD_PRELOAD="$failwrite" \
+  # A log that cannot be written from the start: the session starts and
+  # ends as it would have.
+  printf 'DEFINE FREQUENCY-RANGE 0.3 1.7\nEXIT\n' | FAILWRITE_NAME=LISKAVOR.MLG LD_PRELOAD="$failwrite" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD <"$work/exit.cmd" >start.txt 2>&1
-  expect_code $? 1 "a session whose message log cannot be written"
-  expect_text start.txt "The message log could not be written: the session is not started."
+    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD >start.txt 2>&1
+  expect_code $? 0 "a session whose message log cannot be written"
+  expect_text start.txt "Cannot write the message log LISKAVOR.MLG:"
+  expect_text F4.JNL "DEFINE FREQUENCY-RANGE"
+  rm -f F4.JNL
+  reopens_clean F4
+  # The scratch files of the interface-file toolkit, in TMPDIR: a session
+  # cannot start without room for them, and a FILE READ of a formatted file
+  # copies it into one. Each names the scratch file, the system's reason
+  # and the folder; nothing blames the input or asks to call for help.
+  FAILWRITE_NAME='*SCR[0-9]*' LD_PRELOAD="$failwrite" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD <"$work/exit.cmd" >scratch.txt 2>&1
+  expect_code $? 1 "a session without room for its scratch files"
+  expect_text scratch.txt "S/R PCINIT, Call to UIFTOL"
+  expect_text scratch.txt "SCR0010 could not be written:"
+  expect_line scratch.txt "      No space left on device"
+  expect_line scratch.txt "      Scratch files are written in $TMPDIR:"
+  expect_no_text scratch.txt "contact your ULVAR representative"
+  rm -f F4.JNL
+  printf "FILE READ UIF-FORMATTED '' G1\nEXIT\n" | FAILWRITE_NAME='*UIN' LD_PRELOAD="$failwrite" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$liskavor" -L /PREFIX=./ /NAME=F4 /STATUS=OLD >uin.txt 2>&1
+  expect_code $? 1 "a FILE READ without room for its scratch file"
+  expect_text uin.txt "UIN could not be written:"
+  expect_line uin.txt "      Scratch files are written in $TMPDIR:"
+  expect_text uin.txt "a write of a scratch file failed."
+  expect_text uin.txt "WRITE FAILURE -- FORCED EXIT OF PROGRAM"
+  expect_no_text uin.txt "Cannot open scratch uin file"
+  expect_no_text uin.txt "Input file error"
+  expect_no_text F4.JNL "FILE READ"
   rm -f F4.JNL
   reopens_clean F4
 else

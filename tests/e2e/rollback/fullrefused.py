@@ -21,8 +21,9 @@ EIO:
 ROLLBACK_SPREAD=1000 tries every batch write each way, and every image
 and the cut with each error.
 Each session, with piped input, must end with exit 1, without an internal
-error or rkdump.dmp, name the failed write's file and error (a mark of the
-rollback file that fails alone is no failure of the command), say that the
+error or rkdump.dmp, as a write failure and not an input error, name the
+failed write's file and error (a mark of the rollback file that fails
+alone is no failure of the command), say that the
 data base is as it was before the command only when the model file is so
 (and then leave no rollback file), and say that the command could not be
 undone whenever it leaves the rollback file. The next open then applies
@@ -188,6 +189,12 @@ class Faults:
             problems.append("an internal error")
         if code != 1:
             problems.append("exit %d, not 1" % code)
+        # The input is not to blame: a session that goes on to its end says
+        # that a write failed (one whose undo failed ends on its own).
+        if "INPUT FILE ERROR" in out or "Input file error" in out:
+            problems.append("the session ends as if its input were wrong")
+        elif "The session ends." not in out and "WRITE FAILURE -- FORCED EXIT OF PROGRAM" not in out:
+            problems.append("the session does not say that a write failed")
         if not names_failure(out, error) and not (mode == "once" and n in self.marks):
             problems.append("no line names the file and the error %r" % ERRORS[error])
         after = model(folder)
