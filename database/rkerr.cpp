@@ -385,8 +385,7 @@ void rkReportRecoveredEnd(int opens, int closes, std::string_view file) {
   RkErrLines lines;
   for (auto& l : lines) l.fill(' ');
   const std::string_view texts[] = {"DATABASE file", kText, "The previous session ended without closing it.",
-                                    "Its rollback file has been applied: the file holds every",
-                                    "command that the previous session completed.",
+                                    "The file holds every command that session completed.",
                                     "No. times opened = $$$$$$ and closed = $$$$$$"};
   int line = 1;
   for (std::string_view t : texts) {

@@ -218,7 +218,8 @@ TEST_F(PcInitTest, AcceptedCommandSurvivesAnInterruptedRun) {
     EXPECT_EQ(shown.find("has previously NOT BEEN CLOSED properly") != std::string::npos, accepted) << shown;
     EXPECT_EQ(shown.find("may be incorrect or incomplete") != std::string::npos, accepted) << shown;
     EXPECT_EQ(shown.find("The previous session ended without closing it.") != std::string::npos, !accepted) << shown;
-    EXPECT_EQ(shown.find("the file holds every") != std::string::npos, !accepted) << shown;
+    EXPECT_EQ(shown.find("The file holds every command that session completed.") != std::string::npos, !accepted)
+        << shown;
     EXPECT_NE(shown.find("No. times opened =      1 and closed =      0"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("was not completed: it has been undone") == std::string::npos, accepted) << shown;
     EXPECT_EQ(intSetting("MULTIPLE BODY"), accepted ? 1 : 0);
