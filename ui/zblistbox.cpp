@@ -34,7 +34,18 @@ void warn(ZbMenuItem* item, const char* text) {
   ZbOutFlush(kZbChannelWarning, item->controlWindow);
 }
 
-int listMatch(const LxIndexedArray& alternatives, NullableText word) { return alternatives.abbrevMatch(word); }
+// The alternative a word names: in a list of numbers a number names the
+// first alternative of equal value (equal values hand the application the
+// same number); words, and any word in a list of names, by unique
+// abbreviation.
+int listMatch(const ZbListPart& part, NullableText word) {
+  double number = 0.0;
+  if (zbListOfNumbers(part) && LxTextToDouble(word, number)) {
+    const std::vector<int> found = zbListNumberMatches(part, word);
+    return found.empty() ? kLxNoneMatched : found.front();
+  }
+  return part.alternatives.abbrevMatch(word);
+}
 
 std::string typedOr(const ZbLineToken& token, const MaybeText& fallback) {
   return zbShownWord(token.typed.value_or(fallback.value_or("")));
@@ -88,7 +99,7 @@ int getListBox(ZbMenuItem* item, int attribute, ZbAttrArg& value) {
   switch (attribute) {
     case kZbAttrCurValue:
       // Only a value that is still one of the alternatives counts.
-      if (box->value && listMatch(box->part.alternatives, box->value) >= 0) value.text = box->value;
+      if (box->value && listMatch(box->part, box->value) >= 0) value.text = box->value;
       return 1;
     case kZbAttrReturn: value.number = box->ret; return 1;
     default: return ZbMenuItemGetCommon(item, attribute, value);
@@ -305,6 +316,19 @@ void ZbListFilterAiToItem(ZbMenuItem* item, ZbListPart& part) {
   part.mask = value ? LxStrTrim(*value) : std::nullopt;
 }
 
+bool zbListOfNumbers(const ZbListPart& part) {
+  return part.type == kZbReal || part.type == kZbDouble || part.type == kZbInteger;
+}
+
+std::vector<int> zbListNumberMatches(const ZbListPart& part, NullableText text) {
+  switch (part.type) {
+    case kZbReal: return part.alternatives.floatEqual(text);
+    case kZbDouble: return part.alternatives.doubleEqual(text);
+    case kZbInteger: return part.alternatives.equalNoCase(text);
+    default: return {};
+  }
+}
+
 ZbListPart* zbListPartOf(ZbMenuItem* item) {
   if (auto* box = asListBox(item)) return &box->part;
   if (auto* box = asPFListBox(item)) return &box->part;
@@ -366,9 +390,9 @@ void ListBoxVecAiToItem(ZbMenuItem* item) {
   if (item->appDef != 0) return;
   const LxIndexedArray& alts = box->part.alternatives;
   const NullableText def = zbFirstText(item->defaults);
-  const bool defaultFits = !def.null() && listMatch(alts, def) >= 0;
+  const bool defaultFits = !def.null() && listMatch(box->part, def) >= 0;
   if (item->lastAsDef != 0) {
-    if (box->value && listMatch(alts, box->value) != kLxNoneMatched) return;
+    if (box->value && listMatch(box->part, box->value) != kLxNoneMatched) return;
     if (defaultFits) box->value = def.copy();
     else if (!alts.empty()) box->value = alts.front();
   } else if (defaultFits) {
@@ -417,7 +441,7 @@ int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
     ZbOutAppend("There is nothing to select.\n");
     return kZbInputRefused;
   }
-  const int k = listMatch(alts, word);
+  const int k = listMatch(box->part, word);
   if (k == kLxAmbiguous) {
     ZbOutAppend("Ambiguous input: " + typedOr(token, word) + "\n");
     return kZbInputRefused;

@@ -68,6 +68,15 @@ int ZbListLoad(ZbMenuItem* item, ZbListPart& part);
 void ZbListFillOnce(int mode, ZbMenuItem* item, ZbListPart& part);
 void ZbListClear(ZbListPart& part);
 bool ZbListMatchesMask(const ZbListPart* part, NullableText name);
+// Lists of numbers (Type Real, Double or Integer) take a typed number by
+// value, never as an abbreviation: 10 names the alternative 10.0, and 5
+// names nothing among 0, 10, ..., 50. zbListOfNumbers tells such a list;
+// zbListNumberMatches gives, in increasing order, the alternatives that
+// TEXT names in it: of equal value in single precision (Real) or double
+// precision (Double), or equal as written ignoring case (Integer). None for
+// a text that is no number of that precision, or a list of other values.
+bool zbListOfNumbers(const ZbListPart& part);
+std::vector<int> zbListNumberMatches(const ZbListPart& part, NullableText text);
 void ZbListFilterIdent(ZbMenuItem* item, ZbListPart& part);
 void ZbListFilterItemToAi(ZbMenuItem* item, ZbListPart& part);
 void ZbListFilterAiToItem(ZbMenuItem* item, ZbListPart& part);

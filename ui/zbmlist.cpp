@@ -373,19 +373,15 @@ bool ZbMListBoxMatchWord(ZbMenuItem* item, NullableText text) {
   ZbListFillOnce(1, item, box->part);
   const LxIndexedArray& alts = box->part.alternatives;
   std::vector<int> found;
-  switch (box->part.type) {
-    case kZbReal: found = alts.floatEqual(text); break;
-    case kZbDouble: found = alts.doubleEqual(text); break;
-    case kZbInteger: found = alts.equalNoCase(text); break;
-    default: {
-      const int k = alts.abbrevMatch(text);
-      if (k == kLxAmbiguous) {
-        ZbOutAppend("Ambiguous input: " + std::string(text.null() ? "" : text.view()) + "\n");
-        ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
-      } else if (k >= 0) {
-        found.push_back(k);
-      }
-      break;
+  if (zbListOfNumbers(box->part)) {
+    found = zbListNumberMatches(box->part, text);
+  } else {
+    const int k = alts.abbrevMatch(text);
+    if (k == kLxAmbiguous) {
+      ZbOutAppend("Ambiguous input: " + std::string(text.null() ? "" : text.view()) + "\n");
+      ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+    } else if (k >= 0) {
+      found.push_back(k);
     }
   }
   return applyFound(box, found, text);
