@@ -2,6 +2,8 @@
 // entries and events in 40-byte headers, and the console path of line mode.
 #include "ui/prtalk.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +237,26 @@ void prtalkReset() { gPrTalk = PrTalkCom(); }
 void prTlkSetTransport(PrTransport* t) { gPrTalk.transport = t; }
 
 void prTlkSetConsole(std::FILE* console) { gPrTalk.console = console; }
+
+bool prTlkConsoleHoldsInput() {
+  std::FILE* in = gPrTalk.console != nullptr ? gPrTalk.console : stdin;
+  const int fd = ::fileno(in);
+  struct stat info {};
+  if (fd < 0 || ::isatty(fd) != 0 || ::fstat(fd, &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) {
+    // The stream's position counts what its buffer holds as unread.
+    const long at = std::ftell(in);
+    return at >= 0 && at < info.st_size;
+  }
+  if (!S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) return false;
+#ifdef __GLIBC__
+  if (in->_IO_read_ptr < in->_IO_read_end) return true;
+#endif
+  pollfd wait{fd, POLLIN, 0};
+  int waiting = 0;
+  return ::poll(&wait, 1, 0) == 1 && (wait.revents & POLLIN) != 0 && ::ioctl(fd, FIONREAD, &waiting) == 0 &&
+         waiting > 0;
+}
 
 // ---- Processes -----------------------------------------------------------------
 

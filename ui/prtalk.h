@@ -131,6 +131,11 @@ void prtalkReset();
 void prTlkSetTransport(PrTransport* transport);
 // Reads console lines from another stream (tests); nullptr is standard input.
 void prTlkSetConsole(std::FILE* console);
+// True when the console is no terminal and holds input not yet read: a
+// regular file read short of its end, or a pipe or socket with bytes
+// waiting (in it or already taken into the stream's buffer). A pipe whose
+// writer has written nothing yet counts as empty.
+bool prTlkConsoleHoldsInput();
 
 void PrTlkSet(NullableText name);
 void PrTlkDelete(NullableText name);

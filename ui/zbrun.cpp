@@ -176,7 +176,9 @@ void ZbLineStart() {
   if (ZbCbkStartApplication() != 0) failStart();
   if (gRun.talkingToParent && zbactivatecom().status == 0) PrTlkOpen();
   fillFlagLists();
-  if (const MaybeText file = argumentText("COMMAND-FILE"); file && !LxIsBlank(*file)) {
+  const MaybeText file = argumentText("COMMAND-FILE");
+  const bool commandFile = file && !LxIsBlank(*file);
+  if (commandFile) {
     zblinecom().startFile = true;
     gRun.firstPrompt = ZbLineInput("@" + zbQuotedPath(*file));
     zblinecom().startFile = false;
@@ -185,6 +187,10 @@ void ZbLineStart() {
   }
   if (const MaybeText forced = argumentText("FORCED-EXIT"); forced && LxStrEqualNoCase(LxStrTrim(*forced), "ON")) {
     ZbOutAppend("\nProgram exit requested from command line\n");
+    // Lines piped in or redirected from a file look as if they were meant
+    // to run: say why none of them did.
+    if (!commandFile && !gRun.talkingToParent && prTlkConsoleHoldsInput())
+      ZbOutAppend("Lines left on standard input are not run: FORCED-EXIT without COMMAND-FILE ends the program at once.\n");
     ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
     ZbExitViaItem();
   }

@@ -82,6 +82,30 @@ printf '%% from a command file\n' >cmds.JNL
 expect_code $? 0 "command file and forced exit"
 expect_line out5.txt "Program exit requested from command line"
 expect_line cfrun.JNL "% from a command file"
+
+# 4d. FORCED-EXIT without a command file ends the program at once, exit 0,
+# and says that the lines piped in or redirected from a file are not run;
+# none of them is journalled, also when the start-up questions were
+# answered from the same pipe (the lines after the answers are then held
+# in the program's input buffer). Nothing is said when standard input holds
+# nothing, or when a command file is what the program was to run.
+said="Lines left on standard input are not run: FORCED-EXIT without COMMAND-FILE ends the program at once."
+printf '%% typed\nEXIT\n' >stdin.cmd
+for how in pipe answered file empty commandfile; do
+  case "$how" in
+    pipe) cat stdin.cmd | "$liskavor" -L /PREFIX=fx /NAME=$how /STATUS=new /FORCED-EXIT=ON >fx_$how.txt 2>&1 ;;
+    answered) { printf 'fx\n%s\nnew\n' $how; cat stdin.cmd; } | "$liskavor" -L /FORCED-EXIT=ON >fx_$how.txt 2>&1 ;;
+    file) "$liskavor" -L /PREFIX=fx /NAME=$how /STATUS=new /FORCED-EXIT=ON <stdin.cmd >fx_$how.txt 2>&1 ;;
+    empty) "$liskavor" -L /PREFIX=fx /NAME=$how /STATUS=new /FORCED-EXIT=ON </dev/null >fx_$how.txt 2>&1 ;;
+    commandfile)
+      "$liskavor" -L /PREFIX=fx /NAME=$how /STATUS=new /COMMAND-FILE=cmds /FORCED-EXIT=ON <stdin.cmd >fx_$how.txt 2>&1 ;;
+  esac
+  expect_code $? 0 "forced exit, standard input $how"
+  expect_line fx_$how.txt "Program exit requested from command line"
+  if [ "$how" = pipe ] || [ "$how" = answered ] || [ "$how" = file ]; then expect_line fx_$how.txt "$said"; else expect_no_text fx_$how.txt "$said"; fi
+  expect_no_text fx$how.JNL "% typed"
+done
+
 # 5. A path value reaches the parser whole.
 "$liskavor" -L /ARGINFO=ALL "/PREFIX=/home/u/run1/" "/NAME=two words" </dev/null >out4.txt 2>&1
 expect_line out4.txt "     /PREFIX = /home/u/run1/"
