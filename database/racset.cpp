@@ -15,7 +15,6 @@
 #include "foundation/utxlib.h"
 #include "foundation/utxoutfile.h"
 #include "graphics/grdvce.h"
-#include "ui/zbmain.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
