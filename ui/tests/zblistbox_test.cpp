@@ -44,6 +44,12 @@ TEST_F(ListBoxTest, DefaultBecomesTheValueOnlyWhenItNamesOneAlternative) {
   }
 }
 
+// A word names an alternative by unique abbreviation. In a list of
+// numbers a typed number names the alternative of the same value however
+// it is written, and the journal keeps the alternative's text; a number
+// that only begins an alternative's text names nothing (heading 5 is not
+// 50.0, 18 is not 180.0). Whole-number lists compare the text as the
+// multiple-selection list does, so element 3 is not element 33.
 TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
   struct Case {
     std::initializer_list<const char*> alternatives;
@@ -52,7 +58,9 @@ TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
     const char* value;     // the value afterwards
     const char* journal;   // what the journal records
     const char* message;   // refusal text
+    int type = kZbText;    // of the alternatives
   };
+  const std::initializer_list<const char*> headings = {"0.0", "10.0", "20.0", "50.0", "100.0", "180.0"};
   const Case cases[] = {
       {{"1", "2", "20"}, "2", kZbInputDone, "2", "2", ""},
       {{"10", "11"}, "1", kZbInputRefused, nullptr, "", "Ambiguous input: 1\n"},
@@ -61,60 +69,31 @@ TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
       {{"HS-TZ", "TP"}, "H\xe9", kZbInputRefused, nullptr, "", "Input: H\\xE9 does not match alternative list\n"},
       {{}, "X", kZbInputRefused, nullptr, "", "There is nothing to select.\n"},
       {{"A B", "C"}, "'a b'", kZbInputDone, "A B", "A B", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    zbjnlcom().log.clear();
-    ZbMenuItem* box = item(kZbListBox, "Param");
-    loadAlternatives(box, c.alternatives);
-    EXPECT_EQ(type(box, c.line), std::vector<int>{c.result});
-    EXPECT_EQ(zbKindPart<ZbListBoxItem>(box)->value.value_or("<none>"), c.value != nullptr ? c.value : "<none>");
-    EXPECT_EQ(logged(), c.journal);
-    EXPECT_EQ(err(), c.message);
-  }
-}
-
-// In a list of numbers a typed number names the alternative of the same
-// value, however it is written, and the journal keeps the alternative's
-// text; a number that only begins an alternative's text names nothing
-// (heading 5 is not 50.0, 18 is not 180.0). Whole-number lists compare
-// the text as MListBox does, so element 3 is not element 33.
-TEST_F(ListBoxTest, NumberTypedAtAListOfNumbersNamesTheEqualValue) {
-  struct Case {
-    int type;
-    std::initializer_list<const char*> alternatives;
-    const char* line;
-    int result;
-    const char* value;    // the value afterwards
-    const char* journal;  // what the journal records
-    const char* message;  // refusal text
-  };
-  const std::initializer_list<const char*> headings = {"0.0", "10.0", "20.0", "50.0", "100.0", "180.0"};
-  const Case cases[] = {
-      {kZbReal, headings, "10", kZbInputDone, "10.0", "10.0", ""},
-      {kZbReal, headings, "10.0", kZbInputDone, "10.0", "10.0", ""},
-      {kZbReal, headings, "10.00", kZbInputDone, "10.0", "10.0", ""},
-      {kZbReal, headings, "1e1", kZbInputDone, "10.0", "10.0", ""},
-      {kZbReal, headings, "-0", kZbInputDone, "0.0", "0.0", ""},
-      {kZbReal, headings, "5", kZbInputRefused, nullptr, "", "Input: 5 does not match alternative list\n"},
-      {kZbReal, headings, "18", kZbInputRefused, nullptr, "", "Input: 18 does not match alternative list\n"},
-      {kZbReal, headings, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n"},
-      {kZbReal, headings, "X", kZbInputRefused, nullptr, "", "Input: X does not match alternative list\n"},
+      // Lists of numbers.
+      {headings, "10", kZbInputDone, "10.0", "10.0", "", kZbReal},
+      {headings, "10.0", kZbInputDone, "10.0", "10.0", "", kZbReal},
+      {headings, "10.00", kZbInputDone, "10.0", "10.0", "", kZbReal},
+      {headings, "1e1", kZbInputDone, "10.0", "10.0", "", kZbReal},
+      {headings, "-0", kZbInputDone, "0.0", "0.0", "", kZbReal},
+      {headings, "5", kZbInputRefused, nullptr, "", "Input: 5 does not match alternative list\n", kZbReal},
+      {headings, "18", kZbInputRefused, nullptr, "", "Input: 18 does not match alternative list\n", kZbReal},
+      {headings, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n", kZbReal},
+      {headings, "X", kZbInputRefused, nullptr, "", "Input: X does not match alternative list\n", kZbReal},
       // Real values compare in single precision, Double ones in double.
-      {kZbReal, {"0.1", "0.15"}, "0.1000000001", kZbInputDone, "0.1", "0.1", ""},
-      {kZbDouble, {"0.1", "0.15"}, "0.10", kZbInputDone, "0.1", "0.1", ""},
-      {kZbDouble, {"0.1", "0.15"}, "0.1000000001", kZbInputRefused, nullptr, "",
-       "Input: 0.1000000001 does not match alternative list\n"},
-      {kZbInteger, {"11", "12", "33"}, "33", kZbInputDone, "33", "33", ""},
-      {kZbInteger, {"11", "12", "33"}, "3", kZbInputRefused, nullptr, "", "Input: 3 does not match alternative list\n"},
-      {kZbInteger, {"11", "12", "33"}, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n"},
+      {{"0.1", "0.15"}, "0.1000000001", kZbInputDone, "0.1", "0.1", "", kZbReal},
+      {{"0.1", "0.15"}, "0.10", kZbInputDone, "0.1", "0.1", "", kZbDouble},
+      {{"0.1", "0.15"}, "0.1000000001", kZbInputRefused, nullptr, "",
+       "Input: 0.1000000001 does not match alternative list\n", kZbDouble},
+      {{"11", "12", "33"}, "33", kZbInputDone, "33", "33", "", kZbInteger},
+      {{"11", "12", "33"}, "3", kZbInputRefused, nullptr, "", "Input: 3 does not match alternative list\n", kZbInteger},
+      {{"11", "12", "33"}, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n", kZbInteger},
       // A list of texts keeps the abbreviation, numbers or not.
-      {kZbText, {"10.0", "50.0"}, "5", kZbInputDone, "50.0", "50.0", ""},
+      {{"10.0", "50.0"}, "5", kZbInputDone, "50.0", "50.0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.line);
     zbjnlcom().log.clear();
-    ZbMenuItem* box = item(kZbListBox, "WavDir");
+    ZbMenuItem* box = item(kZbListBox, "Param");
     setNumber(box, kZbAttrType, c.type);
     loadAlternatives(box, c.alternatives);
     EXPECT_EQ(type(box, c.line), std::vector<int>{c.result});
