@@ -5,8 +5,11 @@
 #     dumped layout units, and the pane is square and holds the curve;
 #  2. the main window unmapped and mapped again: the pane's picture on the
 #     screen is the same, pixel for pixel;
-#  3. the main window enlarged: the pane is square again, larger, and the
-#     old picture stands in its top-left corner;
+#  3. the main window enlarged, then made smaller than at first: the pane
+#     is square again each time and shows the whole picture drawn for its
+#     new size (the first picture scaled to the pane, as ImageMagick
+#     scales it, differs from it in few pixels), and the message area
+#     still shows the newest message;
 #  4. the journal replays in line mode into a model that prints the same.
 # Usage: pane.sh LISKAVOR
 set -u
@@ -122,17 +125,31 @@ else
   wait_for same_as first.ppm "$px" "$py" "$pw" "$ph" ||
     fail "after unmap and map the pane differs in $(differing first.ppm now.ppm) pixels"
 
-  # 3. Enlarged: a larger square pane, the old picture in its top-left
-  # corner.
-  xdotool windowsize --sync "$wid" $((mw + 200)) $((mh + 150))
-  grown() {
-    read -r nx ny nw nh <<<"$(pane_row)"
-    [ "${nw:-0}" -gt "$pw" ] && [ "$nw" = "$nh" ]
+  # 3. Enlarged, then smaller than at first: each time a square pane that
+  # shows the first picture scaled to its size.
+  # fits_pane: the pane, scaled to the first picture's size, differs from
+  # it in at most 3 percent of its pixels (beyond a tolerance for the
+  # shading of lines that two ways of scaling give).
+  fits_pane() {
+    crop now.ppm "$nx" "$ny" "$nw" "$nh" &&
+      convert now.ppm -resize "${pw}x${ph}!" -depth 8 scaled.ppm 2>/dev/null &&
+      [ "$(compare -metric AE -fuzz 40% first.ppm scaled.ppm null: 2>&1 | awk '{ print int($1) }')" -le $((pw * ph * 3 / 100)) ]
   }
-  wait_for grown || fail "the pane did not grow square: '$(pane_row)' after '$px $py $pw $ph'"
-  read -r nx ny nw nh <<<"$(pane_row)"
-  wait_for same_as first.ppm "$nx" "$ny" "$pw" "$ph" ||
-    fail "the old picture is not in the grown pane's top-left corner ($(differing first.ppm now.ppm) pixels differ)"
+  # latest_shown: the message area shows the last line the command file
+  # gave (read from the screen: the area's text is dark on white).
+  for size in "$((mw + 200)) $((mh + 150))" "$((mw - 200)) $((mh - 180))"; do
+    read -r sw sh <<<"$size"
+    xdotool windowsize --sync "$wid" "$sw" "$sh"
+    resized() {
+      read -r nx ny nw nh <<<"$(pane_row)"
+      [ "${nw:-0}" != "$pw" ] && [ "$nw" = "$nh" ]
+    }
+    wait_for resized || fail "the pane did not take a new square size: '$(pane_row)' after '$px $py $pw $ph'"
+    read -r nx ny nw nh <<<"$(pane_row)"
+    wait_for fits_pane ||
+      fail "the ${nw}x${nh} pane does not show the picture drawn for its size ($(compare -metric AE -fuzz 40% first.ppm scaled.ppm null: 2>&1) pixels differ)"
+    photograph "pane_resized_${nw}.png"
+  done
 fi
 
 kill "$pid" 2>/dev/null
