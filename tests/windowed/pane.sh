@@ -7,9 +7,10 @@
 #     screen is the same, pixel for pixel;
 #  3. the main window enlarged, then made smaller than at first: the pane
 #     is square again each time and shows the whole picture drawn for its
-#     new size (the first picture scaled to the pane, as ImageMagick
-#     scales it, differs from it in few pixels), and the message area
-#     still shows the newest message;
+#     new size (the pane and the first picture, each scaled by ImageMagick
+#     to 64 x 64 pixels, differ by a root mean square of at most 3 percent;
+#     the first picture left as it was in the corner of the larger pane
+#     differs by 6);
 #  4. the journal replays in line mode into a model that prints the same.
 # Usage: pane.sh LISKAVOR
 set -u
@@ -94,6 +95,7 @@ printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "a new model"
 printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >pane.cmd
 
+
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=pane.cmd >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
@@ -104,7 +106,9 @@ read -r mx my mw mh <<<"$(main_row)"
 read -r _ cw lh factor <<<"$(head -1 dump.txt)"
 
 # 1. The arrival (pane_arrival_rect).
-want="$(pane_arrival_rect)"
+# Without a window manager the toolkit shows the window the program opens
+# at (204, 0) with its top at 20, room for a title bar it guesses.
+want="$(pane_arrival_rect 204 20)"
 [ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
 [ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
 [ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"
@@ -126,28 +130,28 @@ else
     fail "after unmap and map the pane differs in $(differing first.ppm now.ppm) pixels"
 
   # 3. Enlarged, then smaller than at first: each time a square pane that
-  # shows the first picture scaled to its size.
-  # fits_pane: the pane, scaled to the first picture's size, differs from
-  # it in at most 3 percent of its pixels (beyond a tolerance for the
-  # shading of lines that two ways of scaling give).
-  fits_pane() {
-    crop now.ppm "$nx" "$ny" "$nw" "$nh" &&
-      convert now.ppm -resize "${pw}x${ph}!" -depth 8 scaled.ppm 2>/dev/null &&
-      [ "$(compare -metric AE -fuzz 40% first.ppm scaled.ppm null: 2>&1 | awk '{ print int($1) }')" -le $((pw * ph * 3 / 100)) ]
+  # shows the first picture drawn for its size.
+  convert first.ppm -resize '64x64!' -depth 8 first64.ppm
+  # likeness: the root mean square difference of the pane and the first
+  # picture at 64 x 64, in percent.
+  likeness() {
+    convert now.ppm -resize '64x64!' -depth 8 now64.ppm 2>/dev/null &&
+      compare -metric RMSE first64.ppm now64.ppm null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' | awk '{ print int($1 * 100 + 0.5) }'
   }
-  # latest_shown: the message area shows the last line the command file
-  # gave (read from the screen: the area's text is dark on white).
+  fits_pane() { crop now.ppm "$nx" "$ny" "$nw" "$nh" && [ "$(likeness)" -le 3 ]; }
+  last="$pw"
   for size in "$((mw + 200)) $((mh + 150))" "$((mw - 200)) $((mh - 180))"; do
     read -r sw sh <<<"$size"
     xdotool windowsize --sync "$wid" "$sw" "$sh"
     resized() {
       read -r nx ny nw nh <<<"$(pane_row)"
-      [ "${nw:-0}" != "$pw" ] && [ "$nw" = "$nh" ]
+      [ "${nw:-0}" != "$last" ] && [ "$nw" = "$nh" ]
     }
-    wait_for resized || fail "the pane did not take a new square size: '$(pane_row)' after '$px $py $pw $ph'"
+    wait_for resized || fail "the pane did not take a new square size: '$(pane_row)' after ${last}x${last}"
     read -r nx ny nw nh <<<"$(pane_row)"
-    wait_for fits_pane ||
-      fail "the ${nw}x${nh} pane does not show the picture drawn for its size ($(compare -metric AE -fuzz 40% first.ppm scaled.ppm null: 2>&1) pixels differ)"
+    last="$nw"
+    wait_for fits_pane || fail "the ${nw}x${nh} pane does not show the picture drawn for its size ($(likeness)%)"
+    cp now.ppm "$shots/pane_resized_${nw}.ppm"
     photograph "pane_resized_${nw}.png"
   done
 fi

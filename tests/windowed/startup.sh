@@ -11,7 +11,7 @@
 #  4. A new user in an empty folder, no arguments: OK on the dialog's
 #     defaults (LISKAVOR, Old) is refused with a warning box that says the
 #     model file does not exist, in plain words; the dialog stays and
-#     nothing is made; New and OK then start the session on ./LISKAVOR.
+#     nothing is made; New and OK then start the session on LISKAVOR.
 # Screenshots of the dialog after the cancelled chooser and of the box
 # after OK with the empty name are left in this test's build folder
 # (shots/).
@@ -109,7 +109,7 @@ is_on Old || fail "the new user's dialog does not offer Old"
 read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 if wait_for box_open; then
-  box_holds "Model file ./LISKAVOR.MOD does not exist." || { fail "the new user's box says"; box_lines | show /dev/stdin; }
+  box_holds "Model file LISKAVOR.MOD does not exist." || { fail "the new user's box says"; box_lines | show /dev/stdin; }
   box_holds "Give the name of an existing model, or status New to create it." || fail "the box gives no way on"
   for said in "S/R PCINIT" "RKDBFO" "representative" "terminated"; do box_holds "$said" && fail "the box says '$said'"; done
   photograph startup_missing_model_refused.png
@@ -131,5 +131,5 @@ xdotool mousemove "$ox" "$oy" click 1
 wait_for cancel_gone || { fail "New and OK did not start the new user's session"; show run.txt; }
 main_window_ready || fail "no main window for the new user"
 file_exit
-[ -f newuser/LISKAVOR.MOD ] || fail "no model ./LISKAVOR.MOD"
+[ -f newuser/LISKAVOR.MOD ] || fail "no model LISKAVOR.MOD"
 e2e_end "start-up dialog"
