@@ -1,6 +1,7 @@
 #include "app/pcinit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -408,6 +409,38 @@ bool modelNameMissing() {
   MSGPUT("The model name is missing: type the name of the model file.");
   // In a box of its own: the start-up dialog holds the eye, not the
   // message area behind it.
+  MSGUSE(kMessageBoxed + kMessageWarning);
+  return true;
+}
+
+// An Old start names a model to open. When there is no such file (a new
+// user's first start offers the default name with status Old), that is
+// said in the user's words before the start writes or starts anything, and
+// the start-up dialog stays for another name or for status New. A name
+// that cannot be made, a folder that is not there and a rollback file left
+// for the name are for the start itself to report.
+bool oldModelMissing() {
+  PcInitCom& s = pcinitcom();
+  int status = 0;
+  FixedText<80> prefix;
+  FixedText<32> model;
+  FixedText<16> label;
+  XSGTXT("Prefix", prefix.span(), status);
+  if (status < 0 || status == kXsTextCut) return false;
+  if (status > 0) prefix = " ";
+  XSGTXT("Model", model.span(), status);
+  if (status != 0) return false;
+  XSGALT("Status", label.span(), status);
+  if (status != 0 || label.view().substr(0, s.status.size()) != "Old") return false;
+  FixedText<116> file;
+  UXCAT3(prefix.view(), model.view(), s.extension.view(), file.span(), status);
+  if (status != 0) return false;
+  const std::string modelFile(file.trimmed());
+  struct stat info {};
+  if (::stat(modelFile.c_str(), &info) == 0 || errno != ENOENT) return false;
+  if (!uxFolderProblem(modelFile).empty() || rbkWaitsFor(modelFile)) return false;
+  MSGPUT("Model file " + modelFile + " does not exist.");
+  MSGPUT("Give the name of an existing model, or status New to create it.");
   MSGUSE(kMessageBoxed + kMessageWarning);
   return true;
 }
@@ -1035,6 +1068,10 @@ void PCINIT(FText action, int& status) {
   if (ftEqual(text, "Initiate+Acc")) {
     if (modelNameMissing()) {
       status = kPcInitNoModel;
+      return;
+    }
+    if (oldModelMissing()) {
+      status = kPcInitNoFile;
       return;
     }
     accept();

@@ -23,6 +23,9 @@ inline constexpr int kPcInitIllegal = 1;
 inline constexpr int kPcInitFailed = -1;
 // "Initiate+Acc" with an empty or blank model name: refused, nothing opened.
 inline constexpr int kPcInitNoModel = 2;
+// "Initiate+Acc" with status Old for a model file that is not there:
+// refused, nothing opened or made.
+inline constexpr int kPcInitNoFile = 3;
 
 inline constexpr int kPcMaxDevices = 15;
 

@@ -165,6 +165,67 @@ TEST_F(PcInitTest, AMissingModelNameIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(std::filesystem::exists("sub/T1.MOD"));
 }
 
+// An Old start of a model that is not there (a new user's first OK on the
+// start-up dialog's defaults) says so in plain words and is refused before
+// it starts or writes anything, so that the dialog stays for another name
+// or status New; the same name with status New then makes the model.
+TEST_F(PcInitTest, AnOldModelThatIsNotThereIsRefusedPlainlyBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* prefix;
+    const char* model;
+    const char* file;
+  };
+  // Left by an earlier run in this folder.
+  std::filesystem::remove_all("fresh");
+  for (const char* name : {"LISKAVOR.MOD", "NOPE.MOD"}) std::filesystem::remove(name);
+  std::filesystem::create_directory("fresh");
+  const Case cases[] = {
+      {"the default name", "./", "LISKAVOR", "./LISKAVOR.MOD"},
+      {"in a folder", "fresh/", "NOPE", "fresh/NOPE.MOD"},
+      {"no prefix", "", "NOPE", "NOPE.MOD"},
+  };
+  const auto files = [] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(".")) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = files();
+    int xs = 0;
+    ZbAiClear();
+    XSPTXT("Prefix", c.prefix, xs);
+    XSPTXT("Model", c.model, xs);
+    XSPALT("Status", "Old", xs);
+    XSPTXT("Device", " ", xs);
+    int status = 0;
+    try {
+      status = callback(PCINIT, "Initiate+Acc");
+    } catch (const ProcessExit& e) {
+      ADD_FAILURE() << "the start ended the process, code " << e.code;
+      resetModules();
+      continue;
+    }
+    EXPECT_EQ(status, kPcInitNoFile);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(std::string("Model file ") + c.file + " does not exist."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Give the name of an existing model, or status New to create it."), std::string::npos);
+    for (const char* routine : {"RKDBFO", "S/R PCINIT", "representative", "FILE NOT FOUND", "terminated"})
+      EXPECT_EQ(shown.find(routine), std::string::npos) << routine << " in\n" << shown;
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(rkcom().started);
+  }
+  ASSERT_EQ(start("NOPE", "New", "fresh/"), -1);
+  EXPECT_TRUE(std::filesystem::exists("fresh/NOPE.MOD"));
+  endRun();
+  // Once there, the same Old start opens it.
+  EXPECT_EQ(start("NOPE", "Old", "fresh/"), -1);
+  const std::string reopened = messages();
+  EXPECT_NE(reopened.find("Accsessing an OLD database"), std::string::npos) << reopened;
+}
+
 TEST_F(PcInitTest, IllegalActionTextIsRefused) {
   EXPECT_EQ(callback(PCINIT, "Initiate+Fil"), kPcInitIllegal);
   const std::string shown = messages();

@@ -81,13 +81,59 @@ cairo_t* contextFor(cairo_surface_t* s) {
   return cr;
 }
 
+// A recording of WIDTH x HEIGHT pixels; what is not drawn on it stays
+// transparent, so that it can be painted over a background.
+cairo_surface_t* newRecording(int width, int height) {
+  const cairo_rectangle_t extent = {0, 0, static_cast<double>(side(width)), static_cast<double>(side(height))};
+  return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
+}
+
+// The picture begun anew, empty, in the client area's present size.
+void startPicture(GwWindow& w) {
+  destroySurface(w.picture);
+  w.picture = newRecording(w.width, w.height);
+  w.pictureWidth = side(w.width);
+  w.pictureHeight = side(w.height);
+}
+
+// The picture of W as the screen driver draws it in a client area of WIDTH
+// x HEIGHT: the driver scales a picture by the shorter side of the client
+// area and draws it from the bottom-left corner (y upward), so the picture
+// kept is scaled by the ratio of the shorter sides about that corner.
+cairo_surface_t* pictureAtSize(const GwWindow& w, int width, int height) {
+  cairo_surface_t* fresh = newRecording(width, height);
+  if (w.picture == nullptr) return fresh;
+  const double before = std::max(std::min(w.pictureWidth, w.pictureHeight) - 1, 1);
+  const double after = std::max(std::min(side(width), side(height)) - 1, 1);
+  const double scale = after / before;
+  cairo_t* cr = cairo_create(fresh);
+  cairo_translate(cr, 0, (side(height) - 1) - scale * (w.pictureHeight - 1));
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, w.picture, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return fresh;
+}
+
+// The picture kept in the coordinates of the present size: what is drawn
+// next is drawn in them.
+void pictureToSize(GwWindow& w) {
+  if (w.picture == nullptr || (w.pictureWidth == side(w.width) && w.pictureHeight == side(w.height))) return;
+  cairo_surface_t* fresh = pictureAtSize(w, w.width, w.height);
+  destroySurface(w.picture);
+  w.picture = fresh;
+  w.pictureWidth = side(w.width);
+  w.pictureHeight = side(w.height);
+}
+
 // The targets of a drawing operation in the current window, in order: the
-// window itself, its backing bitmap, its recording.
+// window itself, its backing bitmap, its recording, its picture.
 std::vector<cairo_surface_t*> targets() {
   std::vector<cairo_surface_t*> t;
   GwWindow* w = window(gGw.current);
   if (w == nullptr || w->handle == 0) return t;
-  for (cairo_surface_t* s : {w->client, w->backing, w->metafile})
+  pictureToSize(*w);
+  for (cairo_surface_t* s : {w->client, w->backing, w->metafile, w->picture})
     if (s != nullptr) t.push_back(s);
   return t;
 }
@@ -298,6 +344,7 @@ void gwReset() {
     destroySurface(w.client);
     destroySurface(w.backing);
     destroySurface(w.metafile);
+    destroySurface(w.picture);
   }
   const std::string dir = gGw.pngDirectory;
   const bool held = gGw.fontCachesHeld;
@@ -451,6 +498,7 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
   destroySurface(w->client);
   destroySurface(w->backing);
   destroySurface(w->metafile);
+  destroySurface(w->picture);
   *w = GwWindow{};
   w->kind = kind;
   const std::string titleText =
@@ -513,6 +561,7 @@ void GwOpenWindow(int n, int kind, int parent, const GwWindowParams& p, std::spa
     w->bitmapHeight = w->height;
     fillRect(w->backing, 0, 0, w->bitmapWidth, w->bitmapHeight, gwColourValue(w->background));
     if (p.backingStore > 0) startMetafile(*w);
+    startPicture(*w);
   }
   GwWindowProc(w->handle, kGwCreate, 0, 0);
   if (kind != 4) {
@@ -545,6 +594,7 @@ void GwWindowOp(int operation, int n, int a, int b) {
       destroySurface(w->client);
       destroySurface(w->backing);
       destroySurface(w->metafile);
+      destroySurface(w->picture);
       if (gGw.current == n) gGw.current = 0;
       w->handle = 0;
       w->kind = 0;
@@ -640,6 +690,7 @@ void GwClearWindow(int n) {
   fillRect(w->client, 0, 0, w->width, w->height, bg);
   fillRect(w->backing, 0, 0, w->bitmapWidth, w->bitmapHeight, bg);
   if (w->metafile != nullptr) startMetafile(*w);
+  if (w->backing != nullptr) startPicture(*w);
   if (w->state == 2 || w->state == 12) w->state -= 2;
 }
 
@@ -1124,6 +1175,12 @@ void GwScrollCmd(int request, std::span<const int> operands, int& answer) {
       cairo_set_source_surface(b, w->client, 0, 0);
       cairo_paint(b);
       cairo_destroy(b);
+      // The scrolled picture is what a new size draws again.
+      startPicture(*w);
+      cairo_t* p = cairo_create(w->picture);
+      cairo_set_source_surface(p, w->client, 0, 0);
+      cairo_paint(p);
+      cairo_destroy(p);
     }
     return;
   }
@@ -1164,6 +1221,22 @@ int GwWindowProc(int handle, int message, long wparam, long lparam) {
       if (wparam != kGwSizeRestored && wparam != kGwSizeMaximized) return 0;
       if (width == w->bitmapWidth && height == w->bitmapHeight) return 0;
       w->state = w->state >= 10 ? 11 : 1;
+      if (w->picture != nullptr) {
+        // The picture drawn again to fit the new size, as the driver would
+        // draw it there, on a bitmap of exactly that size.
+        cairo_surface_t* picture = pictureAtSize(*w, width, height);
+        destroySurface(w->backing);
+        w->backing = newImage(width, height);
+        w->bitmapWidth = width;
+        w->bitmapHeight = height;
+        fillRect(w->backing, 0, 0, width, height, gwColourValue(w->background));
+        cairo_t* cr = cairo_create(w->backing);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(picture);
+        return 0;
+      }
       if (width > w->bitmapWidth || height > w->bitmapHeight) {
         // A bitmap of exactly the new size: the old picture in its top-left
         // part, the background where the old one does not reach.

@@ -123,6 +123,12 @@ struct GwWindow {
   cairo_surface_t* backing = nullptr;  // backing bitmap
   int bitmapWidth = 0, bitmapHeight = 0;
   cairo_surface_t* metafile = nullptr; // recording of the drawing calls
+  // What was drawn since the last clear, kept (with a backing bitmap) to
+  // draw the picture again when the client area takes another size; its
+  // coordinates are pixels of a client area of pictureWidth x
+  // pictureHeight.
+  cairo_surface_t* picture = nullptr;
+  int pictureWidth = 0, pictureHeight = 0;
   int maxX = 0, maxY = 0;  // as last asked for with storing
   int state = 0;           // 0, 1 resized, 2 picture lost, +10 close pending
   int cursor = -1;

@@ -220,6 +220,14 @@ void wsBeep() { wsBackend().bell(); }
 void wsSetBusyCursor(bool busy) { wsBackend().busyCursor(busy); }
 void wsOnDisplayLost(void (*handler)()) { gWsys.displayLost = handler; }
 int wsScrollbarSize() { return wsBackend().scrollbarSize(); }
+int wsListTextMargin() { return wsBackend().listTextMargin(); }
+
+int wsTitleBarWidth(std::string_view title) {
+  // Room for the manager's icon at the left and its three buttons at the
+  // right, with their spacing.
+  constexpr int kTitleBarButtons = 120;
+  return title.empty() ? 0 : wsBackend().titleTextWidth(title) + kTitleBarButtons;
+}
 
 // ---- Widgets ---------------------------------------------------------------
 

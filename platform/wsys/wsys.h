@@ -162,6 +162,16 @@ WsRect wsScreenRect();
 void wsScreenDpi(int& x, int& y);
 // Width of a vertical scroll bar (and height of a horizontal one).
 int wsScrollbarSize();
+// Pixels a list takes across besides the text of its widest entry and its
+// scroll bar: its frame and the room it leaves on either side of an entry
+// (the fake: 8).
+int wsListTextMargin();
+// Width a top-level window needs for a window manager to show TITLE whole
+// in its title bar, with the manager's icon and buttons beside it; 0 for
+// an empty title. An estimate: the manager draws the title in a font of
+// its own, taken here as a bold sans face of 11 pixels (8 points at 96
+// dpi).
+int wsTitleBarWidth(std::string_view title);
 // Rings the bell at HZ for MS milliseconds.
 void wsBeep(int hz, int ms);
 // Rings the bell as the display is set up (its own pitch and length): the

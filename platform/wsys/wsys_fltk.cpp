@@ -968,6 +968,22 @@ class FltkBackend final : public WsBackend {
   }
 
   int scrollbarSize() override { return Fl::scrollbar_size(); }
+  // The title in the toolkit's bold sans face at 11 pixels.
+  int titleTextWidth(std::string_view title) override {
+    fl_font(FL_HELVETICA_BOLD, 11);
+    return static_cast<int>(fl_width(title.data(), static_cast<int>(title.size())) + 0.5);
+  }
+  // The browser's frame (a sunken one where it has no box of its own), and
+  // the 3 pixels it leaves before and after the text of an entry (which it
+  // clips there).
+  int listTextMargin() override {
+    Fl_Group* const current = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    const Fl_Hold_Browser probe(0, 0, 10, 10);
+    Fl_Group::current(current);
+    const Fl_Boxtype frame = probe.box() != FL_NO_BOX ? probe.box() : FL_DOWN_BOX;
+    return Fl::box_dw(frame) + 6;
+  }
 
   void busyCursor(bool busy) override {
     for (auto& [h, n] : natives) {

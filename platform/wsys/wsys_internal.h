@@ -99,6 +99,15 @@ class WsBackend {
   virtual void bell() = 0;
   virtual void busyCursor(bool busy) = 0;
   virtual int scrollbarSize() = 0;
+  // A list's frame and the room it leaves on either side of an entry.
+  virtual int listTextMargin() { return 8; }
+  // Width of TITLE in the bold face a window manager's title bar uses.
+  virtual int titleTextWidth(std::string_view title) {
+    int width = 0;
+    int height = 0;
+    measure(WsFont{WsFace::SystemSans, 11}, title, width, height);
+    return width;
+  }
   virtual void measure(const WsFont& font, std::string_view text, int& width, int& height) = 0;
   virtual int lineHeight(const WsFont& font) = 0;
   // OWNER: the top-level window the box belongs to, kWsNone for none.

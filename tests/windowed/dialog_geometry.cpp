@@ -197,6 +197,13 @@ struct Checker {
       shown.push_back(c);
     }
     const WiLayoutUnits& u = wilayercom().units;
+    // The first row of a dialog is half a line down: controls hidden there
+    // (a list of bodies, with one body) leave no empty band above the
+    // first one shown.
+    int top = frame.h;
+    for (const Control& c : shown) top = std::min(top, c.rect.y);
+    if (!shown.empty() && top > 2 * u.lineHeight)
+      fault(name, "the first control shown is " + std::to_string(top) + " pixels down");
     for (const Control& c : shown) {
       const std::string who = c.kind + " \"" + c.label + "\"";
       const WsRect& r = c.rect;
@@ -211,7 +218,9 @@ struct Checker {
           if (part->width == 0) {
             int text = 0;
             const std::string widest = widestShown(c.handle, text);
-            const int need = text + 4 + (wsListCount(c.handle) > c.rows ? wsScrollbarSize() : 0);
+            // The browser draws an entry inside its frame of 2 pixels a
+            // side, 3 pixels in from either edge, and cuts it there.
+            const int need = text + 2 * 2 + 2 * 3 + (wsListCount(c.handle) > c.rows ? wsScrollbarSize() : 0);
             if (r.w < need)
               fault(name, who + " is " + std::to_string(r.w) + " pixels wide for \"" + widest + "\" (" +
                               std::to_string(need) + ")");

@@ -476,19 +476,23 @@ mask_plot() {
 # line, on the 1280 x 1024 desktop: extra width 2 x 7, extra height
 # trunc(4.2 x line height + 3 x 7); the side min(desktop width - extra
 # width, desktop height - extra height) - 20, at most 0.7 of the desktop's
-# width and height; the window no narrower than it was (600), at (10, 10)
-# unless that runs off the desktop.
+# width and height. A window that holds that stays as it is; one that
+# does not grows to it (no smaller than it was) where its outer corner
+# stood, moved only to stay 10 pixels inside the desktop's right and
+# bottom edges. The window's outer rectangle before, "x y w h", in $1 to
+# $4: where the program opens it, 600 x 350 at (204, 0), when not given.
 pane_arrival_rect() {
   local lh
   read -r _ _ lh _ <<<"$(head -1 dump.txt)"
   python3 -c "
 import math
 lh = $lh
+x, y, w0, h0 = ${1:-204}, ${2:-0}, ${3:-600}, ${4:-350}
 ew, eh = 14, math.trunc(4.2 * lh + 21)
 side = min(1280 - ew, 1024 - eh) - 20
 side = min(side, math.trunc(0.7 * 1280), math.trunc(0.7 * 1024))
-w, h = max(ew + side, 600), eh + side
-print(min(10, 1280 - w - 10), min(10, 1024 - h - 10), w, h)"
+w, h = max(ew + side, w0), max(eh + side, h0)
+print(max(0, min(x, 1280 - w - 10)), max(0, min(y, 1024 - h - 10)), w, h)"
 }
 
 # ---- The main window's command field -----------------------------------------

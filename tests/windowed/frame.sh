@@ -2,10 +2,11 @@
 # The main window's outer rectangle when a Display brings the graphics pane,
 # on Xvfb under the window manager that LISKAVOR_TEST_WM names, or under
 # none: the outer rectangle, the manager's frame included (the window's
-# _NET_FRAME_EXTENTS, read with xprop), takes the place (10, 10) and the
-# size that the pane's arrival gives, so that the frame's top and left,
-# with the title bar, are on the screen. Without a manager the client area
-# is that rectangle.
+# _NET_FRAME_EXTENTS, read with xprop), takes the size that the pane's
+# arrival gives and keeps the outer corner where the window stood before
+# (as a session without a Display shows it), so that the frame's top and
+# left, with the title bar, stay on the screen. Without a manager the
+# client area is that rectangle.
 # Usage: frame.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -48,12 +49,22 @@ printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "a new model"
 printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >frame.cmd
 
+# Where the main window stands before any pane: a session without one.
+"$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD >before.txt 2>&1 &
+pid=$!
+main_window_ready || fail "no main window"
+before="$(outer_rect "$(awk -F'\t' '$3 == "window" && $9 == "1" { print $4; exit }' dump.txt)")"
+[ -n "$before" ] || fail "the main window's outer rectangle is not found"
+file_exit
+rm -f dump.txt
+
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=frame.cmd >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
 wait_for has_pane || { fail "no graphics pane"; show out.txt; }
 title="$(pane_window_title)"
-want="$(pane_arrival_rect)"
+# shellcheck disable=SC2086
+want="$(pane_arrival_rect $before)"
 placed() { [ "$(outer_rect "$title")" = "$want" ]; }
 if ! wait_for placed; then
   read -r ox oy ow oh <<<"$(outer_rect "$title")"

@@ -5,8 +5,12 @@
 #     dumped layout units, and the pane is square and holds the curve;
 #  2. the main window unmapped and mapped again: the pane's picture on the
 #     screen is the same, pixel for pixel;
-#  3. the main window enlarged: the pane is square again, larger, and the
-#     old picture stands in its top-left corner;
+#  3. the main window enlarged, then made smaller than at first: the pane
+#     is square again each time and shows the whole picture drawn for its
+#     new size (the pane and the first picture, each scaled by ImageMagick
+#     to 64 x 64 pixels, differ by a root mean square of at most 3 percent;
+#     the first picture left as it was in the corner of the larger pane
+#     differs by 6);
 #  4. the journal replays in line mode into a model that prints the same.
 # Usage: pane.sh LISKAVOR
 set -u
@@ -91,6 +95,7 @@ printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "a new model"
 printf 'SET DISPLAY DESTINATION SCREEN\nDISPLAY SN-CURVE ( NS-D-SEA )\n' >pane.cmd
 
+
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=pane.cmd >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
@@ -101,7 +106,9 @@ read -r mx my mw mh <<<"$(main_row)"
 read -r _ cw lh factor <<<"$(head -1 dump.txt)"
 
 # 1. The arrival (pane_arrival_rect).
-want="$(pane_arrival_rect)"
+# Without a window manager the toolkit shows the window the program opens
+# at (204, 0) with its top at 20, room for a title bar it guesses.
+want="$(pane_arrival_rect 204 20)"
 [ "$mx $my $mw $mh" = "$want" ] || fail "main window at '$mx $my $mw $mh', expected '$want' (units $cw $lh $factor)"
 [ "${pw:-0}" = "${ph:-1}" ] || fail "the pane is ${pw}x${ph}, not square"
 [ "${pw:-0}" -ge 300 ] || fail "the pane is only ${pw} pixels wide"
@@ -122,17 +129,31 @@ else
   wait_for same_as first.ppm "$px" "$py" "$pw" "$ph" ||
     fail "after unmap and map the pane differs in $(differing first.ppm now.ppm) pixels"
 
-  # 3. Enlarged: a larger square pane, the old picture in its top-left
-  # corner.
-  xdotool windowsize --sync "$wid" $((mw + 200)) $((mh + 150))
-  grown() {
-    read -r nx ny nw nh <<<"$(pane_row)"
-    [ "${nw:-0}" -gt "$pw" ] && [ "$nw" = "$nh" ]
+  # 3. Enlarged, then smaller than at first: each time a square pane that
+  # shows the first picture drawn for its size.
+  convert first.ppm -resize '64x64!' -depth 8 first64.ppm
+  # likeness: the root mean square difference of the pane and the first
+  # picture at 64 x 64, in percent.
+  likeness() {
+    convert now.ppm -resize '64x64!' -depth 8 now64.ppm 2>/dev/null &&
+      compare -metric RMSE first64.ppm now64.ppm null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' | awk '{ print int($1 * 100 + 0.5) }'
   }
-  wait_for grown || fail "the pane did not grow square: '$(pane_row)' after '$px $py $pw $ph'"
-  read -r nx ny nw nh <<<"$(pane_row)"
-  wait_for same_as first.ppm "$nx" "$ny" "$pw" "$ph" ||
-    fail "the old picture is not in the grown pane's top-left corner ($(differing first.ppm now.ppm) pixels differ)"
+  fits_pane() { crop now.ppm "$nx" "$ny" "$nw" "$nh" && [ "$(likeness)" -le 3 ]; }
+  last="$pw"
+  for size in "$((mw + 200)) $((mh + 150))" "$((mw - 200)) $((mh - 180))"; do
+    read -r sw sh <<<"$size"
+    xdotool windowsize --sync "$wid" "$sw" "$sh"
+    resized() {
+      read -r nx ny nw nh <<<"$(pane_row)"
+      [ "${nw:-0}" != "$last" ] && [ "$nw" = "$nh" ]
+    }
+    wait_for resized || fail "the pane did not take a new square size: '$(pane_row)' after ${last}x${last}"
+    read -r nx ny nw nh <<<"$(pane_row)"
+    last="$nw"
+    wait_for fits_pane || fail "the ${nw}x${nh} pane does not show the picture drawn for its size ($(likeness)%)"
+    cp now.ppm "$shots/pane_resized_${nw}.ppm"
+    photograph "pane_resized_${nw}.png"
+  done
 fi
 
 kill "$pid" 2>/dev/null

@@ -8,7 +8,10 @@
 #     "file:DIR") ends before the listing's last line;
 #  3. after " Clear ", a second PRINT of under 30000 characters shows whole,
 #     line for line as the same PRINT lists in line mode;
-#  4. the journal replays in line mode into a model that prints the same.
+#  4. " Print All " with no printer set up, and with a folder printer
+#     whose folder is a file: a box says why no hardcopy was made (as the
+#     message log shows), and nothing is written;
+#  5. the journal replays in line mode into a model that prints the same.
 # Usage: printwin.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -180,6 +183,24 @@ assert sum(len(l) + 2 for l in short_ref) < 30000
 assert whole[0].strip() == short_ref[0].strip(), (whole[0], short_ref[0])
 assert whole[1:] == short_ref[1:], (len(whole), len(short_ref))
 PY
+
+# 4. No printer, and a printer whose folder is a file: a box says why (the
+# boxes are answered as they come; what they said is in the message log).
+: >plain
+boxes_answered() { [ "$(grep -c '^box' boxes.txt 2>/dev/null)" -gt "$1" ]; }
+for case in "none|,,,|No hardcopy: no printer is set up.|Choose one with File > Select Printer..." \
+  "file|file:plain,winspool,Ne00:|No hardcopy: no file can be made in the folder plain:|Not a directory."; do
+  IFS='|' read -r what entry said why <<<"$case"
+  printf '[windows]\ndevice=%s\n' "$entry" >ini/printer.ini
+  answered="$(grep -c '^box' boxes.txt 2>/dev/null)"
+  read -r px py _ <<<"$(widget 'Print All')"
+  xdotool mousemove "$px" "$py" click 1
+  wait_for boxes_answered "$answered" || fail "$what: Print All showed no box"
+  expect_text LISKAVOR.MLG "$said"
+  expect_text LISKAVOR.MLG "$why"
+done
+[ "$(find j -name 'hardcopy-*' | wc -l)" = 2 ] || fail "a refused Print All wrote a job: $(ls j)"
+printf '[windows]\ndevice=file:j,winspool,Ne00:\n' >ini/printer.ini
 
 command_exit "$pid"
 wait

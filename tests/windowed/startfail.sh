@@ -2,10 +2,12 @@
 # A windowed start that fails says why, on Xvfb, driven by xdotool: one
 # message box with the stop icon holds the lines the start issued, stays
 # until it is answered, the same lines go to standard error, and the
-# program ends with exit 1 once the box is closed. Three starts:
-#  1. /NAME=NOPE /STATUS=OLD, a model that does not exist (the database's
-#     own lines, then the start's failure lines);
-#  2. the same typed into the start-up dialog and taken by its OK;
+# program ends with exit 1 once the box is closed. The starts:
+#  1. /NAME=NOPE /STATUS=OLD, a model that does not exist: said plainly,
+#     without routine names or advice to call for help;
+#  2. the same typed into the start-up dialog and taken by its OK: a
+#     warning box says so, the dialog stays, nothing is made, and its
+#     Cancel ends the program with exit 0;
 #  3. a model whose journal cannot be opened (a folder in its place),
 #     which is left as it was;
 #  4. a blank model name (/NAME= ), which makes no file.
@@ -61,11 +63,18 @@ rm -f dump.txt
 "$liskavor" /PREFIX=./ /NAME=NOPE /STATUS=OLD >out.txt 2>err.txt &
 pid=$!
 photo=failed_start_box.png expect_failure_box "a missing model" \
-  "Failed to OPEN DATABASE file" "29:FILE NOT FOUND" "An error occured during initialization" \
-  "S/R PCINIT, Call to RKDBFO"
+  "Model file ./NOPE.MOD does not exist." "Give the name of an existing model, or status New to create it." \
+  "Program aborted"
+for said in "FILE NOT FOUND" "S/R PCINIT" "RKDBFO" "representative"; do expect_no_text err.txt "$said"; done
+[ -e NOPE.MOD ] || [ -e NOPE.JNL ] && fail "a missing model made files"
 
-# 2. The same through the start-up dialog.
+# 2. The same through the start-up dialog: refused with a warning, the
+# dialog stays; its Cancel ends the program as the user asked.
 rm -f dump.txt
+# listed: the folder's files but the program's message log and this
+# script's own.
+listed() { ls -A | grep -v -e '^LISKAVOR\.MLG' -e '^dump\.txt' -e '^out\.txt' -e '^err\.txt' -e '^before\.txt' -e '^after\.txt'; }
+listed >before.txt
 "$liskavor" /PREFIX=./ /NAME=NOPE >out.txt 2>err.txt &
 pid=$!
 wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog"; show out.txt; }
@@ -74,8 +83,26 @@ wait_for window_placed "$fields_in"
 is_on Old || fail "the start-up dialog does not offer Old"
 read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
-expect_failure_box "a missing model from the start-up dialog" \
-  "Failed to OPEN DATABASE file" "An error occured during initialization"
+if wait_for box_open; then
+  [ "$(box_icon)" = exclamation ] || fail "the refusal shows the icon '$(box_icon)', not the warning icon"
+  box_holds "Model file ./NOPE.MOD does not exist." || { fail "the box says"; box_lines | show /dev/stdin; }
+  for said in "FILE NOT FOUND" "S/R PCINIT" "representative" "terminated"; do
+    box_holds "$said" && fail "the box says '$said'"
+  done
+  answer_box || fail "the box stays"
+else
+  fail "a missing model from the start-up dialog: no message box"
+  show err.txt
+fi
+ended && fail "a missing model from the start-up dialog ended the program"
+label_shown Cancel || fail "the start-up dialog is gone after a missing model"
+listed >after.txt
+diff before.txt after.txt >/dev/null || fail "the refused start made files: $(diff before.txt after.txt | tr '\n' ' ')"
+read -r cx cy _ <<<"$(widget 'Cancel')"
+xdotool mousemove "$cx" "$cy" click 1
+wait_for ended || { fail "Cancel did not end the program"; kill "$pid"; }
+wait "$pid"
+expect_code $? 0 "Cancel after a missing model"
 
 # 3. A journal that cannot be opened: the model is left as it was.
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=NEW >new.txt 2>&1

@@ -8,6 +8,10 @@
 #     made (no ".MOD", ".JNL" or lock), in the folder or in f/.
 #  3. The name typed again and OK: the session starts on the new model
 #     f/MINE and File > Exit ends it.
+#  4. A new user in an empty folder, no arguments: OK on the dialog's
+#     defaults (LISKAVOR, Old) is refused with a warning box that says the
+#     model file does not exist, in plain words; the dialog stays and
+#     nothing is made; New and OK then start the session on LISKAVOR.
 # Screenshots of the dialog after the cancelled chooser and of the box
 # after OK with the empty name are left in this test's build folder
 # (shots/).
@@ -91,4 +95,41 @@ file_exit
 for name in .MOD .JNL .MOD.lock f/.MOD f/.JNL f/.MOD.lock; do
   [ -e "$name" ] && fail "$name was made"
 done
+
+# 4. A new user's first start: the defaults name a model that is not there.
+mkdir newuser
+rm -f dump.txt
+(cd newuser && exec "$liskavor") >run.txt 2>&1 &
+pid=$!
+wait_for grep -q 'Cancel' dump.txt 2>/dev/null || { fail "no start-up dialog for a new user"; show run.txt; }
+fields_in="$(awk -F'\t' '$3 == "window" { w = $4 } { t = $4; gsub(/^ +| +$/, "", t) } t == "Cancel" { print w; exit }' dump.txt)"
+wait_for window_placed "$fields_in"
+shows input Name "LISKAVOR" || fail "the new user's dialog offers the name '$(value_after input Name)'"
+is_on Old || fail "the new user's dialog does not offer Old"
+read -r ox oy _ <<<"$(widget 'OK')"
+xdotool mousemove "$ox" "$oy" click 1
+if wait_for box_open; then
+  box_holds "Model file LISKAVOR.MOD does not exist." || { fail "the new user's box says"; box_lines | show /dev/stdin; }
+  box_holds "Give the name of an existing model, or status New to create it." || fail "the box gives no way on"
+  for said in "S/R PCINIT" "RKDBFO" "representative" "terminated"; do box_holds "$said" && fail "the box says '$said'"; done
+  photograph startup_missing_model_refused.png
+  answer_box || fail "the new user's box stays"
+else
+  fail "the new user's OK: no message box"
+  show run.txt
+fi
+ended && fail "the new user's first OK ended the program"
+label_shown Cancel || fail "the start-up dialog is gone after the new user's OK"
+for name in LISKAVOR.MOD LISKAVOR.JNL LISKAVOR.MOD.lock LISKAVOR.MOD-rollback; do
+  [ -e "newuser/$name" ] && fail "the refused start made $name"
+done
+read -r nx ny _ <<<"$(widget 'New')"
+xdotool mousemove "$nx" "$ny" click 1
+wait_until 10 is_on New || fail "New not chosen"
+read -r ox oy _ <<<"$(widget 'OK')"
+xdotool mousemove "$ox" "$oy" click 1
+wait_for cancel_gone || { fail "New and OK did not start the new user's session"; show run.txt; }
+main_window_ready || fail "no main window for the new user"
+file_exit
+[ -f newuser/LISKAVOR.MOD ] || fail "no model LISKAVOR.MOD"
 e2e_end "start-up dialog"

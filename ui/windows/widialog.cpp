@@ -1,6 +1,8 @@
 #include "ui/windows/widialog.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "ui/windows/wicontrols.h"
 #include "ui/windows/wievent.h"
@@ -52,6 +54,35 @@ void attCreate(ZbMenuItem* item) {
   if (dialog == nullptr) return;
   item->controlWindow = dialog->controlWindow;
   ZbMenuItemCreateChildren(item);
+}
+
+// Controls that the application hides at the top of a dialog (a list of
+// bodies, when the model has one body) would leave an empty band above
+// the first control shown: every control of the dialog's window is shown
+// higher by the band's height, and at its own place again once a control
+// above is shown. A control that its view placed anew since has its own
+// place there.
+void closeTopBand(WsHandle window) {
+  constexpr int kNone = std::numeric_limits<int>::max();
+  const std::vector<WsHandle> controls = wsChildren(window);
+  int top = kNone;
+  int topShown = kNone;
+  for (WsHandle h : controls) {
+    const int y = wsRect(h).y;
+    auto [it, added] = gDialogs.placed.try_emplace(h, WiDialogCom::Placed{y, y});
+    if (!added && it->second.shown != y) it->second = WiDialogCom::Placed{y, y};
+    top = std::min(top, it->second.own);
+    if (wsVisible(h)) topShown = std::min(topShown, it->second.own);
+  }
+  const int band = topShown == kNone ? 0 : topShown - top;
+  for (WsHandle h : controls) {
+    WiDialogCom::Placed& p = gDialogs.placed[h];
+    WsRect r = wsRect(h);
+    p.shown = p.own - band;
+    if (r.y == p.shown) continue;
+    r.y = p.shown;
+    wsSetRect(h, r);
+  }
 }
 
 void attUpdate(ZbMenuItem* item) { ZbMenuItemUpdateChildren(item); }
@@ -120,11 +151,23 @@ void WiDialogShow(ZbMenuItem* item) {
   ZbMenuItemUpdateChildren(item);
   const WsHandle w = windowOf(item);
   const WiLayoutUnits& u = wilayercom().units;
+  closeTopBand(w);
+  if (gDialogs.extentSet) {
+    // The controls shown end where the band has left them.
+    gDialogs.extentBottom = std::numeric_limits<int>::min();
+    for (WsHandle h : wsChildren(w)) {
+      if (!wsVisible(h)) continue;
+      const WsRect c = wsScreenRectOf(h);
+      gDialogs.extentBottom = std::max(gDialogs.extentBottom, c.y + c.h);
+    }
+  }
   WiRect r = toWiRect(wsRect(w));
   if (gDialogs.extentSet) {
     r.right = gDialogs.extentRight + 2 * kWiBorder + u.charWidth;
     r.bottom = gDialogs.extentBottom + u.lineHeight + 2 * kWiBorder;
   }
+  // Wide enough for the window manager to show the whole title.
+  r.right = std::max(r.right, r.left + wsTitleBarWidth(wsLabel(w)));
   WiRectKeepOnScreen(r);
   wsSetRect(w, toWsRect(r));
   wsShow(w, true);

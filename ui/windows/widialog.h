@@ -30,6 +30,14 @@ struct WiDialogCom {
   std::map<const ZbMenuItem*, WsHandle> defaultButton;
   // Dialogs whose tool-tip window exists.
   std::map<const ZbMenuItem*, int> toolTip;
+  // Where a dialog's control belongs (the top of its rectangle as the
+  // control's view placed it) and where the dialog showed it, higher by
+  // the empty band at the dialog's top.
+  struct Placed {
+    int own = 0;
+    int shown = 0;
+  };
+  std::map<WsHandle, Placed> placed;
 };
 
 WiDialogCom& widialogcom();

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 #include "foundation/utxlib.h"
 #include "platform/ftext.h"
 #include "ui/windows/witextw.h"
+#include "ui/zboutput.h"
 
 namespace liskavor {
 
@@ -73,6 +76,14 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Why a hardcopy was not made, in a box over the window whose button asked
+// for it, and in the message area.
+void hardcopyRefused(const WiTextWindow* record, std::initializer_list<std::string> lines) {
+  for (const std::string& line : lines) ZbOutAppend(line + "\n");
+  const WsHandle owner = record != nullptr && wsExists(record->window) ? record->window : kWsNone;
+  ZbOutFlush(kZbChannelWarning, owner != kWsNone ? static_cast<ZbWindow>(owner) : kZbOwnerNoWindow);
+}
+
 }  // namespace
 
 std::string wiHardcopyPostScript(std::string_view job, std::string_view text) {
@@ -111,24 +122,52 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   if (!text || text->empty()) return;
   // "device,driver,port"; any part missing: no printer, nothing printed.
   const std::optional<UxPrinterEntry> printer = uxDefaultPrinter();
-  if (!printer) return;
+  if (!printer) {
+    hardcopyRefused(record, {"No hardcopy: no printer is set up.",
+                             "Choose one with File > Select Printer... and press the button again."});
+    return;
+  }
   const std::string job = record != nullptr && record->name ? *record->name : std::string("Hardcopy");
   const std::string ps = wiHardcopyPostScript(job, *text);
 
   if (const std::optional<std::string> dir = uxPrintFolder(printer->device)) {
     std::string path;
     const int fd = uxCreateNumbered(*dir, "hardcopy", "ps", path);
-    if (fd < 0) return;
+    if (fd < 0) {
+      const int error = errno;
+      hardcopyRefused(record, {"No hardcopy: no file can be made in the folder " + *dir + ":",
+                               error == EEXIST ? std::string("it holds 999 hardcopies already.")
+                                               : std::string(std::strerror(error)) + "."});
+      return;
+    }
     const bool ok = writeAll(fd, ps);
-    if (::close(fd) != 0 || !ok) std::remove(path.c_str());  // an abandoned job leaves nothing
+    const int error = errno;
+    if (::close(fd) != 0 || !ok) {
+      std::remove(path.c_str());  // an abandoned job leaves nothing
+      hardcopyRefused(record, {"No hardcopy: the file " + path + " cannot be written:",
+                               std::string(std::strerror(ok ? errno : error)) + "."});
+    }
     return;
   }
   const char* tmpdir = std::getenv("TMPDIR");
-  std::string path = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") + "/liskavor-hardcopy-XXXXXX";
+  const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  std::string path = folder + "/liskavor-hardcopy-XXXXXX";
   const int fd = ::mkstemp(path.data());
-  if (fd < 0) return;
+  if (fd < 0) {
+    hardcopyRefused(record, {"No hardcopy: no scratch file can be made in the folder " + folder + ":",
+                             std::string(std::strerror(errno)) + "."});
+    return;
+  }
   const bool ok = writeAll(fd, ps);
-  if (::close(fd) == 0 && ok) uxSubmitPrintJob(printer->device, job, path);
+  const int error = errno;
+  if (::close(fd) != 0 || !ok) {
+    hardcopyRefused(record, {"No hardcopy: the scratch file " + path + " cannot be written:",
+                             std::string(std::strerror(ok ? errno : error)) + "."});
+  } else if (const int code = uxSubmitPrintJob(printer->device, job, path); code != 0) {
+    hardcopyRefused(record, {code < 0 ? "No hardcopy: the print command lp cannot be started."
+                                      : "No hardcopy: the printer " + printer->device +
+                                            " did not take it (lp ended with code " + std::to_string(code) + ")."});
+  }
   std::remove(path.c_str());
 }
 

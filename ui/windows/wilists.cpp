@@ -27,8 +27,16 @@ constexpr int kGap = 3;          // blanks between the fields of a row
 constexpr int kEmptyColumn = 6;  // width of a column whose texts are all empty
 constexpr int kWarningChannel = 101;
 constexpr int kInformationChannel = 100;
+// Characters a list sized by its entries has room for when it has none, or
+// only shorter ones.
+constexpr int kMinListChars = 2;
 
 const WiLayoutUnits& units() { return wilayercom().units; }
+
+// Pixels of a list across besides its text and its scroll bar: the frame
+// allowance, and more where the toolkit leaves more room around an entry,
+// which it would otherwise cut.
+int listMargin() { return std::max(2 * kWiBorder + 2, wsListTextMargin()); }
 WsHandle handleOf(const ZbMenuItem* item) {
   return item != nullptr ? static_cast<WsHandle>(item->controlWindow) : kWsNone;
 }
@@ -860,7 +868,7 @@ void WiListPartCreate(ZbMenuItem* item, ZbListPart& part) {
     if (item->labelWindow != 0) y0 += 0.85;
     part.posInp = ZbPos{static_cast<float>(x0), static_cast<float>(y0)};
   }
-  const int width = part.width > 0 ? part.width * u.charWidth + 2 * kWiBorder + 2 + wsScrollbarSize() : 0;
+  const int width = part.width > 0 ? part.width * u.charWidth + listMargin() + wsScrollbarSize() : 0;
   const int height = static_cast<int>(part.height * u.lineHeight * u.textFactor) + 2 * kWiBorder;
   const bool multiple = item->kind == kZbMListBox || item->kind == kZbMatrix;
   const WsRect rect{wiPixelsX(part.posInp->x), wiPixelsY(part.posInp->y), width, height};
@@ -874,19 +882,24 @@ void WiListPartFill(ZbMenuItem* item, ZbListPart& part) {
   const WsHandle box = handleOf(item);
   if (!wsExists(box) || !part.posInp) return;
   WiListClear(box);
+  const WiLayoutUnits& u = units();
+  const WsFont font = wsFontOf(box);
   int added = 0;
-  int longest = 0;
+  // A list that shows no entry yet still has room for a short one.
+  int textWidth = kMinListChars * u.charWidth;
   for (const MaybeText& alt : part.alternatives) {
     if (!ZbListMatchesMask(&part, alt)) continue;
     WiListAdd(box, alt);
     ++added;
-    longest = std::max(longest, lengthOf(alt));
+    int w = 0;
+    int h = 0;
+    wsTextSize(font, alt.value_or(""), w, h);
+    textWidth = std::max({textWidth, u.charWidth * lengthOf(alt), w});
   }
-  const WiLayoutUnits& u = units();
   const WsRect before = wsRect(box);
   WsRect r = before;
   if (part.width == 0) {
-    r.w = u.charWidth * longest + 2 * kWiBorder + 2;
+    r.w = textWidth + listMargin();
     if (added >= part.height || item->kind == kZbMatrix) r.w += wsScrollbarSize();
   }
   r.x = wiPixelsX(part.posInp->x);

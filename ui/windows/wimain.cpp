@@ -144,14 +144,19 @@ void graphicsArrives(WsHandle area) {
   const int dh = desk.bottom - desk.top;
   int side = std::min(dw - extraW, dh - extraH) - 20;
   side = std::min({side, static_cast<int>(0.7 * dw), static_cast<int>(0.7 * dh)});
-  const WsRect now = wsRect(gMain.window);
-  const int width = std::max(extraW + side, now.w);
-  const int height = extraH + side;
-  const int x = std::min(desk.left + 10, desk.right - width - 10);
-  const int y = std::min(desk.top + 10, desk.bottom - height - 10);
-  // The outer rectangle: under a window manager its frame is inside it, so
-  // the title bar stays on the desktop.
-  wsSetOuterRect(gMain.window, WsRect{x, y, width, height});
+  // The window stays where the user put it, and as large, when it holds
+  // the pane already; otherwise it grows to hold it, from where it stands,
+  // and moves only as far as it must to stay on the desktop. The
+  // rectangles are outer ones: under a window manager its frame is inside
+  // them, so the title bar stays on the desktop.
+  const WsRect now = wsOuterRect(gMain.window);
+  if (now.w < extraW + side || now.h < extraH + side) {
+    const int width = std::max(extraW + side, now.w);
+    const int height = std::max(extraH + side, now.h);
+    const int x = std::max(desk.left, std::min(now.x, desk.right - width - 10));
+    const int y = std::max(desk.top, std::min(now.y, desk.bottom - height - 10));
+    wsSetOuterRect(gMain.window, WsRect{x, y, width, height});
+  }
   wiMainToolBarLayout();
 }
 
@@ -464,9 +469,9 @@ void wiMainToolBarLayout() {
   if (gMain.messageArea != kWsNone) {
     const WsRect before = wsRect(gMain.messageArea);
     wsSetRect(gMain.messageArea, WsRect{x0, y, msgW, msgH});
-    // A message area that changed its height (the graphics area arrived,
+    // A message area that changed its size (the graphics area arrived,
     // the window was resized) still shows the newest messages.
-    if (before.h != msgH) wiEditShowLast(gMain.messageArea);
+    if (before.h != msgH || before.w != msgW) wiEditShowLast(gMain.messageArea);
   }
   if (gMain.commandField != kWsNone) {
     const bool on = gMain.commandMode;
@@ -505,7 +510,12 @@ long WiMainWndProc(const WsMessage& m) {
     case kWsMsgDestroy:
       gMain.window = kWsNone;
       return 0;
-    case kWsMsgSize: wiMainToolBarLayout(); return 0;
+    case kWsMsgSize:
+      wiMainToolBarLayout();
+      // The toolkit stretches the controls with the window before they are
+      // laid out again, which may scroll the message area back by itself.
+      if (gMain.messageArea != kWsNone) wiEditShowLast(gMain.messageArea);
+      return 0;
     case kWsMsgClose: ZbExitViaItem();
     case kWsMsgKeyDown:
       if (static_cast<WsHandle>(m.lParam) == gMain.commandField && m.wParam == kWsKeyReturn && gMain.commandMode) {

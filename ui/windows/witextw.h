@@ -105,8 +105,9 @@ void WiTextWPrintSelected(WiTextWindow* record);
 // Prints TEXT (lines ended by CR LF) on the default printer as A4
 // PostScript, Courier 10 pt on 12 pt lines, 64 lines a page: through
 // `lp -d DEST -t JOB` for a CUPS destination, or into the next free
-// DIR/hardcopy-NNN.ps for a "file:DIR" destination. No printer set up, or
-// a job that cannot start: nothing, silently.
+// DIR/hardcopy-NNN.ps for a "file:DIR" destination. No printer set up, a
+// file that cannot be written or a job the spooler refuses: nothing is
+// printed, and a warning box over the record's window says why.
 void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text);
 // The PostScript of a hardcopy (no file written).
 std::string wiHardcopyPostScript(std::string_view job, std::string_view text);

@@ -126,8 +126,9 @@ TEST_F(WiGraphicsTest, TheFirstChildOfTheMainWindowBecomesItsSquarePane) {
   // Extra width 14, extra height trunc(4.2 x 21 + 21) = 109; the side is
   // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716. The client area
   // below the menu bar is 730 x 800; the pane would be 716 x (800 - 28 -
-  // 63 - 31) = 716 x 678 and is made square.
-  EXPECT_EQ(wsRect(main_), (WsRect{10, 10, 730, 825}));
+  // 63 - 31) = 716 x 678 and is made square. The window grows to hold it
+  // where it stands.
+  EXPECT_EQ(wsRect(main_), (WsRect{204, 0, 730, 825}));
   EXPECT_EQ(wsRect(pane), (WsRect{7, 63, 678, 678}));
   EXPECT_EQ(clientSize(1), (std::array<int, 4>{677, 677, 0, 0}));
   // A second child is an ordinary window of the main window: no new pane,
@@ -136,7 +137,7 @@ TEST_F(WiGraphicsTest, TheFirstChildOfTheMainWindowBecomesItsSquarePane) {
   const WsHandle second = GwWindowHandle(2);
   ASSERT_TRUE(wsExists(second));
   EXPECT_EQ(wimaincom().graphicsArea, pane);
-  EXPECT_EQ(wsRect(main_), (WsRect{10, 10, 730, 825}));
+  EXPECT_EQ(wsRect(main_), (WsRect{204, 0, 730, 825}));
   EXPECT_EQ(wsRect(second), (WsRect{20, 30, 300, 200}));
   // A child of device window 1 lies in the same window, placed from the
   // pane's corner.
@@ -163,10 +164,10 @@ TEST_F(WiGraphicsTest, TheFirstChildOfTheMainWindowBecomesItsSquarePane) {
   EXPECT_EQ(GwWindowHandle(2), 0);
 }
 
-TEST_F(WiGraphicsTest, APaneResizedStaysSquareWithItsPictureTopLeft) {
+TEST_F(WiGraphicsTest, APaneResizedStaysSquareAndShowsItsPictureAtItsNewSize) {
   open(1, 3, main_);
   const WsHandle pane = GwWindowHandle(1);
-  whiteSquare(1);
+  whiteSquare(1);  // pixels 10 to 50 of the 678-pixel pane, across and down
   const long white = 0xFFFFFF;
   const long black = 0x000000;
   EXPECT_EQ(wsGraphicsPixel(pane, 30, 30), white);
@@ -182,14 +183,18 @@ TEST_F(WiGraphicsTest, APaneResizedStaysSquareWithItsPictureTopLeft) {
     EXPECT_EQ(wsRect(pane), (WsRect{7, 63, c.side, c.side})) << c.window.w << "x" << c.window.h;
     EXPECT_EQ(clientSize(1)[0], c.side - 1);
     EXPECT_EQ(clientSize(1)[1], c.side - 1);
-    // The picture stays where it was; what the old picture did not cover
-    // shows the background.
-    EXPECT_EQ(wsGraphicsPixel(pane, 30, 30), white) << c.side;
+    // The picture is drawn for the new size, as the driver draws it from
+    // the bottom-left corner by the shorter side: a pixel (p, p) of the
+    // 678 pane is at (k p, k p) with k = (side - 1) / 677. The square's
+    // middle stays white, beyond it the background.
+    const double k = (c.side - 1) / 677.0;
+    EXPECT_EQ(wsGraphicsPixel(pane, static_cast<int>(30 * k), static_cast<int>(30 * k)), white) << c.side;
+    EXPECT_EQ(wsGraphicsPixel(pane, static_cast<int>(60 * k), static_cast<int>(30 * k)), black) << c.side;
     EXPECT_EQ(wsGraphicsPixel(pane, c.side - 5, c.side - 5), black) << c.side;
+    // A bitmap of exactly the new size.
+    EXPECT_EQ(gwcom().windows[1].bitmapWidth, c.side);
+    EXPECT_EQ(gwcom().windows[1].bitmapHeight, c.side);
   }
-  // The bitmap grew to the largest size and no further.
-  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 853);
-  EXPECT_EQ(gwcom().windows[1].bitmapHeight, 853);
 }
 
 TEST_F(WiGraphicsTest, AClickInThePaneReachesTheGraphicsWindowFirstThenPicks) {

@@ -202,6 +202,23 @@ TEST_F(WiListsTest, ListBoxOfWidthZeroFitsItsLongestAlternative) {
   }
 }
 
+// A list sized by its entries never shrinks to its frame: with no entry
+// yet (its names come when its dialog is filled), or only entries of one
+// character, it has room for two: 2 x 7 + 2 x 3 + 2 = 22 pixels.
+TEST_F(WiListsTest, ListBoxOfWidthZeroHasRoomForTwoCharactersAtLeast) {
+  struct Case {
+    std::vector<std::string> names;
+    int width;
+  };
+  const std::vector<Case> cases = {{{}, 22}, {{"7"}, 22}, {{"10", "11"}, 22}, {{"1", "123"}, 29}};
+  for (const Case& c : cases) {
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    ZbMenuItem* lb = listBox(kZbMListBox, c.names);
+    WiDialogCreate(dialog_);
+    EXPECT_EQ(wsRect(h(lb)).w, c.width) << c.names.size();
+  }
+}
+
 TEST_F(WiListsTest, ChosenEntryIsShownWithTheRowBeforeItOnTop) {
   struct Case {
     int chosen;  // 1-based

@@ -148,6 +148,15 @@ TEST_F(WiMainTest, MessageAreaKeepsShowingTheNewestMessages) {
     EXPECT_EQ(wsRect(area).h, c.areaHeight);
     EXPECT_EQ(wsTextFirstLine(area), c.firstLine) << c.windowHeight;
   }
+  // A toolkit that stretches the area with the window may scroll it back
+  // to its first line by itself; the resize still ends on the newest
+  // messages, also when only the width changed.
+  for (const int width : {500, 700, 701}) {
+    wsTextScrollTo(area, 0);
+    wsFakeUserRect(wimaincom().window, {204, 0, width, 350});
+    EXPECT_EQ(wsRect(area).h, 280);
+    EXPECT_EQ(wsTextFirstLine(area), 30) << width;
+  }
 }
 
 // Every fixed tool-bar button shows its own picture, 36 x 24, and the
@@ -218,15 +227,16 @@ TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
   const WsHandle g2 = wsCreateControl(wimaincom().window, WsKind::Label, 2, "g2", {0, 0, 10, 10});
   wsSendMessage(WsMessage{kWsMsgUser, wimaincom().window, g1, 0});
   // Extra width 14, extra height trunc(4.2 x 21 + 21) = 109; side
-  // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716.
-  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
+  // min(1266, 915) - 20 = 895, at most 0.7 x 1024 = 716. The window of
+  // 600 x 350 cannot hold that: it grows to 730 x 825 where it stands.
+  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{204, 0, 730, 825}));
   // Client 730 x 800 below the menu bar: the pane would be 716 wide and
   // 800 - 28 - 63 - 31 = 678 high; it is made square, 678.
   EXPECT_EQ(wsRect(g1), (WsRect{7, 63, 678, 678}));
   EXPECT_EQ(wsRect(wimaincom().messageArea), (WsRect{7, 748, 716, 63}));
   wsSendMessage(WsMessage{kWsMsgUser, wimaincom().window, g2, 0});
   EXPECT_EQ(wimaincom().graphicsArea, g1);
-  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{10, 10, 730, 825}));
+  EXPECT_EQ(wsRect(wimaincom().window), (WsRect{204, 0, 730, 825}));
   // A pane higher than wide gives its spare height to the message area:
   // 386 wide, 875 - 28 - 63 - 31 = 753 high, so the message area is
   // 63 + 367 = 430 high.
@@ -236,8 +246,8 @@ TEST_F(WiMainTest, GraphicsAreaArrivesOnce) {
 }
 
 // Under a window manager the window's outer rectangle, frame included,
-// takes the place and size the pane's arrival gives (as above: 730 x 825
-// at (10, 10)), so that its title bar is on the desktop; the client area
+// takes the size the pane's arrival gives (as above: 730 x 825) where it
+// stood, moved only to keep its title bar on the desktop; the client area
 // is what the frame leaves. A window the manager has not framed yet (not
 // shown) is placed as if it had no frame, and again once it is shown.
 TEST_F(WiMainTest, GraphicsAreaArrivalPlacesTheOuterRectangle) {
@@ -247,11 +257,15 @@ TEST_F(WiMainTest, GraphicsAreaArrivalPlacesTheOuterRectangle) {
     bool shown;
     WsRect clientBefore;  // right after the arrival
     WsRect client;        // once shown
+    WsRect outer;
   };
+  // Framed and shown, the client area at (204, 0) has its outer corner at
+  // (201, -22): the title bar comes down onto the desktop.
   for (const Case& c : {
-           Case{"no manager", {}, true, {10, 10, 730, 825}, {10, 10, 730, 825}},
-           Case{"framed", {3, 5, 22, 7}, true, {13, 32, 722, 796}, {13, 32, 722, 796}},
-           Case{"framed once shown", {3, 5, 22, 7}, false, {10, 10, 730, 825}, {13, 32, 722, 796}},
+           Case{"no manager", {}, true, {204, 0, 730, 825}, {204, 0, 730, 825}, {204, 0, 730, 825}},
+           Case{"framed", {3, 5, 22, 7}, true, {204, 22, 722, 796}, {204, 22, 722, 796}, {201, 0, 730, 825}},
+           Case{"framed once shown", {3, 5, 22, 7}, false, {204, 0, 730, 825}, {207, 22, 722, 796},
+                {204, 0, 730, 825}},
        }) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -265,12 +279,45 @@ TEST_F(WiMainTest, GraphicsAreaArrivalPlacesTheOuterRectangle) {
     EXPECT_EQ(wsRect(main), c.clientBefore);
     wsShow(main, true);
     EXPECT_EQ(wsRect(main), c.client);
-    EXPECT_EQ(wsOuterRect(main), (WsRect{10, 10, 730, 825}));
+    EXPECT_EQ(wsOuterRect(main), c.outer);
     // The pane is square in the client area the frame leaves: below the
     // menu bar 800 - 28 - 63 - 31 less the frame's top and bottom high,
     // 730 - 14 less its sides wide.
     const int side = std::min(716 - c.frame.left - c.frame.right, 678 - c.frame.top - c.frame.bottom);
     EXPECT_EQ(wsRect(g), (WsRect{7, 63, side, side}));
+  }
+}
+
+// The pane arrives in the window the user placed: a window that holds it
+// (730 x 825 on this desktop, as above) stays as it is; one that cannot
+// grows to hold it where it stands, and moves only as far as it must to
+// stay 10 pixels inside the desktop's right and bottom edges.
+TEST_F(WiMainTest, GraphicsAreaArrivalLeavesTheUsersWindowWhereItIs) {
+  struct Case {
+    const char* name;
+    WsRect user;
+    WsRect after;
+  };
+  for (const Case& c : {
+           Case{"large enough", {300, 50, 900, 900}, {300, 50, 900, 900}},
+           Case{"just large enough", {12, 34, 730, 825}, {12, 34, 730, 825}},
+           Case{"too low", {100, 40, 800, 700}, {100, 40, 800, 825}},
+           Case{"too narrow, at the right edge", {900, 100, 400, 900}, {540, 100, 730, 900}},
+           Case{"too small, at the bottom", {20, 600, 600, 350}, {20, 189, 730, 825}},
+       }) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    build();
+    const WsHandle main = wimaincom().window;
+    wsFakeUserRect(main, c.user);
+    const WsHandle g = wsCreateControl(main, WsKind::Label, 1, "g", {0, 0, 10, 10});
+    wsSendMessage(WsMessage{kWsMsgUser, main, g, 0});
+    EXPECT_EQ(wsRect(main), c.after);
+    // The pane is laid out in what the window is: square, in the client
+    // area below the menu bar, tool bar and margins.
+    EXPECT_EQ(wsRect(g).w, wsRect(g).h);
+    EXPECT_GE(wsRect(g).w, 300);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,85 @@ TEST_F(WiTextWTest, HardcopyWithAMissingFieldPrintsNothing) {
     WiTextWPrintAll(r);
     EXPECT_TRUE(filesIn(out).empty()) << entry;
   }
+}
+
+struct SaidInABox {
+  int channel = 0;
+  ZbWindow owner = kZbNoBox;
+  std::string text;
+};
+std::vector<SaidInABox> gBoxes;
+int keepBox(int channel, ZbWindow owner, std::string_view text) {
+  gBoxes.push_back({channel, owner, std::string(text)});
+  return 1;
+}
+
+// A hardcopy that cannot be made says why, in a warning box over the
+// print window: no printer set up, a folder printer whose folder cannot
+// take a file, a spooler that cannot be started or refuses the job. One
+// that is made says nothing.
+TEST_F(WiTextWTest, AHardcopyThatCannotBeMadeSaysWhy) {
+  const std::filesystem::path base = std::filesystem::absolute("hardcopy_refused");
+  std::filesystem::remove_all(base);
+  const std::filesystem::path out = base / "out";
+  const std::filesystem::path bin = base / "bin";
+  std::filesystem::create_directories(out);
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream lp(bin / "lp");
+    lp << "#!/bin/sh\nexit 3\n";
+  }
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  std::ofstream(base / "plain") << "x";
+  ::setenv("ULVAR_INI_DIR", base.c_str(), 1);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  WiTextWindow* r = openPrintWindow();
+  WiPrintWindowAddLine("x\r\n");
+  wioutputcom().boxesOn = true;
+  wioutputcom().hooks.messageBox = keepBox;
+
+  const std::string noFolder = (base / "gone").string();
+  const std::string plain = (base / "plain").string();
+  struct Case {
+    std::string what;
+    std::string device;  // the printer entry
+    std::string searchPath;
+    std::vector<std::string> lines;  // empty: nothing said
+  };
+  const std::vector<Case> cases = {
+      {"no printer", ",,,", path,
+       {"No hardcopy: no printer is set up.",
+        "Choose one with File > Select Printer... and press the button again."}},
+      {"a folder that is not there", "file:" + noFolder + ",file,x", path,
+       {"No hardcopy: no file can be made in the folder " + noFolder + ":", "No such file or directory."}},
+      {"a file for a folder", "file:" + plain + ",file,x", path,
+       {"No hardcopy: no file can be made in the folder " + plain + ":", "Not a directory."}},
+      {"no spooler", "office,lp,office", bin.string() + "/none",
+       {"No hardcopy: the print command lp cannot be started."}},
+      {"a spooler that refuses", "office,lp,office", bin.string(),
+       {"No hardcopy: the printer office did not take it (lp ended with code 3)."}},
+      {"a folder printer", "file:" + out.string() + ",file,x", path, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gBoxes.clear();
+    ASSERT_TRUE(wiIniPut("windows", "device", c.device, "printer.ini"));
+    ::setenv("PATH", c.searchPath.c_str(), 1);
+    WiTextWPrintAll(r);
+    ::setenv("PATH", path.c_str(), 1);
+    if (c.lines.empty()) {
+      EXPECT_TRUE(gBoxes.empty()) << gBoxes.front().text;
+      continue;
+    }
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0].channel, kZbChannelWarning);
+    EXPECT_EQ(gBoxes[0].owner, static_cast<ZbWindow>(r->window));
+    std::string want;
+    for (const std::string& line : c.lines) want += line + "\n";
+    EXPECT_EQ(gBoxes[0].text, want);
+  }
+  EXPECT_EQ(filesIn(out).size(), 1u);
+  EXPECT_EQ(filesIn(bin).size(), 1u);
 }
 
 TEST(WiHardcopyPostScript, LinesPagesAndEscapes) {

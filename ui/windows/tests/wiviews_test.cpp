@@ -177,6 +177,60 @@ TEST_F(WiViewsTest, DialogPlacedFittedAndKeptOnTheDesktop) {
   EXPECT_EQ(dr.y + dr.h, std::max(ar.y + ar.h, lr.y + lr.h) + 27);
 }
 
+// Controls the application hides at the top of a dialog leave no empty
+// band: the controls shown stand higher by the band (here 5 rows of 21
+// pixels), the dialog ends 27 below the last of them, and every control is
+// back at its own place once the top one shows again.
+TEST_F(WiViewsTest, HiddenControlsAtTheTopLeaveNoEmptyBand) {
+  ZbMenuItem* d = dialog("Band", ZbPos{10, 10});
+  ZbMenuItem* top = make(d, kZbPushButton, "Top");
+  ZbMenuItemSetPos(top, kZbAttrPosLab, 1, 0.5);
+  ZbMenuItem* mid = make(d, kZbPushButton, "Middle");
+  ZbMenuItemSetPos(mid, kZbAttrPosLab, 1, 5.5);
+  ZbMenuItem* low = make(d, kZbPushButton, "Low");
+  ZbMenuItemSetPos(low, kZbAttrPosLab, 12, 8);
+  WiDialogCreate(d);
+  struct Shown {
+    bool topShown;
+    int midY;
+    int lowY;
+  };
+  // Rows 0.5, 5.5 and 8 are 10, 115 and 168 pixels down.
+  for (const Shown& c : {Shown{true, 115, 168}, Shown{false, 10, 63}, Shown{true, 115, 168}}) {
+    top->obsolete = c.topShown ? 0 : 1;
+    WiDialogShow(d);
+    EXPECT_EQ(wsVisible(h(top)), c.topShown);
+    EXPECT_EQ(at(mid).y, c.midY) << c.topShown;
+    EXPECT_EQ(at(low).y, c.lowY) << c.topShown;
+    if (c.topShown) EXPECT_EQ(at(top).y, 10);
+    EXPECT_EQ(wsRect(h(d)).h, c.lowY + at(low).h + 27) << c.topShown;
+  }
+}
+
+// A dialog is wide enough for the window manager to show its whole title
+// beside its icon and buttons: the fake draws an 11-pixel face 7 pixels a
+// character, so a title of 31 characters needs 217 + 120 pixels; a dialog
+// whose controls need more keeps their width.
+TEST_F(WiViewsTest, ADialogIsWideEnoughForItsTitle) {
+  struct Case {
+    const char* title;
+    double buttonX;
+    int width;
+  };
+  // The button " OK " (4 characters) at column 1 ends at 7 + 28 + 10; at
+  // column 60 it ends at 420 + 38.
+  for (const Case& c : {Case{"Read Hydrodynamic Response File", 1, 337}, Case{"Short", 60, 0}}) {
+    ZbMenuItem* d = dialog(c.title, ZbPos{10, 10});
+    ZbMenuItem* ok = make(d, kZbPushButton, " OK ");
+    ZbMenuItemSetPos(ok, kZbAttrPosLab, c.buttonX, 1);
+    WiDialogCreate(d);
+    WiDialogShow(d);
+    const int controls = at(ok).x + at(ok).w + 13;
+    EXPECT_EQ(wsRect(h(d)).w, c.width > 0 ? c.width : controls) << c.title;
+    EXPECT_GT(wsRect(h(d)).w, controls - 1);
+  }
+}
+
 // ---- Registry ----------------------------------------------------------------------
 
 int gFired[10];

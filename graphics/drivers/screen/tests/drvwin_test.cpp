@@ -539,24 +539,57 @@ TEST_F(ScreenTest, ClosingAParentClosesItsChildrenAndOutputFallsBackToOne) {
   EXPECT_EQ(drvwincom().windows[1].kind, 1);
 }
 
-TEST_F(ScreenTest, ResizingKeepsThePictureInTheBackingBitmap) {
-  open(200, 100);
-  begin();
-  clear();
-  attr(8, 2, 255);
-  line(0.0f, 0.5f, 1.9f, 0.5f);  // across the whole window at y 50
-  end();
-  window(8, 1, {300, 150, 1});  // larger: picture top-left, background beyond
-  EXPECT_EQ(gwPixel(1, 150, 99 - 50), 0xFFFFFF);
-  EXPECT_EQ(gwPixel(1, 250, 99 - 50), 0);
-  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 300);
-  window(8, 1, {100, 60, 1});   // smaller, then back: the bitmap is kept
-  window(8, 1, {300, 150, 1});
-  EXPECT_EQ(gwPixel(1, 150, 99 - 50), 0xFFFFFF);
-  EXPECT_EQ(gwcom().windows[1].bitmapWidth, 300);
+// The row of column X of window 1 where the picture is brightest (the
+// horizontal line drawn), -1 when the column shows nothing but its
+// background colour BG.
+int brightestRow(int x, int height, long bg) {
+  int best = -1;
+  long most = -1;
+  for (int y = 0; y < height; ++y) {
+    const long p = gwPixel(1, x, y);
+    if (p == bg) continue;
+    const long sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    if (sum > most) {
+      most = sum;
+      best = y;
+    }
+  }
+  return best;
 }
 
-TEST_F(ScreenTest, AWindowTheUserEnlargesKeepsItsPictureTopLeftTillTheNextPictureFillsIt) {
+// A resized window shows its picture drawn again for the new size, as the
+// driver draws a picture there (scaled by the shorter side, from the
+// bottom-left corner), on a bitmap of exactly that size, however often
+// the size changes; a smaller window shows the whole picture smaller.
+TEST_F(ScreenTest, AResizedWindowShowsItsPictureDrawnForTheNewSize) {
+  open(200, 100, 4);  // on blue
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);  // S = 99: device y 50 (row 49), x 0 to 188
+  end();
+  struct Size {
+    int width, height;
+    int row;   // the line's row: that of a picture drawn at this size
+    int last;  // the last column it reaches (1.9 S)
+  };
+  // S = 149: device 75, row 74, to 283. S = 59: device 30, row 29, to 112.
+  for (const Size& z : {Size{300, 150, 74, 283}, Size{100, 60, 29, 112}, Size{300, 150, 74, 283}}) {
+    window(8, 1, {z.width, z.height, 1});
+    EXPECT_EQ(gwcom().windows[1].bitmapWidth, z.width);
+    EXPECT_EQ(gwcom().windows[1].bitmapHeight, z.height);
+    EXPECT_NEAR(brightestRow(z.last / 2, z.height, kBlue), z.row, 1) << z.width << "x" << z.height;
+    EXPECT_NE(gwPixel(1, std::min(z.last, z.width - 1) - 2, z.row), kBlue) << z.width << "x" << z.height;
+    if (z.last + 3 < z.width) EXPECT_EQ(gwPixel(1, z.last + 3, z.row), kBlue) << z.width << "x" << z.height;
+  }
+  // The picture drawn anew at this size lies where the redrawn one lay.
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);
+  end();
+  EXPECT_EQ(brightestRow(140, 150, kBlue), 74);
+}
+
+TEST_F(ScreenTest, AWindowTheUserResizesShowsItsPictureAtTheNewSizeTillTheNextPicture) {
   open(200, 100, 4);  // S = 99, on blue
   begin();
   clear();
@@ -566,16 +599,19 @@ TEST_F(ScreenTest, AWindowTheUserEnlargesKeepsItsPictureTopLeftTillTheNextPictur
   gwClientResized(GwWindowHandle(1), 300, 250);
   GwWindowProc(GwWindowHandle(1), kGwPaint, 0, 0);
   EXPECT_EQ(gwcom().windows[1].state, 1);
+  // As a picture drawn at the new size: S = 249, y 0.5 is device 125 (row
+  // 124), x to 1.9 S = 473, past the window's edge.
   struct Pixel {
     int x, y;
     long colour;
   };
-  for (const Pixel& p : {Pixel{150, 49, 0xFFFFFF}, Pixel{250, 49, kBlue}, Pixel{10, 200, kBlue}}) {
+  for (const Pixel& p : {Pixel{150, 49, kBlue}, Pixel{150, 124, 0xFFFFFF}, Pixel{299, 124, 0xFFFFFF},
+                         Pixel{10, 200, kBlue}}) {
     EXPECT_EQ(gwPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
     EXPECT_EQ(gwBackingPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
   }
-  // The picture drawn again (as a refresh does) takes the new size: S =
-  // 249, y 0.5 is device 125 (row 124).
+  EXPECT_EQ(brightestRow(150, 250, kBlue), 124);
+  // The picture drawn again (as a refresh does) at the new size: the same.
   begin();
   clear();
   line(0.0f, 0.5f, 1.9f, 0.5f);
@@ -583,6 +619,29 @@ TEST_F(ScreenTest, AWindowTheUserEnlargesKeepsItsPictureTopLeftTillTheNextPictur
   for (const Pixel& p : {Pixel{150, 49, kBlue}, Pixel{150, 124, 0xFFFFFF}, Pixel{299, 124, 0xFFFFFF}})
     EXPECT_EQ(gwPixel(1, p.x, p.y), p.colour) << p.x << "," << p.y;
   EXPECT_FLOAT_EQ(drvwincom().windows[1].side, 249.0f);
+}
+
+// What is drawn after a resize, before the next clear, joins the picture
+// in the new size's pixels: a second resize draws both again together.
+TEST_F(ScreenTest, DrawingAfterAResizeJoinsThePictureAtTheNewSize) {
+  open(200, 100, 4);
+  begin();
+  clear();
+  line(0.0f, 0.5f, 1.9f, 0.5f);  // row 49 at S = 99
+  end();
+  gwClientResized(GwWindowHandle(1), 300, 250);
+  GwWindowProc(GwWindowHandle(1), kGwPaint, 0, 0);
+  begin();
+  line(0.0f, 0.25f, 1.9f, 0.25f);  // S = 249: device 62 (row 187)
+  end();
+  EXPECT_EQ(brightestRow(100, 250, kBlue), 124);
+  gwClientResized(GwWindowHandle(1), 200, 100);
+  GwWindowProc(GwWindowHandle(1), kGwPaint, 0, 0);
+  // Back at S = 99: the first line on row 49, the second on row 74
+  // (device 25).
+  EXPECT_NEAR(brightestRow(100, 100, kBlue), 49, 1);
+  EXPECT_NE(gwPixel(1, 100, 74), kBlue);
+  EXPECT_EQ(gwPixel(1, 100, 60), kBlue);
 }
 
 TEST_F(ScreenTest, WindowWithoutBackingStoreLosesItsPicture) {
