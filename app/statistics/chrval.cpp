@@ -25,22 +25,6 @@ namespace {
 constexpr int kRefused = 1;
 constexpr int kMaxF = kRsMaxFrequencies;
 
-enum class Symmetry { None, Symmetric, Antisymmetric };
-
-// How a component behaves under reflection in the body's x-z plane.
-Symmetry symmetryOf(std::string_view name) {
-  const std::string_view n = ftTrimmed(name);
-  for (std::string_view s : {"SURGE", "HEAVE", "PITCH", "FORCE1", "FORCE3", "FORCE5"})
-    if (n == s) return Symmetry::Symmetric;
-  for (std::string_view s : {"SWAY", "ROLL", "YAW", "FORCE2", "FORCE4", "FORCE6"})
-    if (n == s) return Symmetry::Antisymmetric;
-  if (n.substr(0, 4) == "SECL") {
-    const char last = n.back();
-    return last == '1' || last == '3' || last == '5' ? Symmetry::Symmetric : Symmetry::Antisymmetric;
-  }
-  return Symmetry::None;
-}
-
 // A value in its message field, right-justified in the field's width.
 std::string fixed(float value, int w, int d) { return rioEditFixed(value, w, d); }
 
@@ -111,8 +95,8 @@ void MIRRVA(int count, FText names, int length, int& status) {
   for (int v = 0; v < count; ++v) {
     const std::string_view full(names.data() + static_cast<std::size_t>(v) * length, static_cast<std::size_t>(length));
     const FixedText<8> name(ftTrimmed(full));
-    const Symmetry symmetry = symmetryOf(name.view());
-    if (symmetry == Symmetry::None) continue;
+    const int symmetry = stMirrorClass(name.view());
+    if (symmetry == 0) continue;
     std::array<float, kRsMaxDirections> dirs{};
     std::array<float, kRsMaxFroude> fns{};
     int ndir = 0, nfn = 0;
@@ -131,7 +115,7 @@ void MIRRVA(int count, FText names, int length, int& status) {
         FixedText<8> statistics("NONE");
         float probability = 0.0f;
         RSFWDA("PUT", target, text.span(), probability, statistics.span(), last);
-        if (symmetry == Symmetry::Antisymmetric)
+        if (symmetry < 0)
           for (int j = 0; j < r.n; ++j) {
             r.re[static_cast<std::size_t>(j)] = -r.re[static_cast<std::size_t>(j)];
             r.im[static_cast<std::size_t>(j)] = -r.im[static_cast<std::size_t>(j)];

@@ -136,6 +136,8 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
   spr.index.resize(static_cast<std::size_t>(2 * std::max(spr.n, 1)));
   spr.flag.resize(static_cast<std::size_t>(std::max(spr.n, 1)));
   spr.w.resize(static_cast<std::size_t>(std::max(spr.n, 1)));
+  for (int d = 1; d <= ndir; ++d)
+    if (stFoldCaution(name, spr.n, spr.dirs, env.dir(d).sprnam.view())) break;
   std::vector<FroudeResult> results;
   for (float fn : froudes) {
     MSGPUT("Response variable $$$$$$$$ is analysed");

@@ -232,6 +232,8 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     result.complete = false;
     return 0;
   }
+  for (int d = 1; d <= ndir; ++d)
+    if (stFoldCaution(name, v.nstored, v.stored, env.dir(d).sprnam.view())) break;
   RSPSCL(name, v.type.view(), rho, g, l, v.kind, v.f);
   v.s = ltReferenceValue(v.kind, rho, g, l);
   const bool reduced = speedRed == 1;

@@ -65,18 +65,60 @@ bool sameMesh(const Variable& a, const Variable& b, const RsTolerances& tol) {
   return true;
 }
 
-// The spectrum's ordinates for one direction; false after "Cannot find
-// wavespectrum:".
-bool spectrumFor(std::string_view name, bool directional, float direction, StSpectrum& sp) {
-  if (!directional) return stReadSpectrum(name, sp) == 0;
+// A direction a sea comes from and the stored direction whose records
+// give the responses there: itself, or the direction it is the mirror
+// image of.
+struct Visit {
+  float heading = 0.0f;
+  float stored = 0.0f;
+  bool mirrored = false;
+};
+
+// The N stored directions; with MIRROR, completed by the mirror image of
+// each across the first one (those that are not stored already within
+// TOL) and ordered round the circle from 0 to 360 degrees.
+std::vector<Visit> seaDirections(int n, std::span<const float> dirs, bool mirror, float tol) {
+  std::vector<Visit> visits;
+  for (int k = 0; k < n; ++k) visits.push_back(Visit{dirs[static_cast<std::size_t>(k)], dirs[static_cast<std::size_t>(k)], false});
+  if (!mirror || n < 1) return visits;
+  const float first = dirs[0];
+  const auto stored = [&](float heading) {
+    for (int k = 0; k < n; ++k)
+      if (std::fabs(std::remainder(static_cast<double>(heading) - dirs[static_cast<std::size_t>(k)], 360.0)) < tol)
+        return true;
+    return false;
+  };
+  for (int k = 0; k < n; ++k) {
+    const float d = dirs[static_cast<std::size_t>(k)];
+    const float m = stMirrorDirection(first, d);
+    if (!stored(m)) visits.push_back(Visit{m, d, true});
+  }
+  const auto round = [](float a) {
+    const float r = std::fmod(a, 360.0f);
+    return r < 0.0f ? r + 360.0f : r;
+  };
+  std::stable_sort(visits.begin(), visits.end(),
+                   [&](const Visit& a, const Visit& b) { return round(a.heading) < round(b.heading); });
+  return visits;
+}
+
+// The ordinates of a directional spectrum for the direction of VISIT; false
+// after "Cannot find wavespectrum:", which names the mirror image the
+// spectrum lacks.
+bool directionalSpectrum(std::string_view name, const Visit& visit, StSpectrum& sp) {
   RsDirectoryKeeper keeper;
   keeper.enter(kCommonDirectory);
   int status = 0;
-  MODWCS(name, direction, sp.n, sp.frq, sp.dns, status);
+  MODWCS(name, visit.heading, sp.n, sp.frq, sp.dns, status);
   keeper.restore();
   if (status == 0) return true;
   MSGPUT("Cannot find wavespectrum:");
   MSGAPT(1, ftTrimmed(name));
+  if (visit.mirrored) {
+    MSGPUT("It lacks direction $$$$.$$, the mirror image of stored direction $$$$.$$");
+    MSGPTR(visit.heading);
+    MSGPTR(visit.stored);
+  }
   MSGUSE(1);
   return false;
 }
@@ -206,10 +248,11 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
   int counter = stCounter(counterKey);
   const RsTolerances tol = rsTolerances();
   const bool shortCrested = !ftEqual(sprName, "NONE");
+  FixedText<16> spreadingType;
   if (shortCrested) {
     RsDirectoryKeeper keeper;
     keeper.enter(kCommonDirectory);
-    FixedText<16> type;
+    FixedText<16>& type = spreadingType;
     std::array<char, 3 * 72> lines;
     std::array<int, 2> scl{};
     std::array<float, 9> par{};
@@ -252,6 +295,21 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
   const auto slot = [&](int k) {
     return std::string_view(spcNames.data() + static_cast<std::size_t>(k) * kSlot, kSlot);
   };
+  // Over half a circle the other half is the mirror image: a co-spectrum
+  // of a symmetric and an antisymmetric response changes sign there. A
+  // variable of no known class is warned of once, the first time a sea
+  // takes its mirror image.
+  const int class1 = stMirrorClass(name1);
+  const float mirrorSign = option == kCross ? stMirrorSign(class1, stMirrorClass(name2), v1.dirs[0], tol.direction) : 1.0f;
+  bool cautioned = false;
+  const auto caution = [&](bool& started) {
+    if (cautioned) return;
+    cautioned = true;
+    if (started) MSGUSE(0);
+    started = false;
+    stMirrorCaution(name1, v1.dirs[0], tol.direction);
+    if (option == kCross && !ftEqual(name2, name1)) stMirrorCaution(name2, v1.dirs[0], tol.direction);
+  };
   FixedText<16> sprType;
   std::array<int, 2 * kRsMaxDirections> index{};
   std::array<int, kRsMaxDirections> flag{};
@@ -285,31 +343,39 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
         const float selected = dirs[static_cast<std::size_t>(i)];
         if (storedByValue.first(selected, tol.direction) == kIxtlNone) continue;
         const bool all = shortCrested || directional;
-        const int visits = all ? n : 1;
+        // The directions the sea comes from: with a directional spectrum
+        // over half a circle, the stored ones completed by their mirror
+        // images round the circle.
+        const std::vector<Visit> visits = all ? seaDirections(n, v1.dirs, directional && folded, tol.direction)
+                                              : std::vector<Visit>{Visit{selected, selected, false}};
         if (directional) {
-          stSectorWeights(n, v1.dirs, w);
+          std::vector<float> headings;
+          for (const Visit& v : visits) headings.push_back(v.heading);
+          stSectorWeights(static_cast<int>(visits.size()), headings, w);
         } else if (shortCrested) {
           int st = 0;
           stSpreadingWeights(selected, n, v1.dirs, sprName, 180.0f + tol.direction, sprType.span(), index, flag, w, st);
           if (st != 0) continue;
         }
         const bool foldedLookup = shortCrested && !directional && folded && ftEqual(sprType.view(), "WAV-SPR-COS");
+        if (foldedLookup || (directional && folded)) caution(messageStarted);
         double s0 = 0, s1 = 0, s2 = 0, s4 = 0, sc = 0, sa = 0, sb = 0;
         std::array<float, kMaxF> summed{};
         Contribution last;
         int lastCount = 0;  // frequencies of the second variable's last record
         bool abandoned = false;
-        for (int k = 1; k <= visits; ++k) {
-          const float d = all ? v1.dirs[static_cast<std::size_t>(k - 1)] : selected;
+        for (int k = 1; k <= static_cast<int>(visits.size()); ++k) {
+          const Visit& visit = visits[static_cast<std::size_t>(k - 1)];
+          const float d = visit.heading;
           StRecord t1, t2;
           int st = 0;
-          RSTRDG(name1, d, froude, t1.n, t1.frq, t1.re, t1.im, st);
-          if (st == 0 && option == kCross) RSTRDG(name2, d, froude, t2.n, t2.frq, t2.re, t2.im, st);
+          RSTRDG(name1, visit.stored, froude, t1.n, t1.frq, t1.re, t1.im, st);
+          if (st == 0 && option == kCross) RSTRDG(name2, visit.stored, froude, t2.n, t2.frq, t2.re, t2.im, st);
           if (st != 0) {
             abandoned = true;
             break;
           }
-          if (directional && !spectrumFor(spcName, true, d, sp)) {
+          if (directional && !directionalSpectrum(spcName, visit, sp)) {
             abandoned = spectrumFailed = true;
             break;
           }
@@ -323,18 +389,25 @@ void RSCRSP(int option, std::string_view name1, std::string_view name2, int ndir
             abandoned = true;
             break;
           }
-          const float wk = !all ? 1.0f
-                           : foldedLookup ? stFoldedWeight(k, n, w, index, flag)
-                                          : w[static_cast<std::size_t>(k - 1)];
+          // The weight of the direction, and the one of the co-spectrum's
+          // product, which takes the mirror image with its sign.
+          const bool ownMirror = stOwnMirror(v1.dirs[0], visit.stored, tol.direction);
+          const auto weight = [&](float sign) {
+            return !all           ? 1.0f
+                   : foldedLookup ? stFoldedWeight(k, n, w, index, flag, ownMirror ? 1.0f : sign)
+                                  : w[static_cast<std::size_t>(k - 1)] * (visit.mirrored ? sign : 1.0f);
+          };
+          const float wk = weight(1.0f);
+          const float wc = option == kCross ? weight(mirrorSign) : wk;
           s0 += wk * c.m.m0;
           s1 += wk * c.m.m1;
           s2 += wk * c.m.m2;
           s4 += wk * c.m.m4;
-          sc += wk * c.m0c;
+          sc += wc * c.m0c;
           sa += wk * c.m01;
           sb += wk * c.m02;
           if (!gamma)
-            for (int j = 0; j < sp.n; ++j) summed[static_cast<std::size_t>(j)] += wk * c.spectrum[static_cast<std::size_t>(j)];
+            for (int j = 0; j < sp.n; ++j) summed[static_cast<std::size_t>(j)] += wc * c.spectrum[static_cast<std::size_t>(j)];
           last = c;
           lastCount = t2.n;
         }

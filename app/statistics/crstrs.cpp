@@ -206,6 +206,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
   std::vector<float> encfrqFactors;
   for (int f = 0; f < nfn; ++f) encfrqFactors.push_back(encfrqFactor(froudes[static_cast<std::size_t>(f)]));
   bool messageStarted = false;
+  stFoldCaution(tfName, nstored, stored, sprName);
 
   for (int i = 0; i < ndir; ++i) {
     const float direction = dirs[static_cast<std::size_t>(i)];

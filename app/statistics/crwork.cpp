@@ -93,6 +93,8 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
     MSGPUT("Response variable $$$$$$$$ is analysed");
     MSGPTS(var);
     MSGUSE(0);
+    for (int d = 1; d <= ndir; ++d)
+      if (stFoldCaution(var, nstored, stored, env.dir(d).sprnam.view())) break;
     for (int d = 1; d <= ndir; ++d) {
       const EnvDirection& e = env.dir(d);
       const float direction = dirs[static_cast<std::size_t>(d - 1)];

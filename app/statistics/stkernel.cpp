@@ -106,15 +106,26 @@ std::vector<float> stFoldCandidates(int n, std::span<const float> dirs, float th
 }
 
 float stFoldedWeight(int k, int n, std::span<const float> w, std::span<const int> index,
-                     std::span<const int> flag) {
+                     std::span<const int> flag, float mirrorSign) {
   const int a = index[static_cast<std::size_t>(k - 1)];
   const int b = index[static_cast<std::size_t>(n + k - 1)];
   const int f = flag[static_cast<std::size_t>(k - 1)];
   const auto weight = [w](int c) { return w[static_cast<std::size_t>(c - 1)]; };
-  if (a > 0 && f == 1) return weight(a) + weight(b);
+  if (a > 0 && f == 1) return weight(a) + mirrorSign * weight(b);
   if (a > 0) return weight(a);
-  if (a == 0 && f == 1) return weight(b);
+  if (a == 0 && f == 1) return mirrorSign * weight(b);
   return 0.0f;
+}
+
+float stMirrorDirection(float a, float d) {
+  double m = std::fmod(2.0 * static_cast<double>(a) - d, 360.0);
+  if (m < 0.0) m += 360.0;
+  const auto r = static_cast<float>(m);
+  return r >= 360.0f ? 0.0f : r;
+}
+
+bool stOwnMirror(float a, float d, float tol) {
+  return std::fabs(std::remainder(2.0 * (static_cast<double>(a) - d), 360.0)) < tol;
 }
 
 void stSectorWeights(int n, std::span<const float> dirs, std::span<float> w) {

@@ -66,9 +66,20 @@ std::vector<float> stFoldCandidates(int n, std::span<const float> dirs, float th
                                     std::span<int> flag);
 
 // The weight of stored direction K (1-based) of a folded set from the
-// candidate weights W and the tables of stFoldCandidates.
+// candidate weights W and the tables of stFoldCandidates. The weight of the
+// mirror candidate counts with MIRRORSIGN: -1 where the response that the
+// weight multiplies changes sign in the mirror image (the product of a
+// symmetric and an antisymmetric response in a co-spectrum).
 float stFoldedWeight(int k, int n, std::span<const float> w, std::span<const int> index,
-                     std::span<const int> flag);
+                     std::span<const int> flag, float mirrorSign = 1.0f);
+
+// The mirror image 2a - d of direction D across the plane through
+// direction A (degrees), in [0, 360).
+float stMirrorDirection(float a, float d);
+
+// Whether direction D (degrees) is its own mirror image across the plane
+// through A, within TOL: D is A or A + 180.
+bool stOwnMirror(float a, float d, float tol);
 
 // Sector weights of N directions (degrees, ascending, covering the circle)
 // of a directional spectrum: half the angle between each direction's two

@@ -81,6 +81,65 @@ bool stFolded(int n, std::span<const float> dirs, float limit) {
   return std::fabs(dirs[static_cast<std::size_t>(n - 1)] - dirs[0]) <= limit;
 }
 
+int stMirrorClass(std::string_view name) {
+  const std::string_view n = ftTrimmed(name);
+  for (std::string_view s : {"SURGE", "HEAVE", "PITCH", "FORCE1", "FORCE3", "FORCE5"})
+    if (n == s) return 1;
+  for (std::string_view s : {"SWAY", "ROLL", "YAW", "FORCE2", "FORCE4", "FORCE6"})
+    if (n == s) return -1;
+  if (n.substr(0, 4) == "SECL") {
+    const char last = n.back();
+    return last == '1' || last == '3' || last == '5' ? 1 : -1;
+  }
+  return 0;
+}
+
+bool stSpreadingFolds(int n, std::span<const float> dirs, std::string_view sprName, float limit) {
+  if (ftEqual(sprName, "NONE") || !stFolded(n, dirs, limit)) return false;
+  FixedText<16> type;
+  std::array<float, 10> par{};
+  int npar = 9, status = 0;
+  std::array<char, 3 * 72> lines;
+  std::array<int, 2> scl{};
+  {
+    RsDirectoryKeeper keeper;
+    keeper.enter(kCommonDirectory);
+    MOFNCD("GET", sprName, type.span(), RkTexts{FText(lines), 72}, scl, npar, std::span<float>(par.data(), 9), status);
+  }
+  return status == 0 && ftEqual(type.view(), kCosineSpreading);
+}
+
+namespace {
+
+// Whether a half circle of stored directions starting at FIRST is bounded
+// by the x-z plane, about which the mirror classes are known.
+bool startsOnCentrePlane(float first, float tol) { return std::fabs(std::remainder(first, 180.0f)) < tol; }
+
+}  // namespace
+
+float stMirrorSign(int c1, int c2, float first, float tol) {
+  if (c1 == 0 || c2 == 0 || !startsOnCentrePlane(first, tol)) return 1.0f;
+  return static_cast<float>(c1 * c2);
+}
+
+bool stMirrorCaution(std::string_view tfName, float first, float tol) {
+  const bool classed = stMirrorClass(tfName) != 0;
+  if (classed && startsOnCentrePlane(first, tol)) return false;
+  MSGPUT(classed ? "Response variable $$$$$$$$ starts its half circle off the x-z plane, so"
+                 : "Response variable $$$$$$$$ has no mirror symmetry class, so");
+  MSGPTS(ftTrimmed(tfName));
+  MSGPUT("in a short-crested sea the half circle of directions not stored takes");
+  MSGPUT("the responses of the mirrored directions unchanged, as if symmetric");
+  MSGUSE(1);
+  return true;
+}
+
+bool stFoldCaution(std::string_view tfName, int n, std::span<const float> dirs, std::string_view sprName) {
+  if (!stSpreadingFolds(n, dirs, sprName, 180.0f)) return false;
+  stMirrorCaution(tfName, dirs[0], rsTolerances().direction);
+  return true;
+}
+
 bool stIsDrift(std::string_view type) {
   const std::string_view t = ftTrimmed(type);
   return t == "DRIFT-FORCE" || t == "MEAN-DRIFT-FORCE";

@@ -125,6 +125,38 @@ void stSeaStatesByName(std::string_view tfName, float direction, float froude, i
 // Whether N stored directions (degrees) span at most LIMIT degrees.
 bool stFolded(int n, std::span<const float> dirs, float limit);
 
+// How a response variable behaves in the mirror image across the body's
+// x-z plane, known by its name: +1 symmetric (values unchanged), -1
+// antisymmetric (values negated), 0 no class.
+int stMirrorClass(std::string_view name);
+
+// Whether a short-crested sea of the spreading function SPRNAME of
+// directory 1 folds N stored directions DIRS (degrees): a cosine spreading
+// over stored directions that span at most LIMIT degrees takes the other
+// half circle from the mirror image. "NONE" or a function that cannot be
+// read does not fold.
+bool stSpreadingFolds(int n, std::span<const float> dirs, std::string_view sprName, float limit);
+
+// The sign with which the mirror image of the half circle of stored
+// directions starting at FIRST (degrees) gives the product of the responses
+// of two variables of mirror classes C1 and C2 (stMirrorClass; for one
+// variable C2 = C1): C1 C2 when the half circle starts on the x-z plane
+// (0 or 180 within TOL) and both classes are known, else +1.
+float stMirrorSign(int c1, int c2, float first, float tol);
+
+// A computation that takes the half circle not stored from the mirror image
+// of variable TFNAME, whose stored directions start at FIRST (degrees):
+// when its name gives no mirror class, or the half circle does not start on
+// the x-z plane (within TOL), the mirrored responses are taken unchanged, as
+// for a symmetric response, and a warning naming the variable says so.
+// True when the warning was issued.
+bool stMirrorCaution(std::string_view tfName, float first, float tol);
+
+// stMirrorCaution for variable TFNAME when a short-crested sea of SPRNAME
+// folds its N stored directions DIRS (stSpreadingFolds, half a circle).
+// True when the sea folds them.
+bool stFoldCaution(std::string_view tfName, int n, std::span<const float> dirs, std::string_view sprName);
+
 // Whether a transfer-function type is a drift force.
 bool stIsDrift(std::string_view type);
 

@@ -216,6 +216,219 @@ TEST_F(ResponseSpectrumTest, CoSpectra) {
   EXPECT_NE(m.find("Cannot create response co-spectrum from HEAVE and OTHER"), std::string::npos) << m;
 }
 
+// A body symmetric about its x-z plane stored over half a circle (0, 30,
+// ..., 180 degrees): the other half is its mirror image, where a symmetric
+// response keeps its value and an antisymmetric one changes sign. The
+// responses are written as functions of the direction (even for HEAVE and
+// PITCH, odd for ROLL and SWAY), constant over frequency, so that the
+// reference can take every direction of the full circle from the functions
+// themselves, without any mirror image.
+class HalfCircleTest : public ResponseSpectrumTest {
+ protected:
+  struct Response {
+    const char* name;
+    double (*re)(double);
+    double (*im)(double);
+  };
+  static const std::vector<Response>& responses() {
+    static const std::vector<Response> table = {
+        {"HEAVE", [](double b) { return 1.0 + 0.5 * std::cos(b); }, [](double b) { return 0.3 * std::cos(b) + 0.2 * std::cos(2 * b); }},
+        {"PITCH", [](double b) { return 0.4 * std::cos(b); }, [](double b) { return 0.7 + 0.1 * std::cos(b); }},
+        {"ROLL", [](double b) { return 0.8 * std::sin(b); }, [](double b) { return 0.6 * std::sin(b) + 0.2 * std::sin(2 * b); }},
+        {"SWAY", [](double b) { return 0.5 * std::sin(b) + 0.3 * std::sin(2 * b); }, [](double b) { return 0.4 * std::sin(b); }},
+        // A point off the x-z plane: heave plus 15 times roll, of no class.
+        {"DECKZ", [](double b) { return 1.0 + 0.5 * std::cos(b) + 12.0 * std::sin(b); },
+         [](double b) { return 0.3 * std::cos(b) + 0.2 * std::cos(2 * b) + 9.0 * std::sin(b) + 3.0 * std::sin(2 * b); }},
+    };
+    return table;
+  }
+  static const Response& response(const std::string& name) {
+    for (const Response& r : responses())
+      if (name == r.name) return r;
+    return responses()[0];
+  }
+  void SetUp() override {
+    ResponseSpectrumTest::SetUp();
+    for (const Response& r : responses())
+      for (int d = 0; d <= 180; d += 30) {
+        const double b = d * kPi / 180;
+        const auto re = static_cast<float>(r.re(b)), im = static_cast<float>(r.im(b));
+        transfer(r.name, static_cast<float>(d), 0.0f, kPair, {re, re}, {im, im});
+      }
+  }
+  // Re(H1 conj H2) at direction B (radians).
+  static double product(const Response& a, const Response& b, double beta) {
+    return a.re(beta) * b.re(beta) + a.im(beta) * b.im(beta);
+  }
+};
+
+// Cosine-squared spreading about a direction of 0, 30, ..., 180 degrees:
+// the reference sums the twelve directions of the full circle, each with
+// the integral of cos^2 over its sector (the sectors meet halfway and tile
+// the half turn in front of the main direction). The rectangle spectrum
+// has m0 = 1, so each moment is the weighted sum of the products. HEAVE and
+// ROLL are uncorrelated in head and following seas by symmetry.
+TEST_F(HalfCircleTest, CoSpectraTakeTheMirrorImageWithTheSignOfTheClasses) {
+  cosineSpreading("COS2", 2.0f);
+  const auto F = [](double t) { return t / 2 + std::sin(2 * t) / 4; };
+  const auto reference = [&](const Response& a, const Response& b, int main) {
+    double m = 0;
+    for (int rel = -90; rel <= 90; rel += 30) {
+      const double lo = std::max(rel - 15, -90) * kPi / 180, hi = std::min(rel + 15, 90) * kPi / 180;
+      m += (F(hi) - F(lo)) / (kPi / 2) * product(a, b, (main + rel) * kPi / 180);
+    }
+    return m;
+  };
+  struct Case {
+    const char *first, *second;
+    bool mixed;  // one symmetric, one antisymmetric
+  };
+  int number = 0;
+  for (const Case c : {Case{"HEAVE", "ROLL", true}, Case{"ROLL", "PITCH", true}, Case{"HEAVE", "PITCH", false},
+                       Case{"SWAY", "ROLL", false}}) {
+    for (int main : {0, 30, 150, 180}) {
+      SCOPED_TRACE(std::string(c.first) + "-" + c.second + " about " + std::to_string(main));
+      const Response &a = response(c.first), &b = response(c.second);
+      ASSERT_EQ(run({static_cast<float>(main)}, {"RECT1"}, "COS2", {c.first, c.second}, true), 0);
+      const std::string counter = std::to_string(++number);
+      const Row r = row("INRC" + std::string(4 - counter.size(), ' ') + counter);
+      ASSERT_TRUE(r.found);
+      const double cov = reference(a, b, main), m01 = reference(a, a, main), m02 = reference(b, b, main);
+      EXPECT_NEAR(r.par[1], cov, 2e-6);
+      EXPECT_NEAR(r.par[2], cov / std::sqrt(m01 * m02), 2e-6);
+      EXPECT_NEAR(r.par[3], m01, 2e-6);
+      EXPECT_NEAR(r.par[4], m02, 2e-6);
+      if (c.mixed && (main == 0 || main == 180)) {
+        EXPECT_NEAR(r.par[2], 0.0, 2e-6);
+      }
+    }
+  }
+  EXPECT_EQ(messages().find("mirror symmetry class"), std::string::npos);
+}
+
+// A variable whose name gives no mirror class is taken as symmetric over the
+// missing half circle, and the user is told so, naming it; long-crested
+// seas and a full circle of directions need no mirror image.
+TEST_F(HalfCircleTest, AVariableOfNoClassIsNamedWhenMirrored) {
+  cosineSpreading("COS2", 2.0f);
+  for (int d = 0; d < 360; d += 30) transfer("FULL", static_cast<float>(d), 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    std::vector<std::string> names;
+    const char* spreading;
+    bool co;
+    const char* named;  // nullptr: no warning
+  };
+  const std::vector<Case> cases = {
+      {{"DECKZ"}, "COS2", false, "Response variable DECKZ    has no mirror symmetry class, so"},
+      {{"HEAVE", "DECKZ"}, "COS2", true, "Response variable DECKZ    has no mirror symmetry class, so"},
+      {{"DECKZ"}, "NONE", false, nullptr},
+      {{"FULL"}, "COS2", false, nullptr},
+      {{"HEAVE"}, "COS2", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.back() + " " + c.spreading);
+    ASSERT_EQ(run({0.0f, 30.0f}, {"RECT1"}, c.spreading, c.names, c.co), 0);
+    const std::string m = messages();
+    if (c.named == nullptr) {
+      EXPECT_EQ(m.find("mirror symmetry class"), std::string::npos) << m;
+      continue;
+    }
+    // Once for the command, whatever the number of rows.
+    const std::size_t at = m.find(c.named);
+    ASSERT_NE(at, std::string::npos) << m;
+    EXPECT_EQ(m.find(c.named, at + 1), std::string::npos) << m;
+    EXPECT_NE(m.find("the responses of the mirrored directions unchanged, as if symmetric"), std::string::npos) << m;
+    EXPECT_EQ(m.find("HEAVE    has no"), std::string::npos) << m;
+  }
+}
+
+// A directional spectrum on a body stored over half a circle: the sea from
+// the other half acts on the mirror image. Headings 0, 30, ..., 330 hold
+// the spectrum, so each of the twelve directions of the completed circle
+// has the sector weight 1/12.
+TEST_F(HalfCircleTest, DirectionalSeaOverTheMirroredHalfCircle) {
+  // Densities per heading: all ones (isotropic), or one heading only.
+  const auto directional = [](const std::string& name, int only) {
+    RsDirectoryKeeper keeper;
+    keeper.enter(1);
+    FixedText<16> typ("WAV-SPC-US2D");
+    std::array<char, 3 * 72> lines;
+    lines.fill(' ');
+    std::array<int, 2> scl = {1, 1};
+    std::vector<float> par = {2.0f};
+    int npar = 1, status = 0;
+    MODWCG("PUT", name, typ.span(), RkTexts{FText(lines), 72}, scl, npar, par, status);
+    ASSERT_EQ(status, 0);
+    for (int d = 0; d < 360; d += 30) {
+      const float v = only < 0 || d == only ? 1.0f : 0.0f;
+      MODWCR(name, 2, static_cast<float>(d), kPair, std::vector<float>{v, v}, status);
+      ASSERT_EQ(status, 0);
+    }
+  };
+  directional("ISO", -1);
+  directional("FROM90", 90);
+  directional("FROM270", 270);
+  const auto circle = [](const Response& a, const Response& b, int only) {
+    double m = 0;
+    for (int d = 0; d < 360; d += 30)
+      if (only < 0 || d == only) m += product(a, b, d * kPi / 180) / 12;
+    return m;
+  };
+  struct Case {
+    const char* spectrum;
+    int only;
+    const char *first, *second;
+  };
+  int autos = 0, cos = 0;
+  for (const Case c : {Case{"ISO", -1, "HEAVE", nullptr}, Case{"FROM90", 90, "HEAVE", nullptr},
+                       Case{"FROM270", 270, "HEAVE", nullptr}, Case{"FROM270", 270, "ROLL", nullptr},
+                       Case{"ISO", -1, "HEAVE", "ROLL"}, Case{"FROM270", 270, "HEAVE", "ROLL"},
+                       Case{"FROM270", 270, "SWAY", "ROLL"}}) {
+    SCOPED_TRACE(std::string(c.spectrum) + " " + c.first + (c.second ? std::string("-") + c.second : ""));
+    const Response& a = response(c.first);
+    const Response& b = response(c.second ? c.second : c.first);
+    const bool co = c.second != nullptr;
+    ASSERT_EQ(run({90.0f}, {c.spectrum}, "NONE", co ? std::vector<std::string>{c.first, c.second}
+                                                     : std::vector<std::string>{c.first},
+                  co),
+              0);
+    const Row r = row(co ? "INRC   " + std::to_string(++cos) : "INRS   " + std::to_string(++autos));
+    ASSERT_TRUE(r.found);
+    EXPECT_NEAR(r.par[1], circle(a, b, c.only), 2e-6);
+    if (co) {
+      EXPECT_NEAR(r.par[3], circle(a, a, c.only), 2e-6);
+      EXPECT_NEAR(r.par[4], circle(b, b, c.only), 2e-6);
+    }
+  }
+  // The sea from 270 acts as its mirror image from 90 does.
+  EXPECT_NEAR(row("INRS   3").par[1], row("INRS   2").par[1], 1e-7);
+  EXPECT_GT(row("INRS   3").par[1], 0.08);
+  // Isotropic: no correlation of a symmetric and an antisymmetric response.
+  EXPECT_NEAR(row("INRC   1").par[2], 0.0, 1e-6);
+
+  // A spectrum without the mirrored headings cannot give the sea there.
+  {
+    RsDirectoryKeeper keeper;
+    keeper.enter(1);
+    FixedText<16> typ("WAV-SPC-US2D");
+    std::array<char, 3 * 72> lines;
+    lines.fill(' ');
+    std::array<int, 2> scl = {1, 1};
+    std::vector<float> par = {2.0f};
+    int npar = 1, status = 0;
+    MODWCG("PUT", "HALF", typ.span(), RkTexts{FText(lines), 72}, scl, npar, par, status);
+    for (int d = 0; d <= 180; d += 30) MODWCR("HALF", 2, static_cast<float>(d), kPair, kOnes, status);
+    ASSERT_EQ(status, 0);
+  }
+  messages();
+  EXPECT_EQ(run({90.0f}, {"HALF"}, "NONE", {"HEAVE"}), 0);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Cannot find wavespectrum: HALF"), std::string::npos) << m;
+  EXPECT_NE(m.find("It lacks direction  210.00, the mirror image of stored direction  150.00"), std::string::npos)
+      << m;
+  EXPECT_FALSE(row("INRS   " + std::to_string(autos + 1)).found);
+}
+
 // A spectrum or a moment that passes the largest real number (the squared
 // amplitude 1e40) is refused, named, and not stored; the command ends there.
 TEST_F(ResponseSpectrumTest, ASpectrumThatOverflowsIsRefused) {

@@ -461,6 +461,43 @@ TEST_F(FoldedSpreadingTest, CandidateAt330TakesTheResponseOf30) {
   EXPECT_EQ(row("ISTR   1").txt[0], "HEAVE  Dir=0.0  RECT1  COS2");
 }
 
+// The mirror image of a half circle is known for the variables of a mirror
+// class about the x-z plane. Any other, or a half circle that does not
+// start on that plane, is mirrored unchanged and the user is told once,
+// naming the variable; a long-crested sea or a full circle needs no mirror.
+TEST_F(ShortTermTest, AHalfCircleMirroredWithoutAClassIsNamed) {
+  cosineSpreading("COS2", 2.0f);
+  for (int d = 0; d <= 180; d += 30) {
+    transfer("DECKZ", static_cast<float>(d), 0.0f, kPair, kOnes, kZeros);
+    transfer("HEAVE", static_cast<float>(d), 0.0f, kPair, kOnes, kZeros);
+    transfer("PITCH", static_cast<float>(d + 90), 0.0f, kPair, kOnes, kZeros);
+  }
+  for (int d = 0; d < 360; d += 30) transfer("FULL", static_cast<float>(d), 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    const char* name;
+    const char* spreading;
+    const char* said;  // nullptr: nothing
+  };
+  for (const Case c : {Case{"DECKZ", "COS2", "Response variable DECKZ    has no mirror symmetry class, so"},
+                       Case{"PITCH", "COS2", "Response variable PITCH    starts its half circle off the x-z plane, so"},
+                       Case{"DECKZ", "NONE", nullptr}, Case{"FULL", "COS2", nullptr},
+                       Case{"HEAVE", "COS2", nullptr}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.spreading);
+    dialog({90.0f, 120.0f, 150.0f}, "RECT", 1, 1, c.spreading, {c.name});
+    EXPECT_EQ(run(), 0);
+    const std::string m = messages();
+    EXPECT_NE(m.find("Created short term response"), std::string::npos) << m;
+    if (c.said == nullptr) {
+      EXPECT_EQ(m.find("in a short-crested sea the half circle"), std::string::npos) << m;
+      continue;
+    }
+    const std::size_t at = m.find(c.said);
+    ASSERT_NE(at, std::string::npos) << m;
+    EXPECT_EQ(m.find(c.said, at + 1), std::string::npos) << m;
+    EXPECT_NE(m.find("in a short-crested sea the half circle of directions not stored takes"), std::string::npos);
+  }
+}
+
 TEST_F(ShortTermTest, FullCircleGivesNoWeightBehindTheMainDirection) {
   for (int d = 0; d < 360; d += 30) {
     const float h = d == 180 ? 100.0f : 1.0f;
