@@ -204,7 +204,9 @@ void prepareResponseVariable(Steps& s) {
     if (r && !s.undefined(ident)) return;
   }
   if (!s.available("SecNam", r)) return;
-  for (std::string_view ident : {"Fronu", "UDir", "UFreq", "Real", "Imag"})
+  // Both tables of a user-specified variable start empty: rows typed for
+  // the last variable would otherwise be taken into this one.
+  for (std::string_view ident : {"UDir", "UFreq", "Real", "Imag", "SFronu", "SUDir", "SUFreq", "SReal", "SImag"})
     if (!s.undefined(ident)) return;
 }
 
@@ -253,6 +255,9 @@ void prepare(std::string_view command, int& status) {
     prepareWaveSpectrum(s);
   } else if (command == "Cre+Wor") {
     s.undefined("Resp") && s.undefined("Allow") && s.undefined("WavDir");
+  } else if (command == "Cre+SPR") {
+    // A new curve starts without the points of the last one.
+    s.undefined("UHs") && s.undefined("UFro");
   }
   if (!s.ok()) status = kPcRefused;
 }

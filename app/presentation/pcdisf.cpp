@@ -526,6 +526,8 @@ std::vector<float> heldReals(std::string_view ident, int capacity) {
   return values;
 }
 
+constexpr std::array<std::string_view, 2> kAbscissas = {"Log-Q", "Wave Direction"};
+
 // The displays drawn per wave direction and Froude number: the first-order
 // response variables, the long-term displays and the sectional force
 // diagram. Only they need a choice of both; the other displays pass over
@@ -538,6 +540,17 @@ bool drawnPerDirection(std::string_view action) {
   int xs = 0;
   XSGALT("Order", order.span(), xs);
   return xs == kXsOk && order.trimmed() == "First Order";
+}
+
+// Of those, the long-term display against the wave direction draws every
+// stored direction: its dialog has no direction list of its own.
+bool directionsChosen(std::string_view action) {
+  if (!drawnPerDirection(action)) return false;
+  if (!contains(action, "LTR+RVa+") && !contains(action, "LTR+Sla+")) return true;
+  FixedText<20> abscissa;
+  int xs = 0;
+  XSGALT("Absc", abscissa.span(), xs);
+  return !(xs == kXsOk && LXKWMT(abscissa.trimmed(), kAbscissas, static_cast<int>(kAbscissas.size())) == 2);
 }
 
 bool readSelection(std::string_view action, Selection& s, int& status) {
@@ -554,7 +567,7 @@ bool readSelection(std::string_view action, Selection& s, int& status) {
   const bool perDirection = drawnPerDirection(action);
   s.directionsHeld = holds("MWavDir");
   s.directions = heldReals("MWavDir", kListCapacity);
-  if (perDirection && s.directionsHeld && s.directions.empty()) {
+  if (directionsChosen(action) && s.directionsHeld && s.directions.empty()) {
     noneSelected("Wave direction", status);
     return false;
   }
@@ -568,7 +581,6 @@ bool readSelection(std::string_view action, Selection& s, int& status) {
   return true;
 }
 
-constexpr std::array<std::string_view, 2> kAbscissas = {"Log-Q", "Wave Direction"};
 constexpr std::array<std::string_view, 2> kOrders = {"First Order", "Second Order"};
 constexpr std::array<std::string_view, 3> kSecondTypes = {"Surface", "Contour", "Graph"};
 constexpr std::array<std::string_view, 3> kPlanes = {"XY Plane", "XZ Plane", "YZ Plane"};

@@ -99,24 +99,30 @@ void illegal(std::string_view action, int& status) {
 // A listing worker called as CALL(mode, object, status).
 using Listing = std::function<void(int mode, int object, int& status)>;
 
+// What a listing came to.
+enum class Listed { kNoHeading, kNothing, kPrinted };
+
 // Mode 1; mode 2 for objects 0 .. COUNT-1 (an object whose call does not
 // end with 0 is not printed, and the next one follows); mode 3 when at
-// least one was printed. Status 0 when something was printed, else 1.
-int runListing(const Listing& call, int count) {
+// least one was printed.
+Listed listObjects(const Listing& call, int count) {
   int st = 0;
   call(1, 0, st);
-  if (st != 0) return kRefused;
+  if (st != 0) return Listed::kNoHeading;
   int printed = 0;
   for (int i = 0; i < count; ++i) {
     st = kRefused;  // a worker that fails to read leaves it so
     call(2, i, st);
     if (st == 0) ++printed;
   }
-  if (printed == 0) return kRefused;
+  if (printed == 0) return Listed::kNothing;
   st = 0;
   call(3, 0, st);
-  return 0;
+  return Listed::kPrinted;
 }
+
+// Status 0 when something was printed, else 1.
+int runListing(const Listing& call, int count) { return listObjects(call, count) == Listed::kPrinted ? 0 : kRefused; }
 
 // ---- Dialog preparation ------------------------------------------------------------
 
@@ -609,18 +615,44 @@ void acceptSecondOrderStatistics(int& status) {
   status = st == 0 ? 0 : kRefused;
 }
 
-void acceptNamedListing(std::string_view ident, std::string_view empty,
-                        void (*worker)(int, std::string_view, int&), int& status) {
-  RsDirectoryKeeper keeper;
-  keeper.enter(kCommonDirectory);
-  const std::vector<std::string> names = readNames(ident);
-  if (names.empty()) {
-    refuseEmpty(empty, 1, status);
-    return;
-  }
-  status = runListing(
+using NamedWorker = void (*)(int, std::string_view, int&);
+
+// The listing of the objects NAMES by WORKER.
+Listed listNames(NamedWorker worker, const std::vector<std::string>& names) {
+  return listObjects(
       [&](int mode, int i, int& st) { worker(mode, mode == 2 ? names[static_cast<std::size_t>(i)] : " ", st); },
       static_cast<int>(names.size()));
+}
+
+// The names chosen under IDENT in the common directory; none: the
+// refusal EMPTY.
+std::vector<std::string> commonNames(std::string_view ident, std::string_view empty, int& status) {
+  const std::vector<std::string> names = readNames(ident);
+  if (names.empty()) refuseEmpty(empty, 1, status);
+  return names;
+}
+
+void acceptNamedListing(std::string_view ident, std::string_view empty, NamedWorker worker, int& status) {
+  RsDirectoryKeeper keeper;
+  keeper.enter(kCommonDirectory);
+  const std::vector<std::string> names = commonNames(ident, empty, status);
+  if (names.empty()) return;
+  status = listNames(worker, names) == Listed::kPrinted ? 0 : kRefused;
+}
+
+// The wave directions of the curves, then their points. A curve assigned
+// to no direction has no row in the first table; its points are listed
+// all the same.
+void acceptSpeedReduction(int& status) {
+  RsDirectoryKeeper keeper;
+  keeper.enter(kCommonDirectory);
+  const std::vector<std::string> names = commonNames("Name", "No speed-curves selected", status);
+  if (names.empty()) return;
+  if (listNames(&PRISCC, names) == Listed::kNoHeading) {
+    status = kRefused;
+    return;
+  }
+  status = listNames(&PRISRC, names) == Listed::kPrinted ? 0 : kRefused;
 }
 
 void accept(std::string_view command, std::string_view action, int& status) {
@@ -650,8 +682,7 @@ void accept(std::string_view command, std::string_view action, int& status) {
   } else if (command == "Pri+STS") {
     acceptShortTermStatistics(status);
   } else if (command == "Pri+SPC") {
-    acceptNamedListing("Name", "No speed-curves selected", &PRISCC, status);
-    if (status == 0) acceptNamedListing("Name", "No speed-curves selected", &PRISRC, status);
+    acceptSpeedReduction(status);
   } else if (command == "Pri+SPP") {
     acceptNamedListing("Name", "No specific point selected", &PRISPP, status);
   } else {

@@ -168,7 +168,8 @@ constexpr std::array<NameKind, 11> kNameKinds = {{
        {"2TC.NAM", " ", false},
        {"TRC.NAM", "PANEL-PRESSURE", false}}}},
     {"STR", "Overview of Short Term Responses", false, 1, {{{"FUN.NAM", "SHO-TRM-RES", true}}}},
-    {"SPP", "Overview of Specific Points", false, 1, {{{"SPP.NAM", " ", false}}}},
+    // Specific points live in the common directory, whatever body is current.
+    {"SPP", "Overview of Specific Points", true, 1, {{{"SPP.NAM", " ", false}}}},
     {"WSP", "Overview of Wave Spectra", true, 1, {{{"FUN.NAM", "WAV-SPC", false}}}},
     {"WSF", "Overview of Wave Spreading Functions", true, 1, {{{"FUN.NAM", "WAV-SPR", false}}}},
     {"WSt", "Overview of Wave Statistics Models", true, 1, {{{"WST.NAM", " ", false}}}},

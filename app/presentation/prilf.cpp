@@ -428,8 +428,12 @@ void refuseAgain(std::string_view message, int level, int& status) {
   status = kRefused;
 }
 
-// PRINT of long-term fatigue: every object printed, or the command is
-// refused (a missing object has been reported by its access routine).
+// PRINT of long-term fatigue. The Rayleigh form is chosen among all
+// response variables ("*" takes every one), most of which may have no
+// long-term fatigue: those are passed over with one line that counts
+// them, and the command prints the others. When no chosen one has a
+// result, each is reported by its access routine and the command is
+// refused; so is a print that failed.
 void printLongTermFatigue(const RsWorkerArgs&, int& status) {
   status = 0;
   RsDirectoryKeeper keeper;
@@ -459,7 +463,19 @@ void printLongTermFatigue(const RsWorkerArgs&, int& status) {
     return;
   }
   const int count = static_cast<int>(durations.size());
-  for (const std::string& name : names) {
+  std::vector<std::string> present;
+  for (const std::string& name : names)
+    if (weibull ? MOKEYX("LTC.NAM", "RESPONSE", name) : MOKEYX("FAC.NAM", " ", name)) present.push_back(name);
+  const std::size_t without = names.size() - present.size();
+  if (present.empty()) {
+    present = names;
+  } else if (without > 0) {
+    MSGPUT(weibull ? "Variables without long term response passed over:"
+                   : "Variables without long term fatigue passed over:");
+    MSGAPI(1, static_cast<int>(without));
+    MSGUSE(1);
+  }
+  for (const std::string& name : present) {
     int st = 0;
     if (weibull) {
       PRILFW(name, other.view(), count, durations, st);

@@ -152,15 +152,19 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
 }
 
 // The Rayleigh parameters and period of each cell at the reduced speed.
+// The normalised response per unit Hs of each pair becomes the largest its
+// cells have at their reduced speeds, so that the grid of response levels
+// spans the responses summed, not those of the first stored Froude number.
 // Status 0, or the failing short-term status.
 int reducedCells(LtCommand& cmd, const Variable& v, int d, float direction, const Spreading& spr, float l,
                  std::vector<std::array<float, 3>>& parstd) {
-  const EnvDirection& e = cmd.env.dir(d);
+  EnvDirection& e = cmd.env.dir(d);
   if (!cmd.curvesLoaded) {
     if (spdLoadCurves(cmd.curves) != 0) return -1;
     cmd.curvesLoaded = true;
   }
   parstd.assign(static_cast<std::size_t>(e.ncell), {0.0f, 0.0f, 0.0f});
+  std::fill(e.u.begin(), e.u.end(), 0.0f);
   for (int c = 0; c < e.ncell; ++c) {
     const auto cz = static_cast<std::size_t>(c);
     const int k = e.celpai[cz];
@@ -171,7 +175,10 @@ int reducedCells(LtCommand& cmd, const Variable& v, int d, float direction, cons
                  e.shpnam[static_cast<std::size_t>(k - 1)].view(), e.sprnam.view(), spr.type.view(), spr.w,
                  spr.index, spr.flag, 0, tz, value, cmd.reports, st);
     if (st != 0) return st;
-    parstd[cz] = {value * v.f * hs / l / kLtSqrt8, tz, 0.0f};
+    const float u = v.f * value;
+    float& pairU = e.u[static_cast<std::size_t>(k - 1)];
+    pairU = std::max(pairU, u);
+    parstd[cz] = {u * hs / l / kLtSqrt8, tz, 0.0f};
   }
   return 0;
 }

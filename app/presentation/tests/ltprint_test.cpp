@@ -328,8 +328,28 @@ TEST_F(LongTermPrintTest, PrintCommandsDriveTheWorkers) {
   reals("DuratR", {3600.0f});
   EXPECT_EQ(worker("ResNam", {"STRESS"}, "Pri+LTF+Acc"), 0);
   EXPECT_EQ(count(screenLines(), "7.200E-06"), 1);
-  // A missing object refuses the command.
-  EXPECT_EQ(worker("ResNam", {"STRESS", "NOSUCH"}, "Pri+LTF+Acc"), 1);
+  // The response variables chosen ("*" takes them all) without long-term
+  // fatigue are passed over and counted; when none has one, each is
+  // reported and the command is refused.
+  struct Chosen {
+    std::vector<std::string> names;
+    int status;
+    int tables;
+    const char* shown;
+    const char* notShown;
+  };
+  for (const Chosen& c :
+       {Chosen{{"HEAVE", "STRESS", "NOSUCH"}, 0, 1, "Variables without long term fatigue passed over: 2",
+               "does not exist"},
+        Chosen{{"HEAVE", "NOSUCH"}, 1, 0, "Long term fatigue named NOSUCH", "passed over"}}) {
+    SCOPED_TRACE(c.names.size());
+    msgs();
+    EXPECT_EQ(worker("ResNam", c.names, "Pri+LTF+Acc"), c.status);
+    EXPECT_EQ(count(screenLines(), "7.200E-06"), c.tables);
+    const std::string m = msgs();
+    EXPECT_NE(m.find(c.shown), std::string::npos) << m;
+    EXPECT_EQ(m.find(c.notShown), std::string::npos) << m;
+  }
   // No durations.
   reals("DuratR", {});
   msgs();

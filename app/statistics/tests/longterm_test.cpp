@@ -15,7 +15,9 @@
 #include "app/rsltc.h"
 #include "app/statistics/crltrs.h"
 #include "app/statistics/tests/longterm_fixture.h"
+#include "environment/moscat.h"
 #include "environment/motab.h"
+#include "tests/support/reference_script.h"
 
 namespace liskavor {
 namespace {
@@ -482,6 +484,73 @@ TEST_F(LongTermResponseTest, ThroughTheCreateCommand) {
   rsCallWorker("CRLTRS", "Long term response", RsWorkerArgs{"Cre+LTR+Acc", 0, 0}, status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(record("HEAVE", 361.0f).found);
+}
+
+// With speed reduction each cell's response is taken at its reduced speed,
+// and the grid of response levels spans those responses. V (amplitude 1 at
+// Froude number 0.1, 3 at 0.3) and V2 (2 at both) respond alike in every
+// cell of the North Atlantic diagram under a flat curve of Froude number
+// 0.2 (half way), though V is smaller at the first stored Froude number:
+// both give the levels of the Weibull fit to the mixture of the cells'
+// Rayleigh distributions, and those lie within the fit's few per cent of
+// the mixture's own levels (longterm_reference.py, from the sea states
+// alone). A grid scaled from V's response at 0.1 is too short: its fit
+// leans on the low part of the distribution.
+TEST_F(LongTermResponseTest, SpeedReductionSpansTheReducedResponses) {
+  const MoScatter kelna = moStandardScatters()[0];
+  ASSERT_EQ(kelna.name, "KEL-NA");
+  direction(0.0f, 1.0f, "KEL-NA");
+  unitTransfer("V", {0.0f}, 0.1f, 1.0f);
+  unitTransfer("V", {0.0f}, 0.3f, 3.0f);
+  unitTransfer("V2", {0.0f}, 0.1f, 2.0f);
+  unitTransfer("V2", {0.0f}, 0.3f, 2.0f);
+  {
+    std::array<char, 3 * 72> text;
+    text.fill(' ');
+    std::vector<float> hs = {1.0f, 30.0f}, fro = {0.2f, 0.2f}, dir = {0.0f};
+    int npts = 2, ndir = 1, st = 0;
+    RSSPDA("PUT", "FLAT", RkTexts{FText(text), 72}, npts, hs, fro, st);
+    ASSERT_EQ(st, 0);
+    RsDirectoryKeeper keeper;
+    keeper.enter(1);
+    RSSPCA("PUT", "FLAT", ndir, dir, st);
+    ASSERT_EQ(st, 0);
+    RACHIA("SPEED_REDUCT", 1, std::vector<int>{1}, 1, st);
+  }
+  dialog({0.0f}, {"V", "V2"});
+  ASSERT_EQ(run(), 0) << messages();
+
+  std::string sea = " " + referenceHex(settingReal("GRAVITY")) + " " + referenceHex(kL) + " " +
+                    referenceHex(directoryReal("LOWER FREQ", 2)) + " " + referenceHex(directoryReal("UPPER FREQ", 2));
+  for (float v : {0.1f, 1.0f, 0.3f, 3.0f, 0.5f}) sea += " " + referenceHex(v);
+  sea += " 5";
+  for (double e : {2, 4, 6, 8, 10}) sea += " " + referenceHex(e);
+  sea += " " + std::to_string(kelna.cells.size());
+  for (const MoScatterCell& c : kelna.cells)
+    sea += " " + referenceHex(c.hs) + " " + referenceHex(c.tz) + " " + referenceHex(c.count / 100000.0);
+  const auto expected = runReferenceScript(std::string(LISKAVOR_TEST_DATA_DIR) + "/longterm_reference.py",
+                                           {"fit" + sea, "exact" + sea}, "speedreduction");
+  ASSERT_EQ(expected.size(), 2u) << "python3 with numpy is needed for the references";
+  const std::vector<double>& fitted = expected[0];
+  const std::vector<double>& exact = expected[1];
+  ASSERT_EQ(fitted.size(), 5u);
+  ASSERT_EQ(exact.size(), 5u);
+
+  for (const char* name : {"V", "V2"}) {
+    SCOPED_TRACE(name);
+    std::vector<float> dirs, fns;
+    stored(name, dirs, fns);
+    EXPECT_EQ(fns, (std::vector<float>{0.0f}));
+    for (float dir : {0.0f, 361.0f}) {
+      const Record r = record(name, dir);
+      ASSERT_TRUE(r.found) << dir;
+      ASSERT_EQ(r.values.size(), 5u);
+      for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_NEAR(r.values[k], fitted[k], 3e-4 * fitted[k]) << dir << " at 1e-" << r.levels[k];
+        EXPECT_NEAR(r.values[k], exact[k], 0.04 * exact[k]) << dir << " at 1e-" << r.levels[k];
+      }
+    }
+  }
 }
 
 }  // namespace
