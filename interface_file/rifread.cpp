@@ -468,17 +468,28 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + rioEditInt(NREC, 8) + " IREF:" + rioEditInt(g.NWTAB, 8));
 }
 
-void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR) {
-  REFS.clear();
+namespace {
+
+// The group IDGR of the direct-access input file, quietly: nullptr with
+// IERR 7308 for an input that is not direct-access, or FDGI73's status.
+const RifGroup* inputGroup(std::string_view IDGR, int& IERR) {
   IERR = 0;
   if (rifInputKind() != kKindKaplin) {
     IERR = kRifBadFileType;
-    return;
+    return nullptr;
   }
   int IND = 0, nref = 0, irec = 0;
   FDGI73(rifName8(IDGR), IND, nref, irec, IERR);
-  if (IERR != 0) return;
-  const RifGroup& g = rifGroupAt(IND);
+  return IERR == 0 ? &rifGroupAt(IND) : nullptr;
+}
+
+}  // namespace
+
+void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR) {
+  REFS.clear();
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
   if (g.nref() != 1) {
     IERR = kRifBadFileType;
     return;
@@ -503,16 +514,10 @@ void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR
 }
 
 void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {
-  IERR = 0;
   std::fill(IMAX.begin(), IMAX.end(), 0);
-  if (rifInputKind() != kKindKaplin) {
-    IERR = kRifBadFileType;
-    return;
-  }
-  int IND = 0, nref = 0, irec = 0;
-  FDGI73(rifName8(IDGR), IND, nref, irec, IERR);
-  if (IERR != 0) return;
-  const RifGroup& g = rifGroupAt(IND);
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
   const std::array<std::int64_t, 3> used{g.NWTAB, g.nref() >= 2 ? g.NWTAB2 : 0, g.nref() == 3 ? g.NWTAB3 : 0};
   for (std::size_t k = 0; k < IMAX.size() && k < used.size(); ++k) IMAX[k] = static_cast<int>(used[k]);
 }

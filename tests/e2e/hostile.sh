@@ -12,9 +12,10 @@
 #    refused at the prompt; the refused line ends piped input with exit 1.
 # 4. A result reference renumbered to 1,000,000 in a small file costs no
 #    memory for the references the file does not use: the peak memory of
-#    its FILE READ stays within 16 MB of that of the file as it was (one
-#    record kept per reference number up to the highest took some 40 MB
-#    more).
+#    its FILE READ stays within 32 MB of that of the file as it was (its
+#    8 MB table passes through the data handling system's buffers: some
+#    20 MB); one record kept per reference number up to the highest (40
+#    bytes each, 42 MB when the list has grown to them) passes that.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -103,6 +104,6 @@ sparse="$(peak_of SPARSE)"
 [ "$dense" -gt 0 ] || { fail "FILE READ of DENSE.UIF"; show DENSE.txt; }
 [ "$sparse" -gt 0 ] || { fail "FILE READ of SPARSE.UIF"; show SPARSE.txt; }
 expect_line SPARSE.txt "      Current body is now: BODY1"
-[ "$sparse" -le $((dense + 16384)) ] || fail "FILE READ of a reference of 1000000 peaked at $sparse kB, $dense kB without it"
+[ "$sparse" -le $((dense + 32768)) ] || fail "FILE READ of a reference of 1000000 peaked at $sparse kB, $dense kB without it"
 
 e2e_end "hostile"
