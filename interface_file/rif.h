@@ -4,6 +4,7 @@
 // data groups are blank-padded 8-character texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -115,6 +116,11 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
 // for a file that is not direct-access, a group not on the file (IMAX 0)
 // or an unknown name.
 void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR);
+// The reference numbers of the records of group IDGR, a group of one
+// reference number, in rising order, found by one pass over its pointer
+// table. IERR 0, or GNRC73's status (also for a group of other than one
+// reference number), or -7324 when the table cannot be read.
+void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
             std::span<const FText> TEXT, int& NLINES, int& IERR);
@@ -131,6 +137,17 @@ namespace liskavor {
 // file. IERR 0, 7304 (only NDIM words written), 7305 (table extended), 7307
 // (record exists, nothing written) or negative.
 void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR);
+
+// The reference numbers under which PRES73 files a record of NW values of
+// group IDGR on the direct-access output file (rifcom().lastWrite keeps
+// those of the last call). False when the output file has no such group.
+bool rifOutputReferences(std::string_view IDGR, std::span<const float> RECORD, int NW,
+                         std::array<std::int64_t, 3>& ref);
+// Reads the record that kept the last PRES73 from writing (status 7307:
+// one is filed under the same reference numbers) into RECORD, NW its
+// words (cut to RECORD's size). False when there was none or it cannot be
+// read.
+bool rifReadExistingRecord(std::span<float> RECORD, int& NW);
 
 // ---------------------------------------------------------------------------
 // Reading and writing part of a record

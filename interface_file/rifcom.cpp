@@ -110,6 +110,7 @@ void rifLimitTables(const RifTableLimits& limits) {
   RifCom& r = rifcom();
   r.tableLimits = limits;
   r.tableRefusal.reset();
+  r.replacedTableEntries = 0;
 }
 
 std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3> extents, std::int64_t cap) {
@@ -124,7 +125,11 @@ std::int64_t rifTableRoom(const RifGroup* g) {
   const std::int64_t limit = r.tableLimits.entries;
   if (limit <= 0) return kRifMaxTableExtent;
   const std::int64_t file = rifOutputFile();
-  std::int64_t others = 0;
+  std::int64_t others = r.replacedTableEntries;
+  // A table on the file grows by being replaced: its space stays in the
+  // file beside its successor's.
+  if (g != nullptr && !g->temporary() && g->IHTAB > 0 && g->IFTAB == file)
+    others += rifTableEntries(g->nref(), std::array<std::int64_t, 3>{g->NWALL, g->NWALL2, g->NWALL3}, limit);
   for (int k = 0; k < r.groupCount && others <= limit; ++k) {
     const RifGroup& o = r.groups[static_cast<std::size_t>(k)];
     if (&o == g || o.IFTAB != file || r.names[static_cast<std::size_t>(k)].trimmed().empty()) continue;

@@ -194,6 +194,18 @@ struct RifTableRefusal {
   std::int64_t limit = 0;
 };
 
+// The record PRES73 was given last on a direct-access output file: its
+// group and the reference numbers it is filed under, and the address of
+// the record already filed there when PRES73 wrote nothing for that reason
+// (7307), else 0.
+struct RifWrittenRecord {
+  FixedText<8> name;
+  std::int64_t nref = 0;
+  std::array<std::int64_t, 3> ref{};
+  int IND = 0;
+  std::int64_t existing = 0;
+};
+
 struct RifChunkStream {
   std::int64_t position = 0;
   std::int64_t remaining = 0;
@@ -248,6 +260,12 @@ struct RifCom {
   // copied into it, and the last table refused for its size.
   RifTableLimits tableLimits;
   std::optional<RifTableRefusal> tableRefusal;
+  // Entries of the tables that extensions replaced on the output file
+  // while limits were named: their space stays in the file, so it counts
+  // against the limit as the tables in use do.
+  std::int64_t replacedTableEntries = 0;
+
+  RifWrittenRecord lastWrite;
 
   // Table words written by extensions into the tables that replace the
   // extended ones: what growing tables cost, watched by tests.
@@ -301,6 +319,10 @@ struct RifSequentialPosition {
   std::int64_t headingRead = 0;  // the heading card of the last record
 };
 RifSequentialPosition rifSequentialInputPosition();
+// Takes the current sequential input file back to its start, to be read
+// again from its first record (its position counts start again). False
+// when the input is no sequential file or cannot be rewound.
+bool rifRewindSequentialInput();
 
 // Pointer-table sizes. A table is counted by its entries, the product of
 // the extents of its nref reference numbers (each at least 1). No table
@@ -323,7 +345,10 @@ std::int64_t rifTableEntries(std::int64_t nref, std::span<const std::int64_t, 3>
 // The most entries the table of group g (nullptr: a group not yet made)
 // may have: kRifMaxTableExtent, and while limits are named no more than
 // they leave beside the other tables of the output file (a temporary
-// table counted as the table it becomes when completed).
+// table counted as the table it becomes when completed), the tables that
+// extensions replaced since the limits were named, and g's own table on
+// the file, which a larger one replaces: the limit bounds the space the
+// tables take in the file.
 std::int64_t rifTableRoom(const RifGroup* g);
 // Whether extents multiply to at most `room` entries; when not, the
 // refusal is kept (replacing an earlier one) and false returned.

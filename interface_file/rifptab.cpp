@@ -303,6 +303,15 @@ bool releaseOld(const RifGroup& old) {
   if (old.IHTAB > 0) {
     REMI03(old.IFTAB, old.IHTAB, (old.IPTAB - old.IHTAB) + rifTableExtent(old) + 1);
     if (rifKaplFailed()) return false;
+    // The space given back is free for later areas, but in a chain of
+    // extensions (references 1, 2, 4, ...) each new table is larger than
+    // all the space the tables before it gave back, and the file grows by
+    // each of them: while a limit holds the tables, a replaced table counts
+    // as theirs, so the limit bounds the file too.
+    RifCom& r = rifcom();
+    if (r.tableLimits.entries > 0)
+      r.replacedTableEntries += rifTableEntries(
+          old.nref(), std::array<std::int64_t, 3>{old.NWALL, old.NWALL2, old.NWALL3}, r.tableLimits.entries);
   }
   return true;
 }

@@ -380,6 +380,16 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
   if (ps() >= 2) rifPrint(echoLine(name, RECORD, NW));
 }
 
+bool rifReadExistingRecord(std::span<float> RECORD, int& NW) {
+  NW = 0;
+  const RifWrittenRecord& w = rifcom().lastWrite;
+  if (w.existing <= 0 || w.IND == 0) return false;
+  std::int64_t first = 0;
+  const int st = readRecordAt(rifGroupAt(w.IND), w.existing, RECORD, static_cast<int>(RECORD.size()), NW, first);
+  if (st == kRifReadDirectFailed) rifKaplClear();
+  return st == 0 || st == kRifTruncated;
+}
+
 void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, int& IERR) {
   NREC = 0;
   IERR = 0;
@@ -458,17 +468,56 @@ void GNRC73(std::string_view IDGR, int& NREC, std::span<int> IMAX, int& NREF, in
   if (ps() >= 3) rifPrint("     GNRC73, IDGR: " + name + " NREC:" + rioEditInt(NREC, 8) + " IREF:" + rioEditInt(g.NWTAB, 8));
 }
 
-void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {
+namespace {
+
+// The group IDGR of the direct-access input file, quietly: nullptr with
+// IERR 7308 for an input that is not direct-access, or FDGI73's status.
+const RifGroup* inputGroup(std::string_view IDGR, int& IERR) {
   IERR = 0;
-  std::fill(IMAX.begin(), IMAX.end(), 0);
   if (rifInputKind() != kKindKaplin) {
     IERR = kRifBadFileType;
-    return;
+    return nullptr;
   }
   int IND = 0, nref = 0, irec = 0;
   FDGI73(rifName8(IDGR), IND, nref, irec, IERR);
-  if (IERR != 0) return;
-  const RifGroup& g = rifGroupAt(IND);
+  return IERR == 0 ? &rifGroupAt(IND) : nullptr;
+}
+
+}  // namespace
+
+void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR) {
+  REFS.clear();
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
+  if (g.nref() != 1) {
+    IERR = kRifBadFileType;
+    return;
+  }
+  // The table is read in blocks: one look at each entry, not a lookup of
+  // each reference number up to the highest.
+  std::array<std::int64_t, kRifCopyBlock> buf{};
+  for (std::int64_t done = 0; done < g.NWTAB;) {
+    const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, g.NWTAB - done);
+    const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
+    if (!rifTableRead(g, g.IPTAB + 1 + done, piece)) {
+      rifKaplClear();
+      REFS.clear();
+      IERR = kRifReadTableFailed;
+      rifPrint("     Error reading pointer table.");
+      return;
+    }
+    for (std::int64_t i = 0; i < m; ++i)
+      if (piece[static_cast<std::size_t>(i)] > 0) REFS.push_back(static_cast<int>(std::min<std::int64_t>(done + i + 1, 2147483647)));
+    done += m;
+  }
+}
+
+void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {
+  std::fill(IMAX.begin(), IMAX.end(), 0);
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
   const std::array<std::int64_t, 3> used{g.NWTAB, g.nref() >= 2 ? g.NWTAB2 : 0, g.nref() == 3 ? g.NWTAB3 : 0};
   for (std::size_t k = 0; k < IMAX.size() && k < used.size(); ++k) IMAX[k] = static_cast<int>(used[k]);
 }

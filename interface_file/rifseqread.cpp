@@ -169,6 +169,19 @@ RifSequentialPosition rifSequentialInputPosition() {
   return {true, formatted, slot.recordsRead, slot.readStatus, slot.headingRead};
 }
 
+bool rifRewindSequentialInput() {
+  RifCom& r = rifcom();
+  if (!rifSequentialInputPosition().sequential) return false;
+  RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
+  int status = 0;
+  rioRewind(static_cast<int>(slot.number), status);
+  if (status != 0) return false;
+  // What reading the file set up is set up again as the file is read.
+  const RifFileSlot fresh{slot.number, slot.kind};
+  slot = fresh;
+  return true;
+}
+
 void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, int& IERR) {
   RifCom& r = rifcom();
   RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];

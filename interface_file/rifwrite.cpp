@@ -104,6 +104,22 @@ bool writeValues(const RifGroup& g, std::int64_t Q, std::span<const float> value
   return true;
 }
 
+// The reference numbers a record of NW values is filed under in group g:
+// values 2, 3, 4 as the group has them (value 3 alone for kind 3, values 2
+// and 6 for kind 5), or the next sequence number of a group without
+// references.
+std::array<std::int64_t, 3> groupReferences(const RifGroup& g, std::span<const float> RECORD, int NW) {
+  auto value = [&](int k) -> std::int64_t {
+    return k <= NW && k <= static_cast<int>(RECORD.size()) ? rifNearest(RECORD[static_cast<std::size_t>(k - 1)]) : 0;
+  };
+  switch (g.nref()) {
+    case 0: return {g.NWTAB + 1, 0, 0};
+    case 1: return {value(g.irec() == 3 ? 3 : 2), 0, 0};
+    case 2: return {value(2), value(g.irec() == 5 ? 6 : 3), 0};
+    default: return {value(2), value(3), value(4)};
+  }
+}
+
 void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, int NDIM, int& IERR) {
   Call c{rifName8(CNAME), 0, 0, {}, IERR};
   int NREF = 0, IREC = 0, status = 0;
@@ -132,12 +148,8 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   auto value = [&](int k) -> std::int64_t {
     return k <= NW && k <= static_cast<int>(RECORD.size()) ? rifNearest(RECORD[static_cast<std::size_t>(k - 1)]) : 0;
   };
-  switch (c.nref) {
-    case 0: c.ref = {g->NWTAB + 1, 0, 0}; break;
-    case 1: c.ref = {value(g->irec() == 3 ? 3 : 2), 0, 0}; break;
-    case 2: c.ref = {value(2), value(g->irec() == 5 ? 6 : 3), 0}; break;
-    default: c.ref = {value(2), value(3), value(4)}; break;
-  }
+  c.ref = groupReferences(*g, RECORD, NW);
+  rifcom().lastWrite = RifWrittenRecord{FixedText<8>(c.name), c.nref, c.ref, c.IND, 0};
   if (ps() > (c.nref == 0 ? 1 : 3)) {
     std::string line = "     PRES73, IDGR: " + c.name;
     for (std::int64_t k = 0; k < c.nref; ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
@@ -239,6 +251,7 @@ void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, 
   const bool chained = g->irec() == 5;
   if (!chained && Q != 0) {
     IERR = kRifRecordExists;
+    rifcom().lastWrite.existing = Q;
     if (ps() >= 0) {
       std::string line = "     Record is already established. IDGR:" + c.name + rioEditInt(c.nref, 8);
       for (std::int64_t k = 0; k < std::max<std::int64_t>(c.nref, 1); ++k) line += rioEditInt(c.ref[static_cast<std::size_t>(k)], 8);
@@ -565,6 +578,15 @@ void PREM73(std::string_view CNAME, int NWR, std::span<const int> IREF, int NIRE
   IERR = kRifBadFileType;
   rifPrint("     Impossible file type for operation." + std::string(kind));
   rifErrorReturn("PREM73", IERR);
+}
+
+bool rifOutputReferences(std::string_view IDGR, std::span<const float> RECORD, int NW,
+                         std::array<std::int64_t, 3>& ref) {
+  int IND = 0, NREF = 0, IREC = 0, status = 0;
+  FDGO73(rifName8(IDGR), IND, NREF, IREC, status);
+  if (IND == 0) return false;
+  ref = groupReferences(rifGroupAt(IND), RECORD, NW);
+  return true;
 }
 
 void PRES73(std::string_view CNAME, int NW, std::span<const float> RECORD, int& NDIM, int& IERR) {

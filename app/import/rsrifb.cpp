@@ -28,6 +28,7 @@
 #include "database/rkrec.h"
 #include "environment/mosort.h"
 #include "foundation/messag.h"
+#include "interface_file/rif.h"
 
 namespace liskavor {
 
@@ -330,12 +331,13 @@ struct FirstOrderReference {
   int integer(int k) const { return hdInt(words[static_cast<std::size_t>(k - 1)]); }
 };
 
-// The result-reference records 1, 2, ... up to the highest reference, read
-// once for the heading list and the first-order references of a body:
-// those found and one the toolkit could not read, in reference order, each
-// with its reference (the references may be sparse: what is kept follows
-// the records, not the highest reference). STOP: the reading ends after a
-// record the toolkit could not read, where the heading scan ends.
+// The result-reference records of the file, read once for the heading
+// list and the first-order references of a body: those found and one the
+// toolkit could not read, in reference order, each with its reference.
+// The references are those the pointer table holds, found in one pass
+// over it: the references may be sparse, and what is looked up and kept
+// follows the records, not the highest reference. STOP: the reading ends
+// after a record the toolkit could not read, where the heading scan ends.
 struct ResultReferences {
   std::vector<HdRecord> records;
   std::vector<int> refs;  // the reference of records[i]
@@ -343,9 +345,11 @@ struct ResultReferences {
 
 ResultReferences readResultReferences(bool stop) {
   ResultReferences all;
-  int highest = 0;
-  if (hdCount(kHdResultReference, &highest) == 0) return all;
-  for (int r = 1; r <= highest; ++r) {
+  std::vector<int> filed;
+  int ierr = 0;
+  rifFiledReferences(kHdResultReference, filed, ierr);
+  if (ierr != 0) return all;
+  for (const int r : filed) {
     HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{r});
     if (!rec.found && rec.status >= 0) continue;
     const bool failed = rec.status < 0;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cctype>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,13 @@ std::string joinedName(std::string_view prefix, std::string_view name, std::stri
 bool notRegular(const std::string& file) {
   struct stat st {};
   return !file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Whether a path names nothing (a link to nothing included); one that
+// cannot be looked at for another reason is left to the open to refuse.
+bool absent(const std::string& file) {
+  struct stat st {};
+  return file.empty() || (::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
 }
 
 // Whether a path names a regular file of no bytes.
@@ -98,26 +108,174 @@ void openDirectAccess(std::string_view prefix, std::string_view name, std::strin
   }
 }
 
+// The result records that the transfer finds through their result
+// reference (a WDRESREF record), and the word that holds it.
+struct ResultRecordType {
+  std::string_view name;
+  int referenceWord;
+};
+constexpr std::array<ResultRecordType, 13> kResultRecords{{
+    {kHdSectionalForce, 4},
+    {kHdExcitationForce, 3},
+    {kHdMotion, 3},
+    {kHdHorizontalDrift, 3},
+    {kHdMeanDrift, 3},
+    {kHdFluidKinematics, 2},
+    {kHdGeneralResponse, 4},
+    {kHdPanelPressure, 3},
+    {kHdPanelPressureOld, 3},
+    {kHdForceDifference, 3},
+    {kHdForceSum, 3},
+    {kHdMotionDifference, 3},
+    {kHdMotionSum, 3},
+}};
+
+// Why the copy of a sequential file stopped short of its IEND record,
+// beside a failed read or write: a record the copy cannot keep as the
+// file gives it.
+struct CopyFault {
+  enum class Kind { None, ZeroReference, Repeated, NoResultReference };
+  Kind kind = Kind::None;
+  std::string name;  // the record's group
+  std::vector<std::int64_t> refs;  // its reference numbers (the result reference)
+  std::int64_t at = 0;  // its line or record
+  std::int64_t earlier = 0;  // a repeat: the line or record of the first one (0 not found)
+  std::int64_t others = 0;  // more records without a result reference
+};
+
+std::string referencesText(const std::vector<std::int64_t>& refs) {
+  std::string t;
+  for (std::int64_t r : refs) t += (t.empty() ? "" : ", ") + std::to_string(r);
+  return t;
+}
+
+// The line or record of the input where the first record of group NAME
+// filed under REF begins, read again from the start before the record at
+// BEFORE; 0 when none is found.
+std::int64_t earlierRecord(std::string_view name, const std::array<std::int64_t, 3>& ref, std::int64_t before) {
+  if (!rifRewindSequentialInput()) return 0;
+  std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
+  for (;;) {
+    FixedText<8> read;
+    int nw = 0;
+    int ierr = 0;
+    GREC73(read.span(), nw, record, kHdRecordWords, ierr);
+    const std::int64_t at = rifSequentialInputPosition().headingRead;
+    if (ierr < 0 || at >= before || read.trimmed() == kHdIend) return 0;
+    std::array<std::int64_t, 3> r{};
+    if (ierr == 0 && ftEqual(read.view(), name) && rifOutputReferences(name, record, nw, r) && r == ref) return at;
+  }
+}
+
 // Copies the records of the selected sequential input into the output
 // file up to IEND: 0 when done, else the negative status of the read
-// (READ true) or of the write that failed.
-int copyRecords(bool& read) {
+// (READ true) or of the write that failed. A record filed under a
+// reference number below 1, a second record under the reference numbers
+// of an earlier one with other values (a record repeated whole changes
+// nothing), and a result record whose result reference no WDRESREF record
+// gives stop the copy (status -1) with FAULT saying which: the transfer
+// would pass them over without a word.
+int copyRecords(bool& read, CopyFault& fault) {
   std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
+  std::vector<float> earlier(static_cast<std::size_t>(kHdRecordWords));
+  // The result references given so far, and the result records read before
+  // theirs (checked at the end).
+  std::set<std::int64_t> resultReferences;
+  struct Waiting {
+    std::int64_t at;
+    std::string_view name;
+    std::int64_t ref;
+  };
+  std::vector<Waiting> waiting;
   for (;;) {
     FixedText<8> name;
     int nw = 0;
     int ierr = 0;
     read = true;
     GREC73(name.span(), nw, record, kHdRecordWords, ierr);
-    if (name.trimmed() == kHdIend && ierr >= 0) return 0;
+    if (name.trimmed() == kHdIend && ierr >= 0) break;
     if (ierr < 0) return ierr;
     if (ierr > 0) continue;  // a notice such as a width change: nothing to copy
     int ndim = kHdRecordWords;
     int werr = 0;
     read = false;
     PRES73(name.view(), nw, record, ndim, werr);
+    const std::int64_t at = rifSequentialInputPosition().headingRead;
+    const RifWrittenRecord& written = rifcom().lastWrite;
+    const std::vector<std::int64_t> refs(written.ref.begin(),
+                                         written.ref.begin() + std::clamp<std::int64_t>(written.nref, 1, 3));
+    if (werr == kRifZeroReference) {
+      fault = {CopyFault::Kind::ZeroReference, std::string(name.trimmed()), refs, at};
+      return -1;
+    }
     if (werr < 0) return werr;
+    if (werr == kRifRecordExists) {
+      int nwEarlier = 0;
+      const bool same = rifReadExistingRecord(earlier, nwEarlier) && nwEarlier == nw &&
+                        std::equal(record.begin(), record.begin() + nw, earlier.begin());
+      if (!same) {
+        fault = {CopyFault::Kind::Repeated, std::string(name.trimmed()), refs, at,
+                 earlierRecord(name.view(), written.ref, at)};
+        return -1;
+      }
+    }
+    if (name.trimmed() == kHdResultReference) {
+      resultReferences.insert(hdInt(hdWord(record, nw, HdResultReference::kReference)));
+      continue;
+    }
+    for (const ResultRecordType& t : kResultRecords) {
+      if (name.trimmed() != t.name) continue;
+      const std::int64_t ref = hdInt(hdWord(record, nw, t.referenceWord));
+      if (!resultReferences.contains(ref)) waiting.push_back({at, t.name, ref});
+    }
   }
+  for (const Waiting& w : waiting) {
+    if (resultReferences.contains(w.ref)) continue;
+    if (fault.kind == CopyFault::Kind::None) {
+      fault = {CopyFault::Kind::NoResultReference, std::string(w.name), {w.ref}, w.at};
+    } else {
+      ++fault.others;
+    }
+  }
+  return fault.kind == CopyFault::Kind::None ? 0 : -1;
+}
+
+// The copy of FILE stopped at a record it cannot keep.
+void refuseRecord(const std::string& file, const CopyFault& fault, bool formatted, int& status) {
+  const std::string unit = formatted ? "Line " : "Record ";
+  const std::string at = std::to_string(fault.at);
+  const std::string refs = fault.name + " " + referencesText(fault.refs);
+  switch (fault.kind) {
+    case CopyFault::Kind::ZeroReference:
+      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
+      MSGPUT(file);
+      MSGPUT("It gives " + fault.name + " the reference number" + (fault.refs.size() > 1 ? "s " : " ") +
+             referencesText(fault.refs) + "; a reference number must be 1 or more.");
+      break;
+    case CopyFault::Kind::Repeated:
+      if (fault.earlier > 0) {
+        MSGPUT((formatted ? "Lines " : "Records ") + std::to_string(fault.earlier) + " and " + at +
+               " of the Result Interface File hold other values for");
+        MSGPUT(refs + ":");
+      } else {
+        MSGPUT(unit + at + " of the Result Interface File holds other values for");
+        MSGPUT(refs + " than an earlier record:");
+      }
+      MSGPUT(file);
+      break;
+    case CopyFault::Kind::NoResultReference:
+      MSGPUT(unit + at + " of the Result Interface File holds " + fault.name + " for result reference " +
+             referencesText(fault.refs) + ",");
+      MSGPUT("which no WDRESREF record of the file gives:");
+      MSGPUT(file);
+      if (fault.others > 0)
+        MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
+      break;
+    case CopyFault::Kind::None:
+      break;
+  }
+  MSGUSE(kRefusal);
+  status = -1;
 }
 
 // Why the copy of FILE stopped at the read that failed with status IERR,
@@ -206,6 +364,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
 
   int copied = -1;
   bool readFailed = false;
+  CopyFault fault;
   RifSequentialPosition at;
   std::optional<RifTableRefusal> tooLarge;
   int in = unit;
@@ -217,7 +376,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     RSRIFD(declared);
     if (declared >= 0) {
       rifLimitTables(copyTableLimits());
-      copied = copyRecords(readFailed);
+      copied = copyRecords(readFailed, fault);
       tooLarge = rifTakeTableRefusal();
       rifLimitTables({});
     }
@@ -239,6 +398,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     // under the copy) is no fault of the results file, which is not named.
     if (!scratchOpened || rsReportTransferFailure()) {
       status = -1;
+    } else if (fault.kind != CopyFault::Kind::None) {
+      refuseRecord(file, fault, formatted, status);
     } else if (copied < 0 && tooLarge && at.sequential) {
       refuseTable(file, *tooLarge, at, status);
     } else if (copied < 0 && readFailed && at.sequential) {
@@ -283,7 +444,23 @@ void RSRIFO(std::string_view prefix, std::string_view name, std::string_view for
   status = 0;
   file = kRsRifFile;
   const std::string code(format.substr(0, std::min<std::size_t>(3, format.size())));
-  const std::string ext = "." + code;
+  std::string ext = "." + code;
+  if (code == "UIN" || code == "UIF" || code == "UIU") {
+    // Files written on Linux are mostly named with the extension in lower
+    // case: when there is no file of the extension in capitals, one of it
+    // in lower case is read.
+    std::string lower = ext;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string upperFile = joinedName(prefix, name, ext);
+    const std::string lowerFile = joinedName(prefix, name, lower);
+    if (absent(upperFile)) {
+      if (absent(lowerFile)) {
+        return refuse(code == "UIN" ? "Cannot open Results Interface File" : "Cannot open Result Interface File",
+                      upperFile, status, "There is no such file: neither " + upperFile + " nor " + lowerFile + " exists.");
+      }
+      ext = lower;
+    }
+  }
   if (code == "UIN") {
     openDirectAccess(prefix, name, ext, status);
   } else if (code == "UIF" || code == "UIU") {

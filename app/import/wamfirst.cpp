@@ -157,6 +157,7 @@ void firstOrder(int unit, std::string_view cname, int npair, std::span<const Wam
     int st = 0;
     WAMMCH(0, direction, omega, npair, pairs, index, dirtol, frqtol, st);
     if (st != 0) {
+      wamUnmatchedMessage(unit, true);
       wamTransferFailed(failure);
       status = kWamFailed;
       return;
@@ -325,6 +326,7 @@ void WAMMTX(int UNIT, std::string_view CNAME, int NPAIR, std::span<const WamPair
     int st = 0;
     WAMMCH(2, 0.0f, omega, NPAIR, PAIRS, index, DIRTOL, FRQTOL, st);
     if (st != 0) {
+      wamUnmatchedMessage(UNIT, false);
       wamTransferFailed(kFailure);
       status = kWamFailed;
       return;

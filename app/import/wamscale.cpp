@@ -481,6 +481,14 @@ void wamRepeatMessage(int unit, int earlier, int later, std::string_view what) {
   MSGUSE(2);
 }
 
+void wamUnmatchedMessage(int unit, bool heading) {
+  MSGPUT(std::string(heading ? "The period and heading of line " : "The period of line ") +
+         std::to_string(wamLineNumber(unit)) + " of WAMIT file");
+  MSGPUT(std::string(heading ? "are" : "is") + " not among those of the run:");
+  MSGPUT(wamFileName(unit));
+  MSGUSE(2);
+}
+
 int wamFirstLineWhere(int unit, int width, const std::function<bool(std::span<const double>, int)>& same) {
   wamRewind(unit);
   std::vector<double> v(static_cast<std::size_t>(std::max(width, 1)));

@@ -54,6 +54,9 @@ void wamModeMessage(int unit, int mode, bool drift);
 // heading 0, mode 3") other values than line EARLIER gave it, as a file
 // that holds two runs does. Which of the two is meant cannot be told.
 void wamRepeatMessage(int unit, int earlier, int later, std::string_view what);
+// Names the line of UNIT last read as the one whose period (and heading)
+// matched no pair of the run, after WAMMCH's lines.
+void wamUnmatchedMessage(int unit, bool heading);
 
 // The number of the first line of the unit, read again from its start
 // with WIDTH values, at which SAME(values, count) holds; 0 when none does.

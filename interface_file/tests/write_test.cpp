@@ -1,6 +1,8 @@
 // Writing records to a direct-access file and reading them back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "filestore/mdxfer.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifrec.h"
@@ -81,37 +83,41 @@ TEST_F(WriteTest, ATemporaryTableIsHeldToTheLargestTableItCanBecome) {
 // reference numbers would make its table pass what the other tables leave
 // is refused before the table is made, counting the table it would make
 // (here the ten rows a FILE READ declares); a table grows by doubling only
-// as far as that room. A temporary table likewise.
+// as far as that room. A table that grows is replaced, and the space of
+// the tables replaced stays in the file: the table being replaced and
+// those replaced before count as the others do. A temporary table
+// likewise.
 TEST_F(WriteTest, TablesAreHeldToTheLimitNamed) {
   int ierr = 0;
   PTAB73("W1MOTION", std::array<int, 3>{10, 12, 0}, 2, ierr);
   ASSERT_EQ(ierr, 0);
   PTAB73("WDRESREF", std::array<int, 3>{1500, 0, 0}, 1, ierr);
   ASSERT_EQ(ierr, 0);
-  rifLimitTables({3000, 0});
-  EXPECT_EQ(rifTableRoom(&group("W1MOTION")), 1500) << "3000 less the 1500 of WDRESREF";
+  rifLimitTables({5000, 0});
+  EXPECT_EQ(rifTableRoom(&group("W1MOTION")), 3380) << "5000 less the 1500 of WDRESREF and its own 120";
   std::vector<float> motion(16, 0.5f);
   motion[0] = 16;
   motion[1] = 1;
   motion[2] = 100;
   EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable) << "a table of 10 x 100 entries";
   EXPECT_EQ(group("W1MOTION").NWALL2, 100);
-  motion[2] = 151;
-  EXPECT_EQ(put("W1MOTION", motion), kRifMaxReference) << "1 x 151 used, a table of 10 x 151";
+  motion[2] = 251;
+  EXPECT_EQ(put("W1MOTION", motion), kRifMaxReference) << "1 x 251 used, a table of 10 x 251";
   EXPECT_EQ(group("W1MOTION").NWTAB2, 100);
   const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->name.trimmed(), "W1MOTION");
   EXPECT_EQ(refused->nref, 2);
-  EXPECT_EQ(refused->extents, (std::array<std::int64_t, 3>{10, 151, 0}));
-  EXPECT_EQ(refused->room, 1500);
-  EXPECT_EQ(refused->limit, 3000);
+  EXPECT_EQ(refused->extents, (std::array<std::int64_t, 3>{10, 251, 0}));
+  EXPECT_EQ(refused->room, 2380) << "5000 less 1500, the 120 replaced and its own 1000";
+  EXPECT_EQ(refused->limit, 5000);
   EXPECT_FALSE(rifTakeTableRefusal().has_value()) << "taken once";
-  // 3000 less the 1000 of W1MOTION: WDRESREF grows to 2000, not 3000.
+  // 5000 less the 1000 of W1MOTION, the 120 it replaced and its own 1500:
+  // WDRESREF grows to 2380, not 3000.
   EXPECT_EQ(put("WDRESREF", {5, 1501, 0, 0, 0}), kRifOutsideTable);
-  EXPECT_EQ(group("WDRESREF").NWALL, 2000);
-  EXPECT_EQ(put("WDRESREF", {5, 2001, 0, 0, 0}), kRifMaxReference);
-  EXPECT_EQ(rifTakeTableRefusal()->room, 2000);
+  EXPECT_EQ(group("WDRESREF").NWALL, 2380);
+  EXPECT_EQ(put("WDRESREF", {5, 2381, 0, 0, 0}), kRifMaxReference);
+  EXPECT_EQ(rifTakeTableRefusal()->room, 0);
   // Nothing is left for a new table, not even a temporary one.
   EXPECT_EQ(put("XQTEMP", {4, 1, 0, 0}), kRifMaxReference);
   // Without limits named only the largest table holds.
@@ -119,6 +125,36 @@ TEST_F(WriteTest, TablesAreHeldToTheLimitNamed) {
   EXPECT_EQ(put("W1MOTION", motion), kRifOutsideTable);
   EXPECT_EQ(put("XQTEMP", {4, 1, 0, 0}), 0);
   EXPECT_TRUE(group("XQTEMP").temporary());
+}
+
+// References 2, 4, 8, ... each replace the table by one twice as large:
+// the tables replaced (together one entry less than the last) stay in
+// the file. With 65536 entries named, the chain stops where the tables
+// made would pass them, and the file, measured once closed, holds little
+// more than they take (8 bytes an entry; each area takes whole allocation
+// blocks). Without the replaced tables counted, 1, 2, ..., 32768 and then
+// 65436 made the file twice that.
+TEST_F(WriteTest, TheLimitNamedBoundsTheFileThroughAChainOfExtensions) {
+  constexpr std::int64_t kEntries = 65536;
+  int ierr = 0;
+  PTAB73("WDRESREF", std::array<int, 3>{1, 0, 0}, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::uintmax_t empty = std::filesystem::file_size("w.uin");
+  rifLimitTables({kEntries, 0});
+  EXPECT_EQ(put("WDRESREF", {5, 1, 0, 0.5f, 0}), 0);
+  for (int r = 2; r <= 32768; r *= 2) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(put("WDRESREF", {5, float(r), 0, 0.5f, 0}), kRifOutsideTable);
+    EXPECT_EQ(group("WDRESREF").NWALL, r);
+  }
+  EXPECT_EQ(put("WDRESREF", {5, 65436, 0, 0.5f, 0}), kRifMaxReference);
+  const std::optional<RifTableRefusal> refused = rifTakeTableRefusal();
+  EXPECT_TRUE(refused.has_value() && refused->room == 1) << "65536 less 32768 and the 32767 replaced";
+  rifLimitTables({});
+  CLOS73(0, ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::uintmax_t bytes = std::filesystem::file_size("w.uin") - empty;
+  EXPECT_LE(bytes, std::uintmax_t{kEntries} * 8 * 3 / 2) << bytes;
 }
 
 TEST_F(WriteTest, LongRecordsAndShortArrays) {

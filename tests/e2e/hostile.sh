@@ -10,6 +10,12 @@
 # 3. A frequency range whose lower limit is above its upper one, and a
 #    positive real that single precision holds only as 0 or a denormal, are
 #    refused at the prompt; the refused line ends piped input with exit 1.
+# 4. A result reference renumbered to 1,000,000 in a small file costs no
+#    memory for the references the file does not use: the peak memory of
+#    its FILE READ stays within 32 MB of that of the file as it was (its
+#    8 MB table passes through the data handling system's buffers: some
+#    20 MB); one record kept per reference number up to the highest (40
+#    bytes each, 42 MB when the list has grown to them) passes that.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -77,5 +83,27 @@ DEFINE FREQUENCY-RANGE 1e39|Lower Frequency: 1e39 is out of range: the largest a
 DEFINE FREQUENCY-RANGE 0.1 $ 1e38*100 $|Upper Frequency: 1.0e+40 is out of range: the largest accepted magnitude is 3.4E+38.
 DEFINE FREQUENCY-RANGE 1e39x|Lower Frequency: 1e39x is not a numerical value.
 CASES
+
+# 4. Memory that follows the records, not the highest reference.
+python3 "$here/fileread/hostile_uif.py" one DENSE.UIF 6 || { echo "cannot write the fixture"; exit 2; }
+python3 "$here/fileread/hostile_uif.py" one SPARSE.UIF 1000000 || { echo "cannot write the fixture"; exit 2; }
+# The peak resident memory (kB) of a FILE READ of $1 into a new model.
+peak_of() {
+  rm -f "M$1.MOD"
+  printf "FILE READ UIF-FORMATTED '' %s\nEXIT\n" "$1" >"$1.cmd"
+  python3 - "$liskavor" "$1" <<'PY'
+import resource, subprocess, sys
+with open(sys.argv[2] + ".cmd") as cmd, open(sys.argv[2] + ".txt", "w") as out:
+    code = subprocess.call([sys.argv[1], "-L", "/PREFIX=./", "/NAME=M" + sys.argv[2], "/STATUS=NEW"],
+                           stdin=cmd, stdout=out, stderr=subprocess.STDOUT)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if code == 0 else -1)
+PY
+}
+dense="$(peak_of DENSE)"
+sparse="$(peak_of SPARSE)"
+[ "$dense" -gt 0 ] || { fail "FILE READ of DENSE.UIF"; show DENSE.txt; }
+[ "$sparse" -gt 0 ] || { fail "FILE READ of SPARSE.UIF"; show SPARSE.txt; }
+expect_line SPARSE.txt "      Current body is now: BODY1"
+[ "$sparse" -le $((dense + 32768)) ] || fail "FILE READ of a reference of 1000000 peaked at $sparse kB, $dense kB without it"
 
 e2e_end "hostile"

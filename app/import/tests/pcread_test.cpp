@@ -938,6 +938,129 @@ TEST_F(PcReadTest, AnUnformattedFileOfManyPairsReadsWhole) {
   EXPECT_EQ(textSetting("BODY NAME"), "BODY1");
 }
 
+// A results file named with its extension in lower case, as files are
+// mostly named on Linux, is read when there is none of the name in
+// capitals; one in capitals goes first. When there is neither, the
+// refusal says so and names both.
+TEST_F(PcReadTest, AnExtensionInLowerCaseIsReadAndAMissingFileIsNamed) {
+  writeUif("g7.uif", oneBodyFile());
+  writeUiu("g7.uiu", oneBodyFile());
+  writeUin("g7.uin", oneBodyFile());
+  writeUif("G8.UIF", oneBodyFile());
+  std::ofstream("G8.uif") << "not a results file\n";
+  struct Case {
+    const char* name;
+    const char* format;
+    std::vector<std::string> refusal;  // none: it reads
+  };
+  const std::vector<Case> cases{
+      {"g7", "UIF Formatted", {}},
+      {"g7", "UIU Unformatted", {}},
+      {"g7", "UIN Direct Access", {}},
+      {"G8", "UIF Formatted", {}},
+      {"NOSUCH",
+       "UIF Formatted",
+       {"Cannot open Result Interface File", "There is no such file: neither NOSUCH.UIF nor NOSUCH.uif exists."}},
+      {"NOSUCH",
+       "UIU Unformatted",
+       {"Cannot open Result Interface File", "There is no such file: neither NOSUCH.UIU nor NOSUCH.uiu exists."}},
+      {"NOSUCH",
+       "UIN Direct Access",
+       {"Cannot open Results Interface File", "There is no such file: neither NOSUCH.UIN nor NOSUCH.uin exists."}},
+  };
+  int bodies = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.format);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(fileRead(c.name, c.format), kPcReadDone) << messages();
+      EXPECT_EQ(textSetting("BODY NAME"), "BODY" + std::to_string(++bodies));
+      messages();
+      continue;
+    }
+    EXPECT_EQ(fileRead(c.name, c.format), kPcReadRefused);
+    const std::string shown = messages();
+    for (const std::string& l : c.refusal) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+  }
+}
+
+// Records that the transfer would pass over without a word refuse the
+// read of a formatted or unformatted file, naming the line or record: a
+// reference number below 1, a second record under the reference numbers
+// of an earlier one with other values (both named), and a result record
+// whose result reference no WDRESREF record gives (also when WDRESREF
+// records come after the results). The model stays as it was. A record
+// repeated whole changes nothing: the file reads as without it.
+TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
+  const HdFixture body = oneBodyFile();
+  auto lineOf = [](const HdFixture& f, std::size_t index) {
+    int line = 1;
+    for (std::size_t k = 0; k < index; ++k) line += cardsOf(f[k]);
+    return line;
+  };
+  std::size_t firstRef = 0;
+  while (!(body[firstRef].type == "WDRESREF" && body[firstRef].words[1] == 1.0)) ++firstRef;
+  std::vector<double> motion{1, 77, 1};
+  for (int c = 1; c <= 6; ++c) motion.insert(motion.end(), {reValue(1, c, 77), imValue(1, c, 77)});
+  struct Case {
+    const char* what;
+    HdFixture file;
+    std::size_t at;  // the record refused
+    std::size_t earlier;  // a repeat: the first record (else 0)
+    std::vector<std::string> lines;  // {} when the file reads
+  };
+  auto appended = [&](const HdFixtureRecord& r) {
+    HdFixture f = body;
+    f.push_back(r);
+    return f;
+  };
+  // The result references at the end of the file, after the results.
+  HdFixture referencesLast;
+  for (const HdFixtureRecord& r : body)
+    if (r.type != "WDRESREF") referencesLast.push_back(r);
+  for (const HdFixtureRecord& r : body)
+    if (r.type == "WDRESREF") referencesLast.push_back(r);
+  HdFixture referencesLastAndOneMissing = referencesLast;
+  referencesLastAndOneMissing.insert(referencesLastAndOneMissing.begin() + 3, rec("W1MOTION", motion));
+  const std::vector<Case> cases{
+      {"reference 0", appended(firstOrderRef(0, 1, 0.0, 1, 0.5)), body.size(), 0,
+       {"It gives WDRESREF the reference number 0; a reference number must be 1 or more."}},
+      {"reference 1 at another frequency", appended(firstOrderRef(1, 1, 0.0, 1, 0.75)), body.size(), firstRef,
+       {"of the Result Interface File hold other values for", "WDRESREF 1:"}},
+      {"motions of a reference no WDRESREF gives", appended(rec("W1MOTION", motion)), body.size(), 0,
+       {"of the Result Interface File holds W1MOTION for result reference 77,",
+        "which no WDRESREF record of the file gives:"}},
+      {"the same, references after the results", referencesLastAndOneMissing, 3, 0,
+       {"of the Result Interface File holds W1MOTION for result reference 77,"}},
+      {"references after the results", referencesLast, 0, 0, {}},
+      {"reference 1 repeated whole", appended(body[firstRef]), 0, 0, {}},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
+    const bool formatted = format[2] == 'F';
+    const std::string file = formatted ? "G9.UIF" : "G9.UIU";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      formatted ? writeUif(file, c.file) : writeUiu(file, c.file);
+      const std::string before = modelDump();
+      if (c.lines.empty()) {
+        EXPECT_EQ(fileRead("G9", format), kPcReadDone) << messages();
+        continue;
+      }
+      EXPECT_EQ(fileRead("G9", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string unit = formatted ? "Line " : "Record ";
+      const std::string where = c.earlier > 0 ? std::string(formatted ? "Lines " : "Records ") +
+                                                    std::to_string(lineOf(c.file, c.earlier)) + " and " +
+                                                    std::to_string(lineOf(c.file, c.at)) + " "
+                                              : unit + std::to_string(lineOf(c.file, c.at)) + " ";
+      EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
+      EXPECT_NE(shown.find(file), std::string::npos) << shown;
+      for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+}
+
 // Whatever directory a refused command's own road made current, the
 // session goes on with the one it had as the command began, whether the
 // command had changed the model (which is undone) or not.

@@ -400,7 +400,8 @@ bool holdsLines(const std::string& text, const std::vector<std::string>& lines) 
 // gave them refuses the read, naming both lines: the file holds two runs,
 // and which one is meant cannot be told. A line repeated whole changes
 // nothing. A NaN is no number, wherever it stands; a mode below 1 and a
-// period below 0 other than -1 are named for what they are. The run:
+// period below 0 other than -1 are named for what they are, and so is a
+// line at a period or heading that is not the run's. The run:
 // periods 20, 10 and 5 s at headings 0 and 90, six modes, a line per mode
 // (.3, .4: line 6 p + m of pair p from 0), a term (.1: 36 a period), a
 // panel (.5p: 3 a pair), a point (.6, .7: 2 a pair); the .8 gives a group
@@ -463,6 +464,11 @@ TEST_F(WamImportTest, LinesThatRepeatOrHoldWhatNoRunWritesAreNamed) {
       {".fpt: point 2 at two places", "--files GDF,3,6,fpt",
        [] { edit("set/box.fpt", [](const std::vector<std::string>& v) { return joined(v, 0, v.size()) + "2 99.0 0.0 0.0\n"; }); },
        {"** Lines 3 and 4 of WAMIT file hold other values for", "point 2:", "set/box.fpt"}},
+      // A line at a period or heading that no pair of the run has.
+      {".4: a line at heading 120", "--files GDF,3,4", appended(".4", 15, 1, "1.200000E+02"),
+       {"** The period and heading of line 37 of WAMIT file", "are not among those of the run:", "set/box.4"}},
+      {".1: a line at period 7", "--files GDF,3,1", appended(".1", 53, 0, "7.000000E+00"),
+       {"** The period of line 109 of WAMIT file", "is not among those of the run:", "set/box.1"}},
       // A file that holds its lines twice, the same values each time.
       {".4 twice", "--files GDF,3,4", twice(".4"), {}},
       {".1 twice", "--files GDF,3,1", twice(".1"), {}},
