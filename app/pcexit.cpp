@@ -28,6 +28,9 @@ void PCEXIT(FText /*action*/, int& status) {
 }
 
 void RSEXIT(int exitCode) {
+  // What the close writes, the ends of print and plot files with it, is
+  // the close's transaction.
+  rbkNextKind(RbkKind::Close);
   pcOutputFilesClose();
   if (raDictionaryOpen()) {
     int printStatus = 0;

@@ -586,6 +586,9 @@ void recoverModel(const std::string& modelFile) {
       break;
     case RbkRecovery::Undone:
       if (report.changed) lines.push_back(undoneText(report.kind, modelFile));
+      for (std::string& line :
+           pcOutputFilesUndone(report.outputs, report.kind == RbkKind::Close ? "the close" : "the command"))
+        lines.push_back(std::move(line));
       break;
     case RbkRecovery::Refused:
       lines = refusalLines(report, modelFile, rollbackFile);

@@ -83,6 +83,9 @@ void pcOutputFilesTakeBack() {
   }
   for (const PtTakenBack& f : ptTakeBackFiles()) sayPrintFile(lines, f, f.file == printFailure.file);
   sayPlotFile(lines, pnTakeBackPlotFile());
+  // The files are as before the command: the older backups kept aside by
+  // its transaction go back to their names.
+  rbkOutputsTakenBack();
   if (failed) {
     lines.push_back("The command is refused.");
     // Input that nobody watches ends, saying that a write failed.
@@ -91,6 +94,23 @@ void pcOutputFilesTakeBack() {
   if (lines.empty()) return;
   for (const std::string& line : lines) MSGPUT(line);
   MSGUSE(failed ? kMessageWarning : kMessageInfo);
+}
+
+std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>& files, std::string_view what) {
+  Lines lines;
+  for (const RbkOutputUndone& f : files) {
+    const std::string kind = f.kind == RbkOutputKind::Plot ? "plot" : "print";
+    if (f.error != 0) {
+      sayNotSetBack(lines, kind, f.file, f.error, f.kind == RbkOutputKind::Plot ? "drew" : "printed");
+    } else if (f.removed) {
+      sayRemoved(lines, kind, f.file, f.restored);
+    } else if (f.restored) {
+      lines.push_back(f.file + ".bak is " + f.file + " again.");
+    } else {
+      lines.push_back("The " + kind + " file " + f.file + " holds what it held before " + std::string(what) + ".");
+    }
+  }
+  return lines;
 }
 
 void pcOutputFilesClose() {

@@ -6,6 +6,12 @@
 // files as one that never failed.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rollback.h"
+
 namespace liskavor {
 
 // As a command begins: the lengths of the open print and plot files.
@@ -21,5 +27,9 @@ void pcOutputFilesTakeBack();
 // one that could not be is named with the system's error, and the session
 // ends with a failure.
 void pcOutputFilesClose();
+// What the undo of an interrupted command (WHAT: "the command", "the
+// close") did to its print and plot files, as the open that undid it
+// tells the user.
+std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>& files, std::string_view what);
 
 }  // namespace liskavor

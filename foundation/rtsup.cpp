@@ -17,6 +17,7 @@
 #include "foundation/invokr.h"
 #include "foundation/lexlib.h"
 #include "platform/recio.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -45,8 +46,14 @@ bool sizeFits(std::ptrdiff_t n, std::size_t element, std::size_t extra, std::siz
   return true;
 }
 
-// False when the write fails; a short write is continued.
+// False when the write fails; a short write is continued. A plot file is
+// in the transaction of the command that writes it before its first byte
+// is (a failure there is the write's).
 bool writeAll(int fd, const char* data, std::size_t n) {
+  if (const int error = rbkBeforeOutput(fd); error != 0) {
+    errno = error;
+    return false;
+  }
   while (n > 0) {
     const ssize_t w = ::write(fd, data, n);
     if (w < 0) {

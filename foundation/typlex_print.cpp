@@ -20,6 +20,7 @@
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 #include "platform/recio_outfile.h"
+#include "platform/rollback.h"
 
 namespace liskavor {
 
@@ -413,13 +414,21 @@ bool openFile(PtDestination& d) {
   const int destination = static_cast<int>(&d - c.destinations.data()) + 1;
   int ios = 0;
   errno = 0;
-  ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), ours ? "APPEND" : "NEW", ios);
+  // A file made anew is in the command's transaction before the file of
+  // its name is moved aside: an undo names that back, and its backup.
+  if (const int error = ours ? 0 : rbkOutputBegins(path, RbkOutputKind::Print); error != 0) {
+    errno = error;
+    ios = rioStatusOfErrno(error, kIoOpenFailure);
+  } else {
+    ENOPPR(d.unit, prefix, d.fileName.view(), d.extension.view(), ours ? "APPEND" : "NEW", ios);
+  }
   if (ios != 0) {
     c.openFailedDestination = destination;
     c.openFailedIos = ios;
     c.openFailedError = errno;
     return false;
   }
+  rbkOutputWatch(rioDescriptor(d.unit), path, RbkOutputKind::Print);
   if (PtCommandMark& mark = ptcommandmark(); mark.active) {
     // A command taken back takes back this open too.
     PtOpenedFile opened{destination, d.unit, path, ours, 0, existing.has_value() && !ours};

@@ -347,6 +347,14 @@ void writeSequential(RioUnit& u, const void* data, std::size_t n, int& status) {
     status = kIoWriteToReadOnly;
     return;
   }
+  // A print or plot file is in the transaction of the command that writes
+  // it before its first byte is (a failure there is the write's).
+  if (const int error = rbkBeforeOutput(u.fd); error != 0) {
+    if (u.writeError == 0) u.writeError = error;
+    errno = error;
+    status = errnoStatus(error, kIoWriteError);
+    return;
+  }
   u.afterEndfile = false;
   if (!u.seekable) {
     u.unsynced = true;
@@ -623,6 +631,8 @@ RioUnitInfo rioInquire(int unit) {
   return info;
 }
 
+int rioDescriptor(int unit) { return rioIsOpen(unit) ? rioState().unit(unit).fd : -1; }
+
 int rioWriteError(int unit) {
   if (!rioIsOpen(unit)) return 0;
   return rioState().unit(unit).writeError;
@@ -891,6 +901,12 @@ void rioWriteRec(int unit, std::int64_t rec, std::span<const std::byte> data, in
   if (rbkGuards(unit)) {
     status = rbkWrite(u->fd, offset, out);
     if (status != 0) noteFailure(status, rbkFailure().error);
+    return;
+  }
+  if (const int error = rbkBeforeOutput(u->fd); error != 0) {
+    if (u->writeError == 0) u->writeError = error;
+    errno = error;
+    status = errnoStatus(error, kIoWriteError);
     return;
   }
   u->unsynced = true;

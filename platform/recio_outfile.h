@@ -21,5 +21,7 @@ void rioTell(int unit, std::int64_t& offset, int& status);
 // after rioTell gave LENGTH is taken back. A failed cut keeps the file as
 // it was (status from the system's error).
 void rioCutBack(int unit, std::int64_t length, int& status);
+// The descriptor UNIT holds its file on (-1: not open).
+int rioDescriptor(int unit);
 
 }  // namespace liskavor

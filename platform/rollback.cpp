@@ -33,6 +33,10 @@ constexpr char kNew = 'N';
 constexpr char kMark = 'M';
 constexpr char kJournal = 'J';
 constexpr char kCommit = 'C';
+constexpr char kOutput = 'O';
+// An output record's numbers: type, kind, whether begun, length, two file
+// identities, the lengths of its two names.
+constexpr std::size_t kOutputHead = 1 + 1 + 1 + 8 + 4 * 8 + 4 + 4;
 // More words than this is no header of ours.
 constexpr std::uint32_t kMaxWords = 16;
 // The journal is known by the checksum of its last bytes up to its length
@@ -50,6 +54,43 @@ constexpr std::size_t kMarkBytes = 13;
 constexpr std::size_t kHeldLimit = std::size_t{4} << 20;
 // Consecutive records go to the file in writes of up to this many bytes.
 constexpr std::size_t kWriteRun = std::size_t{1} << 20;
+
+// A file by its device and inode; none: all zero.
+struct FileId {
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+  bool known() const { return dev != 0 || ino != 0; }
+  bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The file at the name PATH itself (a link is not followed); none when
+// there is none.
+FileId idAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? idOf(info) : FileId{};
+}
+
+// A print or plot file of a transaction (R7).
+struct Output {
+  RbkOutputKind kind = RbkOutputKind::Print;
+  bool begun = false;       // made anew by the transaction
+  std::int64_t length = 0;  // continued: its length at the begin
+  FileId id;                // continued: the file; begun: the file of its name then
+  FileId keptId;            // begun: the older backup kept aside
+  std::string path;         // absolute
+  std::string kept;         // that backup's name aside (empty: none)
+};
+
+// A descriptor of an open output file.
+struct OutputWatch {
+  std::string path;  // absolute
+  RbkOutputKind kind = RbkOutputKind::Print;
+  FileId id;
+};
 
 struct RbkCom {
   int unit = 0;  // the guarded unit, 0: none
@@ -100,6 +141,15 @@ struct RbkCom {
   // the failure.
   int failure = 0;
   std::string failedFile;
+  // The print and plot files open, by descriptor, watched for their first
+  // write in a transaction.
+  std::map<int, OutputWatch> watches;
+  // The output files of the open transaction as its rollback file records
+  // them (R7).
+  std::vector<Output> outputs;
+  // The transaction wrote records of the guarded file or journal text
+  // beyond its output records: only an undo may end it uncommitted.
+  bool modelTouched = false;
   RbkCounters counters;
 };
 
@@ -318,6 +368,8 @@ void endTransaction() {
   gRbk.synced = true;
   gRbk.failure = 0;
   gRbk.failedFile.clear();
+  gRbk.outputs.clear();
+  gRbk.modelTouched = false;
 }
 
 // A record whose HEAD (its type and numbers) is followed by the checksum
@@ -338,6 +390,50 @@ std::string journalTextRecord(char type, std::string_view text) {
   return recordWith(std::move(head), text);
 }
 
+// The output record of O (R7).
+std::string outputRecord(const Output& o) {
+  std::string head(1, kOutput);
+  head.push_back(static_cast<char>(o.kind));
+  head.push_back(o.begun ? '\1' : '\0');
+  put(head, static_cast<std::uint64_t>(o.length), 8);
+  put(head, o.id.dev, 8);
+  put(head, o.id.ino, 8);
+  put(head, o.keptId.dev, 8);
+  put(head, o.keptId.ino, 8);
+  put(head, o.path.size(), 4);
+  put(head, o.kept.size(), 4);
+  return recordWith(std::move(head), o.path + o.kept);
+}
+
+// The older backup that the file O began kept aside, when it is still
+// there: named back when its name is free again (the file moved onto it
+// was named back), else let go as the move onto it let it go (or, when
+// that move never happened, its second name dropped). Whatever has
+// become of the transaction, the backup's name then holds what a session
+// that did the same without the transaction leaves.
+void settleKept(const Output& o) {
+  if (o.kept.empty() || !o.keptId.known() || idAt(o.kept) != o.keptId) return;
+  const std::string bak = o.path + ".bak";
+  struct stat info {};
+  if (::lstat(bak.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::rename(o.kept.c_str(), bak.c_str()) == 0) rbkSyncDirectoryOf(bak);
+    return;
+  }
+  ::unlink(o.kept.c_str());
+}
+
+// R7: the output files on disk before the commit that keeps them. A file
+// that cannot be opened now holds nothing to keep.
+void syncOutputs() {
+  for (const Output& o : gRbk.outputs) {
+    const int fd = ::open(o.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) syncFd(fd);
+    ::close(fd);
+  }
+}
+
 // R3: the rollback file goes only after what it protects is on disk. The
 // transaction is complete then, whatever its removal meets: a rollback
 // file that cannot be removed, or whose removal cannot be forced to disk
@@ -348,6 +444,8 @@ std::string journalTextRecord(char type, std::string_view text) {
 // file that stays and cannot take the record leaves the transaction open,
 // for its undo: the errno.
 int removeLog() {
+  for (const Output& o : gRbk.outputs)
+    if (o.begun) settleKept(o);
   int error = ::unlink(gRbk.rollbackPath.c_str()) != 0 && errno != ENOENT ? errno : 0;
   const bool removed = error == 0;
   if (removed) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
@@ -387,6 +485,8 @@ struct Rollback {
   std::string pendingText;
   bool committed = false;
   std::string journalText;
+  // The print and plot files of the transaction (R7), in their order.
+  std::vector<Output> outputs;
   std::size_t damagedAt = 0;
 };
 
@@ -484,6 +584,30 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       if (sums.size() < count) sums.resize(count);
       for (std::uint32_t k = 0; k < count; ++k) sums[k].insert(static_cast<std::uint32_t>(get(in, at + 13 + 4 * k, 4)));
       at = end + 4;
+      return true;
+    }
+    case kOutput: {
+      if (left < kOutputHead + 4) return false;
+      const char kind = in[at + 1];
+      if (kind != static_cast<char>(RbkOutputKind::Print) && kind != static_cast<char>(RbkOutputKind::Plot)) return false;
+      const std::size_t pathLength = get(in, at + 43, 4);
+      const std::size_t keptLength = get(in, at + 47, 4);
+      const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 51, 4));
+      const std::size_t payload = at + kOutputHead + 4;
+      if (in.size() - payload < pathLength || in.size() - payload - pathLength < keptLength) return false;
+      std::uint32_t check = crc32(in.data() + at, kOutputHead);
+      check = crc32(in.data() + payload, pathLength + keptLength, check);
+      if (check != sum) return false;
+      Output o;
+      o.kind = static_cast<RbkOutputKind>(kind);
+      o.begun = in[at + 2] != 0;
+      o.length = static_cast<std::int64_t>(get(in, at + 3, 8));
+      o.id = {get(in, at + 11, 8), get(in, at + 19, 8)};
+      o.keptId = {get(in, at + 27, 8), get(in, at + 35, 8)};
+      o.path = in.substr(payload, pathLength);
+      o.kept = in.substr(payload + pathLength, keptLength);
+      r.outputs.push_back(std::move(o));
+      at = payload + pathLength + keptLength;
       return true;
     }
     case kMark:
@@ -780,6 +904,41 @@ bool writtenSince(int fd, const std::string& rollbackPath) {
                                                         : file.st_mtim.tv_nsec > rollback.st_mtim.tv_nsec;
 }
 
+// R7: the output file O set back as it was at the begin of the
+// transaction: a file continued is cut back to its length then (when it
+// is still that file); a file begun is removed (when the file at its name
+// is not the one that was there at the begin), that one named back from
+// name.bak, and the older backup kept aside named back in turn.
+RbkOutputUndone undoOutput(const Output& o) {
+  RbkOutputUndone undone{o.kind, o.path};
+  if (!o.begun) {
+    struct stat info {};
+    if (::stat(o.path.c_str(), &info) != 0 || idOf(info) != o.id || info.st_size <= o.length || o.length < 0)
+      return undone;
+    const int fd = ::open(o.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int error = fd < 0 ? errno : ::ftruncate(fd, o.length) == 0 ? syncFd(fd) : errno;
+    if (fd >= 0) ::close(fd);
+    undone.cutBack = error == 0;
+    undone.error = error;
+    return undone;
+  }
+  const std::string bak = o.path + ".bak";
+  if (const FileId now = idAt(o.path); now.known() && now != o.id) {
+    if (::unlink(o.path.c_str()) != 0) {
+      undone.error = errno;
+      return undone;
+    }
+    undone.removed = true;
+  }
+  if (o.id.known() && !idAt(o.path).known() && idAt(bak) == o.id) {
+    undone.restored = ::rename(bak.c_str(), o.path.c_str()) == 0;
+    if (!undone.restored) undone.error = errno;
+  }
+  settleKept(o);
+  rbkSyncDirectoryOf(o.path);
+  return undone;
+}
+
 RbkRefusal refusalOf(Found found) {
   switch (found) {
     case Found::Damaged: return RbkRefusal::Damaged;
@@ -790,8 +949,11 @@ RbkRefusal refusalOf(Found found) {
 }
 
 // R5, R6.
+// OUTPUTS: whether the output files are set back too (an undo in the
+// session leaves them to the session, which has set them back itself).
 RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
-                  const std::vector<std::string>& journalPaths, RbkReport& report, const std::string& alsoOwn = std::string()) {
+                  const std::vector<std::string>& journalPaths, RbkReport& report, const std::string& alsoOwn = std::string(),
+                  bool outputs = true) {
   report.rollbackPath = rollbackPath;
   std::string content;
   int readError = 0;
@@ -865,6 +1027,18 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
   }
   ::close(fd);
   if (!restoreJournal(r, journal, own, report)) return RbkRecovery::Failed;
+  // The output files follow the command: kept with it (their older
+  // backups let go), or set back with it, the last first.
+  for (auto o = r.outputs.rbegin(); outputs && o != r.outputs.rend(); ++o) {
+    if (r.committed) {
+      if (o->begun) settleKept(*o);
+      continue;
+    }
+    RbkOutputUndone undone = undoOutput(*o);
+    if (!undone.cutBack && !undone.removed && !undone.restored && undone.error == 0) continue;
+    report.changed = report.changed || undone.error == 0;
+    report.outputs.push_back(std::move(undone));
+  }
   return done(r.committed ? RbkRecovery::Completed : RbkRecovery::Undone);
 }
 
@@ -989,6 +1163,54 @@ void rbkSetJournal(int fd, const std::string& path) {
 
 namespace {
 
+// PATH from the root: recovery may run from another folder.
+std::string absolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  char* cwd = ::getcwd(nullptr, 0);
+  if (cwd == nullptr) return path;
+  std::string whole = std::string(cwd) + "/" + path;
+  std::free(cwd);
+  return whole;
+}
+
+// Output files are recorded while a file is guarded and may be written.
+bool recordingOutputs() { return gRbk.unit != 0 && !gRbk.sealed; }
+
+// R2 for an output record: the open transaction's rollback file on disk
+// with its header, the transaction begun now when none is (with what the
+// guarded file and the journal are now). 0 or an errno.
+int outputTransaction() {
+  if (gRbk.failure != 0) return gRbk.failure;
+  const bool fresh = !gRbk.begun;
+  if (fresh) {
+    const int fd = ::open(gRbk.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    beginLogically(fd);
+    ::close(fd);
+  }
+  const int error = gRbk.log >= 0 ? 0 : beginTransaction();
+  if (error != 0 && fresh && gRbk.log < 0 && gRbk.held.empty()) gRbk.begun = false;
+  return error;
+}
+
+// R7: the record of O appended to the open transaction and on disk.
+int recordOutput(const Output& o) {
+  int error = outputTransaction();
+  if (error == 0) error = appendLog(outputRecord(o));
+  if (error == 0) error = syncLog();
+  if (error != 0) return error;
+  gRbk.outputs.push_back(o);
+  return 0;
+}
+
+// Whether the writes of the file ID are covered by the open transaction:
+// one it continues, or one it began (known by its path, as watched).
+bool covered(const FileId& id, const std::string& path) {
+  return std::ranges::any_of(gRbk.outputs, [&](const Output& o) {
+    return o.begun ? o.path == path : o.id == id;
+  });
+}
+
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   std::string head(1, kImage);
   put(head, static_cast<std::uint64_t>(offset), 8);
@@ -1066,6 +1288,7 @@ int release(int fd, bool& wrote) {
   if (error == 0 && (fresh || !images.empty())) error = syncLog();
   if (error == 0 && fresh) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
   if (error != 0) return releaseFailed(error, gRbk.rollbackPath, ioStatusOf(error));
+  gRbk.modelTouched = true;
   gRbk.saved.insert(imaged.begin(), imaged.end());
   gRbk.synced = false;
   std::string run;
@@ -1094,6 +1317,87 @@ int release(int fd, bool& wrote) {
 }
 
 }  // namespace
+
+int rbkOutputBegins(const std::string& path, RbkOutputKind kind) {
+  if (!recordingOutputs()) return 0;
+  Output o;
+  o.kind = kind;
+  o.begun = true;
+  o.length = -1;
+  o.path = absolutePath(path);
+  struct stat info {};
+  const std::string bak = o.path + ".bak";
+  struct stat older {};
+  if (::lstat(o.path.c_str(), &info) == 0) {
+    o.id = idOf(info);
+    // A regular file is moved onto name.bak: what that holds is kept under
+    // a free name beside it until the transaction ends.
+    if (S_ISREG(info.st_mode) && ::lstat(bak.c_str(), &older) == 0 && !S_ISDIR(older.st_mode)) {
+      o.keptId = idOf(older);
+      for (int k = 0; k < 100 && o.kept.empty(); ++k) {
+        std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
+        if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) o.kept = std::move(name);
+      }
+      if (o.kept.empty()) return EEXIST;
+    }
+  }
+  if (const int error = recordOutput(o); error != 0) return error;
+  if (o.kept.empty()) return 0;
+  // A second name keeps it where hard links can be made; elsewhere it is
+  // moved.
+  if (::link(bak.c_str(), o.kept.c_str()) != 0 && (errno == EEXIST || ::rename(bak.c_str(), o.kept.c_str()) != 0))
+    return errno;
+  return rbkSyncDirectoryOf(o.kept);
+}
+
+void rbkOutputWatch(int fd, const std::string& path, RbkOutputKind kind) {
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    gRbk.watches.erase(fd);
+    return;
+  }
+  gRbk.watches[fd] = OutputWatch{absolutePath(path), kind, idOf(info)};
+}
+
+int rbkBeforeOutput(int fd) {
+  if (gRbk.watches.empty()) return 0;
+  const auto it = gRbk.watches.find(fd);
+  if (it == gRbk.watches.end()) return 0;
+  struct stat info {};
+  // The descriptor now holds another file: the watch is stale.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || idOf(info) != it->second.id) {
+    gRbk.watches.erase(it);
+    return 0;
+  }
+  const OutputWatch& w = it->second;
+  if (!recordingOutputs() || covered(w.id, w.path)) return 0;
+  Output o;
+  o.kind = w.kind;
+  o.length = static_cast<std::int64_t>(info.st_size);
+  o.id = w.id;
+  o.path = w.path;
+  return recordOutput(o);
+}
+
+void rbkOutputsTakenBack() {
+  for (auto o = gRbk.outputs.rbegin(); o != gRbk.outputs.rend(); ++o)
+    if (o->begun) settleKept(*o);
+  const bool had = !gRbk.outputs.empty();
+  gRbk.outputs.clear();
+  if (!had || gRbk.modelTouched || gRbk.log < 0) return;
+  // Nothing but output records: the rollback file goes, so that no later
+  // open sets back the files again. One that stays is emptied, which a
+  // later open takes for nothing done.
+  if (::unlink(gRbk.rollbackPath.c_str()) == 0) {
+    rbkSyncDirectoryOf(gRbk.rollbackPath);
+  } else if (::ftruncate(gRbk.log, 0) == 0) {
+    syncFd(gRbk.log);
+  }
+  ::close(gRbk.log);
+  gRbk.log = -1;
+  gRbk.broken = false;
+  if (gRbk.held.empty()) endTransaction();
+}
 
 int rbkWrite(int fd, std::int64_t offset, std::span<const std::byte> data) {
   if (gRbk.sealed) return kIoWriteError;
@@ -1160,13 +1464,16 @@ int rbkJournalAppendBegin(std::string_view text) {
     // The command is not complete on disk yet: an undo takes this text
     // back out of the journal with the rest, and only this text.
     int error = appendLog(journalTextRecord(kJournal, text));
+    if (error == 0) gRbk.modelTouched = true;
     if (error == 0) error = syncLog();
     if (error != 0) return error;
     gRbk.pendingJournal += text;
     return 0;
   }
   // R3: the commit record says the file is complete; it holds the text the
-  // journal is to end with, so that a journal cut short is made whole.
+  // journal is to end with, so that a journal cut short is made whole. The
+  // output files it keeps are on disk first (R7).
+  syncOutputs();
   const off_t at = ::lseek(gRbk.log, 0, SEEK_END);
   if (at < 0) return errno;
   // From here on the commit is pending: a record that could not be
@@ -1183,6 +1490,7 @@ int rbkJournalAppendBegin(std::string_view text) {
   const std::string own = journalTextRecord(kJournal, text);
   int error = appendLog(own + journalTextRecord(kCommit, gRbk.pendingJournal + std::string(text)));
   if (error == 0) {
+    gRbk.modelTouched = true;
     gRbk.commitAt = at + static_cast<off_t>(own.size());
     gRbk.commitText.clear();
     gRbk.commitAppended = true;
@@ -1219,6 +1527,7 @@ int rbkCommitQuiet(bool forceFile) {
   if (!gRbk.synced) return 0;
   // Only a journal the transaction covers must be on disk before its
   // rollback file goes (R3); another one holds no text of it.
+  syncOutputs();
   const int error = gRbk.journalFd >= 0 && gRbk.beginJournalLength >= 0 ? syncJournal() : 0;
   if (error != 0) return error;
   return removeLog();
@@ -1287,6 +1596,8 @@ RbkRecovery rbkUndo(RbkReport& report) {
     // so the undo goes on without the cut.
     if (error != 0 && gRbk.commitAppended) {
       report.detail = gRbk.rollbackPath + ": " + std::strerror(error);
+      for (const Output& o : gRbk.outputs)
+        if (o.begun) settleKept(o);
       endTransaction();
       gRbk.sealed = gRbk.unit != 0;
       return RbkRecovery::Completed;
@@ -1302,7 +1613,7 @@ RbkRecovery rbkUndo(RbkReport& report) {
   if (!begun) return RbkRecovery::None;
   // Records only held never reached the file.
   if (!open) return RbkRecovery::Undone;
-  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, {journalPath}, report, commitText);
+  const RbkRecovery result = apply(gRbk.path, gRbk.rollbackPath, {journalPath}, report, commitText, false);
   // The session's own rollback file is not refused: a failure to read it
   // back whole, or a journal that cannot be cut back, leaves it for the
   // next open, which says why.

@@ -22,6 +22,13 @@
 //            before its commit, and the command's own text just before
 //            its commit record (in the same append)
 //   commit   'C', length, checksum, the journal text of the command
+//   output   'O', the kind of file (print, plot), whether the transaction
+//            makes it anew, its length at the begin, the identity (device,
+//            inode) of the file of its name then and of the older backup
+//            kept aside, the lengths of its path and of that backup's
+//            name, a checksum, the path and the name: appended and synced
+//            before the transaction writes the first byte of the file (or
+//            moves the file of its name aside)
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
 //
@@ -81,6 +88,15 @@
 //     transaction's even when a line before it was edited since, while a
 //     journal that went on holds other text there). A copy of the files
 //     repairs the copy's journal, never the original's.
+//  R7 A print or plot file is written by a transaction only after its
+//     output record is on disk (rbkBeforeOutput, rbkOutputBegins): its
+//     length at the begin, or, for a file the transaction makes anew, the
+//     file of its name, which the open moves to name.bak, and the older
+//     name.bak, kept under a name of its own first. An undo at the next
+//     open cuts such a file back, or removes the file begun and names both
+//     older files back; a commit forces them to disk first and lets the
+//     older backup go. A session that takes back a refused command's files
+//     itself only has the older backups named back (rbkOutputsTakenBack).
 #pragma once
 
 #include <cstddef>
@@ -191,6 +207,40 @@ struct RbkLeftover {
 };
 RbkLeftover rbkTakeLeftover();
 
+// ---- Print and plot files ---------------------------------------------------
+
+enum class RbkOutputKind : char { Print = 'P', Plot = 'D' };
+// Before PATH is made anew (a regular file of the name moved to PATH.bak
+// first): the open transaction of the guarded file, begun here when none
+// is, records it on disk (R7), and an older PATH.bak is kept under a name
+// of its own, so that an undo can name both files back. 0, or the errno
+// of a failure: nothing may be moved or made then. Nothing is done while
+// no file is guarded.
+int rbkOutputBegins(const std::string& path, RbkOutputKind kind);
+// The output file PATH is open on FD (a regular file): its length goes to
+// the transaction before the transaction's first write of it.
+void rbkOutputWatch(int fd, const std::string& path, RbkOutputKind kind);
+// Called before every write of FD by the file layers: for a watched output
+// file not yet in the open transaction, its record is made durable first.
+// 0, or the errno of that failure (the write must not be done).
+int rbkBeforeOutput(int fd);
+// The session has set back the output files of a refused command itself
+// (cut back, the file begun removed and the file it had moved aside named
+// back): the older backups kept aside are named back where that left
+// their name free, and a transaction that held nothing else ends (its
+// rollback file removed). The undo of the transaction in the session
+// leaves output files to the session.
+void rbkOutputsTakenBack();
+// What an undo at an open did to one output file.
+struct RbkOutputUndone {
+  RbkOutputKind kind = RbkOutputKind::Print;
+  std::string file;
+  bool cutBack = false;   // cut back to its length at the begin
+  bool removed = false;   // begun by the transaction: removed
+  bool restored = false;  // and the file it had moved aside is back
+  int error = 0;          // the cut or the removal failed (errno)
+};
+
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
 enum class RbkRecovery { None, Completed, Undone, Failed, Refused };
@@ -222,6 +272,8 @@ struct RbkReport {
   // refusal, the journal that cannot be written (DETAIL says why).
   std::string journalPath;
   std::string journalReason;
+  // Undone: the print and plot files set back (the last first).
+  std::vector<RbkOutputUndone> outputs;
 };
 // The journal that a session writes beside the model file MODEL.
 using RbkJournalOf = std::function<std::string(const std::string& model)>;

@@ -18,6 +18,8 @@
 #include "foundation/utxoutfile.h"
 #include "graphics/drvstream.h"
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
+#include "platform/rollback.h"
 #include "plot/plinor.h"
 #include "plot/pnfiles.h"
 #include "plot/pnlocal.h"
@@ -116,9 +118,17 @@ void openPlotFile(int& status) {
     PNOFIL("CLOSE", closing);
   }
   // Opening a file moves an old one of the name aside: a command taken
-  // back names it back.
+  // back names it back. The command's transaction records that first, so
+  // that an undo after a crash does so too.
   const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
   utxcom().moveAsideFailure.clear();
+  if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot); error != 0) {
+    openFailed(dev.kind, full);
+    MSGPUT(std::string(std::strerror(error)) + ".");
+    MSGUSE(2);
+    status = failure;
+    return;
+  }
   if (dev.kind == FileKind::Record) {
     int ios = 0;
     UXOPEN(p.unit, ftTrimmed(p.plotPrefix), ftTrimmed(p.plotName), dev.extension, "NEW", dev.form, ios);
@@ -150,6 +160,8 @@ void openPlotFile(int& status) {
   p.openDevice = p.device;
   p.openIsFile = dev.kind != FileKind::Printer;
   p.openRecordIo = dev.kind == FileKind::Record;
+  if (p.openIsFile)
+    rbkOutputWatch(p.openRecordIo ? rioDescriptor(p.handle) : p.handle, full, RbkOutputKind::Plot);
   if (PnFileMark& m = pnfilemark(); m.active && p.openIsFile && m.openedName.empty()) {
     m.openedName = full;
     m.openedHandle = p.handle;
