@@ -37,6 +37,7 @@
 #include "foundation/typlor.h"
 #include "foundation/utxlib.h"
 #include "foundation/utxlock.h"
+#include "foundation/utxplace.h"
 #include "plot/plinor.h"
 #include "foundation/version.h"
 #include "interface_file/rif.h"
@@ -345,6 +346,7 @@ bool writeAfterCommand() {
   RbkReport report;
   if (rbkUndo(report) == RbkRecovery::Failed) message({report.detail});
   zbJnlTellLeftover("");
+  zbJnlTakeBackStart();
   rkAbandonFiles();
   RSEXIT(kPcExitFailed);
 }
@@ -386,8 +388,10 @@ bool writeAfterCommand() {
 
 // The journal is opened before the session says it is: a journal that
 // cannot be opened (one that is a FIFO or a directory, say) ends the start,
-// which leaves the model as it found it.
+// which leaves the model as it found it. Until the start is complete the
+// journal can be taken back: a new one takes its name with the model.
 void openJournal() {
+  zbJnlHoldStart();
   if (ZbLineJnlOpen() == 0) abandonStart();
 }
 
@@ -612,19 +616,28 @@ void recoverModel(const std::string& modelFile) {
   zbJnlTellLeftover("");
 }
 
-// The completed new model takes the place of its name; a model already
-// there is kept as name + ".bak", as every file created anew keeps its
-// predecessor.
+// The completed new model and its new journal take the places of their
+// names; the files already there are kept as name + ".bak", as every file
+// created anew keeps its predecessor. Until then a start that fails has
+// moved nothing. A rename that fails puts back those made before it, and
+// the start ends as one that failed.
 void putInPlace(const std::string& modelFile) {
   PcInitCom& s = pcinitcom();
-  struct stat existing {};
-  bool moved = ::stat(modelFile.c_str(), &existing) != 0 ||
-               std::rename(modelFile.c_str(), (modelFile + ".bak").c_str()) == 0;
-  moved = moved && std::rename(s.buildingFile.c_str(), modelFile.c_str()) == 0;
-  if (!moved) {
-    MSGPUT("The new model file cannot be given its name " + modelFile);
+  const UxPlaced placed = uxPutInPlace(s.buildingFile, modelFile);
+  int error = placed.error;
+  std::string what = "model file " + modelFile;
+  if (error == 0) {
+    error = zbJnlStartDone();
+    if (error != 0) {
+      uxTakeOutOfPlace(s.buildingFile, modelFile, placed);
+      what = "journal file " + zbjnlcom().fileName.value_or("");
+    }
+  }
+  if (error != 0) {
+    MSGPUT("The new " + what + " cannot be given its name:");
+    MSGPUT(std::string(std::strerror(error)) + ".");
     MSGUSE(kMessageInfo);
-    RSEXIT(kPcExitFailed);
+    abandonStart();
   }
   s.buildingFile.clear();
   rioRenamed(kPcDatabaseUnit, modelFile);
@@ -980,6 +993,7 @@ void accept() {
   } else if (rbkCommitQuiet(false) != 0) {
     startFailed(-14);
   } else {
+    zbJnlStartDone();
     zbJnlTellLeftover("The session's start is done.");
   }
   rbkNextKind(RbkKind::Command);

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxoutfile.h"
+#include "foundation/utxplace.h"
 #include "ui/zbactivate.h"
 #include "ui/zbcbk.h"
 #include "ui/zbdeflist.h"
@@ -481,7 +483,20 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   const std::string status = ZbJnlDbsStatus(owner).value_or("New");
   ZbVersionInfo(0);
   int error = 0;
-  std::FILE* file = openJournal(name, startsWithNew(status), error);
+  // A start that may still fail moves no journal aside: the new one is
+  // written beside it (a folder of the name is never moved, so it is
+  // refused now, not when the start is done).
+  const bool aside = gJnl.startHeld && startsWithNew(status);
+  if (aside) gJnl.building = name + ".new";
+  std::FILE* file = nullptr;
+  if (aside && uxIsFolder(name)) {
+    error = EISDIR;
+  } else if (aside) {
+    ::unlink(gJnl.building.c_str());
+    file = rioOpenRegularStream(gJnl.building, "w+", error);
+  } else {
+    file = openJournal(name, startsWithNew(status), error);
+  }
   if (file == nullptr) {
     ZbOutAppend("Cannot open journal file: " + name + " with status: " + status + "\n");
     ZbOutAppend(rioOpenErrorText(error) + "\n");
@@ -490,6 +505,10 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   }
   gJnl.file = file;
   gJnl.fileName = name;
+  if (gJnl.startHeld && !aside) {
+    struct stat info {};
+    gJnl.startLength = ::fstat(::fileno(file), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+  }
   rbkSetJournal(::fileno(file), name);
   registerShutdown();
   if (writeHeader()) return 1;
@@ -512,7 +531,48 @@ void ZbJnlReopen(NullableText path, int overwrite) {
   if (!writeHeader()) endAfterFailedWrite();
 }
 
+void zbJnlHoldStart() {
+  if (gJnl.file != nullptr) return;
+  gJnl.startHeld = true;
+  gJnl.building.clear();
+  gJnl.startLength = -1;
+}
+
+int zbJnlStartDone() {
+  if (!gJnl.startHeld) return 0;
+  if (!gJnl.building.empty()) {
+    const std::string name = gJnl.fileName.value_or("");
+    const UxPlaced placed = uxPutInPlace(gJnl.building, name);
+    if (placed.error != 0) return placed.error;
+    gJnl.building.clear();
+    if (gJnl.file != nullptr) rbkSetJournal(::fileno(gJnl.file), name);
+  }
+  gJnl.startHeld = false;
+  gJnl.startLength = -1;
+  return 0;
+}
+
+void zbJnlTakeBackStart() {
+  if (!gJnl.startHeld) return;
+  gJnl.startHeld = false;
+  // What the start wrote to a journal it continued goes (its opening lines,
+  // and the line end put before them when the journal ended inside a line).
+  if (gJnl.file != nullptr && gJnl.startLength >= 0) {
+    const int fd = ::fileno(gJnl.file);
+    if (::ftruncate(fd, gJnl.startLength) == 0) ::fdatasync(fd);
+  }
+  ZbJnlAbandon();
+  if (!gJnl.building.empty()) ::unlink(gJnl.building.c_str());
+  gJnl.building.clear();
+  gJnl.startLength = -1;
+}
+
 void ZbJnlClose() {
+  // A start that did not complete leaves the journal as it found it.
+  if (gJnl.startHeld) {
+    zbJnlTakeBackStart();
+    return;
+  }
   if (gJnl.file == nullptr) return;
   // A session whose journal is not closed did not end as the user asked.
   if (!writeRaw("%% \n" + std::string(kClosedLine) + ZbJnlDate() + "\n%% \n",

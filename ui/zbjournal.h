@@ -7,6 +7,7 @@
 // The file begins with a "%% " header and ends with a "%% " trailer.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ struct ZbJournalCom {
   // write are kept here instead (zbJnlComposeAction).
   bool composing = false;
   std::string composed;
+  // While the session's start may still fail (zbJnlHoldStart), a journal
+  // opened anew is written beside its name, to BUILDING, and takes the
+  // name when the start is complete; a journal continued is cut back to
+  // STARTLENGTH, its length as the start found it, when the start fails.
+  bool startHeld = false;
+  std::string building;
+  std::int64_t startLength = -1;
 };
 
 ZbJournalCom& zbjnlcom();
@@ -67,6 +75,19 @@ ZbJournalCom& zbjnlcom();
 void zbjnlReset();
 
 int ZbJnlOpen(ZbMenuItem* owner);
+// The session's start, which opens the journal next, may still fail: until
+// zbJnlStartDone the journal moves no file and can be taken back
+// (zbJnlTakeBackStart). No effect on a journal open already.
+void zbJnlHoldStart();
+// The start is complete: a journal built beside its name takes it, a file
+// of that name kept as name + ".bak". 0, or the errno of the rename that
+// failed (nothing has moved then; the start is to be taken back).
+int zbJnlStartDone();
+// The start failed: the journal is let go without its closing lines, and
+// left as the start found it (one opened anew removed, one continued cut
+// back to its length then). The journal's close does this too while the
+// start is held.
+void zbJnlTakeBackStart();
 void ZbJnlReopen(NullableText path, int overwrite);
 void ZbJnlClose();
 // Closes the journal without its trailer: a session that lets its files go

@@ -15,6 +15,10 @@
 //                            and returns their count, and every later one
 //                            fails with ENOSPC (or TEARWRITE_ERROR's), as
 //                            on a disk that fills up
+//                    full    from write N on, a write that would make its
+//                            file longer fails with ENOSPC (or
+//                            TEARWRITE_ERROR's); one within the file's
+//                            length goes through, as on a full disk
 //   TEARWRITE_AT     N (from 1)
 //   TEARWRITE_COUNT  a file that holds the count of writes so far, rewritten
 //                    at each counted write (it survives a kill)
@@ -89,6 +93,16 @@ void trace(int fd, const char* call, long long offset, size_t bytes) {
 
 enum class Act { Pass, Tear, Kill, Fail, Short };
 
+// Whether a write of BYTES at OFFSET (-1: at the file's position, its end
+// for a file opened to append) makes the file open on FD longer.
+bool grows(int fd, long long offset, size_t bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return true;
+  long long at = offset;
+  if (at < 0) at = (::fcntl(fd, F_GETFL) & O_APPEND) != 0 ? info.st_size : ::lseek(fd, 0, SEEK_CUR);
+  return at < 0 || at + static_cast<long long>(bytes) > info.st_size;
+}
+
 // Counts a write (CALL, of BYTES at OFFSET) to the watched file and says
 // what to do with it.
 Act decide(int fd, const char* call, long long offset, size_t bytes) {
@@ -102,6 +116,7 @@ Act decide(int fd, const char* call, long long offset, size_t bytes) {
   const long n = std::strtol(at, nullptr, 10);
   if (std::strcmp(mode, "enospc") == 0) return gCount >= n ? Act::Fail : Act::Pass;
   if (std::strcmp(mode, "once") == 0) return gCount == n ? Act::Fail : Act::Pass;
+  if (std::strcmp(mode, "full") == 0) return gCount >= n && grows(fd, offset, bytes) ? Act::Fail : Act::Pass;
   if (std::strcmp(mode, "short") == 0) return gCount < n ? Act::Pass : gCount == n ? Act::Short : Act::Fail;
   if (gCount != n) return Act::Pass;
   if (std::strcmp(mode, "tear") == 0) return Act::Tear;

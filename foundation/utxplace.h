@@ -1,0 +1,25 @@
+// A file built under a name of its own (NAME.new, say) taking the place of
+// its real name once it is complete, the file there before kept as
+// NAME.bak, as every file created anew keeps its predecessor; and the
+// step back, for a start that fails after its files took their places.
+#pragma once
+
+#include <string>
+
+namespace liskavor {
+
+struct UxPlaced {
+  int error = 0;         // 0, or the errno of the rename that failed
+  bool keptOld = false;  // a file of the name was moved to NAME.bak
+};
+
+// BUILT takes the name NAME; a file of that name becomes NAME.bak first
+// (an older NAME.bak goes). A folder of the name is the user's and is
+// never moved: EISDIR. A rename that fails puts back the one made before
+// it, so that on an error nothing has moved.
+UxPlaced uxPutInPlace(const std::string& built, const std::string& name);
+// Undoes uxPutInPlace(BUILT, NAME) that returned PLACED: NAME is BUILT
+// again and NAME.bak, when it was moved there, NAME. 0 or an errno.
+int uxTakeOutOfPlace(const std::string& built, const std::string& name, const UxPlaced& placed);
+
+}  // namespace liskavor
