@@ -10,6 +10,7 @@
 #include "foundation/utxlib.h"
 #include "platform/rollback.h"
 #include "plot/plinor.h"
+#include "ui/zbjournal.h"
 #include "ui/zbline.h"
 
 namespace liskavor {
@@ -56,6 +57,9 @@ void RSEXIT(int exitCode) {
   if (!pcinitCommitClose(status)) utxcom().writeFailed = true;
   pcinitDropUnfinishedModel();
   MACL02(0);
+  // The journal's closing lines follow the model's close; a failure to
+  // write them is said before the session says it is terminated.
+  ZbJnlClose();
   MSGPUT(" ");
   MSGPUT("Your LISKAVOR session is terminated");
   MSGPUT(" ");

@@ -212,7 +212,7 @@ bool undoTransaction() {
 
 // A close of the model that failed (a full disk) leaves the file as its
 // last commit made it, and the rollback file of the close, when one was
-// written, for the next open, which completes the close from it; without
+// written, for the next open, which undoes the close from it; without
 // one nothing of the close reached the file. The user is told which write
 // failed and what is left. False, for the caller.
 bool closeFailed() {
@@ -221,7 +221,7 @@ bool closeFailed() {
   struct stat info {};
   if (rbkActive() && !rollbackFile.empty() && ::stat(rollbackFile.c_str(), &info) == 0) {
     message({"The rollback file " + rollbackFile + " is left beside the model file:",
-             "the next open of the model completes its close from it; the model keeps",
+             "the next open of the model undoes its close from it; the model keeps",
              "every command that the journal holds."});
   } else {
     message({"The model file is not closed: it keeps every command that the journal",

@@ -185,13 +185,15 @@ struct KaplState {
   std::int64_t scratchSerial = 0;
 
   // The name each direct slot's file was opened under, by CIO handle, and
-  // the last transfer that failed (its file, whether it was a write, the
-  // system's error number; 0 when none is pending). The failure is found
-  // deep below the command that caused it, which tells the user about it
-  // by the file's name (kaplTakeTransferFailure).
+  // the last transfer that failed (its file, whether it was a write or the
+  // making of a scratch file, the system's error number; 0 when none is
+  // pending). The failure is found deep below the command that caused it,
+  // which tells the user about it by the file's name
+  // (kaplTakeTransferFailure).
   std::vector<std::string> handleNames;
   std::string failedFile;
   bool failedWrite = false;
+  bool failedOpen = false;
   int failedErrno = 0;
 
   KaplLineSink lineSink;  // empty: lines go to the print units

@@ -194,6 +194,7 @@ std::int64_t transfer(bool write, std::int64_t INDU, std::int64_t n, std::span<s
     const auto h = static_cast<std::size_t>(handle);
     s.failedFile = h < s.handleNames.size() ? s.handleNames[h] : std::string();
     s.failedWrite = write;
+    s.failedOpen = false;
     s.failedErrno = error != 0 ? static_cast<int>(error) : EIO;
     const std::string detail =
         write ? "     Error status from direct access CIO write:" + rioEditInt(result, 5) + " File" + rioEditInt(handle, 10) +
@@ -307,6 +308,14 @@ std::int64_t ICAT00(std::int64_t INDU, std::int64_t NWS, std::int64_t& MXPHYS, s
     CIOOPN(status, error, handle, length, openName);
   }
   if (handle < 1) {
+    // A scratch file is ours to make: the command that needed it names it
+    // and its folder, which the user may set right.
+    if (inScratchArea) {
+      s.failedFile = openName;
+      s.failedWrite = true;
+      s.failedOpen = true;
+      s.failedErrno = error != 0 ? static_cast<int>(error) : EIO;
+    }
     icatSystemError("     Direct access CIO OPEN failed, IOSTAT = " + rioEditInt(handle, 10),
                     " *** ERROR ***, ICAT00 has detected CIO I/O  error:", systemErrorText(static_cast<int>(error)));
     return handle < 0 ? handle : -1;
@@ -421,9 +430,10 @@ std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std:
 bool kaplTakeTransferFailure(KaplTransferFailure& failure) {
   KaplState& s = kaplState();
   if (s.failedErrno == 0) return false;
-  failure = {s.failedFile, s.failedWrite, s.failedErrno};
+  failure = {s.failedFile, s.failedWrite, s.failedErrno, s.failedOpen};
   s.failedFile.clear();
   s.failedErrno = 0;
+  s.failedOpen = false;
   return true;
 }
 

@@ -74,11 +74,14 @@ std::int64_t slotTransferRun(bool write, std::int64_t INDU, std::span<const std:
 
 // The last transfer of a direct slot that failed since the last call: the
 // name its file was opened under, whether it was a write, and the system's
-// error number. False when none failed. Taking it forgets it.
+// error number; or a scratch file that could not be made (OPEN, a write
+// too: the scratch folder is missing, full or not writable). False when
+// none failed. Taking it forgets it.
 struct KaplTransferFailure {
   std::string file;
   bool write = false;
   int error = 0;
+  bool open = false;
 };
 bool kaplTakeTransferFailure(KaplTransferFailure& failure);
 

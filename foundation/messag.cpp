@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "foundation/lexlib.h"
 #include "foundation/outsink.h"
@@ -204,16 +206,21 @@ bool logUnitIsFile(int unit) {
 // reported once, on the screen, and written no more: what it misses has
 // been shown there. It is a copy of the screen, not the model's data, so
 // the command in progress goes on and the session ends as it would have.
+// The report waits for the end of the output it interrupted (the other
+// lines of a message told in parts), and names the system's reason in the
+// system's words, as every other failed write does.
 void logWriteFailed(int ios) {
   MsgCom& com = state();
   com.logFailed = true;
-  std::array<char, 80> reason;
-  UXIOER(ios, FText(reason));
-  const std::string file = rioInquire(com.messageUnit).file;
-  const std::string_view why = ftTrimmed(std::string_view(reason.data(), reason.size()));
-  outputSink().messageLine(-1, -1, "Cannot write the message log " + file + ": " + std::string(why));
-  outputSink().messageLine(-1, -1, "The log is written no more; messages are shown on the screen only.");
-  outputSink().messageLine(kOutChannelError, -1, " ");
+  std::string why;
+  if (const int error = rioSystemErrorOf(ios); error != 0) {
+    why = std::strerror(error);
+  } else {
+    std::array<char, 80> reason;
+    UXIOER(ios, FText(reason));
+    why = ftTrimmed(std::string_view(reason.data(), reason.size()));
+  }
+  com.logFailure = "Cannot write the message log " + rioInquire(com.messageUnit).file + ": " + why;
 }
 
 [[noreturn]] void stopProgram() {
@@ -326,14 +333,22 @@ void MSGPUT(std::string_view text) {
     addLine(text.substr(0, length));
     return;
   }
-  // Continued lines: 78 characters and " &", then "& " with 76 and " &",
-  // until the rest fits behind "& ".
+  // Continued lines: up to 78 characters and " &", then "& " with up to 76
+  // and " &", until the rest fits behind "& ". A piece ends at its last
+  // blank (kept, so that the lines joined give the text back), so that no
+  // word is split; a word longer than the room is cut at its end.
   std::string_view rest = text.substr(0, length);
-  if (!addLine(std::string(rest.substr(0, 78)) + " &")) return;
-  rest.remove_prefix(78);
+  const auto piece = [&rest](std::size_t room) {
+    const std::size_t blank = rest.find_last_of(' ', room - 1);
+    return blank != std::string_view::npos && blank > 0 ? blank + 1 : room;
+  };
+  std::size_t n = piece(78);
+  if (!addLine(std::string(rest.substr(0, n)) + " &")) return;
+  rest.remove_prefix(n);
   while (rest.size() > 78) {
-    if (!addLine("& " + std::string(rest.substr(0, 76)) + " &")) return;
-    rest.remove_prefix(76);
+    n = piece(76);
+    if (!addLine("& " + std::string(rest.substr(0, n)) + " &")) return;
+    rest.remove_prefix(n);
   }
   addLine("& " + std::string(rest));
 }
@@ -524,6 +539,15 @@ void MSGLOG(std::string_view text, int length) {
   // The log is what survives a crash: push every text out at once.
   if (ios == 0) rioFlush(com.messageUnit, ios);
   if (ios != 0) logWriteFailed(ios);
+}
+
+void msgTellLogFailure() {
+  MsgCom& com = state();
+  if (com.logFailure.empty()) return;
+  const std::string report = std::exchange(com.logFailure, std::string());
+  outputSink().messageLine(-1, -1, report);
+  outputSink().messageLine(-1, -1, "The log is written no more; messages are shown on the screen only.");
+  outputSink().messageLine(kOutChannelError, -1, " ");
 }
 
 void MSGSYS(std::string_view name) {

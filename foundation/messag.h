@@ -64,6 +64,9 @@ struct MsgCom {
   // told once. The log is a copy of the screen, which still shows every
   // message: its failure refuses no command and fails no session.
   bool logFailed = false;
+  // Its report, until the output that the failure interrupted is complete
+  // (msgTellLogFailure): said at once it would split a message in two.
+  std::string logFailure;
   // The 24 lines one after the other: fields are searched through the lines
   // as one sequence, so the buffer is kept as one.
   std::array<char, kMsgCapacity> buffer;
@@ -122,6 +125,10 @@ void MSGPOP(FText text, int& length);
 void MSGUSE(int isev);
 // Copies a text the user interface has shown into the message log.
 void MSGLOG(std::string_view text, int length);
+// Says the failure of the message log that MSGLOG met, once, when it has
+// not been said: the user interface calls this before it asks for the
+// next input, and the end of the process before it ends.
+void msgTellLogFailure();
 // Reports a system error in the routine NAME and ends the process.
 [[noreturn]] void MSGSYS(std::string_view name);
 // The misuse report; NAME "NO ABORT" makes the next report not fatal.

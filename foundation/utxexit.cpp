@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/messag.h"
 #include "foundation/utxlib.h"
 #include "platform/recio.h"
 
@@ -55,6 +56,7 @@ void UXEXIT(int code) {
   if (!c.exiting) {
     c.exiting = true;
     c.exitCode = code;
+    msgTellLogFailure();
     // Cleared again however this block is left (a test hook throws), so a
     // later UXEXIT in the same process runs its steps.
     struct ExitingGuard {

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "foundation/messag.h"
 #include "platform/regularfile.h"
 #include "platform/streaminput.h"
 #include "ui/wioutput.h"
@@ -795,6 +796,8 @@ void ZbLineInterpret(ZbLineToken token) {
 }
 
 std::string ZbLinePrompt() {
+  // What the last input made the program say is complete now.
+  msgTellLogFailure();
   ZbMenuItem* current = ZbDialogCurrent();
   const std::string prompt = ZbLinePromptText(current).value_or("");
   const MaybeText def = ZbLineDefault(current);

@@ -417,15 +417,17 @@ std::vector<std::string> rsTransferFailureLines(bool& write) {
   write = false;
   if (!kaplTakeTransferFailure(failure)) return {};
   write = failure.write;
-  std::vector<std::string> lines{"File " + failure.file + (write ? " could not be written:" : " could not be read:"),
-                                 systemErrorText(failure.error)};
+  const std::string_view what = failure.open ? " could not be made:" : write ? " could not be written:" : " could not be read:";
+  std::vector<std::string> lines{"File " + failure.file + std::string(what), systemErrorText(failure.error)};
   // The data handling system writes only its scratch files, in the folder
   // that TMPDIR names (else /tmp): the user may give it room, or another.
   if (write) {
     const std::size_t slash = failure.file.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : failure.file.substr(0, std::max<std::size_t>(slash, 1));
     lines.push_back("Scratch files are written in " + folder + ":");
-    lines.push_back("give it room, or set TMPDIR to another folder.");
+    lines.push_back(failure.open && failure.error != ENOSPC && failure.error != EDQUOT
+                        ? "it must be a folder that may be written, or set TMPDIR to another one."
+                        : "give it room, or set TMPDIR to another folder.");
   }
   return lines;
 }

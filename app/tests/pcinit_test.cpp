@@ -13,6 +13,7 @@
 #include "app/tests/session_fixture.h"
 #include "foundation/utxlock.h"
 #include "graphics/grdvce.h"
+#include "platform/recio.h"
 #include "ui/zbcbk.h"
 #include "ui/zbline.h"
 #include "ui/zbstartup.h"
@@ -101,6 +102,32 @@ TEST_F(PcInitTest, FailedStartReportsTheStepAndEndsWithCodeOne) {
   EXPECT_NE(shown.find("S/R PCINIT, Call to RKDBFO, Status ="), std::string::npos) << shown;
   EXPECT_NE(shown.find("Your LISKAVOR session is terminated"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("T2.MOD"));
+}
+
+// A message log on a full disk from the first line on: the start goes
+// through and the session ends as it would have; the failure is said once,
+// in the system's words, after the start's messages, not inside one.
+TEST_F(PcInitTest, AMessageLogOnAFullDiskRefusesNothingAndIsSaidOnceAfterTheStart) {
+  int ios = 0;
+  rioClose(6, RioDisposition::Keep, ios);
+  RioOpenSpec opening;
+  opening.file = "/dev/full";
+  opening.status = RioStatus::Old;
+  rioOpen(6, opening, ios);
+  ASSERT_EQ(ios, 0);
+  ASSERT_EQ(start("T1", "New"), -1);
+  EXPECT_TRUE(pcinitcom().sessionOpen);
+  EXPECT_EQ(exitCode(), 0);
+  const std::string shown = messages();
+  const std::string report = "Cannot write the message log /dev/full: No space left on device\n";
+  const std::size_t at = shown.find(report);
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Cannot write the message log", at + 1), std::string::npos) << shown;
+  for (const char* line : {"| Initializing the LISKAVOR    model file  |", "Initialization completed correctly",
+                           "Current Graphics Device"}) {
+    const std::size_t where = shown.find(line);
+    EXPECT_TRUE(where != std::string::npos && where < at) << line << "\n" << shown;
+  }
 }
 
 TEST_F(PcInitTest, MissingPrefixEntryIsABlankPrefix) {

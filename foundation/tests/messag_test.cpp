@@ -95,6 +95,10 @@ TEST_F(MessagTest, LongLinesAreContinuedWithAmpersands) {
       {s81, {std::string(78, 'y') + " &", "& 123"}},
       {s200, {s200.substr(0, 78) + " &", "& " + s200.substr(78, 76) + " &", "& " + s200.substr(154)}},
       {"trailing blanks go   ", {"trailing blanks go"}},
+      // A piece ends after its last blank: no word is split.
+      {std::string(70, 'a') + " bbbbbbbbbb cc", {std::string(70, 'a') + "  &", "& bbbbbbbbbb cc"}},
+      {std::string(60, 'a') + " " + std::string(30, 'b') + " " + std::string(60, 'c') + " dd",
+       {std::string(60, 'a') + "  &", "& " + std::string(30, 'b') + "  &", "& " + std::string(60, 'c') + " dd"}},
   };
   for (const Case& c : cases) {
     MSGPUT(c.text);
