@@ -18,6 +18,7 @@
 #include "foundation/utxoutfile.h"
 #include "graphics/drvstream.h"
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 #include "plot/plinor.h"
 #include "plot/pnfiles.h"
 #include "plot/pnlocal.h"
@@ -94,14 +95,48 @@ void clearOpenFile(int remembered) {
   PNSDEV(remembered, status);
 }
 
+// Whether the name of the open plot file still reaches the file its
+// handle writes (Same when no file is open).
+RioNameReach openFileReach() {
+  const PnCommon& p = pncommon();
+  if (p.openName.empty() || !p.openIsFile) return RioNameReach::Same;
+  const std::string name(p.openName.view());
+  return p.openRecordIo ? rioUnitNameReaches(p.handle, name) : rioNameReaches(p.handle, name);
+}
+
+void closePlotFile(int& status, bool say = true);
+
+// What a plot file removed or replaced while it was open is: lost with its
+// drawings (at a close), or begun anew under its name (BEGUN).
+void sayUnreached(const std::string& file, RioNameReach reach, bool begun) {
+  MSGPUT("The plot file " + file + (reach == RioNameReach::Gone ? " was removed" : " was replaced") +
+         " while it was open:");
+  if (!begun)
+    MSGPUT(reach == RioNameReach::Gone ? "its drawings are lost."
+                                       : "its drawings are lost; what was put in its place is left as it is.");
+  else if (reach == RioNameReach::Gone)
+    MSGPUT("it is begun anew.");
+  else
+    MSGPUT("it is begun anew, and the file put in its place is " + file + ".bak.");
+  MSGUSE(1);
+}
+
 void openPlotFile(int& status) {
   PnCommon& p = pncommon();
   const PlotFileDevice dev = plotFileDevice(p.device);
   const std::string full =
       std::string(ftTrimmed(p.plotPrefix)) + std::string(ftTrimmed(p.plotName)) + std::string(dev.extension);
+  RioNameReach reach = RioNameReach::Same;
   if (!p.openName.empty() && full == p.openName) {
-    status = kPnFileDone;
-    return;
+    reach = openFileReach();
+    if (reach == RioNameReach::Same) {
+      status = kPnFileDone;
+      return;
+    }
+    // Drawing on would go where no name reaches: the file is let go (its
+    // end written into it, unseen) and its name opened as a new plot file.
+    int closing = 0;
+    closePlotFile(closing, false);
   }
   const int failure = dev.kind == FileKind::Record ? kPnFileRecordOpen : kPnFileCOpen;
   if (dev.kind != FileKind::Printer && full.size() > kPnPlotNameLength) {
@@ -156,6 +191,7 @@ void openPlotFile(int& status) {
     m.openedRecordIo = p.openRecordIo;
     m.openedMovedAside = replacing;
   }
+  if (reach != RioNameReach::Same) sayUnreached(full, reach, true);
   if (dev.kind == FileKind::Printer) {
     MSGPUT("Online printer connected");
   } else {
@@ -179,10 +215,11 @@ int openFileWriteError() {
 // not be written, or that could not be forced to disk or closed, is
 // incomplete: the close says so, naming the file and the system's error,
 // and fails.
-void closePlotFile(int& status, bool say = true) {
+void closePlotFile(int& status, bool say) {
   PnCommon& p = pncommon();
   status = kPnFileDone;
   if (p.openName.empty()) return;
+  const RioNameReach reach = openFileReach();
   const int remembered = p.device;
   int st = 0;
   PNSDEV(p.openDevice, st);
@@ -232,7 +269,9 @@ void closePlotFile(int& status, bool say = true) {
     status = kPnFileClose;
     return;
   }
-  if (say && p.openIsFile) {
+  if (say && reach != RioNameReach::Same) {
+    sayUnreached(std::string(p.openName.view()), reach, false);
+  } else if (say && p.openIsFile) {
     MSGPUT("Closed plot file:");
     MSGAPT(1, p.openName);
     MSGUSE(0);
