@@ -342,6 +342,23 @@ bool pnRecoverReleasedDevices() {
   p.deviceInit.fill(false);
   p.drawing = -1;
   p.devViewport = p.area;
+  // The package starts afresh at its next call, its settings back at their
+  // defaults: the ones this library keeps in it are made again (the escape
+  // character, clipping) and the view of the displays is put back as the
+  // command began, or the drawings after this one would not be those of a
+  // session that met no such error.
+  char escape = p.escape;
+  PNOESC("PUT", escape);
+  CLICTL(1);
+  if (const PnFileMark& m = gFileMark; m.viewMarked) {
+    p.selType = m.selType;
+    p.selIndex = m.selIndex;
+    for (std::size_t t = 0; t < m.transforms.size(); ++t)
+      for (std::size_t i = 0; i < m.transforms[t].size(); ++i) p.displays[t][i].transform = m.transforms[t][i];
+    p.eyePending = m.eyePending;
+    TRAN(m.ctm);
+    vorpcom().trnSet = m.trnSet;
+  }
   return true;
 }
 
@@ -354,6 +371,14 @@ void pnMarkPlotFile() {
   m = PnFileMark{};
   m.active = true;
   drvWriteFailureReset();
+  m.viewMarked = true;
+  m.selType = p.selType;
+  m.selIndex = p.selIndex;
+  m.ctm = vorpcom().ctm;
+  m.trnSet = vorpcom().trnSet;
+  for (std::size_t t = 0; t < m.transforms.size(); ++t)
+    for (std::size_t i = 0; i < m.transforms[t].size(); ++i) m.transforms[t][i] = p.displays[t][i].transform;
+  m.eyePending = p.eyePending;
   if (p.openName.empty() || !p.openIsFile) return;
   // Each drawing is on disk when it ends (PNEDRW): between commands the
   // file's length is that of its drawings so far.
