@@ -401,6 +401,10 @@ std::optional<PtFileId> fileId(const std::string& path) {
   return PtFileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+bool sessionMade(const std::optional<PtFileId>& file) {
+  return file && std::ranges::find(com().sessionFiles, *file) != com().sessionFiles.end();
+}
+
 // The print file of a destination, opened on its first table: a new file
 // (an old one of that name kept as a backup), or, when this session created
 // it, the same file again to go on at its end.
@@ -408,7 +412,7 @@ bool openFile(PtDestination& d) {
   PTCOM& c = com();
   const std::string path = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
   const std::optional<PtFileId> existing = fileId(path);
-  const bool ours = existing && std::ranges::find(c.sessionFiles, *existing) != c.sessionFiles.end();
+  const bool ours = sessionMade(existing);
   // "[]" is the current directory.
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   const int destination = static_cast<int>(&d - c.destinations.data()) + 1;
@@ -441,6 +445,35 @@ bool openFile(PtDestination& d) {
   ENBANR(d.unit, c.programName.view(), c.subtitle.view(), c.version.view(), c.implUpdate.view(), c.remark.view(),
          c.date.view(), d.width == 79 ? "NARROW" : "LONG  ");
   return true;
+}
+
+// A print file held open whose name was removed, or now names another
+// file or a folder, is let go: what it took from now on no name would
+// show. Its destination then opens its name as it opens any print file:
+// begun anew, another file there moved aside (or, one the session made
+// itself, gone on with), a folder refusing the print. What happened, for
+// the message of a file begun anew (Same: nothing to say).
+RioNameReach letGoUnreachedFile(PtDestination& d) {
+  if (!ptFileOpen(d)) return RioNameReach::Same;
+  const std::string path = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
+  const RioNameReach reach = rioUnitNameReaches(d.unit, path);
+  if (reach == RioNameReach::Same) return reach;
+  int ios = 0;
+  UXCLOS(d.unit, ios);
+  d.open = false;
+  return reach == RioNameReach::Other && sessionMade(fileId(path)) ? RioNameReach::Same : reach;
+}
+
+void sayBegunAnew(const PtDestination& d, RioNameReach reach) {
+  const std::string path = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
+  if (reach == RioNameReach::Gone) {
+    MSGPUT("The print file " + path + " was removed while it was open:");
+    MSGPUT("it is begun anew.");
+  } else {
+    MSGPUT("The print file " + path + " was replaced while it was open:");
+    MSGPUT("it is begun anew, and the file put in its place is " + path + ".bak.");
+  }
+  MSGUSE(1);
 }
 
 // PTPARA: a name and its text in hanging-indent form.
@@ -582,6 +615,7 @@ void PTSTRT(std::string_view name, int& index, int& status) {
     return;
   }
   buildHeadingLines(table, d.kind == kPtCsvFile);
+  const RioNameReach reach = letGoUnreachedFile(d);
   setUpPages(d, t);
   if (isFile(d) && !d.open) {
     if (!openFile(d)) {
@@ -589,6 +623,7 @@ void PTSTRT(std::string_view name, int& index, int& status) {
       status = kPtOpenFailed;
       return;
     }
+    if (reach != RioNameReach::Same) sayBegunAnew(d, reach);
   } else if (fileLost(d)) {
     // The file was closed while the destination still counts as open:
     // writing on would go nowhere.

@@ -674,6 +674,20 @@ void rioCutBack(int unit, std::int64_t length, int& status) {
   u->writeError = 0;
 }
 
+RioNameReach rioNameReaches(int fd, const std::string& path) {
+  struct stat held {};
+  if (fd < 0 || ::fstat(fd, &held) != 0) return RioNameReach::Same;
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return RioNameReach::Gone;
+  if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) return RioNameReach::Same;
+  return S_ISDIR(named.st_mode) ? RioNameReach::Folder : RioNameReach::Other;
+}
+
+RioNameReach rioUnitNameReaches(int unit, const std::string& path) {
+  if (!rioIsOpen(unit)) return RioNameReach::Same;
+  return rioNameReaches(rioState().unit(unit).fd, path);
+}
+
 void rioRewind(int unit, int& status) {
   RioUnit* u = unitFor(unit, status);
   if (u == nullptr) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace liskavor {
 
@@ -23,5 +24,15 @@ void rioTell(int unit, std::int64_t& offset, int& status);
 void rioCutBack(int unit, std::int64_t length, int& status);
 // The descriptor UNIT holds its file on (-1: not open).
 int rioDescriptor(int unit);
+
+// Whether a name still reaches the file that a descriptor (or a unit)
+// holds open: a file removed, or renamed away, while it is held goes on
+// taking writes that no name will ever show. Same: PATH names the held
+// file (a change of its permissions leaves it the same file); Gone: PATH
+// names nothing; Folder: a folder; Other: another file. A descriptor that
+// cannot be asked, or a unit not open, counts as Same.
+enum class RioNameReach { Same, Gone, Folder, Other };
+RioNameReach rioNameReaches(int fd, const std::string& path);
+RioNameReach rioUnitNameReaches(int unit, const std::string& path);
 
 }  // namespace liskavor

@@ -96,14 +96,48 @@ void clearOpenFile(int remembered) {
   PNSDEV(remembered, status);
 }
 
+// Whether the name of the open plot file still reaches the file its
+// handle writes (Same when no file is open).
+RioNameReach openFileReach() {
+  const PnCommon& p = pncommon();
+  if (p.openName.empty() || !p.openIsFile) return RioNameReach::Same;
+  const std::string name(p.openName.view());
+  return p.openRecordIo ? rioUnitNameReaches(p.handle, name) : rioNameReaches(p.handle, name);
+}
+
+void closePlotFile(int& status, bool say = true);
+
+// What a plot file removed or replaced while it was open is: lost with its
+// drawings (at a close), or begun anew under its name (BEGUN).
+void sayUnreached(const std::string& file, RioNameReach reach, bool begun) {
+  MSGPUT("The plot file " + file + (reach == RioNameReach::Gone ? " was removed" : " was replaced") +
+         " while it was open:");
+  if (!begun)
+    MSGPUT(reach == RioNameReach::Gone ? "its drawings are lost."
+                                       : "its drawings are lost; what was put in its place is left as it is.");
+  else if (reach == RioNameReach::Gone)
+    MSGPUT("it is begun anew.");
+  else
+    MSGPUT("it is begun anew, and the file put in its place is " + file + ".bak.");
+  MSGUSE(1);
+}
+
 void openPlotFile(int& status) {
   PnCommon& p = pncommon();
   const PlotFileDevice dev = plotFileDevice(p.device);
   const std::string full =
       std::string(ftTrimmed(p.plotPrefix)) + std::string(ftTrimmed(p.plotName)) + std::string(dev.extension);
+  RioNameReach reach = RioNameReach::Same;
   if (!p.openName.empty() && full == p.openName) {
-    status = kPnFileDone;
-    return;
+    reach = openFileReach();
+    if (reach == RioNameReach::Same) {
+      status = kPnFileDone;
+      return;
+    }
+    // Drawing on would go where no name reaches: the file is let go (its
+    // end written into it, unseen) and its name opened as a new plot file.
+    int closing = 0;
+    closePlotFile(closing, false);
   }
   const int failure = dev.kind == FileKind::Record ? kPnFileRecordOpen : kPnFileCOpen;
   if (dev.kind != FileKind::Printer && full.size() > kPnPlotNameLength) {
@@ -168,6 +202,7 @@ void openPlotFile(int& status) {
     m.openedRecordIo = p.openRecordIo;
     m.openedMovedAside = replacing;
   }
+  if (reach != RioNameReach::Same) sayUnreached(full, reach, true);
   if (dev.kind == FileKind::Printer) {
     MSGPUT("Online printer connected");
   } else {
@@ -191,10 +226,11 @@ int openFileWriteError() {
 // not be written, or that could not be forced to disk or closed, is
 // incomplete: the close says so, naming the file and the system's error,
 // and fails.
-void closePlotFile(int& status, bool say = true) {
+void closePlotFile(int& status, bool say) {
   PnCommon& p = pncommon();
   status = kPnFileDone;
   if (p.openName.empty()) return;
+  const RioNameReach reach = openFileReach();
   const int remembered = p.device;
   int st = 0;
   PNSDEV(p.openDevice, st);
@@ -244,7 +280,9 @@ void closePlotFile(int& status, bool say = true) {
     status = kPnFileClose;
     return;
   }
-  if (say && p.openIsFile) {
+  if (say && reach != RioNameReach::Same) {
+    sayUnreached(std::string(p.openName.view()), reach, false);
+  } else if (say && p.openIsFile) {
     MSGPUT("Closed plot file:");
     MSGAPT(1, p.openName);
     MSGUSE(0);
@@ -315,6 +353,23 @@ bool pnRecoverReleasedDevices() {
   p.deviceInit.fill(false);
   p.drawing = -1;
   p.devViewport = p.area;
+  // The package starts afresh at its next call, its settings back at their
+  // defaults: the ones this library keeps in it are made again (the escape
+  // character, clipping) and the view of the displays is put back as the
+  // command began, or the drawings after this one would not be those of a
+  // session that met no such error.
+  char escape = p.escape;
+  PNOESC("PUT", escape);
+  CLICTL(1);
+  if (const PnFileMark& m = gFileMark; m.viewMarked) {
+    p.selType = m.selType;
+    p.selIndex = m.selIndex;
+    for (std::size_t t = 0; t < m.transforms.size(); ++t)
+      for (std::size_t i = 0; i < m.transforms[t].size(); ++i) p.displays[t][i].transform = m.transforms[t][i];
+    p.eyePending = m.eyePending;
+    TRAN(m.ctm);
+    vorpcom().trnSet = m.trnSet;
+  }
   return true;
 }
 
@@ -327,6 +382,14 @@ void pnMarkPlotFile() {
   m = PnFileMark{};
   m.active = true;
   drvWriteFailureReset();
+  m.viewMarked = true;
+  m.selType = p.selType;
+  m.selIndex = p.selIndex;
+  m.ctm = vorpcom().ctm;
+  m.trnSet = vorpcom().trnSet;
+  for (std::size_t t = 0; t < m.transforms.size(); ++t)
+    for (std::size_t i = 0; i < m.transforms[t].size(); ++i) m.transforms[t][i] = p.displays[t][i].transform;
+  m.eyePending = p.eyePending;
   if (p.openName.empty() || !p.openIsFile) return;
   // Each drawing is on disk when it ends (PNEDRW): between commands the
   // file's length is that of its drawings so far.

@@ -4,8 +4,12 @@
 // failure; a command refused or undone takes back what it drew.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "graphics/vorp.h"
+#include "plot/plinor.h"
 
 namespace liskavor {
 
@@ -26,6 +30,18 @@ struct PnFileMark {
   // A plot file of earlier drawings that the command closed (it draws into
   // another) and whose end could not be written.
   PnWriteFailure closeFailure;
+  // The view of the displays as the command began: the one selected, the
+  // package's transformation of it (and whether one is set), each display's
+  // own, the eye positions still to be applied. A serious graphics error
+  // restarts the package, which loses its part, in the midst of a drawing
+  // that may have changed the rest; the recovery puts them back.
+  bool viewMarked = false;
+  int selType = 0;
+  int selIndex = 0;
+  Mat4 ctm{};
+  int trnSet = 0;
+  std::array<std::array<Mat4, kPnMaxSlots>, 3> transforms{};
+  std::array<bool, kPnEyeSlots> eyePending{};
 };
 PnFileMark& pnfilemark();
 void pnFileMarkReset();

@@ -30,6 +30,20 @@ MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
         (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
 # What line mode shows when it waits for the next command.
 PROMPT = "\n# "
+# The output files of the tests of print and plot files: the S-N curve a
+# drawing shows, the print and the drawing, and for each kind of file
+# (kind, the commands that choose the file, the command, the file).
+CURVE = "CREATE SN-CURVE T1 USER 'default tail' 3 100 7 DEFAULT-TAIL"
+PRINT = "PRINT OVERVIEW ALL"
+DISPLAY = "DISPLAY SN-CURVE ( T1 )"
+PLOT = ["SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"]
+KINDS = [
+    ("list", ["SET PRINT FILE '' out", "SET PRINT DESTINATION FILE"], PRINT, "out.LIS"),
+    ("comma-separated", ["SET PRINT FILE '' out", "SET PRINT DESTINATION CSV-FILE"], PRINT, "out.csv"),
+    ("PostScript", ["SET PLOT FORMAT POSTSCRIPT"] + PLOT, DISPLAY, "pl.PS"),
+    ("CGM", ["SET PLOT FORMAT CGM-BINARY"] + PLOT, DISPLAY, "pl.CGM"),
+    ("HP-GL/2", ["SET PLOT FORMAT HPGL-2"] + PLOT, DISPLAY, "pl.HPG2"),
+]
 
 
 class Checks:
@@ -199,6 +213,33 @@ class Sessions:
         line), with the commit record on disk."""
         self.run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "2"})
         assert os.path.exists(os.path.join(folder, "M.MOD-rollback")), "the killed session left no rollback file"
+
+
+class CurveModels:
+    """Copies of one new model M that holds the S-N curve T1 the displays
+    draw, made by SESSIONS in WORK, each in a folder of its own."""
+
+    def __init__(self, sessions, work):
+        self.sessions = sessions
+        self.work = work
+        self.model = os.path.join(work, "model")
+        os.makedirs(self.model)
+        code, out = sessions.run(self.model, [CURVE], status="NEW")
+        assert code == 0, out
+
+    def fresh(self, name, old=None):
+        """Folder NAME with a copy of the model (and the file OLD holding
+        OLD_BYTES when given)."""
+        folder = os.path.join(self.work, name)
+        self.sessions.copy(self.model, folder)
+        if old is not None:
+            with open(os.path.join(folder, old), "wb") as f:
+                f.write(OLD_BYTES)
+        return folder
+
+
+# What an old file of a name, that a new file moves aside, holds.
+OLD_BYTES = b"an old file\n"
 
 
 class Terminal:

@@ -36,25 +36,11 @@ import sys
 import tempfile
 
 import harness
-from harness import Checks, masked
+from harness import DISPLAY, KINDS, OLD_BYTES as OLD, PRINT, Checks, masked
 
 LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
 CHECKS = Checks("outfiles")
 fail = CHECKS.fail
-
-PRINT = "PRINT OVERVIEW ALL"
-CURVE = "CREATE SN-CURVE T1 USER 'default tail' 3 100 7 DEFAULT-TAIL"
-DISPLAY = "DISPLAY SN-CURVE ( T1 )"
-PLOT = ["SET PLOT FILE '' pl", "SET DISPLAY DESTINATION FILE"]
-# (kind, the commands that choose the file, the command, the file)
-KINDS = [
-    ("list", ["SET PRINT FILE '' out", "SET PRINT DESTINATION FILE"], PRINT, "out.LIS"),
-    ("comma-separated", ["SET PRINT FILE '' out", "SET PRINT DESTINATION CSV-FILE"], PRINT, "out.csv"),
-    ("PostScript", ["SET PLOT FORMAT POSTSCRIPT"] + PLOT, DISPLAY, "pl.PS"),
-    ("CGM", ["SET PLOT FORMAT CGM-BINARY"] + PLOT, DISPLAY, "pl.CGM"),
-    ("HP-GL/2", ["SET PLOT FORMAT HPGL-2"] + PLOT, DISPLAY, "pl.HPG2"),
-]
-OLD = b"an old file\n"
 
 
 def journal(folder):
@@ -87,27 +73,6 @@ def said(what, out, texts):
     for text in texts:
         if text not in out:
             fail("%s: '%s' not said:\n%s" % (what, text, out[-3000:]))
-
-
-class Models:
-    """Copies of one new model M that holds the S-N curve T1 the displays
-    draw, each in a folder of its own with an old file of a name."""
-
-    def __init__(self, sessions, work):
-        self.sessions = sessions
-        self.work = work
-        self.model = os.path.join(work, "model")
-        os.makedirs(self.model)
-        code, out = sessions.run(self.model, [CURVE], status="NEW")
-        assert code == 0, out
-
-    def fresh(self, name, old=None):
-        folder = os.path.join(self.work, name)
-        self.sessions.copy(self.model, folder)
-        if old is not None:
-            with open(os.path.join(folder, old), "wb") as f:
-                f.write(OLD)
-        return folder
 
 
 def refused_write(what, code, out, name):
@@ -291,7 +256,7 @@ def unusable_files(models):
 
 def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
-    models = Models(sessions, work)
+    models = harness.CurveModels(sessions, work)
     unusable_files(models)
     writes = piped_failures(sessions, models)
     closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
