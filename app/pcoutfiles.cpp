@@ -53,7 +53,7 @@ void sayPlotFile(Lines& lines, const PnTakenBack& f) {
     sayRemoved(lines, "plot", f.file, f.restored);
   } else if (f.cutBack) {
     lines.push_back("The plot file " + f.file + " keeps the drawings made before the command but not its end:");
-    lines.push_back("it is closed, and the next drawing begins it anew, keeping it as " + f.file + ".bak.");
+    lines.push_back("it is closed; the next drawing begins it anew, leaving " + f.file + ".bak as it is.");
   } else if (f.kept) {
     lines.push_back("The plot file " + f.file + " keeps the drawing of the command.");
   }

@@ -30,6 +30,16 @@ namespace {
 
 PnFileMark gFileMark;  // reached through pnfilemark()
 
+// A plot file of earlier drawings that a failed write closed without its
+// end, cut back by the refused command to those drawings, and its length
+// then. Moved aside at the next open of its name, it would go over the
+// backup that holds the user's own older file: that open writes over it.
+struct LetGoFile {
+  std::string name;
+  std::int64_t length = -1;
+};
+LetGoFile gLetGo;
+
 // How a device type writes its plot file.
 enum class FileKind { None, Record, CStream, Printer };
 
@@ -150,6 +160,13 @@ void openPlotFile(int& status) {
   if (!p.openName.empty()) {
     int closing = 0;
     PNOFIL("CLOSE", closing);
+  }
+  if (full == gLetGo.name) {
+    if (uxFileLength(full) == gLetGo.length && uxRemoveFile(full) == 0) {
+      MSGPUT("The plot file " + full + ", left without its end by a failed write, is begun anew.");
+      MSGUSE(1);
+    }
+    gLetGo = LetGoFile{};
   }
   // Opening a file moves an old one of the name aside: a command taken
   // back names it back. The command's transaction records that first, so
@@ -467,6 +484,7 @@ PnTakenBack pnTakeBackPlotFile() {
   }
   done.error = uxCutFile(file, m.markLength);
   done.cutBack = done.error == 0;
+  if (done.cutBack) gLetGo = {file, m.markLength};
   return done;
 }
 

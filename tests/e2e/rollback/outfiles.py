@@ -20,7 +20,10 @@ with exit 1.
 
 At a terminal: a PRINT whose write fails, retyped, and a PRINT undone
 because its journal line could not be written, retyped, leave the file
-that a session without the failures leaves (page numbers included).
+that a session without the failures leaves (page numbers included). A
+DISPLAY whose write of a plot file of earlier drawings fails, retyped,
+leaves the user's own older file (moved aside by the first DISPLAY) in
+the backup beside the plot file, for PostScript, CGM and HP-GL/2.
 
 Files that cannot be made are refused in plain words: SET PLOT FILE into
 a missing folder; a print file whose name is a folder, at SET PRINT and,
@@ -137,7 +140,7 @@ def piped_failures(sessions, models):
             fail("%s: %s does not hold the earlier drawing alone" % (what, name))
         if content(os.path.join(failed, name + ".bak")) != OLD:
             fail("%s: %s.bak is not the old file" % (what, name))
-    return counted.get("out.LIS", 0)
+    return counted
 
 
 def closing_failures(sessions, models):
@@ -170,9 +173,28 @@ def closing_failures(sessions, models):
             fail("%s: %s is gone" % (what, name))
 
 
-def terminal_retries(models, writes):
+def at_terminal(label, folder, fault, lines):
+    """LINES typed at a terminal in FOLDER, with the write FAULT: their
+    answers and the exit code, (None, None) when the session stopped."""
+    session = harness.Terminal(LISKAVOR, folder, dict(fault, LD_PRELOAD=TEARWRITE))
+    if session.read_until(harness.PROMPT) is None:
+        fail("%s: the session does not start" % label)
+        session.kill()
+        return None, None
+    answers = [session.command(line) for line in lines]
+    code = session.exit()
+    if any(answer is None for answer in answers):
+        fail("%s: the session did not go on: %s" % (label, answers))
+        return None, None
+    return answers, code
+
+
+def terminal_retries(models, counted):
     """At a terminal: a failed print retyped, and an undone print retyped,
-    leave the print file of a session that met neither."""
+    leave the print file of a session that met neither. A display whose
+    write of a plot file of earlier drawings fails, retyped, keeps the
+    user's own older file in the backup beside it."""
+    writes = counted.get("out.LIS", 0)
     choose = KINDS[0][1]
     reference = models.fresh("reference")
     code, out = models.sessions.run(reference, choose + [PRINT, PRINT])
@@ -189,16 +211,8 @@ def terminal_retries(models, writes):
     ]
     for label, fault, text in cases:
         folder = models.fresh("terminal-" + label.replace(" ", "-"))
-        env = dict(fault, LD_PRELOAD=TEARWRITE)
-        session = harness.Terminal(LISKAVOR, folder, env)
-        if session.read_until(harness.PROMPT) is None:
-            fail("%s: the session does not start" % label)
-            session.kill()
-            continue
-        answers = [session.command(line) for line in choose + [PRINT, PRINT, PRINT]]
-        code = session.exit()
-        if any(answer is None for answer in answers):
-            fail("%s: the session did not go on: %s" % (label, answers))
+        answers, code = at_terminal(label, folder, fault, choose + [PRINT, PRINT, PRINT])
+        if answers is None:
             continue
         if text not in answers[3]:
             fail("%s: the refused print does not say '%s':\n%s" % (label, text, answers[3]))
@@ -208,6 +222,23 @@ def terminal_retries(models, writes):
             fail("%s: the journal holds %d prints, not 2" % (label, commanded(journal(folder), PRINT)))
         if code not in (0, 1):
             fail("%s: exit code %d" % (label, code))
+
+    for kind, choose, command, name in KINDS[2:]:
+        if counted.get(name, 0) < 1:
+            continue
+        folder = models.fresh("terminal-" + re.sub(r"\W", "", kind), old=name)
+        fault = {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(counted[name] + 1)}
+        answers, code = at_terminal(kind + " at a terminal", folder, fault, choose + [command, command, command])
+        if answers is None:
+            continue
+        if "could not be written" not in answers[len(choose) + 1]:
+            fail("%s at a terminal: the second display is not refused:\n%s" % (kind, answers[len(choose) + 1]))
+        if content(os.path.join(folder, name + ".bak")) != OLD:
+            fail("%s at a terminal: %s.bak is not the user's old %s" % (kind, name, name))
+        if os.path.exists(os.path.join(folder, name + ".bak.bak")) or content(os.path.join(folder, name)) is None:
+            fail("%s at a terminal: %s is gone or moved aside" % (kind, name))
+        if code not in (0, 1):
+            fail("%s at a terminal: exit code %d" % (kind, code))
 
 
 def unusable_files(models):
@@ -258,9 +289,9 @@ def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
     models = harness.CurveModels(sessions, work)
     unusable_files(models)
-    writes = piped_failures(sessions, models)
+    counted = piped_failures(sessions, models)
     closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
-    terminal_retries(models, writes)
+    terminal_retries(models, counted)
 
 
 if __name__ == "__main__":
