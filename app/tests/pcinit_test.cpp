@@ -21,6 +21,15 @@
 namespace liskavor {
 namespace {
 
+// Every path below the working folder, sorted: what a refused start must
+// leave as it found it.
+std::vector<std::string> files() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(".")) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class PcInitTest : public SessionTest {
  protected:
   // The exit code with which File > Exit ends the process.
@@ -156,12 +165,6 @@ TEST_F(PcInitTest, AMissingModelNameIsRefusedBeforeAnythingIsWritten) {
       {"undefined", "", Model::Undefined, "", "New"},
   };
   std::filesystem::create_directory("sub");
-  const auto files = [] {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(".")) names.push_back(e.path().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string> before = files();
@@ -211,12 +214,6 @@ TEST_F(PcInitTest, AnOldModelThatIsNotThereIsRefusedPlainlyBeforeAnythingIsWritt
       {"the default name", "./", "LISKAVOR", "./LISKAVOR.MOD"},
       {"in a folder", "fresh/", "NOPE", "fresh/NOPE.MOD"},
       {"no prefix", "", "NOPE", "NOPE.MOD"},
-  };
-  const auto files = [] {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(".")) names.push_back(e.path().string());
-    std::sort(names.begin(), names.end());
-    return names;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -230,7 +230,7 @@ if [ -n "$failwrite" ] && [ -f "$failwrite" ]; then
   expect_code $? 0 "a command whose messages cannot be logged"
   rm -f full.flag
   expect_text log.txt "Cannot write the message log LISKAVOR.MLG:"
-  expect_text log.txt "NO SPACE LEFT ON DEVICE"
+  expect_text log.txt "Cannot write the message log LISKAVOR.MLG: No space left on device"
   expect_text log.txt "Transfer of body data completed"
   expect_no_text log.txt "refused"
   [ "$(grep -c "Cannot write the message log" log.txt)" -eq 1 ] || fail "the log's failure is not said once"

@@ -24,11 +24,11 @@ import sys
 import tempfile
 
 import harness
-from harness import Checks, spread
+from harness import KINDS, Checks, CurveModels, spread
 
 # outfiles reads the same arguments.
 import outfiles
-from outfiles import KINDS, Models, commanded, content, journal, masked_file
+from outfiles import commanded, content, journal, masked_file
 
 LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
 EVERY = sys.argv[4:5] == ["all"]
@@ -155,7 +155,7 @@ def refused_first_write(sessions, models):
 
 def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
-    models = Models(sessions, work)
+    models = CurveModels(sessions, work)
     refused_first_write(sessions, models)
     killed_commands(sessions, models)
 
