@@ -177,7 +177,9 @@ bool rifRewindSequentialInput() {
   rioRewind(static_cast<int>(slot.number), status);
   if (status != 0) return false;
   // What reading the file set up is set up again as the file is read.
-  const RifFileSlot fresh{slot.number, slot.kind};
+  RifFileSlot fresh;
+  fresh.number = slot.number;
+  fresh.kind = slot.kind;
   slot = fresh;
   return true;
 }

@@ -202,7 +202,9 @@ TEST_F(WiViewsTest, HiddenControlsAtTheTopLeaveNoEmptyBand) {
     EXPECT_EQ(wsVisible(h(top)), c.topShown);
     EXPECT_EQ(at(mid).y, c.midY) << c.topShown;
     EXPECT_EQ(at(low).y, c.lowY) << c.topShown;
-    if (c.topShown) EXPECT_EQ(at(top).y, 10);
+    if (c.topShown) {
+      EXPECT_EQ(at(top).y, 10);
+    }
     EXPECT_EQ(wsRect(h(d)).h, c.lowY + at(low).h + 27) << c.topShown;
   }
 }

@@ -579,7 +579,9 @@ TEST_F(ScreenTest, AResizedWindowShowsItsPictureDrawnForTheNewSize) {
     EXPECT_EQ(gwcom().windows[1].bitmapHeight, z.height);
     EXPECT_NEAR(brightestRow(z.last / 2, z.height, kBlue), z.row, 1) << z.width << "x" << z.height;
     EXPECT_NE(gwPixel(1, std::min(z.last, z.width - 1) - 2, z.row), kBlue) << z.width << "x" << z.height;
-    if (z.last + 3 < z.width) EXPECT_EQ(gwPixel(1, z.last + 3, z.row), kBlue) << z.width << "x" << z.height;
+    if (z.last + 3 < z.width) {
+      EXPECT_EQ(gwPixel(1, z.last + 3, z.row), kBlue) << z.width << "x" << z.height;
+    }
   }
   // The picture drawn anew at this size lies where the redrawn one lay.
   begin();
