@@ -51,6 +51,9 @@ void sayPlotFile(Lines& lines, const PnTakenBack& f) {
     sayNotSetBack(lines, "plot", f.file, f.error, "drew");
   } else if (f.removed) {
     sayRemoved(lines, "plot", f.file, f.restored);
+  } else if (f.goesOn) {
+    lines.push_back("The plot file " + f.file + " holds the drawings made before the command;");
+    lines.push_back("the next drawing goes on in it.");
   } else if (f.cutBack) {
     lines.push_back("The plot file " + f.file + " keeps the drawings made before the command but not its end:");
     lines.push_back("it is closed; the next drawing begins it anew, leaving " + f.file + ".bak as it is.");

@@ -17,5 +17,8 @@ bool uxIsFolder(std::string_view path);
 std::int64_t uxFileLength(const std::string& path);
 int uxCutFile(const std::string& path, std::int64_t length);
 int uxRemoveFile(const std::string& path);
+// The file open on FD cut back to LENGTH bytes, and the next write there;
+// 0 or the errno of the failure.
+int uxCutDescriptor(int fd, std::int64_t length);
 
 }  // namespace liskavor

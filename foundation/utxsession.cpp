@@ -170,4 +170,9 @@ int uxCutFile(const std::string& path, std::int64_t length) {
 
 int uxRemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
+int uxCutDescriptor(int fd, std::int64_t length) {
+  if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return errno;
+  return ::lseek(fd, static_cast<off_t>(length), SEEK_SET) < 0 ? errno : 0;
+}
+
 }  // namespace liskavor

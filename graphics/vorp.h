@@ -13,6 +13,7 @@
 // package finds it freshly initialised.
 #pragma once
 
+#include <any>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -224,8 +225,43 @@ using VorpDriver = std::function<void(int operation)>;
 // Returns false when no slot has the type.
 bool vorpInstallDriver(int type, VorpDriver routine);
 // Every slot back to its compiled routine (stubs for the drivers that are
-// not installed).
+// not installed), and no driver keeps its record any more.
 void vorpDriversReset();
+
+// What a driver holds of the file it writes (its pages, its bounding box,
+// its buffer), taken and put back whole: a plot file cut back to where it
+// was taken goes on from there as if nothing had been drawn since.
+struct VorpDriverKeeper {
+  std::function<std::any()> save;
+  std::function<void(const std::any&)> restore;
+};
+// The keeper of a driver whose whole record is STATE.
+template <class State>
+VorpDriverKeeper vorpKeeperOf(State& state) {
+  return {[&state] { return std::any(state); },
+          [&state](const std::any& saved) {
+            if (const State* s = std::any_cast<State>(&saved)) state = *s;
+          }};
+}
+// Gives the driver of device TYPE its keeper; false when no slot has the
+// type.
+bool vorpInstallDriverKeeper(int type, VorpDriverKeeper keeper);
+
+// The package as it is with device TYPE open, and that device's driver
+// record: valid when the device is open and its driver has a keeper.
+struct VorpSaved {
+  bool valid = false;
+  int type = 0;
+  VorpState state;
+  VorpDeviceState device;
+  std::any driver;
+};
+VorpSaved vorpSaveDevice(int type);
+// The package back as SAVED, with the saved device open in its slot and
+// its driver's record back; the other devices stay as they are now (a
+// stop released them, say). False, changing nothing, when SAVED is not
+// valid or that slot now holds another device.
+bool vorpRestoreDevice(const VorpSaved& saved);
 
 // ---------------------------------------------------------------------------
 // Entry check, errors, pictures

@@ -44,6 +44,7 @@ constexpr SlotDef kSlots[kVorpDriverSlots] = {
 
 struct DriverRegistry {
   std::array<VorpDriver, kVorpDriverSlots> routine;
+  std::array<VorpDriverKeeper, kVorpDriverSlots> keeper;
 };
 DriverRegistry gDrivers;
 
@@ -55,6 +56,21 @@ void sendBlock(std::span<const std::int32_t> words) {
   d.out[1] = static_cast<std::int32_t>(n);
   std::copy_n(words.begin(), n, d.out.begin() + 2);
   PCSEND();
+}
+
+// The index of TYPE's slot in the driver table, -1 when none has it.
+int slotOfType(int type) {
+  for (int i = 0; i < kVorpDriverSlots; ++i)
+    if (kSlots[i].type == type) return i;
+  return -1;
+}
+
+// The device slot (0-based) that driver slot DRIVER (1-based) is open in,
+// -1 when it is not open.
+int deviceSlotOf(const VorpDeviceState& d, int driver) {
+  for (int i = 0; i < kVorpDeviceSlots; ++i)
+    if (driver > 0 && d.deviceSlot[static_cast<std::size_t>(i)] == driver) return i;
+  return -1;
 }
 
 // True when no device is current; reports it the first time.
@@ -71,12 +87,71 @@ bool noDevice() {
 SegStore& segstore() { return gSegStore; }
 
 bool vorpInstallDriver(int type, VorpDriver routine) {
-  for (int i = 0; i < kVorpDriverSlots; ++i) {
-    if (kSlots[i].type != type) continue;
-    gDrivers.routine[static_cast<std::size_t>(i)] = std::move(routine);
-    return true;
+  const int i = slotOfType(type);
+  if (i < 0) return false;
+  gDrivers.routine[static_cast<std::size_t>(i)] = std::move(routine);
+  return true;
+}
+
+bool vorpInstallDriverKeeper(int type, VorpDriverKeeper keeper) {
+  const int i = slotOfType(type);
+  if (i < 0) return false;
+  gDrivers.keeper[static_cast<std::size_t>(i)] = std::move(keeper);
+  return true;
+}
+
+VorpSaved vorpSaveDevice(int type) {
+  VorpSaved saved;
+  const int i = slotOfType(type);
+  if (i < 0) return saved;
+  const VorpDriverKeeper& keeper = gDrivers.keeper[static_cast<std::size_t>(i)];
+  const VorpDeviceState& d = vorpdev();
+  if (!keeper.save || deviceSlotOf(d, i + 1) < 0) return saved;
+  saved.valid = true;
+  saved.type = type;
+  saved.state = vorpcom();
+  saved.device = d;
+  saved.driver = keeper.save();
+  return saved;
+}
+
+bool vorpRestoreDevice(const VorpSaved& saved) {
+  if (!saved.valid) return false;
+  const int i = slotOfType(saved.type);
+  if (i < 0) return false;
+  const VorpDriverKeeper& keeper = gDrivers.keeper[static_cast<std::size_t>(i)];
+  const int driver = i + 1;
+  const int k = deviceSlotOf(saved.device, driver);
+  VorpDeviceState& now = vorpdev();
+  if (!keeper.restore || k < 0) return false;
+  const std::size_t own = static_cast<std::size_t>(k);
+  if (now.deviceSlot[own] != 0 && now.deviceSlot[own] != driver) return false;
+  const int elsewhere = deviceSlotOf(now, driver);
+  if (elsewhere >= 0 && elsewhere != k) return false;
+  VorpDeviceState d = saved.device;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(kVorpDeviceSlots); ++j) {
+    if (j == own) continue;
+    d.deviceSlot[j] = now.deviceSlot[j];
+    d.capability[j] = now.capability[j];
+    d.deviceWindow[j] = now.deviceWindow[j];
+    d.colourMap[j] = now.colourMap[j];
+    d.hatchSent[j] = now.hatchSent[j];
+    d.patternSent[j] = now.patternSent[j];
   }
-  return false;
+  VorpState s = saved.state;
+  s.stopped = false;
+  s.shuttingDown = false;
+  // The device current as saved may have been released since: the saved
+  // one is current instead.
+  if (s.currentDevice > 0 && d.deviceSlot[static_cast<std::size_t>(s.currentDevice - 1)] == 0) {
+    s.currentDevice = k + 1;
+    d.driverSlot = driver;
+    d.deviceNumber = saved.type;
+  }
+  now = d;
+  vorpcom() = s;
+  keeper.restore(saved.driver);
+  return true;
 }
 
 void vorpDriversReset() { gDrivers = DriverRegistry{}; }

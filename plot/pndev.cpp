@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/messag.h"
 #include "foundation/rtsup.h"
@@ -310,6 +311,49 @@ void closePlotFile(int& status, bool say) {
   clearOpenFile(remembered);
 }
 
+// The view of the displays as the command began.
+void putBackView(const PnFileMark& m) {
+  if (!m.viewMarked) return;
+  PnCommon& p = pncommon();
+  p.selType = m.selType;
+  p.selIndex = m.selIndex;
+  for (std::size_t t = 0; t < m.transforms.size(); ++t)
+    for (std::size_t i = 0; i < m.transforms[t].size(); ++i) p.displays[t][i].transform = m.transforms[t][i];
+  p.eyePending = m.eyePending;
+  TRAN(m.ctm);
+  vorpcom().trnSet = m.trnSet;
+}
+
+// The plot file of the drawings before the command, after a failed write
+// or a stop of the package (which released its device and held the file
+// open): cut back to its length as the command began, it stays the open
+// plot file, and the package and its driver are put back as they were
+// then, so that the next drawing goes on in it as if the command had not
+// run. False when that cannot be done (the file is not the one marked, its
+// name no longer reaches it, the cut fails): a held file is then closed,
+// as the stop left it.
+bool goOnInMarkedFile(PnFileMark& m) {
+  PnCommon& p = pncommon();
+  const bool held = std::exchange(m.held, false);
+  const bool open = !held && p.openName == m.markName && p.handle == m.markHandle && p.openIsFile &&
+                    !p.openRecordIo && p.drawing == -1;
+  if (!held && !open) return false;
+  const int k = rememberedIndex(m.markDevice);
+  if (k < 0 || (held && !p.openName.empty()) || rioNameReaches(m.markHandle, m.markName) != RioNameReach::Same ||
+      uxCutDescriptor(m.markHandle, m.markLength) != 0 || !vorpRestoreDevice(m.package)) {
+    if (held) SYSCLOSE(m.markHandle);
+    return false;
+  }
+  p.openName = m.markName;
+  p.openDevice = m.markDevice;
+  p.openIsFile = true;
+  p.openRecordIo = false;
+  p.handle = m.markHandle;
+  p.deviceInit[static_cast<std::size_t>(k)] = true;
+  if (open) putBackView(m);
+  return true;
+}
+
 }  // namespace
 
 bool pnHasPlotFile(int type) { return plotFileDevice(type).kind != FileKind::None; }
@@ -355,7 +399,12 @@ bool pnRecoverReleasedDevices() {
   if (!initialised) return false;
   for (int slot : vorpdev().deviceSlot)
     if (slot != 0) return false;
-  if (!p.openName.empty()) {
+  if (PnFileMark& m = gFileMark; m.active && m.package.valid && p.openIsFile && !p.openRecordIo &&
+                                 p.openName == m.markName && p.handle == m.markHandle) {
+    // The file of the drawings before the command: the take-back goes on
+    // in it.
+    m.held = true;
+  } else if (!p.openName.empty()) {
     if (p.openRecordIo) {
       int ios = 0;
       UXCLOS(p.handle, ios);
@@ -378,15 +427,7 @@ bool pnRecoverReleasedDevices() {
   char escape = p.escape;
   PNOESC("PUT", escape);
   CLICTL(1);
-  if (const PnFileMark& m = gFileMark; m.viewMarked) {
-    p.selType = m.selType;
-    p.selIndex = m.selIndex;
-    for (std::size_t t = 0; t < m.transforms.size(); ++t)
-      for (std::size_t i = 0; i < m.transforms[t].size(); ++i) p.displays[t][i].transform = m.transforms[t][i];
-    p.eyePending = m.eyePending;
-    TRAN(m.ctm);
-    vorpcom().trnSet = m.trnSet;
-  }
+  putBackView(gFileMark);
   return true;
 }
 
@@ -396,6 +437,9 @@ void pnFileMarkReset() { gFileMark = PnFileMark{}; }
 void pnMarkPlotFile() {
   const PnCommon& p = pncommon();
   PnFileMark& m = gFileMark;
+  // A file held for a take-back that did not come is let go, as the stop
+  // that released it left it.
+  if (m.held) SYSCLOSE(m.markHandle);
   m = PnFileMark{};
   m.active = true;
   drvWriteFailureReset();
@@ -417,6 +461,8 @@ void pnMarkPlotFile() {
   m.markHandle = p.handle;
   m.markRecordIo = p.openRecordIo;
   m.markLength = length;
+  m.markDevice = p.openDevice;
+  if (!p.openRecordIo) m.package = vorpSaveDevice(p.openDevice % 100);
 }
 
 PnWriteFailure pnPlotWriteFailure() {
@@ -440,12 +486,17 @@ PnTakenBack pnTakeBackPlotFile() {
   PnFileMark& m = gFileMark;
   PnTakenBack done;
   if (!m.active) return done;
-  m.active = false;
   const PnWriteFailure failure = pnPlotWriteFailure();
   drvWriteFailureReset();
   // A serious graphics error (a failed write among them) released every
   // device during the command; the record of them goes with it.
   pnRecoverReleasedDevices();
+  m.active = false;
+  if ((m.held || (!failure.file.empty() && failure.file == m.markName)) && m.package.valid && goOnInMarkedFile(m)) {
+    done.file = m.markName;
+    done.goesOn = true;
+    return done;
+  }
   const std::string& opened = m.openedName;
   const std::string& marked = m.markName;
   const std::string open(p.openName.view());

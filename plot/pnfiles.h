@@ -42,6 +42,14 @@ struct PnFileMark {
   int trnSet = 0;
   std::array<std::array<Mat4, kPnMaxSlots>, 3> transforms{};
   std::array<bool, kPnEyeSlots> eyePending{};
+  // The package with the open plot file's device, and its driver's record,
+  // as the command began (a character-stream file only). A stop of the
+  // package during the command holds that file open (held) instead of
+  // closing it: the take-back cuts it back to its length here and goes on
+  // in it with the package and the driver put back.
+  int markDevice = 0;
+  VorpSaved package;
+  bool held = false;
 };
 PnFileMark& pnfilemark();
 void pnFileMarkReset();
@@ -55,6 +63,8 @@ struct PnTakenBack {
   bool restored = false;  // and the old file it had moved aside is back
   bool cutBack = false;   // a file of earlier drawings: cut back to them and
                           // closed (after a failed write, which released it)
+  bool goesOn = false;    // a file of earlier drawings: cut back to them, and
+                          // the next drawing goes on in it
   bool kept = false;      // a file of earlier drawings, still open: it keeps
                           // the command's drawing
   int error = 0;          // the removal or the cut failed (errno)
@@ -62,9 +72,11 @@ struct PnTakenBack {
 // After a failed write the plot file is closed (its device released) and,
 // when the command opened it, removed, the old file it had moved aside
 // named back; a file of earlier drawings is cut back to its length at the
-// mark. Without a failed write a file the command opened is closed and
-// removed likewise, and a file of earlier drawings keeps the drawing (its
-// device has counted it). The mark ends.
+// mark, and stays open to go on from there when the package and its driver
+// could be put back as they were (else it is closed). Without a failed
+// write a file the command opened is closed and removed likewise, and a
+// file of earlier drawings keeps the drawing (its device has counted it)
+// unless a stop of the package let it go. The mark ends.
 PnTakenBack pnTakeBackPlotFile();
 
 }  // namespace liskavor

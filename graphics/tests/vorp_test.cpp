@@ -194,6 +194,59 @@ TEST_F(DeviceTest, ShutdownAndSeriousErrorsReleaseEveryDevice) {
   EXPECT_EQ(vorpcom().err[4], 1);
 }
 
+TEST_F(DeviceTest, ASavedDeviceComesBackAfterAStopWithItsDriverRecord) {
+  rec.install(90);
+  rec.install(35, {0, 0, 0});
+  struct Record {
+    int pages = 0;
+  } record;
+  ASSERT_TRUE(vorpInstallDriverKeeper(90, vorpKeeperOf(record)));
+  NITDEV(35);
+  NITDEV(90);
+  ASSERT_FALSE(vorpStopped());
+  record.pages = 2;
+  const std::array<float, 16> turned = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  TRAN(turned);
+  const VorpSaved saved = vorpSaveDevice(90);
+  ASSERT_TRUE(saved.valid);
+  EXPECT_FALSE(vorpSaveDevice(35).valid) << "a driver without a keeper";
+  EXPECT_FALSE(vorpSaveDevice(87).valid) << "a device that is not open";
+
+  // A drawing goes on, and a serious error releases both devices.
+  record.pages = 3;
+  IDNMAT(vorpcom().ctm);
+  MODTRN(2);
+  ASSERT_TRUE(vorpStopped());
+  ASSERT_EQ(vorpdev().deviceSlot, (std::array<int, 4>{}));
+
+  ASSERT_TRUE(vorpRestoreDevice(saved));
+  EXPECT_FALSE(vorpStopped());
+  EXPECT_EQ(record.pages, 2);
+  EXPECT_EQ(vorpcom().ctm, turned);
+  // The device is open in its slot again and current; the other stays
+  // released.
+  EXPECT_EQ(vorpdev().deviceSlot[1], saved.device.deviceSlot[1]);
+  EXPECT_EQ(vorpdev().deviceSlot[0], 0);
+  EXPECT_EQ(vorpcom().currentDevice, 2);
+  EXPECT_EQ(vorpdev().deviceNumber, 90);
+  rec.clear();
+  PCATTR(8, 4, 0);
+  ASSERT_EQ(rec.calls.size(), 1U);
+  EXPECT_EQ(rec.calls[0].type, 90);
+
+  // Its slot taken by another device since: nothing is put back.
+  SHUTDN();
+  rec.install(93);
+  NITDEV(35);
+  NITDEV(93);
+  ASSERT_FALSE(vorpStopped());
+  record.pages = 7;
+  const auto slots = vorpdev().deviceSlot;
+  EXPECT_FALSE(vorpRestoreDevice(saved));
+  EXPECT_EQ(record.pages, 7);
+  EXPECT_EQ(vorpdev().deviceSlot, slots);
+}
+
 TEST_F(DeviceTest, DriverProbeAndDeviceLists) {
   struct Case {
     int type;

@@ -832,6 +832,9 @@ void DRVCGM(int operation) {
   }
 }
 
-void registerCgmDriver() { vorpInstallDriver(kCgmDeviceType, DRVCGM); }
+void registerCgmDriver() {
+  vorpInstallDriver(kCgmDeviceType, DRVCGM);
+  vorpInstallDriverKeeper(kCgmDeviceType, vorpKeeperOf(cgmcom()));
+}
 
 }  // namespace liskavor

@@ -790,11 +790,13 @@ void DRVH83(int operation) { dispatch(83, operation); }
 
 void registerHpglDrivers() {
   vorpInstallDriver(kHp2DeviceType, DRVHP2);
+  vorpInstallDriverKeeper(kHp2DeviceType, vorpKeeperOf(hp2com()));
   vorpInstallDriver(4, DRVH04);
   vorpInstallDriver(9, DRVH09);
   vorpInstallDriver(18, DRVH18);
   vorpInstallDriver(80, DRVH80);
   vorpInstallDriver(83, DRVH83);
+  vorpInstallDriverKeeper(80, vorpKeeperOf(gHpl));
 }
 
 }  // namespace liskavor

@@ -1211,6 +1211,9 @@ void DRVPSC(int operation) {
   }
 }
 
-void registerPostscriptDriver() { vorpInstallDriver(kPscDeviceType, DRVPSC); }
+void registerPostscriptDriver() {
+  vorpInstallDriver(kPscDeviceType, DRVPSC);
+  vorpInstallDriverKeeper(kPscDeviceType, vorpKeeperOf(gPsc));
+}
 
 }  // namespace liskavor

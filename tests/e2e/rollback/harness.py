@@ -28,6 +28,9 @@ PRINTS = ["SET PRINT FILE pr x", "SET PRINT DESTINATION CSV-FILE", "PRINT OVERVI
 # Dates and times of the prints, masked.
 MASK = [(re.compile(r"[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}"), "<DATE>"),
         (re.compile(r"[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?"), "<TIME>")]
+# The session ends here as if killed: what the commands before it left,
+# before the close writes the end of a plot file.
+KILLED = "! kill -9 $PPID"
 # What line mode shows when it waits for the next command.
 PROMPT = "\n# "
 # The output files of the tests of print and plot files: the S-N curve a

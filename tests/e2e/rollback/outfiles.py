@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Print and plot files whose writes fail, and files that cannot be made.
 
-    outfiles.py LISKAVOR FAILWRITE TEARWRITE
+    outfiles.py LISKAVOR FAILWRITE TEARWRITE [all]
 
 A write of a print or plot file that fails (tests/support/tearwrite.cpp:
 ENOSPC from a chosen write on) refuses its command, naming the file and
@@ -20,10 +20,12 @@ with exit 1.
 
 At a terminal: a PRINT whose write fails, retyped, and a PRINT undone
 because its journal line could not be written, retyped, leave the file
-that a session without the failures leaves (page numbers included). A
-DISPLAY whose write of a plot file of earlier drawings fails, retyped,
-leaves the user's own older file (moved aside by the first DISPLAY) in
-the backup beside the plot file, for PostScript, CGM and HP-GL/2.
+that a session without the failures leaves (page numbers included). So
+does a DISPLAY whose write of a plot file of earlier drawings fails,
+retyped, for PostScript, CGM, HP-GL/2 and HP-GL: one file with both
+drawings, and the user's own older file (moved aside by the first
+DISPLAY) in the backup beside it. The failure is at sampled writes of
+the drawing, at every one with the extra argument "all".
 
 Files that cannot be made are refused in plain words: SET PLOT FILE into
 a missing folder; a print file whose name is a folder, at SET PRINT and,
@@ -42,6 +44,9 @@ import harness
 from harness import DISPLAY, KINDS, OLD_BYTES as OLD, PRINT, Checks, masked
 
 LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
+EVERY = sys.argv[4:5] == ["all"]
+# The pen plotter's file, drawn at a terminal as well.
+TERMINAL_PLOTTERS = [("HP-GL", ["SET PLOT FORMAT HPGL-7550"] + harness.PLOT, DISPLAY, "pl.HP70")]
 CHECKS = Checks("outfiles")
 fail = CHECKS.fail
 
@@ -191,9 +196,8 @@ def at_terminal(label, folder, fault, lines):
 
 def terminal_retries(models, counted):
     """At a terminal: a failed print retyped, and an undone print retyped,
-    leave the print file of a session that met neither. A display whose
-    write of a plot file of earlier drawings fails, retyped, keeps the
-    user's own older file in the backup beside it."""
+    leave the print file of a session that met neither; so does a display
+    whose write of a plot file of earlier drawings fails, retyped."""
     writes = counted.get("out.LIS", 0)
     choose = KINDS[0][1]
     reference = models.fresh("reference")
@@ -223,22 +227,60 @@ def terminal_retries(models, counted):
         if code not in (0, 1):
             fail("%s: exit code %d" % (label, code))
 
-    for kind, choose, command, name in KINDS[2:]:
-        if counted.get(name, 0) < 1:
-            continue
-        folder = models.fresh("terminal-" + re.sub(r"\W", "", kind), old=name)
-        fault = {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(counted[name] + 1)}
-        answers, code = at_terminal(kind + " at a terminal", folder, fault, choose + [command, command, command])
+    for kind, choose, command, name in KINDS[2:] + TERMINAL_PLOTTERS:
+        plot_retries(models, kind, choose, command, name)
+
+
+def writes_of(models, tag, name, commands):
+    """How many writes of NAME the COMMANDS make, from a pipe."""
+    folder = models.fresh("count-" + tag, old=name)
+    counter = os.path.join(folder, "count.txt")
+    code, out = models.sessions.run(folder, commands + [harness.KILLED],
+                                    fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "count",
+                                           "TEARWRITE_COUNT": counter})
+    return int(open(counter).read()) if os.path.exists(counter) else 0
+
+
+def plot_retries(models, kind, choose, command, name):
+    """At a terminal, the second of two displays into one plot file meets
+    a failed write (ENOSPC once, at sampled writes of its drawing, at
+    every one with "all") and is typed again: the plot file and its backup
+    are those of the session without the failure, the user's own older
+    file in the backup."""
+    tag = re.sub(r"\W", "", kind)
+    reference = models.fresh("terminal-reference-" + tag, old=name)
+    code, out = models.sessions.run(reference, choose + [command, command])
+    if code != 0:
+        fail("%s at a terminal: the reference session exits %d:\n%s" % (kind, code, out[-2000:]))
+        return
+    expected = masked_file(os.path.join(reference, name))
+    first = writes_of(models, tag + "-1", name, choose + [command])
+    second = writes_of(models, tag + "-2", name, choose + [command, command]) - first
+    if first < 1 or second < 1:
+        fail("%s at a terminal: the displays wrote %d and %d times to %s" % (kind, first, second, name))
+        return
+    steps = range(1, second + 1) if EVERY else harness.spread(second, 4)
+    for at in [first + k for k in steps]:
+        what = "%s at a terminal, write %d of %d failed" % (kind, at - first, second)
+        folder = models.fresh("terminal-%s-%d" % (tag, at), old=name)
+        fault = {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(at)}
+        answers, code = at_terminal(what, folder, fault, choose + [command, command, command])
         if answers is None:
             continue
-        if "could not be written" not in answers[len(choose) + 1]:
-            fail("%s at a terminal: the second display is not refused:\n%s" % (kind, answers[len(choose) + 1]))
+        refusal = answers[len(choose) + 1]
+        for text in ("could not be written", "the next drawing goes on in it."):
+            if text not in refusal:
+                fail("%s: the refusal does not say '%s':\n%s" % (what, text, refusal))
+        if masked_file(os.path.join(folder, name)) != expected:
+            fail("%s: %s is not that of the session without the failure" % (what, name))
         if content(os.path.join(folder, name + ".bak")) != OLD:
-            fail("%s at a terminal: %s.bak is not the user's old %s" % (kind, name, name))
-        if os.path.exists(os.path.join(folder, name + ".bak.bak")) or content(os.path.join(folder, name)) is None:
-            fail("%s at a terminal: %s is gone or moved aside" % (kind, name))
-        if code not in (0, 1):
-            fail("%s at a terminal: exit code %d" % (kind, code))
+            fail("%s: %s.bak is not the user's old %s" % (what, name, name))
+        if os.path.exists(os.path.join(folder, name + ".bak.bak")):
+            fail("%s: %s.bak is moved aside" % (what, name))
+        if code != 0:
+            fail("%s: exit code %d" % (what, code))
+        if EVERY:
+            print("%s: as without it" % what, flush=True)
 
 
 def unusable_files(models):
