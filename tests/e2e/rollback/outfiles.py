@@ -227,8 +227,8 @@ def terminal_retries(models, counted):
         if code not in (0, 1):
             fail("%s: exit code %d" % (label, code))
 
-    for kind, choose, command, name in KINDS[2:] + TERMINAL_PLOTTERS:
-        plot_retries(models, kind, choose, command, name)
+    for kind, choose, command, name in KINDS + TERMINAL_PLOTTERS:
+        retries(models, kind, choose, command, name)
 
 
 def writes_of(models, tag, name, commands):
@@ -241,42 +241,53 @@ def writes_of(models, tag, name, commands):
     return int(open(counter).read()) if os.path.exists(counter) else 0
 
 
-def plot_retries(models, kind, choose, command, name):
-    """At a terminal, the second of two displays into one plot file meets
-    a failed write (ENOSPC once, at sampled writes of its drawing, at
-    every one with "all") and is typed again: the plot file and its backup
-    are those of the session without the failure, the user's own older
-    file in the backup."""
-    tag = re.sub(r"\W", "", kind)
-    reference = models.fresh("terminal-reference-" + tag, old=name)
-    code, out = models.sessions.run(reference, choose + [command, command])
+def reference_file(models, tag, name, commands):
+    """NAME (dates masked) after the COMMANDS and the close, None when the
+    session fails."""
+    folder = models.fresh("terminal-reference-" + tag, old=name)
+    code, out = models.sessions.run(folder, commands)
     if code != 0:
-        fail("%s at a terminal: the reference session exits %d:\n%s" % (kind, code, out[-2000:]))
-        return
-    expected = masked_file(os.path.join(reference, name))
+        fail("%s: the reference session exits %d:\n%s" % (tag, code, out[-2000:]))
+        return None
+    return masked_file(os.path.join(folder, name))
+
+
+def retries(models, kind, choose, command, name):
+    """At a terminal, the second of two prints or displays into one file
+    meets a failed write (ENOSPC once, at sampled writes of its output, at
+    every one with "all") and is typed again: the file and its backup are
+    those of the session without the failure, the user's own older file in
+    the backup. Ended at once instead (at the first of those writes), the
+    session leaves the file of the first command alone."""
+    tag = re.sub(r"\W", "", kind)
+    both = reference_file(models, tag + "-2", name, choose + [command, command])
+    alone = reference_file(models, tag + "-1", name, choose + [command])
     first = writes_of(models, tag + "-1", name, choose + [command])
     second = writes_of(models, tag + "-2", name, choose + [command, command]) - first
     if first < 1 or second < 1:
-        fail("%s at a terminal: the displays wrote %d and %d times to %s" % (kind, first, second, name))
+        fail("%s at a terminal: the commands wrote %d and %d times to %s" % (kind, first, second, name))
         return
-    steps = range(1, second + 1) if EVERY else harness.spread(second, 4)
-    for at in [first + k for k in steps]:
-        what = "%s at a terminal, write %d of %d failed" % (kind, at - first, second)
-        folder = models.fresh("terminal-%s-%d" % (tag, at), old=name)
+    told = "holds what it held before the command" if name.startswith("out") else "the next drawing goes on in it."
+    steps = list(range(1, second + 1) if EVERY else harness.spread(second, 4))
+    for at, retyped in [(first + k, True) for k in steps] + [(first + steps[0], False)]:
+        what = "%s at a terminal, write %d of %d failed%s" % (kind, at - first, second, "" if retyped else ", then EXIT")
+        folder = models.fresh("terminal-%s-%d-%d" % (tag, at, retyped), old=name)
         fault = {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(at)}
-        answers, code = at_terminal(what, folder, fault, choose + [command, command, command])
+        answers, code = at_terminal(what, folder, fault, choose + [command] * (3 if retyped else 2))
         if answers is None:
             continue
         refusal = answers[len(choose) + 1]
-        for text in ("could not be written", "the next drawing goes on in it."):
+        for text in ("could not be written", told):
             if text not in refusal:
                 fail("%s: the refusal does not say '%s':\n%s" % (what, text, refusal))
-        if masked_file(os.path.join(folder, name)) != expected:
+        if masked_file(os.path.join(folder, name)) != (both if retyped else alone):
             fail("%s: %s is not that of the session without the failure" % (what, name))
         if content(os.path.join(folder, name + ".bak")) != OLD:
             fail("%s: %s.bak is not the user's old %s" % (what, name, name))
         if os.path.exists(os.path.join(folder, name + ".bak.bak")):
             fail("%s: %s.bak is moved aside" % (what, name))
+        if commanded(journal(folder), command) != (2 if retyped else 1):
+            fail("%s: the journal holds %d of the command" % (what, commanded(journal(folder), command)))
         if code != 0:
             fail("%s: exit code %d" % (what, code))
         if EVERY:
