@@ -492,7 +492,11 @@ PnTakenBack pnTakeBackPlotFile() {
   // device during the command; the record of them goes with it.
   pnRecoverReleasedDevices();
   m.active = false;
-  if ((m.held || (!failure.file.empty() && failure.file == m.markName)) && m.package.valid && goOnInMarkedFile(m)) {
+  // The file of earlier drawings, let go by a stop, failed or drawn into:
+  // back to those drawings, and on in it.
+  const bool failedThere = !failure.file.empty() && failure.file == m.markName;
+  const bool drawnInto = !m.markName.empty() && p.openName.view() == m.markName && uxFileLength(m.markName) > m.markLength;
+  if (m.package.valid && (m.held || failedThere || drawnInto) && goOnInMarkedFile(m)) {
     done.file = m.markName;
     done.goesOn = true;
     return done;

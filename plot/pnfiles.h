@@ -65,8 +65,9 @@ struct PnTakenBack {
                           // closed (after a failed write, which released it)
   bool goesOn = false;    // a file of earlier drawings: cut back to them, and
                           // the next drawing goes on in it
-  bool kept = false;      // a file of earlier drawings, still open: it keeps
-                          // the command's drawing
+  bool kept = false;      // a file of earlier drawings, still open, whose
+                          // driver cannot be put back: it keeps the
+                          // command's drawing
   int error = 0;          // the removal or the cut failed (errno)
 };
 // After a failed write the plot file is closed (its device released) and,
@@ -75,8 +76,9 @@ struct PnTakenBack {
 // mark, and stays open to go on from there when the package and its driver
 // could be put back as they were (else it is closed). Without a failed
 // write a file the command opened is closed and removed likewise, and a
-// file of earlier drawings keeps the drawing (its device has counted it)
-// unless a stop of the package let it go. The mark ends.
+// file of earlier drawings is cut back and goes on the same way; only when
+// its driver cannot be put back does it keep the drawing (its device has
+// counted it). The mark ends.
 PnTakenBack pnTakeBackPlotFile();
 
 }  // namespace liskavor

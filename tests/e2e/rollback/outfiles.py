@@ -96,9 +96,7 @@ def piped_failures(sessions, models):
     at its first write after a command that wrote it; the file is then what
     a session of the commands before the failed one leaves (a plot file
     without the end its close writes). The writes of a command are counted
-    in the session that makes the reference file. The list file's count
-    is returned."""
-    counted = {}
+    in the session that makes the reference file."""
     for kind, choose, command, name in KINDS:
         tag = re.sub(r"\W", "", kind)
         # The first write fails: the old file of the name is back, and no
@@ -123,7 +121,6 @@ def piped_failures(sessions, models):
                                  fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
         assert code == 0, out
         once = int(open(counter).read()) if os.path.exists(counter) else 0
-        counted[name] = once
         if once < 1:
             fail("%s: %s wrote nothing to %s" % (kind, command, name))
             continue
@@ -145,7 +142,6 @@ def piped_failures(sessions, models):
             fail("%s: %s does not hold the earlier drawing alone" % (what, name))
         if content(os.path.join(failed, name + ".bak")) != OLD:
             fail("%s: %s.bak is not the old file" % (what, name))
-    return counted
 
 
 def closing_failures(sessions, models):
@@ -194,39 +190,9 @@ def at_terminal(label, folder, fault, lines):
     return answers, code
 
 
-def terminal_retries(models, counted):
-    """At a terminal: a failed print retyped, and an undone print retyped,
-    leave the print file of a session that met neither; so does a display
-    whose write of a plot file of earlier drawings fails, retyped."""
-    writes = counted.get("out.LIS", 0)
-    choose = KINDS[0][1]
-    reference = models.fresh("reference")
-    code, out = models.sessions.run(reference, choose + [PRINT, PRINT])
-    assert code == 0, out
-    expected = masked_file(os.path.join(reference, "out.LIS"))
-    cases = [
-        # The second print's third write fails (the disk is full), once.
-        ("write failure", {"TEARWRITE_NAME": "out.LIS", "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(writes + 3)},
-         "could not be written"),
-        # The journal line of the second print fails once: the print is
-        # undone, its lines taken back out of the print file.
-        ("journal failure", {"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "once", "TEARWRITE_AT": "5"},
-         "holds what it held before the command"),
-    ]
-    for label, fault, text in cases:
-        folder = models.fresh("terminal-" + label.replace(" ", "-"))
-        answers, code = at_terminal(label, folder, fault, choose + [PRINT, PRINT, PRINT])
-        if answers is None:
-            continue
-        if text not in answers[3]:
-            fail("%s: the refused print does not say '%s':\n%s" % (label, text, answers[3]))
-        if masked_file(os.path.join(folder, "out.LIS")) != expected:
-            fail("%s: out.LIS is not that of two prints" % label)
-        if commanded(journal(folder), PRINT) != 2:
-            fail("%s: the journal holds %d prints, not 2" % (label, commanded(journal(folder), PRINT)))
-        if code not in (0, 1):
-            fail("%s: exit code %d" % (label, code))
-
+def terminal_retries(models):
+    """At a terminal: every kind of print and plot file after a refused
+    command typed again."""
     for kind, choose, command, name in KINDS + TERMINAL_PLOTTERS:
         retries(models, kind, choose, command, name)
 
@@ -255,29 +221,39 @@ def reference_file(models, tag, name, commands):
 def retries(models, kind, choose, command, name):
     """At a terminal, the second of two prints or displays into one file
     meets a failed write (ENOSPC once, at sampled writes of its output, at
-    every one with "all") and is typed again: the file and its backup are
-    those of the session without the failure, the user's own older file in
-    the backup. Ended at once instead (at the first of those writes), the
-    session leaves the file of the first command alone."""
+    every one with "all"), or is undone because its journal line could not
+    be written, and is typed again: the file and its backup are those of
+    the session without the failure, the user's own older file in the
+    backup. Ended at once instead (after the failure at the first of those
+    writes), the session leaves the file of the first command alone."""
     tag = re.sub(r"\W", "", kind)
     both = reference_file(models, tag + "-2", name, choose + [command, command])
     alone = reference_file(models, tag + "-1", name, choose + [command])
     first = writes_of(models, tag + "-1", name, choose + [command])
     second = writes_of(models, tag + "-2", name, choose + [command, command]) - first
-    if first < 1 or second < 1:
-        fail("%s at a terminal: the commands wrote %d and %d times to %s" % (kind, first, second, name))
+    lines = writes_of(models, tag + "-j", "M.JNL", choose + [command])
+    if first < 1 or second < 1 or lines < 1:
+        fail("%s at a terminal: the commands wrote %d and %d times to %s, %d to the journal" %
+             (kind, first, second, name, lines))
         return
-    told = "holds what it held before the command" if name.startswith("out") else "the next drawing goes on in it."
+    print_file = name.startswith("out")
+    failed = ["could not be written"]
+    failed.append("holds what it held before the command" if print_file else "the next drawing goes on in it.")
+    undone = ["is not journalled",
+              "holds what it held before the command" if print_file else "holds the drawings made before the command"]
     steps = list(range(1, second + 1) if EVERY else harness.spread(second, 4))
-    for at, retyped in [(first + k, True) for k in steps] + [(first + steps[0], False)]:
-        what = "%s at a terminal, write %d of %d failed%s" % (kind, at - first, second, "" if retyped else ", then EXIT")
-        folder = models.fresh("terminal-%s-%d-%d" % (tag, at, retyped), old=name)
-        fault = {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(at)}
+    cases = [("write %d of %d failed" % (k, second), name, first + k, failed, True) for k in steps]
+    cases.append(("write %d of %d failed, then EXIT" % (steps[0], second), name, first + steps[0], failed, False))
+    cases.append(("its journal line failed", "M.JNL", lines + 1, undone, True))
+    for label, target, at, told, retyped in cases:
+        what = "%s at a terminal, %s" % (kind, label)
+        folder = models.fresh("terminal-%s-%s-%d-%d" % (tag, target.replace(".", ""), at, retyped), old=name)
+        fault = {"TEARWRITE_NAME": target, "TEARWRITE_MODE": "once", "TEARWRITE_AT": str(at)}
         answers, code = at_terminal(what, folder, fault, choose + [command] * (3 if retyped else 2))
         if answers is None:
             continue
         refusal = answers[len(choose) + 1]
-        for text in ("could not be written", told):
+        for text in told:
             if text not in refusal:
                 fail("%s: the refusal does not say '%s':\n%s" % (what, text, refusal))
         if masked_file(os.path.join(folder, name)) != (both if retyped else alone):
@@ -342,9 +318,9 @@ def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
     models = harness.CurveModels(sessions, work)
     unusable_files(models)
-    counted = piped_failures(sessions, models)
+    piped_failures(sessions, models)
     closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
-    terminal_retries(models, counted)
+    terminal_retries(models)
 
 
 if __name__ == "__main__":
