@@ -24,6 +24,11 @@ OVERVIEW ALL) from a pipe, with the injector (tests/support/tearwrite.cpp):
 3. The journal's opening lines that cannot be written: the session's start
    is said to be not journalled (not a command), and the journal is left
    as it was, without closing lines.
+4. The journal's closing lines that cannot be written at EXIT: the session
+   says so once, before it says it is terminated (the last words a user
+   reads are not contradicted by a later line), and ends with exit 1; the
+   command stays done and journalled, and the next open takes the model
+   as closed.
 """
 import os
 import re
@@ -49,6 +54,8 @@ SEALED_WRITE = re.compile(r"ERROR DURING WRITE")
 # What an open says of a rollback file it applied, or of a model left open.
 OPEN_TOLD = re.compile(r"was completed|been undone|left as it is|NOT BEEN CLOSED")
 OVERVIEW = "Wave Spectra Created"
+CLOSE_NOT_JOURNALLED = "The session's close could not be journalled."
+TERMINATED = "Your LISKAVOR session is terminated"
 
 CHECKS = Checks("closing")
 fail = CHECKS.fail
@@ -189,6 +196,24 @@ def opening_lines(base):
         fail(where + ": the start that could not be journalled changed the model or the journal")
 
 
+def closing_lines(base):
+    """4. The journal's closing lines fail: its third write, after its
+    opening lines and the command's line."""
+    where = "4"
+    folder = tempfile.mkdtemp(dir=WORK, prefix="closing")
+    copy(base, folder)
+    code, out = run(folder, [SPECTRUM], fault={"TEARWRITE_NAME": "M.JNL", "TEARWRITE_MODE": "once", "TEARWRITE_AT": "3"})
+    told = out.find(CLOSE_NOT_JOURNALLED)
+    if code != 1 or FATAL.search(out) or out.count(CLOSE_NOT_JOURNALLED) != 1 or "The command is" in out:
+        fail(where + ": the journal's closing lines are not told once as the session's close (%d):\n%s"
+             % (code, out[-2000:]))
+    elif told > out.find(TERMINATED):
+        fail(where + ": the failed close is told after the session is terminated:\n" + out[-2000:])
+    if closed(folder):
+        fail(where + ": the journal ends with closing lines that could not be written")
+    next_open(folder, where, holds=True)
+
+
 WORK = tempfile.mkdtemp(prefix="liskavor-closing-", dir=os.environ.get("TMPDIR"))
 SESSIONS = harness.Sessions(LISKAVOR, TEARWRITE, WORK)
 run, copy, holds_spectrum = SESSIONS.run, SESSIONS.copy, SESSIONS.holds_spectrum
@@ -197,3 +222,4 @@ with CHECKS.ending(WORK):
     removal_fails(BASE)
     undone_from_a_pipe(BASE)
     opening_lines(BASE)
+    closing_lines(BASE)

@@ -136,11 +136,13 @@ class Sessions:
             assert code == 0, out
         return base
 
-    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M", user=()):
+    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M", user=(), environ=None):
         """A line-mode session on model NAME of PREFIX, run in FOLDER (as
-        another user when USER gives the command that runs it so); (exit
-        code, output)."""
+        another user when USER gives the command that runs it so), with
+        TMPDIR=FOLDER unless ENVIRON, added to its environment, says
+        otherwise; (exit code, output)."""
         env = dict(os.environ, TMPDIR=folder)
+        env.update(environ or {})
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         if fault is not None:
             env["LD_PRELOAD"] = self.injector

@@ -3,6 +3,9 @@
 
     outkill.py LISKAVOR FAILWRITE TEARWRITE [all]
 
+OUTKILL_KINDS="CGM,HP-GL/2" (names of KINDS, comma-separated) runs only
+those kinds of file; unset, all of them.
+
 A PRINT or DISPLAY killed (SIGKILL, tests/support/tearwrite.cpp) before a
 write of its file, of the model's rollback file or of the journal: the
 next open neither calls the model incomplete nor leaves a trace of the
@@ -18,6 +21,7 @@ each file (every one with "all", which also prints how each kill ended).
 A command refused by a failed first write of the file it began leaves the
 user's file of that name and the user's older name.bak as they were.
 """
+import collections
 import concurrent.futures
 import os
 import sys
@@ -42,6 +46,19 @@ KILLED = "! kill -9 $PPID"
 # What the open said of the model after the kill.
 INCOMPLETE = ["NOT BEEN CLOSED", "incorrect or incomplete"]
 TARGETS = ("file", "M.MOD-rollback", "M.JNL")
+
+
+def chosen_kinds():
+    """The KINDS that OUTKILL_KINDS names, all when it is unset or empty."""
+    names = [name.strip() for name in os.environ.get("OUTKILL_KINDS", "").split(",") if name.strip()]
+    unknown = sorted(set(names) - {kind[0] for kind in KINDS})
+    if unknown:
+        sys.exit("OUTKILL_KINDS names no kind of file: %s (the kinds: %s)"
+                 % (", ".join(unknown), ", ".join(kind[0] for kind in KINDS)))
+    return [kind for kind in KINDS if not names or kind[0] in names]
+
+
+RUN_KINDS = chosen_kinds()
 
 
 def with_backups(models, tag, name):
@@ -108,7 +125,8 @@ class Road:
         if now != expected:
             return "%s: the command is %s, the files are %s, not %s" % (what, ended, now, expected), None
         said = [line for line in out.split("\n") if self.name in line or "last command" in line]
-        return None, "%s %s: %s" % (what, ended, " / ".join(s.strip() for s in said) or "nothing said")
+        return None, ((self.kind, "file" if target == self.name else target, ended),
+                      "%s %s: %s" % (what, ended, " / ".join(s.strip() for s in said) or "nothing said"))
 
     def run(self, pool):
         self.start = self.reference(self.before, "start")
@@ -128,21 +146,27 @@ class Road:
 def killed_commands(sessions, models):
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         jobs = []
-        for kind, choose, command, name in KINDS:
+        for kind, choose, command, name in RUN_KINDS:
             for before in (choose, choose + [command]):
                 jobs += Road(sessions, models, kind, before, command, name).run(pool)
+        tally = collections.Counter()
         for job in jobs:
             problem, ended = job.result()
             if problem:
                 fail(problem)
             elif EVERY:
-                print(ended, flush=True)
+                tally[ended[0]] += 1
+                print(ended[1], flush=True)
+    if EVERY:
+        # How the kills ended, by kind of file and by the file written.
+        for kind, target, how in sorted(tally):
+            print("tally: %s, killed before a write of %s: %d %s" % (kind, target, tally[kind, target, how], how))
 
 
 def refused_first_write(sessions, models):
     """A failed first write of the file a command began: the user's file
     of its name and older backup are both back."""
-    for kind, choose, command, name in KINDS:
+    for kind, choose, command, name in RUN_KINDS:
         folder = with_backups(models, "refused-" + "".join(c for c in kind if c.isalnum()), name)
         code, out = sessions.run(folder, choose + [command],
                                  fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "enospc", "TEARWRITE_AT": "1"})
