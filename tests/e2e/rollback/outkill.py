@@ -28,7 +28,7 @@ import sys
 import tempfile
 
 import harness
-from harness import KINDS, Checks, CurveModels, spread
+from harness import KILLED, KINDS, Checks, CurveModels, spread
 
 # outfiles reads the same arguments.
 import outfiles
@@ -40,9 +40,6 @@ CHECKS = Checks("outkill")
 fail = CHECKS.fail
 
 OLDER = b"an older backup\n"
-# The session ends here as if killed: what a command left, before the
-# close writes the end of a plot file.
-KILLED = "! kill -9 $PPID"
 # What the open said of the model after the kill.
 INCOMPLETE = ["NOT BEEN CLOSED", "incorrect or incomplete"]
 TARGETS = ("file", "M.MOD-rollback", "M.JNL")
