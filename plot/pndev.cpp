@@ -492,25 +492,23 @@ PnTakenBack pnTakeBackPlotFile() {
   // device during the command; the record of them goes with it.
   pnRecoverReleasedDevices();
   m.active = false;
-  // The file of earlier drawings, let go by a stop, failed or drawn into:
-  // back to those drawings, and on in it.
-  const bool failedThere = !failure.file.empty() && failure.file == m.markName;
-  const bool drawnInto = !m.markName.empty() && p.openName.view() == m.markName && uxFileLength(m.markName) > m.markLength;
-  if (m.package.valid && (m.held || failedThere || drawnInto) && goOnInMarkedFile(m)) {
-    done.file = m.markName;
-    done.goesOn = true;
-    return done;
-  }
   const std::string& opened = m.openedName;
   const std::string& marked = m.markName;
   const std::string open(p.openName.view());
   const bool drawing = p.drawing != -1;
+  const bool drawnInto = !marked.empty() && open == marked && uxFileLength(marked) > m.markLength;
+  // The file of earlier drawings, let go by a stop, failed or drawn into:
+  // back to those drawings, and on in it.
+  const bool failedThere = !failure.file.empty() && failure.file == marked;
+  if (m.package.valid && (m.held || failedThere || drawnInto) && goOnInMarkedFile(m)) {
+    done.file = marked;
+    done.goesOn = true;
+    return done;
+  }
   // The file the command wrote to: one it opened, or the one open as it
   // began that it drew into or failed to write.
   std::string file = opened;
-  if (file.empty() && !marked.empty() &&
-      (!failure.file.empty() || (open == marked && uxFileLength(marked) > m.markLength)))
-    file = marked;
+  if (file.empty() && !marked.empty() && (!failure.file.empty() || drawnInto)) file = marked;
   if (file.empty()) return done;
   done.file = file;
   const bool ownFile = file == opened;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ class PcInitTest : public SessionTest {
       return e.code;
     }
     return -1;
+  }
+  // The start with the answers set, as the dialog's OK gives it: its
+  // status, or none after a failure when it ended the process.
+  std::optional<int> initiate() {
+    try {
+      return callback(PCINIT, "Initiate+Acc");
+    } catch (const ProcessExit& e) {
+      ADD_FAILURE() << "the start ended the process, code " << e.code;
+      resetModules();
+      return std::nullopt;
+    }
   }
 };
 
@@ -175,14 +187,9 @@ TEST_F(PcInitTest, AMissingModelNameIsRefusedBeforeAnythingIsWritten) {
     if (c.model == Model::Undefined) XSPUND("Model", xs);
     XSPALT("Status", c.status, xs);
     XSPTXT("Device", " ", xs);
-    int status = 0;
-    try {
-      status = callback(PCINIT, "Initiate+Acc");
-    } catch (const ProcessExit& e) {
-      ADD_FAILURE() << "the start ended the process, code " << e.code;
-      resetModules();
-      continue;
-    }
+    const std::optional<int> started = initiate();
+    if (!started) continue;
+    const int status = *started;
     EXPECT_EQ(status, kPcInitNoModel);
     const std::string shown = messages();
     EXPECT_NE(shown.find("The model name is missing"), std::string::npos) << shown;
@@ -224,14 +231,9 @@ TEST_F(PcInitTest, AnOldModelThatIsNotThereIsRefusedPlainlyBeforeAnythingIsWritt
     XSPTXT("Model", c.model, xs);
     XSPALT("Status", "Old", xs);
     XSPTXT("Device", " ", xs);
-    int status = 0;
-    try {
-      status = callback(PCINIT, "Initiate+Acc");
-    } catch (const ProcessExit& e) {
-      ADD_FAILURE() << "the start ended the process, code " << e.code;
-      resetModules();
-      continue;
-    }
+    const std::optional<int> started = initiate();
+    if (!started) continue;
+    const int status = *started;
     EXPECT_EQ(status, kPcInitNoFile);
     const std::string shown = messages();
     EXPECT_NE(shown.find(std::string("Model file ") + c.file + " does not exist."), std::string::npos) << shown;
