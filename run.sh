@@ -9,11 +9,26 @@ build="$here/build-release"
 # is shown, since that is what says what went wrong.
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-if ! cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_TESTS=OFF >"$log" 2>&1 ||
-   ! cmake --build "$build" --target liskavor >"$log" 2>&1; then
+# A first build takes minutes: say what is going on, and how far it is,
+# rather than leave the screen empty.
+fail() {
   cat "$log" >&2
   echo "run.sh: the build failed (output above)" >&2
   exit 1
+}
+if [ ! -f "$build/build.ninja" ]; then
+  echo "run.sh: configuring the Release build in $build" >&2
+fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_TESTS=OFF >"$log" 2>&1 || fail
+steps=$(cmake --build "$build" --target liskavor -- -n 2>/dev/null | grep -c '^\[' || true)
+if [ "$steps" -gt 0 ]; then
+  echo "run.sh: building liskavor ($steps steps; a first build takes several minutes)" >&2
+  # Ninja numbers its steps "[done/total]": a line at every tenth of them.
+  cmake --build "$build" --target liskavor 2>&1 | tee "$log" |
+    awk '/^\[[0-9]+\/[0-9]+\]/ {
+      split(substr($1, 2), f, "/"); tenth = int(10 * f[1] / f[2])
+      if (tenth > shown) { shown = tenth; printf "run.sh: %d%% built\n", 10 * tenth > "/dev/stderr" } }' ||
+    fail
 fi
 rm -f "$log"
 trap - EXIT

@@ -174,14 +174,14 @@ TEST_F(RsLtcTest, FatigueControlAndRecords) {
   EXPECT_FLOAT_EQ(got[3], 0.4f);
 
   text = "fatigue";
-  curve = "DNV-C";
+  curve = "LSK-C";
   n = 0;
   RSFACG("PUT", "FAT1", text.span(), curve.span(), n, got, status);
   text = "";
   curve = "";
   n = 10;
   RSFACG("GET", "FAT1", text.span(), curve.span(), n, got, status);
-  EXPECT_EQ(curve.str(), "DNV-C");
+  EXPECT_EQ(curve.str(), "LSK-C");
   EXPECT_EQ(n, 4);  // PUT leaves the damage alone
 
   const std::vector<float> hs{1, 2, 3}, tz{4, 5, 6}, oc{7, 8, 9}, pd{0.1f, 0.2f, 0.3f};
