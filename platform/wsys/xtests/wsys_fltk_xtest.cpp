@@ -519,16 +519,24 @@ bool heardKey(const std::vector<WsMessage>& heard, int code, std::intptr_t key) 
 // pane hears its Escape (its Cancel), and a key that nothing in the dialog
 // takes (F5) is nobody's, while the control hears both when the keyboard
 // is in its own window. Each key is followed by an "a", whose arrival
-// says that the key before it has been handled.
+// says that the key before it has been handled. The toolkit looks for the
+// pointer in the coordinates of the window that has the keyboard: the
+// dialog stands above and left of the pane's window, less than the pane's
+// size away, so that the pointer over the pane is inside the pane in the
+// dialog's coordinates too (as with a dialog opened near the main
+// window's corner).
 TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControlUnderThePointer) {
-  const WsHandle g = wsCreateControl(win, WsKind::Graphics, 1004, "pane", {0, 0, 200, 150});
+  const WsHandle paneWindow = wsCreateWindow("main", {300, 300, 400, 300}, recordingProc);
+  const WsHandle g = wsCreateControl(paneWindow, WsKind::Graphics, 1004, "pane", {0, 0, 400, 300});
   wsSetWindowProc(g, keyPaneProc);
-  const WsHandle dialog = wsCreateWindow("dialog", {600, 100, 200, 100}, dialogProc);
-  const WsHandle field = wsCreateControl(dialog, WsKind::Input, 1005, "", {10, 10, 150, 25});
+  const WsHandle dialog = wsCreateWindow("dialog", {100, 150, 150, 100}, dialogProc);
+  const WsHandle field = wsCreateControl(dialog, WsKind::Input, 1005, "", {10, 10, 120, 25});
+  wsShow(paneWindow, true);
   wsShow(dialog, true);
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
-  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0 && windowTitled(d, "dialog") != 0; }));
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "main") != 0 && windowTitled(d, "dialog") != 0; }));
+  // The pointer at (150, 100) of the pane: (350, 250) of the dialog.
   const WsRect at = wsScreenRectOf(g);
   struct Case {
     const char* key;
@@ -539,18 +547,18 @@ TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControl
   const std::vector<Case> cases = {
       {"Escape", dialog, false, true},
       {"F5", dialog, false, false},
-      {"Escape", win, true, false},
-      {"F5", win, true, false},
+      {"Escape", paneWindow, true, false},
+      {"F5", paneWindow, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.keyboardIn == dialog ? ", keyboard in the dialog" : ", keyboard in the pane's window"));
     wsSetText(field, "");
-    XSetInputFocus(d, windowTitled(d, c.keyboardIn == dialog ? "dialog" : "test"), RevertToParent, CurrentTime);
+    XSetInputFocus(d, windowTitled(d, c.keyboardIn == dialog ? "dialog" : "main"), RevertToParent, CurrentTime);
     XSync(d, False);
     ASSERT_TRUE(waitFor([&] { return wsWindowOf(wsFocused()) == c.keyboardIn; }));
     gPaneKeys.clear();
     gDialogHeard.clear();
-    const std::string press = "xdotool mousemove " + std::to_string(at.x + 100) + " " + std::to_string(at.y + 75) +
+    const std::string press = "xdotool mousemove " + std::to_string(at.x + 150) + " " + std::to_string(at.y + 100) +
                               " key " + c.key + " key a";
     ASSERT_EQ(std::system(press.c_str()), 0) << press;
     if (c.keyboardIn == dialog)
