@@ -129,7 +129,7 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   const std::optional<UxPrinterEntry> printer = uxDefaultPrinter();
   if (!printer) {
     wiHardcopyRefused(record, {"No hardcopy: no printer is set up.",
-                             "Choose one with File > Select Printer... and press the button again."});
+                               "Choose one with File > Select Printer... and press the button again."});
     return;
   }
   const std::string job = record != nullptr && record->name ? *record->name : std::string("Hardcopy");
@@ -141,8 +141,8 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
     if (fd < 0) {
       const int error = errno;
       wiHardcopyRefused(record, {"No hardcopy: no file can be made in the folder " + *dir + ":",
-                               error == EEXIST ? std::string("it holds 999 hardcopies already.")
-                                               : std::string(std::strerror(error)) + "."});
+                                 error == EEXIST ? std::string("it holds 999 hardcopies already.")
+                                                 : std::string(std::strerror(error)) + "."});
       return;
     }
     const bool ok = writeAll(fd, ps);
@@ -150,7 +150,7 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
     if (::close(fd) != 0 || !ok) {
       std::remove(path.c_str());  // an abandoned job leaves nothing
       wiHardcopyRefused(record, {"No hardcopy: the file " + path + " cannot be written:",
-                               std::string(std::strerror(ok ? errno : error)) + "."});
+                                 std::string(std::strerror(ok ? errno : error)) + "."});
       return;
     }
     // No printer takes it from there: the user has to know where it is.
@@ -163,18 +163,19 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   const int fd = ::mkstemp(path.data());
   if (fd < 0) {
     wiHardcopyRefused(record, {"No hardcopy: no scratch file can be made in the folder " + folder + ":",
-                             std::string(std::strerror(errno)) + "."});
+                               std::string(std::strerror(errno)) + "."});
     return;
   }
   const bool ok = writeAll(fd, ps);
   const int error = errno;
   if (::close(fd) != 0 || !ok) {
     wiHardcopyRefused(record, {"No hardcopy: the scratch file " + path + " cannot be written:",
-                             std::string(std::strerror(ok ? errno : error)) + "."});
+                               std::string(std::strerror(ok ? errno : error)) + "."});
   } else if (const int code = uxSubmitPrintJob(printer->device, job, path); code != 0) {
-    wiHardcopyRefused(record, {code < 0 ? "No hardcopy: the print command lp cannot be started."
-                                      : "No hardcopy: the printer " + printer->device +
-                                            " did not take it (lp ended with code " + std::to_string(code) + ")."});
+    const std::string why = code < 0 ? "No hardcopy: the print command lp cannot be started."
+                                     : "No hardcopy: the printer " + printer->device +
+                                           " did not take it (lp ended with code " + std::to_string(code) + ").";
+    wiHardcopyRefused(record, {why});
   }
   std::remove(path.c_str());
 }

@@ -247,8 +247,8 @@ void WiPrintWindowStop(WiTextWindow* r) {
   if (r != nullptr && r == gTextW.printWindow) gTextW.stop = true;
 }
 
-// A press that prints nothing says so: the user may not see that the
-// selection was lost, or the window emptied.
+// A press that prints nothing says why, as a hardcopy that cannot be made
+// does: nothing else shows the user that no job went out.
 void WiTextWPrintAll(WiTextWindow* r) {
   if (r == nullptr || r->edit == kWsNone) return;
   const MaybeString text = WiWindowText(r->edit);
