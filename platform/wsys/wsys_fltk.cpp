@@ -299,10 +299,12 @@ class FlCanvas final : public Fl_Widget {
       }
       case FL_SHORTCUT:
         // A key that no control with the keyboard took is offered to the
-        // window's widgets: the control under the pointer takes it. So a
-        // graphics window of its own, which has no control that takes the
-        // keyboard, hears its keys.
-        if (!Fl::event_inside(this)) return 0;
+        // widget under the pointer: so a graphics window of its own, which
+        // has no control that takes the keyboard, hears its keys. The
+        // toolkit offers it there even when the keyboard is in another
+        // window (a dialog over the main window's pane): such a key is
+        // that window's (its Escape, its Cancel), never the control's.
+        if (!Fl::event_inside(this) || !keyboardHere()) return 0;
         [[fallthrough]];
       case FL_KEYDOWN: {
         // A key's message carries the key flags as its second parameter.
@@ -357,6 +359,14 @@ class FlCanvas final : public Fl_Widget {
       case FL_Help: return 0x2F;
       default: return 0;
     }
+  }
+
+  // Whether the keyboard is in the control's own window: the widget that
+  // has it (the window itself when none of its widgets takes keys) lies
+  // there.
+  bool keyboardHere() const {
+    const Fl_Widget* f = Fl::focus();
+    return f == nullptr || f->top_window() == top_window();
   }
 
   void send(int code) {

@@ -62,6 +62,7 @@ std::string gShots;
 // The dialogs photographed, by title, and the file each goes to.
 const std::map<std::string, std::string> kShots = {
     {"Display Response Variable", "display_response_variable.png"},
+    {"Display Sectional Force Diagram", "display_sectional_force_diagram.png"},
     {"Create Wave Spectrum", "create_wave_spectrum.png"},
     {"Display Wave Spectrum", "display_wave_spectrum.png"},
     {"Read Hydrodynamic Response File", "file_read.png"},
@@ -204,6 +205,23 @@ struct Checker {
     for (const Control& c : shown) top = std::min(top, c.rect.y);
     if (!shown.empty() && top > 2 * u.lineHeight)
       fault(name, "the first control shown is " + std::to_string(top) + " pixels down");
+    // Nor at its bottom: the last row (the OK, Apply and Cancel buttons)
+    // stands as close to the controls shown above it as rows stand (those
+    // hidden there, a list of Froude numbers with one number, leave no
+    // band), and the dialog ends a line below it (a drop-down list's
+    // opened height is not the room it takes).
+    int lastRow = 0;
+    for (const Control& c : shown) lastRow = std::max(lastRow, c.rect.y);
+    int endAbove = -1;
+    int end = 0;
+    for (const Control& c : shown) {
+      end = std::max(end, c.rect.y + c.rect.h);
+      if (c.rect.y < lastRow) endAbove = std::max(endAbove, c.rect.y + c.rect.h);
+    }
+    if (endAbove >= 0 && lastRow - endAbove > 2 * u.lineHeight)
+      fault(name, "the last row is " + std::to_string(lastRow - endAbove) + " pixels below the controls shown above it");
+    if (!shown.empty() && frame.h - end > 2 * u.lineHeight)
+      fault(name, "the dialog ends " + std::to_string(frame.h - end) + " pixels below its last control");
     for (const Control& c : shown) {
       const std::string who = c.kind + " \"" + c.label + "\"";
       const WsRect& r = c.rect;

@@ -14,13 +14,17 @@
 # run under it), every control lies inside its dialog, a list shows the rows it declares and is
 # as wide as its widest entry (and its scroll bar, when it needs one) where
 # its width follows its entries, a closed drop-down list is at most one and
-# a half lines high and a text field is as wide as its declared width; no
-# list whose names come from the model is empty; and every list shows the
+# a half lines high and a text field is as wide as its declared width;
+# controls hidden at a dialog's top or bottom leave no band (the first
+# control shown is at most two lines down, the last row at most two lines
+# below the controls shown above it) and a dialog ends at most two lines
+# below its last control; no list whose names come from the model is
+# empty; and every list shows the
 # same names when the model is closed and opened again in a new session as
 # in the session that filled it; the model's journal replays in line mode
 # into a model that prints the same. Prints the report (DIALOG, CONTROL, LIST,
 # FAULT and UNREACHABLE lines, then MEASURED and VERDICT); screenshots of
-# four dialogs and of the main window after a DISPLAY are left in
+# five dialogs and of the main window after a DISPLAY are left in
 # BUILD_DIR/testwork/dialog_geometry/shots for a reviewer.
 # Usage: dialog_geometry.sh BUILD_DIR
 set -u

@@ -14,8 +14,12 @@
 #     window's message area say "No input to: Tz.", the dialog stays and
 #     nothing is journalled; with Tz given, the same OK creates the
 #     spectrum.
+#  4. With a picture in the main window's graphics pane, a dialog opened
+#     from the menu closes by Escape with the pointer over the pane: the
+#     pane does not take the key from the dialog that has the keyboard.
 # Screenshots of each dialog before, while small and after the round trip,
-# and of the box, are left in this test's build folder (shots/).
+# of the box, and of the dialog over the pane before and after its
+# Escape, are left in this test's build folder (shots/).
 # Usage: dialogs.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -113,6 +117,30 @@ fill "Upper Frequency" 1.5
 read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 wait_for journalled "DEFINE FREQUENCY-RANGE 0.2 1.5" || { fail "OK after the round trip did nothing"; show "$journal"; }
+
+# 4. Escape over the graphics pane.
+command_mode
+command_line "SET DISPLAY DESTINATION SCREEN"
+command_line "DISPLAY SN-CURVE ( NS-D-SEA )"
+wait_for has_pane || fail "no graphics pane"
+open_dialog 3 10 "Create Wave Spectrum"
+# A window manager gives the new dialog the keyboard; without one it
+# follows the pointer, and the dialog is given it as a manager would.
+[ -n "${LISKAVOR_TEST_WM:-}" ] || xdotool windowfocus --sync "$(windows_titled "Create Wave Spectrum" | head -1)"
+read -r px py pw ph <<<"$(pane_row)"
+xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
+# The keyboard stays with the dialog while the pointer rests over the pane.
+dialog_has_keyboard() {
+  local focus id
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  for id in $(windows_titled "Create Wave Spectrum"); do [ "$((id))" = "$((focus))" ] && return 0; done
+  return 1
+}
+wait_until 10 dialog_has_keyboard || { fail "the dialog does not have the keyboard"; show_state; }
+photograph escape_over_pane_before.png
+xdotool key Escape
+wait_for window_gone "Create Wave Spectrum" || { fail "Create Wave Spectrum stays after Escape over the pane"; show_state; }
+photograph escape_over_pane_after.png
 
 file_exit
 e2e_end "dialogs"

@@ -495,6 +495,13 @@ w, h = max(ew + side, w0), max(eh + side, h0)
 print(max(0, min(x, 1280 - w - 10)), max(0, min(y, 1024 - h - 10)), w, h)"
 }
 
+# The row of the dump of the graphics pane, as "x y w h"; whether it is
+# shown.
+pane_row() {
+  awk -F'\t' '$3 == "graphics" && $9 == "1" { print $5, $6, $7, $8; exit }' dump.txt 2>/dev/null
+}
+has_pane() { [ -n "$(pane_row)" ]; }
+
 # ---- The main window's command field -----------------------------------------
 
 # Toggles the main window into command mode; the command field's centre

@@ -24,7 +24,6 @@ windowed_begin
 pane_window_title() {
   awk -F'\t' '$1 == "0" { title = $4 } $3 == "graphics" && $9 == "1" { print title; exit }' dump.txt 2>/dev/null
 }
-has_pane() { [ -n "$(pane_window_title)" ]; }
 
 # The X window titled $1.
 window_id() { xwininfo -root -tree | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'; }

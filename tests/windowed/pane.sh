@@ -25,16 +25,12 @@ source "$here/../support/e2e.sh"
 source "$here/drive.sh"
 windowed_begin
 
-# The rows of the dump: the main window (the window that holds the pane)
-# and the pane, each as "x y w h".
-pane_row() {
-  awk -F'\t' '$3 == "graphics" && $9 == "1" { print $5, $6, $7, $8; exit }' dump.txt 2>/dev/null
-}
+# The row of the dump of the main window (the window that holds the pane,
+# pane_row) as "x y w h".
 main_row() {
   awk -F'\t' '$1 == "0" { win = $5 " " $6 " " $7 " " $8 } $3 == "graphics" && $9 == "1" { print win; exit }' \
     dump.txt 2>/dev/null
 }
-has_pane() { [ -n "$(pane_row)" ]; }
 # The pane lies in the main window, the window with the tool bar: device
 # window 1 is opened as a child of the main window, not on its own.
 pane_in_main() {

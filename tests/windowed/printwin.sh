@@ -8,9 +8,14 @@
 #     "file:DIR") ends before the listing's last line;
 #  3. after " Clear ", a second PRINT of under 30000 characters shows whole,
 #     line for line as the same PRINT lists in line mode;
-#  4. " Print All " with no printer set up, and with a folder printer
-#     whose folder is a file: a box says why no hardcopy was made (as the
-#     message log shows), and nothing is written;
+#     Each job written into the folder is named in a box (as the message
+#     log shows);
+#  4. " Print All " with no printer set up, with a folder printer whose
+#     folder is a file and in the cleared window, and " Print Selected "
+#     with nothing selected: a box says why no hardcopy was made, and
+#     nothing is written; a third " Print All " names its job in a box
+#     (the boxes of this step are read and photographed before they are
+#     answered);
 #  5. the journal replays in line mode into a model that prints the same.
 # Usage: printwin.sh LISKAVOR
 set -u
@@ -46,6 +51,7 @@ expect_code $? 0 "the short listing in line mode"
 "$liskavor" /PREFIX=./ /NAME=M /STATUS=OLD >out.txt 2>&1 &
 pid=$!
 answer_boxes "$pid" &
+answerer=$!
 main_window_ready || fail "no main window"
 command_mode
 
@@ -72,14 +78,22 @@ print_window() {
   awk -F'\t' '$1 == "0" { inside = ($3 == "window" && $4 ~ /    Print$/) } inside' dump.txt
 }
 
-# print_all N: " Print All " writes job N of the printer folder.
+boxes_answered() { [ "$(grep -c '^box' boxes.txt 2>/dev/null)" -gt "$1" ]; }
+job_written() { tail -1 "$1" 2>/dev/null | grep -qx '%%EOF'; }
+# The name of job N of the printer folder.
+job_name() { printf 'j/hardcopy-%03d.ps' "$1"; }
+
+# print_all N: " Print All " writes job N of the printer folder, and the
+# box that names it is answered.
 print_all() {
-  local job
-  job="$(printf 'j/hardcopy-%03d.ps' "$1")"
+  local job answered
+  job="$(job_name "$1")"
+  answered="$(grep -c '^box' boxes.txt 2>/dev/null)"
   read -r px py _ <<<"$(widget 'Print All')"
   xdotool mousemove "$px" "$py" click 1
-  job_written() { tail -1 "$1" 2>/dev/null | grep -qx '%%EOF'; }
   wait_for job_written "$job" || { fail "no job $job after Print All"; show dump.txt; show out.txt; }
+  wait_for boxes_answered "$answered" || fail "Print All of $job showed no box"
+  expect_text LISKAVOR.MLG "Hardcopy written to the file $job."
 }
 
 # 1. The first lines show the print window, tiled, with its buttons.
@@ -184,23 +198,48 @@ assert whole[0].strip() == short_ref[0].strip(), (whole[0], short_ref[0])
 assert whole[1:] == short_ref[1:], (len(whole), len(short_ref))
 PY
 
-# 4. No printer, and a printer whose folder is a file: a box says why (the
-# boxes are answered as they come; what they said is in the message log).
-: >plain
-boxes_answered() { [ "$(grep -c '^box' boxes.txt 2>/dev/null)" -gt "$1" ]; }
-for case in "none|,,,|No hardcopy: no printer is set up.|Choose one with File > Select Printer..." \
-  "file|file:plain,winspool,Ne00:|No hardcopy: no file can be made in the folder plain:|Not a directory."; do
-  IFS='|' read -r what entry said why <<<"$case"
-  printf '[windows]\ndevice=%s\n' "$entry" >ini/printer.ini
-  answered="$(grep -c '^box' boxes.txt 2>/dev/null)"
-  read -r px py _ <<<"$(widget 'Print All')"
+# 4. The boxes, read from the dump and photographed before they are
+# answered here: no printer, a printer whose folder is a file, nothing
+# selected and a cleared window each say why nothing was printed; a third
+# job names its file.
+kill "$answerer" 2>/dev/null
+wait "$answerer" 2>/dev/null
+# press BUTTON SHOT: the box that BUTTON shows holds each line of $said
+# (one a line), is photographed as SHOT and answered.
+press() {
+  local line
+  read -r px py _ <<<"$(widget "$1")"
   xdotool mousemove "$px" "$py" click 1
-  wait_for boxes_answered "$answered" || fail "$what: Print All showed no box"
-  expect_text LISKAVOR.MLG "$said"
-  expect_text LISKAVOR.MLG "$why"
-done
-[ "$(find j -name 'hardcopy-*' | wc -l)" = 2 ] || fail "a refused Print All wrote a job: $(ls j)"
+  if ! wait_for box_open; then
+    fail "$1 ($2) showed no box"
+    return
+  fi
+  while IFS= read -r line; do
+    box_holds "$line" || { fail "$1 ($2): the box does not say '$line'"; box_lines | show /dev/stdin; }
+  done <<<"$said"
+  photograph "$2.png"
+  answer_box || fail "$1 ($2): the box stays"
+  # The message log has it once the box is answered.
+  while IFS= read -r line; do expect_text LISKAVOR.MLG "$line"; done <<<"$said"
+}
+: >plain
+printf '[windows]\ndevice=,,,\n' >ini/printer.ini
+said="$(printf '%s\n' "No hardcopy: no printer is set up." "Choose one with File > Select Printer... and press the button again.")"
+press "Print All" no_printer
+printf '[windows]\ndevice=file:plain,winspool,Ne00:\n' >ini/printer.ini
+said="$(printf '%s\n' "No hardcopy: no file can be made in the folder plain:" "Not a directory.")"
+press "Print All" folder_is_a_file
 printf '[windows]\ndevice=file:j,winspool,Ne00:\n' >ini/printer.ini
+said="$(printf '%s\n' "No hardcopy: no text is selected." "Select the text to print and press the button again.")"
+press "Print Selected" print_selected_nothing_selected
+said="Hardcopy written to the file $(job_name 3)."
+press "Print All" hardcopy_written
+job_written "$(job_name 3)" || fail "no job $(job_name 3)"
+xdotool mousemove "$cx" "$cy" click 1
+wait_for print_cleared || fail "Clear left text in the print window"
+said="No hardcopy: the window holds no text."
+press "Print All" print_all_empty_window
+[ "$(find j -name 'hardcopy-*' | wc -l)" = 3 ] || fail "a refused hardcopy wrote a job: $(ls j)"
 
 command_exit "$pid"
 wait

@@ -13,10 +13,12 @@
 #     is done;
 #  4. the Print window closes from its frame (the manager's Close, which
 #     asks by WM_DELETE_WINDOW), the program goes on, and the next print
-#     brings the window back with its text;
+#     brings the window back with its text; its Print Selected with
+#     nothing selected, and its Print All to a printer folder, say in a box
+#     what came of them;
 #  5. the journal replays in line mode into a model that prints the same.
-# Screenshots of the box over its dialog and of the dialog after it are left
-# in this test's build folder (shots/).
+# Screenshots of the box over its dialog, of the dialog after it and of the
+# Print window's boxes are left in this test's build folder (shots/).
 # Usage: wm.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -33,6 +35,10 @@ source "$here/drive.sh"
 windowed_begin
 
 python3 "$here/../../app/import/tests/data/wamit_set.py" run ship >/dev/null || { echo "cannot write the fixture"; exit 2; }
+# The default printer writes its jobs into the folder j.
+mkdir -p ini j
+export ULVAR_INI_DIR="$work/ini"
+printf '[windows]\ndevice=file:j,winspool,Ne00:\n' >ini/printer.ini
 printf "FILE READ WAMIT-RESULTS 'run/' ship\nEXIT\n" | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=NEW >new.txt 2>&1
 expect_code $? 0 "the model"
 
@@ -126,6 +132,25 @@ print_text_shown() {
   awk -F'\t' '$1 == "0" { inside = ($3 == "window" && $4 ~ /    Print$/ && $9 == "1") } inside && $3 == "text" && $12 ~ /Current data set is/ { f = 1 } END { exit !f }' dump.txt
 }
 wait_for print_text_shown || { fail "the Print window came back without the listing"; show dump.txt; }
+
+# 4b. The Print window's buttons say in a box what came of them: Print
+# Selected with nothing selected that nothing was printed, Print All the
+# file it wrote into the printer's folder.
+for case in "Print Selected|No hardcopy: no text is selected.|print_selected_box.png" \
+  "Print All|Hardcopy written to the file j/hardcopy-001.ps.|hardcopy_box.png"; do
+  IFS='|' read -r button said shot <<<"$case"
+  read -r bx by _ <<<"$(widget "$button")"
+  xdotool mousemove "$bx" "$by" click 1
+  if wait_for box_shown; then
+    wait_for box_holds "$said" || { fail "$button: the box does not say '$said'"; box_lines | show /dev/stdin; }
+    photograph "$shot"
+    xdotool key Return
+    wait_for box_gone || fail "$button: the box stays"
+  else
+    fail "$button showed no box"
+  fi
+done
+[ -s j/hardcopy-001.ps ] || fail "Print All wrote no job"
 
 # File > Exit ends the session.
 file_exit

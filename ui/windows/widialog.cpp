@@ -32,6 +32,21 @@ WsRect templateRect() {
                 static_cast<int>(33 * uy)};
 }
 
+// The height a control takes in its dialog: a closed drop-down list is
+// one line high, whatever room its opened list is given (that list opens
+// over the dialog's edge as need be).
+int shownHeight(WsHandle h) {
+  const int height = wsRect(h).h;
+  return wsKindOf(h) == WsKind::Combo ? std::min(height, wsShownRect(h).h) : height;
+}
+
+// A control's screen rectangle as its dialog is fitted around it.
+WsRect fittedScreenRect(WsHandle h) {
+  WsRect r = wsScreenRectOf(h);
+  r.h = shownHeight(h);
+  return r;
+}
+
 WiRect toWiRect(const WsRect& r) { return WiRect{r.x, r.y, r.x + r.w, r.y + r.h}; }
 WsRect toWsRect(const WiRect& r) { return WsRect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
@@ -58,27 +73,48 @@ void attCreate(ZbMenuItem* item) {
 
 // Controls that the application hides at the top of a dialog (a list of
 // bodies, when the model has one body) would leave an empty band above
-// the first control shown: every control of the dialog's window is shown
-// higher by the band's height, and at its own place again once a control
-// above is shown. A control that its view placed anew since has its own
+// the first control shown, and those it hides at the bottom (a list of
+// Froude numbers, with one number) a band above the last row shown (the
+// OK, Apply and Cancel buttons). Every control of the dialog's window is
+// shown higher by the top band, and the last row and whatever lies below
+// its top higher by the bottom band too: the last row keeps to the
+// controls shown above it the distance it had to the lowest of all
+// controls there. Each is at its own place again once the controls of a
+// band show again. A control that its view placed anew since has its own
 // place there.
-void closeTopBand(WsHandle window) {
+void closeBands(WsHandle window) {
   constexpr int kNone = std::numeric_limits<int>::max();
+  constexpr int kLowest = std::numeric_limits<int>::min();
   const std::vector<WsHandle> controls = wsChildren(window);
   int top = kNone;
   int topShown = kNone;
+  int lastRow = kLowest;
   for (WsHandle h : controls) {
     const int y = wsRect(h).y;
     auto [it, added] = gDialogs.placed.try_emplace(h, WiDialogCom::Placed{y, y});
     if (!added && it->second.shown != y) it->second = WiDialogCom::Placed{y, y};
     top = std::min(top, it->second.own);
-    if (wsVisible(h)) topShown = std::min(topShown, it->second.own);
+    if (!wsVisible(h)) continue;
+    topShown = std::min(topShown, it->second.own);
+    lastRow = std::max(lastRow, it->second.own);
+  }
+  // The ends of the controls above the last row, as the dialog shows
+  // them (a closed drop-down list is one line high).
+  int endShown = kLowest;
+  int endAll = kLowest;
+  for (WsHandle h : controls) {
+    const int own = gDialogs.placed[h].own;
+    if (own >= lastRow) continue;
+    const int end = own + shownHeight(h);
+    endAll = std::max(endAll, end);
+    if (wsVisible(h)) endShown = std::max(endShown, end);
   }
   const int band = topShown == kNone ? 0 : topShown - top;
+  const int bottomBand = endShown == kLowest ? 0 : std::max(0, std::min(endAll, lastRow) - endShown);
   for (WsHandle h : controls) {
     WiDialogCom::Placed& p = gDialogs.placed[h];
     WsRect r = wsRect(h);
-    p.shown = p.own - band;
+    p.shown = p.own - band - (p.own >= lastRow ? bottomBand : 0);
     if (r.y == p.shown) continue;
     r.y = p.shown;
     wsSetRect(h, r);
@@ -151,13 +187,13 @@ void WiDialogShow(ZbMenuItem* item) {
   ZbMenuItemUpdateChildren(item);
   const WsHandle w = windowOf(item);
   const WiLayoutUnits& u = wilayercom().units;
-  closeTopBand(w);
+  closeBands(w);
   if (gDialogs.extentSet) {
-    // The controls shown end where the band has left them.
+    // The controls shown end where the bands have left them.
     gDialogs.extentBottom = std::numeric_limits<int>::min();
     for (WsHandle h : wsChildren(w)) {
       if (!wsVisible(h)) continue;
-      const WsRect c = wsScreenRectOf(h);
+      const WsRect c = fittedScreenRect(h);
       gDialogs.extentBottom = std::max(gDialogs.extentBottom, c.y + c.h);
     }
   }
@@ -241,7 +277,7 @@ long WiDialogProc(const WsMessage& m) {
 
 void WiControlShow(WsHandle window, bool enabled) {
   if (!wsExists(window)) return;
-  const WsRect r = wsScreenRectOf(window);
+  const WsRect r = fittedScreenRect(window);
   if (!gDialogs.extentSet) {
     gDialogs.extentRight = r.x + r.w;
     gDialogs.extentBottom = r.y + r.h;

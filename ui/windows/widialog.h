@@ -32,7 +32,7 @@ struct WiDialogCom {
   std::map<const ZbMenuItem*, int> toolTip;
   // Where a dialog's control belongs (the top of its rectangle as the
   // control's view placed it) and where the dialog showed it, higher by
-  // the empty band at the dialog's top.
+  // the empty bands of hidden controls at the dialog's top and bottom.
   struct Placed {
     int own = 0;
     int shown = 0;

@@ -76,15 +76,20 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-// Why a hardcopy was not made, in a box over the window whose button asked
-// for it, and in the message area.
-void hardcopyRefused(const WiTextWindow* record, std::initializer_list<std::string> lines) {
+// LINES in a box over the window whose button asked for the hardcopy (on
+// CHANNEL: a warning when none was made, information when one was), and
+// in the message area.
+void hardcopySays(const WiTextWindow* record, int channel, std::initializer_list<std::string> lines) {
   for (const std::string& line : lines) ZbOutAppend(line + "\n");
   const WsHandle owner = record != nullptr && wsExists(record->window) ? record->window : kWsNone;
-  ZbOutFlush(kZbChannelWarning, owner != kWsNone ? static_cast<ZbWindow>(owner) : kZbOwnerNoWindow);
+  ZbOutFlush(channel, owner != kWsNone ? static_cast<ZbWindow>(owner) : kZbOwnerNoWindow);
 }
 
 }  // namespace
+
+void wiHardcopyRefused(const WiTextWindow* record, std::initializer_list<std::string> lines) {
+  hardcopySays(record, kZbChannelWarning, lines);
+}
 
 std::string wiHardcopyPostScript(std::string_view job, std::string_view text) {
   const std::vector<std::string_view> lines = hardcopyLines(text);
@@ -123,8 +128,8 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   // "device,driver,port"; any part missing: no printer, nothing printed.
   const std::optional<UxPrinterEntry> printer = uxDefaultPrinter();
   if (!printer) {
-    hardcopyRefused(record, {"No hardcopy: no printer is set up.",
-                             "Choose one with File > Select Printer... and press the button again."});
+    wiHardcopyRefused(record, {"No hardcopy: no printer is set up.",
+                               "Choose one with File > Select Printer... and press the button again."});
     return;
   }
   const std::string job = record != nullptr && record->name ? *record->name : std::string("Hardcopy");
@@ -135,18 +140,21 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
     const int fd = uxCreateNumbered(*dir, "hardcopy", "ps", path);
     if (fd < 0) {
       const int error = errno;
-      hardcopyRefused(record, {"No hardcopy: no file can be made in the folder " + *dir + ":",
-                               error == EEXIST ? std::string("it holds 999 hardcopies already.")
-                                               : std::string(std::strerror(error)) + "."});
+      wiHardcopyRefused(record, {"No hardcopy: no file can be made in the folder " + *dir + ":",
+                                 error == EEXIST ? std::string("it holds 999 hardcopies already.")
+                                                 : std::string(std::strerror(error)) + "."});
       return;
     }
     const bool ok = writeAll(fd, ps);
     const int error = errno;
     if (::close(fd) != 0 || !ok) {
       std::remove(path.c_str());  // an abandoned job leaves nothing
-      hardcopyRefused(record, {"No hardcopy: the file " + path + " cannot be written:",
-                               std::string(std::strerror(ok ? errno : error)) + "."});
+      wiHardcopyRefused(record, {"No hardcopy: the file " + path + " cannot be written:",
+                                 std::string(std::strerror(ok ? errno : error)) + "."});
+      return;
     }
+    // No printer takes it from there: the user has to know where it is.
+    hardcopySays(record, kZbChannelInformation, {"Hardcopy written to the file " + path + "."});
     return;
   }
   const char* tmpdir = std::getenv("TMPDIR");
@@ -154,19 +162,20 @@ void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text) {
   std::string path = folder + "/liskavor-hardcopy-XXXXXX";
   const int fd = ::mkstemp(path.data());
   if (fd < 0) {
-    hardcopyRefused(record, {"No hardcopy: no scratch file can be made in the folder " + folder + ":",
-                             std::string(std::strerror(errno)) + "."});
+    wiHardcopyRefused(record, {"No hardcopy: no scratch file can be made in the folder " + folder + ":",
+                               std::string(std::strerror(errno)) + "."});
     return;
   }
   const bool ok = writeAll(fd, ps);
   const int error = errno;
   if (::close(fd) != 0 || !ok) {
-    hardcopyRefused(record, {"No hardcopy: the scratch file " + path + " cannot be written:",
-                             std::string(std::strerror(ok ? errno : error)) + "."});
+    wiHardcopyRefused(record, {"No hardcopy: the scratch file " + path + " cannot be written:",
+                               std::string(std::strerror(ok ? errno : error)) + "."});
   } else if (const int code = uxSubmitPrintJob(printer->device, job, path); code != 0) {
-    hardcopyRefused(record, {code < 0 ? "No hardcopy: the print command lp cannot be started."
-                                      : "No hardcopy: the printer " + printer->device +
-                                            " did not take it (lp ended with code " + std::to_string(code) + ")."});
+    const std::string why = code < 0 ? "No hardcopy: the print command lp cannot be started."
+                                     : "No hardcopy: the printer " + printer->device +
+                                           " did not take it (lp ended with code " + std::to_string(code) + ").";
+    wiHardcopyRefused(record, {why});
   }
   std::remove(path.c_str());
 }

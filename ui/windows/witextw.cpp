@@ -247,14 +247,27 @@ void WiPrintWindowStop(WiTextWindow* r) {
   if (r != nullptr && r == gTextW.printWindow) gTextW.stop = true;
 }
 
+// A press that prints nothing says why, as a hardcopy that cannot be made
+// does: nothing else shows the user that no job went out.
 void WiTextWPrintAll(WiTextWindow* r) {
   if (r == nullptr || r->edit == kWsNone) return;
-  WiTextWHardcopy(r, WiWindowText(r->edit));
+  const MaybeString text = WiWindowText(r->edit);
+  if (!text) {
+    wiHardcopyRefused(r, {"No hardcopy: the window holds no text."});
+    return;
+  }
+  WiTextWHardcopy(r, text);
 }
 
 void WiTextWPrintSelected(WiTextWindow* r) {
   if (r == nullptr || r->edit == kWsNone) return;
-  WiTextWHardcopy(r, WiEditSelectedText(r->edit));
+  const MaybeString text = WiEditSelectedText(r->edit);
+  if (!text) {
+    wiHardcopyRefused(r, {"No hardcopy: no text is selected.",
+                          "Select the text to print and press the button again."});
+    return;
+  }
+  WiTextWHardcopy(r, text);
 }
 
 // ---- The print window ------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,10 +106,14 @@ void WiTextWPrintSelected(WiTextWindow* record);
 // Prints TEXT (lines ended by CR LF) on the default printer as A4
 // PostScript, Courier 10 pt on 12 pt lines, 64 lines a page: through
 // `lp -d DEST -t JOB` for a CUPS destination, or into the next free
-// DIR/hardcopy-NNN.ps for a "file:DIR" destination. No printer set up, a
-// file that cannot be written or a job the spooler refuses: nothing is
-// printed, and a warning box over the record's window says why.
+// DIR/hardcopy-NNN.ps for a "file:DIR" destination, which an information
+// box over the record's window names. No printer set up, a file that
+// cannot be written or a job the spooler refuses: nothing is printed, and
+// a warning box over the record's window says why.
 void WiTextWHardcopy(WiTextWindow* record, const MaybeString& text);
+// Why no hardcopy was made: LINES in a warning box over the record's
+// window and in the main window's message area.
+void wiHardcopyRefused(const WiTextWindow* record, std::initializer_list<std::string> lines);
 // The PostScript of a hardcopy (no file written).
 std::string wiHardcopyPostScript(std::string_view job, std::string_view text);
 inline constexpr int kWiHardcopyLinesPerPage = 64;

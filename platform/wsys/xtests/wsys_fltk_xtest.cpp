@@ -2,13 +2,15 @@
 // stored CR LF texts, lists and geometry read back from the toolkit, the
 // pixels of a Graphics control read back from the screen, the pointer
 // shapes over it, the bell, the window manager's hint of a window that
-// belongs to another, and Ctrl+V over a Graphics control typing another
-// program's text from the clipboard.
+// belongs to another, Ctrl+V over a Graphics control typing another
+// program's text from the clipboard, and keys pressed over a Graphics
+// control reaching the window that has the keyboard.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -495,6 +497,79 @@ TEST_F(WsysFltkTest, CtrlVOverAGraphicsControlTypesAnotherProgramsClipboardText)
   EXPECT_EQ(gTyped, want);
   kill(owner, SIGTERM);
   waitpid(owner, nullptr, 0);
+}
+
+std::vector<WsMessage> gPaneKeys;    // key messages a Graphics control heard
+std::vector<WsMessage> gDialogHeard;  // messages the other window's procedure heard
+
+long keyPaneProc(const WsMessage& m) {
+  if (m.code == kWsMsgKeyDown || m.code == kWsMsgChar) gPaneKeys.push_back(m);
+  return 0;
+}
+long dialogProc(const WsMessage& m) {
+  gDialogHeard.push_back(m);
+  return wsDefaultProc(m);
+}
+bool heardKey(const std::vector<WsMessage>& heard, int code, std::intptr_t key) {
+  return std::any_of(heard.begin(), heard.end(), [&](const WsMessage& m) { return m.code == code && m.wParam == key; });
+}
+
+// A key pressed with the pointer over a Graphics control belongs to the
+// window that has the keyboard: a dialog standing over the main window's
+// pane hears its Escape (its Cancel), and a key that nothing in the dialog
+// takes (F5) is nobody's, while the control hears both when the keyboard
+// is in its own window. Each key is followed by an "a", whose arrival
+// says that the key before it has been handled. The toolkit looks for the
+// pointer in the coordinates of the window that has the keyboard: the
+// dialog stands above and left of the pane's window, less than the pane's
+// size away, so that the pointer over the pane is inside the pane in the
+// dialog's coordinates too (as with a dialog opened near the main
+// window's corner).
+TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControlUnderThePointer) {
+  const WsHandle paneWindow = wsCreateWindow("main", {300, 300, 400, 300}, recordingProc);
+  const WsHandle g = wsCreateControl(paneWindow, WsKind::Graphics, 1004, "pane", {0, 0, 400, 300});
+  wsSetWindowProc(g, keyPaneProc);
+  const WsHandle dialog = wsCreateWindow("dialog", {100, 150, 150, 100}, dialogProc);
+  const WsHandle field = wsCreateControl(dialog, WsKind::Input, 1005, "", {10, 10, 120, 25});
+  wsShow(paneWindow, true);
+  wsShow(dialog, true);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "main") != 0 && windowTitled(d, "dialog") != 0; }));
+  // The pointer at (150, 100) of the pane: (350, 250) of the dialog.
+  const WsRect at = wsScreenRectOf(g);
+  struct Case {
+    const char* key;
+    WsHandle keyboardIn;
+    bool paneHears;
+    bool dialogHearsEscape;
+  };
+  const std::vector<Case> cases = {
+      {"Escape", dialog, false, true},
+      {"F5", dialog, false, false},
+      {"Escape", paneWindow, true, false},
+      {"F5", paneWindow, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + (c.keyboardIn == dialog ? ", keyboard in the dialog" : ", keyboard in the pane's window"));
+    wsSetText(field, "");
+    XSetInputFocus(d, windowTitled(d, c.keyboardIn == dialog ? "dialog" : "main"), RevertToParent, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(waitFor([&] { return wsWindowOf(wsFocused()) == c.keyboardIn; }));
+    gPaneKeys.clear();
+    gDialogHeard.clear();
+    const std::string press = "xdotool mousemove " + std::to_string(at.x + 150) + " " + std::to_string(at.y + 100) +
+                              " key " + c.key + " key a";
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    if (c.keyboardIn == dialog)
+      ASSERT_TRUE(waitFor([&] { return wsText(field) == "a"; }));
+    else
+      ASSERT_TRUE(waitFor([&] { return heardKey(gPaneKeys, kWsMsgChar, 'a'); }));
+    const bool paneHeard = std::any_of(gPaneKeys.begin(), gPaneKeys.end(), [](const WsMessage& m) { return m.wParam != 'a'; });
+    EXPECT_EQ(paneHeard, c.paneHears);
+    EXPECT_EQ(heardKey(gDialogHeard, kWsMsgKeyDown, kWsKeyEscape), c.dialogHearsEscape);
+  }
+  XCloseDisplay(d);
 }
 
 }  // namespace

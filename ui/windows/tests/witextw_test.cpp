@@ -348,70 +348,92 @@ int keepBox(int channel, ZbWindow owner, std::string_view text) {
 
 // A hardcopy that cannot be made says why, in a warning box over the
 // print window: no printer set up, a folder printer whose folder cannot
-// take a file, a spooler that cannot be started or refuses the job. One
-// that is made says nothing.
-TEST_F(WiTextWTest, AHardcopyThatCannotBeMadeSaysWhy) {
+// take a file, a spooler that cannot be started or refuses the job, an
+// empty window and an empty selection. One written into a printer folder
+// names its file in an information box; one that a spooler takes says
+// nothing.
+TEST_F(WiTextWTest, AHardcopySaysWhyItWasNotMadeAndWhereItWasWritten) {
   const std::filesystem::path base = std::filesystem::absolute("hardcopy_refused");
   std::filesystem::remove_all(base);
   const std::filesystem::path out = base / "out";
   const std::filesystem::path bin = base / "bin";
   std::filesystem::create_directories(out);
   std::filesystem::create_directories(bin);
-  {
-    std::ofstream lp(bin / "lp");
-    lp << "#!/bin/sh\nexit 3\n";
+  std::filesystem::create_directories(bin / "takes");
+  // A spooler that refuses every job, and one that takes it.
+  for (const auto& [lp, code] : {std::pair{bin / "lp", 3}, std::pair{bin / "takes" / "lp", 0}}) {
+    std::ofstream(lp) << "#!/bin/sh\nexit " << code << "\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
   }
-  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
   std::ofstream(base / "plain") << "x";
   ::setenv("ULVAR_INI_DIR", base.c_str(), 1);
   const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   WiTextWindow* r = openPrintWindow();
-  WiPrintWindowAddLine("x\r\n");
   wioutputcom().boxesOn = true;
   wioutputcom().hooks.messageBox = keepBox;
 
   const std::string noFolder = (base / "gone").string();
   const std::string plain = (base / "plain").string();
+  const std::string folder = "file:" + out.string() + ",file,x";
   struct Case {
     std::string what;
     std::string device;  // the printer entry
     std::string searchPath;
+    WiTextWHandler press;
+    std::string text;  // the window's text
+    bool selectLast;   // its last line selected, else nothing
+    int channel;
     std::vector<std::string> lines;  // empty: nothing said
   };
   const std::vector<Case> cases = {
-      {"no printer", ",,,", path,
+      {"no printer", ",,,", path, WiTextWPrintAll, "x\r\n", false, kZbChannelWarning,
        {"No hardcopy: no printer is set up.",
         "Choose one with File > Select Printer... and press the button again."}},
-      {"a folder that is not there", "file:" + noFolder + ",file,x", path,
+      {"a folder that is not there", "file:" + noFolder + ",file,x", path, WiTextWPrintAll, "x\r\n", false,
+       kZbChannelWarning,
        {"No hardcopy: no file can be made in the folder " + noFolder + ":", "No such file or directory."}},
-      {"a file for a folder", "file:" + plain + ",file,x", path,
+      {"a file for a folder", "file:" + plain + ",file,x", path, WiTextWPrintAll, "x\r\n", false, kZbChannelWarning,
        {"No hardcopy: no file can be made in the folder " + plain + ":", "Not a directory."}},
-      {"no spooler", "office,lp,office", bin.string() + "/none",
+      {"no spooler", "office,lp,office", bin.string() + "/none", WiTextWPrintAll, "x\r\n", false, kZbChannelWarning,
        {"No hardcopy: the print command lp cannot be started."}},
-      {"a spooler that refuses", "office,lp,office", bin.string(),
+      {"a spooler that refuses", "office,lp,office", bin.string(), WiTextWPrintAll, "x\r\n", false, kZbChannelWarning,
        {"No hardcopy: the printer office did not take it (lp ended with code 3)."}},
-      {"a folder printer", "file:" + out.string() + ",file,x", path, {}},
+      {"an empty window", folder, path, WiTextWPrintAll, "", false, kZbChannelWarning,
+       {"No hardcopy: the window holds no text."}},
+      {"nothing selected", folder, path, WiTextWPrintSelected, "x\r\n", false, kZbChannelWarning,
+       {"No hardcopy: no text is selected.", "Select the text to print and press the button again."}},
+      {"nothing selected in an empty window", folder, path, WiTextWPrintSelected, "", false, kZbChannelWarning,
+       {"No hardcopy: no text is selected.", "Select the text to print and press the button again."}},
+      {"a spooler that takes it", "office,lp,office", (bin / "takes").string(), WiTextWPrintAll, "x\r\n", false, 0, {}},
+      {"a folder printer", folder, path, WiTextWPrintAll, "x\r\n", false, kZbChannelInformation,
+       {"Hardcopy written to the file " + (out / "hardcopy-001.ps").string() + "."}},
+      {"the selection to a folder printer", folder, path, WiTextWPrintSelected, "x\r\ny\r\n", true,
+       kZbChannelInformation, {"Hardcopy written to the file " + (out / "hardcopy-002.ps").string() + "."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    WiTextWClear(r);
+    if (!c.text.empty()) WiPrintWindowAddLine(c.text);
+    if (c.selectLast) wsFakeUserSelect(r->edit, c.text.find('\n') + 1, c.text.size());
     gBoxes.clear();
     ASSERT_TRUE(wiIniPut("windows", "device", c.device, "printer.ini"));
     ::setenv("PATH", c.searchPath.c_str(), 1);
-    WiTextWPrintAll(r);
+    c.press(r);
     ::setenv("PATH", path.c_str(), 1);
     if (c.lines.empty()) {
       EXPECT_TRUE(gBoxes.empty()) << gBoxes.front().text;
       continue;
     }
     ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0].channel, kZbChannelWarning);
+    EXPECT_EQ(gBoxes[0].channel, c.channel);
     EXPECT_EQ(gBoxes[0].owner, static_cast<ZbWindow>(r->window));
     std::string want;
     for (const std::string& line : c.lines) want += line + "\n";
     EXPECT_EQ(gBoxes[0].text, want);
   }
-  EXPECT_EQ(filesIn(out).size(), 1u);
-  EXPECT_EQ(filesIn(bin).size(), 1u);
+  // Only the folder printer's two jobs were written.
+  EXPECT_EQ(filesIn(out).size(), 2u);
+  EXPECT_EQ(filesIn(bin).size(), 2u);
 }
 
 TEST(WiHardcopyPostScript, LinesPagesAndEscapes) {

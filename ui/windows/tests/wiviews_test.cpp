@@ -177,11 +177,14 @@ TEST_F(WiViewsTest, DialogPlacedFittedAndKeptOnTheDesktop) {
   EXPECT_EQ(dr.y + dr.h, std::max(ar.y + ar.h, lr.y + lr.h) + 27);
 }
 
-// Controls the application hides at the top of a dialog leave no empty
-// band: the controls shown stand higher by the band (here 5 rows of 21
-// pixels), the dialog ends 27 below the last of them, and every control is
-// back at its own place once the top one shows again.
-TEST_F(WiViewsTest, HiddenControlsAtTheTopLeaveNoEmptyBand) {
+// Controls the application hides at the top or the bottom of a dialog
+// leave no empty band: with the top one hidden, the controls shown stand
+// higher by the band (5 rows of 21 pixels); with the one above the last
+// row hidden, the last row stands as far below the controls shown above
+// it (63 pixels) as it stood below the hidden one. The dialog ends 27
+// below the last row, and every control is back at its own place once
+// the hidden ones show again.
+TEST_F(WiViewsTest, HiddenControlsAtTheTopOrBottomLeaveNoEmptyBand) {
   ZbMenuItem* d = dialog("Band", ZbPos{10, 10});
   ZbMenuItem* top = make(d, kZbPushButton, "Top");
   ZbMenuItemSetPos(top, kZbAttrPosLab, 1, 0.5);
@@ -189,24 +192,60 @@ TEST_F(WiViewsTest, HiddenControlsAtTheTopLeaveNoEmptyBand) {
   ZbMenuItemSetPos(mid, kZbAttrPosLab, 1, 5.5);
   ZbMenuItem* low = make(d, kZbPushButton, "Low");
   ZbMenuItemSetPos(low, kZbAttrPosLab, 12, 8);
+  ZbMenuItem* ok = make(d, kZbPushButton, "OK");
+  ZbMenuItemSetPos(ok, kZbAttrPosLab, 1, 12);
+  ZbMenuItem* cancel = make(d, kZbPushButton, "Cancel");
+  ZbMenuItemSetPos(cancel, kZbAttrPosLab, 8, 12);
   WiDialogCreate(d);
   struct Shown {
     bool topShown;
+    bool lowShown;
     int midY;
     int lowY;
+    int lastRowY;
   };
-  // Rows 0.5, 5.5 and 8 are 10, 115 and 168 pixels down.
-  for (const Shown& c : {Shown{true, 115, 168}, Shown{false, 10, 63}, Shown{true, 115, 168}}) {
+  // Rows 0.5, 5.5, 8 and 12 are 10, 115, 168 and 252 pixels down; Middle
+  // ends at 136, Low at 189.
+  const std::vector<Shown> cases = {
+      {true, true, 115, 168, 252},   {false, true, 10, 63, 147}, {true, false, 115, 168, 136 + 63},
+      {false, false, 10, 63, 31 + 63}, {true, true, 115, 168, 252},
+  };
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(std::string(c.topShown ? "top shown" : "top hidden") + (c.lowShown ? ", low shown" : ", low hidden"));
     top->obsolete = c.topShown ? 0 : 1;
+    low->obsolete = c.lowShown ? 0 : 1;
     WiDialogShow(d);
     EXPECT_EQ(wsVisible(h(top)), c.topShown);
-    EXPECT_EQ(at(mid).y, c.midY) << c.topShown;
-    EXPECT_EQ(at(low).y, c.lowY) << c.topShown;
+    EXPECT_EQ(wsVisible(h(low)), c.lowShown);
+    EXPECT_EQ(at(mid).y, c.midY);
+    if (c.lowShown) {
+      EXPECT_EQ(at(low).y, c.lowY);
+    }
+    EXPECT_EQ(at(ok).y, c.lastRowY);
+    EXPECT_EQ(at(cancel).y, c.lastRowY);
     if (c.topShown) {
       EXPECT_EQ(at(top).y, 10);
     }
-    EXPECT_EQ(wsRect(h(d)).h, c.lowY + at(low).h + 27) << c.topShown;
+    EXPECT_EQ(wsRect(h(d)).h, c.lastRowY + at(ok).h + 27);
   }
+}
+
+// A drop-down list opens its list over the dialog's edge as need be: the
+// dialog ends 27 below the closed list (a line of its font and its frame),
+// not below the room its six entries take open.
+TEST_F(WiViewsTest, ADialogEndsBelowAClosedDropDownList) {
+  ZbMenuItem* d = dialog("Drop", ZbPos{10, 10});
+  ZbMenuItem* kind = make(d, kZbOptionMenu, "Kind");
+  ZbMenuItemSetPos(kind, kZbAttrPosLab, 1, 1);
+  for (const char* l : {"One", "Two", "Three", "Four", "Five", "Six"}) make(kind, kZbOptionButton, l);
+  WiDialogCreate(d);
+  WiDialogShow(d);
+  const WsHandle list = h(kind);
+  const int closed = wsComboClosedHeight(wsFontOf(list));
+  ASSERT_GT(at(kind).h, closed + 27);
+  const WsRect dr = wsScreenRectOf(h(d));
+  const WsRect lr = wsScreenRectOf(list);
+  EXPECT_EQ(dr.y + dr.h, lr.y + closed + 27);
 }
 
 // A dialog is wide enough for the window manager to show its whole title
