@@ -1,8 +1,9 @@
 // Wave directions typed at the line-mode prompt of a multiple-selection
 // list, as in CREATE SHORT-TERM-RESPONSE ( ... ) ( 0.0 10.0 ... ): 360
 // directions in parentheses at a list of 36 directions (each typed ten
-// times) and at a list of 360, and the same at a list of names. The counter per_word is the time of one typed word: it
-// should not grow with the list.
+// times) and at a list of 360, the same with frequencies typed to fewer
+// decimals than listed, and at a list of names. The counter per_word is
+// the time of one typed word: it should not grow with the list.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -81,6 +82,22 @@ void BM_TypedDirections(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypedDirections)->Arg(36)->Arg(360)->ArgName("directions")->Unit(benchmark::kMicrosecond);
+
+// Frequencies listed to five decimals (k + 0.41013) and typed to two
+// (k + 0.41): each word names its frequency only at the fewer decimals.
+void BM_TypedAtPrecision(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(std::to_string(k) + ".41013");
+  std::string line = "(";
+  for (int k = 0; k < kWords; ++k) line += " " + std::to_string(k % count) + ".41";
+  line += " )";
+  TypedList list(kZbReal, names, line);
+  for (auto _ : state) list.type();
+  state.counters["per_word"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWords,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypedAtPrecision)->Arg(36)->Arg(360)->ArgName("frequencies")->Unit(benchmark::kMicrosecond);
 
 // Names such as the response variables of many panels, each typed in full
 // in lower case.

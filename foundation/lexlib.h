@@ -210,6 +210,10 @@ void LxArraySort(int n, std::span<MaybeText> array);
 //    LxArrayFloatEqual and LxArrayDoubleEqual flag, in increasing order. A
 //    pattern is tested on the names that begin with its characters before
 //    the first wildcard, on every name when it begins with one.
+//  - roundedEqual: the indexes, in increasing order, of the number entries
+//    that LxRoundedEqual finds equal to the number TEXT. Two numbers equal
+//    at D decimals lie less than 10^-D apart, so for each count of decimals
+//    among the entries only those within that distance of TEXT are tested.
 class LxIndexedArray {
  public:
   LxIndexedArray();
@@ -246,6 +250,7 @@ class LxIndexedArray {
   std::vector<int> wildMatch(NullableText pattern) const;
   std::vector<int> floatEqual(NullableText text) const;
   std::vector<int> doubleEqual(NullableText text) const;
+  std::vector<int> roundedEqual(NullableText text) const;
 
  private:
   struct Index;
@@ -293,6 +298,24 @@ std::string LxDoubleToText(double value);
 MaybeText LxTidyNumber(NullableText text);
 int LxArrayFloatEqual(NullableText text, std::span<const MaybeText> array, int n, std::span<int> flags);
 int LxArrayDoubleEqual(NullableText text, std::span<const MaybeText> array, int n, std::span<int> flags);
+
+// A number text as the decimal digits written in it, so that it can be
+// rounded at the precision it was written with instead of through binary
+// floating point: the value is (-1)^negative x digits x 10^-decimals.
+// Decimals count the digits after the point of the number written out
+// without an exponent, never below 0: 0.410 and 4.10e-1 have 3, 1.5e3 has
+// none (its digits are 1500). Digits have no leading zeros; zero has none.
+struct LxDecimal {
+  bool negative = false;
+  std::string digits;
+  int decimals = 0;
+};
+// Reads the texts that LxTextToDouble reads; false for any other.
+bool LxTextToDecimal(NullableText text, LxDecimal& number);
+// True when A and B are equal once both are rounded, half away from zero,
+// to the fewer decimals of the two: 0.41 and 0.41013 (at 2), 5.983986 and
+// 5.98399 (at 5), 0.125 and 0.13, -0.125 and -0.13; 5 and 10.0 are not.
+bool LxRoundedEqual(const LxDecimal& a, const LxDecimal& b);
 
 // The library's only state: the two output formats, unset until first used
 // or set by the user interface's start-up, and a count of its work.

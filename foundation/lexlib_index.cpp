@@ -2,6 +2,7 @@
 // upper case and as numbers, so that a typed word finds its matches by
 // binary search.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "foundation/lexlib.h"
@@ -21,6 +22,18 @@ struct Value {
   int index = 0;
 };
 
+// A number entry as its decimal digits, and its value to find it by.
+struct Written {
+  double value = 0.0;
+  int index = 0;
+  LxDecimal number;
+};
+// The number entries of one count of decimals, by (value, index).
+struct SameDecimals {
+  int decimals = 0;
+  std::vector<Written> entries;
+};
+
 }  // namespace
 
 struct LxIndexedArray::Index {
@@ -29,6 +42,7 @@ struct LxIndexedArray::Index {
   std::optional<std::vector<Name>> names;
   std::optional<std::vector<Value<float>>> floats;
   std::optional<std::vector<Value<double>>> doubles;
+  std::optional<std::vector<SameDecimals>> written;
 };
 
 namespace {
@@ -104,6 +118,28 @@ std::vector<int> numbersEqual(const std::vector<Value<Number>>& values, Nullable
     found.push_back(it->index);
   }
   return found;
+}
+
+// The number entries grouped by their count of decimals: a list of
+// numbers written alike has one group or a few.
+std::vector<SameDecimals> writtenOf(const LxTextArray& texts) {
+  std::vector<SameDecimals> groups;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Written w;
+    if (!LxTextToDecimal(texts[i], w.number)) continue;
+    LxTextToDouble(texts[i], w.value);
+    w.index = static_cast<int>(i);
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const SameDecimals& g) { return g.decimals == w.number.decimals; });
+    if (group == groups.end()) group = groups.insert(groups.end(), SameDecimals{w.number.decimals, {}});
+    group->entries.push_back(std::move(w));
+  }
+  for (SameDecimals& g : groups)
+    std::sort(g.entries.begin(), g.entries.end(), [](const Written& a, const Written& b) {
+      countStep();
+      return a.value < b.value || (!(b.value < a.value) && a.index < b.index);
+    });
+  return groups;
 }
 
 }  // namespace
@@ -239,6 +275,31 @@ std::vector<int> LxIndexedArray::doubleEqual(NullableText text) const {
   if (!index_) index_ = std::make_unique<Index>();
   if (!index_->doubles) index_->doubles = numbersOf<double>(texts_, LxTextToDouble);
   return numbersEqual<double>(*index_->doubles, text, LxTextToDouble);
+}
+
+std::vector<int> LxIndexedArray::roundedEqual(NullableText text) const {
+  LxDecimal typed;
+  double value = 0.0;
+  if (!LxTextToDecimal(text, typed) || !LxTextToDouble(text, value)) return {};
+  if (!index_) index_ = std::make_unique<Index>();
+  if (!index_->written) index_->written = writtenOf(texts_);
+  std::vector<int> found;
+  for (const SameDecimals& group : *index_->written) {
+    // Equal at D decimals, the two lie within half a unit of D decimals of
+    // the same rounded number. The window is widened for the error of the
+    // values read in binary, which only the test on the digits decides.
+    const double unit = std::pow(10.0, -std::min(typed.decimals, group.decimals));
+    const double reach = unit * (1.0 + 1e-9) + 1e-12 * (std::fabs(value) + unit) + 1e-300;
+    const auto first = std::lower_bound(group.entries.begin(), group.entries.end(), value - reach,
+                                        [](const Written& w, double v) {
+                                          countStep();
+                                          return w.value < v;
+                                        });
+    for (auto it = first; it != group.entries.end() && it->value <= value + reach; ++it)
+      if (LxRoundedEqual(it->number, typed)) found.push_back(it->index);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace liskavor

@@ -289,6 +289,82 @@ int LxArrayDoubleEqual(NullableText text, std::span<const MaybeText> array, int 
   return arrayNumberEqual<double>(text, array, n, flags, LxTextToDouble);
 }
 
+bool LxTextToDecimal(NullableText text, LxDecimal& number) {
+  number = LxDecimal{};
+  double value = 0.0;
+  if (!LxTextToDouble(text, value)) return false;
+  // What LxTextToDouble reads is a decimal number (it refuses
+  // hexadecimal, infinities and NaN) followed by white space at most.
+  const std::string_view t = text.view();
+  std::size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') number.negative = t[i++] == '-';
+  long fraction = 0;
+  bool point = false;
+  bool anyDigit = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (point) ++fraction;
+      if (c != '0' || !number.digits.empty()) number.digits += c;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return false;
+  long exponent = 0;
+  if (i < t.size() && std::string_view("eEdD").find(t[i]) != std::string_view::npos) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    // Far past any double: the number is 0 (its digits may be kept) or
+    // was refused as too large above.
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), 100000L);
+    if (negativeExponent) exponent = -exponent;
+  }
+  for (; i < t.size(); ++i)
+    if (!isWhite(t[i])) return false;
+  const long decimals = fraction - exponent;
+  // A finite value leaves at most some 310 zeros to write out.
+  if (decimals < 0 && !number.digits.empty()) number.digits.append(static_cast<std::size_t>(-decimals), '0');
+  number.decimals = static_cast<int>(std::max(decimals, 0L));
+  return true;
+}
+
+namespace {
+
+// The digits of N rounded half away from zero to D decimals (D at most
+// N's own): only the first digit dropped decides. No leading zeros.
+std::string roundedDigits(const LxDecimal& n, int d) {
+  const std::size_t drop = static_cast<std::size_t>(n.decimals - d);
+  const std::size_t length = n.digits.size();
+  if (drop == 0) return n.digits;
+  // The first digit dropped lies before the first digit written: a zero.
+  if (drop > length) return std::string();
+  // A prefix of digits without leading zeros has none either.
+  std::string kept = n.digits.substr(0, length - drop);
+  if (n.digits[length - drop] < '5') return kept;
+  std::size_t k = kept.size();
+  while (k > 0 && kept[k - 1] == '9') kept[--k] = '0';
+  if (k == 0) kept.insert(kept.begin(), '1');
+  else ++kept[k - 1];
+  return kept;
+}
+
+}  // namespace
+
+bool LxRoundedEqual(const LxDecimal& a, const LxDecimal& b) {
+  ++lexcom().comparisons;
+  const int d = std::min(a.decimals, b.decimals);
+  const std::string x = roundedDigits(a, d);
+  if (x != roundedDigits(b, d)) return false;
+  // Zero has no sign.
+  return x.empty() || a.negative == b.negative;
+}
+
 void LXRTXT(float value, std::string_view justification, std::string_view format, int digits, FText text,
             int width, int& length) {
   valueText(static_cast<double>(value), false, justification, format, digits, text, width, length);

@@ -581,6 +581,7 @@ int PrTlkReceiveEvent(int awaited) {
 
 MaybeText PrTlkReceiveCommand(NullableText prompt) {
   PrProcess* p = gPrTalk.selected;
+  gPrTalk.lastConsoleLine = 0;
   if (connected(p)) {
     trace(*p, "PrTlkReceiveCommand start");
     if (PrTlkReceiveEvent(kPrCommand) == kPrAnyEvent) return std::nullopt;
@@ -614,6 +615,7 @@ MaybeText PrTlkReceiveCommand(NullableText prompt) {
     if (c == '\n') break;
     if (endless && line.size() > static_cast<std::size_t>(kPrMaxConsoleLine)) break;
   }
+  if (!line.empty()) gPrTalk.lastConsoleLine = ++gPrTalk.consoleLines;
   return line;
 }
 

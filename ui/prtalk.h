@@ -122,6 +122,12 @@ struct PrTalkCom {
   PrTransport* transport = nullptr;
   // Console input of line mode; standard input when none.
   std::FILE* console = nullptr;
+  // Lines read from the console, counted as the lines of a command file
+  // are (blank lines and comments too), and the number of the command line
+  // last received when it came from the console (0 when it came from the
+  // parent process, or the console ended): a refusal names it.
+  int consoleLines = 0;
+  int lastConsoleLine = 0;
 };
 
 PrTalkCom& prtalkcom();

@@ -137,10 +137,22 @@ std::ptrdiff_t filePosition(int id) {
   return -1;
 }
 
+// The line of piped standard input that runs, named as a command file's
+// line; empty at a terminal (where a refusal ends nothing) and for lines
+// from anywhere else.
+std::string pipedLine() {
+  if (gLine.terminal || gLine.consoleLine <= 0) return {};
+  return "line " + std::to_string(gLine.consoleLine) + " of standard input";
+}
+
 // The refused line, named for the message that ends the input.
 std::string refusedLine() {
+  if (!gLine.readingCommandFile) {
+    const std::string piped = pipedLine();
+    return piped.empty() ? "a command was refused" : piped + " was refused";
+  }
   const std::ptrdiff_t at = filePosition(gLine.readingFile);
-  if (!gLine.readingCommandFile || at < 0) return "a command was refused";
+  if (at < 0) return "a command was refused";
   const ZbCommandFile& f = gLine.files[static_cast<std::size_t>(at)];
   return "line " + std::to_string(f.nextLine - 1) + " of " + f.path + " was refused";
 }
@@ -672,7 +684,8 @@ bool ZbLineRefuseUnreadable(const std::string& line, const std::string& where) {
   }
   say(kZbChannelError, fault);
   gLine.abort = true;
-  refused(nullptr, (where.empty() ? std::string("a line of it") : where) + " cannot be read as a command");
+  const std::string named = where.empty() ? pipedLine() : where;
+  refused(nullptr, (named.empty() ? std::string("a line of it") : named) + " cannot be read as a command");
   return true;
 }
 

@@ -80,6 +80,10 @@ struct ZbLineCom {
   // journal", "a scratch file", "a print or plot file").
   bool writeFailed = false;
   std::string failedWrite;
+  // The line of standard input that runs now, from 1 (PrTalkCom's count);
+  // 0 while the line comes from anywhere else. Piped input that ends on a
+  // refused line names it as a command file's line is named.
+  int consoleLine = 0;
 };
 
 ZbLineCom& zblinecom();

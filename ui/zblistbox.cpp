@@ -36,13 +36,19 @@ void warn(ZbMenuItem* item, const char* text) {
 
 // The alternative a word names: in a list of numbers a number names the
 // first alternative of equal value (equal values hand the application the
-// same number); words, and any word in a list of names, by unique
-// abbreviation.
-int listMatch(const ZbListPart& part, NullableText word) {
+// same number), else the one alternative equal to it at the fewer decimals;
+// words, and any word in a list of names, by unique abbreviation. SEVERAL
+// receives the alternatives of an ambiguous number.
+int listMatch(const ZbListPart& part, NullableText word, std::vector<int>* several = nullptr) {
   double number = 0.0;
   if (zbListOfNumbers(part) && LxTextToDouble(word, number)) {
-    const std::vector<int> found = zbListNumberMatches(part, word);
-    return found.empty() ? kLxNoneMatched : found.front();
+    ZbNumberNamed named = zbListNumberMatches(part, word);
+    if (named.found.empty()) return kLxNoneMatched;
+    if (named.ambiguous()) {
+      if (several != nullptr) *several = std::move(named.found);
+      return kLxAmbiguous;
+    }
+    return named.found.front();
   }
   return part.alternatives.abbrevMatch(word);
 }
@@ -320,13 +326,29 @@ bool zbListOfNumbers(const ZbListPart& part) {
   return part.type == kZbReal || part.type == kZbDouble || part.type == kZbInteger;
 }
 
-std::vector<int> zbListNumberMatches(const ZbListPart& part, NullableText text) {
+ZbNumberNamed zbListNumberMatches(const ZbListPart& part, NullableText text) {
+  ZbNumberNamed named;
   switch (part.type) {
-    case kZbReal: return part.alternatives.floatEqual(text);
-    case kZbDouble: return part.alternatives.doubleEqual(text);
-    case kZbInteger: return part.alternatives.equalNoCase(text);
-    default: return {};
+    case kZbReal: named.found = part.alternatives.floatEqual(text); break;
+    case kZbDouble:
+    case kZbInteger: named.found = part.alternatives.doubleEqual(text); break;
+    default: return named;
   }
+  // Whole numbers are exact: at their precision a fraction would name the
+  // whole number nearest to it, a slip of the finger taken for a choice.
+  if (!named.found.empty() || part.type == kZbInteger) return named;
+  named.found = part.alternatives.roundedEqual(text);
+  named.rounded = true;
+  return named;
+}
+
+std::string zbAmbiguousNumber(std::string_view typed, const ZbListPart& part, const std::vector<int>& found) {
+  std::string text = "Ambiguous input: " + std::string(typed) + " (";
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (k > 0) text += ", ";
+    text += part.alternatives[static_cast<std::size_t>(found[k])].value_or("");
+  }
+  return text + ")\n";
 }
 
 ZbListPart* zbListPartOf(ZbMenuItem* item) {
@@ -441,9 +463,11 @@ int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
     ZbOutAppend("There is nothing to select.\n");
     return kZbInputRefused;
   }
-  const int k = listMatch(box->part, word);
+  std::vector<int> several;
+  const int k = listMatch(box->part, word, &several);
   if (k == kLxAmbiguous) {
-    ZbOutAppend("Ambiguous input: " + typedOr(token, word) + "\n");
+    ZbOutAppend(several.empty() ? "Ambiguous input: " + typedOr(token, word) + "\n"
+                                : zbAmbiguousNumber(typedOr(token, word), box->part, several));
     return kZbInputRefused;
   }
   if (k < 0) {

@@ -72,11 +72,24 @@ bool ZbListMatchesMask(const ZbListPart* part, NullableText name);
 // value, never as an abbreviation: 10 names the alternative 10.0, and 5
 // names nothing among 0, 10, ..., 50. zbListOfNumbers tells such a list;
 // zbListNumberMatches gives, in increasing order, the alternatives that
-// TEXT names in it: of equal value in single precision (Real) or double
-// precision (Double), or equal as written ignoring case (Integer). None for
-// a text that is no number of that precision, or a list of other values.
+// TEXT names in it: those of equal value, in single precision (Real) or
+// double precision (Double, Integer: 015, +15 and 15.0 are 15); where none
+// is, at a list of Real or Double, those equal to it at the fewer decimals
+// of the two as written (0.41 names 0.41013, 5.983986 names 5.98399), which
+// only one alternative may be (rounded tells these). A fraction names no
+// whole number. None for a text that is no number, or a list of other
+// values.
 bool zbListOfNumbers(const ZbListPart& part);
-std::vector<int> zbListNumberMatches(const ZbListPart& part, NullableText text);
+struct ZbNumberNamed {
+  std::vector<int> found;
+  bool rounded = false;
+  // Several found at the fewer decimals: the number names none of them.
+  bool ambiguous() const { return rounded && found.size() > 1; }
+};
+ZbNumberNamed zbListNumberMatches(const ZbListPart& part, NullableText text);
+// The refusal of a number that names several alternatives at the fewer
+// decimals (TYPED as the user sees it), naming them.
+std::string zbAmbiguousNumber(std::string_view typed, const ZbListPart& part, const std::vector<int>& found);
 void ZbListFilterIdent(ZbMenuItem* item, ZbListPart& part);
 void ZbListFilterItemToAi(ZbMenuItem* item, ZbListPart& part);
 void ZbListFilterAiToItem(ZbMenuItem* item, ZbListPart& part);

@@ -151,6 +151,13 @@ int finishOperation(ZbMListBoxItem* box, bool found, int effective) {
   return kZbInputMore;
 }
 
+// What a number names: every alternative of equal value, or the one
+// alternative equal to it at the fewer decimals (Typed); a value that a
+// group computes has no precision of its own and names only its equal
+// (Equal).
+enum class NumberRule { Equal, Typed };
+bool matchWord(ZbMListBoxItem* box, NullableText text, NumberRule rule, ZbLineToken* token);
+
 int groupValuesSpec(ZbMListBoxItem* box, int effective) {
   std::vector<double> values;
   const long limit = std::max(box->part.count(), 1);
@@ -166,7 +173,7 @@ int groupValuesSpec(ZbMListBoxItem* box, int effective) {
                                                              : LxDoubleToText(v);
     // Values that name nothing are expected in a range: only a range that
     // names nothing at all is reported.
-    if (ZbMListBoxMatchWord(box, text)) found = true;
+    if (matchWord(box, text, NumberRule::Equal, nullptr)) found = true;
     else ZbOutDiscard();
   }
   box->group = 0;
@@ -206,6 +213,9 @@ int objectSpec(ZbMListBoxItem* box, ZbLineToken& token, const std::string& text,
     found = ZbMListBoxMatchWild(box, text);
   } else if (token.type == kZbTokWord && box->part.type != kZbText) {
     return refuse("Cannot understand: " + typedText(token) + ".\n");
+  } else if ((token.type == kZbTokInteger || token.type == kZbTokReal) && zbListOfNumbers(box->part)) {
+    // A number is read at the precision it was typed with: 0.410 is not 0.41.
+    found = matchWord(box, text, NumberRule::Typed, &token);
   } else {
     found = ZbMListBoxMatchWord(box, text);
   }
@@ -365,26 +375,43 @@ bool applyFound(ZbMListBoxItem* box, const std::vector<int>& found, NullableText
   return any;
 }
 
+void warnAmbiguous(const std::string& text) {
+  ZbOutAppend(text);
+  ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
+}
+
+// TEXT (shown in messages) names alternatives. A number token's own text
+// is what it names by, and the one alternative it names at the fewer
+// decimals becomes its journal text, so that a replay names that
+// alternative whatever else the list then holds.
+bool matchWord(ZbMListBoxItem* box, NullableText text, NumberRule rule, ZbLineToken* token) {
+  ZbListFillOnce(1, box, box->part);
+  std::vector<int> found;
+  if (zbListOfNumbers(box->part)) {
+    const NullableText typed = token != nullptr && token->typed ? NullableText(token->typed) : text;
+    ZbNumberNamed named = zbListNumberMatches(box->part, typed);
+    if (named.rounded && rule == NumberRule::Equal) named.found.clear();
+    if (named.ambiguous()) {
+      warnAmbiguous(zbAmbiguousNumber(zbShownWord(typed.view()), box->part, named.found));
+      named.found.clear();
+    } else if (named.rounded && !named.found.empty() && token != nullptr) {
+      token->typed = box->part.alternatives[static_cast<std::size_t>(named.found.front())];
+    }
+    found = std::move(named.found);
+  } else {
+    const int k = box->part.alternatives.abbrevMatch(text);
+    if (k == kLxAmbiguous) warnAmbiguous("Ambiguous input: " + std::string(text.null() ? "" : text.view()) + "\n");
+    else if (k >= 0) found.push_back(k);
+  }
+  return applyFound(box, found, text);
+}
+
 }  // namespace
 
 bool ZbMListBoxMatchWord(ZbMenuItem* item, NullableText text) {
   auto* box = asMList(item);
   if (box == nullptr) return false;
-  ZbListFillOnce(1, item, box->part);
-  const LxIndexedArray& alts = box->part.alternatives;
-  std::vector<int> found;
-  if (zbListOfNumbers(box->part)) {
-    found = zbListNumberMatches(box->part, text);
-  } else {
-    const int k = alts.abbrevMatch(text);
-    if (k == kLxAmbiguous) {
-      ZbOutAppend("Ambiguous input: " + std::string(text.null() ? "" : text.view()) + "\n");
-      ZbOutFlush(kZbChannelWarning, kZbOwnerNoWindow);
-    } else if (k >= 0) {
-      found.push_back(k);
-    }
-  }
-  return applyFound(box, found, text);
+  return matchWord(box, text, NumberRule::Typed, nullptr);
 }
 
 bool ZbMListBoxMatchWild(ZbMenuItem* item, NullableText pattern) {
@@ -439,6 +466,9 @@ int ZbMListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
       return numberInput(box, token, text, token.intValue, effective);
     }
     case kZbTokReal:
+      // A whole number written as a real (15.0, 1.5e1) is that whole number.
+      if (int whole = 0; box->part.type == kZbInteger && LxTextToInt(token.typed, whole))
+        return numberInput(box, token, LxIntToText(whole), whole, effective);
       if (box->part.type == kZbInteger || (box->part.type == kZbName && box->group != 0)) {
         // A whole number too large to be read as one is no fraction.
         double value = 0.0;

@@ -178,6 +178,9 @@ void ZbLineStart() {
   fillFlagLists();
   const MaybeText file = argumentText("COMMAND-FILE");
   const bool commandFile = file && !LxIsBlank(*file);
+  // The line that runs the command file given at start is no line of
+  // standard input, which may have answered the start-up.
+  zblinecom().consoleLine = 0;
   if (commandFile) {
     zblinecom().startFile = true;
     gRun.firstPrompt = ZbLineInput("@" + zbQuotedPath(*file));
@@ -208,6 +211,7 @@ void ZbLineMainLoop(std::string prompt) {
     ZbInterruptClear();
     PrTlkSet("Parent");
     const MaybeText line = PrTlkReceiveCommand(prompt);
+    zblinecom().consoleLine = prtalkcom().lastConsoleLine;
     if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (!watched) endIfInterrupted();
     if (!line) ZbExitViaItem();
@@ -264,6 +268,7 @@ bool ZbLineStartupPrompt(ZbMenuItem* startupItem) {
     } else {
       line = PrTlkReceiveCommand(prompt);
     }
+    zblinecom().consoleLine = isPrefilled ? 0 : prtalkcom().lastConsoleLine;
     if (ZbTerminationPending() != 0) ZbLineTerminate();
     if (!line) {
       givenUp = true;

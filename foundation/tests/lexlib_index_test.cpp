@@ -3,6 +3,7 @@
 // abbreviation of hyphen-separated parts, EXIT, blanks, wildcards, case,
 // duplicates, numbers), for many random lists and words, and after every
 // kind of change of the texts.
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +54,17 @@ std::vector<int> referenceDouble(const LxTextArray& a, NullableText t) {
   return flagged(flags);
 }
 
+std::vector<int> referenceRounded(const LxTextArray& a, NullableText t) {
+  std::vector<int> found;
+  LxDecimal typed;
+  if (!LxTextToDecimal(t, typed)) return found;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    LxDecimal entry;
+    if (LxTextToDecimal(a[i], entry) && LxRoundedEqual(entry, typed)) found.push_back(static_cast<int>(i));
+  }
+  return found;
+}
+
 void expectSameAnswers(const LxTextArray& a, const LxIndexedArray& indexed, NullableText word) {
   SCOPED_TRACE(word.null() ? std::string("<null>") : "word '" + std::string(word.view()) + "'");
   EXPECT_EQ(indexed.abbrevMatch(word), referenceAbbrev(a, word));
@@ -61,6 +73,7 @@ void expectSameAnswers(const LxTextArray& a, const LxIndexedArray& indexed, Null
   EXPECT_EQ(indexed.wildMatch(word), referenceWild(a, word));
   EXPECT_EQ(indexed.floatEqual(word), referenceFloat(a, word));
   EXPECT_EQ(indexed.doubleEqual(word), referenceDouble(a, word));
+  EXPECT_EQ(indexed.roundedEqual(word), referenceRounded(a, word));
 }
 
 // The rules of matching, each answer written down from the rules
@@ -181,6 +194,43 @@ TEST(LexlibIndex, AgreesWithTheArrayRoutinesOnRandomLists) {
   }
 }
 
+// Lists of numbers written with 0 to 6 decimals, some with an exponent,
+// and numbers typed near their entries at other precisions: the index,
+// which tests only the entries near the typed value, finds what a walk
+// over every entry finds.
+TEST(LexlibIndex, NumbersAtTheFewerDecimalsAgreeWithAWalk) {
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> spread(-50.0, 50.0);
+  std::uniform_int_distribution<int> places(0, 6);
+  std::uniform_int_distribution<int> coin(0, 3);
+  auto written = [&](double value, int decimals) {
+    char text[64];
+    if (coin(rng) == 0) std::snprintf(text, sizeof text, "%.*fe-%d", decimals, value, decimals);
+    else std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::string(text);
+  };
+  for (int list = 0; list < 200; ++list) {
+    LxTextArray a;
+    std::vector<double> values;
+    const int n = std::uniform_int_distribution<int>(0, 60)(rng);
+    // Entries bunched together on some lists, so that several share a value
+    // at few decimals.
+    const double scale = coin(rng) == 0 ? 0.01 : 1.0;
+    for (int i = 0; i < n; ++i) {
+      values.push_back(spread(rng) * scale);
+      a.push_back(coin(rng) == 0 ? MaybeText("X") : MaybeText(written(values.back(), places(rng))));
+    }
+    const LxIndexedArray indexed(a);
+    for (int w = 0; w < 40; ++w) {
+      const double near = values.empty() ? spread(rng) : values[static_cast<std::size_t>(w) % values.size()];
+      const std::string word = written(near + spread(rng) * 1e-4 * coin(rng), places(rng));
+      SCOPED_TRACE("word " + word);
+      EXPECT_EQ(indexed.roundedEqual(word), referenceRounded(a, word));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // Every change of the texts is seen by the next question.
 TEST(LexlibIndex, ChangesAreSeen) {
   LxIndexedArray indexed(arrayOf({"HEAVE", "PITCH"}));
@@ -195,6 +245,10 @@ TEST(LexlibIndex, ChangesAreSeen) {
   indexed = arrayOf({"ROLL", "1.0", "1"});
   EXPECT_EQ(indexed.abbrevMatch("HE"), kLxNoneMatched);
   EXPECT_EQ(indexed.floatEqual("1"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(indexed.roundedEqual("1.04"), (std::vector<int>{1, 2}));
+  indexed.push_back(std::string("1.02"));
+  EXPECT_EQ(indexed.roundedEqual("1.04"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(indexed.roundedEqual("1.0"), (std::vector<int>{1, 2, 3}));
 
   LxIndexedArray copy(indexed);
   indexed.clear();

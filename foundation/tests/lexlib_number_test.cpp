@@ -1,6 +1,9 @@
 // Fixed-length text operations, keyword matching, number texts and values
 // written into fixed-length texts.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -200,6 +203,106 @@ TEST_F(LexlibNumber, ArraysOfNumberTexts) {
   EXPECT_EQ(std::vector<int>(flags, flags + 6), (std::vector<int>{1, 1, 0, 0, 0, 1}));
   EXPECT_EQ(LxArrayDoubleEqual("zero", entries, 6, flags), 0);
   EXPECT_EQ(std::vector<int>(flags, flags + 6), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+}
+
+// Numbers read as the decimal digits written in them, with their count of
+// decimals as if written out without an exponent.
+TEST_F(LexlibNumber, DecimalDigitsOfNumberTexts) {
+  struct Case {
+    const char* text;
+    bool read;
+    bool negative;
+    const char* digits;
+    int decimals;
+  } cases[] = {
+      {"0.410", true, false, "410", 3},    {"4.10e-1", true, false, "410", 3},  {"1.5e3", true, false, "1500", 0},
+      {"-0.0", true, true, "", 1},         {"+015", true, false, "15", 0},      {".5", true, false, "5", 1},
+      {"5.", true, false, "5", 0},         {"1.5D-3 ", true, false, "15", 4},   {"1.0e+20", true, false,
+       "100000000000000000000", 0},        {"0e400", true, false, "", 0},       {"1e-400", true, false, "1", 400},
+      {" 1", false, false, "", 0},         {"1e", false, false, "", 0},         {"0x10", false, false, "", 0},
+      {"-inf", false, false, "", 0},       {"1e400", false, false, "", 0},      {"ten", false, false, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LxDecimal n;
+    ASSERT_EQ(LxTextToDecimal(c.text, n), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(n.negative, c.negative);
+    EXPECT_EQ(n.digits, c.digits);
+    EXPECT_EQ(n.decimals, c.decimals);
+  }
+  LxDecimal n;
+  EXPECT_FALSE(LxTextToDecimal(nullptr, n));
+}
+
+bool roundedEqual(const char* a, const char* b) {
+  LxDecimal x, y;
+  return LxTextToDecimal(a, x) && LxTextToDecimal(b, y) && LxRoundedEqual(x, y);
+}
+
+// Two numbers equal at the fewer decimals of the two, rounded half away
+// from zero on the digits as written, whatever binary floating point
+// would make of them (0.125 is exact in binary and would round to even).
+TEST_F(LexlibNumber, NumbersEqualAtTheFewerDecimals) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"0.41", "0.41013", true},    {"4.1888", "4.18879", true},   {"5.983986", "5.98399", true},
+      {"0.41014", "0.41013", false}, {"0.4100", "0.40987", false}, {"0.410", "0.40987", true},
+      {"5", "10.0", false},          {"18", "20.0", false},         {"10", "10.0", true},
+      {"9.96", "10.0", true},        {"99.95", "100.0", true},      {"0.125", "0.13", true},
+      {"0.125", "0.12", false},      {"-0.125", "-0.13", true},     {"-0.125", "-0.12", false},
+      {"0.125", "-0.13", false},     {"0.04", "-0.0", true},        {"-0.05", "0.0", false},
+      {"1e-3", "0.0012", true},      {"1.0e-03", "0.0012", false},  {"1.5e3", "1500.4", true},
+      {"1.5e3", "1500.5", false},    {"015", "+15.0", true},        {"0.5", "1", true},
+      {"0.4999", "1", false},        {"1d1", "10.04", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(roundedEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(roundedEqual(c.b, c.a), c.equal) << c.b << " " << c.a;
+  }
+  EXPECT_FALSE(roundedEqual("X", "1"));
+}
+
+// Against whole numbers of millionths rounded by integer division: random
+// values of up to six decimals, written plainly or with an exponent.
+TEST_F(LexlibNumber, RoundingAgreesWithIntegerArithmetic) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<long long> millionths(-3000000, 3000000);
+  std::uniform_int_distribution<int> places(0, 6);
+  std::uniform_int_distribution<int> coin(0, 1);
+  // VALUE millionths cut to PLACES decimals (its last digits dropped).
+  auto text = [&](long long value, int decimals, bool exponent) {
+    const long long unit = static_cast<long long>(std::pow(10, 6 - decimals));
+    const long long cut = value / unit;
+    const std::string digits = std::to_string(cut < 0 ? -cut : cut);
+    if (exponent) return std::string(cut < 0 ? "-" : "") + digits + "e-" + std::to_string(decimals);
+    const int zeros = std::max(0, decimals + 1 - static_cast<int>(digits.size()));
+    const std::string padded = std::string(static_cast<std::size_t>(zeros), '0') + digits;
+    const std::string whole = padded.substr(0, padded.size() - static_cast<std::size_t>(decimals));
+    return std::string(cut < 0 ? "-" : "") + whole + (decimals > 0 ? "." + padded.substr(whole.size()) : "");
+  };
+  // Half away from zero, at D decimals, of X units of 10^-DX.
+  auto rounded = [](long long x, int dx, int d) {
+    const long long unit = static_cast<long long>(std::pow(10, dx - d));
+    const long long q = (x < 0 ? -x : x) / unit, r = (x < 0 ? -x : x) % unit;
+    const long long m = q + (2 * r >= unit ? 1 : 0);
+    return x < 0 ? -m : m;
+  };
+  for (int k = 0; k < 5000; ++k) {
+    const int da = places(rng), db = places(rng);
+    const long long va = millionths(rng);
+    // Half the pairs lie close together, where the rounding decides.
+    const long long vb = coin(rng) == 0 ? millionths(rng) : va + millionths(rng) / 100000;
+    const std::string a = text(va, da, coin(rng) == 1), b = text(vb, db, coin(rng) == 1);
+    const long long ua = va / static_cast<long long>(std::pow(10, 6 - da));
+    const long long ub = vb / static_cast<long long>(std::pow(10, 6 - db));
+    const int d = std::min(da, db);
+    const bool expected = rounded(ua, da, d) == rounded(ub, db, d);
+    ASSERT_EQ(roundedEqual(a.c_str(), b.c_str()), expected) << a << " " << b;
+  }
 }
 
 struct ValueCase {

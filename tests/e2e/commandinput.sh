@@ -250,7 +250,7 @@ done <<CASES
 at|zero|1|line 1 of zero.cmd
 at|random|1|
 at|null|0|
-stdin|zero|1|a line of it
+stdin|zero|1|line 1 of standard input
 stdin|random|1|
 CASES
 

@@ -169,17 +169,33 @@ expect_text pipe.txt "Interrupt: the rest of the command input is not run."
 journalled "Ctrl-C while piped input is awaited" 1
 
 # 8. A refused command in piped input that holds its EXIT: the session
-# says what ended it, and makes no guess at a missing EXIT, which cannot
-# be the cause. After a command file given at start without FORCED-EXIT,
-# lines that standard input holds for another program are refused: there
-# the guess is made.
+# says what ended it, naming the line, and makes no guess at a missing
+# EXIT, which cannot be the cause. After a command file given at start
+# without FORCED-EXIT, lines that standard input holds for another program
+# are refused: there the guess is made.
 printf '%s\nDEFINE CONSTANTS GRAVITI 9.7\n%s\nEXIT\n' "$(define 1)" "$(define 2)" |
   run /PREFIX=./ /NAME=M /STATUS=OLD >refused.txt 2>&1
 expect_code $? 1 "a refused command in piped input"
 expect_line refused.txt "Input file error. Please correct command."
 expect_no_text refused.txt "Forgot Exit"
-expect_line refused.txt "The rest of the input is not run because a command was refused."
+expect_line refused.txt "The rest of the input is not run because line 2 of standard input was refused."
 journalled "a refused command in piped input" 1
+# The refused line is named by its number in standard input, counted as a
+# command file's lines are: the answers to the start-up questions, a blank
+# line, a comment and each part of a continued line are lines too. A line
+# that is no text is named the same way.
+printf '%s\n' "'./'" M OLD "" "% a comment" "$(define 1)" 'DEFINE FREQUENCY-RANGE \' '0.0002 2.5' \
+  'DEFINE CONSTANTS GRAVITI 9.7' EXIT | run >refused.txt 2>&1
+expect_code $? 1 "a refused command after start-up answers in piped input"
+expect_line refused.txt "The rest of the input is not run because line 9 of standard input was refused."
+# (The journal indents a command that follows a comment.)
+[ "$(journal_body M.JNL | sed 's/^ *//' | grep '^DEFINE')" = "$(define 1)"$'\n'"$(define 2)" ] ||
+  { fail "a refused command after start-up answers in piped input: the journal holds other commands"; show M.JNL; }
+rm -f M.JNL
+printf '%s\n\001\n%s\nEXIT\n' "$(define 1)" "$(define 2)" | run /PREFIX=./ /NAME=M /STATUS=OLD >refused.txt 2>&1
+expect_code $? 1 "a line that is no text in piped input"
+expect_line refused.txt "The rest of the input is not run because line 2 of standard input cannot be read as a command."
+journalled "a line that is no text in piped input" 1
 define 1 >start.cmd
 echo >>start.cmd
 printf 'name,value\nfoo,1\n' | run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=start.cmd >refused.txt 2>&1

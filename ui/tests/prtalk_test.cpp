@@ -304,6 +304,27 @@ TEST_F(PrTalkTest, ConsoleCommandsComeAsWholeLines) {
   std::fclose(console);
 }
 
+// Console lines are numbered as a command file's lines are: a blank line
+// is a line, and so is a last line without its line end; the end of input
+// is none. A refusal names the line last received.
+TEST_F(PrTalkTest, ConsoleLinesAreNumbered) {
+  std::FILE* console = std::tmpfile();
+  std::fputs("first\n\n% comment\nlast", console);
+  std::rewind(console);
+  prTlkSetConsole(console);
+  PrTlkSet("Parent");
+  testing::internal::CaptureStdout();
+  std::vector<int> numbers;
+  for (int k = 0; k < 5; ++k) {
+    PrTlkReceiveCommand("");
+    numbers.push_back(prtalkcom().lastConsoleLine);
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(prtalkcom().consoleLines, 4);
+  std::fclose(console);
+}
+
 TEST_F(PrTalkTest, AttributesMatchByAbbreviationInTheirOrder) {
   PrTlkSet("Parent");
   PrTlkSetText("P", "  liskavor  ");

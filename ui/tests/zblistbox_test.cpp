@@ -46,10 +46,11 @@ TEST_F(ListBoxTest, DefaultBecomesTheValueOnlyWhenItNamesOneAlternative) {
 
 // A word names an alternative by unique abbreviation. In a list of
 // numbers a typed number names the alternative of the same value however
-// it is written, and the journal keeps the alternative's text; a number
-// that only begins an alternative's text names nothing (heading 5 is not
-// 50.0, 18 is not 180.0). Whole-number lists compare the text as the
-// multiple-selection list does, so element 3 is not element 33.
+// it is written, else the one equal to it at the fewer decimals of the
+// two, and the journal keeps the alternative's text; a number that only
+// begins an alternative's text names nothing (heading 5 is not 50.0, 18 is
+// not 180.0). Whole-number lists compare values, so element 3 is not
+// element 33.
 TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
   struct Case {
     std::initializer_list<const char*> alternatives;
@@ -79,11 +80,11 @@ TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
       {headings, "18", kZbInputRefused, nullptr, "", "Input: 18 does not match alternative list\n", kZbReal},
       {headings, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n", kZbReal},
       {headings, "X", kZbInputRefused, nullptr, "", "Input: X does not match alternative list\n", kZbReal},
-      // Real values compare in single precision, Double ones in double.
+      // Real values compare in single precision, Double ones in double;
+      // 0.1000000001 is no double 0.1, but it is 0.1 at one decimal.
       {{"0.1", "0.15"}, "0.1000000001", kZbInputDone, "0.1", "0.1", "", kZbReal},
       {{"0.1", "0.15"}, "0.10", kZbInputDone, "0.1", "0.1", "", kZbDouble},
-      {{"0.1", "0.15"}, "0.1000000001", kZbInputRefused, nullptr, "",
-       "Input: 0.1000000001 does not match alternative list\n", kZbDouble},
+      {{"0.1", "0.15"}, "0.1000000001", kZbInputDone, "0.1", "0.1", "", kZbDouble},
       {{"11", "12", "33"}, "33", kZbInputDone, "33", "33", "", kZbInteger},
       {{"11", "12", "33"}, "3", kZbInputRefused, nullptr, "", "Input: 3 does not match alternative list\n", kZbInteger},
       {{"11", "12", "33"}, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n", kZbInteger},

@@ -25,8 +25,9 @@ class ListMatchTest : public ListKindTest {
     return box;
   }
 
-  ZbMenuItem* listBox(const std::vector<std::string>& alternatives) {
+  ZbMenuItem* listBox(const std::vector<std::string>& alternatives, int type = kZbText) {
     ZbMenuItem* box = item(kZbListBox, "Param", "Param");
+    setNumber(box, kZbAttrType, type);
     load(box, alternatives);
     return box;
   }
@@ -80,7 +81,7 @@ const MatchCase kMListCases[] = {
     {"a direction that is not in the list", kZbReal, &kDirections, "15", kZbInputRefused, "",
      "Objects: Cannot match: 15\n", ""},
     {"a pattern on directions", kZbReal, &kDirections, "1*", kZbInputDone, "10.0,100.0", "", ""},
-    {"whole numbers compared as texts", kZbInteger, &kNumbers, "( 1 12 )", kZbInputDone, "1,12", "", ""},
+    {"whole numbers compared as numbers", kZbInteger, &kNumbers, "( 1 12 )", kZbInputDone, "1,12", "", ""},
     {"no abbreviation among whole numbers", kZbInteger, &kNumbers, "( 1 3 )", kZbInputDone, "1", "",
      "Objects: Cannot match: 3\n"},
     {"a group names its values", kZbInteger, &kNumbers, "GROUP 2 12 10", kZbInputDone, "2,12", "", ""},
@@ -136,6 +137,113 @@ TEST_F(ListMatchTest, ListBox) {
   }
 }
 
+// A number typed at a list of numbers, at the one-choice list and at the
+// multiple-choice list alike: the alternative of equal value, else the one
+// alternative equal to it at the fewer decimals of the two (rounded half
+// away from zero as written); several there are ambiguous and named; whole
+// numbers are compared by value and a fraction names none of them. The
+// one-choice list journals the alternative; the multiple-choice list the
+// number as typed where its value is equal (it names the same on replay),
+// the alternative where only its precision made it one.
+const std::vector<std::string> kHeadings = {"0.0",   "10.0",  "20.0",  "30.0",  "40.0",  "50.0",  "60.0",
+                                            "70.0",  "80.0",  "90.0",  "100.0", "110.0", "120.0", "130.0",
+                                            "140.0", "150.0", "160.0", "170.0", "180.0"};
+// Circular frequencies 2 pi / T of the periods 25, 15.32, 10, 5, 1.5 and
+// 1.05 s, as the model lists them.
+const std::vector<std::string> kFrequencies = {"0.251327", "0.41013", "0.628319", "1.25664", "4.18879", "5.98399"};
+const std::vector<std::string> kClose = {"0.40987", "0.41013", "0.42"};
+const std::vector<std::string> kHalves = {"-0.13", "-0.12", "0.12", "0.13"};
+const std::vector<std::string> kFroude = {"0.1", "0.15", "0.2"};
+const std::vector<std::string> kElements = {"11", "13", "15", "33", "35", "55"};
+
+struct NumberCase {
+  const char* list;
+  int type;
+  const std::vector<std::string>* alternatives;
+  const char* typed;
+  // The alternative the number names; none: refused; the alternatives that
+  // make it ambiguous, as the refusal names them.
+  const char* named;
+  const char* mlJournal = "";   // what the multiple-choice list journals
+  bool ambiguous = false;
+  const char* mlRefusal = "";   // the multiple-choice list's own refusal
+};
+
+const NumberCase kNumberCases[] = {
+    {"headings", kZbReal, &kHeadings, "10", "10.0", "INCLUDE 10"},
+    {"headings", kZbReal, &kHeadings, "10.00", "10.0", "INCLUDE 10.00"},
+    {"headings", kZbReal, &kHeadings, "1e1", "10.0", "INCLUDE 1e1"},
+    {"headings", kZbReal, &kHeadings, "-0", "0.0", "INCLUDE -0"},
+    {"headings", kZbReal, &kHeadings, "10.04", "10.0", "INCLUDE 10.0"},
+    {"headings", kZbReal, &kHeadings, "179.96", "180.0", "INCLUDE 180.0"},
+    {"headings", kZbReal, &kHeadings, "5", nullptr},
+    {"headings", kZbReal, &kHeadings, "18", nullptr},
+    {"headings", kZbReal, &kHeadings, "175", nullptr},
+    {"frequencies", kZbReal, &kFrequencies, "0.41", "0.41013", "INCLUDE 0.41013"},
+    {"frequencies", kZbReal, &kFrequencies, "4.1888", "4.18879", "INCLUDE 4.18879"},
+    {"frequencies", kZbReal, &kFrequencies, "5.983986", "5.98399", "INCLUDE 5.98399"},
+    {"frequencies", kZbReal, &kFrequencies, "6", "5.98399", "INCLUDE 5.98399"},
+    {"frequencies", kZbReal, &kFrequencies, "0.41013", "0.41013", "INCLUDE 0.41013"},
+    {"frequencies", kZbReal, &kFrequencies, "0.41014", nullptr},
+    {"frequencies", kZbReal, &kFrequencies, "0.5", nullptr},
+    {"close frequencies", kZbReal, &kClose, "0.41", "0.40987, 0.41013", "", true},
+    {"close frequencies", kZbReal, &kClose, "0.4", "0.40987, 0.41013, 0.42", "", true},
+    {"close frequencies", kZbReal, &kClose, "0.4101", "0.41013", "INCLUDE 0.41013"},
+    {"close frequencies", kZbReal, &kClose, "0.42", "0.42", "INCLUDE 0.42"},
+    {"halves", kZbReal, &kHalves, "0.125", "0.13", "INCLUDE 0.13"},
+    {"halves", kZbReal, &kHalves, "-0.125", "-0.13", "INCLUDE -0.13"},
+    {"Froude numbers", kZbDouble, &kFroude, "0.10", "0.1", "INCLUDE 0.10"},
+    {"Froude numbers", kZbDouble, &kFroude, "0.1000000001", "0.1", "INCLUDE 0.1"},
+    {"elements", kZbInteger, &kElements, "015", "15", "INCLUDE 015"},
+    {"elements", kZbInteger, &kElements, "+15", "15", "INCLUDE +15"},
+    {"elements", kZbInteger, &kElements, "15.0", "15", "INCLUDE 15.0"},
+    {"elements", kZbInteger, &kElements, "1.5e1", "15", "INCLUDE 1.5e1"},
+    {"elements", kZbInteger, &kElements, "15.4", nullptr, "", false,
+     "Cannot understand: 15.4. Please give a whole number.\n"},
+    {"elements", kZbInteger, &kElements, "3", nullptr},
+    {"reference numbers", kZbInteger, &kNumbers, "01", "1", "INCLUDE 01"},
+    {"reference numbers", kZbInteger, &kNumbers, "1", "1", "INCLUDE 1"},
+};
+
+TEST_F(ListMatchTest, NumbersAtTheirPrecision) {
+  for (const NumberCase& c : kNumberCases) {
+    SCOPED_TRACE(std::string(c.typed) + " at the " + c.list);
+    const std::string typed = c.typed;
+    const bool named = c.named != nullptr && !c.ambiguous;
+    {
+      SCOPED_TRACE("one-choice list");
+      zbjnlcom().log.clear();
+      ZbMenuItem* box = listBox(*c.alternatives, c.type);
+      EXPECT_EQ(type(box, typed), std::vector<int>{named ? kZbInputDone : kZbInputRefused});
+      EXPECT_EQ(zbKindPart<ZbListBoxItem>(box)->value.value_or("<none>"), named ? c.named : "<none>");
+      EXPECT_EQ(logged(), named ? c.named : "");
+      EXPECT_EQ(err(), named         ? ""
+                       : c.ambiguous ? "Ambiguous input: " + typed + " (" + c.named + ")\n"
+                                     : "Input: " + typed + " does not match alternative list\n");
+    }
+    {
+      SCOPED_TRACE("multiple-choice list");
+      zbjnlcom().log.clear();
+      ZbMenuItem* box = mlist(c.type, *c.alternatives);
+      const std::vector<int> results = type(box, typed);
+      EXPECT_EQ(results.empty() ? -1 : results.back(), named ? kZbInputDone : kZbInputRefused);
+      EXPECT_EQ(selection(box), named ? c.named : "");
+      EXPECT_EQ(logged(), c.mlJournal);
+      const std::string refusal = *c.mlRefusal != '\0' ? c.mlRefusal : "Objects: Cannot match: " + typed + "\n";
+      EXPECT_EQ(err(), named ? "" : refusal);
+      EXPECT_EQ(out(), c.ambiguous ? "Ambiguous input: " + typed + " (" + c.named + ")\n" : "");
+      if (!named) continue;
+      // The journal names the same alternative again.
+      const std::string journal = logged();
+      zbjnlcom().log.clear();
+      ZbMenuItem* replayed = mlist(c.type, *c.alternatives);
+      const std::vector<int> replayedResults = type(replayed, journal);
+      EXPECT_EQ(replayedResults.empty() ? -1 : replayedResults.back(), kZbInputDone);
+      EXPECT_EQ(selection(replayed), c.named);
+    }
+  }
+}
+
 // Directions every DEGREES from 0 to 359, as the model lists them.
 std::vector<std::string> directions(int step) {
   std::vector<std::string> names;
@@ -161,6 +269,13 @@ TEST_F(ListMatchTest, EveryOneOf360DirectionsTyped) {
   zbjnlcom().log.clear();
   EXPECT_EQ(type(box, "( EXCLUDE 1* 2* 3* 4* 5* 6* 7* 8* 9* INCLUDE 10 )").back(), kZbInputDone);
   EXPECT_EQ(selection(box), "0.0,10.0");
+}
+
+// N numbers k + 0.41013, each named by k + 0.41 alone.
+std::vector<std::string> frequencies(int n) {
+  std::vector<std::string> names;
+  for (int k = 0; k < n; ++k) names.push_back(std::to_string(k) + ".41013");
+  return names;
 }
 
 // Names of a list of N: a letter and a number of three digits, so that
@@ -192,6 +307,11 @@ TEST_F(ListMatchTest, WorkPerWordDoesNotGrowWithTheList) {
   const Kind kinds[] = {
       {"directions", kZbReal, [](int n) { return directions(360 / n); },
        [](int k, int n) { return std::to_string((k * 360 / n) % 360); }},
+      // Numbers that name their alternative only at the fewer decimals.
+      {"directions to more decimals", kZbReal, [](int n) { return directions(360 / n); },
+       [](int k, int n) { return std::to_string((k * 360 / n) % 360) + ".04"; }},
+      {"frequencies to fewer decimals", kZbReal, frequencies,
+       [](int k, int n) { return std::to_string(k % n) + ".41"; }},
       {"names in full", kZbName, numberedNames,
        [](int k, int n) { return numberedNames(n)[static_cast<std::size_t>(k % n)]; }},
       {"abbreviations", kZbName, numberedNames,
@@ -212,6 +332,8 @@ TEST_F(ListMatchTest, WorkPerWordDoesNotGrowWithTheList) {
       const std::vector<int> results = type(box, line);
       const double work = static_cast<double>(lexcom().comparisons) / kWords;
       EXPECT_EQ(results.back(), kZbInputDone) << err();
+      // The words name every alternative.
+      EXPECT_EQ(zbKindPart<ZbMListBoxItem>(box)->selected.size(), static_cast<std::size_t>(n)) << out();
       zbjnlcom().log.clear();
       return work;
     };
