@@ -131,6 +131,10 @@ void PNGSET(int& status) {
     o.log = getInt(key + "LOGLIN", 1) == 2;
     userTitle[a] = getInt(key + "TITLE", 1) != 1;
     if (userTitle[a]) o.title = getText(key + "TITLE", " ", kPnLegendLength);
+    // Every display names its axes after it has taken these settings: the
+    // lock keeps a title the user chose from being put over, and is
+    // released once the user leaves the titles to the displays again.
+    o.locked = userTitle[a];
   }
   forEachGraph([&](PnGraph& g) {
     if (&g == &first) return;
@@ -146,6 +150,7 @@ void PNGSET(int& status) {
       }
       to.log = from.log;
       if (userTitle[a]) to.title = from.title.view();
+      to.locked = from.locked;
     }
   });
 

@@ -122,6 +122,40 @@ TEST_F(PnGsetTest, GraphSettingsReachEveryGraph) {
   EXPECT_EQ(pncommon().eyes[0], (std::array<float, 3>{1, 2, 3}));
 }
 
+// A display names its axes after the settings are transferred: a title the
+// user specified stays, the axes left to the display take its names, and
+// with the title back at "Default" the display's own name is drawn again.
+TEST_F(PnGsetTest, UserAxisTitleIsNotPutOver) {
+  const std::array<std::string_view, 3> axes = {"X", "Y", "Z"};
+  // The title of AXIS that a display puts on each graph display.
+  const auto shown = [&](std::string_view axis) {
+    std::vector<std::string> titles;
+    for (const char* display : {"LISKAVOR GRAPH", "PHASE"}) {
+      int status = 0;
+      PNSDIS("GRAPH", display, status);
+      EXPECT_EQ(status, 0);
+      FixedText<kPnLegendLength> title("Displays own");
+      PNOATI("PUT", axis, title.span());
+      PNOATI("GET", axis, title.span());
+      titles.emplace_back(title.trimmed());
+    }
+    return titles;
+  };
+  const std::vector<std::string> users(2, "Users title");
+  const std::vector<std::string> own(2, "Displays own");
+  for (std::string_view user : axes) {
+    SCOPED_TRACE(user);
+    const std::string key = "GRA " + std::string(user) + " TITLE";
+    RACHIC(key, 2);
+    RACHTC(key, "Users title");
+    EXPECT_EQ(transfer(), 0);
+    for (std::string_view axis : axes) EXPECT_EQ(shown(axis), axis == user ? users : own) << axis;
+    RACHIC(key, 1);
+    EXPECT_EQ(transfer(), 0);
+    EXPECT_EQ(shown(user), own);
+  }
+}
+
 TEST_F(PnGsetTest, RefusedDeviceAndWindow) {
   RACHIC("DISP WI LEFT", 130);
   EXPECT_EQ(transfer(), 1);

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes G1.UIF: one body (characteristic length 100), headings 0 and 90
 degrees at 0.5, 1.0 and 1.5 rad/s, rigid-body motions, potential and
-viscous damping, and a scatter diagram of occurrences 3, 1.9 and 5."""
+viscous damping, and a scatter diagram of occurrences 3, 1.9 and 5.
+
+An optional second argument makes the scatter diagram belong to the global
+wave direction of that result reference (4: heading 90); without it the
+diagram is omnidirectional."""
 import math
 import os
 import sys
@@ -31,6 +35,7 @@ for h, heading in enumerate((0.0, math.pi / 2)):
 for n, r in enumerate((1, 2, 3)):
     rec("W1MATRIX", n + 1, 1, 1, r, 21, *([float(r)] * 36))
 rec("W1MATRIX", 4, 1, 1, 0, 22, *([10.0] * 36))
-rec("WSCATTER", 1, 1, 0, 2, 3, 3, 0, 1, 4, 3, 2, 5, 1.9, 3, 6, 5)
+direction = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+rec("WSCATTER", 1, 1, direction, 2, 3, 3, 0, 1, 4, 3, 2, 5, 1.9, 3, 6, 5)
 
 uif_cards.write(sys.argv[1], records)
