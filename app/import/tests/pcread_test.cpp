@@ -454,6 +454,56 @@ TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
   }
 }
 
+// Conditions are read from 1 up to the first without a WBODCON record, in
+// every encoding; the bodies and conditions after it are named. A file
+// without a record of condition 1 reads no body and leaves the model as it
+// was (it once took the last body of an empty list).
+TEST_F(PcReadTest, ConditionsAreReadUpToTheFirstWithoutARecord) {
+  HdFixture onlyTwo{rec("WBODCON", {2, 1, 0})};
+  HdFixture oneAndThree = oneBodyFile();
+  oneAndThree.push_back(rec("WBODCON", {3, 3, 1, 1, 1, 0.5}));
+  HdFixture named = oneBodyFile();
+  for (double c : {3.0, 5.0}) named.push_back(rec("WBODCON", {c, 1, 1, 1, 1, c}));
+  named.push_back(rec("WBODCON", {4, 2, 0}));
+  named.push_back(textRec("TDBODNAM", 2, "buoy", "The buoy"));
+  struct Case {
+    const char* what;
+    HdFixture file;
+    int bodies;  // bodies read
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"only condition 2",
+       onlyTwo,
+       0,
+       {"The Results Interface File has no WBODCON record of condition 1,",
+        "so the records of the conditions after it are not read:", "  body 1 (condition 2)"}},
+      {"conditions 1 and 3", oneAndThree, 1, {"no WBODCON record of condition 2,", "  body 3 (condition 3)"}},
+      {"conditions of a body read and of a named one",
+       named,
+       1,
+       {"no WBODCON record of condition 2,", "  body 2 BUOY (condition 4)", "  conditions 3, 5 of body 1"}},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    for (const Case& c : cases) {
+      const bool text = std::any_of(c.file.begin(), c.file.end(), [](const HdFixtureRecord& r) { return r.text; });
+      if (text && format[2] != 'F') continue;  // only the formatted writer writes text records
+      SCOPED_TRACE(std::string(format) + ": " + c.what);
+      const std::string file = std::string("G7.") + std::string(format, 3);
+      format[2] == 'F' ? writeUif(file, c.file) : format[2] == 'U' ? writeUiu(file, c.file) : writeUin(file, c.file);
+      const std::string before = modelDump();
+      const std::size_t sets = names("SUP.NAM", 1).size();
+      ASSERT_EQ(fileRead("G7", format), kPcReadDone);
+      const std::string shown = messages();
+      for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(names("SUP.NAM", 1).size(), sets + static_cast<std::size_t>(c.bodies));
+      if (c.bodies == 0) {
+        EXPECT_EQ(modelDump(), before);
+      }
+    }
+  }
+}
+
 TEST_F(PcReadTest, AFailureInTheSecondBodyUndoesTheWholeRead) {
   // The second body has more second-order direction pairs than a body may
   // hold: its first-order results are stored before the limit is met.
