@@ -17,8 +17,6 @@
 // not as it was once the read is taken back.
 //
 // The files are held to 64 MB (fuzzLimitFileSize), as in rifcopy_fuzz.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,13 +24,13 @@
 #include <vector>
 
 #include "app/pccommon.h"
-#include "app/pcinit.h"
 #include "app/pcread.h"
 #include "app/rswork.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "foundation/utxlib.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/rif_toolkit.h"
 #include "ui/zbcbk.h"
 #include "ui/zbvalue.h"
@@ -64,25 +62,7 @@ std::string modelState() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  using namespace liskavor;
-  gDir = fuzzScratchSetUp("fileread_fuzz");
-  if (chdir(gDir.c_str()) != 0) std::abort();
-  fuzzLimitFileSize();
-  setExitHook(throwProcessExit);
-  int xs = 0;
-  ZbAiClear();
-  XSPTXT("Prefix", "", xs);
-  XSPTXT("Model", "FILEREAD", xs);
-  XSPALT("Status", "New", xs);
-  XSPTXT("Device", " ", xs);
-  std::string action = "Initiate+Acc";
-  int status = -1;
-  try {
-    PCINIT(FText(action.data(), action.size()), status);
-  } catch (const ProcessExit&) {
-    std::abort();
-  }
-  if (status != 0) std::abort();
+  gDir = liskavor::fuzzStartSession("fileread_fuzz", "FILEREAD");
   gEmpty = modelState();
   return 0;
 }
