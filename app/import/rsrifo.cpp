@@ -369,10 +369,16 @@ void refuseRecord(const std::string& file, const CopyFault& fault, bool formatte
   const std::string unit = formatted ? "Line " : "Record ";
   const std::string at = std::to_string(fault.at);
   const std::string refs = fault.name + " " + referencesText(fault.refs);
+  const auto cannotRead = [&]() {
+    MSGPUT(unit + at + " of the Result Interface File cannot be read:");
+    MSGPUT(file);
+  };
+  const auto count = [](std::int64_t n, std::string_view one, std::string_view more) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : more);
+  };
   switch (fault.kind) {
     case CopyFault::Kind::ZeroReference:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
+      cannotRead();
       MSGPUT("It gives " + fault.name + " the reference number" + (fault.refs.size() > 1 ? "s " : " ") +
              referencesText(fault.refs) + "; a reference number must be 1 or more.");
       break;
@@ -396,30 +402,27 @@ void refuseRecord(const std::string& file, const CopyFault& fault, bool formatte
         MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
       break;
     case CopyFault::Kind::TooLong:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
+      cannotRead();
       MSGPUT("Its " + fault.name + " record has " +
              (fault.given > kHdRecordWords ? std::to_string(fault.given) : "more than " + std::to_string(kHdRecordWords)) +
              " words; the limit is " + std::to_string(kHdRecordWords) + ".");
       break;
     case CopyFault::Kind::EndedBeforeCount:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
+      cannotRead();
       MSGPUT("Its " + fault.name + " record gives " + std::to_string(fault.given) + " words, but the next record");
       MSGPUT("begins after " + std::to_string(fault.held) + ": it is cut short.");
       break;
     case CopyFault::Kind::Entries:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
-      MSGPUT("Its " + fault.name + " record gives " + std::to_string(fault.given) + " entries of " +
-             std::to_string(fault.per) + " words, " + std::to_string(HdBodyCondition::kEntries + fault.per * fault.given) + " words in all,");
+      cannotRead();
+      MSGPUT("Its " + fault.name + " record gives " + count(fault.given, "entry", "entries") + " of " +
+             std::to_string(fault.per) + " words, " + std::to_string(HdBodyCondition::kEntries + fault.per * fault.given) +
+             " words in all,");
       MSGPUT("but holds " + std::to_string(fault.held) + ".");
       break;
     case CopyFault::Kind::ScatterCells:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
+      cannotRead();
       MSGPUT("Its " + fault.name + " record gives scatter diagram " + referencesText(fault.refs) + " " +
-             std::to_string(fault.given) + " cells of " + std::to_string(fault.per) + " values,");
+             count(fault.given, "cell", "cells") + " of " + std::to_string(fault.per) + " values,");
       MSGPUT(std::to_string(fault.per * fault.given) + " values in all, but " +
              (fault.gap > 0 ? "its parts 1 to " + std::to_string(fault.gap - 1) + " hold " + std::to_string(fault.held) +
                                   " and part " + std::to_string(fault.gap) + " is missing."
