@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int kCommonDirectory = 1;
 constexpr int kInformation = 0;
+constexpr int kWarning = 1;
 constexpr int kRefusal = 2;
 constexpr int kIllegal = 5;
 constexpr int kDirectoryTables = 96;
@@ -73,15 +75,77 @@ struct FileBody {
 // The steps of the read
 // ---------------------------------------------------------------------------
 
-// The bodies of the file in the order of their first condition record.
-// False after a message when the file breaks a limit.
+// A body's name in the model: the name the file gives it, upper case.
+std::string modelName(std::string_view name) {
+  FixedText<kRsBodyNameLength> upper(name.substr(0, std::min<std::size_t>(name.size(), kRsBodyNameLength)));
+  ftUpper(upper.span());
+  return upper.str();
+}
+
+// The file's body numbers, and the conditions of each, of the WBODCON
+// records after condition MISSING, which the read does not reach.
+std::map<int, std::vector<int>> unreadConditions(int missing) {
+  std::vector<int> refs;
+  int ierr = 0;
+  rifFiledReferences(kHdBodyCondition, refs, ierr);
+  std::map<int, std::vector<int>> unread;
+  for (int ref : refs) {
+    if (ref <= missing) continue;
+    const HdRecord rec = hdRead(kHdBodyCondition, std::array<int, 1>{ref});
+    if (rec.found) unread[rec.integer(HdBodyCondition::kBody)].push_back(ref);
+  }
+  return unread;
+}
+
+// Conditions are read from 1 up to the first without a WBODCON record: the
+// bodies and conditions of the records after it are named, since the
+// model gets none of them. At most kListed lines are listed, and as many
+// conditions on each.
+void sayUnread(int missing, const std::vector<FileBody>& bodies) {
+  const std::map<int, std::vector<int>> unread = unreadConditions(missing);
+  if (unread.empty()) return;
+  constexpr std::size_t kListed = 10;
+  const auto conditions = [](const std::vector<int>& refs) {
+    std::string t;
+    for (std::size_t k = 0; k < refs.size() && k < kListed; ++k)
+      t += (k > 0 ? ", " : "") + std::to_string(refs[k]);
+    return refs.size() > kListed ? t + ", ..." : t;
+  };
+  std::vector<std::string> listed;
+  for (const auto& entry : unread) {
+    const int number = entry.first;
+    const std::vector<int>& refs = entry.second;
+    const bool read = std::any_of(bodies.begin(), bodies.end(), [&](const FileBody& b) { return b.number == number; });
+    if (read) {
+      listed.push_back("condition" + std::string(refs.size() > 1 ? "s " : " ") + conditions(refs) + " of body " +
+                       std::to_string(number));
+      continue;
+    }
+    std::string name, text;
+    const std::string called = hdText(kHdBodyName, number, name, text) ? " " + modelName(name) : "";
+    listed.push_back("body " + std::to_string(number) + called + " (condition" + (refs.size() > 1 ? "s " : " ") +
+                     conditions(refs) + ")");
+  }
+  MSGPUT("The Results Interface File has no WBODCON record of condition " + std::to_string(missing) + ",");
+  MSGPUT("so the records of the conditions after it are not read:");
+  for (std::size_t k = 0; k < listed.size() && k < kListed; ++k) MSGPUT("  " + listed[k]);
+  if (listed.size() > kListed) MSGPUT("  and " + std::to_string(listed.size() - kListed) + " more bodies");
+  MSGUSE(kWarning);
+}
+
+// The bodies of the file in the order of their first condition record,
+// from condition 1 up to the first condition without a record (those after
+// it are named). False after a message when the file breaks a limit.
 bool collectBodies(std::vector<FileBody>& bodies) {
   int highest = 0;
   hdCount(kHdBodyCondition, &highest);
   float speed = 0.0f;
   for (int ref = 1; ref <= highest; ++ref) {
     const HdRecord rec = hdRead(kHdBodyCondition, std::array<int, 1>{ref});
-    if (!rec.found) break;
+    if (!rec.found) {
+      sayUnread(ref, bodies);
+      break;
+    }
     const int number = rec.integer(HdBodyCondition::kBody);
     const int entries = rec.integer(HdBodyCondition::kEntries);
     for (int e = 0; e < entries; ++e) {
@@ -174,17 +238,13 @@ bool acceptable(std::vector<FileBody>& bodies, int& supRows) {
   std::set<std::string> taken(existing.begin(), existing.end());
   for (FileBody& b : bodies) {
     std::string name, text;
-    if (hdText(kHdBodyName, b.number, name, text)) {
-      name = name.substr(0, std::min<std::size_t>(name.size(), kRsBodyNameLength));
-    } else {
+    if (!hdText(kHdBodyName, b.number, name, text)) {
       char number[8];
       std::snprintf(number, sizeof number, "%-4d", n);
       name = std::string("BODY") + number;
       text = std::string("Body stored in data set ") + number;
     }
-    FixedText<kRsBodyNameLength> upper(name);
-    ftUpper(upper.span());
-    b.name = upper.str();
+    b.name = modelName(name);
     b.text = text;
     ++n;
     if (!taken.insert(b.name).second) {
@@ -234,10 +294,12 @@ void pcReadOpenFile(int& status) {
     status = kPcReadRefused;
     return;
   }
+  int supRows = 0;
   if (hdCount(kHdBodyCondition) > 0) {
-    int supRows = 0;
     setDirectory(kCommonDirectory);
-    const bool ok = collectBodies(bodies) && acceptable(bodies, supRows);
+    // A file whose first condition has no record gives no body: the
+    // model's bodies do not matter then.
+    const bool ok = collectBodies(bodies) && (bodies.empty() || acceptable(bodies, supRows));
     if (!ok) {
       closeFile();
       setDirectory(current);
@@ -245,7 +307,8 @@ void pcReadOpenFile(int& status) {
       return;
     }
     setDirectory(current);
-
+  }
+  if (!bodies.empty()) {
     float gravity = 0.0f, density = 0.0f, depth = 0.0f;
     const HdRecord glob = hdRead(kHdGlobalDefinitions, std::array<int, 1>{1});
     if (glob.found) {

@@ -162,6 +162,9 @@ struct RifFileSlot {
   // (or declaration) read last, and of the card read ahead.
   std::int64_t headingRead = 0;
   std::int64_t pendingRead = 0;
+  // Sequential input: the last count-first record ended at the heading of
+  // the next record before its count of words was met (unformatted).
+  bool endedBeforeCount = false;
 
   bool free() const { return number == 0; }
 };
@@ -317,6 +320,10 @@ struct RifSequentialPosition {
   std::int64_t recordsRead = 0;
   int readStatus = 0;
   std::int64_t headingRead = 0;  // the heading card of the last record
+  // The last record was a count-first one that the heading of the next
+  // record ended before its count of words was met (unformatted files):
+  // it holds fewer words than its count gives.
+  bool endedBeforeCount = false;
 };
 RifSequentialPosition rifSequentialInputPosition();
 // Takes the current sequential input file back to its start, to be read

@@ -166,7 +166,7 @@ RifSequentialPosition rifSequentialInputPosition() {
   const RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
   const bool formatted = slot.kind.trimmed() == kKindFormatted;
   if (!formatted && slot.kind.trimmed() != kKindUnformatted) return {};
-  return {true, formatted, slot.recordsRead, slot.readStatus, slot.headingRead};
+  return {true, formatted, slot.recordsRead, slot.readStatus, slot.headingRead, slot.endedBeforeCount};
 }
 
 bool rifRewindSequentialInput() {
@@ -210,6 +210,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
     }
     // A new record: what a cut of the last one left to continue is spent.
     slot.cardValues = {};
+    slot.endedBeforeCount = false;
     ftAssign(IDGR, name);
     const std::string trimmed(ftTrimmed(name));
     if (ps() >= 1) rifPrint("     GREC73, IDGR: " + name);
@@ -433,12 +434,16 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
         }
         if (!in.formatted && !ftTrimmed(cn).empty()) {
           pending(slot, cn, cv);
+          slot.endedBeforeCount = true;
           break;
         }
         for (double x : cv)
           if (out.count < take) out.put(x);
         missing = take - out.count;
       }
+      // Unformatted: the array is full and the record goes on (the next
+      // card or value record would pass it).
+      if (!in.formatted && IERR != kRifTruncated && !slot.cardPending && out.count < total) IERR = kRifTruncated;
       // The words not returned are noted with a blank name for GREM73:
       // nothing is pending, and a reader that does not continue the record
       // meets its remaining cards as blank cards.

@@ -284,8 +284,9 @@ struct HdScatter {
   static constexpr int kDirectionReference = 4;  // 0 or less: omnidirectional
   static constexpr int kKind = 5;                // 2: occurrences
   static constexpr int kCells = 6;
-  static constexpr int kColumns = 7;             // must be 3
+  static constexpr int kColumns = 7;             // must be kCellValues
   static constexpr int kHeaderWords = 8;
+  static constexpr int kCellValues = 3;          // Hs, Tz, probability or occurrences
   static constexpr int kFirstCell = 9;
   static constexpr int kOccurrencesKind = 2;
 };

@@ -23,7 +23,7 @@ namespace {
 constexpr int kInformation = 0;
 constexpr int kRefusal = 2;
 constexpr float kRadToDeg = 45.0f / 0.7853982f;
-constexpr int kColumns = 3;
+constexpr int kColumns = HdScatter::kCellValues;
 
 
 struct Ids {

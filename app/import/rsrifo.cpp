@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -134,13 +135,111 @@ constexpr std::array<ResultRecordType, 13> kResultRecords{{
 // beside a failed read or write: a record the copy cannot keep as the
 // file gives it.
 struct CopyFault {
-  enum class Kind { None, ZeroReference, Repeated, NoResultReference };
+  enum class Kind {
+    None,
+    ZeroReference,
+    Repeated,
+    NoResultReference,
+    TooLong,           // longer than the transfer's record array
+    EndedBeforeCount,  // the next record began before its count of words was met
+    Entries,           // its count of entries gives other words than it holds
+    ScatterCells,      // a diagram's parts hold other values than its cells
+  };
   Kind kind = Kind::None;
   std::string name;  // the record's group
-  std::vector<std::int64_t> refs;  // its reference numbers (the result reference)
+  std::vector<std::int64_t> refs;  // its reference numbers (the result reference; a diagram's number)
   std::int64_t at = 0;  // its line or record
   std::int64_t earlier = 0;  // a repeat: the line or record of the first one (0 not found)
   std::int64_t others = 0;  // more records without a result reference
+  // What the record gives (its words, entries or cells; 0 when not known),
+  // the words of one entry, what it holds, and the first part missing
+  // before other parts of a diagram (0 none).
+  std::int64_t given = 0;
+  std::int64_t per = 0;
+  std::int64_t held = 0;
+  std::int64_t gap = 0;
+};
+
+// Whether the transfer reads records of group NAME (into its array of
+// kHdRecordWords): the groups FILE READ declares, and DATE and TEXT.
+// Records of other groups the file may hold are copied, when the file
+// declares their group, but nothing reads them.
+bool transferReads(std::string_view name) {
+  return ftEqual(name, kHdDate) || ftEqual(name, kHdText) ||
+         std::any_of(kHdDeclarations.begin(), kHdDeclarations.end(),
+                     [&](const HdDeclaration& d) { return ftEqual(name, d.name); });
+}
+
+// A record whose count of entries (WBODCON, WDRESREF of the first or second
+// order) gives other words than it holds: the transfer reads the entries
+// by position, and would pass over the missing ones, or those beyond the
+// count, without a word.
+bool entriesDisagree(std::string_view name, std::span<const float> record, int nw, CopyFault& fault) {
+  std::int64_t per = 0;
+  if (ftEqual(name, kHdBodyCondition)) {
+    per = HdBodyCondition::kEntryWords;
+  } else if (ftEqual(name, kHdResultReference)) {
+    const int order = hdInt(hdWord(record, nw, HdResultReference::kOrder));
+    per = order == 1 ? HdResultReference::kFirstOrderEntryWords
+                     : order == 2 ? HdResultReference::kSecondOrderEntryWords : 0;
+  }
+  // The count is word 4 of both; a record too short to hold it gives none.
+  static_assert(HdBodyCondition::kEntries == HdResultReference::kEntries);
+  constexpr int kCount = HdBodyCondition::kEntries;
+  if (per == 0 || nw < kCount) return false;
+  const std::int64_t entries = hdInt(hdWord(record, nw, kCount));
+  if (kCount + per * entries == nw) return false;
+  fault.kind = CopyFault::Kind::Entries;
+  fault.name = std::string(ftTrimmed(name));
+  fault.given = entries;
+  fault.per = per;
+  fault.held = nw;
+  return true;
+}
+
+// The parts of the scatter diagrams copied so far: the transfer reads a
+// diagram's cells from part 1 on, part after part, until it has as many as
+// part 1 gives or a part is missing.
+class ScatterParts {
+ public:
+  void add(std::span<const float> record, int nw, std::int64_t at) {
+    Diagram& d = diagrams_[hdInt(hdWord(record, nw, HdScatter::kDiagram))];
+    const std::int64_t part = hdInt(hdWord(record, nw, HdScatter::kPart));
+    d.values[part] = std::max(nw - HdScatter::kHeaderWords, 0);
+    if (part != 1) return;
+    d.at = at;
+    d.cells = hdInt(hdWord(record, nw, HdScatter::kCells));
+    d.columns = hdInt(hdWord(record, nw, HdScatter::kColumns));
+  }
+  // The first diagram (by number) whose cells its parts do not hold; one
+  // of other than three columns is refused with its own message by the
+  // transfer.
+  bool disagree(CopyFault& fault) const {
+    for (const auto& [number, d] : diagrams_) {
+      if (d.at == 0 || d.columns != HdScatter::kCellValues) continue;
+      std::int64_t held = 0;
+      std::int64_t part = 1;
+      for (auto it = d.values.find(part); it != d.values.end(); it = d.values.find(++part)) held += it->second;
+      const bool gap = d.values.rbegin()->first > part;
+      if (!gap && held == d.cells * HdScatter::kCellValues) continue;
+      fault = {CopyFault::Kind::ScatterCells, std::string(kHdScatter), {number}, d.at};
+      fault.given = d.cells;
+      fault.per = HdScatter::kCellValues;
+      fault.held = held;
+      fault.gap = gap ? part : 0;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Diagram {
+    std::int64_t at = 0;  // the line or record of part 1 (0: none)
+    std::int64_t cells = 0;
+    std::int64_t columns = 0;
+    std::map<std::int64_t, std::int64_t> values;  // by part
+  };
+  std::map<std::int64_t, Diagram> diagrams_;
 };
 
 std::string referencesText(const std::vector<std::int64_t>& refs) {
@@ -172,9 +271,11 @@ std::int64_t earlierRecord(std::string_view name, const std::array<std::int64_t,
 // (READ true) or of the write that failed. A record filed under a
 // reference number below 1, a second record under the reference numbers
 // of an earlier one with other values (a record repeated whole changes
-// nothing), and a result record whose result reference no WDRESREF record
-// gives stop the copy (status -1) with FAULT saying which: the transfer
-// would pass them over without a word.
+// nothing), a result record whose result reference no WDRESREF record
+// gives, a record longer than the transfer reads, and one whose counts
+// (of words, entries or a diagram's cells) disagree with what it holds
+// stop the copy (status -1) with FAULT saying which: the transfer would
+// pass them over, or over a part of them, without a word.
 int copyRecords(bool& read, CopyFault& fault) {
   std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
   std::vector<float> earlier(static_cast<std::size_t>(kHdRecordWords));
@@ -187,6 +288,7 @@ int copyRecords(bool& read, CopyFault& fault) {
     std::int64_t ref;
   };
   std::vector<Waiting> waiting;
+  ScatterParts scatter;
   for (;;) {
     FixedText<8> name;
     int nw = 0;
@@ -195,12 +297,32 @@ int copyRecords(bool& read, CopyFault& fault) {
     GREC73(name.span(), nw, record, kHdRecordWords, ierr);
     if (name.trimmed() == kHdIend && ierr >= 0) break;
     if (ierr < 0) return ierr;
+    const RifSequentialPosition position = rifSequentialInputPosition();
+    const std::int64_t at = position.headingRead;
+    // A record that the array cannot hold whole: the transfer reads no
+    // more of a record either. (A longer one of a group nothing reads is
+    // passed over as before.) Word 1 holds the count of a count-first
+    // record (0 for the others, whose length is not known until read).
+    if (ierr == kRifTruncated && transferReads(name.view())) {
+      fault = {CopyFault::Kind::TooLong, std::string(name.trimmed()), {}, at};
+      fault.given = std::max<std::int64_t>(hdInt(record[0]), 0);
+      return -1;
+    }
     if (ierr > 0) continue;  // a notice such as a width change: nothing to copy
+    if (position.endedBeforeCount) {
+      fault = {CopyFault::Kind::EndedBeforeCount, std::string(name.trimmed()), {}, at};
+      fault.given = hdInt(record[0]);
+      fault.held = nw;
+      return -1;
+    }
+    if (entriesDisagree(name.view(), record, nw, fault)) {
+      fault.at = at;
+      return -1;
+    }
     int ndim = kHdRecordWords;
     int werr = 0;
     read = false;
     PRES73(name.view(), nw, record, ndim, werr);
-    const std::int64_t at = rifSequentialInputPosition().headingRead;
     const RifWrittenRecord& written = rifcom().lastWrite;
     const std::vector<std::int64_t> refs(written.ref.begin(),
                                          written.ref.begin() + std::clamp<std::int64_t>(written.nref, 1, 3));
@@ -219,6 +341,7 @@ int copyRecords(bool& read, CopyFault& fault) {
         return -1;
       }
     }
+    if (name.trimmed() == kHdScatter) scatter.add(record, nw, at);
     if (name.trimmed() == kHdResultReference) {
       resultReferences.insert(hdInt(hdWord(record, nw, HdResultReference::kReference)));
       continue;
@@ -237,6 +360,7 @@ int copyRecords(bool& read, CopyFault& fault) {
       ++fault.others;
     }
   }
+  if (fault.kind == CopyFault::Kind::None) scatter.disagree(fault);
   return fault.kind == CopyFault::Kind::None ? 0 : -1;
 }
 
@@ -245,10 +369,16 @@ void refuseRecord(const std::string& file, const CopyFault& fault, bool formatte
   const std::string unit = formatted ? "Line " : "Record ";
   const std::string at = std::to_string(fault.at);
   const std::string refs = fault.name + " " + referencesText(fault.refs);
+  const auto cannotRead = [&]() {
+    MSGPUT(unit + at + " of the Result Interface File cannot be read:");
+    MSGPUT(file);
+  };
+  const auto count = [](std::int64_t n, std::string_view one, std::string_view more) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : more);
+  };
   switch (fault.kind) {
     case CopyFault::Kind::ZeroReference:
-      MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-      MSGPUT(file);
+      cannotRead();
       MSGPUT("It gives " + fault.name + " the reference number" + (fault.refs.size() > 1 ? "s " : " ") +
              referencesText(fault.refs) + "; a reference number must be 1 or more.");
       break;
@@ -270,6 +400,33 @@ void refuseRecord(const std::string& file, const CopyFault& fault, bool formatte
       MSGPUT(file);
       if (fault.others > 0)
         MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
+      break;
+    case CopyFault::Kind::TooLong:
+      cannotRead();
+      MSGPUT("Its " + fault.name + " record has " +
+             (fault.given > kHdRecordWords ? std::to_string(fault.given) : "more than " + std::to_string(kHdRecordWords)) +
+             " words; the limit is " + std::to_string(kHdRecordWords) + ".");
+      break;
+    case CopyFault::Kind::EndedBeforeCount:
+      cannotRead();
+      MSGPUT("Its " + fault.name + " record gives " + std::to_string(fault.given) + " words, but the next record");
+      MSGPUT("begins after " + std::to_string(fault.held) + ": it is cut short.");
+      break;
+    case CopyFault::Kind::Entries:
+      cannotRead();
+      MSGPUT("Its " + fault.name + " record gives " + count(fault.given, "entry", "entries") + " of " +
+             std::to_string(fault.per) + " words, " + std::to_string(HdBodyCondition::kEntries + fault.per * fault.given) +
+             " words in all,");
+      MSGPUT("but holds " + std::to_string(fault.held) + ".");
+      break;
+    case CopyFault::Kind::ScatterCells:
+      cannotRead();
+      MSGPUT("Its " + fault.name + " record gives scatter diagram " + referencesText(fault.refs) + " " +
+             count(fault.given, "cell", "cells") + " of " + std::to_string(fault.per) + " values,");
+      MSGPUT(std::to_string(fault.per * fault.given) + " values in all, but " +
+             (fault.gap > 0 ? "its parts 1 to " + std::to_string(fault.gap - 1) + " hold " + std::to_string(fault.held) +
+                                  " and part " + std::to_string(fault.gap) + " is missing."
+                            : "the diagram's parts hold " + std::to_string(fault.held) + "."));
       break;
     case CopyFault::Kind::None:
       break;

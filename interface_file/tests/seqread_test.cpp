@@ -219,6 +219,44 @@ open('cut.uiu', 'wb').write(out)
   EXPECT_TRUE(printed("     Unsupported data type ignored.        "));
 }
 
+// An unformatted count-first record that fills the array and goes on is
+// cut (7304), with or without IRECSIZE, as one that passes it is; one that
+// the next named record ends before its count is returned as far as it
+// goes, and the position says so until the next record is read.
+TEST_F(SeqReadTest, UnformattedRecordsThatFillTheArrayOrEndBeforeTheirCount) {
+  const std::string script = R"PY(
+import struct
+def rec(b):
+    return struct.pack('<i', len(b)) + b + struct.pack('<i', len(b))
+def card(name, vals):
+    return rec(name.ljust(8).encode() + struct.pack('<4f', *vals))
+fill = card('W1MOTION', [12, 1, 2, 3]) + card('', [4, 5, 6, 7]) + card('', [8, 9, 10, 11])
+fill += card('IRECSIZE', [0, 4, 0, 0])
+fill += card('WDRESREF', [12, 1, 2, 3]) + rec(struct.pack('<4f', 4, 5, 6, 7)) + rec(struct.pack('<4f', 8, 9, 10, 11))
+open('fill.uiu', 'wb').write(fill)
+early = card('W1MOTION', [16, 1, 2, 3]) + card('', [4, 5, 6, 7]) + card('W1EXFORC', [4, 1, 2, 3])
+open('early.uiu', 'wb').write(early)
+)PY";
+  {
+    std::ofstream f("write_fill.py");
+    f << script;
+  }
+  ASSERT_EQ(std::system("python3 write_fill.py"), 0);
+  select("early.uiu", false);
+  expectSteps({{"W1MOTION", kRifNoGroup, 8, {16, 1, 2, 3, 4, 5, 6, 7}}});
+  EXPECT_TRUE(rifSequentialInputPosition().endedBeforeCount);
+  expectSteps({{"W1EXFORC", kRifUnknownType, 4, {4, 1, 2, 3}}});
+  EXPECT_FALSE(rifSequentialInputPosition().endedBeforeCount);
+  // (IRECSIZE stays with the slot: this file is read second.)
+  int ios = 0;
+  rioClose(20, RioDisposition::Keep, ios);
+  select("fill.uiu", false);
+  expectSteps({{"W1MOTION", kRifTruncated, 8, {12, 1, 2, 3, 4, 5, 6, 7}},
+               {"WDRESREF", kRifTruncated, 8, {12, 1, 2, 3, 4, 5, 6, 7}}},
+              8);
+  EXPECT_FALSE(rifSequentialInputPosition().endedBeforeCount);
+}
+
 TEST_F(SeqReadTest, UnformattedFramesThatDisagreeAreRefused) {
   {
     std::ofstream f("bad.uiu", std::ios::binary);

@@ -19,20 +19,17 @@
 // pass 2^26 entries (512 MB). The files are still held to 64 MB
 // (fuzzLimitFileSize): a record that asks for tables between the two fails
 // as on a full disk, in a second.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/import/rsrifo.h"
-#include "app/pcinit.h"
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/rif_toolkit.h"
-#include "ui/zbvalue.h"
 
 namespace {
 
@@ -41,25 +38,7 @@ std::string gDir;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  using namespace liskavor;
-  gDir = fuzzScratchSetUp("rifcopy_fuzz");
-  if (chdir(gDir.c_str()) != 0) std::abort();
-  fuzzLimitFileSize();
-  setExitHook(throwProcessExit);
-  int xs = 0;
-  ZbAiClear();
-  XSPTXT("Prefix", "", xs);
-  XSPTXT("Model", "RIFCOPY", xs);
-  XSPALT("Status", "New", xs);
-  XSPTXT("Device", " ", xs);
-  std::string action = "Initiate+Acc";
-  int status = -1;
-  try {
-    PCINIT(FText(action.data(), action.size()), status);
-  } catch (const ProcessExit&) {
-    std::abort();
-  }
-  if (status != 0) std::abort();
+  gDir = liskavor::fuzzStartSession("rifcopy_fuzz", "RIFCOPY");
   return 0;
 }
 

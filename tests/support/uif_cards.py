@@ -1,7 +1,9 @@
-"""The formatted results interface file of the end-to-end fixtures: each
-record is its name in 8 columns followed by its words, the first of them the
-word count, four to a card in 16.8E fields; the file ends with an IEND
-card."""
+"""The results interface files of the end-to-end fixtures: each record is its
+name in 8 columns followed by its words, the first of them the word count,
+four to a card; the file ends with an IEND card. Formatted (.UIF), a card is
+a line of 16.8E fields; unformatted (a name ending in .UIU, any case), a
+record of the name and four 4-byte reals framed by its byte count."""
+import struct
 
 
 def record(records, name, *words):
@@ -9,11 +11,24 @@ def record(records, name, *words):
     records.append((name, [len(words) + 1.0] + [float(w) for w in words]))
 
 
+def cards(records):
+    """The cards of RECORDS and the closing IEND card: (name, four values)."""
+    out = []
+    for name, words in records:
+        for k in range(0, max(len(words), 1), 4):
+            card = list(words[k:k + 4])
+            out.append((name if k == 0 else "", card + [0.0] * (4 - len(card))))
+    out.append(("IEND", [0.0] * 4))
+    return out
+
+
 def write(path, records):
+    if path.upper().endswith(".UIU"):
+        with open(path, "wb") as out:
+            for name, values in cards(records):
+                data = name.ljust(8).encode("ascii") + struct.pack("<4f", *values)
+                out.write(struct.pack("<i", len(data)) + data + struct.pack("<i", len(data)))
+        return
     with open(path, "w") as out:
-        for name, words in records:
-            cards = [words[k:k + 4] for k in range(0, len(words), 4)]
-            for i, card in enumerate(cards):
-                card = card + [0.0] * (4 - len(card))
-                out.write((name if i == 0 else "").ljust(8) + "".join("%16.8E" % v for v in card) + "\n")
-        out.write("IEND    " + "%16.8E" % 0 * 4 + "\n")
+        for name, values in cards(records):
+            out.write(name.ljust(8) + "".join("%16.8E" % v for v in values) + "\n")

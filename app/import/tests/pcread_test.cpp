@@ -433,7 +433,9 @@ TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
   HdFixture conditions;
   for (int c = 1; c <= 11; ++c) conditions.push_back(rec("WBODCON", {double(c), 1, 1, 1, 1, c * 0.5}));
   HdFixture cells = oneBodyFile();
-  cells.push_back(rec("WSCATTER", {3, 1, 0, 2, 626, 3, 0, 1, 4, 3}));
+  std::vector<double> diagram{3, 1, 0, 2, 626, 3, 0};
+  for (int k = 0; k < 626; ++k) diagram.insert(diagram.end(), {1.0 + k % 25, 4.0 + k / 25, 1});
+  cells.push_back(rec("WSCATTER", diagram));
   const std::vector<Case> cases{
       {"a scatter diagram of 626 cells", cells, {"has too many cells.", "The limit is   625"}},
       {"two bodies into a model with one",
@@ -451,6 +453,56 @@ TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
     const std::string shown = messages();
     for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << shown;
     EXPECT_EQ(modelDump(), before);
+  }
+}
+
+// Conditions are read from 1 up to the first without a WBODCON record, in
+// every encoding; the bodies and conditions after it are named. A file
+// without a record of condition 1 reads no body and leaves the model as it
+// was (it once took the last body of an empty list).
+TEST_F(PcReadTest, ConditionsAreReadUpToTheFirstWithoutARecord) {
+  HdFixture onlyTwo{rec("WBODCON", {2, 1, 0})};
+  HdFixture oneAndThree = oneBodyFile();
+  oneAndThree.push_back(rec("WBODCON", {3, 3, 1, 1, 1, 0.5}));
+  HdFixture named = oneBodyFile();
+  for (double c : {3.0, 5.0}) named.push_back(rec("WBODCON", {c, 1, 1, 1, 1, c}));
+  named.push_back(rec("WBODCON", {4, 2, 0}));
+  named.push_back(textRec("TDBODNAM", 2, "buoy", "The buoy"));
+  struct Case {
+    const char* what;
+    HdFixture file;
+    int bodies;  // bodies read
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"only condition 2",
+       onlyTwo,
+       0,
+       {"The Results Interface File has no WBODCON record of condition 1,",
+        "so the records of the conditions after it are not read:", "  body 1 (condition 2)"}},
+      {"conditions 1 and 3", oneAndThree, 1, {"no WBODCON record of condition 2,", "  body 3 (condition 3)"}},
+      {"conditions of a body read and of a named one",
+       named,
+       1,
+       {"no WBODCON record of condition 2,", "  body 2 BUOY (condition 4)", "  conditions 3, 5 of body 1"}},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    for (const Case& c : cases) {
+      const bool text = std::any_of(c.file.begin(), c.file.end(), [](const HdFixtureRecord& r) { return r.text; });
+      if (text && format[2] != 'F') continue;  // only the formatted writer writes text records
+      SCOPED_TRACE(std::string(format) + ": " + c.what);
+      const std::string file = std::string("G7.") + std::string(format, 3);
+      format[2] == 'F' ? writeUif(file, c.file) : format[2] == 'U' ? writeUiu(file, c.file) : writeUin(file, c.file);
+      const std::string before = modelDump();
+      const std::size_t sets = names("SUP.NAM", 1).size();
+      ASSERT_EQ(fileRead("G7", format), kPcReadDone);
+      const std::string shown = messages();
+      for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(names("SUP.NAM", 1).size(), sets + static_cast<std::size_t>(c.bodies));
+      if (c.bodies == 0) {
+        EXPECT_EQ(modelDump(), before);
+      }
+    }
   }
 }
 
@@ -988,8 +1040,11 @@ TEST_F(PcReadTest, AnExtensionInLowerCaseIsReadAndAMissingFileIsNamed) {
 // reference number below 1, a second record under the reference numbers
 // of an earlier one with other values (both named), and a result record
 // whose result reference no WDRESREF record gives (also when WDRESREF
-// records come after the results). The model stays as it was. A record
-// repeated whole changes nothing: the file reads as without it.
+// records come after the results), a record longer than the transfer
+// reads, and one whose counts (of words, entries, a diagram's cells)
+// disagree with what it holds. The model stays as it was. A record
+// repeated whole changes nothing: the file reads as without it; records
+// of 10000 words and diagrams given in parts read.
 TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
   const HdFixture body = oneBodyFile();
   auto lineOf = [](const HdFixture& f, std::size_t index) {
@@ -1007,12 +1062,46 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
     std::size_t at;  // the record refused
     std::size_t earlier;  // a repeat: the first record (else 0)
     std::vector<std::string> lines;  // {} when the file reads
+    bool formatted = true;  // also in a formatted file
   };
-  auto appended = [&](const HdFixtureRecord& r) {
+  auto appended = [&](std::vector<HdFixtureRecord> records) {
     HdFixture f = body;
-    f.push_back(r);
+    f.insert(f.end(), records.begin(), records.end());
     return f;
   };
+  // The body's condition giving COUNT entries and holding HELD of them
+  // (the last one its forward speed).
+  std::size_t condition = 0;
+  while (body[condition].type != "WBODCON") ++condition;
+  auto entries = [&](int count, int held) {
+    std::vector<double> words{0, 1, 1, double(count)};
+    for (int e = 1; e <= held; ++e) words.insert(words.end(), {double(e < held ? 3 : 1), 1, 0});
+    words[0] = double(words.size());
+    HdFixture f = body;
+    f[condition] = raw("WBODCON", words);
+    return f;
+  };
+  // Scatter diagram 3: part 1 giving CELLS cells, parts holding the cells
+  // given (by part number).
+  auto diagram = [&](int cells, const std::vector<std::pair<int, int>>& parts) {
+    std::vector<HdFixtureRecord> records;
+    for (const auto& [part, held] : parts) {
+      std::vector<double> v{3, double(part), 0, 1, double(cells), 3, 0};
+      for (int k = 0; k < held; ++k) v.insert(v.end(), {1.0 + k, 4.0, 0.5});
+      records.push_back(rec("WSCATTER", v));
+    }
+    return appended(records);
+  };
+  // A record of other than ten words that gives two first-order entries.
+  HdFixtureRecord longReference = firstOrderRef(20, 1, 0.0, 1, 0.5);
+  longReference.words.push_back(0.0);
+  longReference.words[0] += 1;
+  // A motion record whose last card is missing: the next record begins
+  // before its count of words is met (a formatted file reads its cards by
+  // position).
+  HdFixtureRecord cut = rec("W1MOTION", motion);
+  cut.words.resize(12);
+  const std::size_t last = body.size();
   // The result references at the end of the file, after the results.
   HdFixture referencesLast;
   for (const HdFixtureRecord& r : body)
@@ -1021,23 +1110,58 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
     if (r.type == "WDRESREF") referencesLast.push_back(r);
   HdFixture referencesLastAndOneMissing = referencesLast;
   referencesLastAndOneMissing.insert(referencesLastAndOneMissing.begin() + 3, rec("W1MOTION", motion));
+  HdFixture cutThenMore = appended({cut, rec("W1MOTION", motion)});
+  std::vector<double> zeroReference(10001, 0.0);
+  zeroReference[0] = 10001;
+  // A record longer than the transfer reads, of a group it does not read,
+  // is passed over as before.
+  HdFixture longUnread = entries(3332, 3332);
+  std::vector<double> matrix(10003, 1.0);
+  matrix[0] = 10003;
+  longUnread.push_back(raw("AMATRIX", matrix));
   const std::vector<Case> cases{
-      {"reference 0", appended(firstOrderRef(0, 1, 0.0, 1, 0.5)), body.size(), 0,
+      {"reference 0", appended({firstOrderRef(0, 1, 0.0, 1, 0.5)}), last, 0,
        {"It gives WDRESREF the reference number 0; a reference number must be 1 or more."}},
-      {"reference 1 at another frequency", appended(firstOrderRef(1, 1, 0.0, 1, 0.75)), body.size(), firstRef,
+      {"reference 1 at another frequency", appended({firstOrderRef(1, 1, 0.0, 1, 0.75)}), last, firstRef,
        {"of the Result Interface File hold other values for", "WDRESREF 1:"}},
-      {"motions of a reference no WDRESREF gives", appended(rec("W1MOTION", motion)), body.size(), 0,
+      {"motions of a reference no WDRESREF gives", appended({rec("W1MOTION", motion)}), last, 0,
        {"of the Result Interface File holds W1MOTION for result reference 77,",
         "which no WDRESREF record of the file gives:"}},
       {"the same, references after the results", referencesLastAndOneMissing, 3, 0,
        {"of the Result Interface File holds W1MOTION for result reference 77,"}},
       {"references after the results", referencesLast, 0, 0, {}},
-      {"reference 1 repeated whole", appended(body[firstRef]), 0, 0, {}},
+      {"reference 1 repeated whole", appended({body[firstRef]}), 0, 0, {}},
+      // Records longer than the 10000 words the transfer reads are refused,
+      // also where a check of a shorter one would refuse them (reference 0);
+      // one of 10000 words reads, and so does a longer one of a group the
+      // transfer does not read.
+      {"a condition of 10003 words", entries(3333, 3333), condition, 0,
+       {"Its WBODCON record has 10003 words; the limit is 10000."}},
+      {"reference 0 in 10001 words", appended({raw("WDRESREF", zeroReference)}), last, 0,
+       {"Its WDRESREF record has 10001 words; the limit is 10000."}},
+      {"a condition of 10000 words, and 10003 words nothing reads", longUnread, 0, 0, {}},
+      // Counts that disagree with what the record holds.
+      {"a condition of fewer entries than it gives", entries(2, 1), condition, 0,
+       {"Its WBODCON record gives 2 entries of 3 words, 10 words in all,", "but holds 7."}},
+      {"a reference of more words than its entries", appended({longReference}), last, 0,
+       {"Its WDRESREF record gives 2 entries of 3 words, 10 words in all,", "but holds 11."}},
+      {"a diagram of 1 cell of 5", diagram(5, {{1, 1}}), last, 0,
+       {"Its WSCATTER record gives scatter diagram 3 5 cells of 3 values,",
+        "15 values in all, but the diagram's parts hold 3."}},
+      {"a diagram of 2 cells of 1", diagram(1, {{1, 2}}), last, 0,
+       {"Its WSCATTER record gives scatter diagram 3 1 cell of 3 values,",
+        "3 values in all, but the diagram's parts hold 6."}},
+      {"a diagram without part 2", diagram(3, {{1, 2}, {3, 1}}), last, 0,
+       {"9 values in all, but its parts 1 to 1 hold 6 and part 2 is missing."}},
+      {"a diagram in two parts", diagram(3, {{2, 1}, {1, 2}}), 0, 0, {}},
+      {"a record cut by the next", cutThenMore, last, 0,
+       {"Its W1MOTION record gives 16 words, but the next record", "begins after 12: it is cut short."}, false},
   };
   for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
     const bool formatted = format[2] == 'F';
     const std::string file = formatted ? "G9.UIF" : "G9.UIU";
     for (const Case& c : cases) {
+      if (formatted && !c.formatted) continue;
       SCOPED_TRACE(file + ": " + c.what);
       formatted ? writeUif(file, c.file) : writeUiu(file, c.file);
       const std::string before = modelDump();

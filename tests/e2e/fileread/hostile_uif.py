@@ -14,23 +14,18 @@ a name and four 4-byte reals framed by their byte count):
 usage: hostile_uif.py chain|nine|one FILE [HIGH]; FILE ending in .UIU (any
 case) is written unformatted."""
 import math
-import struct
+import os
 import sys
 
-
-def cards(name, words):
-    """The cards of a record of WORDS (the count first)."""
-    words = list(words)
-    while len(words) % 4 or not words:
-        words.append(0.0)
-    return [((name if k == 0 else ""), words[k:k + 4]) for k in range(0, len(words), 4)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import uif_cards  # noqa: E402
 
 
 def records(kind, high):
     out = []
 
     def rec(name, *words):
-        out.append((name, [len(words) + 1.0] + [float(w) for w in words]))
+        uif_cards.record(out, name, *words)
 
     if kind == "chain":
         refs = [2 ** k for k in range(26)] + [67102663]
@@ -65,17 +60,7 @@ def records(kind, high):
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     high = int(sys.argv[3]) if len(sys.argv) > 3 else 67000000
-    all_cards = [c for name, words in records(kind, high) for c in cards(name, words)]
-    all_cards.append(("IEND", [0.0] * 4))
-    if path.upper().endswith(".UIU"):
-        with open(path, "wb") as out:
-            for name, values in all_cards:
-                data = name.ljust(8).encode("ascii") + struct.pack("<4f", *values)
-                out.write(struct.pack("<i", len(data)) + data + struct.pack("<i", len(data)))
-    else:
-        with open(path, "w") as out:
-            for name, values in all_cards:
-                out.write(name.ljust(8) + "".join("%16.8E" % v for v in values) + "\n")
+    uif_cards.write(path, records(kind, high))
 
 
 main()
