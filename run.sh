@@ -20,16 +20,20 @@ if [ ! -f "$build/build.ninja" ]; then
   echo "run.sh: configuring the Release build in $build" >&2
 fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_TESTS=OFF >"$log" 2>&1 || fail
-steps=$(cmake --build "$build" --target liskavor -- -n 2>/dev/null | grep -c '^\[' || true)
-if [ "$steps" -gt 0 ]; then
-  echo "run.sh: building liskavor ($steps steps; a first build takes several minutes)" >&2
-  # Ninja numbers its steps "[done/total]": a line at every tenth of them.
-  cmake --build "$build" --target liskavor 2>&1 | tee "$log" |
-    awk '/^\[[0-9]+\/[0-9]+\]/ {
-      split(substr($1, 2), f, "/"); tenth = int(10 * f[1] / f[2])
-      if (tenth > shown) { shown = tenth; printf "run.sh: %d%% built\n", 10 * tenth > "/dev/stderr" } }' ||
-    fail
-fi
+# Ninja numbers its steps "[done/total]": the count once the build begins
+# (CMake's own re-checks, numbered apart, aside), then a line at every
+# tenth of them. Nothing is said when there is nothing to build.
+cmake --build "$build" --target liskavor 2>&1 | tee "$log" |
+  awk '/^\[[0-9]+\/[0-9]+\]/ && !/Re-checking globbed directories|Re-running CMake/ {
+    split(substr($1, 2), f, "/")
+    if (!begun) {
+      begun = 1
+      printf "run.sh: building liskavor (%d steps)\n", f[2] > "/dev/stderr"
+    }
+    tenth = int(10 * f[1] / f[2])
+    if (tenth > shown) { shown = tenth; printf "run.sh: %d%% built\n", 10 * tenth > "/dev/stderr" }
+    fflush("/dev/stderr") }' ||
+  fail
 rm -f "$log"
 trap - EXIT
 if [ $# -eq 0 ]; then
