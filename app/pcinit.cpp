@@ -587,6 +587,9 @@ void recoverModel(const std::string& modelFile) {
       // session's start or close is complete once it has a commit record.)
       if (report.kind == RbkKind::Command && (report.changed || !report.journalPath.empty()))
         lines.push_back("The last command on model file " + modelFile + " was completed: the model file holds it.");
+      for (std::string& line :
+           pcOutputFilesUndone(report.outputs, report.kind == RbkKind::Close ? "the close" : "the command"))
+        lines.push_back(std::move(line));
       break;
     case RbkRecovery::Undone:
       if (report.changed) lines.push_back(undoneText(report.kind, modelFile));

@@ -425,7 +425,11 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
     error = fd < 0 ? errno : 0;
     return fd;
   };
-  int fd = openAs(flags);
+  // A print or plot file begun by a command was made already, recorded
+  // by its rollback file before the file of its name was moved aside: it
+  // takes the name here.
+  int fd = opening.status == RioStatus::New ? rbkOutputPlace(name, error) : -1;
+  if (fd < 0 && error == 0) fd = openAs(flags);
   bool readOnly = opening.readOnly;
   if (fd < 0 && !opening.readOnly && (error == EACCES || error == EROFS) && opening.status != RioStatus::New) {
     // A file we may only read is still opened, as Fortran units are when no

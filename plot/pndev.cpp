@@ -174,7 +174,10 @@ void openPlotFile(int& status) {
   // that an undo after a crash does so too.
   const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
   utxcom().moveAsideFailure.clear();
-  if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot); error != 0) {
+  // (A stream file is made with the mode its own open gives.)
+  const unsigned mode = dev.kind == FileKind::CStream ? 0644 : 0666;
+  if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot, mode);
+      error != 0) {
     openFailed(dev.kind, full);
     MSGPUT(std::string(std::strerror(error)) + ".");
     MSGUSE(2);
