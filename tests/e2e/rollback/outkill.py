@@ -193,6 +193,12 @@ class Road:
         ended = "kept" if journalled else "undone"
         said = [line.strip() for line in out.split("\n") if self.name in line or "last command" in line]
         now = state(opened, self.name)
+        # Files told of are told of as the command's, whether or not its
+        # undo changed anything back.
+        if any(self.name in line and "left" in line for line in said) and not any("last command" in line
+                                                                                for line in said):
+            return "%s: the command is %s, and the open names the files it left as no command's:\n%s" % (
+                what, ended, out[-2000:]), None
         if after == "copied":
             if tree(folder) != killed:
                 return "%s: the command is %s, and the original folder was changed" % (what, ended), None
