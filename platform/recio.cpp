@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recio.h"
@@ -686,6 +687,41 @@ RioNameReach rioNameReaches(int fd, const std::string& path) {
 RioNameReach rioUnitNameReaches(int unit, const std::string& path) {
   if (!rioIsOpen(unit)) return RioNameReach::Same;
   return rioNameReaches(rioState().unit(unit).fd, path);
+}
+
+RioHeldFile RioHeldFile::ofDescriptor(int fd) {
+  return RioHeldFile(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+RioHeldFile RioHeldFile::atPath(const std::string& path) {
+  // A path-only open needs no permission to read or write the file.
+  return RioHeldFile(::open(path.c_str(), O_PATH | O_CLOEXEC));
+}
+
+RioHeldFile::RioHeldFile(RioHeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+RioHeldFile& RioHeldFile::operator=(RioHeldFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+RioHeldFile::~RioHeldFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RioHeldFile::reachedBy(const std::string& path) const {
+  struct stat held {};
+  struct stat named {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+bool RioHeldFile::linked() const {
+  struct stat held {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && held.st_nlink > 0;
 }
 
 void rioRewind(int unit, int& status) {
