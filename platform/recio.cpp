@@ -492,9 +492,13 @@ std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& 
   int flags = O_CLOEXEC | (both ? O_RDWR : how.front() == 'r' ? O_RDONLY : O_WRONLY);
   if (how.front() == 'w') flags |= O_CREAT | O_TRUNC;
   if (how.front() == 'a') flags |= O_CREAT | O_APPEND;
+  // "x": made here or not at all; a file of the name fails with EEXIST.
+  if (how.front() == 'w' && how.find('x') != std::string_view::npos) flags |= O_EXCL;
   const int fd = rioOpenRegular(path, flags, error);
   if (fd < 0) return nullptr;
-  std::FILE* stream = ::fdopen(fd, mode);
+  std::string streamMode(how);
+  std::erase(streamMode, 'x');
+  std::FILE* stream = ::fdopen(fd, streamMode.c_str());
   if (stream == nullptr) {
     error = errno;
     ::close(fd);
