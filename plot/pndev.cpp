@@ -330,8 +330,12 @@ void putBackView(const PnFileMark& m) {
 // plot file, and the package and its driver are put back as they were
 // then, so that the next drawing goes on in it as if the command had not
 // run. False when that cannot be done (the file is not the one marked, its
-// name no longer reaches it, the cut fails): a held file is then closed,
-// as the stop left it.
+// name no longer reaches it, the package cannot be put back, the cut
+// fails): the file is then as the command left it, and a held file is
+// closed, as the stop left it. The package is known to go back before the
+// file is cut, and the cut is the last step that can fail: a file cut for
+// a package that then stayed out would be taken for one that holds the
+// command's drawing.
 bool goOnInMarkedFile(PnFileMark& m) {
   PnCommon& p = pncommon();
   const bool held = std::exchange(m.held, false);
@@ -340,10 +344,11 @@ bool goOnInMarkedFile(PnFileMark& m) {
   if (!held && !open) return false;
   const int k = rememberedIndex(m.markDevice);
   if (k < 0 || (held && !p.openName.empty()) || rioNameReaches(m.markHandle, m.markName) != RioNameReach::Same ||
-      uxCutDescriptor(m.markHandle, m.markLength) != 0 || !vorpRestoreDevice(m.package)) {
+      !vorpDeviceRestorable(m.package) || uxCutDescriptor(m.markHandle, m.markLength) != 0) {
     if (held) SYSCLOSE(m.markHandle);
     return false;
   }
+  vorpRestoreDevice(m.package);
   p.openName = m.markName;
   p.openDevice = m.markDevice;
   p.openIsFile = true;
