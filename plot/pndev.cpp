@@ -34,10 +34,13 @@ PnFileMark gFileMark;  // reached through pnfilemark()
 // A plot file of earlier drawings that a failed write closed without its
 // end, cut back by the refused command to those drawings, and its length
 // then. Moved aside at the next open of its name, it would go over the
-// backup that holds the user's own older file: that open writes over it.
+// backup that holds the user's own older file: that open writes over it,
+// when its name still reaches this very file (held, so that no file put
+// there since can pass for it) and it is as long as it was left.
 struct LetGoFile {
   std::string name;
   std::int64_t length = -1;
+  RioHeldFile file;
 };
 LetGoFile gLetGo;
 
@@ -163,7 +166,7 @@ void openPlotFile(int& status) {
     PNOFIL("CLOSE", closing);
   }
   if (full == gLetGo.name) {
-    if (uxFileLength(full) == gLetGo.length && uxRemoveFile(full) == 0) {
+    if (gLetGo.file.reachedBy(full) && uxFileLength(full) == gLetGo.length && uxRemoveFile(full) == 0) {
       MSGPUT("The plot file " + full + ", left without its end by a failed write, is begun anew.");
       MSGUSE(1);
     }
@@ -437,7 +440,10 @@ bool pnRecoverReleasedDevices() {
 }
 
 PnFileMark& pnfilemark() { return gFileMark; }
-void pnFileMarkReset() { gFileMark = PnFileMark{}; }
+void pnFileMarkReset() {
+  gFileMark = PnFileMark{};
+  gLetGo = LetGoFile{};
+}
 
 void pnMarkPlotFile() {
   const PnCommon& p = pncommon();
@@ -542,7 +548,7 @@ PnTakenBack pnTakeBackPlotFile() {
   }
   done.error = uxCutFile(file, m.markLength);
   done.cutBack = done.error == 0;
-  if (done.cutBack) gLetGo = {file, m.markLength};
+  if (done.cutBack) gLetGo = {file, m.markLength, RioHeldFile::atPath(file)};
   return done;
 }
 

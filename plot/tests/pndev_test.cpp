@@ -3,8 +3,10 @@
 // back out of it, the device options and drawing areas, and the option
 // routines.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "graphics/drivers/cgm/drvcgm.h"
@@ -228,6 +230,7 @@ class PlotTakeBackTest : public PlinorTest {
   // holds one drawing as a command begins; the file's length then.
   void drawnOnceAndMarked(int device, std::string_view name, const std::string& file, std::uintmax_t& length) {
     freshProcess();
+    registerCgmDriver();
     start();
     remove({file});
     useDevice(device, "t_", name);
@@ -275,6 +278,47 @@ TEST_F(PlotTakeBackTest, DrawingIsCutOutOfItsFileOnlyWithThePackagePutBack) {
     EXPECT_EQ(count(text, "%%Trailer"), 1);
     EXPECT_FALSE(exists("t_u.PS.bak"));
     remove({"t_u.PS"});
+  }
+}
+
+// A plot file of earlier drawings that a failed write closed without its
+// end is cut back to those drawings, and the next drawing into its name
+// begins it anew (moved aside it would go over the user's older file in
+// the backup). Only that file: a file the user put at its name since, of
+// the very same length, is moved aside as any file of the name is.
+TEST_F(PlotTakeBackTest, FileLeftByAFailedWriteIsBegunAnewOnlyWhileItIsThere) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by the user's file" : "left as it was");
+    std::uintmax_t before = 0;
+    ASSERT_NO_FATAL_FAILURE(drawnOnceAndMarked(435, "g", "t_g.CGMT", before));
+    // No file grows much longer (a file-size limit): the drawing's writes
+    // fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit lowered{static_cast<rlim_t>(before) + 16, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    drawing();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const PnTakenBack done = pnTakeBackPlotFile();
+    ASSERT_TRUE(done.cutBack) << shown();
+    ASSERT_EQ(std::filesystem::file_size("t_g.CGMT"), before);
+    const std::string theirs(static_cast<std::size_t>(before), 'u');
+    if (replaced) {
+      std::remove("t_g.CGMT");
+      std::ofstream(std::string("t_g.CGMT")) << theirs;
+    }
+    shown();
+    ASSERT_EQ(drawing(), 0);
+    const std::string lines = shown();
+    EXPECT_EQ(lines.find("left without its end by a failed write, is begun anew") != std::string::npos, !replaced)
+        << lines;
+    EXPECT_EQ(exists("t_g.CGMT.bak"), replaced);
+    if (replaced) {
+      EXPECT_TRUE(fileText("t_g.CGMT.bak") == theirs) << "the user's file is not kept whole as t_g.CGMT.bak";
+    }
+    PNEXIT();
+    remove({"t_g.CGMT"});
   }
 }
 
