@@ -952,11 +952,10 @@ void accept() {
   recoverModel(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a
-  // half-built model under the real name.
-  if (isNew) {
-    s.buildingFile = modelFile + ".new";
-    std::remove(s.buildingFile.c_str());
-  }
+  // half-built model under the real name. The open makes it exclusively;
+  // one that fails has made nothing (or removed what it made), so nothing
+  // is removed for it.
+  const std::string building = isNew ? uxBuildingName(modelFile) : std::string();
   int mxdir = kMaxDirectories;
   // Every write of an old model, its open included, can be undone; a new
   // one is guarded once it has its name.
@@ -964,8 +963,9 @@ void accept() {
     rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
     rbkNextKind(RbkKind::Start);
   }
-  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
+  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? building : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
+  s.buildingFile = building;
   if (!isNew) rkcom().refuseFatal = [modelFile](const std::string& what) { refuseInconsistent(modelFile, what); };
   if (isNew) lockModelInode(s.buildingFile, modelFile);
   // However the run ends from here on, the file is closed properly, so
