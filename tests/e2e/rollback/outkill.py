@@ -8,6 +8,9 @@ HP-GL, comma-separated) runs only those kinds of file; unset, all of them
 (the suite leaves out HP-GL, whose file is written as HP-GL/2's is).
 OUTKILL_AFTER="moved,copied" (names of AFTER, comma-separated) finds the
 folder after the kill only in those ways; unset, in all of them.
+ROLLBACK_WORKERS sessions run at once (3 unless set). OUTKILL_WRITES=N
+with "all" kills at N writes of each file spread evenly over them, not
+at every write.
 
 A PRINT or DISPLAY killed (SIGKILL, tests/support/tearwrite.cpp) before a
 write of its file, of the model's rollback file or of the journal: the
@@ -70,6 +73,10 @@ AFTER = ("left", "replaced", "moved", "copied")
 # What the open said of the model after the kill.
 INCOMPLETE = ["NOT BEEN CLOSED", "incorrect or incomplete"]
 TARGETS = ("file", "M.MOD-rollback", "M.JNL")
+# Sessions killed at once (ROLLBACK_WORKERS, as the other kill tests).
+WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "3"))
+# With "all": that many writes of each file, spread over them, not every one.
+WRITES = int(os.environ.get("OUTKILL_WRITES", "0"))
 
 
 def chosen(variable, names):
@@ -237,7 +244,7 @@ class Road:
                 # Outside a full run, the other ways at one write of the
                 # file, in the middle of the command's output.
                 if EVERY or after == "left":
-                    steps = range(1, last - first + 1) if EVERY else spread(last - first, 4)
+                    steps = spread(last - first, WRITES or last - first) if EVERY else spread(last - first, 4)
                 elif name == self.name:
                     steps = [max(1, (last - first + 1) // 2)]
                 else:
@@ -247,7 +254,7 @@ class Road:
 
 
 def killed_commands(sessions, models):
-    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         jobs = []
         for kind, choose, command, name in RUN_KINDS:
             for before in (choose, choose + [command]):
