@@ -522,18 +522,20 @@ void refuseUntracedName(const std::string& modelFile) {
   RSEXIT(kPcExitFailed);
 }
 
-// What the undo of a rollback file's transaction brought back, in the
-// words of what the transaction was.
-std::string undoneText(RbkKind kind, const std::string& modelFile) {
+// What the undo of a rollback file's transaction brought back (CHANGED:
+// whether it changed anything back, else only that it was not completed),
+// in the words of what the transaction was.
+std::string undoneText(RbkKind kind, const std::string& modelFile, bool changed) {
   switch (kind) {
     case RbkKind::Start:
-      return "The start of the last session on model file " + modelFile + " was not completed: it has been undone.";
+      return "The start of the last session on model file " + modelFile + " was not completed" +
+             (changed ? ": it has been undone." : ".");
     case RbkKind::Close:
-      return "The close of model file " + modelFile +
-             " by the last session was not completed: it has been undone, the commands of that session are kept.";
+      return "The close of model file " + modelFile + " by the last session was not completed" +
+             (changed ? ": it has been undone, the commands of that session are kept." : ".");
     case RbkKind::Command: break;
   }
-  return "The last command on model file " + modelFile + " was not completed: it has been undone.";
+  return "The last command on model file " + modelFile + " was not completed" + (changed ? ": it has been undone." : ".");
 }
 
 // Why a rollback file is not applied, and what it has to do with the model
@@ -583,13 +585,19 @@ void recoverModel(const std::string& modelFile) {
     case RbkRecovery::None: return;
     case RbkRecovery::Completed:
       // One whose journal held its text whole already was complete: its
-      // rollback file was left only because it could not be removed. (A
-      // session's start or close is complete once it has a commit record.)
-      if (report.kind == RbkKind::Command && (report.changed || !report.journalPath.empty()))
+      // rollback file was left only because it could not be removed, and
+      // it is told of only with files it left aside. (A session's start or
+      // close is complete once it has a commit record.)
+      if (report.kind == RbkKind::Command &&
+          (report.changed || !report.journalPath.empty() || !report.outputs.empty()))
         lines.push_back("The last command on model file " + modelFile + " was completed: the model file holds it.");
+      for (std::string& line :
+           pcOutputFilesUndone(report.outputs, report.kind == RbkKind::Close ? "the close" : "the command"))
+        lines.push_back(std::move(line));
       break;
     case RbkRecovery::Undone:
-      if (report.changed) lines.push_back(undoneText(report.kind, modelFile));
+      // Files that it only left as they were are told of in its words too.
+      if (report.changed || !report.outputs.empty()) lines.push_back(undoneText(report.kind, modelFile, report.changed));
       for (std::string& line :
            pcOutputFilesUndone(report.outputs, report.kind == RbkKind::Close ? "the close" : "the command"))
         lines.push_back(std::move(line));
@@ -944,11 +952,10 @@ void accept() {
   recoverModel(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a
-  // half-built model under the real name.
-  if (isNew) {
-    s.buildingFile = modelFile + ".new";
-    std::remove(s.buildingFile.c_str());
-  }
+  // half-built model under the real name. The open makes it exclusively;
+  // one that fails has made nothing (or removed what it made), so nothing
+  // is removed for it.
+  const std::string building = isNew ? uxBuildingName(modelFile) : std::string();
   int mxdir = kMaxDirectories;
   // Every write of an old model, its open included, can be undone; a new
   // one is guarded once it has its name.
@@ -956,8 +963,9 @@ void accept() {
     rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
     rbkNextKind(RbkKind::Start);
   }
-  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? s.buildingFile : modelFile, mxdir, status);
+  RKDBFO(kPcDatabaseUnit, isNew ? JNEW : JOLD, isNew ? building : modelFile, mxdir, status);
   if (status != 0 && status != kAcceptedNotClosed) startFailed(status);
+  s.buildingFile = building;
   if (!isNew) rkcom().refuseFatal = [modelFile](const std::string& what) { refuseInconsistent(modelFile, what); };
   if (isNew) lockModelInode(s.buildingFile, modelFile);
   // However the run ends from here on, the file is closed properly, so

@@ -62,6 +62,19 @@ void sayPlotFile(Lines& lines, const PnTakenBack& f) {
   }
 }
 
+// Where the older files of a file begun are left when the open could not
+// name them back (their names hold other files, or they are not the
+// recorded ones: copies, say): the names the command moves them to.
+void sayLeftAside(Lines& lines, const RbkOutputUndone& f, std::string_view what) {
+  if (f.movedTo.empty() && f.keptAt.empty()) return;
+  std::string text = "Before it writes " + f.file + ", " + std::string(what) + " moves";
+  if (!f.movedTo.empty()) text += " the file of that name to " + f.movedTo;
+  if (!f.movedTo.empty() && !f.keptAt.empty()) text += " and";
+  if (!f.keptAt.empty()) text += " the older " + f.file + ".bak to " + f.keptAt;
+  lines.push_back(text + ":");
+  lines.push_back(!f.movedTo.empty() && !f.keptAt.empty() ? "both are left there." : "it is left there.");
+}
+
 }  // namespace
 
 void pcOutputFilesMark() {
@@ -103,15 +116,22 @@ std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>&
   Lines lines;
   for (const RbkOutputUndone& f : files) {
     const std::string kind = f.kind == RbkOutputKind::Plot ? "plot" : "print";
+    const std::string file = "The " + kind + " file " + f.file;
     if (f.error != 0) {
       sayNotSetBack(lines, kind, f.file, f.error, f.kind == RbkOutputKind::Plot ? "drew" : "printed");
     } else if (f.removed) {
       sayRemoved(lines, kind, f.file, f.restored);
     } else if (f.restored) {
       lines.push_back(f.file + ".bak is " + f.file + " again.");
-    } else {
-      lines.push_back("The " + kind + " file " + f.file + " holds what it held before " + std::string(what) + ".");
+    } else if (f.left && f.length >= 0) {
+      lines.push_back(file + " is left as it is: it is not the file that " + std::string(what) + " wrote to;");
+      lines.push_back("that file was " + std::to_string(f.length) + " bytes long before " + std::string(what) + ".");
+    } else if (f.left) {
+      lines.push_back(file + " is left as it is: it is not the file that " + std::string(what) + " began.");
+    } else if (f.cutBack) {
+      lines.push_back(file + " holds what it held before " + std::string(what) + ".");
     }
+    sayLeftAside(lines, f, what);
   }
   return lines;
 }

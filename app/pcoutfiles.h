@@ -27,9 +27,9 @@ void pcOutputFilesTakeBack();
 // one that could not be is named with the system's error, and the session
 // ends with a failure.
 void pcOutputFilesClose();
-// What the undo of an interrupted command (WHAT: "the command", "the
-// close") did to its print and plot files, as the open that undid it
-// tells the user.
+// What the open after an interrupted command (WHAT: "the command", "the
+// close") did to its print and plot files, and where it left files that
+// it could not set back, as the open tells the user.
 std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>& files, std::string_view what);
 
 }  // namespace liskavor

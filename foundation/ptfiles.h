@@ -36,7 +36,7 @@ struct PtCommandMark {
   bool active = false;
   std::vector<PtFileMark> files;
   std::vector<PtOpenedFile> opened;
-  std::size_t sessionFiles = 0;
+  std::uint64_t sessionFilesMade = 0;  // the serial of the first file the command makes
   // The page state of the print unit (page, sub-page and line counters,
   // headings): a print taken back leaves the page numbers as they were.
   PAGCOM pages;

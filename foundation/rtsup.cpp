@@ -152,6 +152,13 @@ int SYSOPEN(std::span<const std::int32_t> name, int n) {
   if (n <= 0 || static_cast<std::size_t>(n) > name.size()) return -1;
   std::string path;
   for (int i = 0; i < n; ++i) path += static_cast<char>(name[static_cast<std::size_t>(i)] & 0xFF);
+  // A plot file begun by a command was made already (and recorded by its
+  // rollback file): it takes the name here.
+  int error = 0;
+  if (const int fd = rbkOutputPlace(path, error); fd >= 0 || error != 0) {
+    errno = error;
+    return fd;
+  }
   return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 

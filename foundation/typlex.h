@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/ftext.h"
+#include "platform/recio_outfile.h"
 
 namespace liskavor {
 
@@ -57,6 +58,8 @@ inline constexpr int kPtMaxHeadingLines = 19;
 // Room of one row or heading line: the widest destination, a semicolon after
 // its last cell, and some slack for headings that reach beyond their cells.
 inline constexpr int kPtLineRoom = 1320;
+// Print files of the session's own that it knows (PTCOM::sessionFiles).
+inline constexpr std::size_t kPtMaxSessionFiles = 256;
 
 // ---- Destination kinds ------------------------------------------------------
 inline constexpr int kPtListFile = 0;
@@ -164,11 +167,13 @@ struct PtDestination {
   bool open = false;
 };
 
-// A print file known by its device and inode, whatever name reaches it.
-struct PtFileId {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const PtFileId&) const = default;
+// A print file this session created, whatever name reaches it now, held
+// so that no file of the user's can take its place in the file system's
+// numbering (RioHeldFile). SERIAL counts the files made in the session: a
+// command taken back forgets those it made.
+struct PtSessionFile {
+  RioHeldFile file;
+  std::uint64_t serial = 0;
 };
 
 struct PtTable {
@@ -271,8 +276,12 @@ struct PTCOM {
   // The print files this session created. A destination that comes back
   // to one of them (after another file, or after the other destination on
   // the same unit) goes on at its end: starting it anew would move the
-  // session's earlier prints aside, to be lost at the next such turn.
-  std::vector<PtFileId> sessionFiles;
+  // session's earlier prints aside, to be lost at the next such turn. Each
+  // holds a descriptor: past kPtMaxSessionFiles the oldest is let go and
+  // becomes a file like any other, so that the session never runs out of
+  // descriptors for the files it must open.
+  std::vector<PtSessionFile> sessionFiles;
+  std::uint64_t sessionFilesMade = 0;
 };
 
 PTCOM& ptcom();

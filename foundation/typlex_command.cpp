@@ -84,7 +84,7 @@ void ptMarkFiles() {
   m.active = true;
   m.files.clear();
   m.opened.clear();
-  m.sessionFiles = c.sessionFiles.size();
+  m.sessionFilesMade = c.sessionFilesMade;
   m.pages = pagcom();
   for (int i = 1; i <= c.destinationCount; ++i) {
     const PtDestination& d = c.destinations[static_cast<std::size_t>(i - 1)];
@@ -135,7 +135,7 @@ std::vector<PtTakenBack> ptTakeBackFiles() {
   // Files opened by the command, the last first: a file it opened twice
   // is back as the first open found it.
   for (auto f = m.opened.rbegin(); f != m.opened.rend(); ++f) done.push_back(takeBackOpened(*f));
-  if (c.sessionFiles.size() > m.sessionFiles) c.sessionFiles.resize(m.sessionFiles);
+  std::erase_if(c.sessionFiles, [&m](const PtSessionFile& f) { return f.serial >= m.sessionFilesMade; });
   // Files open as the command began that still hold their unit.
   for (const PtFileMark& f : m.files) {
     const bool reopened = std::ranges::any_of(m.opened, [&f](const PtOpenedFile& o) { return o.path == f.path; });

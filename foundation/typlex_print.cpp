@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/envlib.h"
 #include "foundation/messag.h"
@@ -395,14 +396,23 @@ void setUpPages(const PtDestination& d, const PtTable& t) {
   TABHDG(tableLines, tableCount);
 }
 
-std::optional<PtFileId> fileId(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return PtFileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+// Whether PATH names a print file this session created. Files of the
+// session's removed from every name are let go first: no name can reach
+// them again, and holding them would keep their space.
+bool sessionMade(const std::string& path) {
+  std::vector<PtSessionFile>& files = com().sessionFiles;
+  std::erase_if(files, [](const PtSessionFile& f) { return !f.file.linked(); });
+  return std::ranges::any_of(files, [&path](const PtSessionFile& f) { return f.file.reachedBy(path); });
 }
 
-bool sessionMade(const std::optional<PtFileId>& file) {
-  return file && std::ranges::find(com().sessionFiles, *file) != com().sessionFiles.end();
+// FD, the file just created for a print, is one of the session's own from
+// now on.
+void rememberSessionFile(int fd) {
+  PTCOM& c = com();
+  RioHeldFile file = RioHeldFile::ofDescriptor(fd);
+  if (!file.held()) return;
+  if (c.sessionFiles.size() >= kPtMaxSessionFiles) c.sessionFiles.erase(c.sessionFiles.begin());
+  c.sessionFiles.push_back({std::move(file), c.sessionFilesMade++});
 }
 
 // The print file of a destination, opened on its first table: a new file
@@ -411,8 +421,9 @@ bool sessionMade(const std::optional<PtFileId>& file) {
 bool openFile(PtDestination& d) {
   PTCOM& c = com();
   const std::string path = ptFilePath(d.prefix.view(), d.fileName.view(), d.kind);
-  const std::optional<PtFileId> existing = fileId(path);
-  const bool ours = sessionMade(existing);
+  struct stat there {};
+  const bool existing = ::stat(path.c_str(), &there) == 0;
+  const bool ours = sessionMade(path);
   // "[]" is the current directory.
   const std::string_view prefix = ftTrimmed(d.prefix.view()) == "[]" ? std::string_view() : d.prefix.view();
   const int destination = static_cast<int>(&d - c.destinations.data()) + 1;
@@ -435,12 +446,11 @@ bool openFile(PtDestination& d) {
   rbkOutputWatch(rioDescriptor(d.unit), path, RbkOutputKind::Print);
   if (PtCommandMark& mark = ptcommandmark(); mark.active) {
     // A command taken back takes back this open too.
-    PtOpenedFile opened{destination, d.unit, path, ours, 0, existing.has_value() && !ours};
+    PtOpenedFile opened{destination, d.unit, path, ours, 0, existing && !ours};
     if (ours) rioTell(d.unit, opened.lengthBefore, ios);
     mark.opened.push_back(opened);
   }
-  if (!ours)
-    if (const std::optional<PtFileId> created = fileId(path)) c.sessionFiles.push_back(*created);
+  if (!ours) rememberSessionFile(rioDescriptor(d.unit));
   d.open = true;
   ENBANR(d.unit, c.programName.view(), c.subtitle.view(), c.version.view(), c.implUpdate.view(), c.remark.view(),
          c.date.view(), d.width == 79 ? "NARROW" : "LONG  ");
@@ -461,7 +471,7 @@ RioNameReach letGoUnreachedFile(PtDestination& d) {
   int ios = 0;
   UXCLOS(d.unit, ios);
   d.open = false;
-  return reach == RioNameReach::Other && sessionMade(fileId(path)) ? RioNameReach::Same : reach;
+  return reach == RioNameReach::Other && sessionMade(path) ? RioNameReach::Same : reach;
 }
 
 void sayBegunAnew(const PtDestination& d, RioNameReach reach) {

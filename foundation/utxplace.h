@@ -13,6 +13,15 @@ struct UxPlaced {
   bool keptOld = false;  // a file of the name was moved to NAME.bak
 };
 
+// A name beside NAME for the file built to take its place: NAME + ".new-"
+// and six random letters and digits, naming nothing now, so that no fixed
+// name is ever used that a file of the user's may hold. The caller makes
+// the file under it as a new file (O_EXCL), so that one put there in the
+// meantime is never written over. A start killed while building leaves
+// its file under such a name; later starts make names of their own and
+// leave it, as they cannot tell it from a file of the user's.
+std::string uxBuildingName(const std::string& name);
+
 // BUILT takes the name NAME; a file of that name becomes NAME.bak first
 // (an older NAME.bak goes). A folder of the name is the user's and is
 // never moved: EISDIR. A rename that fails puts back the one made before

@@ -262,6 +262,9 @@ VorpSaved vorpSaveDevice(int type);
 // stop released them, say). False, changing nothing, when SAVED is not
 // valid or that slot now holds another device.
 bool vorpRestoreDevice(const VorpSaved& saved);
+// Whether vorpRestoreDevice(SAVED) would put it back now: a caller that
+// must change something else first (cut a file back) asks before it does.
+bool vorpDeviceRestorable(const VorpSaved& saved);
 
 // ---------------------------------------------------------------------------
 // Entry check, errors, pictures

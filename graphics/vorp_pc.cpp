@@ -115,19 +115,37 @@ VorpSaved vorpSaveDevice(int type) {
   return saved;
 }
 
-bool vorpRestoreDevice(const VorpSaved& saved) {
-  if (!saved.valid) return false;
+namespace {
+
+// The device slot that SAVED's device goes back into, -1 when it cannot:
+// nothing valid is saved, the driver has no keeper, the slot holds another
+// device now or the driver is open in another slot.
+int restoreSlot(const VorpSaved& saved) {
+  if (!saved.valid) return -1;
   const int i = slotOfType(saved.type);
-  if (i < 0) return false;
-  const VorpDriverKeeper& keeper = gDrivers.keeper[static_cast<std::size_t>(i)];
+  if (i < 0 || !gDrivers.keeper[static_cast<std::size_t>(i)].restore) return -1;
   const int driver = i + 1;
   const int k = deviceSlotOf(saved.device, driver);
-  VorpDeviceState& now = vorpdev();
-  if (!keeper.restore || k < 0) return false;
-  const std::size_t own = static_cast<std::size_t>(k);
-  if (now.deviceSlot[own] != 0 && now.deviceSlot[own] != driver) return false;
+  if (k < 0) return -1;
+  const VorpDeviceState& now = vorpdev();
+  const int there = now.deviceSlot[static_cast<std::size_t>(k)];
+  if (there != 0 && there != driver) return -1;
   const int elsewhere = deviceSlotOf(now, driver);
-  if (elsewhere >= 0 && elsewhere != k) return false;
+  return elsewhere >= 0 && elsewhere != k ? -1 : k;
+}
+
+}  // namespace
+
+bool vorpDeviceRestorable(const VorpSaved& saved) { return restoreSlot(saved) >= 0; }
+
+bool vorpRestoreDevice(const VorpSaved& saved) {
+  const int k = restoreSlot(saved);
+  if (k < 0) return false;
+  const int i = slotOfType(saved.type);
+  const VorpDriverKeeper& keeper = gDrivers.keeper[static_cast<std::size_t>(i)];
+  const int driver = i + 1;
+  const std::size_t own = static_cast<std::size_t>(k);
+  VorpDeviceState& now = vorpdev();
   VorpDeviceState d = saved.device;
   for (std::size_t j = 0; j < static_cast<std::size_t>(kVorpDeviceSlots); ++j) {
     if (j == own) continue;

@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recio.h"
@@ -425,7 +426,11 @@ int openNamed(RioUnit& u, const std::string& name, const RioOpenSpec& opening) {
     error = fd < 0 ? errno : 0;
     return fd;
   };
-  int fd = openAs(flags);
+  // A print or plot file begun by a command was made already, recorded
+  // by its rollback file before the file of its name was moved aside: it
+  // takes the name here.
+  int fd = opening.status == RioStatus::New ? rbkOutputPlace(name, error) : -1;
+  if (fd < 0 && error == 0) fd = openAs(flags);
   bool readOnly = opening.readOnly;
   if (fd < 0 && !opening.readOnly && (error == EACCES || error == EROFS) && opening.status != RioStatus::New) {
     // A file we may only read is still opened, as Fortran units are when no
@@ -491,9 +496,13 @@ std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& 
   int flags = O_CLOEXEC | (both ? O_RDWR : how.front() == 'r' ? O_RDONLY : O_WRONLY);
   if (how.front() == 'w') flags |= O_CREAT | O_TRUNC;
   if (how.front() == 'a') flags |= O_CREAT | O_APPEND;
+  // "x": made here or not at all; a file of the name fails with EEXIST.
+  if (how.front() == 'w' && how.find('x') != std::string_view::npos) flags |= O_EXCL;
   const int fd = rioOpenRegular(path, flags, error);
   if (fd < 0) return nullptr;
-  std::FILE* stream = ::fdopen(fd, mode);
+  std::string streamMode(how);
+  std::erase(streamMode, 'x');
+  std::FILE* stream = ::fdopen(fd, streamMode.c_str());
   if (stream == nullptr) {
     error = errno;
     ::close(fd);
@@ -686,6 +695,41 @@ RioNameReach rioNameReaches(int fd, const std::string& path) {
 RioNameReach rioUnitNameReaches(int unit, const std::string& path) {
   if (!rioIsOpen(unit)) return RioNameReach::Same;
   return rioNameReaches(rioState().unit(unit).fd, path);
+}
+
+RioHeldFile RioHeldFile::ofDescriptor(int fd) {
+  return RioHeldFile(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+RioHeldFile RioHeldFile::atPath(const std::string& path) {
+  // A path-only open needs no permission to read or write the file.
+  return RioHeldFile(::open(path.c_str(), O_PATH | O_CLOEXEC));
+}
+
+RioHeldFile::RioHeldFile(RioHeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+RioHeldFile& RioHeldFile::operator=(RioHeldFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+RioHeldFile::~RioHeldFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RioHeldFile::reachedBy(const std::string& path) const {
+  struct stat held {};
+  struct stat named {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+bool RioHeldFile::linked() const {
+  struct stat held {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && held.st_nlink > 0;
 }
 
 void rioRewind(int unit, int& status) {

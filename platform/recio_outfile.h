@@ -35,4 +35,37 @@ enum class RioNameReach { Same, Gone, Folder, Other };
 RioNameReach rioNameReaches(int fd, const std::string& path);
 RioNameReach rioUnitNameReaches(int unit, const std::string& path);
 
+// A file of the session's own, known by a descriptor held on it. A device
+// and inode number alone do not tell a file: once the file is removed and
+// closed, ext4 gives its number to the next file made, which may be the
+// user's. While a descriptor is held the number stays with this file, so a
+// name that reaches the number reaches this file. The descriptor is a
+// close-on-exec duplicate (or a path-only open) that nothing writes
+// through; it is closed with the object.
+class RioHeldFile {
+ public:
+  RioHeldFile() = default;
+  // The file open on FD; the file PATH names now. None held when FD is not
+  // open, PATH names nothing or no descriptor is left.
+  static RioHeldFile ofDescriptor(int fd);
+  static RioHeldFile atPath(const std::string& path);
+  RioHeldFile(RioHeldFile&& other) noexcept;
+  RioHeldFile& operator=(RioHeldFile&& other) noexcept;
+  RioHeldFile(const RioHeldFile&) = delete;
+  RioHeldFile& operator=(const RioHeldFile&) = delete;
+  ~RioHeldFile();
+
+  bool held() const { return fd_ >= 0; }
+  // Whether PATH names this file now (never when none is held).
+  bool reachedBy(const std::string& path) const;
+  // Whether some name still reaches the file: one removed from every
+  // folder can never be reached again, and holding it only keeps its
+  // space from being freed.
+  bool linked() const;
+
+ private:
+  explicit RioHeldFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
 }  // namespace liskavor

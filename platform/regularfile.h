@@ -14,8 +14,8 @@ namespace liskavor {
 // file is closed again at once. Returns the descriptor, which blocks as
 // usual, or -1 with ERROR an errno or kIoNotRegularFile (platform/recio.h).
 int rioOpenRegular(const std::string& path, int flags, int& error, unsigned mode = 0666);
-// The same as a stream, MODE as fopen's ("r", "w+", "a+" ...); the stream
-// is closed on exec.
+// The same as a stream, MODE as fopen's ("r", "w+", "a+", "w+x" ...); the
+// stream is closed on exec.
 std::FILE* rioOpenRegularStream(const std::string& path, const char* mode, int& error);
 // What an ERROR of these opens (and of rioOpenStreamInput) says, for a
 // message.

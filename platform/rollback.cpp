@@ -1,5 +1,5 @@
 // The rollback file of a page file (see rollback.h for its layout and the
-// invariants R1-R6 kept here).
+// invariants R1-R7 kept here).
 #include "platform/rollback.h"
 
 #include <algorithm>
@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,10 +36,11 @@ constexpr char kNew = 'N';
 constexpr char kMark = 'M';
 constexpr char kJournal = 'J';
 constexpr char kCommit = 'C';
-constexpr char kOutput = 'O';
-// An output record's numbers: type, kind, whether begun, length, two file
-// identities, the lengths of its two names.
-constexpr std::size_t kOutputHead = 1 + 1 + 1 + 8 + 4 * 8 + 4 + 4;
+constexpr char kOutput = 'F';
+// The output record of an earlier version: it knew a file made anew by the
+// file it replaced, not by its own identity, so that an undo could not
+// tell that file from one put at its name since. Refused as older.
+constexpr char kEarlierOutput = 'O';
 // More words than this is no header of ours.
 constexpr std::uint32_t kMaxWords = 16;
 // The journal is known by the checksum of its last bytes up to its length
@@ -55,39 +59,94 @@ constexpr std::size_t kHeldLimit = std::size_t{4} << 20;
 // Consecutive records go to the file in writes of up to this many bytes.
 constexpr std::size_t kWriteRun = std::size_t{1} << 20;
 
-// A file by its device and inode; none: all zero.
+// A file by what no other file has: its device and inode, and its birth
+// time where the file system keeps one. The inode number alone is not
+// enough: a file system may give it to the next file made once the file
+// is removed (ext4 does at once), while the birth time, to the
+// nanosecond, is that of the file made then. A copy of the file is
+// another file. None: all zero.
 struct FileId {
   std::uint64_t dev = 0;
   std::uint64_t ino = 0;
+  std::int64_t bornSec = 0;
+  std::uint32_t bornNsec = 0;
   bool known() const { return dev != 0 || ino != 0; }
   bool operator==(const FileId&) const = default;
 };
 
-FileId idOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+// What the file system says of the file at DIR/PATH (FLAGS as statx's);
+// false when it says nothing.
+bool statxOf(int dir, const char* path, int flags, struct statx& info) {
+  return ::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &info) == 0;
 }
 
-// The file at the name PATH itself (a link is not followed); none when
-// there is none.
-FileId idAt(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? idOf(info) : FileId{};
+FileId idOf(const struct statx& info) {
+  FileId id{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+  if ((info.stx_mask & STATX_BTIME) != 0) {
+    id.bornSec = info.stx_btime.tv_sec;
+    id.bornNsec = info.stx_btime.tv_nsec;
+  }
+  return id;
 }
 
-// A print or plot file of a transaction (R7).
+// The file at the name PATH itself, or with FOLLOW the file a symbolic
+// link there names; none when there is none.
+FileId idAt(const std::string& path, bool follow = false) {
+  struct statx info {};
+  return statxOf(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info) ? idOf(info) : FileId{};
+}
+
+// A print or plot file of a transaction (R7). Its names are absolute in
+// the session; the rollback file holds them relative to its own folder
+// where they lie in it (storedName), and recovery resolves them against
+// the folder it finds the rollback file in (resolved).
 struct Output {
   RbkOutputKind kind = RbkOutputKind::Print;
   bool begun = false;       // made anew by the transaction
   std::int64_t length = 0;  // continued: its length at the begin
-  FileId id;                // continued: the file; begun: the file of its name then
+  FileId file;              // the file written: continued, the file; begun, the file made
+  FileId moved;             // begun: the file of its name at the begin (moved to name.bak)
   FileId keptId;            // begun: the older backup kept aside
-  std::string path;         // absolute
-  std::string kept;         // that backup's name aside (empty: none)
+  std::string path;
+  std::string kept;  // that backup's name aside (empty: none)
+  std::string temp;  // begun: the name the file was made under (empty: it had none)
+};
+
+// The output record's fields after its type, in their order: each number
+// in the bytes given, little-endian; each name as a 4-byte length here and
+// its bytes after the record's checksum, in the same order. The record is
+// written (outputRecord) and read (readOutput) through this one list.
+template <typename O, typename Field>
+void outputFields(O& o, Field&& field) {
+  field(o.kind, 1);
+  field(o.begun, 1);
+  field(o.length, 8);
+  for (auto* id : {&o.file, &o.moved, &o.keptId}) {
+    field(id->dev, 8);
+    field(id->ino, 8);
+    field(id->bornSec, 8);
+    field(id->bornNsec, 4);
+  }
+  field(o.path, 4);
+  field(o.kept, 4);
+  field(o.temp, 4);
+}
+
+template <typename T>
+constexpr bool kIsName = std::is_same_v<std::remove_cvref_t<T>, std::string>;
+
+// The file made for a begun output file before it has its name
+// (rbkOutputBegins), until it takes the name (rbkOutputPlace).
+struct MadeFile {
+  std::string path;  // the name it is to take (canonical)
+  int fd = -1;       // open while it has no name at all
+  std::string temp;  // else the name it was made under
+  FileId id;
 };
 
 // A descriptor of an open output file.
 struct OutputWatch {
-  std::string path;  // absolute
+  std::string path;  // canonical
   RbkOutputKind kind = RbkOutputKind::Print;
   FileId id;
 };
@@ -145,8 +204,9 @@ struct RbkCom {
   // write in a transaction.
   std::map<int, OutputWatch> watches;
   // The output files of the open transaction as its rollback file records
-  // them (R7).
+  // them (R7), and a file made for one and not yet given its name.
   std::vector<Output> outputs;
+  MadeFile made;
   // The transaction wrote records of the guarded file or journal text
   // beyond its output records: only an undo may end it uncommitted.
   bool modelTouched = false;
@@ -352,7 +412,17 @@ void dropHeld() {
   gRbk.heldBytes = 0;
 }
 
+// The file made for a begun output file that did not take its name (its
+// open was refused): made without a name, it goes with its descriptor;
+// made under a name of its own, that name goes while it is still the file.
+void dropMade(MadeFile& made) {
+  const MadeFile dropped = std::exchange(made, MadeFile{});
+  if (dropped.fd >= 0) ::close(dropped.fd);
+  if (!dropped.temp.empty() && idAt(dropped.temp) == dropped.id) ::unlink(dropped.temp.c_str());
+}
+
 void endTransaction() {
+  dropMade(gRbk.made);
   if (gRbk.log >= 0) ::close(gRbk.log);
   gRbk.log = -1;
   gRbk.begun = false;
@@ -390,36 +460,44 @@ std::string journalTextRecord(char type, std::string_view text) {
   return recordWith(std::move(head), text);
 }
 
-// The output record of O (R7).
+// The output record of O (R7), its names as the rollback file holds them.
 std::string outputRecord(const Output& o) {
   std::string head(1, kOutput);
-  head.push_back(static_cast<char>(o.kind));
-  head.push_back(o.begun ? '\1' : '\0');
-  put(head, static_cast<std::uint64_t>(o.length), 8);
-  put(head, o.id.dev, 8);
-  put(head, o.id.ino, 8);
-  put(head, o.keptId.dev, 8);
-  put(head, o.keptId.ino, 8);
-  put(head, o.path.size(), 4);
-  put(head, o.kept.size(), 4);
-  return recordWith(std::move(head), o.path + o.kept);
+  std::string names;
+  outputFields(o, [&](const auto& value, int bytes) {
+    if constexpr (kIsName<decltype(value)>) {
+      put(head, value.size(), bytes);
+      names += value;
+    } else {
+      put(head, static_cast<std::uint64_t>(value), bytes);
+    }
+  });
+  return recordWith(std::move(head), names);
 }
 
 // The older backup that the file O began kept aside, when it is still
-// there: named back when its name is free again (the file moved onto it
-// was named back), else let go as the move onto it let it go (or, when
-// that move never happened, its second name dropped). Whatever has
-// become of the transaction, the backup's name then holds what a session
-// that did the same without the transaction leaves.
-void settleKept(const Output& o) {
-  if (o.kept.empty() || !o.keptId.known() || idAt(o.kept) != o.keptId) return;
+// there (the recorded file): named back when its name is free again (the
+// file moved onto it was named back); its second name dropped when the
+// name still holds it (the move never happened); let go, once the command
+// is KEPT, when the file the command moved there holds the name, as that
+// move let it go. The backup's name then holds what a session that did
+// the same without the transaction leaves. Anything else is left:
+// returns whether a file is left at the name aside (another file there,
+// a copy say, or the backup itself when its name holds another file).
+bool settleKept(const Output& o, bool kept) {
+  if (o.kept.empty()) return false;
+  const FileId aside = idAt(o.kept);
+  if (!aside.known()) return false;
+  if (aside != o.keptId) return true;
   const std::string bak = o.path + ".bak";
-  struct stat info {};
-  if (::lstat(bak.c_str(), &info) != 0 && errno == ENOENT) {
-    if (::rename(o.kept.c_str(), bak.c_str()) == 0) rbkSyncDirectoryOf(bak);
-    return;
+  const FileId atBak = idAt(bak);
+  if (!atBak.known() && errno == ENOENT) {
+    if (::rename(o.kept.c_str(), bak.c_str()) != 0) return true;
+    rbkSyncDirectoryOf(bak);
+    return false;
   }
-  ::unlink(o.kept.c_str());
+  if (atBak != o.keptId && !(kept && atBak == o.moved)) return true;
+  return ::unlink(o.kept.c_str()) != 0;
 }
 
 // R7: the output files on disk before the commit that keeps them. A file
@@ -445,7 +523,7 @@ void syncOutputs() {
 // for its undo: the errno.
 int removeLog() {
   for (const Output& o : gRbk.outputs)
-    if (o.begun) settleKept(o);
+    if (o.begun) settleKept(o, true);
   int error = ::unlink(gRbk.rollbackPath.c_str()) != 0 && errno != ENOENT ? errno : 0;
   const bool removed = error == 0;
   if (removed) error = rbkSyncDirectoryOf(gRbk.rollbackPath);
@@ -556,6 +634,51 @@ bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
   return true;
 }
 
+// The output record at AT (R7), read through the layout that writes it
+// (outputFields); AT is set past it.
+bool readOutput(const std::string& in, Rollback& r, std::size_t& at) {
+  Output o;
+  std::size_t next = at + 1;
+  bool whole = true;
+  std::vector<std::size_t> lengths;
+  outputFields(o, [&](auto& value, int bytes) {
+    const std::size_t n = static_cast<std::size_t>(bytes);
+    if (!whole || in.size() - next < n) {
+      whole = false;
+      return;
+    }
+    const std::uint64_t v = get(in, next, bytes);
+    next += n;
+    if constexpr (kIsName<decltype(value)>) {
+      lengths.push_back(static_cast<std::size_t>(v));
+    } else {
+      value = static_cast<std::remove_cvref_t<decltype(value)>>(v);
+    }
+  });
+  if (!whole || in.size() - next < 4) return false;
+  const std::uint32_t sum = static_cast<std::uint32_t>(get(in, next, 4));
+  const std::size_t payload = next + 4;
+  std::size_t names = 0;
+  for (std::size_t length : lengths) {
+    if (in.size() - payload - names < length) return false;
+    names += length;
+  }
+  std::uint32_t check = crc32(in.data() + at, next - at);
+  check = crc32(in.data() + payload, names, check);
+  if (check != sum || (o.kind != RbkOutputKind::Print && o.kind != RbkOutputKind::Plot)) return false;
+  std::size_t from = payload;
+  auto length = lengths.begin();
+  outputFields(o, [&](auto& value, int) {
+    if constexpr (kIsName<decltype(value)>) {
+      value = in.substr(from, *length);
+      from += *length++;
+    }
+  });
+  r.outputs.push_back(std::move(o));
+  at = from;
+  return true;
+}
+
 // The record at AT, whole and with its checksum; AT is set past it.
 bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
   const std::size_t left = in.size() - at;
@@ -586,30 +709,7 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       at = end + 4;
       return true;
     }
-    case kOutput: {
-      if (left < kOutputHead + 4) return false;
-      const char kind = in[at + 1];
-      if (kind != static_cast<char>(RbkOutputKind::Print) && kind != static_cast<char>(RbkOutputKind::Plot)) return false;
-      const std::size_t pathLength = get(in, at + 43, 4);
-      const std::size_t keptLength = get(in, at + 47, 4);
-      const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 51, 4));
-      const std::size_t payload = at + kOutputHead + 4;
-      if (in.size() - payload < pathLength || in.size() - payload - pathLength < keptLength) return false;
-      std::uint32_t check = crc32(in.data() + at, kOutputHead);
-      check = crc32(in.data() + payload, pathLength + keptLength, check);
-      if (check != sum) return false;
-      Output o;
-      o.kind = static_cast<RbkOutputKind>(kind);
-      o.begun = in[at + 2] != 0;
-      o.length = static_cast<std::int64_t>(get(in, at + 3, 8));
-      o.id = {get(in, at + 11, 8), get(in, at + 19, 8)};
-      o.keptId = {get(in, at + 27, 8), get(in, at + 35, 8)};
-      o.path = in.substr(payload, pathLength);
-      o.kept = in.substr(payload + pathLength, keptLength);
-      r.outputs.push_back(std::move(o));
-      at = payload + pathLength + keptLength;
-      return true;
-    }
+    case kOutput: return readOutput(in, r, at);
     case kMark:
       if (!markAt(in, at)) return false;
       at += kMarkBytes;
@@ -661,6 +761,10 @@ Rollback readRollback(const std::string& in) {
   }
   while (at < in.size()) {
     const std::size_t start = at;
+    if (in[at] == kEarlierOutput) {
+      r.found = Found::Older;
+      return r;
+    }
     if (readRecord(in, r, at)) continue;
     if (markAfter(in, start)) {
       r.found = Found::Damaged;
@@ -904,37 +1008,88 @@ bool writtenSince(int fd, const std::string& rollbackPath) {
                                                         : file.st_mtim.tv_nsec > rollback.st_mtim.tv_nsec;
 }
 
-// R7: the output file O set back as it was at the begin of the
-// transaction: a file continued is cut back to its length then (when it
-// is still that file); a file begun is removed (when the file at its name
-// is not the one that was there at the begin), that one named back from
-// name.bak, and the older backup kept aside named back in turn.
-RbkOutputUndone undoOutput(const Output& o) {
-  RbkOutputUndone undone{o.kind, o.path};
-  if (!o.begun) {
-    struct stat info {};
-    if (::stat(o.path.c_str(), &info) != 0 || idOf(info) != o.id || info.st_size <= o.length || o.length < 0)
-      return undone;
-    const int fd = ::open(o.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    int error = fd < 0 ? errno : ::ftruncate(fd, o.length) == 0 ? syncFd(fd) : errno;
-    if (fd >= 0) ::close(fd);
-    undone.cutBack = error == 0;
-    undone.error = error;
+// The folder of PATH as a prefix ("dir/", or empty for the current one).
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The output file O of the rollback file at ROLLBACKPATH with its names
+// as they are to be reached now: one relative to the rollback file's
+// folder is found in that folder where it lies now.
+Output resolved(const Output& o, const std::string& rollbackPath) {
+  const std::string folder = folderOf(rollbackPath);
+  auto name = [&](const std::string& stored) {
+    return stored.empty() || stored.front() == '/' ? stored : folder + stored;
+  };
+  Output now = o;
+  now.path = name(o.path);
+  now.kept = name(o.kept);
+  now.temp = name(o.temp);
+  return now;
+}
+
+// What the open did to O before it looked at it.
+RbkOutputUndone nothingDone(const Output& o) {
+  RbkOutputUndone undone;
+  undone.kind = o.kind;
+  undone.file = o.path;
+  return undone;
+}
+
+// R7: a file continued, cut back to its length at the begin when it is
+// still the file the transaction wrote to; any other file at its name is
+// left.
+RbkOutputUndone undoContinued(const Output& o) {
+  RbkOutputUndone undone = nothingDone(o);
+  const FileId now = idAt(o.path, true);
+  if (!now.known()) return undone;
+  if (now != o.file) {
+    undone.left = true;
+    undone.length = o.length;
     return undone;
   }
+  const int fd = ::open(o.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    undone.error = errno;
+    return undone;
+  }
+  // Opened, it is still the file it was a moment ago.
+  struct statx info {};
+  if (statxOf(fd, "", AT_EMPTY_PATH, info) && idOf(info) == o.file &&
+      static_cast<std::int64_t>(info.stx_size) > o.length && o.length >= 0) {
+    undone.error = ::ftruncate(fd, o.length) == 0 ? syncFd(fd) : errno;
+    undone.cutBack = undone.error == 0;
+  }
+  ::close(fd);
+  return undone;
+}
+
+// R7: a file begun, removed when it is the file the transaction made; the
+// file that was at its name at the begin named back from name.bak when
+// that is free, and the older backup kept aside in turn. Any other file
+// at those names is left, and where the older files are left is told.
+// Each step looks at the files as they are, so that an undo interrupted
+// and done again does what is left of it.
+RbkOutputUndone undoBegun(const Output& o) {
+  RbkOutputUndone undone = nothingDone(o);
   const std::string bak = o.path + ".bak";
-  if (const FileId now = idAt(o.path); now.known() && now != o.id) {
+  if (!o.temp.empty() && idAt(o.temp) == o.file) ::unlink(o.temp.c_str());
+  if (const FileId now = idAt(o.path); now.known() && now == o.file) {
     if (::unlink(o.path.c_str()) != 0) {
       undone.error = errno;
       return undone;
     }
     undone.removed = true;
+  } else if (now.known() && now != o.moved) {
+    undone.left = true;
   }
-  if (o.id.known() && !idAt(o.path).known() && idAt(bak) == o.id) {
+  if (o.moved.known() && !idAt(o.path).known() && idAt(bak) == o.moved) {
     undone.restored = ::rename(bak.c_str(), o.path.c_str()) == 0;
     if (!undone.restored) undone.error = errno;
   }
-  settleKept(o);
+  if (settleKept(o, false)) undone.keptAt = o.kept;
+  if (o.moved.known() && idAt(o.path) != o.moved && idAt(bak).known()) undone.movedTo = bak;
   rbkSyncDirectoryOf(o.path);
   return undone;
 }
@@ -1028,15 +1183,20 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
   ::close(fd);
   if (!restoreJournal(r, journal, own, report)) return RbkRecovery::Failed;
   // The output files follow the command: kept with it (their older
-  // backups let go), or set back with it, the last first.
-  for (auto o = r.outputs.rbegin(); outputs && o != r.outputs.rend(); ++o) {
+  // backups let go), or set back with it, the last first. Their names are
+  // found from where the rollback file is now: a folder moved since takes
+  // its files with it, and a copy of it has copies (other files, left).
+  for (auto stored = r.outputs.rbegin(); outputs && stored != r.outputs.rend(); ++stored) {
+    const Output o = resolved(*stored, rollbackPath);
+    RbkOutputUndone undone = nothingDone(o);
     if (r.committed) {
-      if (o->begun) settleKept(*o);
-      continue;
+      if (o.begun && settleKept(o, true)) undone.keptAt = o.kept;
+    } else {
+      undone = o.begun ? undoBegun(o) : undoContinued(o);
     }
-    RbkOutputUndone undone = undoOutput(*o);
-    if (!undone.cutBack && !undone.removed && !undone.restored && undone.error == 0) continue;
-    report.changed = report.changed || undone.error == 0;
+    const bool changed = undone.cutBack || undone.removed || undone.restored;
+    if (!changed && undone.error == 0 && !undone.left && undone.movedTo.empty() && undone.keptAt.empty()) continue;
+    report.changed = report.changed || changed;
     report.outputs.push_back(std::move(undone));
   }
   return done(r.committed ? RbkRecovery::Completed : RbkRecovery::Undone);
@@ -1173,6 +1333,29 @@ std::string absolutePath(const std::string& path) {
   return whole;
 }
 
+// PATH from the root through no symbolic link of its folders, so that two
+// names of one file in one folder compare equal and a folder's files
+// begin with the folder's own path. The file itself need not exist.
+std::string canonicalPath(const std::string& path) {
+  const std::string folder = folderOf(path);
+  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (real == nullptr) return absolutePath(path);
+  std::string whole = real;
+  std::free(real);
+  if (whole.back() != '/') whole += '/';
+  return whole + path.substr(folder.size());
+}
+
+// NAME (canonical) as the rollback file holds it: relative to the
+// rollback file's folder where it lies in it (or below it), so that the
+// folder may be moved, or copied, with its files; absolute elsewhere.
+std::string storedName(const std::string& name) {
+  const std::string folder = folderOf(canonicalPath(gRbk.rollbackPath));
+  if (name.empty() || folder.empty() || name.size() <= folder.size() || name.compare(0, folder.size(), folder) != 0)
+    return name;
+  return name.substr(folder.size());
+}
+
 // Output files are recorded while a file is guarded and may be written.
 bool recordingOutputs() { return gRbk.unit != 0 && !gRbk.sealed; }
 
@@ -1195,8 +1378,12 @@ int outputTransaction() {
 
 // R7: the record of O appended to the open transaction and on disk.
 int recordOutput(const Output& o) {
+  Output stored = o;
+  stored.path = storedName(o.path);
+  stored.kept = storedName(o.kept);
+  stored.temp = storedName(o.temp);
   int error = outputTransaction();
-  if (error == 0) error = appendLog(outputRecord(o));
+  if (error == 0) error = appendLog(outputRecord(stored));
   if (error == 0) error = syncLog();
   if (error != 0) return error;
   gRbk.outputs.push_back(o);
@@ -1204,11 +1391,45 @@ int recordOutput(const Output& o) {
 }
 
 // Whether the writes of the file ID are covered by the open transaction:
-// one it continues, or one it began (known by its path, as watched).
-bool covered(const FileId& id, const std::string& path) {
-  return std::ranges::any_of(gRbk.outputs, [&](const Output& o) {
-    return o.begun ? o.path == path : o.id == id;
-  });
+// one it continues or began.
+bool covered(const FileId& id) {
+  return std::ranges::any_of(gRbk.outputs, [&](const Output& o) { return o.file == id; });
+}
+
+// The file to be the output file PATH (canonical), made with MODE before
+// it has any name: in PATH's folder with no name at all, or, where the
+// file system makes no such files, exclusively under a name of its own
+// beside PATH (a crash in the moment between making it and recording it
+// leaves that empty file, which nothing then tells from a file of the
+// user's). 0 or an errno.
+int makeOutputFile(const std::string& path, unsigned mode, MadeFile& made) {
+  made = MadeFile{};
+  made.path = path;
+  const std::string folder = folderOf(path);
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+  // Kernels and file systems without unnamed files refuse them so.
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    for (int k = 0; k < 100 && fd < 0; ++k) {
+      made.temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(k);
+      fd = ::open(made.temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+      if (fd < 0 && errno != EEXIST) break;
+    }
+  }
+  if (fd < 0) {
+    const int error = errno;
+    made = MadeFile{};
+    return error;
+  }
+  struct statx info {};
+  const int error = statxOf(fd, "", AT_EMPTY_PATH, info) ? 0 : errno;
+  made.id = idOf(info);
+  if (made.temp.empty()) {
+    made.fd = fd;
+  } else {
+    ::close(fd);
+  }
+  if (error != 0) dropMade(made);
+  return error;
 }
 
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
@@ -1318,70 +1539,118 @@ int release(int fd, bool& wrote) {
 
 }  // namespace
 
-int rbkOutputBegins(const std::string& path, RbkOutputKind kind) {
+int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) {
   if (!recordingOutputs()) return 0;
+  dropMade(gRbk.made);
+  struct statx info {};
+  const bool named = statxOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, info);
+  // A folder of the name is the user's: its open refuses it.
+  if (named && S_ISDIR(info.stx_mode)) return 0;
   Output o;
   o.kind = kind;
   o.begun = true;
   o.length = -1;
-  o.path = absolutePath(path);
-  struct stat info {};
+  o.path = canonicalPath(path);
   const std::string bak = o.path + ".bak";
-  struct stat older {};
-  if (::lstat(o.path.c_str(), &info) == 0) {
-    o.id = idOf(info);
+  if (named) {
+    o.moved = idOf(info);
     // A regular file is moved onto name.bak: what that holds is kept under
     // a free name beside it until the transaction ends.
-    if (S_ISREG(info.st_mode) && ::lstat(bak.c_str(), &older) == 0 && !S_ISDIR(older.st_mode)) {
+    struct statx older {};
+    if (S_ISREG(info.stx_mode) && statxOf(AT_FDCWD, bak.c_str(), AT_SYMLINK_NOFOLLOW, older) &&
+        !S_ISDIR(older.stx_mode)) {
       o.keptId = idOf(older);
       for (int k = 0; k < 100 && o.kept.empty(); ++k) {
         std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
-        if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) o.kept = std::move(name);
+        if (!idAt(name).known() && errno == ENOENT) o.kept = std::move(name);
       }
       if (o.kept.empty()) return EEXIST;
     }
   }
-  if (const int error = recordOutput(o); error != 0) return error;
+  // The file begun is made first, so that the record names it by its own
+  // identity before anything is moved: an undo removes that file and no
+  // other (not one the user puts at the name after a crash).
+  MadeFile made;
+  if (const int error = makeOutputFile(o.path, mode, made); error != 0) return error;
+  o.file = made.id;
+  o.temp = made.temp;
+  if (const int error = recordOutput(o); error != 0) {
+    dropMade(made);
+    return error;
+  }
+  gRbk.made = std::move(made);
   if (o.kept.empty()) return 0;
   // A second name keeps it where hard links can be made; elsewhere it is
   // moved.
-  if (::link(bak.c_str(), o.kept.c_str()) != 0 && (errno == EEXIST || ::rename(bak.c_str(), o.kept.c_str()) != 0))
-    return errno;
+  if (::link(bak.c_str(), o.kept.c_str()) != 0 && (errno == EEXIST || ::rename(bak.c_str(), o.kept.c_str()) != 0)) {
+    const int error = errno;
+    dropMade(gRbk.made);
+    return error;
+  }
   return rbkSyncDirectoryOf(o.kept);
 }
 
+int rbkOutputPlace(const std::string& path, int& error) {
+  error = 0;
+  if (!gRbk.made.id.known() || canonicalPath(path) != gRbk.made.path) return -1;
+  MadeFile made = std::exchange(gRbk.made, MadeFile{});
+  // The name is taken only where it is free, as an exclusive create does.
+  int placed = made.temp.empty() ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(made.fd)).c_str(), AT_FDCWD,
+                                            path.c_str(), AT_SYMLINK_FOLLOW)
+                                 : ::link(made.temp.c_str(), path.c_str());
+  if (placed != 0 && !made.temp.empty() && errno != EEXIST)
+    placed = ::renameat2(AT_FDCWD, made.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  int fd = -1;
+  if (placed != 0) {
+    error = errno;
+  } else {
+    // Opened by its name, so that the descriptor has that name (a file
+    // made without one keeps none), and known to be the file made.
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct statx info {};
+    error = fd < 0 ? errno : statxOf(fd, "", AT_EMPTY_PATH, info) && idOf(info) == made.id ? 0 : EEXIST;
+    if (error != 0 && fd >= 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  dropMade(made);
+  return fd;
+}
+
 void rbkOutputWatch(int fd, const std::string& path, RbkOutputKind kind) {
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  struct statx info {};
+  if (fd < 0 || !statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode)) {
     gRbk.watches.erase(fd);
     return;
   }
-  gRbk.watches[fd] = OutputWatch{absolutePath(path), kind, idOf(info)};
+  gRbk.watches[fd] = OutputWatch{canonicalPath(path), kind, idOf(info)};
 }
 
 int rbkBeforeOutput(int fd) {
   if (gRbk.watches.empty()) return 0;
   const auto it = gRbk.watches.find(fd);
   if (it == gRbk.watches.end()) return 0;
-  struct stat info {};
+  struct statx info {};
   // The descriptor now holds another file: the watch is stale.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || idOf(info) != it->second.id) {
+  if (!statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode) || idOf(info) != it->second.id) {
     gRbk.watches.erase(it);
     return 0;
   }
   const OutputWatch& w = it->second;
-  if (!recordingOutputs() || covered(w.id, w.path)) return 0;
+  if (!recordingOutputs() || covered(w.id)) return 0;
   Output o;
   o.kind = w.kind;
-  o.length = static_cast<std::int64_t>(info.st_size);
-  o.id = w.id;
+  o.length = static_cast<std::int64_t>(info.stx_size);
+  o.file = w.id;
   o.path = w.path;
   return recordOutput(o);
 }
 
 void rbkOutputsTakenBack() {
+  dropMade(gRbk.made);
   for (auto o = gRbk.outputs.rbegin(); o != gRbk.outputs.rend(); ++o)
-    if (o->begun) settleKept(*o);
+    if (o->begun) settleKept(*o, false);
   const bool had = !gRbk.outputs.empty();
   gRbk.outputs.clear();
   if (!had || gRbk.modelTouched || gRbk.log < 0) return;
@@ -1597,7 +1866,7 @@ RbkRecovery rbkUndo(RbkReport& report) {
     if (error != 0 && gRbk.commitAppended) {
       report.detail = gRbk.rollbackPath + ": " + std::strerror(error);
       for (const Output& o : gRbk.outputs)
-        if (o.begun) settleKept(o);
+        if (o.begun) settleKept(o, true);
       endTransaction();
       gRbk.sealed = gRbk.unit != 0;
       return RbkRecovery::Completed;
@@ -1630,6 +1899,7 @@ void rbkHoldLimit(std::size_t bytes) { gRbk.heldLimit = bytes; }
 
 void rbkReset() {
   if (gRbk.log >= 0) ::close(gRbk.log);
+  if (gRbk.made.fd >= 0) ::close(gRbk.made.fd);
   gRbk = RbkCom{};
 }
 

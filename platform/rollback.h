@@ -22,13 +22,20 @@
 //            before its commit, and the command's own text just before
 //            its commit record (in the same append)
 //   commit   'C', length, checksum, the journal text of the command
-//   output   'O', the kind of file (print, plot), whether the transaction
-//            makes it anew, its length at the begin, the identity (device,
-//            inode) of the file of its name then and of the older backup
-//            kept aside, the lengths of its path and of that backup's
-//            name, a checksum, the path and the name: appended and synced
-//            before the transaction writes the first byte of the file (or
-//            moves the file of its name aside)
+//   output   'F', the kind of file (print, plot), whether the transaction
+//            makes it anew, its length at the begin, three identities
+//            (device, inode, birth time): of the file written (for a file
+//            made anew, the file made), of the file of its name then and
+//            of the older backup kept aside; the lengths of three names, a
+//            checksum, and the names: the file's, that backup's aside, and
+//            the one the file was made under (empty: none). A name within
+//            the guarded file's folder is relative to it. Appended and
+//            synced before the transaction writes the first byte of the
+//            file (and, for a file made anew, before it moves the file of
+//            its name aside). One layout (outputFields) writes and reads
+//            it. The record 'O' of an earlier version, which named a file
+//            made anew by the file it replaced, is refused as of an
+//            earlier version.
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
 //
@@ -91,10 +98,15 @@
 //  R7 A print or plot file is written by a transaction only after its
 //     output record is on disk (rbkBeforeOutput, rbkOutputBegins): its
 //     length at the begin, or, for a file the transaction makes anew, the
-//     file of its name, which the open moves to name.bak, and the older
-//     name.bak, kept under a name of its own first. An undo at the next
-//     open cuts such a file back, or removes the file begun and names both
-//     older files back; a commit forces them to disk first and lets the
+//     file made (empty, with no name yet), the file of its name, which
+//     the open moves to name.bak, and the older name.bak, kept under a
+//     name of its own first. Each by an identity that no other file
+//     takes, not even once the file is removed (its birth time). An undo
+//     at the next open cuts such a file back, or removes the file begun
+//     and names both older files back, each only when it is the recorded
+//     file: anything else at those names (a file of the user's put there,
+//     the copies in a copied folder) is left, and the undo says where the
+//     older files are; a commit forces them to disk first and lets the
 //     older backup go. A session that takes back a refused command's files
 //     itself only has the older backups named back (rbkOutputsTakenBack).
 #pragma once
@@ -211,12 +223,23 @@ RbkLeftover rbkTakeLeftover();
 
 enum class RbkOutputKind : char { Print = 'P', Plot = 'D' };
 // Before PATH is made anew (a regular file of the name moved to PATH.bak
-// first): the open transaction of the guarded file, begun here when none
-// is, records it on disk (R7), and an older PATH.bak is kept under a name
-// of its own, so that an undo can name both files back. 0, or the errno
-// of a failure: nothing may be moved or made then. Nothing is done while
-// no file is guarded.
-int rbkOutputBegins(const std::string& path, RbkOutputKind kind);
+// first): the file to be PATH is made here, empty and exclusively, with
+// MODE (less the umask), before it has a name (where the file system
+// makes no such files, under a unique name beside PATH); the open
+// transaction of the guarded file, begun here when none is, records it on
+// disk with the file of the name now (R7), and an older PATH.bak is kept
+// under a name of its own, so that an undo can name both files back. The
+// caller then moves the file of PATH aside and creates PATH through
+// rbkOutputPlace. 0, or the errno of a failure: nothing may be moved or
+// made then. Nothing is done while no file is guarded, nor when PATH is a
+// folder (the caller refuses it).
+int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode = 0666);
+// Creates PATH to write it: the file that rbkOutputBegins made for it takes
+// the name, never over a file there (EEXIST), and is returned open for
+// reading and writing. -1 with ERROR 0 when none was made for PATH (the
+// caller makes the file itself); -1 with ERROR an errno when it could not
+// take the name.
+int rbkOutputPlace(const std::string& path, int& error);
 // The output file PATH is open on FD (a regular file): its length goes to
 // the transaction before the transaction's first write of it.
 void rbkOutputWatch(int fd, const std::string& path, RbkOutputKind kind);
@@ -231,7 +254,7 @@ int rbkBeforeOutput(int fd);
 // rollback file removed). The undo of the transaction in the session
 // leaves output files to the session.
 void rbkOutputsTakenBack();
-// What an undo at an open did to one output file.
+// What an open did to one output file, and what it left.
 struct RbkOutputUndone {
   RbkOutputKind kind = RbkOutputKind::Print;
   std::string file;
@@ -239,6 +262,15 @@ struct RbkOutputUndone {
   bool removed = false;   // begun by the transaction: removed
   bool restored = false;  // and the file it had moved aside is back
   int error = 0;          // the cut or the removal failed (errno)
+  // The file at its name is not the one the transaction began or wrote
+  // to (a file put there since, or a copy): left as it is. LENGTH: the
+  // length of the file written to at the begin.
+  bool left = false;
+  std::int64_t length = -1;
+  // Begun: where the file of its name at the begin, and the older backup
+  // kept aside, are left (empty: back at their names, or gone).
+  std::string movedTo;
+  std::string keptAt;
 };
 
 // What opening found beside the file. Refused: a rollback file that is not
@@ -272,7 +304,8 @@ struct RbkReport {
   // refusal, the journal that cannot be written (DETAIL says why).
   std::string journalPath;
   std::string journalReason;
-  // Undone: the print and plot files set back (the last first).
+  // Undone: the print and plot files set back or left (the last first);
+  // Completed: the older backups left aside.
   std::vector<RbkOutputUndone> outputs;
 };
 // The journal that a session writes beside the model file MODEL.

@@ -34,10 +34,13 @@ PnFileMark gFileMark;  // reached through pnfilemark()
 // A plot file of earlier drawings that a failed write closed without its
 // end, cut back by the refused command to those drawings, and its length
 // then. Moved aside at the next open of its name, it would go over the
-// backup that holds the user's own older file: that open writes over it.
+// backup that holds the user's own older file: that open writes over it,
+// when its name still reaches this very file (held, so that no file put
+// there since can pass for it) and it is as long as it was left.
 struct LetGoFile {
   std::string name;
   std::int64_t length = -1;
+  RioHeldFile file;
 };
 LetGoFile gLetGo;
 
@@ -163,7 +166,7 @@ void openPlotFile(int& status) {
     PNOFIL("CLOSE", closing);
   }
   if (full == gLetGo.name) {
-    if (uxFileLength(full) == gLetGo.length && uxRemoveFile(full) == 0) {
+    if (gLetGo.file.reachedBy(full) && uxFileLength(full) == gLetGo.length && uxRemoveFile(full) == 0) {
       MSGPUT("The plot file " + full + ", left without its end by a failed write, is begun anew.");
       MSGUSE(1);
     }
@@ -174,7 +177,10 @@ void openPlotFile(int& status) {
   // that an undo after a crash does so too.
   const bool replacing = dev.kind != FileKind::Printer && uxFileLength(full) >= 0;
   utxcom().moveAsideFailure.clear();
-  if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot); error != 0) {
+  // (A stream file is made with the mode its own open gives.)
+  const unsigned mode = dev.kind == FileKind::CStream ? 0644 : 0666;
+  if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot, mode);
+      error != 0) {
     openFailed(dev.kind, full);
     MSGPUT(std::string(std::strerror(error)) + ".");
     MSGUSE(2);
@@ -330,8 +336,12 @@ void putBackView(const PnFileMark& m) {
 // plot file, and the package and its driver are put back as they were
 // then, so that the next drawing goes on in it as if the command had not
 // run. False when that cannot be done (the file is not the one marked, its
-// name no longer reaches it, the cut fails): a held file is then closed,
-// as the stop left it.
+// name no longer reaches it, the package cannot be put back, the cut
+// fails): the file is then as the command left it, and a held file is
+// closed, as the stop left it. The package is known to go back before the
+// file is cut, and the cut is the last step that can fail: a file cut for
+// a package that then stayed out would be taken for one that holds the
+// command's drawing.
 bool goOnInMarkedFile(PnFileMark& m) {
   PnCommon& p = pncommon();
   const bool held = std::exchange(m.held, false);
@@ -340,10 +350,11 @@ bool goOnInMarkedFile(PnFileMark& m) {
   if (!held && !open) return false;
   const int k = rememberedIndex(m.markDevice);
   if (k < 0 || (held && !p.openName.empty()) || rioNameReaches(m.markHandle, m.markName) != RioNameReach::Same ||
-      uxCutDescriptor(m.markHandle, m.markLength) != 0 || !vorpRestoreDevice(m.package)) {
+      !vorpDeviceRestorable(m.package) || uxCutDescriptor(m.markHandle, m.markLength) != 0) {
     if (held) SYSCLOSE(m.markHandle);
     return false;
   }
+  vorpRestoreDevice(m.package);
   p.openName = m.markName;
   p.openDevice = m.markDevice;
   p.openIsFile = true;
@@ -432,7 +443,10 @@ bool pnRecoverReleasedDevices() {
 }
 
 PnFileMark& pnfilemark() { return gFileMark; }
-void pnFileMarkReset() { gFileMark = PnFileMark{}; }
+void pnFileMarkReset() {
+  gFileMark = PnFileMark{};
+  gLetGo = LetGoFile{};
+}
 
 void pnMarkPlotFile() {
   const PnCommon& p = pncommon();
@@ -537,7 +551,7 @@ PnTakenBack pnTakeBackPlotFile() {
   }
   done.error = uxCutFile(file, m.markLength);
   done.cutBack = done.error == 0;
-  if (done.cutBack) gLetGo = {file, m.markLength};
+  if (done.cutBack) gLetGo = {file, m.markLength, RioHeldFile::atPath(file)};
   return done;
 }
 

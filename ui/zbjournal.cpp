@@ -487,13 +487,19 @@ int ZbJnlOpen(ZbMenuItem* owner) {
   // written beside it (a folder of the name is never moved, so it is
   // refused now, not when the start is done).
   const bool aside = gJnl.startHeld && startsWithNew(status);
-  if (aside) gJnl.building = name + ".new";
   std::FILE* file = nullptr;
   if (aside && uxIsFolder(name)) {
     error = EISDIR;
   } else if (aside) {
-    ::unlink(gJnl.building.c_str());
-    file = rioOpenRegularStream(gJnl.building, "w+", error);
+    // Under a name of its own, made here: a name taken since it was
+    // chosen is passed over, never written over or removed.
+    std::string building;
+    for (int attempt = 0; attempt < 10 && file == nullptr; ++attempt) {
+      building = uxBuildingName(name);
+      file = rioOpenRegularStream(building, "w+x", error);
+      if (file == nullptr && error != EEXIST) break;
+    }
+    if (file != nullptr) gJnl.building = building;
   } else {
     file = openJournal(name, startsWithNew(status), error);
   }

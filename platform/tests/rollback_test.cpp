@@ -6,18 +6,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 
 namespace liskavor {
 namespace {
@@ -1090,6 +1094,180 @@ TEST_F(RollbackTest, AFailedReleaseKeepsItsRecordsReadableUntilTheUndo) {
     TearDown();
     ::close(journalFd_);
   }
+}
+
+// Print files of a command killed in its output, and what is at their
+// names and in their folder when the model is opened again.
+class RollbackOutputTest : public RollbackTest {
+ protected:
+  static constexpr int kOut = 32;
+  static constexpr const char* kUsers = "the user's own file\n";
+  static constexpr const char* kOlder = "an older backup\n";
+  static constexpr const char* kEarlier = "the print of an earlier command\n";
+  // Longer than the file it replaces, which a cut would shorten.
+  static constexpr const char* kTheirs = "the user's file written after the crash, in place of the print\n";
+
+  void TearDown() override {
+    int ios = 0;
+    rioClose(kOut, RioDisposition::Keep, ios);
+    RollbackTest::TearDown();
+    ::close(journalFd_);
+  }
+
+  std::string out() const { return (dir_ / "out.LIS").string(); }
+
+  // A command that writes record 2 of the model and a line to out.LIS,
+  // killed after both reached the disk. BEGUN: it makes out.LIS anew (the
+  // user's file moved to out.LIS.bak as the print's open does, the older
+  // backup kept aside); else it goes on in out.LIS.
+  void killedPrint(bool begun) {
+    openGuarded();
+    int ios = 0;
+    if (begun) {
+      spill(out(), kUsers);
+      spill(out() + ".bak", kOlder);
+      ASSERT_EQ(rbkOutputBegins(out(), RbkOutputKind::Print), 0);
+      ASSERT_EQ(::rename(out().c_str(), (out() + ".bak").c_str()), 0);
+    } else {
+      spill(out(), kEarlier);
+    }
+    const std::string file = out();
+    RioOpenSpec opening;
+    opening.file = file;
+    opening.status = begun ? RioStatus::New : RioStatus::Old;
+    opening.append = !begun;
+    rioOpen(kOut, opening, ios);
+    ASSERT_EQ(ios, 0);
+    rbkOutputWatch(rioDescriptor(kOut), out(), RbkOutputKind::Print);
+    writeRecord(2, 'X');
+    rioSync(kUnit, ios);
+    ASSERT_EQ(ios, 0);
+    rioWriteLine(kOut, "partial output", ios);
+    ASSERT_EQ(ios, 0);
+    rioFlush(kOut, ios);
+    ASSERT_EQ(ios, 0);
+    // The process ends here: only what is on disk stays.
+    rioClose(kOut, RioDisposition::Keep, ios);
+    rbkReset();
+    rioClose(kUnit, RioDisposition::Keep, ios);
+  }
+
+  // The files of FOLDER by name.
+  static std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = slurp(entry.path());
+    return files;
+  }
+
+  // The print files of FOLDER: out.LIS and every file whose name begins so.
+  static std::map<std::string, std::string> printFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files = filesIn(folder);
+    std::erase_if(files, [](const auto& file) { return !file.first.starts_with("out.LIS"); });
+    return files;
+  }
+};
+
+// After the kill, the folder left as it was, the user's own file put at
+// the name (on ext4 it takes the inode number of the file it replaces),
+// the folder moved, or copied and the copy opened: the files that the
+// command began or wrote to are set back where they are the recorded
+// ones, every other file is left as it is (nothing of the user's is
+// lost), and the open says where the older files are.
+TEST_F(RollbackOutputTest, OnlyTheCommandsOwnFilesAreSetBack) {
+  enum class After { Left, Replaced, Moved, Copied, HalfUndone };
+  struct Case {
+    const char* what;
+    bool begun;
+    After after;
+    std::map<std::string, std::string> files;  // the print files after the open (Copied: as the kill left them)
+    bool left;
+    bool toldAside;  // where the older files are
+  };
+  const std::string partial = "partial output\n";
+  const std::string earlier = kEarlier;
+  const Case cases[] = {
+      {"begun, left", true, After::Left, {{"out.LIS", kUsers}, {"out.LIS.bak", kOlder}}, false, false},
+      {"begun, the user's file put at the name", true, After::Replaced,
+       {{"out.LIS", kTheirs}, {"out.LIS.bak", kUsers}, {"out.LIS.bak.kept", kOlder}}, true, true},
+      {"begun, the folder moved", true, After::Moved, {{"out.LIS", kUsers}, {"out.LIS.bak", kOlder}}, false, false},
+      {"begun, the folder copied", true, After::Copied,
+       {{"out.LIS", partial}, {"out.LIS.bak", kUsers}, {"out.LIS.bak.kept", kOlder}}, true, true},
+      {"begun, an open killed after it removed the file", true, After::HalfUndone,
+       {{"out.LIS", kUsers}, {"out.LIS.bak", kOlder}}, false, false},
+      {"continued, left", false, After::Left, {{"out.LIS", earlier}}, false, false},
+      {"continued, the user's file put at the name", false, After::Replaced, {{"out.LIS", kTheirs}}, true, false},
+      {"continued, the folder moved", false, After::Moved, {{"out.LIS", earlier}}, false, false},
+      {"continued, the folder copied", false, After::Copied, {{"out.LIS", earlier + partial}}, true, false},
+  };
+  const fs::path elsewhere = dir_.string() + "-elsewhere";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    fs::remove_all(elsewhere);
+    killedPrint(c.begun);
+    fs::path opened = dir_;
+    std::map<std::string, std::string> original;
+    switch (c.after) {
+      case After::Left: break;
+      case After::Replaced: {
+        struct stat removed {};
+        ASSERT_EQ(::stat(out().c_str(), &removed), 0);
+        fs::remove(out());
+        spill(out(), kTheirs);
+        struct stat theirs {};
+        ASSERT_EQ(::stat(out().c_str(), &theirs), 0);
+        RecordProperty(std::string(c.what) + ": inode number passed on", theirs.st_ino == removed.st_ino ? "yes" : "no");
+        break;
+      }
+      case After::Moved:
+        fs::rename(dir_, elsewhere);
+        opened = elsewhere;
+        break;
+      case After::Copied:
+        fs::copy(dir_, elsewhere, fs::copy_options::recursive);
+        original = filesIn(dir_);
+        opened = elsewhere;
+        break;
+      case After::HalfUndone: fs::remove(out()); break;
+    }
+    RbkReport report;
+    EXPECT_EQ(rbkRecover((opened / "M.MOD").string(), besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(opened / "M.MOD"), before_.model);
+    EXPECT_EQ(printFiles(opened), c.files);
+    if (c.after == After::Copied) {
+      EXPECT_EQ(filesIn(dir_), original) << "the original folder was changed";
+    }
+    const bool left = std::ranges::any_of(report.outputs, [](const RbkOutputUndone& f) { return f.left; });
+    EXPECT_EQ(left, c.left);
+    const bool aside = std::ranges::any_of(report.outputs, [&](const RbkOutputUndone& f) {
+      return f.movedTo == (opened / "out.LIS.bak").string() && f.keptAt == (opened / "out.LIS.bak.kept").string();
+    });
+    EXPECT_EQ(aside, c.toldAside);
+    if (!c.begun && c.left) {
+      ASSERT_EQ(report.outputs.size(), 1u);
+      EXPECT_EQ(report.outputs[0].length, static_cast<std::int64_t>(earlier.size()));
+    }
+  }
+  fs::remove_all(elsewhere);
+}
+
+// A rollback file of an earlier version, whose output record knew a file
+// begun only by the file it had replaced, is refused as earlier: nothing
+// is changed, the user's file least of all.
+TEST_F(RollbackOutputTest, AnEarlierOutputRecordIsRefused) {
+  killedPrint(true);
+  const fs::path rollback = rbkRollbackPath(model_);
+  std::string content = slurp(rollback);
+  // The record of the print file begun: its type, the kind, begun.
+  const std::size_t at = content.find(std::string("FP\x01", 3));
+  ASSERT_NE(at, std::string::npos);
+  content[at] = 'O';
+  spill(rollback, content);
+  const std::map<std::string, std::string> before = filesIn(dir_);
+  RbkReport report;
+  EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused);
+  EXPECT_EQ(report.refusal, RbkRefusal::Older);
+  EXPECT_EQ(filesIn(dir_), before);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // Devices and plot files: the remembered devices, the plot file that
-// collects drawings while its full name stays the same, the device options
-// and drawing areas, and the option routines.
+// collects drawings while its full name stays the same, a drawing taken
+// back out of it, the device options and drawing areas, and the option
+// routines.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "graphics/drivers/cgm/drvcgm.h"
+#include "graphics/vorp.h"
 #include "platform/recio.h"
+#include "plot/pnfiles.h"
 #include "plot/tests/plinor_fixture.h"
 
 namespace liskavor {
@@ -215,6 +220,106 @@ TEST_F(PnDevTest, OldFileThatCannotBeMovedAsideIsLeftAsItWas) {
   EXPECT_TRUE(std::filesystem::is_directory("t_k.PS.bak"));
   EXPECT_TRUE(pncommon().openName.empty());
   remove({"t_k.PS"});
+}
+
+// The take-back of a command's drawing from the plot file of the drawings
+// before it.
+class PlotTakeBackTest : public PlinorTest {
+ protected:
+  // A fresh library whose plot file FILE (device DEVICE, name "t_" + NAME)
+  // holds one drawing as a command begins; the file's length then.
+  void drawnOnceAndMarked(int device, std::string_view name, const std::string& file, std::uintmax_t& length) {
+    freshProcess();
+    registerCgmDriver();
+    start();
+    remove({file});
+    useDevice(device, "t_", name);
+    ASSERT_EQ(drawing(), 0);
+    length = std::filesystem::file_size(file);
+    pnMarkPlotFile();
+  }
+};
+
+// A drawing taken back after it was drawn into the plot file of earlier
+// drawings (its command undone): the file is cut back to those drawings
+// and the package put back, so that the next drawing goes on as if the
+// command had not run. When the package cannot go back (here: its driver
+// has lost the keeper of its record) the file is not cut either: it keeps
+// the command's drawing, as the take-back says, and goes on after it.
+TEST_F(PlotTakeBackTest, DrawingIsCutOutOfItsFileOnlyWithThePackagePutBack) {
+  struct Case {
+    const char* what;
+    bool keeper;
+    bool goesOn;
+    int pages;  // in the file after one more drawing
+  };
+  const Case cases[] = {{"package put back", true, true, 2}, {"package that cannot go back", false, false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uintmax_t before = 0;
+    ASSERT_NO_FATAL_FAILURE(drawnOnceAndMarked(90, "u", "t_u.PS", before));
+    ASSERT_EQ(drawing(), 0);
+    const auto drawn = std::filesystem::file_size("t_u.PS");
+    ASSERT_GT(drawn, before);
+    if (!c.keeper) {
+      ASSERT_TRUE(vorpInstallDriverKeeper(90, {}));
+    }
+    const PnTakenBack done = pnTakeBackPlotFile();
+    EXPECT_EQ(done.file, "t_u.PS");
+    EXPECT_EQ(done.goesOn, c.goesOn);
+    EXPECT_EQ(done.kept, !c.goesOn);
+    EXPECT_FALSE(done.cutBack);
+    EXPECT_EQ(std::filesystem::file_size("t_u.PS"), c.goesOn ? before : drawn);
+    EXPECT_EQ(pncommon().openName, "t_u.PS");
+    ASSERT_EQ(drawing(), 0);
+    PNEXIT();
+    const std::string text = fileText("t_u.PS");
+    EXPECT_EQ(count(text, "%%Page:"), c.pages);
+    EXPECT_EQ(count(text, "%%Trailer"), 1);
+    EXPECT_FALSE(exists("t_u.PS.bak"));
+    remove({"t_u.PS"});
+  }
+}
+
+// A plot file of earlier drawings that a failed write closed without its
+// end is cut back to those drawings, and the next drawing into its name
+// begins it anew (moved aside it would go over the user's older file in
+// the backup). Only that file: a file the user put at its name since, of
+// the very same length, is moved aside as any file of the name is.
+TEST_F(PlotTakeBackTest, FileLeftByAFailedWriteIsBegunAnewOnlyWhileItIsThere) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by the user's file" : "left as it was");
+    std::uintmax_t before = 0;
+    ASSERT_NO_FATAL_FAILURE(drawnOnceAndMarked(435, "g", "t_g.CGMT", before));
+    // No file grows much longer (a file-size limit): the drawing's writes
+    // fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit lowered{static_cast<rlim_t>(before) + 16, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    drawing();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const PnTakenBack done = pnTakeBackPlotFile();
+    ASSERT_TRUE(done.cutBack) << shown();
+    ASSERT_EQ(std::filesystem::file_size("t_g.CGMT"), before);
+    const std::string theirs(static_cast<std::size_t>(before), 'u');
+    if (replaced) {
+      std::remove("t_g.CGMT");
+      std::ofstream(std::string("t_g.CGMT")) << theirs;
+    }
+    shown();
+    ASSERT_EQ(drawing(), 0);
+    const std::string lines = shown();
+    EXPECT_EQ(lines.find("left without its end by a failed write, is begun anew") != std::string::npos, !replaced)
+        << lines;
+    EXPECT_EQ(exists("t_g.CGMT.bak"), replaced);
+    if (replaced) {
+      EXPECT_TRUE(fileText("t_g.CGMT.bak") == theirs) << "the user's file is not kept whole as t_g.CGMT.bak";
+    }
+    PNEXIT();
+    remove({"t_g.CGMT"});
+  }
 }
 
 TEST_F(PnDevTest, PrinterConnectsAndFlushes) {

@@ -143,12 +143,14 @@ new_model F2
 limit=$(($(stat -c %s F2.MOD) / 1024 - 40))
 (ulimit -f $limit && "$liskavor" -L /PREFIX=./ /NAME=F1 /STATUS=NEW <"$work/exit.cmd" >new.txt 2>&1)
 expect_code $? 1 "a new model under a file-size limit"
-expect_text new.txt "The model file ./F1.MOD.new could not be brought up to date on disk."
+# The model is built under a name of its own beside its name.
+grep -qE 'The model file \./F1\.MOD\.new-[A-Za-z0-9]{6} could not be brought up to date on disk\.' new.txt ||
+  fail "the model being built is not named in new.txt"
 expect_line new.txt "      %RK--------INFO:  Failed to ALLOCATE DISC SPACE for DATABASE file"
-expect_line new.txt "                        ./F1.MOD.new"
+grep -qxE ' {24}\./F1\.MOD\.new-[A-Za-z0-9]{6}' new.txt || fail "the file being built is not named by RK"
 expect_line new.txt "                        File too large"
 expect_no_text new.txt "contact your ULVAR representative"
-for f in F1.MOD F1.MOD.new; do [ ! -e "$f" ] || fail "$f left by a failed creation"; done
+for f in F1.MOD F1.MOD.new*; do [ ! -e "$f" ] || fail "$f left by a failed creation"; done
 (ulimit -f $limit && printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\nEXIT\n' |
   "$liskavor" -L /PREFIX=./ /NAME=F2 /STATUS=OLD >old.txt 2>&1)
 expect_code $? 1 "an old model under a file-size limit"
@@ -406,7 +408,7 @@ mkdir -p "$dir90"
 "$liskavor" -L /PREFIX="$dir90/" /NAME=P1 /STATUS=NEW <"$work/exit.cmd" >prefix2.txt 2>&1
 expect_code $? 1 "a prefix of 90 characters"
 expect_text prefix2.txt "is longer than 80 characters."
-for f in P1.MOD P1.MOD.new; do [ ! -e "$dir90/$f" ] || fail "a refused prefix made $f"; done
+for f in "$dir90"/P1.MOD*; do [ ! -e "$f" ] || fail "a refused prefix made $f"; done
 # A TMPDIR that makes the scratch-name prefix (the folder, "/", the user
 # name and four digits) 80 characters long is used; one character more and
 # /tmp is used instead, with a message. The session starts either way.

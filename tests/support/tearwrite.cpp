@@ -40,6 +40,9 @@
 //   with the error TEARWRITE_ERROR names (EIO when unset; also EACCES,
 //   EROFS).
 //
+// TEARWRITE_UNNAMED=refused refuses every file opened without a name
+// (O_TMPFILE) as a file system that makes none does (EOPNOTSUPP).
+//
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
 // found behind these with dlsym(RTLD_NEXT).
@@ -51,6 +54,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +243,20 @@ bool isFolder(int fd) {
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    std::va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  const char* unnamed = std::getenv("TEARWRITE_UNNAMED");
+  if ((flags & O_TMPFILE) == O_TMPFILE && unnamed != nullptr && std::strcmp(unnamed, "refused") == 0)
+    return static_cast<int>(preload::refused(EOPNOTSUPP));
+  return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
 
 int unlink(const char* path) noexcept {
   if (removalFails(path)) return static_cast<int>(preload::refused(removalError()));

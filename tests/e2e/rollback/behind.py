@@ -23,6 +23,16 @@ close says its drawings are lost, and makes no file of the name.
 At a terminal, a PostScript drawing refused by a failed write of its file
 and typed again, and then a CGM drawing, leave the files of the same
 session without the failure (dates aside).
+
+A file of the user's that the file system gives the inode number of a
+removed file of the session's is the user's: a print file the session
+made, left for another and then removed, whose number the user's next
+file gets, named as a print file (the print moves the user's file to
+.bak) or put in place of the open print file (begun anew, the user's file
+kept as .bak); the same for a file put in place of the open plot file.
+The number is handed on by removing the session's file and making files
+until one gets it (ext4 gives it to the next file made); on a file system
+that does not hand numbers on these cases are skipped, saying so.
 """
 import os
 import re
@@ -31,13 +41,40 @@ import sys
 import tempfile
 
 import harness
-from harness import DISPLAY, KINDS, Checks, masked
+from harness import DISPLAY, KINDS, PRINT, Checks, masked
+
+THEIRS = b"the user's own file\n"
+# Files made in the hope of one getting a removed file's number.
+PASSON_TRIES = 64
+
+
+def pass_number_on(gone, name):
+    """Removes the file GONE and makes files of the user's (THEIRS) until
+    one gets its inode number, or PASSON_TRIES were made; the last one made
+    becomes NAME, the others go. Whether NAME got GONE's number."""
+    number = os.stat(gone).st_ino
+    os.remove(gone)
+    made = []
+    for k in range(PASSON_TRIES):
+        made.append("%s.made%d" % (name, k))
+        with open(made[-1], "wb") as f:
+            f.write(THEIRS)
+        if os.stat(made[-1]).st_ino == number:
+            break
+    os.replace(made[-1], name)
+    for path in made[:-1]:
+        os.remove(path)
+    return os.stat(name).st_ino == number
+
+
+# Run by a session's `!` line: behind.py --passon GONE NAME.
+if sys.argv[1:2] == ["--passon"]:
+    pass_number_on(*sys.argv[2:4])
+    sys.exit(0)
 
 LISKAVOR, TEARWRITE = sys.argv[1:3]
 CHECKS = Checks("behind")
 fail = CHECKS.fail
-
-THEIRS = b"the user's own file\n"
 
 
 def content(path):
@@ -164,8 +201,67 @@ def terminal_refused_drawing(models):
             fail("terminal: %s is not that of the session without the failure (%d bytes differ)" % (name, differing))
 
 
+def print_into(name):
+    return ["SET PRINT FILE './' %s" % name, "SET PRINT DESTINATION FILE", PRINT]
+
+
+def plot_into(name):
+    return ["SET PLOT FORMAT POSTSCRIPT", "SET PLOT FILE './' %s" % name, "SET DISPLAY DESTINATION FILE", DISPLAY]
+
+
+# (case, the commands, the file the user's file becomes, what the last
+# command says of it): the session's file pr.LIS or pl1.PS is left for
+# another, and then its number goes to a file of the user's. The file
+# then holds what the same output alone puts in a new file of its name.
+PASSON = "! %s %s --passon {gone} {name}" % (sys.executable, os.path.abspath(__file__))
+PASSED_ON = [
+    ("a print file named after the session's removed one",
+     print_into("pr") + print_into("other")[:1] + [PRINT, PASSON.format(gone="pr.LIS", name="user.LIS"),
+                                                   "SET PRINT FILE './' user", PRINT], "user", None),
+    ("a print file put in place of the open one",
+     print_into("pr") + print_into("q")[:1] + [PRINT, PASSON.format(gone="pr.LIS", name="q.LIS"), PRINT], "q",
+     "The print file ./q.LIS was replaced while it was open:"),
+    ("a plot file put in place of the open one",
+     plot_into("pl1") + plot_into("pl2")[1:2] + [DISPLAY, PASSON.format(gone="pl1.PS", name="pl2.PS"), DISPLAY],
+     "pl2", "The plot file ./pl2.PS was replaced while it was open:"),
+]
+
+
+def numbers_passed_on(models):
+    """The user's files that get the number of a removed file of the
+    session's: each is moved to .bak by the output that follows, which
+    begins its file anew."""
+    probe = os.path.join(models.work, "passon-probe")
+    os.makedirs(probe)
+    with open(os.path.join(probe, "gone"), "wb") as f:
+        f.write(THEIRS)
+    if not pass_number_on(os.path.join(probe, "gone"), os.path.join(probe, "user")):
+        print("SKIP: the file system of %s does not give a removed file's inode number to the next file made: "
+              "the cases of a number handed on are not run" % probe, flush=True)
+        return
+    for what, commands, stem, message in PASSED_ON:
+        plot = commands[0].startswith("SET PLOT")
+        name = stem + (".PS" if plot else ".LIS")
+        reference = models.fresh("passon-reference-" + stem)
+        code, out = models.sessions.run(reference, plot_into(stem) if plot else print_into(stem))
+        assert code == 0, out
+        folder = models.fresh("passon-" + stem)
+        path = os.path.join(folder, name)
+        code, out = models.sessions.run(folder, commands)
+        if code != 0:
+            fail("%s: exit code %d, not 0" % (what, code))
+        if message is not None:
+            said(what, out, [message, "it is begun anew, and the file put in its place is ./%s.bak." % name])
+        backup = open(path + ".bak", "rb").read() if os.path.isfile(path + ".bak") else None
+        if backup != THEIRS:
+            fail("%s: the user's file is not kept as %s.bak (it is %r)" % (what, name, backup))
+        if content(path) != content(os.path.join(reference, name)):
+            fail("%s: %s does not hold the last output alone" % (what, name))
+
+
 def main(work):
     models = harness.CurveModels(harness.Sessions(LISKAVOR, TEARWRITE, work), work)
+    numbers_passed_on(models)
     changed_files(models)
     removed_before_close(models)
     terminal_refused_drawing(models)

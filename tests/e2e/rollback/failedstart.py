@@ -14,7 +14,9 @@ them): a start that fails ends with exit 1 and leaves every file of the
 folder as it was, byte for byte, and no file more (the message log
 aside). The same for the journal's first write failing alone. A NEW start
 with room keeps the model and the journal that were there as their .bak
-files.
+files. Files of the user's named as a new model and journal might be named
+while they are built (M.MOD.new, M.JNL.new) are left byte for byte by
+every start, failed or not.
 """
 import concurrent.futures
 import os
@@ -30,6 +32,8 @@ WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "4"))
 # The message log of the failed session may stay and say what happened.
 LOGS = ("LISKAVOR.MLG", "LISKAVOR.MLG.bak")
 OLDER = {"M.MOD.bak": b"the user's older model backup\n", "M.JNL.bak": b"the user's older journal backup\n"}
+# Files of the user's in every folder, at names a start might build under.
+THEIRS = {"M.MOD.new": b"the user's own M.MOD.new\n", "M.JNL.new": b"the user's own M.JNL.new\n"}
 # Each case: its name, the status of the start, and whether the folder
 # holds the model (with older .bak files) before it.
 CASES = [("NEW over a model", "NEW", True), ("NEW in an empty folder", "NEW", False), ("OLD", "OLD", True)]
@@ -74,6 +78,8 @@ def main(work):
                 open(os.path.join(folder, name), "wb").write(text)
         else:
             sessions.copy(work, folder, names=())
+        for name, text in THEIRS.items():
+            open(os.path.join(folder, name), "wb").write(text)
         return folder
 
     # The writes of each start, from a session that has room: the start's
@@ -132,6 +138,9 @@ def main(work):
         fail("NEW with room does not keep the model and journal as .bak (%d):\n%s" % (code, out[-1500:]))
     if set(after) != set(before):
         fail("NEW with room leaves other files: " + differences(before, after))
+    for name, text in THEIRS.items():
+        if after.get(name) != text:
+            fail("NEW with room changed the user's " + name)
 
 
 work = tempfile.mkdtemp(prefix="liskavor-failedstart-", dir=os.environ.get("TMPDIR"))

@@ -47,6 +47,8 @@ KINDS = [
     ("CGM", ["SET PLOT FORMAT CGM-BINARY"] + PLOT, DISPLAY, "pl.CGM"),
     ("HP-GL/2", ["SET PLOT FORMAT HPGL-2"] + PLOT, DISPLAY, "pl.HPG2"),
 ]
+# The pen plotter's file, drawn as the others are.
+PEN_PLOTTER = ("HP-GL", ["SET PLOT FORMAT HPGL-7550"] + PLOT, DISPLAY, "pl.HP70")
 
 
 class Checks:

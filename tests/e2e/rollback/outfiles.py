@@ -46,7 +46,7 @@ from harness import DISPLAY, KINDS, OLD_BYTES as OLD, PRINT, Checks, masked
 LISKAVOR, FAILWRITE, TEARWRITE = sys.argv[1:4]
 EVERY = sys.argv[4:5] == ["all"]
 # The pen plotter's file, drawn at a terminal as well.
-TERMINAL_PLOTTERS = [("HP-GL", ["SET PLOT FORMAT HPGL-7550"] + harness.PLOT, DISPLAY, "pl.HP70")]
+TERMINAL_PLOTTERS = [harness.PEN_PLOTTER]
 CHECKS = Checks("outfiles")
 fail = CHECKS.fail
 

@@ -3,8 +3,14 @@
 
     outkill.py LISKAVOR FAILWRITE TEARWRITE [all]
 
-OUTKILL_KINDS="CGM,HP-GL/2" (names of KINDS, comma-separated) runs only
-those kinds of file; unset, all of them.
+OUTKILL_KINDS="CGM,HP-GL/2" (names of KINDS and of the pen plotter's
+HP-GL, comma-separated) runs only those kinds of file; unset, all of them
+(the suite leaves out HP-GL, whose file is written as HP-GL/2's is).
+OUTKILL_AFTER="moved,copied" (names of AFTER, comma-separated) finds the
+folder after the kill only in those ways; unset, in all of them.
+ROLLBACK_WORKERS sessions run at once (3 unless set). OUTKILL_WRITES=N
+with "all" kills at N writes of each file spread evenly over them, not
+at every write.
 
 A PRINT or DISPLAY killed (SIGKILL, tests/support/tearwrite.cpp) before a
 write of its file, of the model's rollback file or of the journal: the
@@ -18,17 +24,37 @@ kind of file (list, comma-separated, PostScript, CGM, HP-GL/2), the
 command that begins the file and one that goes on in it; some writes of
 each file (every one with "all", which also prints how each kill ended).
 
+The folder is opened again as the kill left it, or after one of these:
+- the user's own file is put at the file's name (what is there removed,
+  unless it is still the user's old file): it is kept, and when the
+  command is undone so are the user's old file and older backup, at
+  name.bak and name.bak.kept, which the open names;
+- the folder is moved: it is set back as one left where it was, no file
+  aside left over;
+- the folder is copied and the copy opened: the original is not touched,
+  byte for byte, and the copy's files of the name are left as the kill
+  left them (copies are not the files the command wrote); where they are
+  not what the command leaves, the open names them.
+The suite kills each kind at some writes with the folder left, and at one
+write of its file in each of the other ways; "all" does every way at
+every write. A file begun where the file system makes no files without a
+name (TEARWRITE_UNNAMED=refused; OUTKILL_UNNAMED=refused for every kill)
+is made under a name of its own first: the suite kills a PRINT that
+begins its list file in the middle of its output so, with the folder left
+and with the user's file put at the name.
+
 A command refused by a failed first write of the file it began leaves the
 user's file of that name and the user's older name.bak as they were.
 """
 import collections
 import concurrent.futures
 import os
+import shutil
 import sys
 import tempfile
 
 import harness
-from harness import KILLED, KINDS, Checks, CurveModels, spread
+from harness import KILLED, KINDS, PEN_PLOTTER, Checks, CurveModels, spread
 
 # outfiles reads the same arguments.
 import outfiles
@@ -40,22 +66,33 @@ CHECKS = Checks("outkill")
 fail = CHECKS.fail
 
 OLDER = b"an older backup\n"
+# The user's own file put at the name after the kill.
+THEIRS = b"the user's own file, written after the kill\n"
+# How the folder is found after the kill.
+AFTER = ("left", "replaced", "moved", "copied")
 # What the open said of the model after the kill.
 INCOMPLETE = ["NOT BEEN CLOSED", "incorrect or incomplete"]
 TARGETS = ("file", "M.MOD-rollback", "M.JNL")
+# Sessions killed at once (ROLLBACK_WORKERS, as the other kill tests).
+WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "3"))
+# With "all": that many writes of each file, spread over them, not every one.
+WRITES = int(os.environ.get("OUTKILL_WRITES", "0"))
 
 
-def chosen_kinds():
-    """The KINDS that OUTKILL_KINDS names, all when it is unset or empty."""
-    names = [name.strip() for name in os.environ.get("OUTKILL_KINDS", "").split(",") if name.strip()]
-    unknown = sorted(set(names) - {kind[0] for kind in KINDS})
+def chosen(variable, names):
+    """The NAMES that the environment's VARIABLE names, all when it is
+    unset or empty."""
+    named = [name.strip() for name in os.environ.get(variable, "").split(",") if name.strip()]
+    unknown = sorted(set(named) - set(names))
     if unknown:
-        sys.exit("OUTKILL_KINDS names no kind of file: %s (the kinds: %s)"
-                 % (", ".join(unknown), ", ".join(kind[0] for kind in KINDS)))
-    return [kind for kind in KINDS if not names or kind[0] in names]
+        sys.exit("%s names none of them: %s (they are: %s)" % (variable, ", ".join(unknown), ", ".join(names)))
+    return [name for name in names if not named or name in named]
 
 
-RUN_KINDS = chosen_kinds()
+ALL_KINDS = KINDS + [PEN_PLOTTER]
+RUN_KINDS = [kind for kind in ALL_KINDS if kind[0] in chosen("OUTKILL_KINDS", [k[0] for k in ALL_KINDS])
+             and (EVERY or kind in KINDS or os.environ.get("OUTKILL_KINDS"))]
+RUN_AFTER = chosen("OUTKILL_AFTER", AFTER)
 
 
 def with_backups(models, tag, name):
@@ -64,6 +101,23 @@ def with_backups(models, tag, name):
     with open(os.path.join(folder, name + ".bak"), "wb") as f:
         f.write(OLDER)
     return folder
+
+
+def tree(folder):
+    """Every file under FOLDER (links aside) by its path there, with its
+    bytes."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for entry in names:
+            path = os.path.join(root, entry)
+            if not os.path.islink(path):
+                files[os.path.relpath(path, folder)] = open(path, "rb").read()
+    return files
+
+
+def named_files(files, name):
+    """The files of TREE whose names begin as NAME."""
+    return {path: data for path, data in files.items() if path.startswith(name)}
 
 
 def state(folder, name):
@@ -78,14 +132,19 @@ def state(folder, name):
 class Road:
     """The commands BEFORE, then COMMAND, for one kind of file NAME."""
 
-    def __init__(self, sessions, models, kind, before, command, name):
+    def __init__(self, sessions, models, kind, before, command, name, unnamed=None):
+        self.unnamed = unnamed or os.environ.get("OUTKILL_UNNAMED")
         self.sessions = sessions
         self.models = models
         self.kind = kind
         self.before = before
         self.command = command
         self.name = name
-        self.tag = "%s-%d" % ("".join(c for c in kind if c.isalnum()), len(before))
+        # The command begins the file (else it goes on in the file of the
+        # same command before it).
+        self.begun = command not in before
+        self.tag = "%s-%d%s" % ("".join(c for c in kind if c.isalnum()), len(before),
+                                "-unnamed" if self.unnamed else "")
 
     def reference(self, commands, label):
         folder = with_backups(self.models, "%s-%s" % (self.tag, label), self.name)
@@ -100,52 +159,110 @@ class Road:
                           fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
         return int(open(counter).read()) if os.path.exists(counter) else 0
 
-    def kill(self, target, at):
-        """A session killed before write AT of TARGET, then opened again:
-        (what went wrong or None, how it ended)."""
-        folder = with_backups(self.models, "%s-kill-%s-%d" % (self.tag, target.replace(".", ""), at), self.name)
+    def kill(self, target, at, after):
+        """A session killed before write AT of TARGET, then opened again
+        with the folder found as AFTER says: (what went wrong or None, how
+        it ended)."""
+        folder = with_backups(self.models, "%s-kill-%s-%d-%s" % (self.tag, target.replace(".", ""), at, after),
+                              self.name)
         done = len(journal(folder))
-        self.sessions.run(folder, self.before + [self.command],
-                          fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)})
-        code, out = self.sessions.run(folder, [])
-        what = "%s %s, killed before write %d of %s" % (self.kind, self.command.split()[0], at, target)
+        fault = {"TEARWRITE_NAME": target, "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)}
+        if self.unnamed:
+            fault["TEARWRITE_UNNAMED"] = self.unnamed
+        self.sessions.run(folder, self.before + [self.command], fault=fault)
+        what = "%s %s, killed before write %d of %s, %s%s" % (self.kind, self.command.split()[0], at, target, after,
+                                                             ", no files without a name" if self.unnamed else "")
+        opened, killed, replaced = folder, None, False
+        path = os.path.join(folder, self.name)
+        if after == "replaced" and content(path) != outfiles.OLD:
+            # Not the user's old file, which the command had not moved yet.
+            replaced = True
+            if os.path.exists(path):
+                os.remove(path)
+            with open(path, "wb") as f:
+                f.write(THEIRS)
+        elif after == "moved":
+            opened = folder + "-moved"
+            os.rename(folder, opened)
+        elif after == "copied":
+            killed = tree(folder)
+            opened = folder + "-copy"
+            shutil.copytree(folder, opened, symlinks=True)
+        code, out = self.sessions.run(opened, [])
         if code != 0:
             return "%s: the next open exits %d:\n%s" % (what, code, out[-2000:]), None
         for text in INCOMPLETE:
             if text in out:
                 return "%s: the next open says '%s':\n%s" % (what, text, out[-2000:]), None
-        added = journal(folder)[done:]
+        added = journal(opened)[done:]
         journalled = commanded(added, self.command) > commanded(self.before, self.command)
         expected = self.after if journalled else self.start
-        now = state(folder, self.name)
         ended = "kept" if journalled else "undone"
-        if now != expected:
-            return "%s: the command is %s, the files are %s, not %s" % (what, ended, now, expected), None
-        said = [line for line in out.split("\n") if self.name in line or "last command" in line]
-        return None, ((self.kind, "file" if target == self.name else target, ended),
-                      "%s %s: %s" % (what, ended, " / ".join(s.strip() for s in said) or "nothing said"))
+        said = [line.strip() for line in out.split("\n") if self.name in line or "last command" in line]
+        now = state(opened, self.name)
+        # Files told of are told of as the command's, whether or not its
+        # undo changed anything back.
+        if any(self.name in line and "left" in line for line in said) and not any("last command" in line
+                                                                                for line in said):
+            return "%s: the command is %s, and the open names the files it left as no command's:\n%s" % (
+                what, ended, out[-2000:]), None
+        if after == "copied":
+            if tree(folder) != killed:
+                return "%s: the command is %s, and the original folder was changed" % (what, ended), None
+            if named_files(tree(opened), self.name) != named_files(killed, self.name):
+                return "%s: the command is %s, and the copy's files were changed" % (what, ended), None
+            if now != expected and not any(self.name in line and "left" in line for line in said):
+                return "%s: the command is %s, and the open does not name the files it left:\n%s" % (
+                    what, ended, out[-2000:]), None
+        else:
+            if replaced:
+                expected = dict(expected, file=THEIRS.decode())
+                if not journalled and self.begun:
+                    # The user's old file and older backup, aside.
+                    expected = dict(expected, bak=outfiles.OLD, extra=[self.name + ".bak.kept"])
+                    if content(path + ".bak.kept") != OLDER:
+                        return "%s: the older backup is not at %s.bak.kept" % (what, self.name), None
+                    if not any(self.name + ".bak.kept" in line for line in said):
+                        return "%s: the open does not say where the user's files are:\n%s" % (
+                            what, out[-2000:]), None
+            if now != expected:
+                return "%s: the command is %s, the files are %s, not %s" % (what, ended, now, expected), None
+        return None, ((self.kind, "file" if target == self.name else target, after, ended),
+                      "%s %s: %s" % (what, ended, " / ".join(said) or "nothing said"))
 
-    def run(self, pool):
+    def run(self, pool, targets=TARGETS, afters=None):
         self.start = self.reference(self.before, "start")
         self.after = self.reference(self.before + [self.command], "after")
         jobs = []
-        for target in TARGETS:
+        for target in targets:
             name = self.name if target == "file" else target
             first = self.writes(name, self.before)
             last = self.writes(name, self.before + [self.command])
             if name == self.name and last <= first:
                 fail("%s: %s wrote nothing to %s" % (self.kind, self.command, name))
-            numbers = [first + k for k in (range(1, last - first + 1) if EVERY else spread(last - first, 4))]
-            jobs += [pool.submit(self.kill, name, at) for at in numbers]
+            for after in afters or RUN_AFTER:
+                # Outside a full run, the other ways at one write of the
+                # file, in the middle of the command's output.
+                if EVERY or after == "left":
+                    steps = spread(last - first, WRITES or last - first) if EVERY else spread(last - first, 4)
+                elif name == self.name:
+                    steps = [max(1, (last - first + 1) // 2)]
+                else:
+                    steps = []
+                jobs += [pool.submit(self.kill, name, first + k, after) for k in steps]
         return jobs
 
 
 def killed_commands(sessions, models):
-    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         jobs = []
         for kind, choose, command, name in RUN_KINDS:
             for before in (choose, choose + [command]):
                 jobs += Road(sessions, models, kind, before, command, name).run(pool)
+        if not EVERY and not os.environ.get("OUTKILL_UNNAMED"):
+            kind, choose, command, name = RUN_KINDS[0]
+            jobs += Road(sessions, models, kind, choose, command, name, unnamed="refused").run(
+                pool, targets=("file",), afters=("replaced", "left"))
         tally = collections.Counter()
         for job in jobs:
             problem, ended = job.result()
@@ -155,9 +272,11 @@ def killed_commands(sessions, models):
                 tally[ended[0]] += 1
                 print(ended[1], flush=True)
     if EVERY:
-        # How the kills ended, by kind of file and by the file written.
-        for kind, target, how in sorted(tally):
-            print("tally: %s, killed before a write of %s: %d %s" % (kind, target, tally[kind, target, how], how))
+        # How the kills ended, by kind of file, the file written and the
+        # way the folder was found.
+        for kind, target, after, how in sorted(tally):
+            print("tally: %s, killed before a write of %s, %s: %d %s" % (kind, target, after,
+                                                                         tally[kind, target, after, how], how))
 
 
 def refused_first_write(sessions, models):
