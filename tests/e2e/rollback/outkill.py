@@ -200,10 +200,12 @@ class Road:
         ended = "kept" if journalled else "undone"
         said = [line.strip() for line in out.split("\n") if self.name in line or "last command" in line]
         now = state(opened, self.name)
+        # Whether the open names files of the name it left (where the
+        # older files are aside, "left there" goes on in the next line).
+        told_left = any(self.name in line and "left" in line for line in said) or "left there." in out
         # Files told of are told of as the command's, whether or not its
         # undo changed anything back.
-        if any(self.name in line and "left" in line for line in said) and not any("last command" in line
-                                                                                for line in said):
+        if told_left and not any("last command" in line for line in said):
             return "%s: the command is %s, and the open names the files it left as no command's:\n%s" % (
                 what, ended, out[-2000:]), None
         if after == "copied":
@@ -211,7 +213,7 @@ class Road:
                 return "%s: the command is %s, and the original folder was changed" % (what, ended), None
             if named_files(tree(opened), self.name) != named_files(killed, self.name):
                 return "%s: the command is %s, and the copy's files were changed" % (what, ended), None
-            if now != expected and not any(self.name in line and "left" in line for line in said):
+            if now != expected and not told_left:
                 return "%s: the command is %s, and the open does not name the files it left:\n%s" % (
                     what, ended, out[-2000:]), None
         else:
