@@ -65,6 +65,7 @@ TEST_F(FieldTest, RefusalsSayWhy) {
   const ZbBounds openZeroToTen = {{kZbLowerOpen, kZbUpperOpen, 0.0, 10.0}};
   ZbMenuItemSetBounds(real, openZeroToTen);
   const std::string kQuoteIt = "A text must be enclosed in '' if it contains blank(s) or special characters.\n";
+  const std::string kSingle = "A text goes between single quotes ('), not double quotes (\").\n";
   struct Case {
     ZbMenuItem* item;
     int type;
@@ -91,8 +92,8 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       {title, kZbTokText, "Fl\xe9tte", "Title: Fl\\xE9tte contains characters other than 7-bit ASCII.\n"},
       // A text field takes names, numbers and texts in single quotes; what
       // else was typed there says how a text is written.
-      {title, kZbTokWord, "\"My", "Title: \"My is not a text.\nA text goes between single quotes ('), not double quotes (\").\n"},
-      {title, kZbTokWord, "\"desc\"", "Title: \"desc\" is not a text.\nA text goes between single quotes ('), not double quotes (\").\n"},
+      {title, kZbTokWord, "\"My", "Title: \"My is not a text.\n" + kSingle},
+      {title, kZbTokWord, "\"desc\"", "Title: \"desc\" is not a text.\n" + kSingle},
       {title, kZbTokWord, "a/b", "Title: a/b is not a text.\n" + kQuoteIt},
       {title, kZbTokClose, ")", "Title: ) is not a text.\n" + kQuoteIt},
       {integer, kZbTokText, " ", "No input to: Count.\n"},
@@ -216,7 +217,8 @@ TEST_F(FieldTest, TextFieldsAndDefaults) {
   ZbMenuItem* text = field(kZbText, "Title");
   std::string message;
   EXPECT_EQ(input(text, kZbTokOpen, "(", &message), kZbInputRefused);
-  EXPECT_EQ(message, "Title: ( is not a text.\nA text must be enclosed in '' if it contains blank(s) or special characters.\n");
+  EXPECT_EQ(message,
+            "Title: ( is not a text.\nA text must be enclosed in '' if it contains blank(s) or special characters.\n");
   EXPECT_EQ(input(text, kZbTokDefault, nullptr), kZbInputMore);  // no Default
   setList(text, kZbAttrDefault, {"Two words"});
   EXPECT_EQ(input(text, kZbTokDefault, nullptr), kZbInputDone);

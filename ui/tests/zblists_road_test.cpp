@@ -137,7 +137,8 @@ TEST_F(ListRoadTest, AbortAtAListPromptAbandonsTheCommand) {
 // terminal the command waits at the list for the value, and is journalled
 // as if it had been typed right at once.
 TEST_F(ListRoadTest, ParenthesesAtAOneChoiceListAreRefusedSayingWhy) {
-  const std::string why = "Input: ( does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n";
+  const std::string why =
+      "Input: ( does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n";
   session("piped.jnl");
   EXPECT_EQ(input({"SELECT CURVE ( S1 )"}), 1);
   const std::string e = err();
