@@ -404,6 +404,11 @@ void pcReadOpenFile(int& status) {
     int st = 0;
     MORDSC(st);
     setDirectory(current);
+    // The lists of wave statistics that commands offer are filled once and
+    // kept: the integer 1 under their names has them filled again once the
+    // command is done, so the diagrams read are offered in this session.
+    int xs = 0;
+    for (std::string_view list : {"WaveStat", "WaveScat"}) XSPINT(list, 1, xs);
   }
   closeFile();
 }

@@ -74,6 +74,7 @@ std::string_view typeWord(int type) {
     case kZbName: return "name.\n";
     case kZbFilename: return "file name.\n";
     case kZbDirname: return "directory name.\n";
+    case kZbText: return "text.\n";
     default: return "";
   }
 }
@@ -87,6 +88,16 @@ void appendNoInput(ZbInputFieldItem* field) {
 void appendLabelPrefix(const ZbMenuItem* item) {
   const NullableText label = zbLabelText(item);
   if (!label.null()) ZbOutAppend(std::string(label.view()) + ": ");
+}
+
+// A word that a text field does not take is most often a text typed
+// without its quotes, or between double quotes as other programs write
+// texts: the refusal says how this one writes them.
+void appendTextHint(std::string_view typed) {
+  if (typed.find('"') != std::string_view::npos)
+    ZbOutAppend("A text goes between single quotes ('), not double quotes (\").\n");
+  else
+    ZbOutAppend("A text must be enclosed in '' if it contains blank(s) or special characters.\n");
 }
 
 void appendBoundsRefusal(const ZbInputFieldItem* f, const std::string& text, int result) {
@@ -512,7 +523,6 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
     }
     return kZbInputDone;
   }
-  if (f->valueType == kZbText) return kZbInputRefused;
   if (LxIsEmpty(token.typed) || LxIsBlank(token.typed)) {
     appendNoInput(f);
     return kZbInputRefused;
@@ -520,6 +530,7 @@ int zbFieldInput(ZbMenuItem* item, ZbLineToken& token) {
   appendLabelPrefix(item);
   if (!appendOutOfRange(f, *token.typed))
     ZbOutAppend(zbShownWord(*token.typed) + " is not a " + std::string(typeWord(f->valueType)));
+  if (f->valueType == kZbText) appendTextHint(*token.typed);
   return kZbInputRefused;
 }
 

@@ -456,7 +456,13 @@ int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
       break;
     case kZbTokAbort:
     case kZbTokLoopLevel: return kZbInputDone;
-    default: return kZbInputRefused;
+    default:
+      // ( 15 ) is how a list of several values is written; this one takes
+      // a single value.
+      ZbOutAppend("Input: " + typedOr(token, std::nullopt) + " does not match alternative list\n");
+      if (token.type == kZbTokOpen || token.type == kZbTokClose)
+        ZbOutAppend("Only one value can be chosen here: type it without ( ).\n");
+      return kZbInputRefused;
   }
   const LxIndexedArray& alts = box->part.alternatives;
   if (alts.empty()) {
@@ -639,8 +645,10 @@ int ZbPFListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
     return kZbInputDone;
   }
   MaybeText word = token.type == kZbTokInteger || token.type == kZbTokReal ? token.typed : token.value;
-  if (!zbIsValueToken(token) && token.type != kZbTokWord) return kZbInputRefused;
-  const int k = LxArrayAbbrevMatch(box->rowNames, static_cast<int>(box->rowNames.size()), word);
+  // Only a word or a value names a row: a parenthesis matches none.
+  const bool named = zbIsValueToken(token) || token.type == kZbTokWord;
+  const int k =
+      named ? LxArrayAbbrevMatch(box->rowNames, static_cast<int>(box->rowNames.size()), word) : kLxNoneMatched;
   if (k == kLxAmbiguous) {
     ZbOutAppend("Ambiguous input: " + typedOr(token, word) + "\n");
     return kZbInputRefused;

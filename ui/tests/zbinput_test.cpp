@@ -64,11 +64,13 @@ TEST_F(FieldTest, RefusalsSayWhy) {
   ZbMenuItem* title = field(kZbText, "Title");
   const ZbBounds openZeroToTen = {{kZbLowerOpen, kZbUpperOpen, 0.0, 10.0}};
   ZbMenuItemSetBounds(real, openZeroToTen);
+  const std::string kQuoteIt = "A text must be enclosed in '' if it contains blank(s) or special characters.\n";
+  const std::string kSingle = "A text goes between single quotes ('), not double quotes (\").\n";
   struct Case {
     ZbMenuItem* item;
     int type;
     const char* text;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {integer, kZbTokInteger, "0", "Count: 0 is too small. It must be >= 1.0 and <= 10.0.\n"},
@@ -88,6 +90,12 @@ TEST_F(FieldTest, RefusalsSayWhy) {
       // beyond, escaped.
       {file, kZbTokText, "m\xc3\xb8" "de.dat", "File: m\\xC3\\xB8de.dat contains characters other than 7-bit ASCII.\n"},
       {title, kZbTokText, "Fl\xe9tte", "Title: Fl\\xE9tte contains characters other than 7-bit ASCII.\n"},
+      // A text field takes names, numbers and texts in single quotes; what
+      // else was typed there says how a text is written.
+      {title, kZbTokWord, "\"My", "Title: \"My is not a text.\n" + kSingle},
+      {title, kZbTokWord, "\"desc\"", "Title: \"desc\" is not a text.\n" + kSingle},
+      {title, kZbTokWord, "a/b", "Title: a/b is not a text.\n" + kQuoteIt},
+      {title, kZbTokClose, ")", "Title: ) is not a text.\n" + kQuoteIt},
       {integer, kZbTokText, " ", "No input to: Count.\n"},
       {unlabelled, kZbTokText, "", "No input. <WHOLE NUMBER>.\n"},
   };
@@ -209,7 +217,8 @@ TEST_F(FieldTest, TextFieldsAndDefaults) {
   ZbMenuItem* text = field(kZbText, "Title");
   std::string message;
   EXPECT_EQ(input(text, kZbTokOpen, "(", &message), kZbInputRefused);
-  EXPECT_EQ(message, "");
+  EXPECT_EQ(message,
+            "Title: ( is not a text.\nA text must be enclosed in '' if it contains blank(s) or special characters.\n");
   EXPECT_EQ(input(text, kZbTokDefault, nullptr), kZbInputMore);  // no Default
   setList(text, kZbAttrDefault, {"Two words"});
   EXPECT_EQ(input(text, kZbTokDefault, nullptr), kZbInputDone);

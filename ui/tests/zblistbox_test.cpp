@@ -80,6 +80,11 @@ TEST_F(ListBoxTest, LineInputChoosesOneAlternative) {
       {headings, "18", kZbInputRefused, nullptr, "", "Input: 18 does not match alternative list\n", kZbReal},
       {headings, "1", kZbInputRefused, nullptr, "", "Input: 1 does not match alternative list\n", kZbReal},
       {headings, "X", kZbInputRefused, nullptr, "", "Input: X does not match alternative list\n", kZbReal},
+      // ( 15 ) is how a list of several values is written.
+      {headings, "(", kZbInputRefused, nullptr, "",
+       "Input: ( does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n", kZbReal},
+      {headings, ")", kZbInputRefused, nullptr, "",
+       "Input: ) does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n", kZbReal},
       // Real values compare in single precision, Double ones in double;
       // 0.1000000001 is no double 0.1, but it is 0.1 at one decimal.
       {{"0.1", "0.15"}, "0.1000000001", kZbInputDone, "0.1", "0.1", "", kZbReal},
@@ -265,6 +270,8 @@ TEST_F(PFListBoxTest, RowsAreEditedInTurnOrByNameWithSelect) {
   EXPECT_EQ(err(), "Ambiguous input: S\n");
   EXPECT_EQ(type(one, "Heave"), std::vector<int>{kZbInputRefused});
   EXPECT_EQ(err(), "Input: Heave does not match alternative list.\n");
+  EXPECT_EQ(type(one, "("), std::vector<int>{kZbInputRefused});
+  EXPECT_EQ(err(), "Input: ( does not match alternative list.\n");
   // A value of the wrong type is refused by the row field.
   EXPECT_EQ(type(one, "Surge abc"), (std::vector<int>{kZbInputMore, kZbInputRefused}));
 }

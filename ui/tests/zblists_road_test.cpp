@@ -132,6 +132,31 @@ TEST_F(ListRoadTest, AbortAtAListPromptAbandonsTheCommand) {
   err();
 }
 
+// A one-choice list given a value as a list of several, ( S1 ), says that
+// it takes one value before the input error that ends piped input; at a
+// terminal the command waits at the list for the value, and is journalled
+// as if it had been typed right at once.
+TEST_F(ListRoadTest, ParenthesesAtAOneChoiceListAreRefusedSayingWhy) {
+  const std::string why =
+      "Input: ( does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n";
+  session("piped.jnl");
+  EXPECT_EQ(input({"SELECT CURVE ( S1 )"}), 1);
+  const std::string e = err();
+  EXPECT_EQ(e.find(why + "Input file error. Please correct command.\n"), 0U) << e;
+  ZbJnlClose();
+
+  TearDown();
+  SetUp();
+  session("typed.jnl");
+  zblinecom().terminal = true;
+  EXPECT_EQ(input({"SELECT CURVE ( S1 )"}), std::nullopt);
+  EXPECT_EQ(err(), why);
+  EXPECT_EQ(input({"S1"}), std::nullopt);
+  EXPECT_EQ(journal("typed.jnl"), "SELECT CURVE S1\n");
+  ZbJnlClose();
+  err();
+}
+
 // "?" at a list prompt lists the list's own alternatives.
 TEST_F(ListRoadTest, QuestionMarkAtAListPromptListsItsNames) {
   session("list.jnl");
