@@ -387,10 +387,12 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       r.abscissae = abscissae;
       r.values = values[static_cast<std::size_t>(d)];
       const float passes = static_cast<float>(o.passes);
+      const float made = reduced ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed;
       if (fit)
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f,
+                 made};
       else
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made};
       result.records.push_back(std::move(r));
     }
     if (all) {

@@ -126,7 +126,7 @@ TEST_F(LongTermResponseTest, OneCellIsItsRayleighDistribution) {
       EXPECT_NEAR(r.values[k] / r.values[0], std::sqrt(e / 2.0), 1e-4) << dir;
       EXPECT_NEAR(r.values[k], sigma * std::sqrt(e * std::log(10.0)), 1e-4 * sigma * 5) << dir;
     }
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 9u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
     EXPECT_EQ(r.par[0], 1.0f);  // S of heave
     EXPECT_NEAR(r.par[3], m.tz, 1e-4 * m.tz);
     EXPECT_NEAR(r.par[4], sigma, 1e-4 * sigma);
@@ -160,7 +160,7 @@ TEST_F(LongTermResponseTest, TabulatedOneCellAtProbabilitiesAndReturnPeriods) {
     const Record r = record("HEAVE", dir);
     ASSERT_TRUE(r.found) << dir;
     EXPECT_EQ(r.levels, (std::vector<float>{2, 4, 6, 8, 10, 1, 5, 10, 50, 100}));
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 9u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
     const double t = r.par[3];
     EXPECT_NEAR(t, m.tz, 1e-4 * m.tz);
     for (int k = 0; k < 5; ++k) {
@@ -475,6 +475,29 @@ TEST_F(LongTermResponseTest, FroudeNumbersAndSpeedReduction) {
     stored("HEAVE", dirs, fns);
     EXPECT_EQ(fns, (std::vector<float>{0.0f}));
     EXPECT_NEAR(record("HEAVE", 0.0f, 0.0f).values[0], c.factor * base, 1e-4 * base) << c.curve;
+  }
+}
+
+// Each direction's record says whether its values were made with speed
+// reduction, so that a print tells it whatever the setting is by then; the
+// record over all directions keeps its eight parameters.
+TEST_F(LongTermResponseTest, RecordsSayWhetherSpeedReductionMadeThem) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 1.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f});
+  for (bool fit : {true, false}) {
+    for (int on : {0, 1}) {
+      SCOPED_TRACE(std::string(fit ? "fitted" : "tabulated") + (on == 1 ? ", with speed reduction" : ""));
+      int st = 0;
+      RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
+      RSDELF("HEAVE", "RESPONSE", st);
+      dialog({0.0f}, {"HEAVE"}, fit);
+      ASSERT_EQ(run(), 0) << messages();
+      const Record r = record("HEAVE", 0.0f);
+      ASSERT_EQ(r.par.size(), 10u);
+      EXPECT_EQ(r.par[9], static_cast<float>(on));
+      EXPECT_EQ(record("HEAVE", 361.0f).par.size(), 8u);
+    }
   }
 }
 
