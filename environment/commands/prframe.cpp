@@ -233,6 +233,23 @@ std::string prReal(float value, std::string_view format, int width) {
 
 std::string prInt(int value) { return std::to_string(value); }
 
+std::string prShortest(float value) {
+  // The fewest digits that read back as VALUE, in a fixed form or with a
+  // power of ten, whichever is shorter (the fixed one when both are as
+  // long).
+  std::array<char, 64> buffer{};
+  const auto shortest = [&](std::chars_format form) {
+    const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, form);
+    return std::string(buffer.data(), r.ptr);
+  };
+  const std::string fixed = shortest(std::chars_format::fixed);
+  std::string power = shortest(std::chars_format::scientific);
+  // 2.5e+05 is written 2.5E5.
+  const std::size_t e = power.find('e');
+  if (e != std::string::npos) power = power.substr(0, e) + "E" + std::to_string(std::atoi(power.c_str() + e + 1));
+  return power.size() < fixed.size() ? power : fixed;
+}
+
 std::string prPad(std::string_view text, std::size_t length) {
   std::string s(text.substr(0, std::min(text.size(), length)));
   s.resize(length, ' ');
