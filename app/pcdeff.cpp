@@ -217,11 +217,22 @@ std::size_t givenCount(std::string_view ident) {
   return std::max<std::size_t>(kPcDeffMaxLevels, status == 0 && n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+// A list given without a value (all its values excluded again) would
+// clear the setting: it is refused and the stored list kept.
+bool someGiven(int n, std::string_view what, std::string_view kept) {
+  if (n >= 1) return true;
+  MSGPUT("No " + std::string(what) + " is given.");
+  MSGPUT("The " + std::string(kept) + " are not changed.");
+  MSGUSE(kMessageRefusal);
+  return false;
+}
+
 bool getLevels() {
   std::vector<int> levels(givenCount("Prob"), 0);
   int n = 0;
   int status = 0;
   XSGIVC("Prob", levels, static_cast<int>(levels.size()), n, status);
+  if (!someGiven(n, "probability level", "probability levels")) return false;
   // More than five given: the first five are kept and the dialog accepted.
   if (status != 0 || n > kPcDeffMaxLevels) {
     tooManyLevels("The user may only define 5 probability levels which",
@@ -236,6 +247,7 @@ bool getPeriods() {
   int n = 0;
   int status = 0;
   XSGRVC("Period", periods, static_cast<int>(periods.size()), n, status);
+  if (!someGiven(n, "return period", "return periods")) return false;
   if (status != 0 || n > kPcDeffMaxLevels) {
     tooManyLevels("The user may only define 5 return periods which",
                   "will be used in the print of long term probabilities");

@@ -345,6 +345,19 @@ void PTPTXT(int index, int block, int column, std::string_view text, int& status
 void PTPCTX(int index, int block, int column, std::string_view text, int& mode, int& status);
 void PTPROW(int index, int& status);
 void PTHOPT(int option, int unused);
+// Whether a real does not fit a fixed-form field of WIDTH and DECIMALS, so
+// that PTPVAL fills the cell with asterisks.
+bool ptFixedOverflows(float value, int width, int decimals);
+// The value field of COLUMN of the started table INDEX: its kind (kPtInteger,
+// kPtReal, ...; 0 when INDEX is not started or COLUMN not defined), its
+// width and, for a real, its form and decimals.
+struct PtValueField {
+  int kind = 0;
+  int width = 0;
+  int form = 0;
+  int decimals = 0;
+};
+PtValueField ptValueField(int index, int column);
 void PTSFLG(int index, bool flag, int& status);
 
 // ---- Internal routines -------------------------------------------------------------

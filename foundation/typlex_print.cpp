@@ -782,6 +782,29 @@ void PTPINT(int index, int block, int column, int value, int& status) {
   putText(rowOf(line), cell->position, text);
 }
 
+bool ptFixedOverflows(float value, int width, int decimals) {
+  // The limits are those of the single-precision comparison.
+  const float scale = std::pow(10.0f, static_cast<float>(decimals));
+  const float upper = (std::pow(10.0f, static_cast<float>(width - 1)) - 1.0f) / scale;
+  const float lower = (1.0f - std::pow(10.0f, static_cast<float>(width - 2))) / scale;
+  return value >= 0.0f ? value > upper : value < lower;
+}
+
+PtValueField ptValueField(int index, int column) {
+  int status = kPtOk;
+  const int field = cellField(index, 1, column, status);
+  if (status != kPtOk) return {};
+  const int table = ctx().table;
+  PtValueField f;
+  f.kind = PTGFPR(table, field, kPtPropKind);
+  f.width = PTGFPR(table, field, kPtPropWidth);
+  if (f.kind == kPtReal) {
+    f.form = PTGFPR(table, field, kPtPropForm);
+    f.decimals = PTGFPR(table, field, kPtPropDecimals);
+  }
+  return f;
+}
+
 void PTPVAL(int index, int block, int column, float value, int& status) {
   const int field = cellField(index, block, column, status);
   if (status != kPtOk) return;
@@ -802,11 +825,7 @@ void PTPVAL(int index, int block, int column, float value, int& status) {
   bool overflow = false;
   std::string format;
   if (PTGFPR(table, field, kPtPropForm) == kPtFixed) {
-    // The limits are those of the single-precision comparison.
-    const float scale = std::pow(10.0f, static_cast<float>(decimals));
-    const float upper = (std::pow(10.0f, static_cast<float>(width - 1)) - 1.0f) / scale;
-    const float lower = (1.0f - std::pow(10.0f, static_cast<float>(width - 2))) / scale;
-    overflow = value >= 0.0f ? value > upper : value < lower;
+    overflow = ptFixedOverflows(value, width, decimals);
     format = "(F" + std::to_string(width) + "." + std::to_string(decimals) + ")";
   } else {
     const int scaleFactor = PTGFPR(table, field, kPtPropScale);

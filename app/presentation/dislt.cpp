@@ -16,6 +16,7 @@
 #include "app/rsdirkeep.h"
 #include "app/rsltc.h"
 #include "app/rswork.h"
+#include "environment/mosort.h"
 #include "foundation/messag.h"
 #include "plot/plinor.h"
 
@@ -30,6 +31,8 @@ constexpr int kProbabilityLevels = 5;  // of a tabulated record, the rest are re
 constexpr std::size_t kLegendLength = 60;
 constexpr std::size_t kTitleLength = 72;
 constexpr int kTextLength = 72;
+// How near a probability level asked for must be to a stored one.
+constexpr float kLevelTolerance = 0.0001f;
 
 bool allDirections(float direction) { return std::lround(direction) == std::lround(kAllDirections); }
 
@@ -66,12 +69,38 @@ bool readStored(std::string_view name, Stored& s) {
   return st == 0;
 }
 
-// The response at PROBABILITY, when one is stored there.
-bool levelAt(std::string_view name, float direction, float froude, float probability, float& value) {
+// The record of NAME at DIRECTION and FROUDE, read quietly: its levels
+// and responses, and its parameters. False when there is none.
+struct LtRecord {
+  int nlev = 0;
+  std::array<float, kLevels> levels{};
+  std::array<float, kLevels> values{};
+  std::array<float, kRecordParameters> par{};
+};
+bool readRecord(std::string_view name, float direction, float froude, LtRecord& r) {
   Quiet quiet;
+  int npar = kRecordParameters;
   int st = 0;
-  RSLTDQ(name, direction, froude, probability, value, st);
-  return st == 0;
+  RSLTDG(name, direction, froude, r.nlev, r.levels, r.values, npar, r.par, st);
+  if (st != 0 || r.nlev <= 0) return false;
+  r.nlev = std::min(r.nlev, kLevels);
+  // A tabulated record (a long-term period without a Weibull scale) holds
+  // as many responses at return periods behind those at its probability
+  // levels; a record without data cannot tell, and its zeros stand at the
+  // first levels.
+  if (r.par[4] == 0.0f) r.nlev = r.par[3] > 0.0f ? r.nlev / 2 : std::min(r.nlev, kProbabilityLevels);
+  return true;
+}
+
+// The response at PROBABILITY, when it is one of the record's probability
+// levels (not one of its return periods).
+bool levelAt(std::string_view name, float direction, float froude, float probability, float& value) {
+  LtRecord r;
+  if (!readRecord(name, direction, froude, r)) return false;
+  const int i = MOIXTL(probability, r.levels, r.nlev, kLevelTolerance);
+  if (i == kIxtlNone) return false;
+  value = r.values[static_cast<std::size_t>(i - 1)];
+  return true;
 }
 
 void appendFroude(bool withFroude, float froude) {
@@ -158,21 +187,8 @@ void DISLTQ(bool slamming, std::span<const std::string> bodies, std::span<const 
         dirs.push_back(kAllDirections);
       for (float fn : fns) {
         for (float direction : dirs) {
-          std::array<float, kLevels> levels{};
-          std::array<float, kLevels> values{};
-          std::array<float, kRecordParameters> par{};
-          int nlev = 0;
-          int npar = kRecordParameters;
-          int st = 0;
-          {
-            Quiet quiet;
-            RSLTDG(name, direction, fn, nlev, levels, values, npar, par, st);
-          }
-          if (st != 0 || nlev <= 0) continue;
-          nlev = std::min(nlev, kLevels);
-          // A tabulated record holds the responses at the return periods
-          // behind those at the probability levels.
-          if (par[4] == 0.0f) nlev = std::min(nlev, kProbabilityLevels);
+          LtRecord r;
+          if (!readRecord(name, direction, fn, r)) continue;
           disLegendStart(withBodies, body, name);
           if (allDirections(direction)) {
             MSGAPT(2, "All Inc.");
@@ -181,7 +197,7 @@ void DISLTQ(bool slamming, std::span<const std::string> bodies, std::span<const 
             MSGAPT(0, disFixedLeft(direction, 10, 1));
           }
           appendFroude(withFroude, fn);
-          if (curveOrReport(levels, values, nlev, takeLegend(), status)) ++curves;
+          if (curveOrReport(r.levels, r.values, r.nlev, takeLegend(), status)) ++curves;
         }
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presentation/priltr.h"
 #include "app/presentation/prworkers.h"
 #include "app/rsdirkeep.h"
 #include "app/rsltc.h"
@@ -233,9 +234,14 @@ void PRILFW(std::string_view name, std::string_view snCurve, int count, std::spa
       status = kFailed;
       return;
     }
+    // The damage is that of the response's distribution, made at the
+    // reduced speeds when the response was.
+    const bool reduced =
+        ltMadeWithSpeedReduction(object, fn, std::span<const float>(dirs.data(), static_cast<std::size_t>(std::max(ndir, 0))))
+            .value_or(false);
     const std::array<std::string, 3> head = {"Long term fatigue for: " + std::string(object),
                                              "SN-curve             : " + std::string(ftTrimmed(snCurve)),
-                                             froudeLine(fn)};
+                                             reduced ? std::string(kLtSpeedReductionLine) : froudeLine(fn)};
     if (!fatigueLeadIn(t, head)) return;
     for (int d = 0; d < ndir; ++d) {
       const float h = dirs[static_cast<std::size_t>(d)];

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/rsltc.h"
 #include "app/rswork.h"
 #include "app/rsworkers.h"
+#include "app/statistics/crltrs.h"
 #include "app/statistics/ltkernel.h"
 #include "database/rasett.h"
 #include "environment/commands/prframe.h"
@@ -22,8 +24,10 @@ namespace {
 constexpr int kLevels = 5;
 constexpr int kMaxDirections = kRsMaxDirections;
 constexpr float kAllDirections = 361.0f;
-constexpr int kRecordParameters = 9;
+// The parameters of a record, with how its values were made.
+constexpr int kRecordParameters = kLtSpeedParameter;
 constexpr int kHeadingOption = 3;
+constexpr int kValueWidth = 10;
 
 constexpr std::array<PrColumn, 8> kParameterColumns = {{
     {"HEADING", 'F', 7, 2, "Wave direction in degrees"},
@@ -43,6 +47,7 @@ struct Direction {
   bool found = false;
   int nlev = 0;
   std::array<float, 10> levels{}, values{};
+  int npar = 0;
   std::array<float, kRecordParameters> r{};
   int kind() const { return static_cast<int>(std::lround(r[8])); }
   bool all() const { return heading == kAllDirections; }
@@ -55,10 +60,22 @@ Direction readDirection(std::string_view name, float heading, float froude) {
   // Weibull distribution of the others.
   d.r.fill(0.0f);
   d.r[8] = 1.0f;
-  int npar = kRecordParameters, st = 0;
-  RSLTDG(name, heading, froude, d.nlev, d.levels, d.values, npar, d.r, st);
+  int st = 0;
+  d.npar = kRecordParameters;
+  RSLTDG(name, heading, froude, d.nlev, d.levels, d.values, d.npar, d.r, st);
   d.found = st == 0;
   return d;
+}
+
+// The text of a number in a column heading: a whole number of 1 to ROOM
+// digits left-adjusted in ROOM characters, any other in the shortest form
+// that reads back as it (so 0.5, 1E5 or 120, never a number cut or
+// rounded to another).
+std::string headingNumber(float value, std::size_t room) {
+  const bool whole = value >= 1.0f && value == std::floor(value);
+  if (whole && value < std::pow(10.0f, static_cast<float>(room)))
+    return prPad(prInt(static_cast<int>(value)), room);
+  return prShortest(value);
 }
 
 // Whether the records are of a tabulated distribution: a direction with
@@ -76,6 +93,17 @@ bool tabulatedRecords(const std::vector<Direction>& dirs) {
 // them followed by as many at return periods.
 int probabilityCount(const Direction& d, bool tabulated) {
   return std::min(tabulated ? d.nlev / 2 : d.nlev, kLevels);
+}
+
+// The return periods a tabulated record holds values for: the positive
+// abscissae behind its probability levels (a period the creation had none
+// for is stored as 0 with the value 0).
+std::vector<float> storedPeriods(const Direction& d) {
+  const int np = probabilityCount(d, true);
+  std::vector<float> periods;
+  for (int j = 0; j < np && np + j < d.nlev; ++j)
+    if (d.levels[static_cast<std::size_t>(np + j)] > 0.0f) periods.push_back(d.levels[static_cast<std::size_t>(np + j)]);
+  return periods;
 }
 
 std::string lineOf(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -100,7 +128,7 @@ bool parameterTable(std::string_view title, std::string_view description, float 
   if (!t.text(description)) return false;
   std::string fn = "Froude number         : ";
   prPlace(fn, 25, prReal(froude, "(F7.3)"));
-  if (!t.text(reduced ? std::string("Speed-reduction is accounted for") : fn)) return false;
+  if (!t.text(reduced ? std::string(kLtSpeedReductionLine) : fn)) return false;
   if (!t.blank() || !t.text("Parameters used in long term distribution:") || !t.text(lineOf('=', 42)) ||
       !t.blank() || !t.spacing())
     return false;
@@ -128,18 +156,23 @@ bool parameterTable(std::string_view title, std::string_view description, float 
 }
 
 // A table of HEADING and one E10.3 column per heading text, with the lead-in
-// LEAD, and one row of values per direction from VALUES (UNDEFINED: the
-// cell prints "Undefined").
+// LEAD (and NOTE below it when there is one), and one row of values per
+// direction from VALUES (UNDEFINED: the cell prints "Undefined").
 bool valueTable(std::string_view name, std::string_view title, const std::vector<std::string>& headings,
-                std::string_view lead, const std::vector<Direction>& dirs,
+                std::string_view lead, std::string_view note, const std::vector<Direction>& dirs,
                 const std::vector<std::vector<float>>& values, const std::vector<bool>& undefined) {
   PrTable t(name);
   std::vector<PrColumn> columns = {kHeadingColumn};
-  for (const std::string& h : headings) columns.push_back(PrColumn{h, 'E', 10, 3, "DUMMY"});
+  // A heading wider than the values (a level or period beyond the few
+  // characters the heading keeps for it) widens its column, so that it
+  // stands over its own values whole, also between the semicolons of a
+  // comma-separated file.
+  for (const std::string& h : headings)
+    columns.push_back(PrColumn{h, 'E', std::max(kValueWidth, static_cast<int>(ftTrimmed(h).size())), 3, "DUMMY"});
   const std::array<std::string, 1> titles = {std::string(title)};
   if (!t.define(titles, columns, PrTable::kNoNomenclature, kHeadingOption)) return false;
-  if (!t.blank() || !t.text(lead) || !t.text(lineOf('=', static_cast<int>(lead.size()))) || !t.blank() ||
-      !t.spacing())
+  if (!t.blank() || !t.text(lead) || !t.text(lineOf('=', static_cast<int>(lead.size()))) ||
+      (!note.empty() && !t.text(note)) || !t.blank() || !t.spacing())
     return false;
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     if (!dirs[i].found) continue;
@@ -185,14 +218,32 @@ void priltrWorker(const RsWorkerArgs&, int& status) {
 
 }  // namespace
 
+std::optional<bool> ltMadeWithSpeedReduction(std::string_view name, float froude, std::span<const float> headings) {
+  // Read quietly: the print reports what it cannot find when it reads the
+  // records for its rows.
+  MSGLVL("OFF", 4);
+  std::optional<bool> made;
+  for (float h : headings) {
+    if (h == kAllDirections) continue;
+    const Direction d = readDirection(name, h, froude);
+    if (!d.found) continue;
+    if (d.npar >= kLtSpeedParameter) made = d.r[kLtSpeedParameter - 1] == kLtMadeWithSpeedReduction;
+    break;
+  }
+  MSGLVL("ON", 4);
+  return made;
+}
+
 void PRILTR(std::string_view name, int& status) {
   status = kPrDone;
   // The switch is an array of one entry per directory; the first counts.
+  // It speaks for responses of older models only: newer ones say how they
+  // were made.
   std::array<int, 1> speed{};
   int speedCount = 0;
   int speedStatus = 0;
   RAGEIA("SPEED_REDUCT", 1, 1, speedCount, speed, speedStatus);
-  const bool reduced = speedStatus == 0 && speedCount >= 1 && speed[0] == 1;
+  const bool reducedNow = speedStatus == 0 && speedCount >= 1 && speed[0] == 1;
   FixedText<16> type;
   std::array<char, 3 * 72> text{};
   text.fill(' ');
@@ -209,6 +260,7 @@ void PRILTR(std::string_view name, int& status) {
   RAGERA("RETURN PERIOD", kLevels, 1, nrp, rp, st);
   int periods = 0;
   while (periods < std::min(nrp, kLevels) && rp[static_cast<std::size_t>(periods)] > 0.0f) ++periods;
+  const std::vector<float> setting(rp.begin(), rp.begin() + periods);
 
   const bool response = ftEqual(type.view(), "RESPONSE");
   const std::string title = response ? "Long term response" : "Long term slamming";
@@ -218,6 +270,7 @@ void PRILTR(std::string_view name, int& status) {
 
   for (int f = 0; f < nfn; ++f) {
     const float fn = froudes[static_cast<std::size_t>(f)];
+    const bool reduced = ltMadeWithSpeedReduction(name, fn, hs).value_or(reducedNow);
     std::vector<Direction> dirs;
     if (!parameterTable(title, description, fn, reduced, hs, name, dirs)) {
       status = kPrStopped;
@@ -233,12 +286,13 @@ void PRILTR(std::string_view name, int& status) {
     for (const Direction& d : dirs)
       if (d.found && first == nullptr) first = &d;
     for (int j = 0; j < levels && first != nullptr; ++j)
-      headingsQ.push_back("-LOG(Q)=" + prPad(prInt(static_cast<int>(std::lround(first->levels[static_cast<std::size_t>(j)]))), 2));
+      headingsQ.push_back("-LOG(Q)=" + headingNumber(first->levels[static_cast<std::size_t>(j)], 2));
     std::vector<std::vector<float>> valuesQ;
     const std::vector<bool> none(dirs.size(), false);
     for (const Direction& d : dirs)
       valuesQ.emplace_back(d.values.begin(), d.values.begin() + probabilityCount(d, tabulated));
-    if (!valueTable("LTRTB2", named, headingsQ, "Response given probability of exceedance:", dirs, valuesQ, none)) {
+    if (!valueTable("LTRTB2", named, headingsQ, "Response given probability of exceedance:", "", dirs, valuesQ,
+                    none)) {
       status = kPrStopped;
       return;
     }
@@ -248,15 +302,23 @@ void PRILTR(std::string_view name, int& status) {
     // of the direction given that it occurs (its probability is not
     // applied, as in its levels at the probabilities), the row over all
     // directions weighs every direction by its probability.
+    //
+    // A tabulated distribution holds values for the periods it was
+    // created with, which the setting need not hold any more: its columns
+    // are headed by those, and a line says so when they are not the
+    // setting's.
+    const std::vector<float> made = tabulated && first != nullptr ? storedPeriods(*first) : setting;
+    std::string note;
+    if (made != setting) note = "Only the return periods computed when the response was created are shown.";
     std::vector<std::string> headingsY;
-    for (int j = 0; j < periods; ++j)
-      headingsY.push_back("Years=" + prPad(prInt(static_cast<int>(std::lround(rp[static_cast<std::size_t>(j)]))), 4));
+    for (float y : made) headingsY.push_back("Years=" + headingNumber(y, 4));
     std::vector<std::vector<float>> valuesY(dirs.size());
     std::vector<bool> undefined(dirs.size(), false);
     if (tabulated) {
       for (std::size_t i = 0; i < dirs.size(); ++i) {
         const int np = probabilityCount(dirs[i], true);
-        for (int j = 0; j < periods && np + j < 10; ++j) valuesY[i].push_back(dirs[i].values[static_cast<std::size_t>(np + j)]);
+        for (std::size_t j = 0; j < made.size() && np + static_cast<int>(j) < dirs[i].nlev; ++j)
+          valuesY[i].push_back(dirs[i].values[static_cast<std::size_t>(np) + j]);
       }
     } else {
       std::vector<LtDstpar> dst;
@@ -280,7 +342,8 @@ void PRILTR(std::string_view name, int& status) {
         valuesY[i].assign(out.begin() + static_cast<std::ptrdiff_t>(i * 10),
                           out.begin() + static_cast<std::ptrdiff_t>(i * 10 + static_cast<std::size_t>(periods)));
     }
-    if (!valueTable("LTRTB3", named, headingsY, "Response given return period in years:", dirs, valuesY, undefined)) {
+    if (!valueTable("LTRTB3", named, headingsY, "Response given return period in years:", note, dirs, valuesY,
+                    undefined)) {
       status = kPrStopped;
       return;
     }

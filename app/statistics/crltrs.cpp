@@ -261,7 +261,9 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       LtDirection& out = per[static_cast<std::size_t>(d - 1)];
       const float direction = dirs[static_cast<std::size_t>(d - 1)];
       e.iswltd = 1;
-      const double qa = std::pow(10.0, -static_cast<double>(exponents.back()));
+      // The grid reaches down to the rarest level asked for, whatever
+      // order the levels were given in.
+      const double qa = std::pow(10.0, -static_cast<double>(*std::max_element(exponents.begin(), exponents.end())));
       const double qb = qa / 100.0;
       if (f == 0) describe(result.text, name, fit, e);
       if (reduced) {
@@ -385,10 +387,12 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       r.abscissae = abscissae;
       r.values = values[static_cast<std::size_t>(d)];
       const float passes = static_cast<float>(o.passes);
+      const float made = reduced ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed;
       if (fit)
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f,
+                 made};
       else
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made};
       result.records.push_back(std::move(r));
     }
     if (all) {

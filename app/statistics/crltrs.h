@@ -22,6 +22,15 @@
 
 namespace liskavor {
 
+// The record of each direction carries a tenth parameter besides those of
+// its distribution: whether its responses were taken at the speeds the
+// speed-reduction curves give (1) or at the stored Froude number (0), so
+// that a print says how the values were made, whatever the setting is by
+// then. Records of older models have nine parameters and say nothing.
+inline constexpr int kLtSpeedParameter = 10;
+inline constexpr float kLtMadeAtStoredSpeed = 0.0f;
+inline constexpr float kLtMadeWithSpeedReduction = 1.0f;
+
 // What one command carries besides its environment: the unit-Hs spectra as
 // loaded for the short-term kernel (read once per command), the
 // speed-reduction curves and what of their lookups has been reported.

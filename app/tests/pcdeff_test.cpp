@@ -102,6 +102,30 @@ TEST_F(PcDeffTest, ProbabilityListShownEndsAtTheFirstZero) {
   EXPECT_FALSE(defined("Prob"));
 }
 
+// A list given without a value (its values all excluded again) is refused
+// with what is wrong, and the stored list stays.
+TEST_F(PcDeffTest, AListWithoutAValueIsRefusedAndTheStoredOneKept) {
+  int xs = 0, stored = 0;
+  XSPIVC("Prob", std::vector<int>{}, 0, stored, xs);
+  XSPRVC("Period", std::vector<float>{}, 0, stored, xs);
+  struct Case {
+    const char* action;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{"Def+LTP+Acc", "No probability level is given.", "The probability levels are not changed."},
+                        Case{"Def+ReP+Acc", "No return period is given.", "The return periods are not changed."}}) {
+    SCOPED_TRACE(c.action);
+    EXPECT_EQ(define(c.action), kPcDeffRefused);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find(c.first), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.second), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("The user may only define 5"), std::string::npos) << shown;
+  }
+  EXPECT_EQ(intArray("L_T_PROBABILITY"), (std::vector<int>{2, 4, 6, 8, 10, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(realArray("RETURN PERIOD"), (std::vector<float>{1, 5, 10, 50, 100}));
+}
+
 TEST_F(PcDeffTest, FrequencyRangeBelongsToTheCurrentBody) {
   makeBody("BODA", 2);
   makeBody("BODB", 3);

@@ -1,6 +1,9 @@
 #include "environment/commands/prframe.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "database/rasett.h"
@@ -9,6 +12,7 @@
 #include "foundation/rtsup.h"
 #include "foundation/typlex.h"
 #include "foundation/typlor.h"
+#include "platform/recio.h"
 
 namespace liskavor {
 
@@ -21,6 +25,25 @@ constexpr int kHeadingsBeforeRows = 2;
 // deletions, so a print module that always answers "exists" cannot hang
 // the command.
 constexpr int kRedefineLimit = 10;
+
+// A value too wide for a fixed-form field of WIDTH characters and
+// DECIMALS written as the field holds it still: with fewer decimals, else
+// in the exponent form. Empty when even that does not fit (the field keeps
+// its asterisks).
+std::string narrowed(float value, int width, int decimals) {
+  std::vector<std::string> formats;
+  for (int d = decimals - 1; d >= 0; --d) formats.push_back("(F" + std::to_string(width) + "." + std::to_string(d) + ")");
+  // One digit, the point, at least one decimal and four for the exponent.
+  const int mantissa = width - 6 - (value < 0.0f ? 1 : 0);
+  if (mantissa >= 1) formats.push_back("(1P,E" + std::to_string(width) + "." + std::to_string(mantissa) + "E2)");
+  for (const std::string& format : formats) {
+    std::string text(static_cast<std::size_t>(width), ' ');
+    int ios = 0;
+    rioWriteInternal(FText(text.data(), text.size()), format, {value}, ios);
+    if (ios == 0 && text.find('*') == std::string::npos) return text;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -134,8 +157,17 @@ void PrTable::put(int column, std::string_view text) {
   PTPTXT(index_, kBlock, column, text.empty() ? std::string_view(" ") : text, st);
 }
 
+// A value its cell cannot hold in the column's own form goes in a form the
+// cell can hold that reads back as the value, rather than as asterisks.
 void PrTable::put(int column, float value) {
   int st = 0;
+  const PtValueField f = ptValueField(index_, column);
+  if (f.kind == kPtReal && f.form == kPtFixed && std::isfinite(value) && ptFixedOverflows(value, f.width, f.decimals)) {
+    if (const std::string text = narrowed(value, f.width, f.decimals); !text.empty()) {
+      putFrom(column, text, 1);
+      return;
+    }
+  }
   PTPVAL(index_, kBlock, column, value, st);
 }
 
@@ -200,6 +232,23 @@ std::string prReal(float value, std::string_view format, int width) {
 }
 
 std::string prInt(int value) { return std::to_string(value); }
+
+std::string prShortest(float value) {
+  // The fewest digits that read back as VALUE, in a fixed form or with a
+  // power of ten, whichever is shorter (the fixed one when both are as
+  // long).
+  std::array<char, 64> buffer{};
+  const auto shortest = [&](std::chars_format form) {
+    const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, form);
+    return std::string(buffer.data(), r.ptr);
+  };
+  const std::string fixed = shortest(std::chars_format::fixed);
+  std::string power = shortest(std::chars_format::scientific);
+  // 2.5e+05 is written 2.5E5.
+  const std::size_t e = power.find('e');
+  if (e != std::string::npos) power = power.substr(0, e) + "E" + std::to_string(std::atoi(power.c_str() + e + 1));
+  return power.size() < fixed.size() ? power : fixed;
+}
 
 std::string prPad(std::string_view text, std::size_t length) {
   std::string s(text.substr(0, std::min(text.size(), length)));

@@ -114,6 +114,8 @@ std::string prText(std::string_view key);
 std::string prReal(float value, std::string_view format, int width = 0);
 // An integer without blanks.
 std::string prInt(int value);
+// The shortest text that reads back as VALUE: 0.5, 2.5, 100, 1E5, 1.5E-7.
+std::string prShortest(float value);
 // TEXT blank-padded (or cut) to LENGTH characters.
 std::string prPad(std::string_view text, std::size_t length);
 // TEXT placed from COLUMN (from 1) of LINE, which is first padded to

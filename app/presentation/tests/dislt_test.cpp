@@ -116,6 +116,54 @@ TEST_F(DisplayLongTermTest, TabulatedRecordsShowOnlyTheirProbabilityLevels) {
   }
 }
 
+// A tabulated record of three probability levels holds the responses at
+// three return periods behind them (1, 5 and 10 years): the curve has the
+// three levels only, and the response at the level 5 is none, though 5 is
+// one of its periods.
+TEST_F(DisplayLongTermTest, ATabulatedRecordsReturnPeriodsAreNoLevels) {
+  FixedText<16> typ("RESPONSE");
+  std::array<char, 216> text{};
+  text.fill(' ');
+  int st = 0;
+  RSLTCG("PUT", "TAB3", typ.span(), RkTexts{FText(text), 72}, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<float> par = {1.0f, 1.0f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+  for (float direction : {0.0f, 90.0f}) {
+    RSLTDP("TAB3", direction, 0.0f, 6, std::vector<float>{2, 4, 6, 1, 5, 10},
+           std::vector<float>{1, 2, 3, 11, 12, 13}, static_cast<int>(par.size()), par, st);
+    ASSERT_EQ(st, 0);
+  }
+  begin();
+  int status = -99;
+  DISLTQ(false, {}, std::vector<std::string>{"TAB3"}, std::vector<float>{0.0f}, {}, status);
+  EXPECT_EQ(status, 0);
+  std::vector<Curve> got = curves();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].x, (std::vector<float>{2, 4, 6}));
+  EXPECT_EQ(got[0].y, (std::vector<float>{1, 2, 3}));
+  end();
+  struct Case {
+    float level;
+    std::vector<float> y;
+  };
+  for (const Case& c : {Case{4.0f, {2, 2}}, Case{5.0f, {}}}) {
+    SCOPED_TRACE(c.level);
+    messages();
+    begin();
+    DISLTD(false, {}, std::vector<std::string>{"TAB3"}, c.level, {}, status);
+    got = curves();
+    if (c.y.empty()) {
+      EXPECT_EQ(status, kDisNothingDrawn);
+      EXPECT_TRUE(got.empty());
+    } else {
+      EXPECT_EQ(status, 0);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].y, c.y);
+    }
+    end();
+  }
+}
+
 TEST_F(DisplayLongTermTest, CurvesOverTheLibraryLimitAreReportedOneByOne) {
   // The graph holds 50 curves; the 51st direction is named and counted.
   std::vector<float> directions;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/pcdelf.h"
 #include "app/presentation/tests/print_fixture.h"
 #include "app/rsltc.h"
 #include "app/tests/sncurve_fixture.h"
@@ -62,7 +63,10 @@ class LongTermPrintTest : public PrintTest {
   // The long-term response LTR1 over HEADINGS, each with probability 0.5,
   // period 8 s and the two-parameter Weibull distribution of scale 10 and
   // shape 2, and the single-slope S-N curve SN1 of m 3, log A 12.
-  static void weibullResponse(const std::vector<float>& headings) {
+  // PARAMETERS: the record's parameters (the last, when there are ten,
+  // says how its values were made).
+  static void weibullResponse(const std::vector<float>& headings,
+                              const std::vector<float>& par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f}) {
     writeSingleSlopeCurve("SN1", 3.0f, 12.0f);
     FixedText<16> type("RESPONSE");
     std::array<char, 216> text{};
@@ -71,9 +75,8 @@ class LongTermPrintTest : public PrintTest {
     RSLTCG("PUT", "LTR1", type.span(), RkTexts{FText(text), 72}, st);
     ASSERT_EQ(st, 0);
     const std::vector<float> levels(10, 1.0f), values(10, 2.0f);
-    const std::vector<float> par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f};
     for (float h : headings) {
-      RSLTDP("LTR1", h, 0.0f, 10, levels, values, 9, par, st);
+      RSLTDP("LTR1", h, 0.0f, 10, levels, values, static_cast<int>(par.size()), par, st);
       ASSERT_EQ(st, 0);
     }
   }
@@ -136,6 +139,22 @@ TEST_F(LongTermPrintTest, WeibullDamageFromTheStoredParameters) {
 
   PRILFW("LTR1", "NOSUCH", 1, std::vector<float>{3600.0f}, st);
   EXPECT_EQ(st, -1);
+}
+
+// The damage of a response made with speed reduction is said to be so,
+// in place of the Froude number 0 its records are kept under.
+TEST_F(LongTermPrintTest, WeibullDamageSaysHowTheResponseWasMade) {
+  for (float made : {0.0f, 1.0f}) {
+    SCOPED_TRACE(made);
+    int st = 0;
+    RSDELF("LTR1", "RESPONSE", st);
+    weibullResponse({0.0f}, {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f, made});
+    PRILFW("LTR1", "SN1", 1, std::vector<float>{3600.0f}, st);
+    EXPECT_EQ(st, 0);
+    const std::vector<std::string> lines = screenLines();
+    EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), made == 1.0f ? 1 : 0) << joined(lines);
+    EXPECT_EQ(count(lines, "Froude number        : 0.000"), made == 1.0f ? 0 : 1);
+  }
 }
 
 TEST_F(LongTermPrintTest, WorkabilityBlocksFollowTheOrientation) {

@@ -6,8 +6,11 @@
 // long-term period T in the years: a direction's distribution is that of
 // the direction given that it occurs (its probability not applied), the
 // row over all directions has every direction's cycles in its period.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "app/presentation/priltr.h"
 #include "app/presentation/tests/print_fixture.h"
@@ -207,6 +210,137 @@ TEST_F(PriltrTest, TabulatedValuesAreTakenAsStoredAndAZeroReferenceIsUndefined) 
   EXPECT_EQ(status, 0);
   lines = screenLines();
   EXPECT_EQ(count(lines, "Undefined"), 1) << joined(lines);
+}
+
+// The words after HEADING of the column heading line that follows the
+// line holding LEAD, cut at blanks or, in a comma-separated file, at the
+// semicolons.
+std::vector<std::string> headingsAfter(const std::vector<std::string>& lines, std::string_view lead) {
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i].find(lead) == std::string::npos) ++i;
+  while (i < lines.size() && lines[i].find("HEADING") == std::string::npos) ++i;
+  std::vector<std::string> words;
+  if (i == lines.size()) return words;
+  std::string line = lines[i];
+  std::replace(line.begin(), line.end(), ';', ' ');
+  std::istringstream in(line);
+  for (std::string w; in >> w;)
+    if (w != "HEADING") words.push_back(w);
+  return words;
+}
+
+// A tabulated response holds values for the return periods it was created
+// with: they stand under those periods whatever RETURN PERIOD holds by the
+// print, a period it had none for is no column (never a 0 under a period),
+// and a line says so when the setting holds other periods.
+TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
+  struct Case {
+    const char* name;
+    std::vector<float> levels, values;  // as created: the exponents, then the periods
+    std::vector<float> setting;
+    std::vector<std::string> headings;
+    std::vector<double> row;
+    bool note;
+  };
+  const std::vector<Case> cases = {
+      {"CHANGED", {2, 4, 6, 8, 10, 1, 5, 10, 50, 100}, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}, {20, 200, 1000},
+       {"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}, {11, 12, 13, 14, 15}, true},
+      {"TWOMADE", {2, 4, 6, 8, 10, 1, 5, 0, 0, 0}, {1, 2, 3, 4, 5, 11, 12, 0, 0, 0}, {1, 5},
+       {"Years=1", "Years=5"}, {11, 12}, false},
+      {"THREELEV", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, {1, 5, 10, 50, 100},
+       {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, true},
+      {"SAME", {2, 4, 6, 8, 10, 1, 5, 10, 50, 100}, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}, {1, 5, 10, 50, 100},
+       {"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}, {11, 12, 13, 14, 15}, false},
+  };
+  const std::string note = "Only the return periods computed when the response was created are shown.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control(c.name);
+    record(c.name, 0.0f, c.levels, c.values, {1.0f, 1.0f, 2.0f, 7.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
+    std::vector<float> setting = c.setting;
+    setting.resize(5, 0.0f);
+    returnPeriods(setting);
+    int status = 9;
+    PRILTR(c.name, status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> lines = screenLines();
+    const std::string all = joined(lines);
+    EXPECT_EQ(headingsAfter(lines, "Response given return period in years:"), c.headings) << all;
+    const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
+    ASSERT_LT(t3, lines.size()) << all;
+    std::vector<double> row = numbers(rowOf(lines, t3, "0.00"));
+    ASSERT_FALSE(row.empty()) << all;
+    row.erase(row.begin());
+    EXPECT_EQ(row, c.row) << all;
+    EXPECT_EQ(count(lines, note), c.note ? 1 : 0) << all;
+    EXPECT_EQ(count(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(t3), lines.end()), "0.000E+00"), 0)
+        << all;
+  }
+}
+
+// A period or level the heading has no room for in its usual form
+// (up to 4 and 2 characters) is written in a form that reads back as it,
+// on the screen and in a comma-separated file, over the values of that
+// period (here read off the fit: A (ln N)^(1/B)). Whole periods of 1 to
+// 9999 and levels of 1 to 99 keep the usual form.
+TEST_F(PriltrTest, HeadingsReadBackAsTheirPeriodsAndLevels) {
+  control("HEAVE");
+  record("HEAVE", 30.0f, {1, 3, 12, 15, 120}, {1, 2, 3, 4, 5}, {2.0f, 1.0f, 3.0f, 8.0f, 4.0f, 2.0f, 0.01f, 0.0f, 1.0f, 0.0f});
+  const std::vector<std::string> levels = {"-LOG(Q)=1", "-LOG(Q)=3", "-LOG(Q)=12", "-LOG(Q)=15", "-LOG(Q)=120"};
+  const std::vector<std::vector<float>> settings = {{0.5f, 2.5f, 1e4f, 1e5f, 1e6f}, {1.0f, 100.0f, 9999.0f, 0.333f, 0.0f}};
+  for (int d : {1, 3}) {
+    for (const std::vector<float>& setting : settings) {
+      SCOPED_TRACE(setting[0]);
+      destination(d);
+      returnPeriods(setting);
+      int status = 9;
+      PRILTR("HEAVE", status);
+      EXPECT_EQ(status, 0);
+      const std::vector<std::string> lines = d == 1 ? screenLines() : fileLines("pt.csv");
+      const std::string all = joined(lines);
+      EXPECT_EQ(headingsAfter(lines, "Response given probability of exceedance:"), levels) << all;
+      const std::vector<std::string> years = headingsAfter(lines, "Response given return period in years:");
+      const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
+      std::string row = rowOf(lines, t3, "30.00");
+      std::replace(row.begin(), row.end(), ';', ' ');
+      const std::vector<double> v = numbers(row);
+      std::size_t n = 0;
+      while (n < setting.size() && setting[n] > 0.0f) ++n;
+      ASSERT_EQ(years.size(), n) << all;
+      ASSERT_EQ(v.size(), n + 1) << all;
+      for (std::size_t j = 0; j < n; ++j) {
+        ASSERT_EQ(years[j].rfind("Years=", 0), 0u) << years[j];
+        EXPECT_EQ(std::strtof(years[j].c_str() + 6, nullptr), setting[j]) << years[j];
+        const float y = setting[j];
+        if (y >= 1.0f && y <= 9999.0f && y == std::floor(y))
+          EXPECT_EQ(years[j], "Years=" + std::to_string(static_cast<int>(y)));
+        const double e = returnLevel(4.0, 2.0, 8.0, y);
+        EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << years[j];
+      }
+    }
+  }
+}
+
+// The Froude number line says how the values were made, not what the
+// setting says at the print: a record made with speed reduction says so,
+// one made at its Froude number gives that number. (Records of older
+// models, which do not say, follow the setting.)
+TEST_F(PriltrTest, TheSpeedLineSaysHowTheValuesWereMade) {
+  control("HEAVE");
+  for (float made : {0.0f, 1.0f}) {
+    record("HEAVE", 30.0f, {2}, {1}, {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f, made});
+    for (int on : {0, 1}) {
+      SCOPED_TRACE(std::to_string(made) + " with the setting " + std::to_string(on));
+      int st = 0;
+      RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
+      ASSERT_EQ(st, 0);
+      PRILTR("HEAVE", st);
+      EXPECT_EQ(st, 0);
+      const std::vector<std::string> lines = screenLines();
+      EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), made == 1.0f ? 1 : 0) << joined(lines);
+      EXPECT_EQ(count(lines, "Froude number         : 0.000"), made == 1.0f ? 0 : 1);
+    }
+  }
 }
 
 TEST_F(PriltrTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {

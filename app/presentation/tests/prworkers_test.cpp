@@ -1,6 +1,7 @@
 // The PRINT workers over result rows, transfer functions, matrices,
 // specific points and speed-reduction curves, and DMPSPC.
 #include <cmath>
+#include <sstream>
 
 #include "app/presentation/tests/print_fixture.h"
 #include "app/rsfwd.h"
@@ -303,6 +304,68 @@ TEST_F(PrintWorkersTest, LandscapeCsvRowsAgreeWithPeriodAndAmplitude) {
   // The zero value has phase 0; the wave length at w = 1 is 61.638.
   EXPECT_EQ(rows[4][7], "0.000");
   EXPECT_EQ(rows[3][8], "61.638");
+}
+
+// The abscissae of low frequencies are wider than their F8.3 cells (wave
+// lengths 2 pi g / w^2 of 10 km and more, periods 2 pi / w of 10,000 s and
+// more): each is printed with as many decimals as the cell holds, else
+// with a power of ten, and reads back as the value to its last digit; a
+// value that fits keeps its three decimals.
+TEST_F(PrintWorkersTest, AbscissaeWiderThanTheirCellsReadBack) {
+  const std::vector<float> w = {0.0005f, 0.001f, 0.003f, 0.01f, 0.03f, 0.05f, 1.0f};
+  transfer("HEAVE", "RIGID-MOTION", 1, 0.0f, 0.0f, 0.0f, w, std::vector<float>(w.size(), 1.0f),
+           std::vector<float>(w.size(), 0.0f));
+  float g = 0.0f;
+  RAGERC("GRAVITY", g);
+  RACHIC("PRINT ORIENT", 1);
+  RACHIC("ABSCISSA AXIS", 3);
+  // Whether a printed cell stands for EXACT to half a unit of its last
+  // digit.
+  const auto readsBack = [](const std::string& cell, double exact) {
+    const std::size_t e = cell.find('E'), point = cell.find('.');
+    if (cell.find('*') != std::string::npos || point == std::string::npos) return false;
+    const int decimals = static_cast<int>((e == std::string::npos ? cell.size() : e) - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(cell.substr(e + 1));
+    return std::fabs(std::stod(cell) - exact) <= 0.5 * std::pow(10.0, exponent - decimals) + 1e-6 * exact;
+  };
+  for (int d : {1, 3}) {
+    SCOPED_TRACE(d == 1 ? "screen" : "comma-separated file");
+    destination(d);
+    int st = 0;
+    PRIRV1(1, " ", 0.0f, 0.0f, st);
+    ASSERT_EQ(st, 0);
+    PRIRV1(2, "HEAVE", 0.0f, 0.0f, st);
+    EXPECT_EQ(st, 0);
+    PRIRV1(3, " ", 0.0f, 0.0f, st);
+    const std::vector<std::string> lines = d == 1 ? screenLines() : fileLines("pt.csv");
+    // Per frequency the cells of wave length, frequency and period: in the
+    // file all eleven columns; at the screen's width the first line of a
+    // row holds eight, and the wave length is the fifth word from its end.
+    std::vector<std::array<std::string, 3>> cells;
+    if (d == 3) {
+      for (const std::vector<std::string>& c : csvRows(lines, 11))
+        if (c[4].find("E+00") != std::string::npos) cells.push_back({c[3], c[8], c[9]});
+    } else {
+      for (const std::string& l : lines) {
+        if (l.find("E+00") == std::string::npos) continue;
+        std::istringstream in(l);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) words.push_back(word);
+        if (words.size() >= 5) cells.push_back({words[words.size() - 5], "", ""});
+      }
+    }
+    ASSERT_EQ(cells.size(), w.size()) << joined(lines);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const double omega = w[i];
+      const double length = 2.0 * M_PI * g / (omega * omega);
+      EXPECT_TRUE(readsBack(cells[i][0], length)) << cells[i][0] << " for " << length;
+      if (d == 3) {
+        EXPECT_TRUE(readsBack(cells[i][1], omega)) << cells[i][1];
+        EXPECT_TRUE(readsBack(cells[i][2], 2.0 * M_PI / omega)) << cells[i][2];
+      }
+    }
+    EXPECT_EQ(cells.back()[0], "61.638");
+  }
 }
 
 TEST_F(PrintWorkersTest, FirstOrderOptionsAndAbscissae) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,7 @@ TEST_F(LongTermResponseTest, OneCellIsItsRayleighDistribution) {
       EXPECT_NEAR(r.values[k] / r.values[0], std::sqrt(e / 2.0), 1e-4) << dir;
       EXPECT_NEAR(r.values[k], sigma * std::sqrt(e * std::log(10.0)), 1e-4 * sigma * 5) << dir;
     }
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 9u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
     EXPECT_EQ(r.par[0], 1.0f);  // S of heave
     EXPECT_NEAR(r.par[3], m.tz, 1e-4 * m.tz);
     EXPECT_NEAR(r.par[4], sigma, 1e-4 * sigma);
@@ -159,7 +160,7 @@ TEST_F(LongTermResponseTest, TabulatedOneCellAtProbabilitiesAndReturnPeriods) {
     const Record r = record("HEAVE", dir);
     ASSERT_TRUE(r.found) << dir;
     EXPECT_EQ(r.levels, (std::vector<float>{2, 4, 6, 8, 10, 1, 5, 10, 50, 100}));
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 9u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
     const double t = r.par[3];
     EXPECT_NEAR(t, m.tz, 1e-4 * m.tz);
     for (int k = 0; k < 5; ++k) {
@@ -273,9 +274,11 @@ struct Fit {
   int passes = 1;
   double t = 0;
 };
+// QA: the exceedance the top level is brought to (that of the rarest
+// level asked for).
 Fit independentFit(const std::vector<double>& sigma, const std::vector<double>& period, const std::vector<double>& p,
-                   double topScale) {
-  const double qa = 1e-10, qb = 1e-12;
+                   double topScale, double qa = 1e-10) {
+  const double qb = qa / 100.0;
   double fac = 1.0;
   std::vector<double> x(10), q(10);
   Fit f;
@@ -344,6 +347,56 @@ TEST_F(LongTermResponseTest, TwoCellsMatchTheMixtureAndItsFit) {
   EXPECT_NEAR(r.par[5], f.b, 2e-4 * f.b);
   for (int k = 0; k < 5; ++k)
     EXPECT_NEAR(r.values[k], f.a * std::pow(2.0 * (k + 1) * std::log(10.0), 1.0 / f.b), 3e-4 * r.values[k]);
+}
+
+// The level grid reaches down to the rarest level asked for in whatever
+// order the levels were given: the same levels in any order give the same
+// responses, those of the fit over that grid (fitted) or of the mixture
+// Q(x) = sum (p/T) exp(-(x/sigma)^2) / sum (p/T) itself, inverted here by
+// bisection (tabulated).
+TEST_F(LongTermResponseTest, TheLevelsGiveTheSameResponsesInAnyOrder) {
+  scatter("TWO", {1.0f, 2.0f}, {6.0f, 9.0f}, {0.3f, 0.7f});
+  direction(0.0f, 1.0f, "TWO");
+  unitTransfer("HEAVE", {0.0f});
+  const Moments m1 = pm(6.0), m2 = pm(9.0);
+  const std::vector<double> sigma = {1.0 * m1.sig / std::sqrt(8.0), 2.0 * m2.sig / std::sqrt(8.0)};
+  const std::vector<double> period = {m1.tz, m2.tz}, p = {0.3, 0.7};
+  const Fit f = independentFit(sigma, period, p, 2.0 * std::max(m1.sig, m2.sig) / std::sqrt(8.0), 1e-8);
+  const auto mixture = [&](double q) {
+    double lo = 0.0, hi = 100.0;
+    for (int i = 0; i < 200; ++i) {
+      const double x = 0.5 * (lo + hi);
+      double sum = 0.0, w = 0.0;
+      for (std::size_t c = 0; c < p.size(); ++c) {
+        sum += p[c] / period[c] * std::exp(-(x / sigma[c]) * (x / sigma[c]));
+        w += p[c] / period[c];
+      }
+      (sum / w > q ? lo : hi) = x;
+    }
+    return lo;
+  };
+  for (bool fit : {true, false}) {
+    std::map<int, float> first;
+    for (const std::vector<int>& order : {std::vector<int>{2, 5, 8}, {8, 2, 5}, {5, 8, 2}}) {
+      SCOPED_TRACE(std::string(fit ? "fitted " : "tabulated ") + std::to_string(order[0]) + " " +
+                   std::to_string(order[1]) + " " + std::to_string(order[2]));
+      exponents(order);
+      int st = 0;
+      RSDELF("HEAVE", "RESPONSE", st);
+      dialog({0.0f}, {"HEAVE"}, fit);
+      ASSERT_EQ(run(), 0) << messages();
+      const Record r = record("HEAVE", 0.0f);
+      ASSERT_TRUE(r.found);
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        const int e = order[k];
+        EXPECT_EQ(r.levels[k], static_cast<float>(e));
+        const double expected = fit ? f.a * std::pow(e * std::log(10.0), 1.0 / f.b) : mixture(std::pow(10.0, -e));
+        EXPECT_NEAR(r.values[k], expected, (fit ? 3e-4 : 2e-3) * expected) << "at 1e-" << e;
+        if (first.count(e) == 0) first[e] = r.values[k];
+        EXPECT_EQ(r.values[k], first[e]) << "at 1e-" << e;
+      }
+    }
+  }
 }
 
 TEST_F(LongTermResponseTest, AllDirectionsOnlyWhenTheProbabilitiesSumToOne) {
@@ -422,6 +475,29 @@ TEST_F(LongTermResponseTest, FroudeNumbersAndSpeedReduction) {
     stored("HEAVE", dirs, fns);
     EXPECT_EQ(fns, (std::vector<float>{0.0f}));
     EXPECT_NEAR(record("HEAVE", 0.0f, 0.0f).values[0], c.factor * base, 1e-4 * base) << c.curve;
+  }
+}
+
+// Each direction's record says whether its values were made with speed
+// reduction, so that a print tells it whatever the setting is by then; the
+// record over all directions keeps its eight parameters.
+TEST_F(LongTermResponseTest, RecordsSayWhetherSpeedReductionMadeThem) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 1.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f});
+  for (bool fit : {true, false}) {
+    for (int on : {0, 1}) {
+      SCOPED_TRACE(std::string(fit ? "fitted" : "tabulated") + (on == 1 ? ", with speed reduction" : ""));
+      int st = 0;
+      RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
+      RSDELF("HEAVE", "RESPONSE", st);
+      dialog({0.0f}, {"HEAVE"}, fit);
+      ASSERT_EQ(run(), 0) << messages();
+      const Record r = record("HEAVE", 0.0f);
+      ASSERT_EQ(r.par.size(), 10u);
+      EXPECT_EQ(r.par[9], static_cast<float>(on));
+      EXPECT_EQ(record("HEAVE", 361.0f).par.size(), 8u);
+    }
   }
 }
 

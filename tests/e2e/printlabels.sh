@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Every heading and label of a print names the value under it, also once
+# the settings the values were made with have changed, on the model of
+# tests/e2e/printlabels/l1_uif.py (motions of 1 at every frequency, one
+# scatter diagram of two cells, heading 0 of probability 1):
+#
+# - a long-term response without the Weibull fit keeps the return periods
+#   it was created with: after DEFINE RETURN-PERIOD its columns are still
+#   headed by those, with a line that says so, and one created after the
+#   DEFINE is headed by the new periods. Its values are checked against
+#   the long-term distribution integrated here: the cells' Rayleigh
+#   distributions of the Pierson-Moskowitz moments over the model's
+#   frequencies, weighted by their response cycles, inverted at
+#   Q = T / (Y 31536000);
+# - return periods that no 4 characters hold are headed in a form that
+#   reads back as the period, over A (ln(Y 31536000 / T))^(1/B) of the
+#   printed fit;
+# - the speed-reduction line says how the values were made, not what the
+#   setting says at the print;
+# - wave lengths of 10 km and more (2 pi g / w^2) are printed to as many
+#   digits as their cells hold, never as asterisks;
+# - a DEFINE of a list without a value is refused, saying so, and the
+#   levels defined before stay.
+set -u
+liskavor="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../support/e2e.sh"
+e2e_begin
+
+python3 "$here/printlabels/l1_uif.py" L1.UIF || { echo "cannot write the fixture"; exit 2; }
+cat >base.cmd <<'CMD'
+FILE READ UIF-FORMATTED '' L1
+ASSIGN WAVE-STATISTICS 0 SCAT1
+ASSIGN WAVE-DIRECTION-PROBABILITY 0 1.0
+ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 PIERSON-MOSKOWITZ ALL
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=BASE /STATUS=NEW <base.cmd >base.txt 2>&1
+expect_code $? 0 "the base model"
+
+cp BASE.MOD L.MOD
+cat >labels.cmd <<'CMD'
+SET PRINT FILE pa_ labels
+SET PRINT DESTINATION CSV-FILE
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( HEAVE ) ( 0 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )
+DEFINE RETURN-PERIOD ( 20 200 1000 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) ( 0 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( PITCH )
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SURGE ) ( 0 )
+DEFINE RETURN-PERIOD ( 0.5 2.5 1E4 1E5 1E6 )
+DEFINE SPEED-REDUCTION SPEED-REDUCTION ON
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SURGE )
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SWAY ) ( 0 )
+DEFINE SPEED-REDUCTION SPEED-REDUCTION OFF
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SWAY )
+DEFINE PRESENTATION-OPTION ABSCISSA-AXIS WAVE-LENGTH
+PRINT RESPONSE-VARIABLE ( HEAVE ) ( 0 )
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=L /STATUS=OLD <labels.cmd >labels.txt 2>&1
+expect_code $? 0 "the prints"
+
+# The empty list ends the piped session (a refused line); the next one
+# finds the levels defined before it.
+cp BASE.MOD E.MOD
+printf 'DEFINE LONG-TERM-PROBABILITY ( 3 5 )\nDEFINE LONG-TERM-PROBABILITY ( 3 EXCLUDE 3 )\nEXIT\n' >empty.cmd
+"$liskavor" -L /PREFIX=./ /NAME=E /STATUS=OLD <empty.cmd >empty.txt 2>&1
+expect_code $? 1 "DEFINE of an empty list"
+expect_text empty.txt "No probability level is given."
+expect_text empty.txt "The probability levels are not changed."
+expect_no_text empty.txt "The user may only define 5"
+printf 'SET PRINT FILE pa_ empty\nSET PRINT DESTINATION CSV-FILE\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL ) ( 0 )\nPRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL )\nEXIT\n' >kept.cmd
+"$liskavor" -L /PREFIX=./ /NAME=E /STATUS=OLD <kept.cmd >kept.txt 2>&1
+expect_code $? 0 "the levels kept"
+grep -q "^ HEADING;-LOG(Q)=3 ;-LOG(Q)=5 *$" pa_empty.csv || { fail "the levels defined before are not kept"; show pa_empty.csv; }
+
+/usr/bin/python3 - "$here/printlabels" <<'PY' || fail "what the prints show"
+import math
+import sys
+
+sys.dont_write_bytecode = True  # nothing of the fixture's is left in the tree
+sys.path.insert(0, sys.argv[1])
+import l1_uif  # noqa: E402
+
+GRAVITY = 9.81
+SECONDS_PER_YEAR = 31536000
+LOW, HIGH = min(l1_uif.FREQUENCIES), max(l1_uif.FREQUENCIES)
+NOTE = "Only the return periods computed when the response was created are shown."
+
+
+def pm_moments(hs, tz):
+    """m0 and m2 of the Pierson-Moskowitz spectrum of HS and TZ over the
+    model's frequencies (the motions are 1, the response is the wave)."""
+    wp4 = (4.4610615 / tz) ** 4
+    n = 20000
+    m0 = m2 = 0.0
+    for i in range(n + 1):
+        w = LOW + (HIGH - LOW) * i / n
+        s = 0.3125 * hs * hs * wp4 / w ** 5 * math.exp(-1.25 * wp4 / w ** 4)
+        c = 0.5 if i in (0, n) else 1.0
+        m0 += c * s
+        m2 += c * s * w * w
+    h = (HIGH - LOW) / n
+    return m0 * h, m2 * h
+
+
+# Per cell its weight p / T (T the response's zero-upcrossing period) and
+# m0; the long-term period is 1 / sum p / T.
+total = sum(n for _, _, n in l1_uif.CELLS)
+CELLS = []
+for hs, tz, n in l1_uif.CELLS:
+    m0, m2 = pm_moments(hs, tz)
+    CELLS.append((n / total / (2 * math.pi * math.sqrt(m0 / m2)), m0))
+W = sum(w for w, _ in CELLS)
+PERIOD = 1 / W
+
+
+def exceedance(x):
+    return sum(w * math.exp(-x * x / (2 * m0)) for w, m0 in CELLS) / W
+
+
+def at_period(years):
+    """The response exceeded once in YEARS of response cycles."""
+    q = PERIOD / (years * SECONDS_PER_YEAR)
+    lo, hi = 0.0, 100.0
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if exceedance(mid) > q else (lo, mid)
+    return lo
+
+
+def near(printed, exact, rel):
+    return abs(float(printed) - exact) <= rel * abs(exact)
+
+
+lines = open("pa_labels.csv").read().split("\n")
+# The prints of the long-term responses, each from its description line on.
+starts = [i for i, l in enumerate(lines) if "Long term response for: " in l]
+blocks = [lines[a:b] for a, b in zip(starts, starts[1:] + [len(lines)])]
+assert len(blocks) == 5, len(blocks)
+
+
+def cells(line):
+    return [c.strip() for c in line.split(";")]
+
+
+def tables(block):
+    """The heading cells and rows of each table of a print."""
+    out = []
+    for i, l in enumerate(block):
+        c = cells(l)
+        if c[0] == "HEADING":
+            rows = []
+            for r in block[i + 2:]:
+                if ";" not in r:
+                    break
+                rows.append(cells(r))
+            out.append((c[1:], rows))
+    return out
+
+
+failures = []
+
+
+def check(what, condition):
+    if not condition:
+        failures.append(what)
+
+
+# HEAVE before and after DEFINE RETURN-PERIOD: the periods it was created
+# with, the line saying so the second time; PITCH, created after it: the
+# new periods.
+created = ["1", "5", "10", "50", "100"]
+for k, (block, years, note) in enumerate([(blocks[0], created, False), (blocks[1], created, True),
+                                          (blocks[2], ["20", "200", "1000"], False)]):
+    head, rows = tables(block)[2]
+    check("print %d headings %s" % (k, head), head == ["Years=%s" % y for y in years])
+    for row in rows:
+        for v, y in zip(row[1:], years):
+            check("print %d: %s under Years=%s, integrated %.4f" % (k, v, y, at_period(float(y))),
+                  near(v, at_period(float(y)), 2e-3))
+    check("print %d: the line on the periods" % k, (NOTE in "\n".join(block)) == note)
+
+# SURGE, fitted without speed reduction and printed with it switched on:
+# its Froude number; periods that 4 characters do not hold read back.
+surge = "\n".join(blocks[3])
+check("SURGE says its Froude number", "Froude number         : 0.000" in surge and
+      "Speed-reduction is accounted for" not in surge)
+fit, levels, returns = tables(blocks[3])
+a, b, t = (float(fit[1][0][i]) for i in (3, 5, 2))
+years = [0.5, 2.5, 1e4, 1e5, 1e6]
+check("SURGE headings %s" % returns[0], [float(h[len("Years="):]) for h in returns[0]] == years)
+for row in returns[1]:
+    for v, y in zip(row[1:], years):
+        check("SURGE %s at %g years" % (v, y), near(v, a * math.log(y * SECONDS_PER_YEAR / t) ** (1 / b), 3e-3))
+
+# SWAY, made with speed reduction and printed after it was switched off.
+sway = "\n".join(blocks[4])
+check("SWAY says it was made with speed reduction", "Speed-reduction is accounted for" in sway and
+      "Froude number         :" not in sway)
+
+# Wave lengths at the frequencies of the model, read back to their last
+# digit; the first row holds the variable's name.
+rv = [cells(l) for l in lines[lines.index(next(l for l in lines if "WaveLen" in l)):] if l.count(";") == 7]
+rv = [c for c in rv if c[4].endswith("E+00")]
+check("%d wave lengths" % len(rv), len(rv) == len(l1_uif.FREQUENCIES))
+for c, w in zip(rv, l1_uif.FREQUENCIES):
+    exact = 2 * math.pi * GRAVITY / (w * w)
+    decimals = len(c[3].split(".")[1]) if "." in c[3] else -1
+    check("wave length %s at %g rad/s, 2 pi g / w^2 = %.3f" % (c[3], w, exact),
+          decimals >= 0 and abs(float(c[3]) - exact) <= 0.5 * 10 ** -decimals + 1e-6 * exact)
+
+assert not failures, "\n".join(failures)
+PY
+
+e2e_end "printlabels"
