@@ -1367,6 +1367,84 @@ TEST_F(PcReadTest, ValuesNoFourByteRealHoldsAreRefused) {
   }
 }
 
+// Records that the read passes over as described are passed over still,
+// and named in one message at its end with their lines (records), or in a
+// direct-access file by their reference numbers: the model is the one
+// the file gives without them. At most ten are listed.
+TEST_F(PcReadTest, RecordsTheReadPassesOverAreNamedAtItsEnd) {
+  const HdFixture body = oneBodyFile();
+  int matrices = 0;
+  for (const HdFixtureRecord& r : body) matrices += r.type == "W1MATRIX";
+  const auto matrix = [](int running, int row, int column, int reference, int kind) {
+    std::vector<double> m{double(running), double(row), double(column), double(reference), double(kind)};
+    for (double t : matrixTerms(11, 1)) m.push_back(t);
+    return rec("W1MATRIX", m);
+  };
+  std::vector<double> motion{2, 1, 1};
+  for (int c = 1; c <= 6; ++c) motion.insert(motion.end(), {reValue(1, c, 1), imValue(1, c, 1)});
+  HdFixture passing = body;
+  const std::vector<HdFixtureRecord> extra{
+      matrix(matrices + 1, 3, 3, 0, 11),   // condition 3 has no WBODCON record
+      rec("W1MOTION", motion),             // nor has condition 2
+      matrix(matrices + 2, 1, 1, 99, 21),  // no WDRESREF 99 gives its frequency
+      matrix(matrices + 3, 1, 1, 0, 41),   // no kind the read takes
+      matrix(matrices + 5, 1, 1, 0, 11),   // after the missing running number
+      rec("WSCATTER", {4, 1, 0, 1, 1, 3, 0, 1, 4, 1}),  // after the missing diagram 3
+  };
+  passing.insert(passing.end(), extra.begin(), extra.end());
+  const auto at = [&](std::size_t k) { return lineOf(passing, body.size() + k); };
+  const auto m = [&](int k) { return std::to_string(matrices + k); };
+  const std::vector<std::pair<std::string, std::string>> named{
+      {"W1MATRIX " + m(1), ": its condition 3 has no WBODCON record"},
+      {"W1MOTION 2, 1", ": its condition 2 has no WBODCON record"},
+      {"W1MATRIX " + m(2), ": its result reference 99 gives no frequency"},
+      {"W1MATRIX " + m(3), ": its kind 41 is none that is read"},
+      {"W1MATRIX " + m(5), ": W1MATRIX " + m(4) + " before it is not in the file"},
+      {"WSCATTER 4, 1", ": scatter diagram 3 before it has no part 1"},
+  };
+  // More than ten after a missing running number.
+  HdFixture many = body;
+  for (int k = 2; k <= 12; ++k) many.push_back(matrix(matrices + k, 1, 1, 0, 11));
+
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G6.") + std::string(format, 3);
+    SCOPED_TRACE(file);
+    const auto read = [&](const HdFixture& f) {
+      newModel();
+      messages();
+      writeFile(file, f);
+      EXPECT_EQ(fileRead("G6", format), kPcReadDone);
+      return std::make_pair(messages(), modelDump());
+    };
+    const auto [quiet, model] = read(body);
+    EXPECT_EQ(quiet.find("passed over"), std::string::npos) << quiet;
+    const auto [shown, passedModel] = read(passing);
+    EXPECT_EQ(passedModel, model);
+    EXPECT_NE(shown.find("The read passed over 6 records of the Results Interface File:"), std::string::npos)
+        << shown;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+      const std::string unit = code == 'F' ? "line " : code == 'U' ? "record " : "";
+      const std::string line = "  " + (unit.empty() ? "" : unit + std::to_string(at(k)) + ", ") + named[k].first +
+                               named[k].second;
+      // In the order of the file (a direct-access file: by group).
+      const std::size_t found = shown.find(line, code == 'N' ? 0 : from);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << shown;
+      if (found != std::string::npos) from = found;
+    }
+    const auto [listed, manyModel] = read(many);
+    EXPECT_EQ(manyModel, model);
+    EXPECT_NE(listed.find("The read passed over 11 records of the Results Interface File:"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("W1MATRIX " + m(11) + ": W1MATRIX " + m(1) + " before it is not in the file"),
+              std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.find("W1MATRIX " + m(12) + ":"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("  and 1 more"), std::string::npos) << listed;
+  }
+}
+
 // Whatever directory a refused command's own road made current, the
 // session goes on with the one it had as the command began, whether the
 // command had changed the model (which is undone) or not.
