@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/import/hdcheck.h"
+#include "app/import/hdpassed.h"
 #include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
 #include "app/import/mordsc.h"
@@ -410,7 +412,11 @@ void pcReadOpenFile(int& status) {
     int xs = 0;
     for (std::string_view list : {"WaveStat", "WaveScat"}) XSPINT(list, 1, xs);
   }
+  std::vector<std::vector<int>> conditions;
+  for (const FileBody& b : bodies) conditions.push_back(b.conditions);
+  hdSayPassedOver(conditions);
   closeFile();
+  hdFileRecordsReset();
 }
 
 void PCREAD(FText action, int& status) {
@@ -439,6 +445,8 @@ void PCREAD(FText action, int& status) {
   int current = 0;
   RSGETD(current);
   RAGEIC("FIL DBS UNIT", rswork().databaseUnit);
+  // Nothing of an earlier read's file holds for this one.
+  hdFileRecordsReset();
   // A failure left over from before this read is no news of it.
   KaplTransferFailure earlier;
   kaplTakeTransferFailure(earlier);

@@ -121,6 +121,12 @@ void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR)
 // table. IERR 0, or GNRC73's status (also for a group of other than one
 // reference number), or -7324 when the table cannot be read.
 void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR);
+// The same for a group of any number of reference numbers: those of each
+// record (its sequence number in a group of none; 0 past the group's
+// number of reference numbers), found by one pass over the used part of
+// its pointer table, in the group's order of sequential reading 1 (the
+// last reference fastest), each filled entry once.
+void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
             std::span<const FText> TEXT, int& NLINES, int& IERR);

@@ -63,13 +63,17 @@ bool rifParseNumber(std::string_view field, int width, double& value) {
 int rifToSingle(double value, float& out) {
   constexpr double kMax = std::numeric_limits<float>::max();
   constexpr double kMin = std::numeric_limits<float>::denorm_min();
+  // The largest real rounds to infinity from half a unit above it on: a
+  // value below that (3.40282347E+38, as the largest is written with
+  // eight decimals) is the largest real itself.
+  constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
   if (std::isnan(value)) {
     out = 0.0f;
     return kRifSingleOverflow;
   }
   if (std::fabs(value) > kMax) {
     out = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-    return kRifSingleOverflow;
+    return std::fabs(value) < kRoundsToInfinity ? 0 : kRifSingleOverflow;
   }
   if (value != 0.0 && std::fabs(value) < kMin) {
     out = 0.0f;

@@ -24,8 +24,9 @@ std::string rifFormatFixed(double value);
 // False when the field holds no number.
 bool rifParseNumber(std::string_view field, int width, double& value);
 
-// Single precision of a value read: 0 done; 1 overflow (the largest float
-// with the value's sign is stored); 2 underflow (0 is stored).
+// Single precision of a value read: 0 done; 1 overflow, a value that
+// rounds to an infinity, an infinity or NaN (the largest float with the
+// value's sign is stored, 0 for NaN); 2 underflow (0 is stored).
 inline constexpr int kRifSingleOverflow = 1;
 inline constexpr int kRifSingleUnderflow = 2;
 int rifToSingle(double value, float& out);

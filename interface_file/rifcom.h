@@ -163,8 +163,13 @@ struct RifFileSlot {
   std::int64_t headingRead = 0;
   std::int64_t pendingRead = 0;
   // Sequential input: the last count-first record ended at the heading of
-  // the next record before its count of words was met (unformatted).
+  // the next record before its count of words was met.
   bool endedBeforeCount = false;
+  // Sequential input: the first value of the last record that no 4-byte
+  // real holds (NaN, an infinity, or one past the largest 4-byte real),
+  // and the line or record of its card (0: none).
+  double valueBeyond = 0.0;
+  std::int64_t valueBeyondAt = 0;
 
   bool free() const { return number == 0; }
 };
@@ -239,6 +244,12 @@ struct RifCom {
   std::vector<std::int64_t> mdUnits;  // unit of MD-file k at k - 1
   std::array<RifScratchSlot, kRifScratchSlots + 1> scratch{};  // 1 .. 99
   int lastFoundSlot = 0;
+
+  // The first value of the last direct-access record read that its 4-byte
+  // word cannot hold (an 8-byte value: it reads as 0 or the largest 4-byte
+  // real), and that word of the record (0: none).
+  double valueBeyond = 0.0;
+  std::int64_t valueBeyondWord = 0;
 
   // Record chunks of the output file.
   std::int64_t chunkFile = 0;
@@ -321,9 +332,15 @@ struct RifSequentialPosition {
   int readStatus = 0;
   std::int64_t headingRead = 0;  // the heading card of the last record
   // The last record was a count-first one that the heading of the next
-  // record ended before its count of words was met (unformatted files):
-  // it holds fewer words than its count gives.
+  // record ended before its count of words was met: it holds fewer words
+  // than its count gives.
   bool endedBeforeCount = false;
+  // A value of the last record that its 4-byte word cannot hold (NaN, an
+  // infinity, or one past the largest 4-byte real; the record holds 0 or
+  // that largest real in its place), and the line or record of the card
+  // that holds it (0: none).
+  double valueBeyond = 0.0;
+  std::int64_t valueBeyondAt = 0;
 };
 RifSequentialPosition rifSequentialInputPosition();
 // Takes the current sequential input file back to its start, to be read

@@ -46,8 +46,10 @@ bool readEntry(const RifGroup& g, std::int64_t position, std::int64_t& value) {
 
 // Reads out.size() values of group g's precision from position `from` on,
 // eight-byte values rounded to four-byte reals through the conversion
-// array; false when the data handling system's flag is negative.
-bool readValues(const RifGroup& g, std::int64_t from, std::span<float> out) {
+// array, the first of them word FIRSTWORD of its record; the first value
+// that no four-byte real holds is noted with its word. False when the
+// data handling system's flag is negative.
+bool readValues(const RifGroup& g, std::int64_t from, std::span<float> out, std::int64_t firstWord) {
   std::int64_t q = from;
   const auto n = static_cast<std::int64_t>(out.size());
   if (g.ntab() != 2) {
@@ -55,12 +57,18 @@ bool readValues(const RifGroup& g, std::int64_t from, std::span<float> out) {
     return !rifKaplFailed();
   }
   std::array<double, kConversionSize> buffer{};
+  RifCom& r = rifcom();
   for (std::int64_t done = 0; done < n;) {
     const std::int64_t m = std::min(kConversionSize, n - done);
     MARD02(g.IFTAB, q, m, std::span(buffer.data(), static_cast<std::size_t>(m)));
     if (rifKaplFailed()) return false;
-    for (std::int64_t i = 0; i < m; ++i)
-      rifToSingle(buffer[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(done + i)]);
+    for (std::int64_t i = 0; i < m; ++i) {
+      const double v = buffer[static_cast<std::size_t>(i)];
+      if (rifToSingle(v, out[static_cast<std::size_t>(done + i)]) == kRifSingleOverflow && r.valueBeyondWord == 0) {
+        r.valueBeyond = v;
+        r.valueBeyondWord = firstWord + done + i;
+      }
+    }
     done += m;
   }
   return true;
@@ -95,7 +103,8 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
     n = std::max<std::int64_t>(room, 0);
     status = kRifTruncated;
   }
-  if (!readValues(g, A, RECORD.first(static_cast<std::size_t>(n)))) return kRifReadDirectFailed;
+  rifcom().valueBeyondWord = 0;
+  if (!readValues(g, A, RECORD.first(static_cast<std::size_t>(n)), 1)) return kRifReadDirectFailed;
   NW = static_cast<int>(n);
   return status;
 }
@@ -513,6 +522,52 @@ void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR
   }
 }
 
+void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR) {
+  REFS.clear();
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
+  const auto clamp32 = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 2147483647)); };
+  if (g.nref() == 0) {
+    for (std::int64_t k = 1; k <= g.NWTAB; ++k) REFS.push_back({clamp32(k), 0, 0});
+    return;
+  }
+  // The entries of one run, the last reference number from 1 on after
+  // the leading ones in LEAD, read in blocks.
+  const auto run = [&](std::int64_t from, std::int64_t n, std::array<int, 3> lead, std::size_t last) {
+    std::array<std::int64_t, kRifCopyBlock> buf{};
+    for (std::int64_t done = 0; done < n;) {
+      const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);
+      const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
+      if (!rifTableRead(g, from + done, piece)) return false;
+      for (std::int64_t i = 0; i < m; ++i) {
+        if (piece[static_cast<std::size_t>(i)] <= 0) continue;
+        lead[last] = clamp32(done + i + 1);
+        REFS.push_back(lead);
+      }
+      done += m;
+    }
+    return true;
+  };
+  bool ok = true;
+  if (g.nref() == 1) {
+    ok = run(g.IPTAB + 1, g.NWTAB, {}, 0);
+  } else if (g.nref() == 2 && g.NWALL2 > 0) {
+    for (std::int64_t a = 1; ok && a <= g.NWTAB; ++a)
+      ok = run(g.IPTAB + (a - 1) * g.NWALL2 + 1, std::min(g.NWTAB2, g.NWALL2), {clamp32(a), 0, 0}, 1);
+  } else if (g.nref() == 3 && g.NWALL2 > 0 && g.NWALL3 > 0) {
+    for (std::int64_t a = 1; ok && a <= g.NWTAB; ++a)
+      for (std::int64_t b = 1; ok && b <= std::min(g.NWTAB2, g.NWALL2); ++b)
+        ok = run(g.IPTAB + ((a - 1) * g.NWALL2 + (b - 1)) * g.NWALL3 + 1, std::min(g.NWTAB3, g.NWALL3),
+                 {clamp32(a), clamp32(b), 0}, 2);
+  }
+  if (ok) return;
+  rifKaplClear();
+  REFS.clear();
+  IERR = kRifReadTableFailed;
+  rifPrint("     Error reading pointer table.");
+}
+
 void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {
   std::fill(IMAX.begin(), IMAX.end(), 0);
   const RifGroup* group = inputGroup(IDGR, IERR);
@@ -716,7 +771,8 @@ void directReadPart(const std::string& name, int& NWR, std::span<const int> IREF
     IERR = kRifTruncated;
   }
   NWR = static_cast<int>(n);
-  if (!readValues(g, Q + IPREC - 1, RECORD.first(static_cast<std::size_t>(n)))) {
+  rifcom().valueBeyondWord = 0;
+  if (!readValues(g, Q + IPREC - 1, RECORD.first(static_cast<std::size_t>(n)), IPREC)) {
     rifKaplClear();
     IERR = kRifReadDirectFailed;
     rifPrint("     Error reading from results file. IDGR: " + name + rioEditInt(IPREC, 8) + rioEditInt(NREC, 8));

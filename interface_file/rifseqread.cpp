@@ -122,20 +122,44 @@ struct Reader {
   }
 };
 
-// Stores value k (from 1) of the record when it fits; overflow is noted.
+// Stores value k (from 1) of the record when it fits; overflow is noted,
+// and the first value no 4-byte real holds with the card that holds it
+// (the card read last).
 struct Output {
   std::span<float> record;
   int limit;
+  RifFileSlot& slot;
   int count = 0;
   bool overflow = false;
   bool put(double v) {
     if (count >= limit) return false;
     float f = 0;
-    if (rifToSingle(v, f) != 0) overflow = true;
+    const int single = rifToSingle(v, f);
+    if (single != 0) overflow = true;
+    if (single == kRifSingleOverflow && slot.valueBeyondAt == 0) {
+      slot.valueBeyond = v;
+      slot.valueBeyondAt = slot.recordsRead;
+    }
     record[static_cast<std::size_t>(count++)] = f;
     return true;
   }
 };
+
+// Whether the name field of a card names a record: a special record, DATE
+// or TEXT, or a data type that a group of the input or output file or the
+// predefined types know. A formatted continuation card is read by its
+// position, whatever its name field holds, unless it names a record: then
+// it is the heading of the next record, which a count too large would
+// otherwise take in as words.
+bool namesRecord(std::string_view name) {
+  const std::string_view t = ftTrimmed(name);
+  if (t.empty()) return false;
+  if (t == "IEND" || t == "ENDFILE" || t == "IRECSIZE" || t == "DATE" || t == "TEXT" || t.starts_with("FORMAT"))
+    return true;
+  int IND = 0, NREF = 0, IREC = 0, status = 0;
+  FDGI73(rifName8(name), IND, NREF, IREC, status);
+  return status != kRifUnknownType;
+}
 
 void pending(RifFileSlot& s, std::string_view name, const std::array<double, 4>& v) {
   s.cardPending = true;
@@ -166,7 +190,14 @@ RifSequentialPosition rifSequentialInputPosition() {
   const RifFileSlot& slot = r.slots[static_cast<std::size_t>(r.inputSlot)];
   const bool formatted = slot.kind.trimmed() == kKindFormatted;
   if (!formatted && slot.kind.trimmed() != kKindUnformatted) return {};
-  return {true, formatted, slot.recordsRead, slot.readStatus, slot.headingRead, slot.endedBeforeCount};
+  return {true,
+          formatted,
+          slot.recordsRead,
+          slot.readStatus,
+          slot.headingRead,
+          slot.endedBeforeCount,
+          slot.valueBeyond,
+          slot.valueBeyondAt};
 }
 
 bool rifRewindSequentialInput() {
@@ -211,6 +242,8 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
     // A new record: what a cut of the last one left to continue is spent.
     slot.cardValues = {};
     slot.endedBeforeCount = false;
+    slot.valueBeyond = 0.0;
+    slot.valueBeyondAt = 0;
     ftAssign(IDGR, name);
     const std::string trimmed(ftTrimmed(name));
     if (ps() >= 1) rifPrint("     GREC73, IDGR: " + name);
@@ -221,7 +254,7 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
       rifPrint(echo);
     }
     const std::int64_t n1 = rifNearest(h[0]);
-    Output out{RECORD, limit};
+    Output out{RECORD, limit, slot};
     if (n1 < 0 && !trimmed.empty()) {
       // A pointer-table declaration.
       std::int64_t T = 0;
@@ -432,7 +465,9 @@ void rifReadSequential(FText IDGR, int& NW, std::span<float> RECORD, int NDIM, i
           if (!in.formatted) pending(slot, "ENDFILE", {});
           break;
         }
-        if (!in.formatted && !ftTrimmed(cn).empty()) {
+        // A named card ends the record: any name in an unformatted file,
+        // the name of a record in a formatted one.
+        if (in.formatted ? namesRecord(cn) : !ftTrimmed(cn).empty()) {
           pending(slot, cn, cv);
           slot.endedBeforeCount = true;
           break;
@@ -529,7 +564,7 @@ void rifReadRemainder(std::string_view CNAME, int& NWR, int IPREC, std::span<flo
   const std::string name = rifName8(CNAME);
   const std::string trimmed(ftTrimmed(name));
   const int limit = static_cast<int>(std::clamp<std::int64_t>(NREC, 0, static_cast<std::int64_t>(RECORD.size())));
-  Output out{RECORD, limit};
+  Output out{RECORD, limit, slot};
   int IND = 0, NREF = 0, IREC = 4, status = 0;
   const bool dateText = trimmed == "DATE" || trimmed == "TEXT";
   if (!dateText) FDGI73(name, IND, NREF, IREC, status);
@@ -611,8 +646,9 @@ void rifReadRemainder(std::string_view CNAME, int& NWR, int IPREC, std::span<flo
         pending(slot, "ENDFILE", {});
         break;
       }
-      // Unformatted: a named card ends the record and heads the next one.
-      if (!in.formatted && !ftTrimmed(cn).empty()) {
+      // A named card (formatted: one naming a record) ends the record and
+      // heads the next one.
+      if (in.formatted ? namesRecord(cn) : !ftTrimmed(cn).empty()) {
         pending(slot, cn, cv);
         break;
       }

@@ -45,15 +45,41 @@ int hdCount(std::string_view type, int* highest) {
   return nrec;
 }
 
+bool hdForEachRecord(std::string_view type, const HdVisit& visit) {
+  // The pointer table is read in blocks: a sparse table of many entries
+  // is looked through once, not stepped through entry by entry.
+  std::vector<std::array<int, 3>> filed;
+  int ierr = 0;
+  rifFiledReferenceSets(type, filed, ierr);
+  if (ierr != 0) return true;
+  int ind = 0, nref = 0, irec = 0;
+  FDGI73(type, ind, nref, irec, ierr);
+  const int n = std::clamp(nref, 0, 3);
+  std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
+  for (const std::array<int, 3>& ref : filed) {
+    int nw = 0;
+    GRES73(type, nw, std::span<const int>(ref.data(), static_cast<std::size_t>(std::max(n, 1))), n, record,
+           kHdRecordWords, ierr);
+    if (ierr != 0 && ierr != kRifTruncated) continue;  // left to the transfer, which passes it over
+    nw = std::clamp(nw, 0, kHdRecordWords);
+    const std::vector<std::int64_t> refs(ref.begin(), ref.begin() + std::max(n, 1));
+    if (!visit(std::span<const float>(record.data(), static_cast<std::size_t>(nw)), nw, refs, ierr)) return false;
+  }
+  return true;
+}
+
 bool hdReferenceValue(int ref, int code, float& value) {
   const HdRecord rec = hdRead(kHdResultReference, std::array<int, 1>{ref});
-  if (!rec.found) return false;
-  const int m = rec.integer(HdResultReference::kEntries);
+  return rec.found && hdEntryValue(rec.words, rec.nw, code, value);
+}
+
+bool hdEntryValue(std::span<const float> record, int nw, int code, float& value) {
+  const int m = hdInt(hdWord(record, nw, HdResultReference::kEntries));
   for (int e = 0; e < m; ++e) {
     const int w = HdResultReference::kFirstEntry + HdResultReference::kFirstOrderEntryWords * e;
-    if (w + 2 > rec.nw) break;
-    if (rec.integer(w) == code) {
-      value = rec.word(w + 2);
+    if (w + 2 > nw) break;
+    if (hdInt(hdWord(record, nw, w)) == code) {
+      value = hdWord(record, nw, w + 2);
       return true;
     }
   }

@@ -2,6 +2,8 @@
 // wrappers over the toolkit's readers that the transfer routines share.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,10 +28,22 @@ HdRecord hdRead(std::string_view type, std::span<const int> refs);
 // (0 and 0 when the file has no such group).
 int hdCount(std::string_view type, int* highest = nullptr);
 
+// Visits the records of group TYPE of the direct-access input file in
+// the order of their reference numbers (the last fastest): VISIT(record,
+// its words, its reference numbers (a group of none: its sequence number),
+// the toolkit's status: 0, or 7304 for a record longer than
+// kHdRecordWords, whose first words it holds). False from VISIT ends the
+// walk. A record the toolkit cannot read is passed over. False when VISIT
+// ended it.
+using HdVisit = std::function<bool(std::span<const float>, int, const std::vector<std::int64_t>&, int)>;
+bool hdForEachRecord(std::string_view type, const HdVisit& visit);
+
 // The value of the first entry of CODE (direction 1, frequency 2) of the
 // first-order result reference REF; false when the reference cannot be
 // read or has no such entry.
 bool hdReferenceValue(int ref, int code, float& value);
+// The same of a result reference's words (NW of them).
+bool hdEntryValue(std::span<const float> record, int nw, int code, float& value);
 
 // The name line and first text line of a text record of one reference
 // number; false when there is none.

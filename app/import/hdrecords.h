@@ -275,6 +275,28 @@ inline constexpr int kHdMatrixViscousDamping = 22;
 inline constexpr int kHdMatrixRestoring = 31;
 inline constexpr int kHdMatrixAnchoring = 32;
 
+// The result records that the transfer finds through their result
+// reference (a WDRESREF record), and the word that holds it.
+struct HdResultRecordType {
+  std::string_view name;
+  int referenceWord;
+};
+inline constexpr std::array<HdResultRecordType, 13> kHdResultRecords{{
+    {kHdSectionalForce, 4},
+    {kHdExcitationForce, 3},
+    {kHdMotion, 3},
+    {kHdHorizontalDrift, 3},
+    {kHdMeanDrift, 3},
+    {kHdFluidKinematics, 2},
+    {kHdGeneralResponse, 4},
+    {kHdPanelPressure, 3},
+    {kHdPanelPressureOld, 3},
+    {kHdForceDifference, 3},
+    {kHdForceSum, 3},
+    {kHdMotionDifference, 3},
+    {kHdMotionSum, 3},
+}};
+
 // WSCATTER, references diagram number, part number. Every part has the
 // same eight leading words; the cells (Hs, Tz, probability or number of
 // occurrences) run on from word 9 of part 1 through word 9 of parts 2, 3 ...

@@ -6,12 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <cctype>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "app/import/hdcheck.h"
+#include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
 #include "database/rasett.h"
 #include "filestore/kaplmsg.h"
@@ -83,6 +83,52 @@ bool selectInterfaceFile() {
   return ierr >= 0 && ierr != kRifNoFileSlot;
 }
 
+// The groups of a direct-access file that the transfer reads by their
+// layout (text records aside).
+bool checkedGroup(std::string_view name) {
+  return !ftEqual(name, kHdIdent) && !ftEqual(name, kHdBodyName) && !ftEqual(name, kHdScatterName);
+}
+
+// Checks the records of a direct-access file that the transfer reads as
+// the records of a sequential file are checked as they are copied: false
+// with FAULT when one cannot be read. A record the toolkit cannot read is
+// left to the transfer, which passes it over as it did.
+bool checkDirectAccess(HdRecordFault& fault) {
+  HdRecordCheck check;
+  for (const HdDeclaration& d : kHdDeclarations) {
+    if (!checkedGroup(d.name)) continue;
+    const bool read = hdForEachRecord(d.name, [&](std::span<const float> record, int nw,
+                                                  const std::vector<std::int64_t>& refs, int ierr) {
+      const HdPlace place{0, std::string(d.name), refs};
+      if (ierr == kRifTruncated) {
+        fault.kind = HdRecordFault::Kind::TooLong;
+        fault.place = place;
+        fault.name = place.name;
+        fault.given = std::max<std::int64_t>(hdInt(record[0]), 0);
+        return false;
+      }
+      // An 8-byte value that its 4-byte word cannot hold (the record holds
+      // 0 or the largest 4-byte real in its place).
+      const RifCom& r = rifcom();
+      if (r.valueBeyondWord > 0) {
+        fault.kind = HdRecordFault::Kind::Value;
+        fault.place = place;
+        fault.name = place.name;
+        fault.value = r.valueBeyond;
+        fault.word = static_cast<int>(r.valueBeyondWord);
+        return false;
+      }
+      if (check.add(d.name, record, nw, place)) return true;
+      fault = check.fault();
+      return false;
+    });
+    if (!read) return false;
+  }
+  if (check.finish()) return true;
+  fault = check.fault();
+  return false;
+}
+
 void openDirectAccess(std::string_view prefix, std::string_view name, std::string_view ext, int& status) {
   const std::string file = joinedName(prefix, name, ext);
   std::array<char, 16> word{};
@@ -107,58 +153,13 @@ void openDirectAccess(std::string_view prefix, std::string_view name, std::strin
     CLOS73(0, ignored);
     return refuse("Cannot set current Result Interface File", file, status, why);
   }
+  HdRecordFault fault;
+  if (!checkDirectAccess(fault)) {
+    int ignored = 0;
+    CLOS73(0, ignored);
+    hdRefuseRecord(file, fault, HdEncoding::DirectAccess, status);
+  }
 }
-
-// The result records that the transfer finds through their result
-// reference (a WDRESREF record), and the word that holds it.
-struct ResultRecordType {
-  std::string_view name;
-  int referenceWord;
-};
-constexpr std::array<ResultRecordType, 13> kResultRecords{{
-    {kHdSectionalForce, 4},
-    {kHdExcitationForce, 3},
-    {kHdMotion, 3},
-    {kHdHorizontalDrift, 3},
-    {kHdMeanDrift, 3},
-    {kHdFluidKinematics, 2},
-    {kHdGeneralResponse, 4},
-    {kHdPanelPressure, 3},
-    {kHdPanelPressureOld, 3},
-    {kHdForceDifference, 3},
-    {kHdForceSum, 3},
-    {kHdMotionDifference, 3},
-    {kHdMotionSum, 3},
-}};
-
-// Why the copy of a sequential file stopped short of its IEND record,
-// beside a failed read or write: a record the copy cannot keep as the
-// file gives it.
-struct CopyFault {
-  enum class Kind {
-    None,
-    ZeroReference,
-    Repeated,
-    NoResultReference,
-    TooLong,           // longer than the transfer's record array
-    EndedBeforeCount,  // the next record began before its count of words was met
-    Entries,           // its count of entries gives other words than it holds
-    ScatterCells,      // a diagram's parts hold other values than its cells
-  };
-  Kind kind = Kind::None;
-  std::string name;  // the record's group
-  std::vector<std::int64_t> refs;  // its reference numbers (the result reference; a diagram's number)
-  std::int64_t at = 0;  // its line or record
-  std::int64_t earlier = 0;  // a repeat: the line or record of the first one (0 not found)
-  std::int64_t others = 0;  // more records without a result reference
-  // What the record gives (its words, entries or cells; 0 when not known),
-  // the words of one entry, what it holds, and the first part missing
-  // before other parts of a diagram (0 none).
-  std::int64_t given = 0;
-  std::int64_t per = 0;
-  std::int64_t held = 0;
-  std::int64_t gap = 0;
-};
 
 // Whether the transfer reads records of group NAME (into its array of
 // kHdRecordWords): the groups FILE READ declares, and DATE and TEXT.
@@ -168,84 +169,6 @@ bool transferReads(std::string_view name) {
   return ftEqual(name, kHdDate) || ftEqual(name, kHdText) ||
          std::any_of(kHdDeclarations.begin(), kHdDeclarations.end(),
                      [&](const HdDeclaration& d) { return ftEqual(name, d.name); });
-}
-
-// A record whose count of entries (WBODCON, WDRESREF of the first or second
-// order) gives other words than it holds: the transfer reads the entries
-// by position, and would pass over the missing ones, or those beyond the
-// count, without a word.
-bool entriesDisagree(std::string_view name, std::span<const float> record, int nw, CopyFault& fault) {
-  std::int64_t per = 0;
-  if (ftEqual(name, kHdBodyCondition)) {
-    per = HdBodyCondition::kEntryWords;
-  } else if (ftEqual(name, kHdResultReference)) {
-    const int order = hdInt(hdWord(record, nw, HdResultReference::kOrder));
-    per = order == 1 ? HdResultReference::kFirstOrderEntryWords
-                     : order == 2 ? HdResultReference::kSecondOrderEntryWords : 0;
-  }
-  // The count is word 4 of both; a record too short to hold it gives none.
-  static_assert(HdBodyCondition::kEntries == HdResultReference::kEntries);
-  constexpr int kCount = HdBodyCondition::kEntries;
-  if (per == 0 || nw < kCount) return false;
-  const std::int64_t entries = hdInt(hdWord(record, nw, kCount));
-  if (kCount + per * entries == nw) return false;
-  fault.kind = CopyFault::Kind::Entries;
-  fault.name = std::string(ftTrimmed(name));
-  fault.given = entries;
-  fault.per = per;
-  fault.held = nw;
-  return true;
-}
-
-// The parts of the scatter diagrams copied so far: the transfer reads a
-// diagram's cells from part 1 on, part after part, until it has as many as
-// part 1 gives or a part is missing.
-class ScatterParts {
- public:
-  void add(std::span<const float> record, int nw, std::int64_t at) {
-    Diagram& d = diagrams_[hdInt(hdWord(record, nw, HdScatter::kDiagram))];
-    const std::int64_t part = hdInt(hdWord(record, nw, HdScatter::kPart));
-    d.values[part] = std::max(nw - HdScatter::kHeaderWords, 0);
-    if (part != 1) return;
-    d.at = at;
-    d.cells = hdInt(hdWord(record, nw, HdScatter::kCells));
-    d.columns = hdInt(hdWord(record, nw, HdScatter::kColumns));
-  }
-  // The first diagram (by number) whose cells its parts do not hold; one
-  // of other than three columns is refused with its own message by the
-  // transfer.
-  bool disagree(CopyFault& fault) const {
-    for (const auto& [number, d] : diagrams_) {
-      if (d.at == 0 || d.columns != HdScatter::kCellValues) continue;
-      std::int64_t held = 0;
-      std::int64_t part = 1;
-      for (auto it = d.values.find(part); it != d.values.end(); it = d.values.find(++part)) held += it->second;
-      const bool gap = d.values.rbegin()->first > part;
-      if (!gap && held == d.cells * HdScatter::kCellValues) continue;
-      fault = {CopyFault::Kind::ScatterCells, std::string(kHdScatter), {number}, d.at};
-      fault.given = d.cells;
-      fault.per = HdScatter::kCellValues;
-      fault.held = held;
-      fault.gap = gap ? part : 0;
-      return true;
-    }
-    return false;
-  }
-
- private:
-  struct Diagram {
-    std::int64_t at = 0;  // the line or record of part 1 (0: none)
-    std::int64_t cells = 0;
-    std::int64_t columns = 0;
-    std::map<std::int64_t, std::int64_t> values;  // by part
-  };
-  std::map<std::int64_t, Diagram> diagrams_;
-};
-
-std::string referencesText(const std::vector<std::int64_t>& refs) {
-  std::string t;
-  for (std::int64_t r : refs) t += (t.empty() ? "" : ", ") + std::to_string(r);
-  return t;
 }
 
 // The line or record of the input where the first record of group NAME
@@ -268,27 +191,20 @@ std::int64_t earlierRecord(std::string_view name, const std::array<std::int64_t,
 
 // Copies the records of the selected sequential input into the output
 // file up to IEND: 0 when done, else the negative status of the read
-// (READ true) or of the write that failed. A record filed under a
-// reference number below 1, a second record under the reference numbers
-// of an earlier one with other values (a record repeated whole changes
-// nothing), a result record whose result reference no WDRESREF record
-// gives, a record longer than the transfer reads, and one whose counts
-// (of words, entries or a diagram's cells) disagree with what it holds
-// stop the copy (status -1) with FAULT saying which: the transfer would
-// pass them over, or over a part of them, without a word.
-int copyRecords(bool& read, CopyFault& fault) {
+// (READ true) or of the write that failed. A record the transfer cannot
+// read as the file gives it stops the copy (status -1) with FAULT saying
+// which: one filed under a reference number below 1, a second record under
+// the reference numbers of an earlier one with other values (a record
+// repeated whole changes nothing), one longer than the transfer reads, one
+// that the next record began before its count of words was met, one that
+// holds a value its 4-byte words cannot, and those that the checks of
+// every encoding refuse (HdRecordCheck). The transfer would pass them
+// over, or over a part of them, without a word, or store what they do not
+// give. Where each record copied lies is kept for the read's end.
+int copyRecords(bool& read, HdRecordFault& fault) {
   std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
   std::vector<float> earlier(static_cast<std::size_t>(kHdRecordWords));
-  // The result references given so far, and the result records read before
-  // theirs (checked at the end).
-  std::set<std::int64_t> resultReferences;
-  struct Waiting {
-    std::int64_t at;
-    std::string_view name;
-    std::int64_t ref;
-  };
-  std::vector<Waiting> waiting;
-  ScatterParts scatter;
+  HdRecordCheck check;
   for (;;) {
     FixedText<8> name;
     int nw = 0;
@@ -298,25 +214,38 @@ int copyRecords(bool& read, CopyFault& fault) {
     if (name.trimmed() == kHdIend && ierr >= 0) break;
     if (ierr < 0) return ierr;
     const RifSequentialPosition position = rifSequentialInputPosition();
-    const std::int64_t at = position.headingRead;
+    const HdPlace place{position.headingRead, std::string(name.trimmed()), {}};
+    const auto refuse = [&](HdRecordFault::Kind kind) {
+      fault.kind = kind;
+      fault.place = place;
+      fault.name = place.name;
+      return -1;
+    };
     // A record that the array cannot hold whole: the transfer reads no
     // more of a record either. (A longer one of a group nothing reads is
     // passed over as before.) Word 1 holds the count of a count-first
     // record (0 for the others, whose length is not known until read).
     if (ierr == kRifTruncated && transferReads(name.view())) {
-      fault = {CopyFault::Kind::TooLong, std::string(name.trimmed()), {}, at};
       fault.given = std::max<std::int64_t>(hdInt(record[0]), 0);
-      return -1;
+      return refuse(HdRecordFault::Kind::TooLong);
     }
     if (ierr > 0) continue;  // a notice such as a width change: nothing to copy
     if (position.endedBeforeCount) {
-      fault = {CopyFault::Kind::EndedBeforeCount, std::string(name.trimmed()), {}, at};
       fault.given = hdInt(record[0]);
       fault.held = nw;
+      return refuse(HdRecordFault::Kind::EndedBeforeCount);
+    }
+    // The file ended inside the record: the next read says so.
+    if (nw < hdInt(record[0])) continue;
+    // Named by the card that holds it.
+    if (position.valueBeyondAt > 0) {
+      fault.value = position.valueBeyond;
+      refuse(HdRecordFault::Kind::Value);
+      fault.place.at = position.valueBeyondAt;
       return -1;
     }
-    if (entriesDisagree(name.view(), record, nw, fault)) {
-      fault.at = at;
+    if (!check.add(name.view(), record, nw, place)) {
+      fault = check.fault();
       return -1;
     }
     int ndim = kHdRecordWords;
@@ -327,112 +256,24 @@ int copyRecords(bool& read, CopyFault& fault) {
     const std::vector<std::int64_t> refs(written.ref.begin(),
                                          written.ref.begin() + std::clamp<std::int64_t>(written.nref, 1, 3));
     if (werr == kRifZeroReference) {
-      fault = {CopyFault::Kind::ZeroReference, std::string(name.trimmed()), refs, at};
-      return -1;
+      fault.refs = refs;
+      return refuse(HdRecordFault::Kind::ZeroReference);
     }
     if (werr < 0) return werr;
     if (werr == kRifRecordExists) {
       int nwEarlier = 0;
       const bool same = rifReadExistingRecord(earlier, nwEarlier) && nwEarlier == nw &&
                         std::equal(record.begin(), record.begin() + nw, earlier.begin());
-      if (!same) {
-        fault = {CopyFault::Kind::Repeated, std::string(name.trimmed()), refs, at,
-                 earlierRecord(name.view(), written.ref, at)};
-        return -1;
-      }
+      if (same) continue;
+      fault.refs = refs;
+      fault.earlier.at = earlierRecord(name.view(), written.ref, place.at);
+      return refuse(HdRecordFault::Kind::Repeated);
     }
-    if (name.trimmed() == kHdScatter) scatter.add(record, nw, at);
-    if (name.trimmed() == kHdResultReference) {
-      resultReferences.insert(hdInt(hdWord(record, nw, HdResultReference::kReference)));
-      continue;
-    }
-    for (const ResultRecordType& t : kResultRecords) {
-      if (name.trimmed() != t.name) continue;
-      const std::int64_t ref = hdInt(hdWord(record, nw, t.referenceWord));
-      if (!resultReferences.contains(ref)) waiting.push_back({at, t.name, ref});
-    }
+    hdfilerecords().lines.try_emplace({place.name, written.ref[0], written.ref[1], written.ref[2]}, place.at);
   }
-  for (const Waiting& w : waiting) {
-    if (resultReferences.contains(w.ref)) continue;
-    if (fault.kind == CopyFault::Kind::None) {
-      fault = {CopyFault::Kind::NoResultReference, std::string(w.name), {w.ref}, w.at};
-    } else {
-      ++fault.others;
-    }
-  }
-  if (fault.kind == CopyFault::Kind::None) scatter.disagree(fault);
-  return fault.kind == CopyFault::Kind::None ? 0 : -1;
-}
-
-// The copy of FILE stopped at a record it cannot keep.
-void refuseRecord(const std::string& file, const CopyFault& fault, bool formatted, int& status) {
-  const std::string unit = formatted ? "Line " : "Record ";
-  const std::string at = std::to_string(fault.at);
-  const std::string refs = fault.name + " " + referencesText(fault.refs);
-  const auto cannotRead = [&]() {
-    MSGPUT(unit + at + " of the Result Interface File cannot be read:");
-    MSGPUT(file);
-  };
-  const auto count = [](std::int64_t n, std::string_view one, std::string_view more) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : more);
-  };
-  switch (fault.kind) {
-    case CopyFault::Kind::ZeroReference:
-      cannotRead();
-      MSGPUT("It gives " + fault.name + " the reference number" + (fault.refs.size() > 1 ? "s " : " ") +
-             referencesText(fault.refs) + "; a reference number must be 1 or more.");
-      break;
-    case CopyFault::Kind::Repeated:
-      if (fault.earlier > 0) {
-        MSGPUT((formatted ? "Lines " : "Records ") + std::to_string(fault.earlier) + " and " + at +
-               " of the Result Interface File hold other values for");
-        MSGPUT(refs + ":");
-      } else {
-        MSGPUT(unit + at + " of the Result Interface File holds other values for");
-        MSGPUT(refs + " than an earlier record:");
-      }
-      MSGPUT(file);
-      break;
-    case CopyFault::Kind::NoResultReference:
-      MSGPUT(unit + at + " of the Result Interface File holds " + fault.name + " for result reference " +
-             referencesText(fault.refs) + ",");
-      MSGPUT("which no WDRESREF record of the file gives:");
-      MSGPUT(file);
-      if (fault.others > 0)
-        MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
-      break;
-    case CopyFault::Kind::TooLong:
-      cannotRead();
-      MSGPUT("Its " + fault.name + " record has " +
-             (fault.given > kHdRecordWords ? std::to_string(fault.given) : "more than " + std::to_string(kHdRecordWords)) +
-             " words; the limit is " + std::to_string(kHdRecordWords) + ".");
-      break;
-    case CopyFault::Kind::EndedBeforeCount:
-      cannotRead();
-      MSGPUT("Its " + fault.name + " record gives " + std::to_string(fault.given) + " words, but the next record");
-      MSGPUT("begins after " + std::to_string(fault.held) + ": it is cut short.");
-      break;
-    case CopyFault::Kind::Entries:
-      cannotRead();
-      MSGPUT("Its " + fault.name + " record gives " + count(fault.given, "entry", "entries") + " of " +
-             std::to_string(fault.per) + " words, " + std::to_string(HdBodyCondition::kEntries + fault.per * fault.given) +
-             " words in all,");
-      MSGPUT("but holds " + std::to_string(fault.held) + ".");
-      break;
-    case CopyFault::Kind::ScatterCells:
-      cannotRead();
-      MSGPUT("Its " + fault.name + " record gives scatter diagram " + referencesText(fault.refs) + " " +
-             count(fault.given, "cell", "cells") + " of " + std::to_string(fault.per) + " values,");
-      MSGPUT(std::to_string(fault.per * fault.given) + " values in all, but " +
-             (fault.gap > 0 ? "its parts 1 to " + std::to_string(fault.gap - 1) + " hold " + std::to_string(fault.held) +
-                                  " and part " + std::to_string(fault.gap) + " is missing."
-                            : "the diagram's parts hold " + std::to_string(fault.held) + "."));
-      break;
-    case CopyFault::Kind::None:
-      break;
-  }
-  MSGUSE(kRefusal);
-  status = -1;
+  if (check.finish()) return 0;
+  fault = check.fault();
+  return -1;
 }
 
 // Why the copy of FILE stopped at the read that failed with status IERR,
@@ -521,7 +362,7 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
 
   int copied = -1;
   bool readFailed = false;
-  CopyFault fault;
+  HdRecordFault fault;
   RifSequentialPosition at;
   std::optional<RifTableRefusal> tooLarge;
   int in = unit;
@@ -555,8 +396,8 @@ void openSequential(std::string_view prefix, std::string_view name, std::string_
     // under the copy) is no fault of the results file, which is not named.
     if (!scratchOpened || rsReportTransferFailure()) {
       status = -1;
-    } else if (fault.kind != CopyFault::Kind::None) {
-      refuseRecord(file, fault, formatted, status);
+    } else if (fault.kind != HdRecordFault::Kind::None) {
+      hdRefuseRecord(file, fault, formatted ? HdEncoding::Formatted : HdEncoding::Unformatted, status);
     } else if (copied < 0 && tooLarge && at.sequential) {
       refuseTable(file, *tooLarge, at, status);
     } else if (copied < 0 && readFailed && at.sequential) {
@@ -603,6 +444,12 @@ void RSRIFO(std::string_view prefix, std::string_view name, std::string_view for
   status = 0;
   file = kRsRifFile;
   const std::string code(format.substr(0, std::min<std::size_t>(3, format.size())));
+  hdFileRecordsReset();
+  HdFileRecords& records = hdfilerecords();
+  records.interfaceFile = code == "UIN" || code == "UIF" || code == "UIU";
+  records.encoding = code == "UIF"   ? HdEncoding::Formatted
+                     : code == "UIU" ? HdEncoding::Unformatted
+                                     : HdEncoding::DirectAccess;
   std::string ext = "." + code;
   if (code == "UIN" || code == "UIF" || code == "UIU") {
     // Files written on Linux are mostly named with the extension in lower

@@ -74,6 +74,11 @@ TEST(RifCard, SinglePrecisionOfValuesRead) {
   } cases[] = {
       {2.5, 0, 2.5f},
       {1e39, kRifSingleOverflow, FLT_MAX},
+      // The largest float as eight decimals give it, above it as a double:
+      // as a float, it is the largest.
+      {3.40282347e38, 0, FLT_MAX},
+      {-3.40282347e38, 0, -FLT_MAX},
+      {0x1.ffffffp+127, kRifSingleOverflow, FLT_MAX},
       {-1e39, kRifSingleOverflow, -FLT_MAX},
       {1e-50, kRifSingleUnderflow, 0.0f},
       {-1e-50, kRifSingleUnderflow, 0.0f},

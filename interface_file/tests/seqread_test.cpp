@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cstdlib>
 #include <fstream>
 
@@ -97,6 +98,36 @@ TEST_F(SeqReadTest, FormatHeaderOutsideTheIntegerRangeRefusesTheFile) {
     expectSteps({{"FORMAT", kRifReadFormattedFailed, 0, {}}});
     EXPECT_TRUE(printed("     FORMAT header value out of range."));
   }
+}
+
+// A formatted continuation card is read by its position unless its name
+// field names a record: then the record ends there, before its count is
+// met, and the card heads the next one, as in an unformatted file (a count
+// too large would take in the next record's heading as words). A value no
+// 4-byte real holds is noted with the line of its card; the largest real,
+// as eight decimals give it, is no such value.
+TEST_F(SeqReadTest, FormattedCardsNamingARecordEndItAndValuesPastTheRangeAreNoted) {
+  {
+    std::ofstream f("named.uif");
+    f << "W1MOTION  9.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+         "          4.00000000E+00  5.00000000E+00  6.00000000E+00  7.00000000E+00\n"
+         "WDRESREF  4.00000000E+00  1.00000000E+00  3.40282347E+38  3.00000000E+00\n"
+         "W1MOTION  6.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+         "          4.00000000E+00  1.00000000E+39\n"
+         "IEND      0.00000000E+00\n";
+  }
+  select("named.uif", true);
+  expectSteps({{"W1MOTION", kRifNoGroup, 8, {9, 1, 2, 3, 4, 5, 6, 7}}});
+  EXPECT_TRUE(rifSequentialInputPosition().endedBeforeCount);
+  EXPECT_EQ(rifSequentialInputPosition().valueBeyondAt, 0);
+  expectSteps({{"WDRESREF", kRifNoGroup, 4, {4, 1, FLT_MAX, 3}}});
+  EXPECT_FALSE(rifSequentialInputPosition().endedBeforeCount);
+  EXPECT_EQ(rifSequentialInputPosition().valueBeyondAt, 0);
+  expectSteps({{"W1MOTION", kRifNoGroup, 6, {6, 1, 2, 3, 4, FLT_MAX}}});
+  EXPECT_EQ(rifSequentialInputPosition().valueBeyondAt, 5);
+  EXPECT_EQ(rifSequentialInputPosition().valueBeyond, 1e39);
+  expectSteps({{"IEND", kRifEndOfData, 4, {0}}});
+  EXPECT_EQ(rifSequentialInputPosition().valueBeyondAt, 0);
 }
 
 TEST_F(SeqReadTest, FormattedRecordLongerThanTheArray) {

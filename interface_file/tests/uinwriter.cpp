@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -211,8 +212,13 @@ bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::stri
     } else if (word == "RECORD") {
       if (set.groups.empty()) return bad();
       UinRecord r;
-      double v = 0;
-      while (words >> v) r.values.push_back(v);
+      // strtod, unlike a stream, reads nan and inf: records of damaged
+      // values are fixtures too.
+      for (std::string token; words >> token;) {
+        char* end = nullptr;
+        r.values.push_back(std::strtod(token.c_str(), &end));
+        if (end != token.c_str() + token.size()) return bad();
+      }
       if (r.values.empty()) return bad();
       set.groups.back().records.push_back(r);
     } else if (word == "BLANKHEADER") {

@@ -49,7 +49,7 @@ bodcon10000|0|0|Current body is now: BODY
 bodcon10003|1|3|Its WBODCON record has 10003 words; the limit is 10000.
 scatter625|0|0|Current body is now: BODY~Transferring scatter diagrams
 scatter3340|1|99|Its WSCATTER record has 10028 words; the limit is 10000.
-scatter5of1|1|99|Its WSCATTER record gives scatter diagram 1 5 cells of 3 values,~15 values in all, but the diagram's parts hold 3.
+scatter5of1|1|99|Its WSCATTER record gives scatter diagram 1 of 5 cells of 3 values,~15 values in all, but the diagram's parts hold 3.
 CASES
 # The file without a body for condition 1 read nothing; the diagram of 625
 # cells was read (the second time its name exists).

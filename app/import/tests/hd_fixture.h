@@ -253,6 +253,7 @@ inline void writeUin(const std::string& path, const HdFixture& f) {
       sets[0].groups.push_back(g);
     }
     UinGroup& g = sets[0].groups[at[r.type]];
+    if (nref == 0) g.extents[0] = static_cast<int>(g.records.size()) + 1;
     for (int k = 0; k < nref; ++k)
       g.extents[std::size_t(k)] = std::max(g.extents[std::size_t(k)], int(std::lround(r.words[std::size_t(k) + 1])));
     g.records.push_back(UinRecord{r.words});

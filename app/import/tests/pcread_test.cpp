@@ -10,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <array>
 #include <cmath>
@@ -42,6 +44,14 @@ class PcReadTest : public SessionTest {
     int ierr = 0;
     CLOS73(0, ierr);
     SessionTest::TearDown();
+  }
+
+  // A new run on a new model, as the first one of the test.
+  void newModel() {
+    endRun();
+    for (const char* name : {"T1.MOD", "T1.MOD.bak"}) std::remove(name);
+    resetImportModules();
+    ASSERT_EQ(start("T1", "New"), -1);
   }
 
   // FILE READ of NAME (no extension) in FORMAT ("UIF Formatted" ...).
@@ -783,6 +793,19 @@ class FileSizeCap {
 // record of words.
 int cardsOf(const HdFixtureRecord& r) { return std::max<int>(1, (static_cast<int>(r.words.size()) + 3) / 4); }
 
+// F written by the writer of FILE's extension (UIF, UIU or UIN).
+void writeFile(const std::string& file, const HdFixture& f) {
+  const std::string ext = file.substr(file.size() - 3);
+  ext == "UIF" ? writeUif(file, f) : ext == "UIU" ? writeUiu(file, f) : writeUin(file, f);
+}
+
+// The line (record) where writeUif (writeUiu) begins record INDEX of F.
+int lineOf(const HdFixture& f, std::size_t index) {
+  int line = 1;
+  for (std::size_t k = 0; k < index; ++k) line += cardsOf(f[k]);
+  return line;
+}
+
 // A record of the given words, word 1 included (a declaration: below 0).
 HdFixtureRecord raw(std::string type, std::vector<double> words) {
   HdFixtureRecord r;
@@ -887,7 +910,7 @@ TEST_F(PcReadTest, ATinyFileDeclaringBillionsOfEntriesWritesNoTableOfThem) {
               raw("W1MOTION", {-4, 2, most, most}),
               raw("XTAB3", {-5, 3, most, most, most}),
               firstOrderRef(1, 1, 0.0, 1, 0.5),
-              rec("W1MOTION", {1, 1, 1, 0.5, 0.25}),
+              rec("W1MOTION", {1, 1, 0, 0.5, 0.25, 0, 0, 0, 0}),
               rec("XTAB3", {1, 2, 3})};
   const FileSizeCap cap(std::filesystem::file_size("T1.MOD") + (1u << 20));
   for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
@@ -1047,11 +1070,6 @@ TEST_F(PcReadTest, AnExtensionInLowerCaseIsReadAndAMissingFileIsNamed) {
 // of 10000 words and diagrams given in parts read.
 TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
   const HdFixture body = oneBodyFile();
-  auto lineOf = [](const HdFixture& f, std::size_t index) {
-    int line = 1;
-    for (std::size_t k = 0; k < index; ++k) line += cardsOf(f[k]);
-    return line;
-  };
   std::size_t firstRef = 0;
   while (!(body[firstRef].type == "WDRESREF" && body[firstRef].words[1] == 1.0)) ++firstRef;
   std::vector<double> motion{1, 77, 1};
@@ -1062,7 +1080,6 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
     std::size_t at;  // the record refused
     std::size_t earlier;  // a repeat: the first record (else 0)
     std::vector<std::string> lines;  // {} when the file reads
-    bool formatted = true;  // also in a formatted file
   };
   auto appended = [&](std::vector<HdFixtureRecord> records) {
     HdFixture f = body;
@@ -1097,8 +1114,8 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
   longReference.words.push_back(0.0);
   longReference.words[0] += 1;
   // A motion record whose last card is missing: the next record begins
-  // before its count of words is met (a formatted file reads its cards by
-  // position).
+  // before its count of words is met (in a formatted file too, where the
+  // continuation cards are read by position: the next one names a record).
   HdFixtureRecord cut = rec("W1MOTION", motion);
   cut.words.resize(12);
   const std::size_t last = body.size();
@@ -1143,25 +1160,28 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
       // Counts that disagree with what the record holds.
       {"a condition of fewer entries than it gives", entries(2, 1), condition, 0,
        {"Its WBODCON record gives 2 entries of 3 words, 10 words in all,", "but holds 7."}},
-      {"a reference of more words than its entries", appended({longReference}), last, 0,
-       {"Its WDRESREF record gives 2 entries of 3 words, 10 words in all,", "but holds 11."}},
+      // Words past what the entries use are passed over.
+      {"a reference of more words than its entries", appended({longReference}), 0, 0, {}},
       {"a diagram of 1 cell of 5", diagram(5, {{1, 1}}), last, 0,
-       {"Its WSCATTER record gives scatter diagram 3 5 cells of 3 values,",
+       {"Its WSCATTER record gives scatter diagram 3 of 5 cells of 3 values,",
         "15 values in all, but the diagram's parts hold 3."}},
-      {"a diagram of 2 cells of 1", diagram(1, {{1, 2}}), last, 0,
-       {"Its WSCATTER record gives scatter diagram 3 1 cell of 3 values,",
-        "3 values in all, but the diagram's parts hold 6."}},
+      {"a diagram of no cell of 1", diagram(1, {{1, 0}}), last, 0,
+       {"Its WSCATTER record gives scatter diagram 3 of 1 cell of 3 values,",
+        "3 values in all, but the diagram's parts hold 0."}},
+      {"a diagram of 2 cells of 1", diagram(1, {{1, 2}}), 0, 0, {}},
       {"a diagram without part 2", diagram(3, {{1, 2}, {3, 1}}), last, 0,
        {"9 values in all, but its parts 1 to 1 hold 6 and part 2 is missing."}},
       {"a diagram in two parts", diagram(3, {{2, 1}, {1, 2}}), 0, 0, {}},
       {"a record cut by the next", cutThenMore, last, 0,
-       {"Its W1MOTION record gives 16 words, but the next record", "begins after 12: it is cut short."}, false},
+       {"Its W1MOTION record gives 16 words, but the next record", "begins after 12: it is cut short."}},
   };
   for (const char* format : {"UIF Formatted", "UIU Unformatted"}) {
     const bool formatted = format[2] == 'F';
     const std::string file = formatted ? "G9.UIF" : "G9.UIU";
+    // Each encoding on a new model: the files read are more bodies than
+    // one model may hold.
+    newModel();
     for (const Case& c : cases) {
-      if (formatted && !c.formatted) continue;
       SCOPED_TRACE(file + ": " + c.what);
       formatted ? writeUif(file, c.file) : writeUiu(file, c.file);
       const std::string before = modelDump();
@@ -1182,6 +1202,246 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
       EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
       EXPECT_EQ(modelDump(), before);
     }
+  }
+}
+
+// A record is read by its layout in every encoding alike: words past what
+// its counts use are passed over; a record of fewer words than its counts
+// need, a gravity or characteristic length that is not above 0, global
+// definitions that disagree, a diagram's direction that no result
+// reference gives, and a count of 0 words are refused naming the line
+// (record) of a sequential file, or the record of a direct-access one by
+// its group and reference numbers. A formatted continuation card that
+// names a record ends the record as in an unformatted file. The model
+// stays as it was.
+TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
+  const HdFixture body = oneBodyFile();
+  const auto first = [&](const HdFixture& f, const char* type) {
+    std::size_t at = 0;
+    while (f[at].type != type) ++at;
+    return at;
+  };
+  const std::size_t globals = first(body, "WGLOBDEF");
+  const std::size_t condition = first(body, "WBODCON");
+  const std::size_t wbody = first(body, "WBODY");
+  const std::size_t motion = first(body, "W1MOTION");
+  std::size_t diagram = body.size() - 1;  // the diagram at the heading of 90 degrees
+  ASSERT_EQ(body[diagram].type, "WSCATTER");
+  // The file with record AT's words changed by CHANGE.
+  const auto with = [&](std::size_t at, const std::function<void(std::vector<double>&)>& change) {
+    HdFixture f = body;
+    change(f[at].words);
+    return f;
+  };
+  HdFixture twoGlobals = body;
+  twoGlobals.insert(twoGlobals.begin() + 1, rec("WGLOBDEF", {9.0, 1025.0, 0, 0}));
+  HdFixture sameGlobals = body;
+  sameGlobals.insert(sameGlobals.begin() + 1, body[globals]);
+  HdFixture frequencyOnly = with(diagram, [](std::vector<double>& w) { w[3] = 50; });
+  frequencyOnly.push_back(rec("WDRESREF", {50, 1, 1, 2, 1, 0.5}));
+  struct Case {
+    const char* what;
+    HdFixture file;
+    std::size_t at;  // the record refused (0 and no lines: the file reads)
+    std::string record;  // the record as a direct-access file names it ("": sequential files only)
+    std::vector<std::string> lines;
+    int earlier = -1;  // global definitions that disagree: the first (-1 none)
+  };
+  const std::vector<Case> cases{
+      {"a condition of a word past its entry", with(condition, [](std::vector<double>& w) { w.push_back(0); w[0] += 1; }),
+       0, "-", {}},
+      {"real motions", with(motion, [](std::vector<double>& w) { w.resize(10); w[0] = 10; w[3] = 0; }), 0, "-", {}},
+      {"motions without their last two components",
+       with(motion, [](std::vector<double>& w) { w.resize(12); w[0] = 12; }), motion, "Record W1MOTION 1, 1",
+       {"Its W1MOTION record gives 12 words,", "fewer than the 16 its layout needs."}},
+      {"a characteristic length of 0", with(wbody, [](std::vector<double>& w) { w[2] = 0; }), wbody,
+       "Record WBODY 1", {"Its WBODY record gives the characteristic length as 0;", "it must be above 0."}},
+      {"a characteristic length below 0", with(wbody, [](std::vector<double>& w) { w[2] = -100; }), wbody,
+       "Record WBODY 1", {"Its WBODY record gives the characteristic length as -100;"}},
+      {"a body record without its characteristic length",
+       with(wbody, [](std::vector<double>& w) { w.resize(2); w[0] = 2; }), wbody, "Record WBODY 1",
+       {"Its WBODY record gives 2 words,", "fewer than the 32 its layout needs."}},
+      {"gravity 0", with(globals, [](std::vector<double>& w) { w[1] = 0; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives the acceleration of gravity as 0;", "it must be above 0."}},
+      {"gravity below 0", with(globals, [](std::vector<double>& w) { w[1] = -9.81; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives the acceleration of gravity as -9.81;"}},
+      {"no gravity", with(globals, [](std::vector<double>& w) { w = {1}; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives 1 word,", "fewer than the 4 its layout needs."}},
+      {"a depth flagged but not given", with(globals, [](std::vector<double>& w) { w = {4, 9.81, 1025, 1}; }),
+       globals, "Record WGLOBDEF 1", {"Its WGLOBDEF record gives 4 words,", "fewer than the 5 its layout needs."}},
+      {"global definitions that disagree", twoGlobals, 1, "Records WGLOBDEF 1 and WGLOBDEF 2",
+       {"hold other values"}, int(globals)},
+      {"global definitions repeated whole", sameGlobals, 0, "-", {}},
+      {"a diagram's direction that no WDRESREF gives", with(diagram, [](std::vector<double>& w) { w[3] = 77; }),
+       diagram, "Record WSCATTER 2, 1",
+       {"holds WSCATTER for result reference 77,", "which no WDRESREF record of the file gives:"}},
+      {"a diagram's direction whose WDRESREF gives none", frequencyOnly, diagram, "Record WSCATTER 2, 1",
+       {"holds WSCATTER for result reference 50,", "which gives no wave direction:"}},
+      {"a first record of 0 words", with(globals, [](std::vector<double>& w) { w[0] = 0; w.resize(4); }), globals,
+       "", {"Its WGLOBDEF record gives 0 words;", "a record holds one word at least, its count."}},
+      // The count of 9 reaches into the heading of the next record.
+      {"a count that takes in the next record", with(globals, [](std::vector<double>& w) { w[0] = 9; }), globals, "",
+       {"Its WGLOBDEF record gives 9 words, but the next record", "begins after 8: it is cut short."}},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G8.") + std::string(format, 3);
+    newModel();
+    for (const Case& c : cases) {
+      if (code == 'N' && c.record.empty()) continue;
+      SCOPED_TRACE(file + ": " + c.what);
+      writeFile(file, c.file);
+      const std::string before = modelDump();
+      if (c.lines.empty()) {
+        EXPECT_EQ(fileRead("G8", format), kPcReadDone) << messages();
+        continue;
+      }
+      EXPECT_EQ(fileRead("G8", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string of = code == 'N' ? " of the Results Interface File" : " of the Result Interface File";
+      const std::string unit = code == 'F' ? "Line" : "Record";
+      const std::string where =
+          code == 'N'      ? c.record + of
+          : c.earlier >= 0 ? unit + "s " + std::to_string(lineOf(c.file, std::size_t(c.earlier))) + " and " +
+                                std::to_string(lineOf(c.file, c.at)) + of
+                           : unit + " " + std::to_string(lineOf(c.file, c.at)) + of;
+      EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
+      EXPECT_NE(shown.find(file), std::string::npos) << shown;
+      for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+}
+
+// A value that no 4-byte real holds is refused naming the line (record)
+// of its card, or the word of a direct-access record, as NaN and
+// infinities are; the largest 4-byte real itself is read.
+TEST_F(PcReadTest, ValuesNoFourByteRealHoldsAreRefused) {
+  const HdFixture body = oneBodyFile();
+  std::size_t motion = 0;
+  while (body[motion].type != "W1MOTION") ++motion;
+  const auto with = [&](double value) {
+    HdFixture f = body;
+    f[motion].words[5] = value;  // word 6: on the record's second card
+    return f;
+  };
+  struct Case {
+    const char* what;
+    double value;
+    const char* format;
+    std::vector<std::string> lines;  // {} when the file reads
+  };
+  const double huge = 1.0e39;
+  const double nan = std::nan("");
+  const double largest = std::numeric_limits<float>::max();
+  const std::vector<Case> cases{
+      {"1E+39", huge, "UIF Formatted",
+       {"It holds 1e+39 of a W1MOTION record,", "past the largest 4-byte real, 3.4028235e+38."}},
+      {"the largest real", largest, "UIF Formatted", {}},
+      // The unformatted writer writes 4-byte reals: 1E+39 becomes infinity.
+      {"1E+39", huge, "UIU Unformatted", {"It holds Infinity of a W1MOTION record, which is no finite number."}},
+      {"NaN", nan, "UIU Unformatted", {"It holds NaN of a W1MOTION record, which is no number."}},
+      {"1E+39", huge, "UIN Direct Access", {"Its W1MOTION record holds Infinity in word 6, which is no finite number."}},
+      {"NaN", nan, "UIN Direct Access", {"Its W1MOTION record holds NaN in word 6, which is no number."}},
+  };
+  for (const Case& c : cases) {
+    const char code = c.format[2];
+    const std::string file = std::string("G8.") + std::string(c.format, 3);
+    SCOPED_TRACE(file + ": " + c.what);
+    writeFile(file, with(c.value));
+    const std::string before = modelDump();
+    if (c.lines.empty()) {
+      EXPECT_EQ(fileRead("G8", c.format), kPcReadDone) << messages();
+      continue;
+    }
+    EXPECT_EQ(fileRead("G8", c.format), kPcReadRefused);
+    const std::string shown = messages();
+    const std::string where = code == 'N' ? "Record W1MOTION 1, 1 of the Results Interface File cannot be read:"
+                                          : std::string(code == 'F' ? "Line " : "Record ") +
+                                                std::to_string(lineOf(body, motion) + 1) +
+                                                " of the Result Interface File cannot be read:";
+    EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
+    for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+    EXPECT_EQ(modelDump(), before);
+  }
+}
+
+// Records that the read passes over as described are passed over still,
+// and named in one message at its end with their lines (records), or in a
+// direct-access file by their reference numbers: the model is the one
+// the file gives without them. At most ten are listed.
+TEST_F(PcReadTest, RecordsTheReadPassesOverAreNamedAtItsEnd) {
+  const HdFixture body = oneBodyFile();
+  int matrices = 0;
+  for (const HdFixtureRecord& r : body) matrices += r.type == "W1MATRIX";
+  const auto matrix = [](int running, int row, int column, int reference, int kind) {
+    std::vector<double> m{double(running), double(row), double(column), double(reference), double(kind)};
+    for (double t : matrixTerms(11, 1)) m.push_back(t);
+    return rec("W1MATRIX", m);
+  };
+  std::vector<double> motion{2, 1, 1};
+  for (int c = 1; c <= 6; ++c) motion.insert(motion.end(), {reValue(1, c, 1), imValue(1, c, 1)});
+  HdFixture passing = body;
+  const std::vector<HdFixtureRecord> extra{
+      matrix(matrices + 1, 3, 3, 0, 11),   // condition 3 has no WBODCON record
+      rec("W1MOTION", motion),             // nor has condition 2
+      matrix(matrices + 2, 1, 1, 99, 21),  // no WDRESREF 99 gives its frequency
+      matrix(matrices + 3, 1, 1, 0, 41),   // no kind the read takes
+      matrix(matrices + 5, 1, 1, 0, 11),   // after the missing running number
+      rec("WSCATTER", {4, 1, 0, 1, 1, 3, 0, 1, 4, 1}),  // after the missing diagram 3
+  };
+  passing.insert(passing.end(), extra.begin(), extra.end());
+  const auto at = [&](std::size_t k) { return lineOf(passing, body.size() + k); };
+  const auto m = [&](int k) { return std::to_string(matrices + k); };
+  const std::vector<std::pair<std::string, std::string>> named{
+      {"W1MATRIX " + m(1), ": its condition 3 has no WBODCON record"},
+      {"W1MOTION 2, 1", ": its condition 2 has no WBODCON record"},
+      {"W1MATRIX " + m(2), ": its result reference 99 gives no frequency"},
+      {"W1MATRIX " + m(3), ": its kind 41 is none that is read"},
+      {"W1MATRIX " + m(5), ": W1MATRIX " + m(4) + " before it is not in the file"},
+      {"WSCATTER 4, 1", ": scatter diagram 3 before it has no part 1"},
+  };
+  // More than ten after a missing running number.
+  HdFixture many = body;
+  for (int k = 2; k <= 12; ++k) many.push_back(matrix(matrices + k, 1, 1, 0, 11));
+
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G6.") + std::string(format, 3);
+    SCOPED_TRACE(file);
+    const auto read = [&](const HdFixture& f) {
+      newModel();
+      messages();
+      writeFile(file, f);
+      EXPECT_EQ(fileRead("G6", format), kPcReadDone);
+      return std::make_pair(messages(), modelDump());
+    };
+    const auto [quiet, model] = read(body);
+    EXPECT_EQ(quiet.find("passed over"), std::string::npos) << quiet;
+    const auto [shown, passedModel] = read(passing);
+    EXPECT_EQ(passedModel, model);
+    EXPECT_NE(shown.find("The read passed over 6 records of the Results Interface File:"), std::string::npos)
+        << shown;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+      const std::string unit = code == 'F' ? "line " : code == 'U' ? "record " : "";
+      const std::string line = "  " + (unit.empty() ? "" : unit + std::to_string(at(k)) + ", ") + named[k].first +
+                               named[k].second;
+      // In the order of the file (a direct-access file: by group).
+      const std::size_t found = shown.find(line, code == 'N' ? 0 : from);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << shown;
+      if (found != std::string::npos) from = found;
+    }
+    const auto [listed, manyModel] = read(many);
+    EXPECT_EQ(manyModel, model);
+    EXPECT_NE(listed.find("The read passed over 11 records of the Results Interface File:"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("W1MATRIX " + m(11) + ": W1MATRIX " + m(1) + " before it is not in the file"),
+              std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.find("W1MATRIX " + m(12) + ":"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("  and 1 more"), std::string::npos) << listed;
   }
 }
 

@@ -1,0 +1,370 @@
+#include "app/import/hdcheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "app/import/hdread.h"
+#include "app/import/hdrecords.h"
+#include "foundation/messag.h"
+#include "interface_file/rif.h"
+#include "platform/ftext.h"
+
+namespace liskavor {
+
+namespace {
+
+constexpr int kRefusal = 2;
+
+HdFileRecords gFileRecords;
+
+std::string referencesText(const std::vector<std::int64_t>& refs) {
+  std::string t;
+  for (std::int64_t r : refs) t += (t.empty() ? "" : ", ") + std::to_string(r);
+  return t;
+}
+
+// A number as the shortest text that reads back as it.
+std::string numberText(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  std::array<char, 32> buf{};
+  const auto [end, ec] = std::abs(value) <= std::numeric_limits<float>::max()
+                             ? std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<float>(value))
+                             : std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+// Why a value is none that a 4-byte word holds: the end of the line that
+// names it, and a line after it (empty: none).
+std::pair<std::string, std::string> beyondText(double value) {
+  if (std::isnan(value)) return {", which is no number.", ""};
+  if (std::isinf(value)) return {", which is no finite number.", ""};
+  return {",", "past the largest 4-byte real, " + numberText(std::numeric_limits<float>::max()) + "."};
+}
+
+// Components of a result record as the transfer reads them: from word
+// FIRST on, in pairs when the flag word FLAG (0: none) is not 0.
+std::int64_t componentWords(std::span<const float> record, int nw, int flag, int first, int components) {
+  const bool complex = flag > 0 && hdWord(record, nw, flag) != 0.0f;
+  return first - 1 + static_cast<std::int64_t>(components) * (complex ? 2 : 1);
+}
+
+// Whether records of group NAME are text records (DATE, TEXT, or of kind 4).
+bool textRecord(std::string_view name) {
+  if (ftEqual(name, kHdDate) || ftEqual(name, kHdText)) return true;
+  int ind = 0, nref = 0, irec = 0, status = 0;
+  FDGI73(rifName8(name), ind, nref, irec, status);
+  return irec == 4;
+}
+
+}  // namespace
+
+std::int64_t hdWordsNeeded(std::string_view name, std::span<const float> record, int nw, std::int64_t& entries,
+                           std::int64_t& per) {
+  entries = -1;
+  per = 0;
+  const auto is = [&](std::string_view type) { return ftEqual(name, type); };
+  // A count of entries (word 4 of both) and the words of each.
+  const auto counted = [&](std::int64_t words) {
+    per = words;
+    if (per == 0 || nw < HdBodyCondition::kEntries) return std::int64_t{HdBodyCondition::kEntries};
+    entries = hdInt(hdWord(record, nw, HdBodyCondition::kEntries));
+    return HdBodyCondition::kEntries + per * std::max<std::int64_t>(entries, 0);
+  };
+  if (is(kHdGlobalDefinitions)) {
+    // The depth is read only when the flag before it says it is given.
+    return hdWord(record, nw, HdGlobalDefinitions::kDepthFlag) != 0.0f ? HdGlobalDefinitions::kDepth
+                                                                         : HdGlobalDefinitions::kDepthFlag;
+  }
+  if (is(kHdBodyCondition)) return counted(HdBodyCondition::kEntryWords);
+  if (is(kHdResultReference)) {
+    const int order = hdInt(hdWord(record, nw, HdResultReference::kOrder));
+    return counted(order == 1   ? HdResultReference::kFirstOrderEntryWords
+                   : order == 2 ? HdResultReference::kSecondOrderEntryWords
+                                : 0);
+  }
+  if (is(kHdBody)) return HdBody::kWords;
+  if (is(kHdSection)) return HdSection::kNumber;
+  if (is(kHdSectionalForce))
+    return componentWords(record, nw, HdSectionalForce::kComplexFlag, HdSectionalForce::kFirstValue,
+                          HdSectionalForce::kComponents);
+  if (is(kHdExcitationForce) || is(kHdMotion))
+    return componentWords(record, nw, HdFirstOrderResult::kComplexFlag, HdFirstOrderResult::kFirstValue,
+                          HdFirstOrderResult::kComponents);
+  if (is(kHdHorizontalDrift)) return HdHorizontalDrift::kWords;
+  if (is(kHdMeanDrift)) return HdMeanDrift::kWords;
+  if (is(kHdFluidPoint)) return HdFluidPoint::kWords;
+  if (is(kHdFluidKinematics))
+    return componentWords(record, nw, HdFluidKinematics::kComplexFlag, HdFluidKinematics::kFirstValue,
+                          HdFluidKinematics::kComponents);
+  if (is(kHdGeneralResponse))
+    return componentWords(record, nw, HdGeneralResponse::kComplexFlag, HdGeneralResponse::kValue, 1);
+  if (is(kHdPanelPressure) || is(kHdPanelPressureOld)) return HdPanelPressure::kWords;
+  if (is(kHdMatrix)) return HdMatrix::kWords;
+  if (is(kHdScatter)) return HdScatter::kHeaderWords;
+  if (is(kHdForceDifference) || is(kHdForceSum) || is(kHdMotionDifference) || is(kHdMotionSum))
+    return HdSecondOrderResult::kWords;
+  return 0;
+}
+
+bool HdRecordCheck::add(std::string_view name, std::span<const float> record, int nw, const HdPlace& place) {
+  const std::string group(ftTrimmed(name));
+  const auto refuse = [&](HdRecordFault::Kind kind) {
+    fault_.kind = kind;
+    fault_.place = place;
+    fault_.name = group;
+    return false;
+  };
+  if (nw <= 0) return refuse(HdRecordFault::Kind::Empty);
+  nw = std::min(nw, static_cast<int>(record.size()));
+  // The words of a text record hold characters, whatever real their bits
+  // would make.
+  const int numbers = textRecord(name) ? 0 : nw;
+  for (int k = 1; k <= numbers; ++k) {
+    const float v = record[static_cast<std::size_t>(k - 1)];
+    if (std::isfinite(v)) continue;
+    fault_.value = v;
+    fault_.word = k;
+    return refuse(HdRecordFault::Kind::Value);
+  }
+  std::int64_t entries = 0;
+  std::int64_t per = 0;
+  const std::int64_t needed = hdWordsNeeded(name, record, nw, entries, per);
+  if (entries < 0 && per > 0 && nw >= HdBodyCondition::kEntries) {
+    fault_.given = entries;
+    return refuse(HdRecordFault::Kind::Entries);
+  }
+  if (nw < needed) {
+    fault_.held = nw;
+    if (entries >= 0) {
+      fault_.given = entries;
+      fault_.per = per;
+      return refuse(HdRecordFault::Kind::Entries);
+    }
+    fault_.given = nw;
+    fault_.per = needed;
+    return refuse(HdRecordFault::Kind::Words);
+  }
+  // The quantities that a speed is divided by (as a Froude number).
+  const auto positive = [&](int word, std::string_view what) {
+    const float v = hdWord(record, nw, word);
+    if (v > 0.0f) return true;
+    fault_.value = v;
+    fault_.what = what;
+    return refuse(HdRecordFault::Kind::NotPositive);
+  };
+  if (group == kHdGlobalDefinitions) {
+    if (!positive(HdGlobalDefinitions::kGravity, "acceleration of gravity")) return false;
+    // The read takes the first record; another one must agree with it.
+    if (!globals_) {
+      globals_.emplace(place, std::vector<float>(record.begin(), record.begin() + nw));
+    } else if (!std::equal(record.begin(), record.begin() + nw, globals_->second.begin(), globals_->second.end())) {
+      fault_.earlier = globals_->first;
+      return refuse(HdRecordFault::Kind::Repeated);
+    }
+  }
+  if (group == kHdBody && !positive(HdBody::kFirstParameter, "characteristic length")) return false;
+  if (group == kHdResultReference) {
+    float direction = 0.0f;
+    references_[hdInt(hdWord(record, nw, HdResultReference::kReference))] =
+        hdEntryValue(record, nw, HdResultReference::kDirectionCode, direction);
+    return true;
+  }
+  if (group == kHdScatter) {
+    Diagram& d = diagrams_[hdInt(hdWord(record, nw, HdScatter::kDiagram))];
+    const std::int64_t part = hdInt(hdWord(record, nw, HdScatter::kPart));
+    d.values[part] = std::max(nw - HdScatter::kHeaderWords, 0);
+    if (part == 1) {
+      d.first = place;
+      d.first.name = group;
+      d.cells = hdInt(hdWord(record, nw, HdScatter::kCells));
+      d.columns = hdInt(hdWord(record, nw, HdScatter::kColumns));
+      // A directional diagram takes its direction from its result reference.
+      const std::int64_t ref = hdInt(hdWord(record, nw, HdScatter::kDirectionReference));
+      if (ref > 0) waiting_.push_back({place, group, ref, true});
+    }
+    return true;
+  }
+  for (const HdResultRecordType& t : kHdResultRecords) {
+    if (group != t.name) continue;
+    const std::int64_t ref = hdInt(hdWord(record, nw, t.referenceWord));
+    if (!references_.contains(ref)) waiting_.push_back({place, group, ref, false});
+  }
+  return true;
+}
+
+bool HdRecordCheck::finish() {
+  for (const Waiting& w : waiting_) {
+    const auto known = references_.find(w.ref);
+    if (known != references_.end() && (!w.direction || known->second)) continue;
+    if (fault_.kind != HdRecordFault::Kind::None) {
+      ++fault_.others;
+      continue;
+    }
+    fault_.kind = HdRecordFault::Kind::NoResultReference;
+    fault_.place = w.place;
+    fault_.name = w.name;
+    fault_.refs = {w.ref};
+    fault_.what = known == references_.end() ? "which no WDRESREF record of the file gives:"
+                                             : "which gives no wave direction:";
+  }
+  if (fault_.kind != HdRecordFault::Kind::None) return false;
+  // The transfer reads a diagram's cells from part 1 on, part after part,
+  // until it has as many as part 1 gives or a part is missing: values
+  // after them are passed over. One of other than three columns is
+  // refused with its own message by the transfer.
+  for (const auto& [number, d] : diagrams_) {
+    if (d.first.name.empty() || d.columns != HdScatter::kCellValues) continue;
+    std::int64_t held = 0;
+    std::int64_t part = 1;
+    for (auto it = d.values.find(part); it != d.values.end(); it = d.values.find(++part)) held += it->second;
+    if (held >= d.cells * HdScatter::kCellValues) continue;
+    fault_.kind = HdRecordFault::Kind::ScatterCells;
+    fault_.place = d.first;
+    fault_.name = std::string(kHdScatter);
+    fault_.refs = {number};
+    fault_.given = d.cells;
+    fault_.per = HdScatter::kCellValues;
+    fault_.held = held;
+    fault_.gap = d.values.rbegin()->first > part ? part : 0;
+    return false;
+  }
+  return true;
+}
+
+std::string hdPlaceText(const HdPlace& place, HdEncoding encoding, bool capital) {
+  switch (encoding) {
+    case HdEncoding::Formatted:
+      return (capital ? "Line " : "line ") + std::to_string(place.at);
+    case HdEncoding::Unformatted:
+      return (capital ? "Record " : "record ") + std::to_string(place.at);
+    case HdEncoding::DirectAccess:
+      break;
+  }
+  return (capital ? "Record " : "") + place.name + (place.refs.empty() ? "" : " " + referencesText(place.refs));
+}
+
+void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncoding encoding, int& status) {
+  const bool direct = encoding == HdEncoding::DirectAccess;
+  const std::string of = direct ? " of the Results Interface File" : " of the Result Interface File";
+  const std::string at = hdPlaceText(fault.place, encoding, true);
+  const std::string refs = fault.name + (fault.refs.empty() ? "" : " " + referencesText(fault.refs));
+  const std::string its = "Its " + fault.name + " record ";
+  const auto cannotRead = [&]() {
+    MSGPUT(at + of + " cannot be read:");
+    MSGPUT(file);
+  };
+  const auto count = [](std::int64_t n, std::string_view one, std::string_view more) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : more);
+  };
+  switch (fault.kind) {
+    case HdRecordFault::Kind::ZeroReference:
+      cannotRead();
+      MSGPUT("It gives " + fault.name + " the reference number" + (fault.refs.size() > 1 ? "s " : " ") +
+             referencesText(fault.refs) + "; a reference number must be 1 or more.");
+      break;
+    case HdRecordFault::Kind::Repeated:
+      if (direct && !fault.earlier.name.empty()) {
+        MSGPUT("Records " + hdPlaceText(fault.earlier, encoding, false) + " and " +
+               hdPlaceText(fault.place, encoding, false) + of);
+        MSGPUT("hold other values:");
+      } else if (fault.earlier.at > 0) {
+        MSGPUT((encoding == HdEncoding::Formatted ? "Lines " : "Records ") + std::to_string(fault.earlier.at) +
+               " and " + std::to_string(fault.place.at) + of + " hold other values for");
+        MSGPUT(refs + ":");
+      } else {
+        MSGPUT(at + of + " holds other values for");
+        MSGPUT(refs + " than an earlier record:");
+      }
+      MSGPUT(file);
+      break;
+    case HdRecordFault::Kind::NoResultReference:
+      // A direct-access record is named by its group and references, which
+      // leave no room for the rest on the line.
+      if (direct) {
+        MSGPUT(at + of);
+        MSGPUT("holds " + fault.name + " for result reference " + referencesText(fault.refs) + ",");
+      } else {
+        MSGPUT(at + of + " holds " + fault.name + " for result reference " + referencesText(fault.refs) + ",");
+      }
+      MSGPUT(fault.what);
+      MSGPUT(file);
+      if (fault.others > 0)
+        MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
+      break;
+    case HdRecordFault::Kind::TooLong:
+      cannotRead();
+      MSGPUT(its + "has " +
+             (fault.given > kHdRecordWords ? std::to_string(fault.given)
+                                           : "more than " + std::to_string(kHdRecordWords)) +
+             " words; the limit is " + std::to_string(kHdRecordWords) + ".");
+      break;
+    case HdRecordFault::Kind::EndedBeforeCount:
+      cannotRead();
+      MSGPUT(its + "gives " + std::to_string(fault.given) + " words, but the next record");
+      MSGPUT("begins after " + std::to_string(fault.held) + ": it is cut short.");
+      break;
+    case HdRecordFault::Kind::Entries:
+      cannotRead();
+      if (fault.given < 0) {
+        MSGPUT(its + "gives " + std::to_string(fault.given) + " entries; a count must be 0 or more.");
+        break;
+      }
+      MSGPUT(its + "gives " + count(fault.given, "entry", "entries") + " of " + std::to_string(fault.per) +
+             " words, " + std::to_string(HdBodyCondition::kEntries + fault.per * fault.given) + " words in all,");
+      MSGPUT("but holds " + std::to_string(fault.held) + ".");
+      break;
+    case HdRecordFault::Kind::Words:
+      cannotRead();
+      MSGPUT(its + "gives " + count(fault.given, "word", "words") + ",");
+      MSGPUT("fewer than the " + std::to_string(fault.per) + " its layout needs.");
+      break;
+    case HdRecordFault::Kind::ScatterCells:
+      cannotRead();
+      MSGPUT(its + "gives scatter diagram " + referencesText(fault.refs) + " of " +
+             count(fault.given, "cell", "cells") + " of " + std::to_string(fault.per) + " values,");
+      MSGPUT(std::to_string(fault.per * fault.given) + " values in all, but " +
+             (fault.gap > 0 ? "its parts 1 to " + std::to_string(fault.gap - 1) + " hold " + std::to_string(fault.held) +
+                                  " and part " + std::to_string(fault.gap) + " is missing."
+                            : "the diagram's parts hold " + std::to_string(fault.held) + "."));
+      break;
+    case HdRecordFault::Kind::Empty:
+      cannotRead();
+      MSGPUT(its + "gives 0 words;");
+      MSGPUT("a record holds one word at least, its count.");
+      break;
+    case HdRecordFault::Kind::Value: {
+      cannotRead();
+      const auto [end, next] = beyondText(fault.value);
+      MSGPUT((fault.word > 0 ? its + "holds " + numberText(fault.value) + " in word " + std::to_string(fault.word)
+                             : "It holds " + numberText(fault.value) + " of a " + fault.name + " record") +
+             end);
+      if (!next.empty()) MSGPUT(next);
+      break;
+    }
+    case HdRecordFault::Kind::NotPositive:
+      cannotRead();
+      MSGPUT(its + "gives the " + fault.what + " as " + numberText(fault.value) + ";");
+      MSGPUT("it must be above 0.");
+      break;
+    case HdRecordFault::Kind::None:
+      break;
+  }
+  MSGUSE(kRefusal);
+  status = -1;
+}
+
+HdFileRecords& hdfilerecords() { return gFileRecords; }
+
+void hdFileRecordsReset() { gFileRecords = HdFileRecords{}; }
+
+std::int64_t hdLineOf(std::string_view name, std::span<const std::int64_t> refs) {
+  const HdFileRecords& f = hdfilerecords();
+  const auto ref = [&](std::size_t k) { return k < refs.size() ? refs[k] : 0; };
+  const auto it = f.lines.find({std::string(ftTrimmed(name)), ref(0), ref(1), ref(2)});
+  return it == f.lines.end() ? 0 : it->second;
+}
+
+}  // namespace liskavor

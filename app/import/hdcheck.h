@@ -1,0 +1,132 @@
+// The records of a hydrodynamic results interface file checked by their
+// layout before the transfer reads them, in every encoding alike: the
+// words a record needs by its counts (of entries, of components by its
+// complex flag), values that its words hold (a number a 4-byte real
+// holds; a gravity and a characteristic length above 0), and over the
+// whole file the records that another one names and the parts of its
+// scatter diagrams. Words past what a layout uses are passed over, as the
+// transfer passes over them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace liskavor {
+
+enum class HdEncoding { Formatted, Unformatted, DirectAccess };
+
+// Where a record lies: its line (formatted) or record (unformatted) of a
+// sequential file; in a direct-access file, which has neither (AT 0), its
+// group and reference numbers.
+struct HdPlace {
+  std::int64_t at = 0;
+  std::string name;
+  std::vector<std::int64_t> refs;
+};
+
+// Why a record of the file cannot be read as it stands.
+struct HdRecordFault {
+  enum class Kind {
+    None,
+    ZeroReference,      // a reference number below 1
+    Repeated,           // other values than an earlier record of the same reference numbers
+    NoResultReference,  // a result reference (a diagram's direction) that no WDRESREF record gives
+    TooLong,            // longer than the transfer's record array
+    EndedBeforeCount,   // the next record began before its count of words was met
+    Entries,            // its count of entries needs more words than it holds, or is below 0
+    Words,              // fewer words than its layout needs
+    ScatterCells,       // a diagram's parts hold fewer values than its cells
+    Empty,              // a count of 0 words
+    Value,              // a value that no 4-byte real holds
+    NotPositive,        // a gravity or a characteristic length of 0 or less
+  };
+  Kind kind = Kind::None;
+  HdPlace place;    // the record
+  HdPlace earlier;  // Repeated: the first record (AT 0 and no name: not found)
+  std::string name;  // the record's group
+  // The reference numbers named: the record's, its result reference, the
+  // diagram's number.
+  std::vector<std::int64_t> refs;
+  std::int64_t others = 0;  // NoResultReference: more records without theirs
+  // What the record gives (its words, entries or cells; 0 when not known),
+  // the words of one entry, what it holds, and the first part missing
+  // before other parts of a diagram (0 none).
+  std::int64_t given = 0;
+  std::int64_t per = 0;
+  std::int64_t held = 0;
+  std::int64_t gap = 0;
+  double value = 0.0;  // Value, NotPositive
+  int word = 0;        // Value in a direct-access record: the word (from 1); 0: named by its line
+  std::string what;    // NotPositive: the quantity; NoResultReference: why the reference is none
+};
+
+// The words a record of group NAME needs by its layout, as the transfer
+// reads it (with its count of entries and its complex flag); 0 for a group
+// without such a layout. Its count of entries (-1 none) and the words of
+// one entry go to ENTRIES and PER.
+std::int64_t hdWordsNeeded(std::string_view name, std::span<const float> record, int nw, std::int64_t& entries,
+                           std::int64_t& per);
+
+// The checks of one file: every record is added as it is read, and the
+// checks over all of them follow the last one.
+class HdRecordCheck {
+ public:
+  // Checks record NAME of NW words (RECORD holds them) at PLACE by itself
+  // and against the records before it. False, with fault() saying why,
+  // when it cannot be read.
+  bool add(std::string_view name, std::span<const float> record, int nw, const HdPlace& place);
+  // The checks that need every record. False, with fault(), when one fails.
+  bool finish();
+  const HdRecordFault& fault() const { return fault_; }
+
+ private:
+  struct Diagram {
+    HdPlace first;  // part 1 (no name: none)
+    std::int64_t cells = 0;
+    std::int64_t columns = 0;
+    std::map<std::int64_t, std::int64_t> values;  // by part
+  };
+  struct Waiting {
+    HdPlace place;
+    std::string name;
+    std::int64_t ref = 0;
+    bool direction = false;  // a diagram's direction, which its reference must give
+  };
+  HdRecordFault fault_;
+  std::map<std::int64_t, bool> references_;  // the WDRESREF records: does each give a direction
+  std::vector<Waiting> waiting_;
+  std::map<std::int64_t, Diagram> diagrams_;
+  std::optional<std::pair<HdPlace, std::vector<float>>> globals_;  // the first WGLOBDEF
+};
+
+// Refuses the read of FILE (in ENCODING) for FAULT: its messages, and
+// STATUS -1.
+void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncoding encoding, int& status);
+
+// The interface file of the current read, for what the read says at its
+// end: whether it is one (a read of a WAMIT run is none), its encoding,
+// and where the records copied from a sequential one lie, by group and
+// reference numbers.
+struct HdFileRecords {
+  using Key = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
+  bool interfaceFile = false;
+  HdEncoding encoding = HdEncoding::DirectAccess;
+  std::map<Key, std::int64_t> lines;
+};
+HdFileRecords& hdfilerecords();
+void hdFileRecordsReset();
+// The line or record of the sequential file where record NAME of the
+// reference numbers REFS lies; 0 when not known.
+std::int64_t hdLineOf(std::string_view name, std::span<const std::int64_t> refs);
+// The line or record of a record, or its group and reference numbers
+// ("line 5", "record 5", "W1MOTION 1, 3").
+std::string hdPlaceText(const HdPlace& place, HdEncoding encoding, bool capital);
+
+}  // namespace liskavor
