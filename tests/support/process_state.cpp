@@ -47,9 +47,10 @@ namespace liskavor {
 
 // Every module's reset is referenced weakly: a test program links only the
 // libraries its tests use, and a module it does not hold has no state to
-// put back. Linking them all would load (or copy) the whole program into
-// every test, and its sanitizer data costs each test's start far more than
-// the test itself.
+// put back. Naming them outright would load the whole program into every
+// test program, and the sanitizers' data of the whole program cost each
+// test's start several times what most tests take. Each reset lives beside
+// the state it puts back, so a program that holds the state holds its reset.
 [[gnu::weak]] void pcinitReset();
 [[gnu::weak]] void rbkReset();
 [[gnu::weak]] void rsbodyReset();
