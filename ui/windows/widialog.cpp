@@ -71,6 +71,11 @@ void attCreate(ZbMenuItem* item) {
   ZbMenuItemCreateChildren(item);
 }
 
+// A click on button C of WINDOW, as the toolkit reports one.
+void click(WsHandle window, WsHandle c) {
+  WiEventDispatch(window, kWsMsgCommand, wsMakeLong(wsControlId(c), kWsNotifyClicked), c);
+}
+
 // Controls that the application hides at the top of a dialog (a list of
 // bodies, when the model has one body) would leave an empty band above
 // the first control shown, and those it hides at the bottom (a list of
@@ -260,9 +265,18 @@ int WiAttDialogOpen(ZbMenuItem* item) {
 
 long WiDialogProc(const WsMessage& m) {
   ZbMenuItem* dialog = wiDialogOfWindow(m.window);
-  // A dialog manager presses the default button on Return wherever the
-  // focus is; the focused control's own Return handler follows.
-  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) WiDialogPressDefault(dialog);
+  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) {
+    // Return on a push button that has the focus presses that button, as
+    // the desktop does everywhere: with the focus moved to Cancel, Return
+    // must not do the command. Anywhere else it presses the default button
+    // and the focused control's own Return handler follows.
+    const auto focus = static_cast<WsHandle>(m.lParam);
+    if (focus != m.window && wsExists(focus) && wsKindOf(focus) == WsKind::Button && wsWindowOf(focus) == m.window) {
+      if (wsVisible(focus) && wsEnabled(focus)) click(m.window, focus);
+      return 1;
+    }
+    WiDialogPressDefault(dialog);
+  }
   if (wiDispatchMessage(m) != 0) return 1;
   if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyEscape && dialog != nullptr) {
     wiDialogPressCancel(dialog);
@@ -349,7 +363,7 @@ void WiDialogPressDefault(ZbMenuItem* item) {
   if (id == 0) return;
   for (WsHandle c : wsChildren(windowOf(d))) {
     if (wsControlId(c) != id || !wsVisible(c) || !wsEnabled(c)) continue;
-    WiEventDispatch(windowOf(d), kWsMsgCommand, wsMakeLong(id, kWsNotifyClicked), c);
+    click(windowOf(d), c);
     return;
   }
 }

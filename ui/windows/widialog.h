@@ -6,6 +6,9 @@
 //
 // Dialogs are never destroyed: closing hides the window and takes the
 // dialog out of the open list; opening again reuses the window.
+//
+// Keys follow the desktop: Return on a push button that has the focus
+// presses that button, anywhere else in a dialog its default button.
 #pragma once
 
 #include <map>

@@ -3,7 +3,8 @@
 // line, typed in line mode, gives the routine the very same values. Actions
 // that the routine refuses, items marked Graphics or NoLog, a windowed OK in
 // the middle of a typed command and a dialog that line mode is inside leave
-// the journal untouched.
+// the journal untouched. Return in a dialog does what the button it stands
+// for does.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -568,6 +569,62 @@ TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
   wsCheck();
   EXPECT_TRUE(wsVisible(h(spectrum)));
   EXPECT_TRUE(received().empty());
+}
+
+TEST_F(WiJournalTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+  // What the dialog and the journal show after Return with the focus on a
+  // control, and after a click on the button Return stands for.
+  struct After {
+    bool shown;
+    std::string journal;
+    std::vector<std::map<std::string, std::string>> calls;
+    std::vector<std::string> lineCalls;
+    bool operator==(const After&) const = default;
+  };
+  auto leave = [&](const char* dialog, ZbMenuItem* focus, const char* button) {
+    openJournal();
+    received().clear();
+    ZbMenuItem* d = find(dialog, kZbDialogBox);
+    EXPECT_EQ(WiDialogOpen(d), 0) << err();
+    lineCalls().clear();
+    wsFakeFocus(h(focus));
+    if (button != nullptr) wsFakePress(h(buttonOf(d, button)));
+    else wsFakeKey(h(focus), kWsKeyReturn);
+    wsCheck();
+    After after{wsVisible(h(d)), journal(), received(), lineCalls()};
+    if (after.shown) WiDialogClose(d);
+    return after;
+  };
+  struct Case {
+    const char* dialog;
+    const char* focus;
+    int kind;
+    const char* pressed;  // the button Return stands for
+  };
+  const Case cases[] = {
+      {"Frequency Range", "Cancel", kZbPushButton, "Cancel"},
+      {"Frequency Range", "OK", kZbPushButton, "OK"},
+      {"Frequency Range", "Lower Frequency", kZbInputField, "OK"},
+      // Apply is the default of a dialog that leaves by Close.
+      {"Options", "Close", kZbPushButton, "Close"},
+      {"Options", "Apply", kZbPushButton, "Apply"},
+      {"Options", "Width", kZbInputField, "Apply"},
+      {"Short Term", "Spreading", kZbListBox, "OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + ", focus on " + c.focus);
+    ZbMenuItem* d = find(c.dialog, kZbDialogBox);
+    ZbMenuItem* focus = c.kind == kZbPushButton ? buttonOf(d, c.focus) : find(c.focus, c.kind);
+    ASSERT_NE(focus, nullptr);
+    const After byClick = leave(c.dialog, focus, c.pressed);
+    // The buttons differ: the accepting ones do their command.
+    const bool accepts = std::string_view(c.pressed) == "OK" || std::string_view(c.pressed) == "Apply";
+    EXPECT_EQ(byClick.shown, std::string_view(c.pressed) == "Apply");
+    EXPECT_EQ(byClick.calls.size() + byClick.lineCalls.size() > 0, accepts);
+    const After byReturn = leave(c.dialog, focus, nullptr);
+    EXPECT_TRUE(byReturn == byClick) << "Return leaves the dialog shown " << byReturn.shown << ", journal '"
+                                     << byReturn.journal << "' for '" << byClick.journal << "'";
+  }
 }
 
 TEST_F(WiJournalTest, CallDebugLinesAreCopiedToStandardOutputWhenWindowed) {
