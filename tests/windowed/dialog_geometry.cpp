@@ -8,7 +8,8 @@
 // The program starts as usual (the arguments name the model and perhaps a
 // command file that fills it), then, instead of waiting for the user,
 // opens each dialog in turn (an attached dialog inside its enclosing one),
-// writes its geometry and lists to REPORT and closes it again. Some dialogs
+// writes its geometry and lists to REPORT and leaves it by Escape, which
+// must close it, as the Cancel or Close that it must show does. Some dialogs
 // are also photographed into the folder SHOTS (ImageMagick's import; "-"
 // takes no pictures), and last the main window after a DISPLAY.
 //
@@ -64,6 +65,7 @@ const std::map<std::string, std::string> kShots = {
     {"Display Response Variable", "display_response_variable.png"},
     {"Display Sectional Force Diagram", "display_sectional_force_diagram.png"},
     {"Create Wave Spectrum", "create_wave_spectrum.png"},
+    {"Change Wave Statistics", "change_wave_statistics.png"},
     {"Display Wave Spectrum", "display_wave_spectrum.png"},
     {"Read Hydrodynamic Response File", "file_read.png"},
 };
@@ -268,6 +270,26 @@ struct Checker {
   }
 };
 
+// A shown dialog offers a way out, a Cancel or Close button it can be left
+// by, and Escape leaves it as that button does; closed in any case.
+void leaveByEscape(Checker& check, ZbMenuItem* dialog, const std::string& name) {
+  const auto window = static_cast<WsHandle>(dialog->controlWindow);
+  if (window == kWsNone || !wsVisible(window)) return;
+  bool wayOut = false;
+  for (WsHandle h : wsChildren(window)) {
+    const std::string label = LxStrTrim(wsLabel(h)).value_or("");
+    wayOut = wayOut || (wsKindOf(h) == WsKind::Button && wsVisible(h) && wsEnabled(h) &&
+                        (label == "Cancel" || label == "Close"));
+  }
+  if (!wayOut) check.fault(name, "shows no Cancel or Close");
+  wsSendMessage(WsMessage{kWsMsgKeyDown, window, kWsKeyEscape, window});
+  settle();
+  if (wsVisible(window)) {
+    check.fault(name, "stays open after Escape");
+    WiDialogClose(dialog);
+  }
+}
+
 void collect(ZbMenuItem* item, std::vector<ZbMenuItem*>& out) {
   for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
     if (c->kind == kZbDialogBox || c->kind == kZbAttDialogBox) out.push_back(c);
@@ -339,7 +361,7 @@ std::string saidSince(const std::string& before) {
       check.fault(name, "not shown: " + saidSince(before));
     }
     if (d != outer) WiDialogClose(d->firstChild != nullptr ? d->firstChild : d);
-    WiDialogClose(outer);
+    leaveByEscape(check, outer, name);
     settle();
   }
   check.out << "MEASURED\t" << measured << " of " << total << '\n';

@@ -9,7 +9,8 @@
 # both directions): each DialogBox and AttDialogBox is opened as the
 # program opens it and measured as the toolkit shows it. It passes when
 # every dialog but those that no state of the program makes available is
-# shown; in every dialog no two visible controls overlap (an item's label
+# shown, shows an enabled Cancel or Close and is closed by Escape; in every
+# dialog no two visible controls overlap (an item's label
 # may touch its own control, or a radio box's label its buttons, but not
 # run under it), every control lies inside its dialog, a list shows the rows it declares and is
 # as wide as its widest entry (and its scroll bar, when it needs one) where
@@ -24,7 +25,7 @@
 # in the session that filled it; the model's journal replays in line mode
 # into a model that prints the same. Prints the report (DIALOG, CONTROL, LIST,
 # FAULT and UNREACHABLE lines, then MEASURED and VERDICT); screenshots of
-# five dialogs and of the main window after a DISPLAY are left in
+# six dialogs and of the main window after a DISPLAY are left in
 # BUILD_DIR/testwork/dialog_geometry/shots for a reviewer.
 # Usage: dialog_geometry.sh BUILD_DIR
 set -u

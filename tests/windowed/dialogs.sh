@@ -17,9 +17,16 @@
 #  4. With a picture in the main window's graphics pane, a dialog opened
 #     from the menu closes by Escape with the pointer over the pane: the
 #     pane does not take the key from the dialog that has the keyboard.
+#  5. Return presses the push button that has the focus: Delete > Wave
+#     Spectrum with JS1 chosen and Cancel reached by Tab deletes nothing
+#     and closes; Return in its list presses OK, the default, as before.
+#  6. Change > Wave Statistics on a model with only the built-in scatter
+#     diagrams shows a Close, and Escape with the pointer over the main
+#     window's menu bar closes it.
 # Screenshots of each dialog before, while small and after the round trip,
-# of the box, and of the dialog over the pane before and after its
-# Escape, are left in this test's build folder (shots/).
+# of the box, of the dialog over the pane before and after its Escape, of
+# Delete Wave Spectrum with Cancel focused and of Change Wave Statistics
+# are left in this test's build folder (shots/).
 # Usage: dialogs.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -118,6 +125,20 @@ read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 wait_for journalled "DEFINE FREQUENCY-RANGE 0.2 1.5" || { fail "OK after the round trip did nothing"; show "$journal"; }
 
+# 5. Delete > Wave Spectrum (the sixth title's ninth entry): Tab from the
+# list past OK and Apply to Cancel, then Return.
+open_dialog 5 9 "Delete Wave Spectrum"
+choose_row 1 "Wave Spectrum"
+xdotool key --delay 100 Tab Tab Tab
+photograph delete_wave_spectrum_cancel_focused.png
+xdotool key Return
+wait_for window_gone "Delete Wave Spectrum" || fail "Return on the focused Cancel leaves Delete Wave Spectrum open"
+expect_no_text "$journal" "DELETE WAVE-SPECTRUM"
+open_dialog 5 9 "Delete Wave Spectrum"
+choose_row 1 "Wave Spectrum"
+ok_journals "DELETE WAVE-SPECTRUM ( ONLY JS1 )"
+wait_for window_gone "Delete Wave Spectrum" || fail "Delete Wave Spectrum stays open after its OK"
+
 # 4. Escape over the graphics pane.
 command_mode
 command_line "SET DISPLAY DESTINATION SCREEN"
@@ -133,14 +154,30 @@ xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
 dialog_has_keyboard() {
   local focus id
   focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
-  for id in $(windows_titled "Create Wave Spectrum"); do [ "$((id))" = "$((focus))" ] && return 0; done
+  for id in $(windows_titled "$1"); do [ "$((id))" = "$((focus))" ] && return 0; done
   return 1
 }
-wait_until 10 dialog_has_keyboard || { fail "the dialog does not have the keyboard"; show_state; }
+wait_until 10 dialog_has_keyboard "Create Wave Spectrum" || { fail "the dialog does not have the keyboard"; show_state; }
 photograph escape_over_pane_before.png
 xdotool key Escape
 wait_for window_gone "Create Wave Spectrum" || { fail "Create Wave Spectrum stays after Escape over the pane"; show_state; }
 photograph escape_over_pane_after.png
+
+# 6. Change > Wave Statistics (the third title's eighth entry); without a
+# window manager the dialog is given the keyboard as in 4.
+open_dialog 2 8 "Change Wave Statistics"
+close_shown() {
+  awk -F'\t' '$1 == "0" { inside = $4 == "Change Wave Statistics" && $9 == "1" } { t = $4; gsub(/^ +| +$/, "", t) }
+    inside && $3 == "button" && t == "Close" && $9 == "1" && $10 == "1" { f = 1 } END { exit !f }' dump.txt
+}
+wait_for close_shown || { fail "Change Wave Statistics shows no Close"; show_state; }
+photograph change_wave_statistics.png
+[ -n "${LISKAVOR_TEST_WM:-}" ] || xdotool windowfocus --sync "$(windows_titled "Change Wave Statistics" | head -1)"
+read -r mx my <<<"$(awk -F'\t' '$3 == "menubar" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
+xdotool mousemove "$mx" "$my"
+wait_until 10 dialog_has_keyboard "Change Wave Statistics" || { fail "the dialog does not have the keyboard"; show_state; }
+xdotool key Escape
+wait_for window_gone "Change Wave Statistics" || { fail "Change Wave Statistics stays after Escape"; show_state; }
 
 file_exit
 e2e_end "dialogs"

@@ -17,6 +17,10 @@ namespace {
 
 WiDialogCom gDialogs;
 
+// A row of final buttons stands half a line below the last row of fields,
+// its buttons a fifth of a line lower still.
+constexpr double kWayOutGap = 0.7;
+
 WsHandle windowOf(const ZbMenuItem* item) { return item != nullptr ? static_cast<WsHandle>(item->controlWindow) : kWsNone; }
 
 // A dialog unit is a quarter of the character width across and an eighth
@@ -71,6 +75,87 @@ void attCreate(ZbMenuItem* item) {
   ZbMenuItemCreateChildren(item);
 }
 
+// A click on button C of WINDOW, as the toolkit reports one.
+void click(WsHandle window, WsHandle c) {
+  WiEventDispatch(window, kWsMsgCommand, wsMakeLong(wsControlId(c), kWsNotifyClicked), c);
+}
+
+// Whether control C is a shown button labelled LABEL (the standard buttons'
+// labels are padded with blanks).
+bool leaves(WsHandle c, std::string_view label) {
+  return wsKindOf(c) == WsKind::Button && wsVisible(c) && LxStrTrim(wsLabel(c)).value_or("") == label;
+}
+
+// Whether the items of a dialog below ITEM hold a Cancel or Close button
+// (those of a dialog inside it have a window of their own).
+bool holdsWayOut(const ZbMenuItem* item) {
+  for (const ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox) continue;
+    if (c->kind == kZbPushButton) {
+      const MaybeText label = LxStrTrim(zbLabelText(c));
+      if (label == "Cancel" || label == "Close") return true;
+    }
+    if (holdsWayOut(c)) return true;
+  }
+  return false;
+}
+
+// A dialog may keep its Cancel only in branches that are hidden at the
+// moment: one with OK, Apply and Cancel in the branch of each type of
+// object it changes shows none while no object of a type it can change is
+// chosen. Without a window manager nothing else would close it. The layer
+// then shows a Close of its own: the standard Close, made as a
+// FinalButtons item that is no child of the dialog, so that line mode and
+// the journal never meet it, while its click and Escape leave the dialog
+// as every Close does.
+ZbMenuItem* wayOutButton(const ZbMenuItem* dialog) {
+  auto it = gDialogs.wayOut.find(dialog);
+  return it != gDialogs.wayOut.end() && it->second != nullptr ? it->second->firstChild : nullptr;
+}
+
+bool isWayOut(WsHandle h) {
+  for (const auto& [dialog, buttons] : gDialogs.wayOut)
+    if (ZbMenuItem* b = wayOutButton(dialog); b != nullptr && windowOf(b) == h) return true;
+  return false;
+}
+
+// Shows the layer's Close in DIALOG, one row below the lowest control shown
+// and where a row of final buttons begins, when its own Cancel and Close
+// are all hidden; hides it otherwise. A dialog made without either (its
+// OK is its way out) is left as it is.
+void showWayOut(ZbMenuItem* dialog) {
+  const WsHandle window = windowOf(dialog);
+  int bottom = 0;
+  bool shown = false;
+  for (WsHandle c : wsChildren(window)) {
+    if (!wsVisible(c) || isWayOut(c)) continue;
+    shown = shown || leaves(c, "Cancel") || leaves(c, "Close");
+    bottom = std::max(bottom, wsRect(c).y + shownHeight(c));
+  }
+  if (shown || !holdsWayOut(dialog)) {
+    if (ZbMenuItem* b = wayOutButton(dialog)) b->ops.hide(b);
+    return;
+  }
+  ZbMenuItem*& buttons = gDialogs.wayOut[dialog];
+  if (buttons == nullptr) {
+    buttons = ZbMenuItemNewLike(dialog, kZbFinalButtons, 0);
+    if (buttons == nullptr) return;
+    buttons->noLog = 1;
+    LxTextList close(LxListNodeNewText("Close"));
+    ZbAttrArg action;
+    action.list = close.head();
+    ZbMenuItemSetAttrib(buttons, kZbAttrAction, action);
+    if (buttons->ops.createWindow != nullptr) buttons->ops.createWindow(buttons);
+  }
+  ZbMenuItem* b = wayOutButton(dialog);
+  if (b == nullptr || !wsExists(windowOf(b)) || buttons->ops.updateAndShow == nullptr) return;
+  WsRect r = wsRect(windowOf(b));
+  r.x = wiPixelsX(1.0);
+  r.y = bottom + wiPixelsY(kWayOutGap);
+  wsSetRect(windowOf(b), r);
+  buttons->ops.updateAndShow(buttons);
+}
+
 // Controls that the application hides at the top of a dialog (a list of
 // bodies, when the model has one body) would leave an empty band above
 // the first control shown, and those it hides at the bottom (a list of
@@ -90,6 +175,7 @@ void closeBands(WsHandle window) {
   int topShown = kNone;
   int lastRow = kLowest;
   for (WsHandle h : controls) {
+    if (isWayOut(h)) continue;
     const int y = wsRect(h).y;
     auto [it, added] = gDialogs.placed.try_emplace(h, WiDialogCom::Placed{y, y});
     if (!added && it->second.shown != y) it->second = WiDialogCom::Placed{y, y};
@@ -103,6 +189,7 @@ void closeBands(WsHandle window) {
   int endShown = kLowest;
   int endAll = kLowest;
   for (WsHandle h : controls) {
+    if (isWayOut(h)) continue;
     const int own = gDialogs.placed[h].own;
     if (own >= lastRow) continue;
     const int end = own + shownHeight(h);
@@ -112,6 +199,7 @@ void closeBands(WsHandle window) {
   const int band = topShown == kNone ? 0 : topShown - top;
   const int bottomBand = endShown == kLowest ? 0 : std::max(0, std::min(endAll, lastRow) - endShown);
   for (WsHandle h : controls) {
+    if (isWayOut(h)) continue;
     WiDialogCom::Placed& p = gDialogs.placed[h];
     WsRect r = wsRect(h);
     p.shown = p.own - band - (p.own >= lastRow ? bottomBand : 0);
@@ -188,6 +276,7 @@ void WiDialogShow(ZbMenuItem* item) {
   const WsHandle w = windowOf(item);
   const WiLayoutUnits& u = wilayercom().units;
   closeBands(w);
+  showWayOut(item);
   if (gDialogs.extentSet) {
     // The controls shown end where the bands have left them.
     gDialogs.extentBottom = std::numeric_limits<int>::min();
@@ -260,9 +349,18 @@ int WiAttDialogOpen(ZbMenuItem* item) {
 
 long WiDialogProc(const WsMessage& m) {
   ZbMenuItem* dialog = wiDialogOfWindow(m.window);
-  // A dialog manager presses the default button on Return wherever the
-  // focus is; the focused control's own Return handler follows.
-  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) WiDialogPressDefault(dialog);
+  if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyReturn && dialog != nullptr) {
+    // Return on a push button that has the focus presses that button, as
+    // the desktop does everywhere: with the focus moved to Cancel, Return
+    // must not do the command. Anywhere else it presses the default button
+    // and the focused control's own Return handler follows.
+    const auto focus = static_cast<WsHandle>(m.lParam);
+    if (focus != m.window && wsExists(focus) && wsKindOf(focus) == WsKind::Button && wsWindowOf(focus) == m.window) {
+      if (wsVisible(focus) && wsEnabled(focus)) click(m.window, focus);
+      return 1;
+    }
+    WiDialogPressDefault(dialog);
+  }
   if (wiDispatchMessage(m) != 0) return 1;
   if (m.code == kWsMsgKeyDown && m.wParam == kWsKeyEscape && dialog != nullptr) {
     wiDialogPressCancel(dialog);
@@ -349,7 +447,7 @@ void WiDialogPressDefault(ZbMenuItem* item) {
   if (id == 0) return;
   for (WsHandle c : wsChildren(windowOf(d))) {
     if (wsControlId(c) != id || !wsVisible(c) || !wsEnabled(c)) continue;
-    WiEventDispatch(windowOf(d), kWsMsgCommand, wsMakeLong(id, kWsNotifyClicked), c);
+    click(windowOf(d), c);
     return;
   }
 }
@@ -360,12 +458,15 @@ void wiDialogPressCancel(ZbMenuItem* item) {
   const WsHandle window = windowOf(d);
   for (const std::string_view label : {"Cancel", "Close"}) {
     for (WsHandle c : wsChildren(window)) {
-      if (wsKindOf(c) != WsKind::Button || !wsVisible(c) || !wsEnabled(c)) continue;
-      if (LxStrTrim(wsLabel(c)).value_or("") != label) continue;
-      WiEventDispatch(window, kWsMsgCommand, wsMakeLong(wsControlId(c), kWsNotifyClicked), c);
+      if (!leaves(c, label) || !wsEnabled(c)) continue;
+      click(window, c);
       return;
     }
   }
+  // No way out is enabled (an attached dialog without a Cancel of its own
+  // is open, or the buttons are insensitive): the dialog closes as its
+  // frame's close button closes it.
+  WiDialogClose(d);
 }
 
 void WiRadioAutoSelect(ZbMenuItem* item) {

@@ -6,6 +6,12 @@
 //
 // Dialogs are never destroyed: closing hides the window and takes the
 // dialog out of the open list; opening again reuses the window.
+//
+// Keys follow the desktop: Return on a push button that has the focus
+// presses that button, anywhere else in a dialog its default button;
+// Escape leaves every dialog as its Cancel (or Close) does. A dialog whose
+// Cancel and Close all lie in branches hidden at the moment shows a Close
+// of the layer's, so that it can always be left.
 #pragma once
 
 #include <map>
@@ -38,6 +44,9 @@ struct WiDialogCom {
     int shown = 0;
   };
   std::map<WsHandle, Placed> placed;
+  // The FinalButtons item of the Close that a dialog shows where its own
+  // buttons give no way out, by DialogBox item (made when first needed).
+  std::map<const ZbMenuItem*, ZbMenuItem*> wayOut;
 };
 
 WiDialogCom& widialogcom();
@@ -68,7 +77,9 @@ void WiDefaultButtonApply(ZbMenuItem* item, bool on);
 void WiDialogPressDefault(ZbMenuItem* item);
 // Escape in the dialog of ITEM: clicks its Cancel button, or its Close
 // button where it has no Cancel (of the attached dialog when one is open,
-// the rest of the dialog being disabled then); nothing without either.
+// the rest of the dialog being disabled then); where neither is enabled,
+// closes the dialog as its frame's close button does. A dialog whose own
+// buttons show neither is given a Close of the layer's when it is shown.
 void wiDialogPressCancel(ZbMenuItem* item);
 void WiRadioAutoSelect(ZbMenuItem* item);
 void WiSubtreeDisable(ZbMenuItem* item);

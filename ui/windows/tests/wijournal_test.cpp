@@ -3,7 +3,9 @@
 // line, typed in line mode, gives the routine the very same values. Actions
 // that the routine refuses, items marked Graphics or NoLog, a windowed OK in
 // the middle of a typed command and a dialog that line mode is inside leave
-// the journal untouched.
+// the journal untouched. Return and Escape in a dialog do what the buttons
+// they stand for do, and a dialog whose Cancel lies in a branch not shown
+// shows a Close.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -117,6 +119,23 @@ const std::vector<const char*> kMenu = {
   "    {",
   "      Integer \"Width\" Ident \"w\" Default \"3\"",
   "      FinalButtons CbkAcc ACC Action (\"Apply\", \"Close\")",
+  "    }",
+  "  }",
+  // A dialog whose final buttons all lie in the branch of a type that an
+  // application state shows.
+  "  PullDownMenu \"Change\" ActTxt \"Cha\"",
+  "  {",
+  "    DialogBox \"Statistics\" ActTxt \"+WSt\" CbkUpd UPD",
+  "    {",
+  "      ListBox \"Name\" Ident \"stat\" List \"Spread\" Init PosLab (1, 0.5) PosInp (14, 0.5)",
+  "      OptionMenu \"Type\" Ident \"type\" PosLab (1, 6.5) PosInp (14, 6.5)",
+  "      {",
+  "        OptionButton \"Scatter\" IfAppState \"ScatDia\"",
+  "        {",
+  "          Real \"Hs\" Ident \"hs\" Default \"1\" PosLab (3, 8) PosInp (16, 8)",
+  "          FinalButtons CbkAcc ACC Action (\"OK\", \"Apply\", \"Cancel\") PosLab (3, 9.5)",
+  "        }",
+  "      }",
   "    }",
   "  }",
   "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
@@ -514,7 +533,8 @@ int showInWindow(int /*channel*/, ZbWindow /*owner*/, std::string_view text) {
 
 TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
   // What the dialog, the line mode behind it and the journal show after
-  // a dialog is left, with a field typed into first.
+  // a dialog is left, with a field typed into first: by Escape, or by the
+  // button it stands for (nullptr: the frame's close button).
   struct After {
     bool shown;
     bool listed;
@@ -524,7 +544,7 @@ TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
     std::size_t calls;
     bool operator==(const After&) const = default;
   };
-  auto leave = [&](const char* dialog, const char* field, const char* text, const char* button) {
+  auto leave = [&](const char* dialog, const char* field, const char* text, bool byEscape, const char* button) {
     openJournal();
     received().clear();
     ZbMenuItem* d = find(dialog, kZbDialogBox);
@@ -532,8 +552,9 @@ TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
     const WsHandle f = h(find(field, kZbInputField));
     wsFakeFocus(f);
     wsFakeText(f, text);
-    if (button != nullptr) wsFakePress(h(buttonOf(d, button)));
-    else wsFakeKey(f, kWsKeyEscape);
+    if (byEscape) wsFakeKey(f, kWsKeyEscape);
+    else if (button != nullptr) wsFakePress(h(buttonOf(d, button)));
+    else wsFakeUserClose(h(d));
     wsCheck();
     const WsHandle w = h(d);
     return After{wsVisible(w), wiDialogOfWindow(w) != nullptr, ZbDialogCurrent(), ZbLinePrompt(), journal(),
@@ -549,25 +570,151 @@ TEST_F(WiJournalTest, EscapeInADialogDoesWhatItsCancelDoes) {
       {"Frequency Range", "Lower Frequency", "0.7", "Cancel"},
       // Close where the dialog has no Cancel.
       {"Options", "Width", "5", "Close"},
+      // Neither (its OK is its way out): closed as by its frame, its
+      // command not done.
+      {"Spectrum", "Spectrum Name", "JS3", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
-    const After byButton = leave(c.dialog, c.field, c.text, c.cancel);
+    const After byButton = leave(c.dialog, c.field, c.text, false, c.cancel);
     EXPECT_FALSE(byButton.shown);
     EXPECT_EQ(byButton.calls, 0u);
     EXPECT_EQ(byButton.journal, "");
-    const After byEscape = leave(c.dialog, c.field, c.text, nullptr);
+    const After byEscape = leave(c.dialog, c.field, c.text, true, nullptr);
     EXPECT_TRUE(byEscape == byButton) << "Escape leaves the dialog shown " << byEscape.shown << ", listed "
                                       << byEscape.listed << ", prompt '" << byEscape.prompt << "' for '"
                                       << byButton.prompt << "'";
   }
-  // A dialog with neither button stays as it was.
-  ZbMenuItem* spectrum = find("Spectrum", kZbDialogBox);
-  ASSERT_EQ(WiDialogOpen(spectrum), 0) << err();
-  wsFakeKey(h(find("Spectrum Name", kZbInputField)), kWsKeyEscape);
-  wsCheck();
-  EXPECT_TRUE(wsVisible(h(spectrum)));
-  EXPECT_TRUE(received().empty());
+}
+
+TEST_F(WiJournalTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+  // What the dialog and the journal show after Return with the focus on a
+  // control, and after a click on the button Return stands for.
+  struct After {
+    bool shown;
+    std::string journal;
+    std::vector<std::map<std::string, std::string>> calls;
+    std::vector<std::string> lineCalls;
+    bool operator==(const After&) const = default;
+  };
+  auto leave = [&](const char* dialog, ZbMenuItem* focus, const char* button) {
+    openJournal();
+    received().clear();
+    ZbMenuItem* d = find(dialog, kZbDialogBox);
+    EXPECT_EQ(WiDialogOpen(d), 0) << err();
+    lineCalls().clear();
+    wsFakeFocus(h(focus));
+    if (button != nullptr) wsFakePress(h(buttonOf(d, button)));
+    else wsFakeKey(h(focus), kWsKeyReturn);
+    wsCheck();
+    After after{wsVisible(h(d)), journal(), received(), lineCalls()};
+    if (after.shown) WiDialogClose(d);
+    return after;
+  };
+  struct Case {
+    const char* dialog;
+    const char* focus;
+    int kind;
+    const char* pressed;  // the button Return stands for
+  };
+  const Case cases[] = {
+      {"Frequency Range", "Cancel", kZbPushButton, "Cancel"},
+      {"Frequency Range", "OK", kZbPushButton, "OK"},
+      {"Frequency Range", "Lower Frequency", kZbInputField, "OK"},
+      // Apply is the default of a dialog that leaves by Close.
+      {"Options", "Close", kZbPushButton, "Close"},
+      {"Options", "Apply", kZbPushButton, "Apply"},
+      {"Options", "Width", kZbInputField, "Apply"},
+      {"Short Term", "Spreading", kZbListBox, "OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + ", focus on " + c.focus);
+    ZbMenuItem* d = find(c.dialog, kZbDialogBox);
+    ZbMenuItem* focus = c.kind == kZbPushButton ? buttonOf(d, c.focus) : find(c.focus, c.kind);
+    ASSERT_NE(focus, nullptr);
+    const After byClick = leave(c.dialog, focus, c.pressed);
+    // The buttons differ: the accepting ones do their command.
+    const bool accepts = std::string_view(c.pressed) == "OK" || std::string_view(c.pressed) == "Apply";
+    EXPECT_EQ(byClick.shown, std::string_view(c.pressed) == "Apply");
+    EXPECT_EQ(byClick.calls.size() + byClick.lineCalls.size() > 0, accepts);
+    const After byReturn = leave(c.dialog, focus, nullptr);
+    EXPECT_TRUE(byReturn == byClick) << "Return leaves the dialog shown " << byReturn.shown << ", journal '"
+                                     << byReturn.journal << "' for '" << byClick.journal << "'";
+  }
+}
+
+TEST_F(WiJournalTest, ADialogWhoseCancelIsHiddenShowsACloseThatLeavesIt) {
+  ZbMenuItem* d = find("Statistics", kZbDialogBox);
+  const WsHandle w = h(d);
+  // The shown buttons of the dialog by label.
+  auto buttons = [&] {
+    std::vector<std::string> labels;
+    for (WsHandle c : wsChildren(h(d)))
+      if (wsKindOf(c) == WsKind::Button && wsVisible(c)) labels.push_back(LxStrTrim(wsLabel(c)).value_or(""));
+    return labels;
+  };
+  auto button = [&](const char* label) {
+    for (WsHandle c : wsChildren(h(d)))
+      if (wsKindOf(c) == WsKind::Button && wsVisible(c) && LxStrTrim(wsLabel(c)) == label) return c;
+    return kWsNone;
+  };
+  // The dialog ends 21 + 6 = 27 pixels below its lowest control, and no
+  // control shown overlaps another.
+  auto fitted = [&] {
+    const WsRect dr = wsScreenRectOf(h(d));
+    int bottom = 0;
+    std::vector<WsRect> shown;
+    for (WsHandle c : wsChildren(h(d))) {
+      if (!wsVisible(c)) continue;
+      WsRect r = wsScreenRectOf(c);
+      if (wsKindOf(c) == WsKind::Combo) r.h = wsComboClosedHeight(wsFontOf(c));
+      for (const WsRect& o : shown)
+        if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) return false;
+      shown.push_back(r);
+      bottom = std::max(bottom, r.y + r.h);
+    }
+    return dr.y + dr.h == bottom + 27;
+  };
+  const std::vector<MaybeText> scatter = {MaybeText("ScatDia")};
+
+  // No type shown: only the layer's Close, below the name and the type.
+  ASSERT_EQ(WiDialogOpen(d), 0) << err();
+  ASSERT_EQ(buttons(), std::vector<std::string>{"Close"});
+  const WsHandle close = button("Close");
+  EXPECT_GT(wsRect(close).y, wsRect(h(find("Type", kZbOptionMenu))).y);
+  EXPECT_TRUE(wsEnabled(close));
+  EXPECT_TRUE(fitted());
+  // Escape, Return on it and a click on it leave the dialog, doing nothing.
+  for (int by : {kWsKeyEscape, kWsKeyReturn, 0}) {
+    SCOPED_TRACE(by);
+    openJournal();
+    ASSERT_EQ(WiDialogOpen(d), 0) << err();
+    lineCalls().clear();
+    const WsHandle focus = by == kWsKeyEscape ? h(find("Name", kZbListBox)) : close;
+    wsFakeFocus(focus);
+    if (by != 0) wsFakeKey(focus, by);
+    else wsFakePress(close);
+    wsCheck();
+    EXPECT_FALSE(wsVisible(w));
+    EXPECT_EQ(wiDialogOfWindow(w), nullptr);
+    EXPECT_EQ(journal(), "");
+    EXPECT_TRUE(lineCalls().empty()) << ::testing::PrintToString(lineCalls());
+  }
+  // A type shown, as a chosen name shows it (its state set, the type
+  // chosen): its own buttons alone, the dialog fitted to them; the Close
+  // again once the type is gone.
+  ASSERT_EQ(WiDialogOpen(d), 0) << err();
+  ZbSetAppStates(1, scatter, nullptr);
+  ZbMenuItem* type = find("Type", kZbOptionMenu);
+  ASSERT_EQ(ZbMenuItemSetValue(type, "Scatter"), 1);
+  type->ops.itemToWindow(type);
+  WiDialogShow(d);
+  EXPECT_EQ(buttons(), (std::vector<std::string>{"OK", "Apply", "Cancel"}));
+  EXPECT_TRUE(fitted());
+  ZbClrAppStates(1, scatter, nullptr);
+  WiDialogShow(d);
+  EXPECT_EQ(buttons(), std::vector<std::string>{"Close"});
+  EXPECT_TRUE(fitted());
 }
 
 TEST_F(WiJournalTest, CallDebugLinesAreCopiedToStandardOutputWhenWindowed) {
