@@ -1154,6 +1154,18 @@ class RollbackOutputTest : public RollbackTest {
     rioClose(kUnit, RioDisposition::Keep, ios);
   }
 
+  // The user removes what is at out.LIS and writes a file of their own
+  // there: whether it took the inode number of the one removed.
+  bool replacedByTheirs() const {
+    struct stat removed {};
+    EXPECT_EQ(::stat(out().c_str(), &removed), 0);
+    fs::remove(out());
+    spill(out(), kTheirs);
+    struct stat theirs {};
+    EXPECT_EQ(::stat(out().c_str(), &theirs), 0);
+    return theirs.st_ino == removed.st_ino;
+  }
+
   // The files of FOLDER by name.
   static std::map<std::string, std::string> filesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -1211,16 +1223,9 @@ TEST_F(RollbackOutputTest, OnlyTheCommandsOwnFilesAreSetBack) {
     std::map<std::string, std::string> original;
     switch (c.after) {
       case After::Left: break;
-      case After::Replaced: {
-        struct stat removed {};
-        ASSERT_EQ(::stat(out().c_str(), &removed), 0);
-        fs::remove(out());
-        spill(out(), kTheirs);
-        struct stat theirs {};
-        ASSERT_EQ(::stat(out().c_str(), &theirs), 0);
-        RecordProperty(std::string(c.what) + ": inode number passed on", theirs.st_ino == removed.st_ino ? "yes" : "no");
+      case After::Replaced:
+        RecordProperty(std::string(c.what) + ": inode number passed on", replacedByTheirs() ? "yes" : "no");
         break;
-      }
       case After::Moved:
         fs::rename(dir_, elsewhere);
         opened = elsewhere;
@@ -1280,16 +1285,7 @@ TEST_F(RollbackOutputTest, WithoutABirthTimeNoFileIsTakenForTheCommands) {
     SetUp();
     rbkPretendLacking({.birthTime = true});
     killedPrint(c.begun);
-    bool sameNumber = true;
-    if (c.replaced) {
-      struct stat removed {};
-      ASSERT_EQ(::stat(out().c_str(), &removed), 0);
-      fs::remove(out());
-      spill(out(), kTheirs);
-      struct stat theirs {};
-      ASSERT_EQ(::stat(out().c_str(), &theirs), 0);
-      sameNumber = theirs.st_ino == removed.st_ino;
-    }
+    const bool sameNumber = !c.replaced || replacedByTheirs();
     RbkReport report;
     EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
     EXPECT_EQ(slurp(model_), before_.model);
