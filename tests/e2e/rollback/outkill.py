@@ -199,8 +199,12 @@ class Road:
         probe = with_backups(self.models, "%s-count-%d-%s" % (self.tag, len(commands), target.replace(".", "")),
                              self.name)
         counter = os.path.join(probe, "count.txt")
-        self.sessions.run(probe, commands + [KILLED],
-                          fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+        fault = {"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter}
+        # Counted on the road the kills take: a file made under a name of
+        # its own is recorded twice.
+        if self.unnamed:
+            fault["TEARWRITE_UNNAMED"] = self.unnamed
+        self.sessions.run(probe, commands + [KILLED], fault=fault)
         return int(open(counter).read()) if os.path.exists(counter) else 0
 
     def kill(self, target, at, after):
