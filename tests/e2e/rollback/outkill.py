@@ -51,9 +51,10 @@ folder on ext4 made with 128-byte inodes), no file can be shown to be the
 command's after a kill: the open leaves the print and plot files and names
 them. Each kill is then checked for nothing lost and nothing left unnamed:
 the user's file put at the name is kept; the files of the name before the
-command are still there (a file gone on in, at the head of the file); a
-file at the name that is neither what the command began with nor what it
-leaves, and every other file of the name, is named.
+command are still there (a file gone on in, at the head of the file; the
+older backup only when the command is undone, as a command kept lets it
+go); a file at the name that is neither what the command began with nor
+what it leaves, and every other file of the name, is named.
 
 A command refused by a failed first write of the file it began leaves the
 user's file of that name and the user's older name.bak as they were.
@@ -79,8 +80,9 @@ CHECKS = Checks("outkill")
 fail = CHECKS.fail
 
 OLDER = b"an older backup\n"
-# The user's own file put at the name after the kill.
-THEIRS = b"the user's own file, written after the kill\n"
+# The user's own file put at the name after the kill: longer than any
+# file the commands write, so that a cut back to their length shows.
+THEIRS = b"the user's own file, written after the kill\n" * 2000
 # How the folder is found after the kill.
 AFTER = ("left", "replaced", "moved", "copied")
 # What the open said of the model after the kill.
@@ -218,7 +220,8 @@ class Road:
         if self.unnamed:
             fault["TEARWRITE_UNNAMED"] = self.unnamed
         self.sessions.run(folder, self.before + [self.command], fault=fault)
-        what = "%s %s, killed before write %d of %s, %s%s" % (self.kind, self.command.split()[0], at, target, after,
+        what = "%s %s %s, killed before write %d of %s, %s%s" % (self.kind, self.command.split()[0],
+                                                                "begun" if self.begun else "going on", at, target, after,
                                                              ", no files without a name" if self.unnamed else "")
         opened, killed, replaced = folder, None, False
         path = os.path.join(folder, self.name)
@@ -296,7 +299,8 @@ class Road:
         """Without a birth time: what went wrong after the kill (None when
         nothing did). The user's file put at the name is kept; the files
         of the name before the command are there (one the command went on
-        in, at the head of its file); any other file of the name, and a
+        in, at the head of its file; the older backup only when the command
+        is undone); any other file of the name, and a
         file at the name that is neither the one the command began with
         nor the one it leaves, is named."""
         path = os.path.join(opened, self.name)
@@ -310,8 +314,9 @@ class Road:
         befores = [self.start["file"], masked(self.start["bak"].decode(errors="replace"))
                    if self.start["bak"] is not None else None]
         for k, text in enumerate(befores):
-            # The user removed the file the command went on in.
-            if text is None or (replaced and k == 0 and not self.begun):
+            # The user removed the file the command went on in; a command
+            # kept lets the older backup go, as it does without a kill.
+            if text is None or (replaced and k == 0 and not self.begun) or (journalled and k == 1):
                 continue
             if not any(f is not None and (f == text or (not self.begun and f.startswith(text))) for f in found):
                 return "%s: the command is %s, and a file of the name before it is gone: %s" % (
