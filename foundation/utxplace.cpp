@@ -94,6 +94,8 @@ void uxNoteBuildingsIn(const std::string& lockedName) {
   u.buildingNoteLock = lockedName;
   u.buildingNames.clear();
   u.buildingNoteEarlier = uxLockNoteHeld(lockedName);
+  // Whole lines only, so that the names noted after them stay whole.
+  u.buildingNoteEarlier.resize(u.buildingNoteEarlier.rfind('\n') + 1);
   if (!u.buildingNoteEarlier.starts_with(kNoteHead)) u.buildingNoteEarlier.clear();
 }
 
