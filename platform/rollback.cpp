@@ -1559,7 +1559,7 @@ bool procReaches(int fd, const FileId& id) {
 // does not know of: without a name in O's folder, named at its place
 // through /proc (rbkOutputPlace); where the file system makes no such
 // files, or /proc is missing, under a name of its own beside the name,
-// recorded before the file has it (KNAMEFOLLOWS) and again, with the file,
+// recorded before the file has it (kNameFollows) and again, with the file,
 // once it has: a file without a name takes it through linkat by its
 // descriptor where the system lets a program do so, else the file is made
 // there exclusively. A name that a file took meanwhile is passed over for
