@@ -417,6 +417,40 @@ bool modelNameMissing() {
   return true;
 }
 
+// The model file that the start-up items name (empty: they name none
+// that can be made; the start itself says why).
+std::string typedModelFile() {
+  int status = 0;
+  FixedText<80> prefix;
+  FixedText<32> model;
+  XSGTXT("Prefix", prefix.span(), status);
+  if (status < 0 || status == kXsTextCut) return std::string();
+  if (status > 0) prefix = " ";
+  XSGTXT("Model", model.span(), status);
+  if (status != 0) return std::string();
+  FixedText<116> file;
+  UXCAT3(prefix.view(), model.view(), pcinitcom().extension.view(), file.span(), status);
+  return status != 0 ? std::string() : std::string(file.trimmed());
+}
+
+// A start that was killed while it built a new model leaves the model and
+// its journal under names of their own, which its note in the model's
+// lock file tells from other files: each start in that folder names those
+// still there, so that the user can keep what they hold or remove them.
+// They are never removed for the user.
+void sayBuildingsLeft() {
+  const std::string modelFile = typedModelFile();
+  if (modelFile.empty()) return;
+  const std::vector<UxBuildingsLeft> left = uxBuildingsLeft(modelFile);
+  for (const UxBuildingsLeft& start : left) {
+    const bool one = start.files.size() == 1;
+    MSGPUT("A start of model file " + start.name + " that did not complete made " + (one ? "this file:" : "these files:"));
+    for (const std::string& file : start.files) MSGPUT("  " + file);
+    MSGPUT(one ? "It is left there." : "They are left there.");
+  }
+  if (!left.empty()) MSGUSE(kMessageInfo);
+}
+
 // An Old start names a model to open. When there is no such file (a new
 // user's first start offers the default name with status Old), that is
 // said in the user's words before the start writes or starts anything, and
@@ -426,20 +460,11 @@ bool modelNameMissing() {
 bool oldModelMissing() {
   PcInitCom& s = pcinitcom();
   int status = 0;
-  FixedText<80> prefix;
-  FixedText<32> model;
   FixedText<16> label;
-  XSGTXT("Prefix", prefix.span(), status);
-  if (status < 0 || status == kXsTextCut) return false;
-  if (status > 0) prefix = " ";
-  XSGTXT("Model", model.span(), status);
-  if (status != 0) return false;
   XSGALT("Status", label.span(), status);
   if (status != 0 || label.view().substr(0, s.status.size()) != "Old") return false;
-  FixedText<116> file;
-  UXCAT3(prefix.view(), model.view(), s.extension.view(), file.span(), status);
-  if (status != 0) return false;
-  const std::string modelFile(file.trimmed());
+  const std::string modelFile = typedModelFile();
+  if (modelFile.empty()) return false;
   struct stat info {};
   if (::stat(modelFile.c_str(), &info) == 0 || errno != ENOENT) return false;
   if (!uxFolderProblem(modelFile).empty() || rbkWaitsFor(modelFile)) return false;
@@ -954,7 +979,9 @@ void accept() {
   // when complete: a creation that fails or is killed never leaves a
   // half-built model under the real name. The open makes it exclusively;
   // one that fails has made nothing (or removed what it made), so nothing
-  // is removed for it.
+  // is removed for it. Its name, and its journal's, are noted in the
+  // model's lock file first, for the starts after one that is killed.
+  if (isNew) uxNoteBuildingsIn(modelFile);
   const std::string building = isNew ? uxBuildingName(modelFile) : std::string();
   int mxdir = kMaxDirectories;
   // Every write of an old model, its open included, can be undone; a new
@@ -997,6 +1024,7 @@ void accept() {
   if (!writeOpenDirectories()) startFailed(-14);
   if (isNew) {
     putInPlace(modelFile);
+    uxNoteBuildingsIn("");
     rbkAttach(kPcDatabaseUnit, modelFile, rkRollbackBinding());
   } else if (rbkCommitQuiet(false) != 0) {
     startFailed(-14);
@@ -1095,6 +1123,7 @@ void PCINIT(FText action, int& status) {
       status = kPcInitNoModel;
       return;
     }
+    sayBuildingsLeft();
     if (oldModelMissing()) {
       status = kPcInitNoFile;
       return;

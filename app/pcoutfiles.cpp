@@ -62,6 +62,10 @@ void sayPlotFile(Lines& lines, const PnTakenBack& f) {
   }
 }
 
+// A file left at the name: another file, or one that nothing shows to be
+// the command's (its file system keeps no birth time, say).
+std::string isNot(const RbkOutputUndone& f) { return f.unshown ? "cannot be shown to be" : "is not"; }
+
 // Where the older files of a file begun are left when the open could not
 // name them back (their names hold other files, or they are not the
 // recorded ones: copies, say): the names the command moves them to.
@@ -73,6 +77,14 @@ void sayLeftAside(Lines& lines, const RbkOutputUndone& f, std::string_view what)
   if (!f.keptAt.empty()) text += " the older " + f.file + ".bak to " + f.keptAt;
   lines.push_back(text + ":");
   lines.push_back(!f.movedTo.empty() && !f.keptAt.empty() ? "both are left there." : "it is left there.");
+}
+
+// The name a file begun was made under before it took its own, where a
+// file is left (one that cannot be shown to be the file made).
+void sayMadeAt(Lines& lines, const RbkOutputUndone& f, std::string_view what) {
+  if (f.madeAt.empty()) return;
+  lines.push_back("Before it writes " + f.file + ", " + std::string(what) + " makes it as " + f.madeAt + ":");
+  lines.push_back("the file of that name is left there.");
 }
 
 }  // namespace
@@ -124,14 +136,16 @@ std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>&
     } else if (f.restored) {
       lines.push_back(f.file + ".bak is " + f.file + " again.");
     } else if (f.left && f.length >= 0) {
-      lines.push_back(file + " is left as it is: it is not the file that " + std::string(what) + " wrote to;");
+      lines.push_back(file + " is left as it is: it " + isNot(f) + " the file that " + std::string(what) +
+                      " wrote to;");
       lines.push_back("that file was " + std::to_string(f.length) + " bytes long before " + std::string(what) + ".");
     } else if (f.left) {
-      lines.push_back(file + " is left as it is: it is not the file that " + std::string(what) + " began.");
+      lines.push_back(file + " is left as it is: it " + isNot(f) + " the file that " + std::string(what) + " began.");
     } else if (f.cutBack) {
       lines.push_back(file + " holds what it held before " + std::string(what) + ".");
     }
     sayLeftAside(lines, f, what);
+    sayMadeAt(lines, f, what);
   }
   return lines;
 }

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ftext.h"
@@ -125,6 +126,12 @@ struct UtxCommon {
   // Why the last open with status NEW or PRINT failed when an old file of
   // its name could not be moved aside to name + ".bak" (empty otherwise).
   std::string moveAsideFailure;
+  // A start building files under names of their own notes the names in
+  // the lock file of this name (empty: none noted), after what an earlier
+  // holder left noted there; its own names by the name each is to take.
+  std::string buildingNoteLock;
+  std::string buildingNoteEarlier;
+  std::vector<std::pair<std::string, std::string>> buildingNames;
   ExitHook exitHook;
 };
 
@@ -309,6 +316,18 @@ UxLockResult uxLockName(const std::string& name);
 std::string uxLockPath(const std::string& name);
 // Lets go of NAME's lock and removes its file (tests, and a name given up).
 void uxUnlockName(const std::string& name);
+// A note that the holder of NAME's lock keeps in its lock file: a holder
+// that is killed leaves it there for those that come after. TEXT replaces
+// the note, on disk when this returns 0 (else an errno; EPERM: the lock
+// is not held).
+int uxLockNote(const std::string& name, const std::string& text);
+// The note in the lock file of NAME, which this process holds: what an
+// earlier holder left there (empty: none).
+std::string uxLockNoteHeld(const std::string& name);
+// The notes that holders left in the lock files in FOLDER (empty: the
+// current folder; else ending in '/') that no process holds now, by the
+// name each lock is for (FOLDER and the name, less ".lock").
+std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder);
 
 // Forces what was written to descriptor FD onto the disk (fdatasync);
 // 0, or the errno of the failure.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace liskavor {
 
@@ -17,10 +18,30 @@ struct UxPlaced {
 // and six random letters and digits, naming nothing now, so that no fixed
 // name is ever used that a file of the user's may hold. The caller makes
 // the file under it as a new file (O_EXCL), so that one put there in the
-// meantime is never written over. A start killed while building leaves
-// its file under such a name; later starts make names of their own and
-// leave it, as they cannot tell it from a file of the user's.
+// meantime is never written over. While a start notes its names
+// (uxNoteBuildingsIn), the name is noted on disk before it is returned
+// (a later name for the same NAME replaces it in the note).
 std::string uxBuildingName(const std::string& name);
+
+// A start builds its files under names of their own: each is noted in the
+// lock file of LOCKEDNAME (the model's name, whose lock the start holds)
+// before the file is made, after what an earlier holder that did not
+// complete left noted there. A start killed while building leaves its
+// files under those names, and the note that says they are its own; later
+// starts make names of their own, never remove those files, and name the
+// ones still there (uxBuildingsLeft). Empty: the files have their names,
+// the start's own names are no longer noted.
+void uxNoteBuildingsIn(const std::string& lockedName);
+
+// Files left under names of their own by starts that did not complete, in
+// the folder of NAME: those still at the names noted in the lock files
+// there that no process holds, by the name each lock is for (its folder
+// as NAME's).
+struct UxBuildingsLeft {
+  std::string name;
+  std::vector<std::string> files;
+};
+std::vector<UxBuildingsLeft> uxBuildingsLeft(const std::string& name);
 
 // BUILT takes the name NAME; a file of that name becomes NAME.bak first
 // (an older NAME.bak goes). A folder of the name is the user's and is

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,6 +92,14 @@ UxLockResult uxLockName(const std::string& name) {
     struct stat named {};
     if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
+      // An open-file-description lock as well, which another process can
+      // test without taking it (uxLockNotesLeft): a test by flock would
+      // take the lock for a moment, and a session starting then would be
+      // turned away.
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      ::fcntl(fd, F_OFD_SETLK, &whole);
       static const bool registered = std::atexit(releaseAllAtExit) == 0;
       (void)registered;
       heldLocks().push_back({name, path, fd, ::getpid()});
@@ -152,6 +162,81 @@ void uxUnlockName(const std::string& name) {
   for (HeldLock& lock : locks)
     if (!lock.onInode && lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) release(lock);
   std::erase_if(locks, [](const HeldLock& lock) { return lock.fd < 0; });
+}
+
+namespace {
+
+// The lock of NAME held by this process (nullptr: none).
+const HeldLock* heldName(const std::string& name) {
+  for (const HeldLock& lock : heldLocks())
+    if (!lock.onInode && lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return &lock;
+  return nullptr;
+}
+
+// Notes are small: more than this is no note of ours.
+constexpr std::size_t kMaxNote = 65536;
+
+// The content of the file open on FD, when it is a regular file of no more
+// than kMaxNote bytes.
+std::string noteOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(kMaxNote)) return {};
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+  text.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+int uxLockNote(const std::string& name, const std::string& text) {
+  const HeldLock* lock = heldName(name);
+  if (lock == nullptr) return EPERM;
+  // Written over the old note before it is cut to length: a kill between
+  // the two leaves the whole new note (and a tail of the old one).
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(lock->fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(lock->fd, static_cast<off_t>(text.size())) != 0) return errno;
+  return uxSyncDescriptor(lock->fd);
+}
+
+std::string uxLockNoteHeld(const std::string& name) {
+  const HeldLock* lock = heldName(name);
+  return lock == nullptr ? std::string() : noteOf(lock->fd);
+}
+
+std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> notes;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return notes;
+  const std::string suffix = uxLockPath("");
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string path = folder + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held (by this process too): its holder is alive and its note its own.
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    std::string note;
+    if (::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type == F_UNLCK) note = noteOf(fd);
+    ::close(fd);
+    if (!note.empty()) notes.emplace_back(path.substr(0, path.size() - suffix.size()), std::move(note));
+  }
+  return notes;
 }
 
 int uxSyncDescriptor(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }

@@ -706,6 +706,10 @@ RioHeldFile RioHeldFile::atPath(const std::string& path) {
   return RioHeldFile(::open(path.c_str(), O_PATH | O_CLOEXEC));
 }
 
+RioHeldFile RioHeldFile::atName(const std::string& path) {
+  return RioHeldFile(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
 RioHeldFile::RioHeldFile(RioHeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 RioHeldFile& RioHeldFile::operator=(RioHeldFile&& other) noexcept {

@@ -49,6 +49,9 @@ class RioHeldFile {
   // open, PATH names nothing or no descriptor is left.
   static RioHeldFile ofDescriptor(int fd);
   static RioHeldFile atPath(const std::string& path);
+  // The file at the name PATH itself: a symbolic link there is held, not
+  // followed.
+  static RioHeldFile atName(const std::string& path);
   RioHeldFile(RioHeldFile&& other) noexcept;
   RioHeldFile& operator=(RioHeldFile&& other) noexcept;
   RioHeldFile(const RioHeldFile&) = delete;
@@ -56,6 +59,9 @@ class RioHeldFile {
   ~RioHeldFile();
 
   bool held() const { return fd_ >= 0; }
+  // The descriptor held (-1: none), for asking the system about the file
+  // (statx with AT_EMPTY_PATH); it stays the object's.
+  int descriptor() const { return fd_; }
   // Whether PATH names this file now (never when none is held).
   bool reachedBy(const std::string& path) const;
   // Whether some name still reaches the file: one removed from every

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/recio_outfile.h"
 #include "platform/regularfile.h"
 
 namespace liskavor {
@@ -38,9 +40,20 @@ constexpr char kJournal = 'J';
 constexpr char kCommit = 'C';
 constexpr char kOutput = 'F';
 // The output record of an earlier version: it knew a file made anew by the
-// file it replaced, not by its own identity, so that an undo could not
-// tell that file from one put at its name since. Refused as older.
+// file it replaced, not by its own identity, and every file by its device
+// and inode alone, so that an undo cannot tell them from files put at
+// their names since. Read (readEarlierOutput) so that the rest of its
+// rollback file is applied; its files are left and named.
 constexpr char kEarlierOutput = 'O';
+// Its numbers: type, kind, begun, length, the file of its name (continued:
+// the file written) and the older backup aside, each device and inode,
+// the lengths of the two names.
+constexpr std::size_t kEarlierOutputHead = 1 + 1 + 1 + 8 + 4 * 8 + 4 + 4;
+// The length a begun file's record holds when the file is to get a name
+// of its own before the name it is made for, and may get that name only
+// after the record is on disk: a later record of the same file completes
+// it (with the file made, or another name) and replaces it.
+constexpr std::int64_t kNameFollows = -2;
 // More words than this is no header of ours.
 constexpr std::uint32_t kMaxWords = 16;
 // The journal is known by the checksum of its last bytes up to its length
@@ -64,20 +77,46 @@ constexpr std::size_t kWriteRun = std::size_t{1} << 20;
 // enough: a file system may give it to the next file made once the file
 // is removed (ext4 does at once), while the birth time, to the
 // nanosecond, is that of the file made then. A copy of the file is
-// another file. None: all zero.
+// another file. None: all zero. A birth time of zero is none (no file is
+// born at the epoch's first nanosecond); the record of a file without
+// one holds zero there.
 struct FileId {
   std::uint64_t dev = 0;
   std::uint64_t ino = 0;
   std::int64_t bornSec = 0;
   std::uint32_t bornNsec = 0;
   bool known() const { return dev != 0 || ino != 0; }
+  // Whether it tells the file from every other, even from one made once
+  // the file is removed: not without the birth time.
+  bool whole() const { return known() && (bornSec != 0 || bornNsec != 0); }
+  bool sameNumber(const FileId& other) const { return known() && dev == other.dev && ino == other.ino; }
   bool operator==(const FileId&) const = default;
 };
+
+// How a file found at a name stands to a recorded one. Same only where
+// that can be shown: by the whole identity, or, in the session, by a
+// descriptor held on the recorded file, which keeps its number from every
+// other file. Unshown: device and inode agree and nothing else tells the
+// two apart; the file is then taken as not the recorded one.
+enum class Match { Same, Other, Unshown };
+
+// PINNED: the session holds the recorded file open.
+Match matchOf(const FileId& now, const FileId& recorded, bool pinned = false) {
+  if (!now.sameNumber(recorded)) return Match::Other;
+  if (pinned) return Match::Same;
+  if (!now.whole() || !recorded.whole()) return Match::Unshown;
+  return now == recorded ? Match::Same : Match::Other;
+}
+
+// What the system is taken to lack (tests, rbkPretendLacking).
+RbkLacking gLacking;
 
 // What the file system says of the file at DIR/PATH (FLAGS as statx's);
 // false when it says nothing.
 bool statxOf(int dir, const char* path, int flags, struct statx& info) {
-  return ::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &info) == 0;
+  if (::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &info) != 0) return false;
+  if (gLacking.birthTime) info.stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
+  return true;
 }
 
 FileId idOf(const struct statx& info) {
@@ -89,12 +128,51 @@ FileId idOf(const struct statx& info) {
   return id;
 }
 
+// The file open on FD; none when the system says nothing of it.
+FileId idOfDescriptor(int fd) {
+  struct statx info {};
+  return fd >= 0 && statxOf(fd, "", AT_EMPTY_PATH, info) ? idOf(info) : FileId{};
+}
+
+// The link of /proc that reaches the file open on FD, and through which
+// it is opened again or given a name (empty where /proc is taken to be
+// missing: the open or link then fails as without /proc).
+std::string procLink(int fd) { return gLacking.procLinks ? std::string() : "/proc/self/fd/" + std::to_string(fd); }
+
+// The file open on FD opened again with FLAGS (another access mode):
+// through /proc, else through PATH, its name, when that still reaches the
+// very file (FD keeps its number from every other). -1 with errno.
+int reopen(int fd, const std::string& path, int flags) {
+  const std::string link = procLink(fd);
+  int again = link.empty() ? -1 : ::open(link.c_str(), flags | O_CLOEXEC);
+  if (again >= 0 || path.empty()) return again;
+  // (Not waiting for the other end of a FIFO put at the name.)
+  again = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (again < 0) return -1;
+  struct stat held {};
+  struct stat opened {};
+  if (::fstat(fd, &held) == 0 && ::fstat(again, &opened) == 0 && held.st_dev == opened.st_dev &&
+      held.st_ino == opened.st_ino && ::fcntl(again, F_SETFL, flags & ~O_ACCMODE) == 0)
+    return again;
+  ::close(again);
+  errno = ENOENT;
+  return -1;
+}
+
 // The file at the name PATH itself, or with FOLLOW the file a symbolic
 // link there names; none when there is none.
 FileId idAt(const std::string& path, bool follow = false) {
   struct statx info {};
   return statxOf(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info) ? idOf(info) : FileId{};
 }
+
+// The files at a begun output file's names that the session holds open
+// while its transaction lasts, so that they are known whatever the file
+// system keeps of them (pinned).
+struct OutputHolds {
+  RioHeldFile moved;
+  RioHeldFile kept;
+};
 
 // A print or plot file of a transaction (R7). Its names are absolute in
 // the session; the rollback file holds them relative to its own folder
@@ -103,14 +181,23 @@ FileId idAt(const std::string& path, bool follow = false) {
 struct Output {
   RbkOutputKind kind = RbkOutputKind::Print;
   bool begun = false;       // made anew by the transaction
-  std::int64_t length = 0;  // continued: its length at the begin
+  std::int64_t length = 0;  // continued: its length at the begin; begun: -1, or kNameFollows
   FileId file;              // the file written: continued, the file; begun, the file made
   FileId moved;             // begun: the file of its name at the begin (moved to name.bak)
   FileId keptId;            // begun: the older backup kept aside
   std::string path;
   std::string kept;  // that backup's name aside (empty: none)
   std::string temp;  // begun: the name the file was made under (empty: it had none)
+  // In the session: the files held open (none in recovery).
+  std::shared_ptr<const OutputHolds> holds;
 };
+
+// Whether the record of O completes the record BEFORE, which waited for
+// the name of the same file begun: it replaces it, in the session as in
+// the rollback file read back.
+bool completes(const Output& before, const Output& o) {
+  return o.begun && before.begun && before.length == kNameFollows && before.path == o.path;
+}
 
 // The output record's fields after its type, in their order: each number
 // in the bytes given, little-endian; each name as a 4-byte length here and
@@ -136,11 +223,12 @@ template <typename T>
 constexpr bool kIsName = std::is_same_v<std::remove_cvref_t<T>, std::string>;
 
 // The file made for a begun output file before it has its name
-// (rbkOutputBegins), until it takes the name (rbkOutputPlace).
+// (rbkOutputBegins), until it takes the name (rbkOutputPlace). It is held
+// open all the while, so that no other file takes its number.
 struct MadeFile {
   std::string path;  // the name it is to take (canonical)
-  int fd = -1;       // open while it has no name at all
-  std::string temp;  // else the name it was made under
+  int fd = -1;
+  std::string temp;  // the name it was made under (empty: it has none)
   FileId id;
 };
 
@@ -349,7 +437,7 @@ void beginLogically(int fd) {
   if (gRbk.journalFd < 0) return;
   // The journal may be open for writing only: its bytes are read through a
   // descriptor of its own.
-  const int journal = ::open(("/proc/self/fd/" + std::to_string(gRbk.journalFd)).c_str(), O_RDONLY | O_CLOEXEC);
+  const int journal = reopen(gRbk.journalFd, gRbk.journalPath, O_RDONLY);
   const std::int64_t journalLength = lengthOf(gRbk.journalFd);
   const std::int64_t tailAt = std::max<std::int64_t>(0, journalLength - static_cast<std::int64_t>(kJournalTail));
   if (journal >= 0 && journalLength >= 0 &&
@@ -412,13 +500,15 @@ void dropHeld() {
   gRbk.heldBytes = 0;
 }
 
-// The file made for a begun output file that did not take its name (its
-// open was refused): made without a name, it goes with its descriptor;
-// made under a name of its own, that name goes while it is still the file.
+// The file made for a begun output file, once it took its name or did not
+// (its open was refused): made without a name, it goes with its
+// descriptor; made under a name of its own, that name goes while it is
+// still the file (held, its number is its own).
 void dropMade(MadeFile& made) {
   const MadeFile dropped = std::exchange(made, MadeFile{});
+  if (!dropped.temp.empty() && matchOf(idAt(dropped.temp), dropped.id, dropped.fd >= 0) == Match::Same)
+    ::unlink(dropped.temp.c_str());
   if (dropped.fd >= 0) ::close(dropped.fd);
-  if (!dropped.temp.empty() && idAt(dropped.temp) == dropped.id) ::unlink(dropped.temp.c_str());
 }
 
 void endTransaction() {
@@ -488,16 +578,32 @@ bool settleKept(const Output& o, bool kept) {
   if (o.kept.empty()) return false;
   const FileId aside = idAt(o.kept);
   if (!aside.known()) return false;
-  if (aside != o.keptId) return true;
   const std::string bak = o.path + ".bak";
   const FileId atBak = idAt(bak);
-  if (!atBak.known() && errno == ENOENT) {
+  const bool bakFree = !atBak.known() && errno == ENOENT;
+  // The second name of the file at name.bak now (the move onto it never
+  // happened) goes whatever that file is: the file keeps its name.
+  if (aside.sameNumber(atBak)) return ::unlink(o.kept.c_str()) != 0;
+  const bool pinned = o.holds != nullptr;
+  if (matchOf(aside, o.keptId, pinned) != Match::Same) return true;
+  if (bakFree) {
     if (::rename(o.kept.c_str(), bak.c_str()) != 0) return true;
     rbkSyncDirectoryOf(bak);
     return false;
   }
-  if (atBak != o.keptId && !(kept && atBak == o.moved)) return true;
+  if (matchOf(atBak, o.keptId, pinned) != Match::Same && !(kept && matchOf(atBak, o.moved, pinned) == Match::Same))
+    return true;
   return ::unlink(o.kept.c_str()) != 0;
+}
+
+// The name a begun file O was made under first, when a file is still
+// there: removed when it is the file made, else left, and said
+// (UNDONE.madeAt).
+void settleMadeName(const Output& o, RbkOutputUndone& undone) {
+  if (o.temp.empty()) return;
+  const FileId there = idAt(o.temp);
+  if (!there.known()) return;
+  if (matchOf(there, o.file) != Match::Same || ::unlink(o.temp.c_str()) != 0) undone.madeAt = o.temp;
 }
 
 // R7: the output files on disk before the commit that keeps them. A file
@@ -674,8 +780,42 @@ bool readOutput(const std::string& in, Rollback& r, std::size_t& at) {
       from += *length++;
     }
   });
+  // A begun file's record that waited for its file's name is replaced by
+  // the record that completes it.
+  if (!r.outputs.empty() && completes(r.outputs.back(), o)) r.outputs.pop_back();
   r.outputs.push_back(std::move(o));
   at = from;
+  return true;
+}
+
+// The output record of an earlier version at AT; AT is set past it. Its
+// identities have no birth time, and a begun file's record names the file
+// of its name then, not the file made: none of its files can be shown to
+// be the one recorded.
+bool readEarlierOutput(const std::string& in, Rollback& r, std::size_t& at) {
+  const std::size_t left = in.size() - at;
+  if (left < kEarlierOutputHead + 4) return false;
+  const char kind = in[at + 1];
+  if (kind != static_cast<char>(RbkOutputKind::Print) && kind != static_cast<char>(RbkOutputKind::Plot)) return false;
+  const std::size_t pathLength = get(in, at + 43, 4);
+  const std::size_t keptLength = get(in, at + 47, 4);
+  const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 51, 4));
+  const std::size_t payload = at + kEarlierOutputHead + 4;
+  if (in.size() - payload < pathLength || in.size() - payload - pathLength < keptLength) return false;
+  std::uint32_t check = crc32(in.data() + at, kEarlierOutputHead);
+  check = crc32(in.data() + payload, pathLength + keptLength, check);
+  if (check != sum) return false;
+  Output o;
+  o.kind = static_cast<RbkOutputKind>(kind);
+  o.begun = in[at + 2] != 0;
+  o.length = static_cast<std::int64_t>(get(in, at + 3, 8));
+  const FileId named{get(in, at + 11, 8), get(in, at + 19, 8)};
+  (o.begun ? o.moved : o.file) = named;
+  o.keptId = {get(in, at + 27, 8), get(in, at + 35, 8)};
+  o.path = in.substr(payload, pathLength);
+  o.kept = in.substr(payload + pathLength, keptLength);
+  r.outputs.push_back(std::move(o));
+  at = payload + pathLength + keptLength;
   return true;
 }
 
@@ -710,6 +850,7 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
       return true;
     }
     case kOutput: return readOutput(in, r, at);
+    case kEarlierOutput: return readEarlierOutput(in, r, at);
     case kMark:
       if (!markAt(in, at)) return false;
       at += kMarkBytes;
@@ -761,10 +902,6 @@ Rollback readRollback(const std::string& in) {
   }
   while (at < in.size()) {
     const std::size_t start = at;
-    if (in[at] == kEarlierOutput) {
-      r.found = Found::Older;
-      return r;
-    }
     if (readRecord(in, r, at)) continue;
     if (markAfter(in, start)) {
       r.found = Found::Damaged;
@@ -945,7 +1082,7 @@ bool findJournal(const Rollback& r, const std::vector<std::string>& paths, const
   // The same file, now for writing: a journal that cannot be written is
   // refused before anything is changed, so that the rollback file still
   // holds what the journal lacks.
-  fix.fd = ::open(("/proc/self/fd/" + std::to_string(chosen.fd)).c_str(), O_WRONLY | O_CLOEXEC);
+  fix.fd = reopen(chosen.fd, fix.path, O_WRONLY);
   const int error = errno;
   ::close(chosen.fd);
   if (fix.fd >= 0) return true;
@@ -1044,8 +1181,9 @@ RbkOutputUndone undoContinued(const Output& o) {
   RbkOutputUndone undone = nothingDone(o);
   const FileId now = idAt(o.path, true);
   if (!now.known()) return undone;
-  if (now != o.file) {
+  if (const Match match = matchOf(now, o.file); match != Match::Same) {
     undone.left = true;
+    undone.unshown = match == Match::Unshown;
     undone.length = o.length;
     return undone;
   }
@@ -1056,7 +1194,7 @@ RbkOutputUndone undoContinued(const Output& o) {
   }
   // Opened, it is still the file it was a moment ago.
   struct statx info {};
-  if (statxOf(fd, "", AT_EMPTY_PATH, info) && idOf(info) == o.file &&
+  if (statxOf(fd, "", AT_EMPTY_PATH, info) && matchOf(idOf(info), o.file) == Match::Same &&
       static_cast<std::int64_t>(info.stx_size) > o.length && o.length >= 0) {
     undone.error = ::ftruncate(fd, o.length) == 0 ? syncFd(fd) : errno;
     undone.cutBack = undone.error == 0;
@@ -1074,22 +1212,29 @@ RbkOutputUndone undoContinued(const Output& o) {
 RbkOutputUndone undoBegun(const Output& o) {
   RbkOutputUndone undone = nothingDone(o);
   const std::string bak = o.path + ".bak";
-  if (!o.temp.empty() && idAt(o.temp) == o.file) ::unlink(o.temp.c_str());
-  if (const FileId now = idAt(o.path); now.known() && now == o.file) {
+  settleMadeName(o, undone);
+  const FileId now = idAt(o.path);
+  if (const Match match = matchOf(now, o.file); match == Match::Same) {
     if (::unlink(o.path.c_str()) != 0) {
       undone.error = errno;
       return undone;
     }
     undone.removed = true;
-  } else if (now.known() && now != o.moved) {
+  } else if (now.known() && !now.sameNumber(o.moved)) {
+    // (The number of the file it replaced, still at the name, is no file
+    // begun, which was made while that one had it; a file made there after
+    // that one was removed is the user's too.)
     undone.left = true;
+    // A record without the file made (an earlier version's) cannot tell
+    // it from another file either.
+    undone.unshown = match == Match::Unshown || !o.file.known();
   }
-  if (o.moved.known() && !idAt(o.path).known() && idAt(bak) == o.moved) {
+  if (o.moved.known() && !idAt(o.path).known() && matchOf(idAt(bak), o.moved) == Match::Same) {
     undone.restored = ::rename(bak.c_str(), o.path.c_str()) == 0;
     if (!undone.restored) undone.error = errno;
   }
   if (settleKept(o, false)) undone.keptAt = o.kept;
-  if (o.moved.known() && idAt(o.path) != o.moved && idAt(bak).known()) undone.movedTo = bak;
+  if (o.moved.known() && !idAt(o.path).sameNumber(o.moved) && idAt(bak).known()) undone.movedTo = bak;
   rbkSyncDirectoryOf(o.path);
   return undone;
 }
@@ -1191,11 +1336,14 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     RbkOutputUndone undone = nothingDone(o);
     if (r.committed) {
       if (o.begun && settleKept(o, true)) undone.keptAt = o.kept;
+      if (o.begun) settleMadeName(o, undone);
     } else {
       undone = o.begun ? undoBegun(o) : undoContinued(o);
     }
     const bool changed = undone.cutBack || undone.removed || undone.restored;
-    if (!changed && undone.error == 0 && !undone.left && undone.movedTo.empty() && undone.keptAt.empty()) continue;
+    if (!changed && undone.error == 0 && !undone.left && undone.movedTo.empty() && undone.keptAt.empty() &&
+        undone.madeAt.empty())
+      continue;
     report.changed = report.changed || changed;
     report.outputs.push_back(std::move(undone));
   }
@@ -1386,6 +1534,7 @@ int recordOutput(const Output& o) {
   if (error == 0) error = appendLog(outputRecord(stored));
   if (error == 0) error = syncLog();
   if (error != 0) return error;
+  if (!gRbk.outputs.empty() && completes(gRbk.outputs.back(), o)) gRbk.outputs.pop_back();
   gRbk.outputs.push_back(o);
   return 0;
 }
@@ -1396,40 +1545,76 @@ bool covered(const FileId& id) {
   return std::ranges::any_of(gRbk.outputs, [&](const Output& o) { return o.file == id; });
 }
 
-// The file to be the output file PATH (canonical), made with MODE before
-// it has any name: in PATH's folder with no name at all, or, where the
-// file system makes no such files, exclusively under a name of its own
-// beside PATH (a crash in the moment between making it and recording it
-// leaves that empty file, which nothing then tells from a file of the
-// user's). 0 or an errno.
-int makeOutputFile(const std::string& path, unsigned mode, MadeFile& made) {
+// Whether the link of /proc reaches the file ID made without a name and
+// open on FD: the road to give it its name then.
+bool procReaches(int fd, const FileId& id) {
+  const std::string link = procLink(fd);
+  struct statx info {};
+  return !link.empty() && statxOf(AT_FDCWD, link.c_str(), 0, info) && idOf(info).sameNumber(id);
+}
+
+// The file begun for O (canonical names), made with MODE and recorded on
+// disk (R7) before it has any name that the rollback file does not hold,
+// so that a kill at any moment leaves no file of it that the next open
+// does not know of: without a name in O's folder, named at its place
+// through /proc (rbkOutputPlace); where the file system makes no such
+// files, or /proc is missing, under a name of its own beside the name,
+// recorded before the file has it (kNameFollows) and again, with the file,
+// once it has: a file without a name takes it through linkat by its
+// descriptor where the system lets a program do so, else the file is made
+// there exclusively. A name that a file took meanwhile is passed over for
+// the next. 0 or an errno.
+int makeBegun(Output& o, unsigned mode, MadeFile& made) {
   made = MadeFile{};
-  made.path = path;
-  const std::string folder = folderOf(path);
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+  made.path = o.path;
+  const std::string folder = folderOf(o.path);
+  errno = EOPNOTSUPP;
+  made.fd = gLacking.unnamedFiles
+                ? -1
+                : ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
   // Kernels and file systems without unnamed files refuse them so.
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    for (int k = 0; k < 100 && fd < 0; ++k) {
-      made.temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(k);
-      fd = ::open(made.temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-      if (fd < 0 && errno != EEXIST) break;
+  if (made.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  auto failed = [&](int error) {
+    dropMade(made);
+    return error;
+  };
+  if (made.fd >= 0) {
+    made.id = idOfDescriptor(made.fd);
+    if (!made.id.known()) return failed(errno);
+    if (procReaches(made.fd, made.id)) {
+      o.file = made.id;
+      const int error = recordOutput(o);
+      return error == 0 ? 0 : failed(error);
     }
   }
-  if (fd < 0) {
-    const int error = errno;
-    made = MadeFile{};
-    return error;
+  for (int k = 0; k < 100; ++k) {
+    const std::string temp = o.path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(k);
+    if (idAt(temp).known() || errno != ENOENT) continue;
+    o.temp = temp;
+    o.file = made.id;
+    o.length = kNameFollows;
+    if (const int error = recordOutput(o); error != 0) return failed(error);
+    if (made.fd >= 0 && !gLacking.emptyPathLink && ::linkat(made.fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
+      made.temp = temp;
+    } else {
+      // The file without a name is let go only once the new one is made,
+      // so that this one cannot take its number (nor, within the
+      // system's clock tick, its birth time), which a record holds.
+      const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return failed(errno);
+      if (made.fd >= 0) ::close(made.fd);
+      made.fd = fd;
+      made.temp = temp;
+      made.id = idOfDescriptor(made.fd);
+      if (!made.id.known()) return failed(errno);
+    }
+    o.file = made.id;
+    o.length = -1;
+    const int error = recordOutput(o);
+    return error == 0 ? 0 : failed(error);
   }
-  struct statx info {};
-  const int error = statxOf(fd, "", AT_EMPTY_PATH, info) ? 0 : errno;
-  made.id = idOf(info);
-  if (made.temp.empty()) {
-    made.fd = fd;
-  } else {
-    ::close(fd);
-  }
-  if (error != 0) dropMade(made);
-  return error;
+  return failed(EEXIST);
 }
 
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
@@ -1542,8 +1727,13 @@ int release(int fd, bool& wrote) {
 int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) {
   if (!recordingOutputs()) return 0;
   dropMade(gRbk.made);
+  // The files at the names are held open while the transaction lasts and
+  // known by what is held, so that the session knows them whatever the
+  // file system keeps of them, and no other file takes their numbers.
+  auto holds = std::make_shared<OutputHolds>();
+  holds->moved = RioHeldFile::atName(path);
   struct statx info {};
-  const bool named = statxOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, info);
+  const bool named = holds->moved.held() && statxOf(holds->moved.descriptor(), "", AT_EMPTY_PATH, info);
   // A folder of the name is the user's: its open refuses it.
   if (named && S_ISDIR(info.stx_mode)) return 0;
   Output o;
@@ -1556,10 +1746,11 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
     o.moved = idOf(info);
     // A regular file is moved onto name.bak: what that holds is kept under
     // a free name beside it until the transaction ends.
-    struct statx older {};
-    if (S_ISREG(info.stx_mode) && statxOf(AT_FDCWD, bak.c_str(), AT_SYMLINK_NOFOLLOW, older) &&
-        !S_ISDIR(older.stx_mode)) {
-      o.keptId = idOf(older);
+    RioHeldFile older = S_ISREG(info.stx_mode) ? RioHeldFile::atName(bak) : RioHeldFile();
+    struct statx olderInfo {};
+    if (older.held() && statxOf(older.descriptor(), "", AT_EMPTY_PATH, olderInfo) && !S_ISDIR(olderInfo.stx_mode)) {
+      o.keptId = idOf(olderInfo);
+      holds->kept = std::move(older);
       for (int k = 0; k < 100 && o.kept.empty(); ++k) {
         std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
         if (!idAt(name).known() && errno == ENOENT) o.kept = std::move(name);
@@ -1567,17 +1758,12 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
       if (o.kept.empty()) return EEXIST;
     }
   }
-  // The file begun is made first, so that the record names it by its own
-  // identity before anything is moved: an undo removes that file and no
-  // other (not one the user puts at the name after a crash).
+  o.holds = std::move(holds);
+  // The file begun is made and recorded first, by its own identity,
+  // before anything is moved: an undo removes that file and no other (not
+  // one the user puts at the name after a crash).
   MadeFile made;
-  if (const int error = makeOutputFile(o.path, mode, made); error != 0) return error;
-  o.file = made.id;
-  o.temp = made.temp;
-  if (const int error = recordOutput(o); error != 0) {
-    dropMade(made);
-    return error;
-  }
+  if (const int error = makeBegun(o, mode, made); error != 0) return error;
   gRbk.made = std::move(made);
   if (o.kept.empty()) return 0;
   // A second name keeps it where hard links can be made; elsewhere it is
@@ -1595,20 +1781,32 @@ int rbkOutputPlace(const std::string& path, int& error) {
   if (!gRbk.made.id.known() || canonicalPath(path) != gRbk.made.path) return -1;
   MadeFile made = std::exchange(gRbk.made, MadeFile{});
   // The name is taken only where it is free, as an exclusive create does.
-  int placed = made.temp.empty() ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(made.fd)).c_str(), AT_FDCWD,
-                                            path.c_str(), AT_SYMLINK_FOLLOW)
-                                 : ::link(made.temp.c_str(), path.c_str());
-  if (placed != 0 && !made.temp.empty() && errno != EEXIST)
-    placed = ::renameat2(AT_FDCWD, made.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  // A file without a name takes it through /proc, or by its descriptor
+  // where /proc is missing and the system lets the program.
+  int placed = -1;
+  if (made.temp.empty()) {
+    const std::string link = procLink(made.fd);
+    errno = ENOENT;
+    if (!link.empty()) placed = ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+    if (placed != 0 && errno != EEXIST && !gLacking.emptyPathLink) {
+      const int first = errno;
+      placed = ::linkat(made.fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+      if (placed != 0 && errno != EEXIST) errno = first;
+    }
+  } else {
+    placed = ::link(made.temp.c_str(), path.c_str());
+    if (placed != 0 && errno != EEXIST)
+      placed = ::renameat2(AT_FDCWD, made.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  }
   int fd = -1;
   if (placed != 0) {
     error = errno;
   } else {
     // Opened by its name, so that the descriptor has that name (a file
-    // made without one keeps none), and known to be the file made.
+    // made without one keeps none), and known to be the file made (held
+    // until here, its number is its own).
     fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    struct statx info {};
-    error = fd < 0 ? errno : statxOf(fd, "", AT_EMPTY_PATH, info) && idOf(info) == made.id ? 0 : EEXIST;
+    error = fd < 0 ? errno : matchOf(idOfDescriptor(fd), made.id, true) == Match::Same ? 0 : EEXIST;
     if (error != 0 && fd >= 0) {
       ::close(fd);
       fd = -1;
@@ -1902,5 +2100,7 @@ void rbkReset() {
   if (gRbk.made.fd >= 0) ::close(gRbk.made.fd);
   gRbk = RbkCom{};
 }
+
+void rbkPretendLacking(const RbkLacking& lacking) { gLacking = lacking; }
 
 }  // namespace liskavor

@@ -33,9 +33,13 @@
 //            synced before the transaction writes the first byte of the
 //            file (and, for a file made anew, before it moves the file of
 //            its name aside). One layout (outputFields) writes and reads
-//            it. The record 'O' of an earlier version, which named a file
-//            made anew by the file it replaced, is refused as of an
-//            earlier version.
+//            it. A file made anew under a name of its own is recorded
+//            before it has that name, with the length -2, and again once
+//            it has it: the later record of the same file replaces the
+//            earlier. The record 'O' of an earlier version (device and
+//            inode of the file of its name then and of the older backup,
+//            the two names) is read with the rest, its files known by no
+//            identity that shows them.
 // All numbers are little-endian; every checksum is a CRC-32 of what it
 // follows.
 //
@@ -103,12 +107,18 @@
 //     name of its own first. Each by an identity that no other file
 //     takes, not even once the file is removed (its birth time). An undo
 //     at the next open cuts such a file back, or removes the file begun
-//     and names both older files back, each only when it is the recorded
-//     file: anything else at those names (a file of the user's put there,
-//     the copies in a copied folder) is left, and the undo says where the
-//     older files are; a commit forces them to disk first and lets the
-//     older backup go. A session that takes back a refused command's files
-//     itself only has the older backups named back (rbkOutputsTakenBack).
+//     and names both older files back, each only when it is shown to be
+//     the recorded file: anything else at those names (a file of the
+//     user's put there, the copies in a copied folder, and any file where
+//     the file system keeps no birth time) is left, and the undo says
+//     where the older files are; a commit forces them to disk first and
+//     lets the older backup go. The session holds the older files open
+//     while the transaction lasts, which shows them without a birth time.
+//     A file made under a name of its own is recorded before it has it
+//     (where a file made without a name has it, by its identity), so that
+//     a kill leaves no file at a name the rollback file does not hold. A
+//     session that takes back a refused command's files itself only has
+//     the older backups named back (rbkOutputsTakenBack).
 #pragma once
 
 #include <cstddef>
@@ -225,7 +235,8 @@ enum class RbkOutputKind : char { Print = 'P', Plot = 'D' };
 // Before PATH is made anew (a regular file of the name moved to PATH.bak
 // first): the file to be PATH is made here, empty and exclusively, with
 // MODE (less the umask), before it has a name (where the file system
-// makes no such files, under a unique name beside PATH); the open
+// makes no such files, or /proc cannot name it later, under a unique name
+// beside PATH, recorded before the file has it); the open
 // transaction of the guarded file, begun here when none is, records it on
 // disk with the file of the name now (R7), and an older PATH.bak is kept
 // under a name of its own, so that an undo can name both files back. The
@@ -264,9 +275,16 @@ struct RbkOutputUndone {
   int error = 0;          // the cut or the removal failed (errno)
   // The file at its name is not the one the transaction began or wrote
   // to (a file put there since, or a copy): left as it is. LENGTH: the
-  // length of the file written to at the begin.
+  // length of the file written to at the begin. UNSHOWN: it may be that
+  // file, but nothing shows it whole (the file system keeps no birth
+  // time, or the record an earlier version wrote holds none), so it is
+  // taken as not the transaction's.
   bool left = false;
+  bool unshown = false;
   std::int64_t length = -1;
+  // Begun: a file at the name the file was made under first, left there
+  // (it is not shown to be the file made).
+  std::string madeAt;
   // Begun: where the file of its name at the begin, and the older backup
   // kept aside, are left (empty: back at their names, or gone).
   std::string movedTo;
@@ -354,5 +372,19 @@ void rbkHoldLimit(std::size_t bytes);
 
 // Forgets every guard and transaction without touching files (tests).
 void rbkReset();
+
+// Tests: what the system is taken to lack, as some file systems and
+// containers do: a birth time in what statx says of a file, files made
+// without a name (O_TMPFILE), the descriptor links of /proc, and naming a
+// descriptor's file with linkat(AT_EMPTY_PATH), which needs a capability.
+// Kept until set again (rbkReset, which stands for a process's end, keeps
+// it).
+struct RbkLacking {
+  bool birthTime = false;
+  bool unnamedFiles = false;
+  bool procLinks = false;
+  bool emptyPathLink = false;
+};
+void rbkPretendLacking(const RbkLacking& lacking);
 
 }  // namespace liskavor

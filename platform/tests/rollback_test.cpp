@@ -84,6 +84,7 @@ class RollbackTest : public ::testing::Test {
     recl_ = recordLength();
     rioReset();
     rbkReset();
+    rbkPretendLacking({});
     dir_ = fs::current_path() / "rbk";
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -100,6 +101,7 @@ class RollbackTest : public ::testing::Test {
     int ios = 0;
     rioClose(kUnit, RioDisposition::Keep, ios);
     rbkReset();
+    rbkPretendLacking({});
   }
 
   void openGuarded(const std::string& journalName = std::string()) {
@@ -1152,6 +1154,18 @@ class RollbackOutputTest : public RollbackTest {
     rioClose(kUnit, RioDisposition::Keep, ios);
   }
 
+  // The user removes what is at out.LIS and writes a file of their own
+  // there: whether it took the inode number of the one removed.
+  bool replacedByTheirs() const {
+    struct stat removed {};
+    EXPECT_EQ(::stat(out().c_str(), &removed), 0);
+    fs::remove(out());
+    spill(out(), kTheirs);
+    struct stat theirs {};
+    EXPECT_EQ(::stat(out().c_str(), &theirs), 0);
+    return theirs.st_ino == removed.st_ino;
+  }
+
   // The files of FOLDER by name.
   static std::map<std::string, std::string> filesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -1209,16 +1223,9 @@ TEST_F(RollbackOutputTest, OnlyTheCommandsOwnFilesAreSetBack) {
     std::map<std::string, std::string> original;
     switch (c.after) {
       case After::Left: break;
-      case After::Replaced: {
-        struct stat removed {};
-        ASSERT_EQ(::stat(out().c_str(), &removed), 0);
-        fs::remove(out());
-        spill(out(), kTheirs);
-        struct stat theirs {};
-        ASSERT_EQ(::stat(out().c_str(), &theirs), 0);
-        RecordProperty(std::string(c.what) + ": inode number passed on", theirs.st_ino == removed.st_ino ? "yes" : "no");
+      case After::Replaced:
+        RecordProperty(std::string(c.what) + ": inode number passed on", replacedByTheirs() ? "yes" : "no");
         break;
-      }
       case After::Moved:
         fs::rename(dir_, elsewhere);
         opened = elsewhere;
@@ -1251,23 +1258,224 @@ TEST_F(RollbackOutputTest, OnlyTheCommandsOwnFilesAreSetBack) {
   fs::remove_all(elsewhere);
 }
 
-// A rollback file of an earlier version, whose output record knew a file
-// begun only by the file it had replaced, is refused as earlier: nothing
-// is changed, the user's file least of all.
-TEST_F(RollbackOutputTest, AnEarlierOutputRecordIsRefused) {
-  killedPrint(true);
-  const fs::path rollback = rbkRollbackPath(model_);
-  std::string content = slurp(rollback);
-  // The record of the print file begun: its type, the kind, begun.
-  const std::size_t at = content.find(std::string("FP\x01", 3));
-  ASSERT_NE(at, std::string::npos);
-  content[at] = 'O';
-  spill(rollback, content);
-  const std::map<std::string, std::string> before = filesIn(dir_);
-  RbkReport report;
-  EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused);
-  EXPECT_EQ(report.refusal, RbkRefusal::Older);
-  EXPECT_EQ(filesIn(dir_), before);
+// Where the file system keeps no birth time, a file is known by device
+// and inode alone, which ext4 gives to the next file made once a file is
+// removed: after a kill the open cannot tell the command's files from the
+// user's, so it takes none for the command's. Each is left as it is and
+// named, the older files where the command put them, and the model is set
+// back as ever. In the session the files are held open, which shows them:
+// a command that commits lets the older backup go as it does elsewhere.
+TEST_F(RollbackOutputTest, WithoutABirthTimeNoFileIsTakenForTheCommands) {
+  struct Case {
+    const char* what;
+    bool begun;
+    bool replaced;  // the user removed what the kill left and wrote a file there
+    std::map<std::string, std::string> files;
+  };
+  const std::string partial = "partial output\n";
+  const Case cases[] = {
+      {"begun, left", true, false, {{"out.LIS", partial}, {"out.LIS.bak", kUsers}, {"out.LIS.bak.kept", kOlder}}},
+      {"begun, the user's file put at the name", true, true,
+       {{"out.LIS", kTheirs}, {"out.LIS.bak", kUsers}, {"out.LIS.bak.kept", kOlder}}},
+      {"continued, left", false, false, {{"out.LIS", kEarlier + partial}}},
+      {"continued, the user's file put at the name", false, true, {{"out.LIS", kTheirs}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    rbkPretendLacking({.birthTime = true});
+    killedPrint(c.begun);
+    const bool sameNumber = !c.replaced || replacedByTheirs();
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(printFiles(dir_), c.files);
+    ASSERT_EQ(report.outputs.size(), 1u);
+    const RbkOutputUndone& f = report.outputs[0];
+    EXPECT_TRUE(f.left);
+    EXPECT_EQ(f.unshown, sameNumber);
+    EXPECT_FALSE(f.removed || f.cutBack || f.restored);
+    EXPECT_EQ(f.movedTo, c.begun ? out() + ".bak" : "");
+    EXPECT_EQ(f.keptAt, c.begun ? out() + ".bak.kept" : "");
+    EXPECT_EQ(f.length, c.begun ? -1 : static_cast<std::int64_t>(std::string(kEarlier).size()));
+  }
+
+  SetUp();
+  rbkPretendLacking({.birthTime = true});
+  openGuarded();
+  spill(out(), kUsers);
+  spill(out() + ".bak", kOlder);
+  ASSERT_EQ(rbkOutputBegins(out(), RbkOutputKind::Print), 0);
+  ASSERT_EQ(::rename(out().c_str(), (out() + ".bak").c_str()), 0);
+  int ios = 0;
+  const std::string file = out();
+  RioOpenSpec opening;
+  opening.file = file;
+  opening.status = RioStatus::New;
+  rioOpen(kOut, opening, ios);
+  ASSERT_EQ(ios, 0);
+  rioWriteLine(kOut, "the print", ios);
+  rioClose(kOut, RioDisposition::Keep, ios);
+  writeRecord(2, 'X');
+  rioSync(kUnit, ios);
+  appendJournal("PRINT\n");
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  EXPECT_EQ(printFiles(dir_), (std::map<std::string, std::string>{{"out.LIS", "the print\n"}, {"out.LIS.bak", kUsers}}));
+}
+
+// The file a command begins is made, and recorded, on every road the
+// system leaves: without a name and named through /proc; without /proc,
+// named by its descriptor; without either, or where no file is made
+// without a name, under a name of its own that the rollback file holds
+// before the file has it. The print goes through, and a kill in its
+// output is undone as ever. A kill just after the file took that name,
+// before its record was on disk, leaves it there: the open cannot show it
+// to be the file made, so it names it and leaves it, and nothing else is
+// touched.
+TEST_F(RollbackOutputTest, TheFileBegunIsRecordedBeforeItHasAName) {
+  struct Road {
+    const char* what;
+    RbkLacking lacking;
+    bool ownName;  // made under a name of its own first
+    bool known;    // recorded by its identity before it took that name
+  };
+  const Road roads[] = {
+      {"named through /proc", {}, false, true},
+      {"without /proc, named by its descriptor", {.procLinks = true}, true, true},
+      {"without /proc nor naming by descriptor", {.procLinks = true, .emptyPathLink = true}, true, false},
+      {"no files without a name", {.unnamedFiles = true}, true, false},
+      {"no files without a name nor /proc", {.unnamedFiles = true, .procLinks = true, .emptyPathLink = true}, true,
+       false},
+  };
+  const std::map<std::string, std::string> before{{"out.LIS", kUsers}, {"out.LIS.bak", kOlder}};
+  // The name of its own that a kill left, by what the open says of it.
+  auto leftUnder = [](const RbkReport& report) {
+    for (const RbkOutputUndone& f : report.outputs)
+      if (!f.madeAt.empty()) return fs::path(f.madeAt).filename().string();
+    return std::string();
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    SetUp();
+    rbkPretendLacking(road.lacking);
+    killedPrint(true);
+    std::map<std::string, std::string> killed = printFiles(dir_);
+    EXPECT_EQ(killed, (std::map<std::string, std::string>{{"out.LIS", "partial output\n"},
+                                                          {"out.LIS.bak", kUsers},
+                                                          {"out.LIS.bak.kept", kOlder}}));
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(printFiles(dir_), before);
+
+    // Killed as the file took its name of its own: the rollback file has
+    // not got the record that completes the file's.
+    SetUp();
+    rbkPretendLacking(road.lacking);
+    openGuarded();
+    spill(out(), kUsers);
+    spill(out() + ".bak", kOlder);
+    ASSERT_EQ(rbkOutputBegins(out(), RbkOutputKind::Print), 0);
+    std::string own;
+    for (const auto& [name, bytes] : printFiles(dir_))
+      if (name.starts_with("out.LIS.new-")) own = name;
+    EXPECT_EQ(own.empty(), !road.ownName);
+    if (own.empty()) continue;
+    const fs::path rollback = rbkRollbackPath(model_);
+    const std::string content = slurp(rollback);
+    // The last record of the file begun: its type, kind, begun, a length
+    // of -1.
+    const std::size_t last = content.rfind(std::string("FP\x01", 3) + littleEndian(~0ull, 8));
+    ASSERT_NE(last, std::string::npos);
+    rbkReset();
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    spill(rollback, content.substr(0, last));
+    fs::remove(out() + ".bak.kept");
+    std::map<std::string, std::string> expected = before;
+    if (!road.known) expected[own] = "";
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(printFiles(dir_), expected);
+    EXPECT_EQ(leftUnder(report), road.known ? "" : own);
+  }
+}
+
+// Without /proc the journal is still read and repaired through its name,
+// where that reaches the file the session holds: a command killed while
+// its text went to the journal is cut back out of it.
+TEST_F(RollbackTest, WithoutProcTheJournalIsStillTheCommands) {
+  rbkPretendLacking({.procLinks = true});
+  Moment written;
+  loopPassWritten(written);
+  ASSERT_EQ(written.journal, before_.journal + "  LOOP PASS 1\n");
+  ::close(journalFd_);
+  TearDown();
+  rbkPretendLacking({.procLinks = true});
+  EXPECT_EQ(recoverFrom(written), RbkRecovery::Undone) << report_.detail;
+  EXPECT_EQ(slurp(model_), before_.model);
+  EXPECT_EQ(slurp(journal_), before_.journal);
+  EXPECT_EQ(report_.journalPath, "");
+}
+
+// The output record of an earlier version knew every file by device and
+// inode alone, and a file begun by the file it replaced: the rest of its
+// rollback file is applied (the model and journal set back), and its
+// print files, which nothing shows to be the command's, are left as they
+// are and named, the older files where the command put them.
+TEST_F(RollbackOutputTest, AnEarlierOutputRecordLeavesItsFilesNamed) {
+  const std::string partial = "partial output\n";
+  for (const bool begun : {true, false}) {
+    SCOPED_TRACE(begun ? "begun" : "continued");
+    SetUp();
+    killedPrint(begun);
+    const fs::path rollback = rbkRollbackPath(model_);
+    const std::string content = slurp(rollback);
+    // The record of this version: its type, kind and begun, then its
+    // length, three identities of 28 bytes, three name lengths, the
+    // checksum and the names.
+    const std::size_t at = content.find(std::string("FP", 2) + (begun ? '\1' : '\0'));
+    ASSERT_NE(at, std::string::npos);
+    auto word = [&](std::size_t offset) {
+      std::uint64_t v = 0;
+      for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(content[offset + i]);
+      return v;
+    };
+    const std::size_t names = at + 111;
+    const std::size_t end = names + word(at + 95) + word(at + 99) + word(at + 103);
+    // The earlier record: the file of its name then (begun) or the file
+    // written (continued), and the older backup, device and inode only;
+    // the names whole.
+    const std::size_t named = at + 11 + (begun ? 28 : 0);
+    const std::string kept = begun ? out() + ".bak.kept" : "";
+    std::string head = "OP" + std::string(1, begun ? '\1' : '\0') + content.substr(at + 3, 8) +
+                       content.substr(named, 16) + content.substr(at + 11 + 56, 16) +
+                       littleEndian(out().size(), 4) + littleEndian(kept.size(), 4);
+    const std::string earlier = head + littleEndian(referenceCrc(head + out() + kept), 4) + out() + kept;
+    // The marks after it hold their own offsets, which move with it.
+    std::string rest = content.substr(end);
+    for (std::size_t k = 0; k + 13 <= rest.size(); ++k) {
+      const std::string mark = "M" + littleEndian(end + k, 8);
+      if (rest.compare(k, 9, mark) != 0 || rest.compare(k + 9, 4, littleEndian(referenceCrc(mark), 4)) != 0) continue;
+      const std::string moved = "M" + littleEndian(at + earlier.size() + k, 8);
+      rest.replace(k, 13, moved + littleEndian(referenceCrc(moved), 4));
+    }
+    spill(rollback, content.substr(0, at) + earlier + rest);
+
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    EXPECT_FALSE(fs::exists(rollback));
+    EXPECT_EQ(printFiles(dir_),
+              begun ? (std::map<std::string, std::string>{
+                          {"out.LIS", partial}, {"out.LIS.bak", kUsers}, {"out.LIS.bak.kept", kOlder}})
+                    : (std::map<std::string, std::string>{{"out.LIS", kEarlier + partial}}));
+    ASSERT_EQ(report.outputs.size(), 1u);
+    const RbkOutputUndone& f = report.outputs[0];
+    EXPECT_TRUE(f.left && f.unshown);
+    EXPECT_EQ(f.file, out());
+    EXPECT_EQ(f.movedTo, begun ? out() + ".bak" : "");
+    EXPECT_EQ(f.keptAt, kept);
+  }
 }
 
 }  // namespace

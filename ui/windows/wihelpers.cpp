@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "foundation/utxlib.h"
+#include "foundation/utxplace.h"
 #include "platform/ftext.h"
 
 extern char** environ;
@@ -314,17 +315,30 @@ bool wiIniPut(std::string_view section, std::string_view key, std::string_view v
       lines.push_back(entry);
     }
   }
-  const std::string tmp = path + ".new";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (const std::string& l : lines) out << l << '\n';
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  // Written under a name of its own, made exclusively, and renamed over the
+  // file: a fixed name could hold a file of the user's, or a link to one,
+  // that would be written over.
+  std::string building;
+  int fd = -1;
+  for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+    building = uxBuildingName(path);
+    fd = ::open(building.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
   }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (fd < 0) return false;
+  bool written = true;
+  for (std::size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<std::size_t>(n);
+  }
+  written = ::close(fd) == 0 && written;
+  if (written && std::rename(building.c_str(), path.c_str()) == 0) return true;
+  std::remove(building.c_str());
+  return false;
 }
 
 void WiPrinterSetup(WsHandle /*owner*/) {

@@ -17,6 +17,11 @@ with room keeps the model and the journal that were there as their .bak
 files. Files of the user's named as a new model and journal might be named
 while they are built (M.MOD.new, M.JNL.new) are left byte for byte by
 every start, failed or not.
+
+A NEW start killed while it builds (SIGKILL before the first write of its
+model, and of its journal) leaves its files under names of their own: the
+next start in the folder, OLD or NEW, names those still there and leaves
+them, and never names the user's file of such a name.
 """
 import concurrent.futures
 import os
@@ -141,6 +146,37 @@ def main(work):
     for name, text in THEIRS.items():
         if after.get(name) != text:
             fail("NEW with room changed the user's " + name)
+    killed_new_starts(sessions, work)
+
+
+def killed_new_starts(sessions, work):
+    """A NEW start killed while it builds: what the next starts say of the
+    files it left."""
+    look_alike = "M.MOD.new-abcdef"
+    for target in ("M.MOD.new-*", "M.JNL.new-*"):
+        folder = tempfile.mkdtemp(dir=work, prefix="killednew")
+        sessions.copy(work, folder, names=())
+        open(os.path.join(folder, look_alike), "wb").write(b"the user's own file\n")
+        sessions.run(folder, [], status="NEW", fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "kill", "TEARWRITE_AT": "1"})
+        left = sorted(name for name in os.listdir(folder) if ".new-" in name and name != look_alike)
+        expected = 2 if target.startswith("M.JNL") else 1
+        if len(left) != expected:
+            fail("NEW killed before the first write of %s left %s" % (target, left))
+            continue
+        for status in ("OLD", "NEW"):
+            code, out = sessions.run(folder, [], status=status)
+            said = [line.strip() for line in out.split("\n")]
+            where = "NEW killed before the first write of %s, then %s" % (target, status)
+            if not any("A start of model file ./M.MOD that did not complete made" in line for line in said):
+                fail("%s: the start does not name the files left:\n%s" % (where, out[-1500:]))
+            for name in left:
+                if "./" + name not in said or not os.path.exists(os.path.join(folder, name)):
+                    fail("%s: %s is not named, or not left:\n%s" % (where, name, out[-1500:]))
+            if look_alike in out or open(os.path.join(folder, look_alike), "rb").read() != b"the user's own file\n":
+                fail("%s: the user's %s is named or changed:\n%s" % (where, look_alike, out[-1500:]))
+        print("NEW killed before the first write of %s: %s named by the next starts" % (target, ", ".join(left)),
+              flush=True)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 work = tempfile.mkdtemp(prefix="liskavor-failedstart-", dir=os.environ.get("TMPDIR"))

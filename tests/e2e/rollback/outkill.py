@@ -43,6 +43,19 @@ is made under a name of its own first: the suite kills a PRINT that
 begins its list file in the middle of its output so, with the folder left
 and with the user's file put at the name.
 
+A kill after the file begun took a name of its own and before the
+rollback file recorded it leaves that file: the open names it.
+
+Where the work folder's file system keeps no birth time (run from a
+folder on ext4 made with 128-byte inodes), no file can be shown to be the
+command's after a kill: the open leaves the print and plot files and names
+them. Each kill is then checked for nothing lost and nothing left unnamed:
+the user's file put at the name is kept; the files of the name before the
+command are still there (a file gone on in, at the head of the file; the
+older backup only when the command is undone, as a command kept lets it
+go); a file at the name that is neither what the command began with nor
+what it leaves, and every other file of the name, is named.
+
 A command refused by a failed first write of the file it began leaves the
 user's file of that name and the user's older name.bak as they were.
 """
@@ -50,11 +63,12 @@ import collections
 import concurrent.futures
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
 import harness
-from harness import KILLED, KINDS, PEN_PLOTTER, Checks, CurveModels, spread
+from harness import KILLED, KINDS, PEN_PLOTTER, Checks, CurveModels, masked, spread
 
 # outfiles reads the same arguments.
 import outfiles
@@ -66,8 +80,9 @@ CHECKS = Checks("outkill")
 fail = CHECKS.fail
 
 OLDER = b"an older backup\n"
-# The user's own file put at the name after the kill.
-THEIRS = b"the user's own file, written after the kill\n"
+# The user's own file put at the name after the kill: longer than any
+# file the commands write, so that a cut back to their length shows.
+THEIRS = b"the user's own file, written after the kill\n" * 2000
 # How the folder is found after the kill.
 AFTER = ("left", "replaced", "moved", "copied")
 # What the open said of the model after the kill.
@@ -93,6 +108,37 @@ ALL_KINDS = KINDS + [PEN_PLOTTER]
 RUN_KINDS = [kind for kind in ALL_KINDS if kind[0] in chosen("OUTKILL_KINDS", [k[0] for k in ALL_KINDS])
              and (EVERY or kind in KINDS or os.environ.get("OUTKILL_KINDS"))]
 RUN_AFTER = chosen("OUTKILL_AFTER", AFTER)
+
+
+def keeps_birth_time(folder):
+    """Whether the file system of FOLDER keeps a birth time (statx)."""
+    probe = os.path.join(folder, "birth-probe")
+    open(probe, "wb").close()
+    born = subprocess.run(["stat", "-c", "%W", probe], stdout=subprocess.PIPE, text=True).stdout.strip()
+    os.remove(probe)
+    return born not in ("0", "-")
+
+
+# Set by main: whether the work folder keeps a birth time.
+BIRTH_TIME = True
+
+
+def named_in(out, entry):
+    """Whether the open's output OUT names the file ENTRY (a name in its
+    folder) as one it left."""
+    lines = out.split("\n")
+    for k, line in enumerate(lines):
+        if "/" + entry in line.split() or line.rstrip(":").endswith("/" + entry) or ("/" + entry + " ") in line:
+            following = " ".join(lines[k:k + 2])
+            if "left" in following:
+                return True
+    return False
+
+
+def unnamed_extra(now, expected, out):
+    """The files of the name that the open left beyond EXPECTED's and does
+    not name (a name of its own that a kill left, say)."""
+    return [entry for entry in now["extra"] if entry not in expected["extra"] and not named_in(out, entry)]
 
 
 def with_backups(models, tag, name):
@@ -155,8 +201,12 @@ class Road:
         probe = with_backups(self.models, "%s-count-%d-%s" % (self.tag, len(commands), target.replace(".", "")),
                              self.name)
         counter = os.path.join(probe, "count.txt")
-        self.sessions.run(probe, commands + [KILLED],
-                          fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+        fault = {"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter}
+        # Counted on the road the kills take: a file made under a name of
+        # its own is recorded twice.
+        if self.unnamed:
+            fault["TEARWRITE_UNNAMED"] = self.unnamed
+        self.sessions.run(probe, commands + [KILLED], fault=fault)
         return int(open(counter).read()) if os.path.exists(counter) else 0
 
     def kill(self, target, at, after):
@@ -170,17 +220,21 @@ class Road:
         if self.unnamed:
             fault["TEARWRITE_UNNAMED"] = self.unnamed
         self.sessions.run(folder, self.before + [self.command], fault=fault)
-        what = "%s %s, killed before write %d of %s, %s%s" % (self.kind, self.command.split()[0], at, target, after,
+        what = "%s %s %s, killed before write %d of %s, %s%s" % (self.kind, self.command.split()[0],
+                                                                "begun" if self.begun else "going on", at, target, after,
                                                              ", no files without a name" if self.unnamed else "")
         opened, killed, replaced = folder, None, False
         path = os.path.join(folder, self.name)
         if after == "replaced" and content(path) != outfiles.OLD:
             # Not the user's old file, which the command had not moved yet.
             replaced = True
+            number = os.lstat(path).st_ino if os.path.exists(path) else None
             if os.path.exists(path):
                 os.remove(path)
             with open(path, "wb") as f:
                 f.write(THEIRS)
+            if os.lstat(path).st_ino == number:
+                what += ", the user's file took its inode number"
         elif after == "moved":
             opened = folder + "-moved"
             os.rename(folder, opened)
@@ -208,7 +262,11 @@ class Road:
         if told_left and not any("last command" in line for line in said):
             return "%s: the command is %s, and the open names the files it left as no command's:\n%s" % (
                 what, ended, out[-2000:]), None
-        if after == "copied":
+        if not BIRTH_TIME:
+            problem = self.nothing_lost(what, ended, opened, replaced, journalled, out)
+            if problem:
+                return problem, None
+        elif after == "copied":
             if tree(folder) != killed:
                 return "%s: the command is %s, and the original folder was changed" % (what, ended), None
             if named_files(tree(opened), self.name) != named_files(killed, self.name):
@@ -227,10 +285,53 @@ class Road:
                     if not any(self.name + ".bak.kept" in line for line in said):
                         return "%s: the open does not say where the user's files are:\n%s" % (
                             what, out[-2000:]), None
+            if unnamed_extra(now, expected, out):
+                return "%s: the command is %s, and the open does not name %s:\n%s" % (
+                    what, ended, ", ".join(unnamed_extra(now, expected, out)), out[-2000:]), None
+            now = dict(now, extra=[entry for entry in now["extra"] if entry in expected["extra"]])
             if now != expected:
                 return "%s: the command is %s, the files are %s, not %s" % (what, ended, now, expected), None
-        return None, ((self.kind, "file" if target == self.name else target, after, ended),
+        return None, ((self.kind, "begun" if self.begun else "going on", "file" if target == self.name else target,
+                       after, ended),
                       "%s %s: %s" % (what, ended, " / ".join(said) or "nothing said"))
+
+    def nothing_lost(self, what, ended, opened, replaced, journalled, out):
+        """Without a birth time: what went wrong after the kill (None when
+        nothing did). The user's file put at the name is kept; the files
+        of the name before the command are there (one the command went on
+        in, at the head of its file; the older backup only when the command
+        is undone); any other file of the name, and a
+        file at the name that is neither the one the command began with
+        nor the one it leaves, is named."""
+        path = os.path.join(opened, self.name)
+        now = state(opened, self.name)
+        if replaced and content(path) != THEIRS:
+            return "%s: the command is %s, and the user's file at the name was changed" % (what, ended)
+        # Every file of the name, and what the name held before the
+        # command, dates and times masked.
+        found = [masked_file(os.path.join(opened, entry))
+                 for entry in [self.name, self.name + ".bak"] + now["extra"]]
+        befores = [self.start["file"], masked(self.start["bak"].decode(errors="replace"))
+                   if self.start["bak"] is not None else None]
+        for k, text in enumerate(befores):
+            # The user removed the file the command went on in; a command
+            # kept lets the older backup go, as it does without a kill.
+            if text is None or (replaced and k == 0 and not self.begun) or (journalled and k == 1):
+                continue
+            if not any(f is not None and (f == text or (not self.begun and f.startswith(text))) for f in found):
+                return "%s: the command is %s, and a file of the name before it is gone: %s" % (
+                    what, ended, state(opened, self.name))
+        if not replaced and now["file"] not in (self.start["file"], self.after["file"]) and not named_in(out, self.name):
+            return "%s: the command is %s, and the open does not name the file it left at the name:\n%s" % (
+                what, ended, out[-2000:])
+        expected = self.after if journalled else self.start
+        unnamed = [entry for entry in now["extra"] if entry not in expected["extra"] and not named_in(out, entry)]
+        if now["bak"] != expected["bak"] and not named_in(out, self.name + ".bak"):
+            unnamed.append(self.name + ".bak")
+        if unnamed:
+            return "%s: the command is %s, and the open does not name %s:\n%s" % (
+                what, ended, ", ".join(unnamed), out[-2000:])
+        return None
 
     def run(self, pool, targets=TARGETS, afters=None):
         self.start = self.reference(self.before, "start")
@@ -274,11 +375,11 @@ def killed_commands(sessions, models):
                 tally[ended[0]] += 1
                 print(ended[1], flush=True)
     if EVERY:
-        # How the kills ended, by kind of file, the file written and the
-        # way the folder was found.
-        for kind, target, after, how in sorted(tally):
-            print("tally: %s, killed before a write of %s, %s: %d %s" % (kind, target, after,
-                                                                         tally[kind, target, after, how], how))
+        # How the kills ended, by kind of file, whether the command began
+        # it, the file written and the way the folder was found.
+        for key in sorted(tally):
+            kind, road, target, after, how = key
+            print("tally: %s %s, killed before a write of %s, %s: %d %s" % (kind, road, target, after, tally[key], how))
 
 
 def refused_first_write(sessions, models):
@@ -296,6 +397,10 @@ def refused_first_write(sessions, models):
 
 
 def main(work):
+    global BIRTH_TIME
+    BIRTH_TIME = keeps_birth_time(work)
+    if not BIRTH_TIME:
+        print("the work folder keeps no birth time: files left and named are checked", flush=True)
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
     models = CurveModels(sessions, work)
     refused_first_write(sessions, models)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +406,37 @@ TEST_F(WiHelpersTest, PrinterSetupWritesTheDefaultPrinterAndCancelKeepsTheFile) 
   WiPrinterSetup(win);
   EXPECT_EQ(readFile(dir + "/printer.ini"), before);
   ::unsetenv("ULVAR_INI_DIR");
+}
+
+// The ini file is written under a name of its own and renamed over it: a
+// file of the user's at the fixed name it once used, or a link there to
+// one, is neither written over nor taken for the ini file.
+TEST_F(WiHelpersTest, TheIniFileIsWrittenUnderANameOfItsOwn) {
+  const std::string dir = ::testing::TempDir() + "wihelpers_ini_own";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("ULVAR_INI_DIR", dir.c_str(), 1);
+  std::ofstream(dir + "/theirs.txt") << "the user's own file\n";
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link at printer.ini.new" : "a file at printer.ini.new");
+    std::filesystem::remove(dir + "/printer.ini.new");
+    if (link) {
+      std::filesystem::create_symlink("theirs.txt", dir + "/printer.ini.new");
+    } else {
+      std::ofstream(dir + "/printer.ini.new") << "the user's printer.ini.new\n";
+    }
+    ASSERT_TRUE(wiIniPut("windows", "device", "ink jet,lp,ink jet", "printer.ini"));
+    EXPECT_EQ(readFile(dir + "/printer.ini"), "[windows]\ndevice=ink jet,lp,ink jet\n");
+    EXPECT_EQ(std::filesystem::is_symlink(dir + "/printer.ini.new"), link);
+    EXPECT_EQ(readFile(dir + "/printer.ini.new"), link ? "the user's own file\n" : "the user's printer.ini.new\n");
+    EXPECT_EQ(readFile(dir + "/theirs.txt"), "the user's own file\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"printer.ini", "printer.ini.new", "theirs.txt"}));
+  }
+  ::unsetenv("ULVAR_INI_DIR");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
