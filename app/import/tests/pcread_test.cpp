@@ -1209,9 +1209,9 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
 // its counts use are passed over; a record of fewer words than its counts
 // need, a gravity or characteristic length that is not above 0, global
 // definitions that disagree, a diagram's direction that no result
-// reference gives, and a count of 0 words are refused naming the line
-// (record) of a sequential file, or the record of a direct-access one by
-// its group and reference numbers. A formatted continuation card that
+// reference gives, and a count of 0 words (in a direct-access file, of 0
+// or fewer) are refused naming the line (record) of a sequential file, or
+// the record of a direct-access one by its group and reference numbers. A formatted continuation card that
 // names a record ends the record as in an unformatted file. The model
 // stays as it was.
 TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
@@ -1246,6 +1246,7 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
     std::string record;  // the record as a direct-access file names it ("": sequential files only)
     std::vector<std::string> lines;
     int earlier = -1;  // global definitions that disagree: the first (-1 none)
+    const char* codes = "FUN";  // the encodings of the case
   };
   const std::vector<Case> cases{
       {"a condition of a word past its entry", with(condition, [](std::vector<double>& w) { w.push_back(0); w[0] += 1; }),
@@ -1279,6 +1280,11 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
        {"holds WSCATTER for result reference 50,", "which gives no wave direction:"}},
       {"a first record of 0 words", with(globals, [](std::vector<double>& w) { w[0] = 0; w.resize(4); }), globals,
        "", {"Its WGLOBDEF record gives 0 words;", "a record holds one word at least, its count."}},
+      {"a result record of 0 words", with(motion, [](std::vector<double>& w) { w[0] = 0; }), motion,
+       "Record W1MOTION 1, 1", {"Its W1MOTION record gives 0 words;", "a record holds one word at least, its count."}},
+      // In a sequential file a count below 0 declares a group.
+      {"a result record of fewer than no words", with(motion, [](std::vector<double>& w) { w[0] = -16; }), motion,
+       "Record W1MOTION 1, 1", {"Its W1MOTION record gives -16 words;"}, -1, "N"},
       // The count of 9 reaches into the heading of the next record.
       {"a count that takes in the next record", with(globals, [](std::vector<double>& w) { w[0] = 9; }), globals, "",
        {"Its WGLOBDEF record gives 9 words, but the next record", "begins after 8: it is cut short."}},
@@ -1288,7 +1294,7 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
     const std::string file = std::string("G8.") + std::string(format, 3);
     newModel();
     for (const Case& c : cases) {
-      if (code == 'N' && c.record.empty()) continue;
+      if ((code == 'N' && c.record.empty()) || std::string(c.codes).find(code) == std::string::npos) continue;
       SCOPED_TRACE(file + ": " + c.what);
       writeFile(file, c.file);
       const std::string before = modelDump();
