@@ -224,7 +224,6 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
     std::array<float, 3> xyz{};
     std::array<char, kLine> responseText{};
     responseText.fill(' ');
-    std::string_view panelType = kHdPanelPressure;
     if (t.inner == Inner::Section) {
       const std::array<int, 2> r{body, k};
       const HdRecord s = hdRead(kHdSection, r);
@@ -247,10 +246,7 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
       if (nrefs < 1) break;
       const std::array<int, 3> r{b.condition, refs[0], k};
       HdRecord p = hdRead(kHdPanelPressure, r);
-      if (!p.found) {
-        p = hdRead(kHdPanelPressureOld, r);
-        panelType = kHdPanelPressureOld;
-      }
+      if (!p.found) p = hdRead(kHdPanelPressureOld, r);
       if (!p.found) break;
       panel = p.integer(HdPanelPressure::kPanel);
       part = p.integer(HdPanelPressure::kSymmetryPart);
@@ -269,7 +265,10 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
       } else if (t.inner == Inner::Response) {
         rec = hdRead(t.record, std::array<int, 3>{b.condition, k, r});
       } else if (t.inner == Inner::Panel) {
-        rec = hdRead(panelType, std::array<int, 3>{b.condition, r, k});
+        // Each pressure is taken under the newer name where the file has
+        // it, else under the older one, whichever named the panel.
+        rec = hdRead(kHdPanelPressure, std::array<int, 3>{b.condition, r, k});
+        if (!rec.found) rec = hdRead(kHdPanelPressureOld, std::array<int, 3>{b.condition, r, k});
       } else {
         rec = hdRead(t.record, std::array<int, 2>{b.condition, r});
       }

@@ -1504,7 +1504,9 @@ HdFixture allKindsFile() {
       f.push_back(rec("WFLUIDKN", fk));
     }
     f.push_back(rec("WGRESPON", {1, 1, double(r), 0, 12, 4, 1, 3, reValue(8, 1, r)}));
-    f.push_back(rec("W1PANPRE", {1, double(r), 1, 0, 1, reValue(9, 1, r), imValue(9, 1, r), 42, 2}));
+    // One pressure under the older name, among those of the newer.
+    f.push_back(
+        rec(r == 2 ? "WPANPRE" : "W1PANPRE", {1, double(r), 1, 0, 1, reValue(9, 1, r), imValue(9, 1, r), 42, 2}));
     f.push_back(rec("W2MDRIFT", {1, double(r), reValue(3, 1, r), 0, 0, 0, 0, reValue(3, 6, r)}));
   }
   return f;
