@@ -250,6 +250,10 @@ struct RifCom {
   // real), and that word of the record (0: none).
   double valueBeyond = 0.0;
   std::int64_t valueBeyondWord = 0;
+  // The count (word 1) of the last direct-access record read, when it is
+  // below 1 and the record so empty (none: that record's count was 1 or
+  // more, or could not be read).
+  std::optional<std::int64_t> emptyCount;
 
   // Record chunks of the output file.
   std::int64_t chunkFile = 0;

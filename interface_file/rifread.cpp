@@ -94,8 +94,12 @@ bool readCount(const RifGroup& g, std::int64_t A, std::int64_t& count) {
 int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int NDIM, int& NW, std::int64_t& first) {
   NW = 0;
   first = 0;
+  rifcom().emptyCount.reset();
   if (!readCount(g, A, first)) return kRifReadDirectFailed;
-  if (first <= 0) return kRifRecordDestroyed;
+  if (first <= 0) {
+    rifcom().emptyCount = first;
+    return kRifRecordDestroyed;
+  }
   int status = 0;
   std::int64_t n = first;
   const std::int64_t room = std::min<std::int64_t>(NDIM, static_cast<std::int64_t>(RECORD.size()));

@@ -117,7 +117,10 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
     fault_.name = group;
     return false;
   };
-  if (nw <= 0) return refuse(HdRecordFault::Kind::Empty);
+  if (nw <= 0) {
+    fault_.given = nw;
+    return refuse(HdRecordFault::Kind::Empty);
+  }
   nw = std::min(nw, static_cast<int>(record.size()));
   // The words of a text record hold characters, whatever real their bits
   // would make.
@@ -332,7 +335,7 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
       break;
     case HdRecordFault::Kind::Empty:
       cannotRead();
-      MSGPUT(its + "gives 0 words;");
+      MSGPUT(its + "gives " + std::to_string(fault.given) + " words;");
       MSGPUT("a record holds one word at least, its count.");
       break;
     case HdRecordFault::Kind::Value: {

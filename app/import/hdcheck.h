@@ -43,7 +43,7 @@ struct HdRecordFault {
     Entries,            // its count of entries needs more words than it holds, or is below 0
     Words,              // fewer words than its layout needs
     ScatterCells,       // a diagram's parts hold fewer values than its cells
-    Empty,              // a count of 0 words
+    Empty,              // a count of 0 words (or, in a direct-access file, fewer)
     Value,              // a value that no 4-byte real holds
     NotPositive,        // a gravity or a characteristic length of 0 or less
   };

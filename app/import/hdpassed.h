@@ -15,12 +15,20 @@ namespace liskavor {
 // body data and matrices of a condition other than the first of its body;
 // matrices of a kind that is not read, or whose result reference gives no
 // frequency; first-order results whose result reference gives no direction
-// and frequency of the first order; the matrices after a running number
-// and the scatter diagrams after a diagram number that the file does not
-// hold, which the read does not reach. Conditions after the first without
-// a WBODCON record are left out: the read names those itself. BODIES: the
-// conditions of each body read, its first condition first. Nothing is
-// said for a read of a WAMIT run, or when nothing was passed over.
+// and frequency of the first order, or whose direction comes after the one
+// where the read of the directions stops; second-order results whose
+// result reference gives no pair of directions, or of a group after the
+// one where the second-order read of their condition stops; the records
+// after the first missing one of an index that is read from 1 on until a
+// record is missing (matrices, scatter diagrams, the parts of a diagram
+// past its cells, sections, points, general responses and panels, with the
+// results read by them); sections of a body that no WBODCON record gives;
+// points where the file has no fluid kinematics; panel pressures of the
+// older name where one of the newer is read. Conditions after the first
+// without a WBODCON record are left out: the read names those itself.
+// BODIES: the conditions of each body read, its first condition first.
+// Nothing is said for a read of a WAMIT run, or when nothing was passed
+// over.
 void hdSayPassedOver(std::span<const std::vector<int>> bodies);
 
 }  // namespace liskavor

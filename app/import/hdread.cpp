@@ -45,7 +45,7 @@ int hdCount(std::string_view type, int* highest) {
   return nrec;
 }
 
-bool hdForEachRecord(std::string_view type, const HdVisit& visit) {
+bool hdForEachRecord(std::string_view type, const HdVisit& visit, bool unreadable) {
   // The pointer table is read in blocks: a sparse table of many entries
   // is looked through once, not stepped through entry by entry.
   std::vector<std::array<int, 3>> filed;
@@ -60,8 +60,9 @@ bool hdForEachRecord(std::string_view type, const HdVisit& visit) {
     int nw = 0;
     GRES73(type, nw, std::span<const int>(ref.data(), static_cast<std::size_t>(std::max(n, 1))), n, record,
            kHdRecordWords, ierr);
-    if (ierr != 0 && ierr != kRifTruncated) continue;  // left to the transfer, which passes it over
-    nw = std::clamp(nw, 0, kHdRecordWords);
+    const bool read = ierr == 0 || ierr == kRifTruncated;
+    if (!read && !unreadable) continue;  // left to the transfer, which passes it over
+    nw = read ? std::clamp(nw, 0, kHdRecordWords) : 0;
     const std::vector<std::int64_t> refs(ref.begin(), ref.begin() + std::max(n, 1));
     if (!visit(std::span<const float>(record.data(), static_cast<std::size_t>(nw)), nw, refs, ierr)) return false;
   }

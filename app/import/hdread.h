@@ -33,10 +33,11 @@ int hdCount(std::string_view type, int* highest = nullptr);
 // its words, its reference numbers (a group of none: its sequence number),
 // the toolkit's status: 0, or 7304 for a record longer than
 // kHdRecordWords, whose first words it holds). False from VISIT ends the
-// walk. A record the toolkit cannot read is passed over. False when VISIT
-// ended it.
+// walk. A record the toolkit cannot read is passed over, or with
+// UNREADABLE visited as one of no words with the toolkit's status. False
+// when VISIT ended it.
 using HdVisit = std::function<bool(std::span<const float>, int, const std::vector<std::int64_t>&, int)>;
-bool hdForEachRecord(std::string_view type, const HdVisit& visit);
+bool hdForEachRecord(std::string_view type, const HdVisit& visit, bool unreadable = false);
 
 // The value of the first entry of CODE (direction 1, frequency 2) of the
 // first-order result reference REF; false when the reference cannot be

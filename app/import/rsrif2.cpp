@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,9 @@ bool nextRecord(std::string_view type, int condition, std::vector<float>& record
   }
 }
 
-// The two values of the first entry of CODE of a second-order result
-// reference; false when the reference is missing. ORDER returns its order.
-bool pairOf(const HdRecord& ref, int code, float& a, float& b) {
+}  // namespace
+
+bool rif2Pair(const HdRecord& ref, int code, float& a, float& b) {
   const int m = ref.integer(HdResultReference::kEntries);
   for (int e = 0; e < m; ++e) {
     const int w = HdResultReference::kFirstEntry + HdResultReference::kSecondOrderEntryWords * e;
@@ -83,6 +85,8 @@ bool pairOf(const HdRecord& ref, int code, float& a, float& b) {
   }
   return false;
 }
+
+namespace {
 
 // The second-order result reference of a record, checked for its order.
 bool secondOrderReference(std::string_view type, const std::vector<float>& record, int nw, HdRecord& ref,
@@ -142,12 +146,12 @@ void scanRecords(std::string_view type, int condition, float& low, float& high, 
       continue;
     }
     float f1 = 0.0f, f2 = 0.0f;
-    if (pairOf(ref, HdResultReference::kFrequencyCode, f1, f2)) {
+    if (rif2Pair(ref, HdResultReference::kFrequencyCode, f1, f2)) {
       low = std::min({low, f1, f2});
       high = std::max({high, f1, f2});
     }
     float a = 0.0f, b = 0.0f;
-    if (!pairOf(ref, HdResultReference::kDirectionCode, a, b)) continue;
+    if (!rif2Pair(ref, HdResultReference::kDirectionCode, a, b)) continue;
     if (!visit(record, nw, f1, f2, a * kRadToDeg, b * kRadToDeg)) return;
   }
 }
@@ -256,7 +260,7 @@ void GT2WDR(std::string_view type, int condition, int capacity, int& count, std:
       continue;
     }
     float a = 0.0f, b = 0.0f;
-    if (!pairOf(ref, HdResultReference::kDirectionCode, a, b)) continue;
+    if (!rif2Pair(ref, HdResultReference::kDirectionCode, a, b)) continue;
     a *= kRadToDeg;
     b *= kRadToDeg;
     bool known = false;
@@ -298,6 +302,41 @@ void GT2DIR(std::string_view type, int condition, float dir1, float dir2, int nc
                 return true;
               });
   if (status == 2) status = 0;
+}
+
+std::map<int, Rif2End> rif2Ends(const std::set<int>& conditions) {
+  std::map<int, Rif2End> ends;
+  for (const int c : conditions) ends.emplace(c, Rif2End{});
+  std::map<int, bool> secondOrder;  // of each result reference read
+  for (const SecondOrderType& t : kTypes) {
+    for (auto& [c, end] : ends)
+      if (!end.at.empty()) end.left.push_back(t.record);
+    int ind = 0, nref = 0, irec = 0, ierr = 0;
+    FDGI73(t.record, ind, nref, irec, ierr);
+    if (ind == 0) {
+      for (auto& [c, end] : ends)
+        if (end.at.empty()) end.at = t.record;
+      continue;
+    }
+    hdForEachRecord(t.record, [&](std::span<const float> record, int nw, const std::vector<std::int64_t>& refs, int) {
+      const auto of = ends.find(hdInt(hdWord(record, nw, 2)));
+      if (of == ends.end() || !of->second.at.empty()) return true;
+      const int r = hdInt(hdWord(record, nw, 3));
+      auto [known, added] = secondOrder.try_emplace(r, true);
+      if (added) {
+        const HdRecord ref = hdRead(kHdResultReference, std::array<int, 1>{r});
+        known->second = !ref.found || ref.integer(HdResultReference::kOrder) == 2;
+      }
+      if (known->second) return true;
+      Rif2End& end = of->second;
+      end.at = t.record;
+      end.record = refs;
+      end.reference = r;
+      end.left.push_back(t.record);
+      return true;
+    });
+  }
+  return ends;
 }
 
 void RSRIF2(float froude, int condition, float depth, float& low, float& high, int& status) {

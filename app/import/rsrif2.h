@@ -3,8 +3,14 @@
 // interface file into the second-order tables of the current directory.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/import/hdread.h"
 
 namespace liskavor {
 
@@ -18,6 +24,26 @@ inline constexpr int kRif2MaxPairs = 360;  // direction pairs per record type an
 // One condition: its Froude number and WBODCON reference, the water depth;
 // LOW and HIGH are widened by the frequencies met.
 void RSRIF2(float froude, int condition, float depth, float& low, float& high, int& status);
+
+// Where the second-order transfer of each of CONDITIONS ends before its
+// last record type, as it ends at its first hard error: AT, a type whose
+// data group the file does not have, or whose records of the condition
+// name a result reference that is not of the second order (RECORD, the
+// first of them, and its REFERENCE); empty when it ends at none. LEFT: the
+// types whose records of the condition it does not transfer then (AT
+// itself for such a reference, and the types after AT).
+struct Rif2End {
+  std::string_view at;
+  std::vector<std::int64_t> record;
+  int reference = 0;
+  std::vector<std::string_view> left;
+};
+std::map<int, Rif2End> rif2Ends(const std::set<int>& conditions);
+
+// The two values of the first entry of CODE (1: the two directions, 2: the
+// two frequencies) of the second-order result reference REF; false when it
+// has none.
+bool rif2Pair(const HdRecord& ref, int code, float& a, float& b);
 
 // The direction pairs (degrees) of record type TYPE for CONDITION, at most
 // CAPACITY, and the complex flag of the first record. Status 0, 1 when a

@@ -224,7 +224,6 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
     std::array<float, 3> xyz{};
     std::array<char, kLine> responseText{};
     responseText.fill(' ');
-    std::string_view panelType = kHdPanelPressure;
     if (t.inner == Inner::Section) {
       const std::array<int, 2> r{body, k};
       const HdRecord s = hdRead(kHdSection, r);
@@ -247,10 +246,7 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
       if (nrefs < 1) break;
       const std::array<int, 3> r{b.condition, refs[0], k};
       HdRecord p = hdRead(kHdPanelPressure, r);
-      if (!p.found) {
-        p = hdRead(kHdPanelPressureOld, r);
-        panelType = kHdPanelPressureOld;
-      }
+      if (!p.found) p = hdRead(kHdPanelPressureOld, r);
       if (!p.found) break;
       panel = p.integer(HdPanelPressure::kPanel);
       part = p.integer(HdPanelPressure::kSymmetryPart);
@@ -269,7 +265,10 @@ bool transferHeading(const ComponentType& t, BodyContext& b, int body, float dir
       } else if (t.inner == Inner::Response) {
         rec = hdRead(t.record, std::array<int, 3>{b.condition, k, r});
       } else if (t.inner == Inner::Panel) {
-        rec = hdRead(panelType, std::array<int, 3>{b.condition, r, k});
+        // Each pressure is taken under the newer name where the file has
+        // it, else under the older one, whichever named the panel.
+        rec = hdRead(kHdPanelPressure, std::array<int, 3>{b.condition, r, k});
+        if (!rec.found) rec = hdRead(kHdPanelPressureOld, std::array<int, 3>{b.condition, r, k});
       } else {
         rec = hdRead(t.record, std::array<int, 2>{b.condition, r});
       }
@@ -434,10 +433,11 @@ int codeOf(std::string_view mode) {
 }
 
 // RSWDRX over the references of ALL at POSITIONS (in their order), read
-// before.
+// before. FAILED (when given) gets the reference that ends the scan with
+// status -1.
 void scanReferences(const std::vector<FirstOrderReference>& all, std::span<const std::size_t> positions,
                     std::string_view mode, int id, int& count, std::span<int> refs, std::span<float> values,
-                    int& status) {
+                    int& status, int* failed = nullptr) {
   count = 0;
   status = 0;
   const int code = codeOf(mode);
@@ -452,6 +452,7 @@ void scanReferences(const std::vector<FirstOrderReference>& all, std::span<const
     if (rec.integer(mine + 1) != id) continue;
     if (rec.integer(theirs) != other) {
       status = -1;
+      if (failed != nullptr) *failed = rec.ref;
       return;
     }
     if (count >= cap) {
@@ -479,6 +480,38 @@ std::map<int, std::vector<std::size_t>> referencesById(const std::vector<FirstOr
 }
 
 }  // namespace
+
+std::vector<RsHeading> rsHeadings(int& status) {
+  std::vector<RsHeading> headings;
+  std::array<int, kRsMaxDirections> ids{};
+  std::array<float, kRsMaxDirections> values{};
+  int count = 0;
+  // A read error ends the list before the references are used.
+  const ResultReferences all = readResultReferences(true);
+  listIds(all, "HEAD", kRsMaxDirections, count, ids, values, status);
+  if (status != 0) return headings;
+  std::array<int, kRsMaxDirections> order{};
+  RSSRTV(values, count, order);
+  const std::vector<FirstOrderReference> references = firstOrderReferences(all);
+  const std::map<int, std::vector<std::size_t>> byId = referencesById(references, "HEAD");
+  std::array<int, kRsMaxFrequencies> refs{};
+  std::array<float, kRsMaxFrequencies> freqs{};
+  for (int i = 0; i < count; ++i) {
+    const auto o = static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - 1);
+    RsHeading h;
+    h.id = ids[o];
+    h.degrees = values[o] * kRadToDeg;
+    const auto of = byId.find(h.id);
+    const std::span<const std::size_t> positions =
+        of == byId.end() ? std::span<const std::size_t>() : std::span<const std::size_t>(of->second);
+    int n = 0;
+    scanReferences(references, positions, "HEAD", h.id, n, refs, freqs, h.status, &h.failed);
+    h.refs.assign(refs.begin(), refs.begin() + n);
+    h.freqs.assign(freqs.begin(), freqs.begin() + n);
+    headings.push_back(std::move(h));
+  }
+  return headings;
+}
 
 void RSSRTV(std::span<const float> values, int count, std::span<int> index) {
   const int n = std::clamp(count, 0, static_cast<int>(std::min(values.size(), index.size())));
@@ -569,15 +602,9 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
     }
   }
 
-  // Wave directions.
-  std::array<int, kRsMaxDirections> headingIds{};
-  std::array<float, kRsMaxDirections> headingValues{};
-  int nhead = 0;
-  // The records serve the heading list here and the references of every
-  // heading below.
-  // A read error ends the transfer before the references are used.
-  const ResultReferences resultReferences = readResultReferences(true);
-  listIds(resultReferences, "HEAD", kRsMaxDirections, nhead, headingIds, headingValues, st);
+  // Wave directions, and the references of each, read once for every
+  // record type and condition below.
+  const std::vector<RsHeading> headings = rsHeadings(st);
   if (st == 1) {
     limitMessage("Too many wave directions in the Results Interface File.", kRsMaxDirections);
     status = kRifbFailed;
@@ -588,18 +615,11 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
     status = kRifbFailed;
     return;
   }
-  std::array<int, kRsMaxDirections> order{};
-  RSSRTV(headingValues, nhead, order);
-  std::vector<float> degrees(static_cast<std::size_t>(nhead));
-  std::vector<int> ids(static_cast<std::size_t>(nhead));
-  for (int i = 0; i < nhead; ++i) {
-    const auto o = static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - 1);
-    degrees[static_cast<std::size_t>(i)] = headingValues[o] * kRadToDeg;
-    ids[static_cast<std::size_t>(i)] = headingIds[o];
+  for (const RsHeading& h : headings) {
     FixedText<kLine> blank;
     FixedText<8> none("NONE");
     float probability = 0.0f;
-    RSFWDA("PUT", degrees[static_cast<std::size_t>(i)], blank.span(), probability, none.span(), st);
+    RSFWDA("PUT", h.degrees, blank.span(), probability, none.span(), st);
   }
 
   BodyContext b;
@@ -608,10 +628,6 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
   b.gravity = gravity;
   const bool sections = hdCount(kHdSection) > 0;
   const bool oldPanels = hdCount(kHdPanelPressureOld) > 0;
-  std::array<int, kRsMaxFrequencies> refs{};
-  std::array<float, kRsMaxFrequencies> freqs{};
-  const std::vector<FirstOrderReference> references = firstOrderReferences(resultReferences);
-  const std::map<int, std::vector<std::size_t>> headingReferences = referencesById(references, "HEAD");
   // Every heading adds one element to the lists of each function: held in
   // memory while the body's functions are stored.
   const RsStoreBatch batch;
@@ -624,7 +640,7 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
     for (int m = 0; m < ncond; ++m) {
       b.condition = conditions[static_cast<std::size_t>(m)];
       b.froude = speeds[static_cast<std::size_t>(m)] / std::sqrt(gravity * cleng);
-      for (int h = 0; h < nhead; ++h) {
+      for (const RsHeading& h : headings) {
         // Once a write of the model has failed, nothing more of the read
         // can be kept: the headings left are not converted into pages that
         // would only be held in memory until the refusal.
@@ -632,19 +648,14 @@ void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, s
           status = kRifbFailed;
           return;
         }
-        int nrefs = 0;
-        const auto of = headingReferences.find(ids[static_cast<std::size_t>(h)]);
-        const std::span<const std::size_t> positions =
-            of == headingReferences.end() ? std::span<const std::size_t>() : std::span<const std::size_t>(of->second);
-        scanReferences(references, positions, "HEAD", ids[static_cast<std::size_t>(h)], nrefs, refs, freqs, st);
-        if (st == 1) {
+        if (h.status == 1) {
           limitMessage("Too many frequencies for one wave direction in the Results Interface File.",
                        kRsMaxFrequencies);
           status = kRifbFailed;
           return;
         }
-        if (st != 0) break;
-        if (!transferHeading(t, b, body, degrees[static_cast<std::size_t>(h)], refs, freqs, nrefs, st)) {
+        if (h.status != 0) break;
+        if (!transferHeading(t, b, body, h.degrees, h.refs, h.freqs, static_cast<int>(h.refs.size()), st)) {
           status = kRifbFailed;
           return;
         }

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -22,6 +23,25 @@ inline constexpr int kRifbFailed = -1;
 // written to the slot of the current directory.
 void RSRIFB(std::string_view name, std::string_view text, int body, int ncond, std::span<const float> speeds,
             std::span<const int> conditions, float gravity, float density, float depth, int& status);
+
+// One wave heading of the first-order transfer: its identifying number
+// and direction (degrees), and the result references the transfer reads
+// for it (RSWDRX "HEAD") with their frequencies. STATUS is that look-up's:
+// the transfer takes a body's headings in the order rsHeadings gives them
+// up to the first whose status is not 0. FAILED: for status -1, the
+// reference whose other entry is no frequency.
+struct RsHeading {
+  int id = 0;
+  float degrees = 0.0f;
+  std::vector<int> refs;
+  std::vector<float> freqs;
+  int status = 0;
+  int failed = 0;
+};
+// The headings of the current interface file in the order of their
+// directions, as the transfer of every body takes them. STATUS: 0, 1 when
+// there are more than it can take, negative on a read error (then none).
+std::vector<RsHeading> rsHeadings(int& status);
 
 // Distinct identifying numbers of the wave directions ("HEAD") or
 // frequencies ("FREQ") of the first-order result references, with their

@@ -91,8 +91,10 @@ bool checkedGroup(std::string_view name) {
 
 // Checks the records of a direct-access file that the transfer reads as
 // the records of a sequential file are checked as they are copied: false
-// with FAULT when one cannot be read. A record the toolkit cannot read is
-// left to the transfer, which passes it over as it did.
+// with FAULT when one cannot be read. A record whose count is below 1
+// holds no word of its layout, as one of count 0 in a sequential file;
+// another that the toolkit cannot read is left to the transfer, which
+// passes it over as it did.
 bool checkDirectAccess(HdRecordFault& fault) {
   HdRecordCheck check;
   for (const HdDeclaration& d : kHdDeclarations) {
@@ -100,6 +102,15 @@ bool checkDirectAccess(HdRecordFault& fault) {
     const bool read = hdForEachRecord(d.name, [&](std::span<const float> record, int nw,
                                                   const std::vector<std::int64_t>& refs, int ierr) {
       const HdPlace place{0, std::string(d.name), refs};
+      const std::optional<std::int64_t> empty = rifcom().emptyCount;
+      if (ierr == kRifRecordDestroyed && empty) {
+        fault.kind = HdRecordFault::Kind::Empty;
+        fault.place = place;
+        fault.name = place.name;
+        fault.given = *empty;
+        return false;
+      }
+      if (ierr != 0 && ierr != kRifTruncated) return true;
       if (ierr == kRifTruncated) {
         fault.kind = HdRecordFault::Kind::TooLong;
         fault.place = place;
@@ -121,7 +132,7 @@ bool checkDirectAccess(HdRecordFault& fault) {
       if (check.add(d.name, record, nw, place)) return true;
       fault = check.fault();
       return false;
-    });
+    }, true);
     if (!read) return false;
   }
   if (check.finish()) return true;
@@ -210,6 +221,9 @@ int copyRecords(bool& read, HdRecordFault& fault) {
     int nw = 0;
     int ierr = 0;
     read = true;
+    // A record of a count of 0 places no word: its count must not be read
+    // from the record before it.
+    record[0] = 0.0f;
     GREC73(name.span(), nw, record, kHdRecordWords, ierr);
     if (name.trimmed() == kHdIend && ierr >= 0) break;
     if (ierr < 0) return ierr;

@@ -237,8 +237,9 @@ inline void writeUiu(const std::string& path, const HdFixture& f) {
 // The direct-access form (records of the hydrodynamic types only).
 inline void writeUin(const std::string& path, const HdFixture& f) {
   static const std::map<std::string, int> kRefs{
-      {"WGLOBDEF", 0}, {"WBODCON", 1}, {"WDRESREF", 1}, {"WBODY", 1},    {"W1MOTION", 2}, {"W1EXFORC", 2},
-      {"W2HDRIFT", 2}, {"W1MATRIX", 1}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2}, {"WSCATTER", 2}};
+      {"WGLOBDEF", 0}, {"WBODCON", 1},  {"WDRESREF", 1}, {"WBODY", 1},    {"W1MOTION", 2}, {"W1EXFORC", 2},
+      {"W2HDRIFT", 2}, {"W1MATRIX", 1}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2}, {"WSCATTER", 2}, {"WSECTION", 2},
+      {"W1SFORCE", 3}, {"WFKPOINT", 1}, {"WFLUIDKN", 2}, {"WGRESPON", 3}, {"W1PANPRE", 3}, {"WPANPRE", 3}};
   std::vector<UinSet> sets(1);
   std::map<std::string, std::size_t> at;
   for (const HdFixtureRecord& r : f) {

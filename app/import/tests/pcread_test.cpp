@@ -1209,9 +1209,9 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
 // its counts use are passed over; a record of fewer words than its counts
 // need, a gravity or characteristic length that is not above 0, global
 // definitions that disagree, a diagram's direction that no result
-// reference gives, and a count of 0 words are refused naming the line
-// (record) of a sequential file, or the record of a direct-access one by
-// its group and reference numbers. A formatted continuation card that
+// reference gives, and a count of 0 words (in a direct-access file, of 0
+// or fewer) are refused naming the line (record) of a sequential file, or
+// the record of a direct-access one by its group and reference numbers. A formatted continuation card that
 // names a record ends the record as in an unformatted file. The model
 // stays as it was.
 TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
@@ -1246,6 +1246,7 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
     std::string record;  // the record as a direct-access file names it ("": sequential files only)
     std::vector<std::string> lines;
     int earlier = -1;  // global definitions that disagree: the first (-1 none)
+    const char* codes = "FUN";  // the encodings of the case
   };
   const std::vector<Case> cases{
       {"a condition of a word past its entry", with(condition, [](std::vector<double>& w) { w.push_back(0); w[0] += 1; }),
@@ -1279,6 +1280,11 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
        {"holds WSCATTER for result reference 50,", "which gives no wave direction:"}},
       {"a first record of 0 words", with(globals, [](std::vector<double>& w) { w[0] = 0; w.resize(4); }), globals,
        "", {"Its WGLOBDEF record gives 0 words;", "a record holds one word at least, its count."}},
+      {"a result record of 0 words", with(motion, [](std::vector<double>& w) { w[0] = 0; }), motion,
+       "Record W1MOTION 1, 1", {"Its W1MOTION record gives 0 words;", "a record holds one word at least, its count."}},
+      // In a sequential file a count below 0 declares a group.
+      {"a result record of fewer than no words", with(motion, [](std::vector<double>& w) { w[0] = -16; }), motion,
+       "Record W1MOTION 1, 1", {"Its W1MOTION record gives -16 words;"}, -1, "N"},
       // The count of 9 reaches into the heading of the next record.
       {"a count that takes in the next record", with(globals, [](std::vector<double>& w) { w[0] = 9; }), globals, "",
        {"Its WGLOBDEF record gives 9 words, but the next record", "begins after 8: it is cut short."}},
@@ -1288,7 +1294,7 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
     const std::string file = std::string("G8.") + std::string(format, 3);
     newModel();
     for (const Case& c : cases) {
-      if (code == 'N' && c.record.empty()) continue;
+      if ((code == 'N' && c.record.empty()) || std::string(c.codes).find(code) == std::string::npos) continue;
       SCOPED_TRACE(file + ": " + c.what);
       writeFile(file, c.file);
       const std::string before = modelDump();
@@ -1370,7 +1376,8 @@ TEST_F(PcReadTest, ValuesNoFourByteRealHoldsAreRefused) {
 // Records that the read passes over as described are passed over still,
 // and named in one message at its end with their lines (records), or in a
 // direct-access file by their reference numbers: the model is the one
-// the file gives without them. At most ten are listed.
+// the file gives without them where they are only added. At most ten are
+// listed.
 TEST_F(PcReadTest, RecordsTheReadPassesOverAreNamedAtItsEnd) {
   const HdFixture body = oneBodyFile();
   int matrices = 0;
@@ -1382,26 +1389,104 @@ TEST_F(PcReadTest, RecordsTheReadPassesOverAreNamedAtItsEnd) {
   };
   std::vector<double> motion{2, 1, 1};
   for (int c = 1; c <= 6; ++c) motion.insert(motion.end(), {reValue(1, c, 1), imValue(1, c, 1)});
-  HdFixture passing = body;
-  const std::vector<HdFixtureRecord> extra{
-      matrix(matrices + 1, 3, 3, 0, 11),   // condition 3 has no WBODCON record
-      rec("W1MOTION", motion),             // nor has condition 2
-      matrix(matrices + 2, 1, 1, 99, 21),  // no WDRESREF 99 gives its frequency
-      matrix(matrices + 3, 1, 1, 0, 41),   // no kind the read takes
-      matrix(matrices + 5, 1, 1, 0, 11),   // after the missing running number
-      rec("WSCATTER", {4, 1, 0, 1, 1, 3, 0, 1, 4, 1}),  // after the missing diagram 3
-  };
-  passing.insert(passing.end(), extra.begin(), extra.end());
-  const auto at = [&](std::size_t k) { return lineOf(passing, body.size() + k); };
   const auto m = [&](int k) { return std::to_string(matrices + k); };
-  const std::vector<std::pair<std::string, std::string>> named{
-      {"W1MATRIX " + m(1), ": its condition 3 has no WBODCON record"},
-      {"W1MOTION 2, 1", ": its condition 2 has no WBODCON record"},
-      {"W1MATRIX " + m(2), ": its result reference 99 gives no frequency"},
-      {"W1MATRIX " + m(3), ": its kind 41 is none that is read"},
-      {"W1MATRIX " + m(5), ": W1MATRIX " + m(4) + " before it is not in the file"},
-      {"WSCATTER 4, 1", ": scatter diagram 3 before it has no part 1"},
+  // The body's references 1 to 3 are those of its heading 0, 4 to 6 those
+  // of 90 degrees.
+  const std::string sections = ": WSECTION 1, 1 before it is not in the file";
+  const std::string points = ": WFKPOINT 1 before it is not in the file";
+  const std::string secondOrder = ": W2EXFDIF 1, 1 before it ends the second-order read";
+  // The body with records of the second order that ends at a missing group
+  // (W2EXFDIF), which only a direct-access file can leave out: the copy of
+  // a sequential file declares every group the read takes.
+  HdFixture noDifference;
+  for (const HdFixtureRecord& r : body)
+    if (r.type != "W2EXFDIF") noDifference.push_back(r);
+  struct Named {
+    std::size_t at;  // the record in the file
+    std::string text;
   };
+  struct Case {
+    const char* what;
+    HdFixture file;
+    std::vector<Named> named;
+    bool added;          // the records passed over are only added to the body's: the model is the same
+    const char* codes = "FUN";  // where it names them; the other encodings read them
+  };
+  // Records after the body's, each named with its text (none: read).
+  const auto after = [&](const char* what, std::vector<std::pair<HdFixtureRecord, std::string>> extra) {
+    Case c{what, body, {}, true};
+    for (auto& [r, text] : extra) {
+      if (!text.empty()) c.named.push_back({c.file.size(), std::move(text)});
+      c.file.push_back(std::move(r));
+    }
+    return c;
+  };
+  // The records of FILE of type TYPE, named with TEXT.
+  const auto each = [](const HdFixture& file, const std::string& type, const std::string& text) {
+    std::vector<Named> named;
+    for (std::size_t k = 0; k < file.size(); ++k)
+      if (file[k].type == type) named.push_back({k, text});
+    return named;
+  };
+  std::vector<Case> cases;
+  cases.push_back(after("records after a missing one, of conditions and references that give nothing", {
+      {matrix(matrices + 1, 3, 3, 0, 11), "W1MATRIX " + m(1) + ": its condition 3 has no WBODCON record"},
+      {rec("W1MOTION", motion), "W1MOTION 2, 1: its condition 2 has no WBODCON record"},
+      {matrix(matrices + 2, 1, 1, 99, 21), "W1MATRIX " + m(2) + ": its result reference 99 gives no frequency"},
+      {matrix(matrices + 3, 1, 1, 0, 41), "W1MATRIX " + m(3) + ": its kind 41 is none that is read"},
+      {matrix(matrices + 5, 1, 1, 0, 11), "W1MATRIX " + m(5) + ": W1MATRIX " + m(4) + " before it is not in the file"},
+      {rec("WSCATTER", {4, 1, 0, 1, 1, 3, 0, 1, 4, 1}), "WSCATTER 4, 1: scatter diagram 3 before it has no part 1"},
+      // Part 2 is missing, but the cells of diagram 1 end in its part 1.
+      {rec("WSCATTER", {1, 3, 0, 2, 3, 3, 0, 9, 9, 9}), "WSCATTER 1, 3: the cells of its diagram end in part 1"},
+      {rec("WFKPOINT", {1, 0, 0, 0}), "WFKPOINT 1: the file has no WFLUIDKN records"},
+      // Frequencies of the second order without their directions.
+      {rec("WDRESREF", {60, 2, 1, 2, 1, 0.5, 2, 0.4}), ""},
+      {rec("W2EXFDIF", {1, 60, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}),
+       "W2EXFDIF 1, 60: its result reference 60 gives no wave directions"},
+  }));
+  // Inner indexes read from 1 on: none of them has its index 1.
+  cases.push_back(after("records of inner indexes after a missing one", {
+      {rec("WSECTION", {1, 2, 0, 17}), "WSECTION 1, 2" + sections},
+      {rec("W1SFORCE", {1, 2, 1, 0, 1, 2, 3, 4, 5, 6}), "W1SFORCE 1, 2, 1" + sections},
+      {rec("WSECTION", {7, 1, 0, 17}), "WSECTION 7, 1: no WBODCON record gives its body 7"},
+      {rec("WFKPOINT", {2, 1, 2, 0}), "WFKPOINT 2" + points},
+      {rec("WFLUIDKN", {1, 2, 0, 1, 2, 3, 4}), "WFLUIDKN 1, 2" + points},
+      // Responses and panels of a direction are looked up under its first
+      // reference.
+      {rec("WGRESPON", {1, 2, 2, 0, 12, 4, 1, 3, 5.0}),
+       "WGRESPON 1, 2, 2: WGRESPON 1, 1, 1 before it is not in the file"},
+      {rec("W1PANPRE", {1, 5, 2, 0, 1, 1.5, -0.5, 42, 2}),
+       "W1PANPRE 1, 5, 2: W1PANPRE 1, 4, 1 before it is not in the file"},
+      {rec("WPANPRE", {1, 6, 1, 0, 1, 2.5, -0.5, 43, 1}),
+       "WPANPRE 1, 6, 1: WPANPRE 1, 4, 1 before it is not in the file"},
+  }));
+  // Reads that end early: the directions at a reference without a
+  // frequency (its direction, 180 degrees, comes last), the second order
+  // of a condition at a record whose reference is of the first order; a
+  // pressure under the older name where the newer is read.
+  cases.push_back(after("reads that end early", {
+      {rec("WDRESREF", {50, 1, 2, 1, 3, kPi, 1, 3, kPi}), ""},
+      {rec("WDRESREF", {51, 1, 2, 1, 3, kPi, 2, 1, 0.5}), ""},
+      {rec("W1MOTION", {1, 51, 0, 1, 2, 3, 4, 5, 6}), "W1MOTION 1, 51: WDRESREF 50 before it has no frequency entry"},
+      {rec("W2EXFDIF", {1, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}),
+       "W2EXFDIF 1, 1: its result reference 1 is not of the second order"},
+      {rec("W1PANPRE", {1, 1, 1, 0, 1, 1.5, -0.5, 42, 2}), ""},
+      {rec("WPANPRE", {1, 1, 1, 0, 1, 2.5, -0.5, 43, 1}), "WPANPRE 1, 1, 1: W1PANPRE 1, 1, 1 is read in its place"},
+  }));
+  cases.back().added = false;
+  for (const char* type : {"W2EXFDIF", "W2EXFSUM"}) {
+    for (const Named& n : each(body, type, secondOrder)) {
+      const std::string refs = std::to_string(std::lround(body[n.at].words[1])) + ", " +
+                               std::to_string(std::lround(body[n.at].words[2]));
+      cases.back().named.push_back({n.at, type + (" " + refs) + n.text});
+    }
+  }
+  cases.push_back({"a group of the second order the file does not have", noDifference, {}, false, "N"});
+  for (const Named& n : each(noDifference, "W2EXFSUM", "")) {
+    const std::string refs = std::to_string(std::lround(noDifference[n.at].words[2]));
+    cases.back().named.push_back(
+        {n.at, "W2EXFSUM 1, " + refs + ": the W2EXFDIF group before it is not in the file"});
+  }
   // More than ten after a missing running number.
   HdFixture many = body;
   for (int k = 2; k <= 12; ++k) many.push_back(matrix(matrices + k, 1, 1, 0, 11));
@@ -1419,19 +1504,31 @@ TEST_F(PcReadTest, RecordsTheReadPassesOverAreNamedAtItsEnd) {
     };
     const auto [quiet, model] = read(body);
     EXPECT_EQ(quiet.find("passed over"), std::string::npos) << quiet;
-    const auto [shown, passedModel] = read(passing);
-    EXPECT_EQ(passedModel, model);
-    EXPECT_NE(shown.find("The read passed over 6 records of the Results Interface File:"), std::string::npos)
-        << shown;
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < named.size(); ++k) {
-      const std::string unit = code == 'F' ? "line " : code == 'U' ? "record " : "";
-      const std::string line = "  " + (unit.empty() ? "" : unit + std::to_string(at(k)) + ", ") + named[k].first +
-                               named[k].second;
-      // In the order of the file (a direct-access file: by group).
-      const std::size_t found = shown.find(line, code == 'N' ? 0 : from);
-      EXPECT_NE(found, std::string::npos) << line << "\n" << shown;
-      if (found != std::string::npos) from = found;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const auto [shown, passedModel] = read(c.file);
+      if (c.added) {
+        EXPECT_EQ(passedModel, model);
+      }
+      if (std::string(c.codes).find(code) == std::string::npos) {
+        EXPECT_EQ(shown.find("passed over"), std::string::npos) << shown;
+        continue;
+      }
+      const std::string count = "The read passed over " + std::to_string(c.named.size()) +
+                                " records of the Results Interface File:";
+      EXPECT_NE(shown.find(count), std::string::npos) << count << "\n" << shown;
+      std::vector<Named> named = c.named;
+      std::stable_sort(named.begin(), named.end(), [](const Named& x, const Named& y) { return x.at < y.at; });
+      std::size_t from = 0;
+      for (const Named& n : named) {
+        const std::string unit = code == 'F' ? "line " : code == 'U' ? "record " : "";
+        const std::string line =
+            "  " + (unit.empty() ? "" : unit + std::to_string(lineOf(c.file, n.at)) + ", ") + n.text;
+        // In the order of the file (a direct-access file: by group).
+        const std::size_t found = shown.find(line, code == 'N' ? 0 : from);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << shown;
+        if (found != std::string::npos) from = found;
+      }
     }
     const auto [listed, manyModel] = read(many);
     EXPECT_EQ(manyModel, model);
@@ -1498,7 +1595,9 @@ HdFixture allKindsFile() {
       f.push_back(rec("WFLUIDKN", fk));
     }
     f.push_back(rec("WGRESPON", {1, 1, double(r), 0, 12, 4, 1, 3, reValue(8, 1, r)}));
-    f.push_back(rec("W1PANPRE", {1, double(r), 1, 0, 1, reValue(9, 1, r), imValue(9, 1, r), 42, 2}));
+    // One pressure under the older name, among those of the newer.
+    f.push_back(
+        rec(r == 2 ? "WPANPRE" : "W1PANPRE", {1, double(r), 1, 0, 1, reValue(9, 1, r), imValue(9, 1, r), 42, 2}));
     f.push_back(rec("W2MDRIFT", {1, double(r), reValue(3, 1, r), 0, 0, 0, 0, reValue(3, 6, r)}));
   }
   return f;
