@@ -141,7 +141,6 @@ void sayUnread(int missing, const std::vector<FileBody>& bodies) {
 bool collectBodies(std::vector<FileBody>& bodies) {
   int highest = 0;
   hdCount(kHdBodyCondition, &highest);
-  float speed = 0.0f;
   for (int ref = 1; ref <= highest; ++ref) {
     const HdRecord rec = hdRead(kHdBodyCondition, std::array<int, 1>{ref});
     if (!rec.found) {
@@ -150,6 +149,8 @@ bool collectBodies(std::vector<FileBody>& bodies) {
     }
     const int number = rec.integer(HdBodyCondition::kBody);
     const int entries = rec.integer(HdBodyCondition::kEntries);
+    // A record without a forward-speed entry is at speed 0.
+    float speed = 0.0f;
     for (int e = 0; e < entries; ++e) {
       const int w = HdBodyCondition::kFirstEntry + HdBodyCondition::kEntryWords * e;
       if (w + 2 > rec.nw) break;

@@ -424,6 +424,34 @@ TEST_F(PcReadTest, TwoBodiesWithCouplingMatrices) {
   EXPECT_EQ(currentDirectory(), 3);
 }
 
+// A condition record without a forward-speed entry is at speed 0, whatever
+// speed the record before it gave (it once took that one).
+TEST_F(PcReadTest, AConditionWithoutASpeedEntryIsAtSpeedZero) {
+  HdFixture f;
+  f.push_back(rec("WGLOBDEF", {9.81, 1000.0, 1, 50.0}));
+  int matrixRef = 1;
+  addBody(f, 1, 1, 5.0, 1, matrixRef, {0.0}, 50.0);
+  addBody(f, 2, 2, 0.0, 4, matrixRef, {0.0}, 60.0);
+  for (HdFixtureRecord& r : f)
+    if (r.type == "WBODCON" && r.words[1] == 2.0) r = rec("WBODCON", {2, 2, 0});
+  writeUif("G8.UIF", f);
+  ASSERT_EQ(fileRead("G8", "UIF Formatted"), kPcReadDone) << messages();
+  const auto froudes = [](int directory) {
+    int status = 0;
+    RSSETD(directory, status);
+    std::array<float, 360> dirs{};
+    std::array<float, 10> fns{};
+    int nd = 0, nf = 0;
+    RSTRDF("SURGE", nd, dirs, nf, fns, status);
+    EXPECT_EQ(status, 0);
+    return std::vector<float>(fns.begin(), fns.begin() + nf);
+  };
+  EXPECT_EQ(froudes(3), std::vector<float>{0.0f});
+  const std::vector<float> first = froudes(2);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_FLOAT_EQ(first[0], float(5.0 / std::sqrt(9.81 * 50.0)));
+}
+
 TEST_F(PcReadTest, RefusalsLeaveTheModelAsItWas) {
   // One body first.
   writeUif("G1.UIF", oneBodyFile());
