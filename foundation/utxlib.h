@@ -309,20 +309,27 @@ enum class UxLockResult { Taken, Busy, Failed };
 
 // An exclusive advisory lock on NAME for the rest of the process, held
 // through the file NAME + ".lock" (created when missing, removed at a normal
-// exit; a killed process leaves it unlocked). Busy when another process holds
+// exit when it is the program's; a killed process leaves it unlocked). Busy when another process holds
 // it. Taking the same name twice in one process is Taken.
 UxLockResult uxLockName(const std::string& name);
 // The lock file of NAME.
 std::string uxLockPath(const std::string& name);
-// Lets go of NAME's lock and removes its file (tests, and a name given up).
+// Lets go of NAME's lock and removes its file when it is the program's
+// (tests, and a name given up).
 void uxUnlockName(const std::string& name);
+// The first line of every note kept in a lock file. A lock file holding
+// anything else is no file of this program's: it still serves as the
+// lock, but is neither written nor removed.
+inline constexpr std::string_view kUxLockNoteHead = "Files of a start under names of their own:\n";
 // A note that the holder of NAME's lock keeps in its lock file: a holder
-// that is killed leaves it there for those that come after. TEXT replaces
-// the note, on disk when this returns 0 (else an errno; EPERM: the lock
-// is not held).
+// that is killed leaves it there for those that come after. TEXT, which
+// begins with kUxLockNoteHead, replaces the note, on disk when this returns
+// 0 (else an errno; EPERM: the lock is not held, or its file is not the
+// program's).
 int uxLockNote(const std::string& name, const std::string& text);
 // The note in the lock file of NAME, which this process holds: what an
-// earlier holder left there (empty: none).
+// earlier holder left there (empty: none, or the file is not the
+// program's).
 std::string uxLockNoteHeld(const std::string& name);
 // The notes that holders left in the lock files in FOLDER (empty: the
 // current folder; else ending in '/') that no process holds now, by the

@@ -18,9 +18,9 @@ namespace {
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::string_view kBuilding = ".new-";
 constexpr std::size_t kRandomLetters = 6;
-// The first line of a note of a start's names; a name follows on each
-// line, relative to the lock file's folder where it lies there.
-constexpr std::string_view kNoteHead = "Files of a start under names of their own:\n";
+// A note of a start's names: kUxLockNoteHead, then a name on each line,
+// relative to the lock file's folder where it lies there.
+constexpr std::string_view kNoteHead = kUxLockNoteHead;
 
 int renamed(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : (errno != 0 ? errno : EIO);

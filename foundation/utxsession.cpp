@@ -29,6 +29,9 @@ struct HeldLock {
   pid_t owner = 0;
   // A lock on a file's own inode (uxLockFile): its file is never removed.
   bool onInode = false;
+  // The lock file of a name lock is the program's (see ownLockFile): only
+  // then is it written and removed.
+  bool ours = false;
   dev_t device = 0;
   ino_t inode = 0;
 };
@@ -38,16 +41,44 @@ std::vector<HeldLock>& heldLocks() {
   return locks;
 }
 
+// Notes are small: more than this is no note of ours.
+constexpr std::size_t kMaxNote = 65536;
+
+// The content of the file open on FD, when it is a regular file of no more
+// than kMaxNote bytes.
+std::string noteOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(kMaxNote)) return {};
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+  text.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return text;
+}
+
+// Whether PATH still names the file open on FD itself, not through a
+// symbolic link.
+bool namesHeldFile(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(named.st_mode) &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// Whether the lock file open on FD at PATH is one this program made (or
+// left when killed): reached without a symbolic link, of no other name,
+// and empty or holding a note. A file of the user's found at the name
+// serves as the lock all the same, but is neither written nor removed.
+bool ownLockFile(const std::string& path, int fd) {
+  struct stat held {};
+  if (!namesHeldFile(path, fd) || ::fstat(fd, &held) != 0 || held.st_nlink != 1) return false;
+  return held.st_size == 0 || noteOf(fd).starts_with(kUxLockNoteHead);
+}
+
 void release(HeldLock& lock) {
-  if (lock.onInode) {
-    ::close(lock.fd);
-    lock.fd = -1;
-    return;
-  }
   // Removed while still held: whoever opens the name afterwards finds a
   // new file, and whoever had the old one open sees that it is gone (see
   // uxLockName) and opens again.
-  ::unlink(lock.path.c_str());
+  if (!lock.onInode && lock.ours && namesHeldFile(lock.path, lock.fd)) ::unlink(lock.path.c_str());
   ::close(lock.fd);
   lock.fd = -1;
 }
@@ -102,7 +133,9 @@ UxLockResult uxLockName(const std::string& name) {
       ::fcntl(fd, F_OFD_SETLK, &whole);
       static const bool registered = std::atexit(releaseAllAtExit) == 0;
       (void)registered;
-      heldLocks().push_back({name, path, fd, ::getpid()});
+      HeldLock lock{name, path, fd, ::getpid()};
+      lock.ours = ownLockFile(path, fd);
+      heldLocks().push_back(lock);
       return UxLockResult::Taken;
     }
     ::close(fd);  // the holder removed it as we locked: the name is free now
@@ -173,25 +206,11 @@ const HeldLock* heldName(const std::string& name) {
   return nullptr;
 }
 
-// Notes are small: more than this is no note of ours.
-constexpr std::size_t kMaxNote = 65536;
-
-// The content of the file open on FD, when it is a regular file of no more
-// than kMaxNote bytes.
-std::string noteOf(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(kMaxNote)) return {};
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
-  const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
-  text.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-  return text;
-}
-
 }  // namespace
 
 int uxLockNote(const std::string& name, const std::string& text) {
   const HeldLock* lock = heldName(name);
-  if (lock == nullptr) return EPERM;
+  if (lock == nullptr || !lock->ours) return EPERM;
   // Written over the old note before it is cut to length: a kill between
   // the two leaves the whole new note (and a tail of the old one).
   std::size_t done = 0;
@@ -207,7 +226,7 @@ int uxLockNote(const std::string& name, const std::string& text) {
 
 std::string uxLockNoteHeld(const std::string& name) {
   const HeldLock* lock = heldName(name);
-  return lock == nullptr ? std::string() : noteOf(lock->fd);
+  return lock == nullptr || !lock->ours ? std::string() : noteOf(lock->fd);
 }
 
 std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder) {

@@ -9,7 +9,11 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "foundation/utxlib.h"
 #include "foundation/utxlock.h"
@@ -77,6 +81,62 @@ TEST(UtxSession, ALockFileLeftByAKilledHolderIsTakenOver) {
   ASSERT_TRUE(std::filesystem::exists(uxLockPath(name)));
   EXPECT_EQ(uxLockName(name), UxLockResult::Taken);
   uxUnlockName(name);
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A lock file the program made (or left when killed) takes its holder's
+// note and goes at the end. Anything else found at the lock's name (a
+// user's file, a symbolic link, a file of two names) still serves as the
+// lock, but is neither written nor removed.
+TEST(UtxSession, OnlyALockFileTheProgramMadeIsWrittenOrRemoved) {
+  namespace fs = std::filesystem;
+  const std::string note = std::string(kUxLockNoteHead) + "M.MOD.new-abc123\n";
+  const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  write("target.txt", "the user's text\n");
+  write("empty.txt", "");
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> put;  // what is at the lock's name before
+    bool ours;
+  };
+  const std::vector<Case> cases{
+      {"fresh.MOD", [](const std::string&) {}, true},
+      {"left.MOD", [&](const std::string& lock) { write(lock, note); }, true},
+      {"leftempty.MOD", [&](const std::string& lock) { write(lock, ""); }, true},
+      {"user.MOD", [&](const std::string& lock) { write(lock, "my own notes\n"); }, false},
+      {"symlink.MOD", [](const std::string& lock) { fs::create_symlink("target.txt", lock); }, false},
+      {"symempty.MOD", [](const std::string& lock) { fs::create_symlink("empty.txt", lock); }, false},
+      {"hard.MOD", [](const std::string& lock) { fs::create_hard_link("empty.txt", lock); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string lock = uxLockPath(c.name);
+    std::remove(lock.c_str());
+    c.put(lock);
+    const std::string before = fs::exists(lock) ? contentOf(lock) : std::string();
+    ASSERT_EQ(uxLockName(c.name), UxLockResult::Taken);
+    EXPECT_EQ(inChild([&] { return static_cast<int>(uxLockName(c.name)); }), static_cast<int>(UxLockResult::Busy));
+    EXPECT_EQ(uxLockNote(c.name, note) == 0, c.ours);
+    if (c.ours) {
+      EXPECT_EQ(uxLockNoteHeld(c.name), note);
+    } else {
+      EXPECT_EQ(uxLockNoteHeld(c.name), "");
+      EXPECT_EQ(contentOf(lock), before);
+    }
+    uxUnlockName(c.name);
+    EXPECT_EQ(fs::exists(fs::symlink_status(lock)), !c.ours);
+    if (!c.ours) EXPECT_EQ(contentOf(lock), before);
+    std::remove(lock.c_str());
+  }
+  EXPECT_EQ(contentOf("target.txt"), "the user's text\n");
+  EXPECT_EQ(contentOf("empty.txt"), "");
+  EXPECT_TRUE(fs::is_regular_file("empty.txt"));
+  std::remove("target.txt");
+  std::remove("empty.txt");
 }
 
 // The lock on a file holds on its inode: another session reaching the same

@@ -131,6 +131,19 @@ expect_code $? 0 "a session after one was killed"
 printf 'DEFINE FREQUENCY-RANGE ?\n\n\nEXIT\n' >range.cmd
 "$liskavor" -L /PREFIX=./ /NAME=L1 /STATUS=OLD <range.cmd >range.txt 2>&1
 expect_text range.txt "Lower Frequency? /0.2/"
+# A file of the user's at a lock's name, or a symbolic link there, serves
+# as the lock but is neither written (a NEW start notes its names in its
+# own lock file) nor removed; the link's target keeps its text.
+printf 'the user notes\n' >U1.MOD.lock
+printf 'the target text\n' >target.txt
+ln -s target.txt U2.MOD.lock
+for name in U1 U2; do
+  "$liskavor" -L /PREFIX=./ /NAME=$name /STATUS=NEW <"$work/exit.cmd" >"$name.txt" 2>&1
+  expect_code $? 0 "a NEW session with a file of the user's at $name.MOD.lock"
+done
+[ "$(cat U1.MOD.lock 2>/dev/null)" = "the user notes" ] || fail "the user's file at U1.MOD.lock was changed"
+[ -L U2.MOD.lock ] || fail "the symbolic link at U2.MOD.lock was removed"
+[ "$(cat target.txt)" = "the target text" ] || fail "the target of U2.MOD.lock was changed"
 cd "$work" || exit 2
 
 # 4. Failed writes are failures. Under a file-size limit just below a
