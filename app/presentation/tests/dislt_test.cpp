@@ -26,16 +26,21 @@ std::vector<float> responses(float base) {
 
 class DisplayLongTermTest : public DisplayWorkerTest {
  protected:
-  // A long-term response NAME of TYPE with a record per direction and
-  // Froude number; the fifth parameter of every record is FIFTH.
-  static void longTerm(const std::string& name, const std::vector<float>& directions, const std::vector<float>& froudes,
-                       float fifth = 2.5f, std::string_view type = "RESPONSE") {
+  // The control data of a long-term response NAME of TYPE, without records.
+  static void control(const std::string& name, std::string_view type = "RESPONSE") {
     FixedText<16> typ(type);
     std::array<char, 216> text{};
     text.fill(' ');
     int st = 0;
     RSLTCG("PUT", name, typ.span(), RkTexts{FText(text), 72}, st);
     ASSERT_EQ(st, 0);
+  }
+  // A long-term response NAME of TYPE with a record per direction and
+  // Froude number; the fifth parameter of every record is FIFTH.
+  static void longTerm(const std::string& name, const std::vector<float>& directions, const std::vector<float>& froudes,
+                       float fifth = 2.5f, std::string_view type = "RESPONSE") {
+    ASSERT_NO_FATAL_FAILURE(control(name, type));
+    int st = 0;
     const std::vector<float> par = {1.0f, 0.5f, 3.0f, 8.0f, fifth, 2.0f, 0.0f, 0.0f, 1.0f};
     for (std::size_t f = 0; f < froudes.size(); ++f)
       for (std::size_t d = 0; d < directions.size(); ++d) {
@@ -121,12 +126,8 @@ TEST_F(DisplayLongTermTest, TabulatedRecordsShowOnlyTheirProbabilityLevels) {
 // three levels only, and the response at the level 5 is none, though 5 is
 // one of its periods.
 TEST_F(DisplayLongTermTest, ATabulatedRecordsReturnPeriodsAreNoLevels) {
-  FixedText<16> typ("RESPONSE");
-  std::array<char, 216> text{};
-  text.fill(' ');
+  ASSERT_NO_FATAL_FAILURE(control("TAB3"));
   int st = 0;
-  RSLTCG("PUT", "TAB3", typ.span(), RkTexts{FText(text), 72}, st);
-  ASSERT_EQ(st, 0);
   const std::vector<float> par = {1.0f, 1.0f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
   for (float direction : {0.0f, 90.0f}) {
     RSLTDP("TAB3", direction, 0.0f, 6, std::vector<float>{2, 4, 6, 1, 5, 10},
