@@ -1781,18 +1781,13 @@ int rbkOutputPlace(const std::string& path, int& error) {
   if (!gRbk.made.id.known() || canonicalPath(path) != gRbk.made.path) return -1;
   MadeFile made = std::exchange(gRbk.made, MadeFile{});
   // The name is taken only where it is free, as an exclusive create does.
-  // A file without a name takes it through /proc, or by its descriptor
-  // where /proc is missing and the system lets the program.
+  // A file without a name takes it through /proc, which makeBegun found
+  // to reach it (else the file got a name of its own there).
   int placed = -1;
   if (made.temp.empty()) {
     const std::string link = procLink(made.fd);
     errno = ENOENT;
     if (!link.empty()) placed = ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-    if (placed != 0 && errno != EEXIST && !gLacking.emptyPathLink) {
-      const int first = errno;
-      placed = ::linkat(made.fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
-      if (placed != 0 && errno != EEXIST) errno = first;
-    }
   } else {
     placed = ::link(made.temp.c_str(), path.c_str());
     if (placed != 0 && errno != EEXIST)
