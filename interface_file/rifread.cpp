@@ -502,28 +502,14 @@ void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR
   REFS.clear();
   const RifGroup* group = inputGroup(IDGR, IERR);
   if (group == nullptr) return;
-  const RifGroup& g = *group;
-  if (g.nref() != 1) {
+  if (group->nref() != 1) {
     IERR = kRifBadFileType;
     return;
   }
-  // The table is read in blocks: one look at each entry, not a lookup of
-  // each reference number up to the highest.
-  std::array<std::int64_t, kRifCopyBlock> buf{};
-  for (std::int64_t done = 0; done < g.NWTAB;) {
-    const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, g.NWTAB - done);
-    const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
-    if (!rifTableRead(g, g.IPTAB + 1 + done, piece)) {
-      rifKaplClear();
-      REFS.clear();
-      IERR = kRifReadTableFailed;
-      rifPrint("     Error reading pointer table.");
-      return;
-    }
-    for (std::int64_t i = 0; i < m; ++i)
-      if (piece[static_cast<std::size_t>(i)] > 0) REFS.push_back(static_cast<int>(std::min<std::int64_t>(done + i + 1, 2147483647)));
-    done += m;
-  }
+  std::vector<std::array<int, 3>> sets;
+  rifFiledReferenceSets(IDGR, sets, IERR);
+  REFS.reserve(sets.size());
+  for (const std::array<int, 3>& s : sets) REFS.push_back(s[0]);
 }
 
 void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR) {

@@ -264,9 +264,7 @@ void hdSayPassedOver(std::span<const std::vector<int>> bodies) {
     return at->second;
   };
   std::vector<Passed> passed;
-  std::int64_t count = 0;
   const auto pass = [&](std::string_view name, const Key& refs, std::string why) {
-    ++count;
     passed.push_back({hdLineOf(name, refs), recordText(name, refs), std::move(why)});
   };
   // Why the records of condition C are passed over: none when they are
@@ -415,7 +413,7 @@ void hdSayPassedOver(std::span<const std::vector<int>> bodies) {
   if (passed.empty()) return;
   if (file.encoding != HdEncoding::DirectAccess)
     std::stable_sort(passed.begin(), passed.end(), [](const Passed& a, const Passed& b) { return a.line < b.line; });
-  MSGPUT("The read passed over " + std::to_string(count) + (count == 1 ? " record" : " records") +
+  MSGPUT("The read passed over " + std::to_string(passed.size()) + (passed.size() == 1 ? " record" : " records") +
          " of the Results Interface File:");
   for (std::size_t k = 0; k < passed.size() && k < kListed; ++k) {
     const Passed& p = passed[k];

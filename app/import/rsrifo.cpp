@@ -102,32 +102,28 @@ bool checkDirectAccess(HdRecordFault& fault) {
     const bool read = hdForEachRecord(d.name, [&](std::span<const float> record, int nw,
                                                   const std::vector<std::int64_t>& refs, int ierr) {
       const HdPlace place{0, std::string(d.name), refs};
-      const std::optional<std::int64_t> empty = rifcom().emptyCount;
-      if (ierr == kRifRecordDestroyed && empty) {
-        fault.kind = HdRecordFault::Kind::Empty;
+      const auto refuse = [&](HdRecordFault::Kind kind) {
+        fault.kind = kind;
         fault.place = place;
         fault.name = place.name;
-        fault.given = *empty;
         return false;
+      };
+      const RifCom& r = rifcom();
+      if (ierr == kRifRecordDestroyed && r.emptyCount) {
+        fault.given = *r.emptyCount;
+        return refuse(HdRecordFault::Kind::Empty);
       }
       if (ierr != 0 && ierr != kRifTruncated) return true;
       if (ierr == kRifTruncated) {
-        fault.kind = HdRecordFault::Kind::TooLong;
-        fault.place = place;
-        fault.name = place.name;
         fault.given = std::max<std::int64_t>(hdInt(record[0]), 0);
-        return false;
+        return refuse(HdRecordFault::Kind::TooLong);
       }
       // An 8-byte value that its 4-byte word cannot hold (the record holds
       // 0 or the largest 4-byte real in its place).
-      const RifCom& r = rifcom();
       if (r.valueBeyondWord > 0) {
-        fault.kind = HdRecordFault::Kind::Value;
-        fault.place = place;
-        fault.name = place.name;
         fault.value = r.valueBeyond;
         fault.word = static_cast<int>(r.valueBeyondWord);
-        return false;
+        return refuse(HdRecordFault::Kind::Value);
       }
       if (check.add(d.name, record, nw, place)) return true;
       fault = check.fault();
