@@ -59,8 +59,11 @@ mkfifo in.fifo
 pid=$!
 exec 3>in.fifo
 printf 'DEFINE FREQUENCY-RANGE 0.2 1.5\n' >&3
-source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
-wait_until 60 grep -q '^DEFINE FREQUENCY-RANGE' M2.JNL 2>/dev/null
+# The second prompt comes once the command is done: committed, journalled
+# and its rollback file removed. A kill before that is put right by the
+# rollback file at the next start, which says so in other words.
+wait_prompt 60 outk.txt 2 || fail "the session did not take its DEFINE"
+grep -q '^DEFINE FREQUENCY-RANGE' M2.JNL || fail "the session did not journal its DEFINE"
 kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exec 3>&-
