@@ -323,12 +323,16 @@ TEST_F(PriltrTest, HeadingsReadBackAsTheirPeriodsAndLevels) {
 
 // The Froude number line says how the values were made, not what the
 // setting says at the print: a record made with speed reduction says so,
-// one made at its Froude number gives that number. (Records of older
-// models, which do not say, follow the setting.)
+// one made at its Froude number gives that number. A record of an older
+// model holds nine parameters and does not say: it follows the setting.
 TEST_F(PriltrTest, TheSpeedLineSaysHowTheValuesWereMade) {
   control("HEAVE");
-  for (float made : {0.0f, 1.0f}) {
-    record("HEAVE", 30.0f, {2}, {1}, {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f, made});
+  const std::vector<float> older = {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f};
+  // made: the record's flag, or -1 for the older record.
+  for (int made : {-1, 0, 1}) {
+    std::vector<float> params = older;
+    if (made >= 0) params.push_back(static_cast<float>(made));
+    record("HEAVE", 30.0f, {2}, {1}, params);
     for (int on : {0, 1}) {
       SCOPED_TRACE(std::to_string(made) + " with the setting " + std::to_string(on));
       int st = 0;
@@ -337,8 +341,10 @@ TEST_F(PriltrTest, TheSpeedLineSaysHowTheValuesWereMade) {
       PRILTR("HEAVE", st);
       EXPECT_EQ(st, 0);
       const std::vector<std::string> lines = screenLines();
-      EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), made == 1.0f ? 1 : 0) << joined(lines);
-      EXPECT_EQ(count(lines, "Froude number         : 0.000"), made == 1.0f ? 0 : 1);
+      const int reduced = made < 0 ? on : made;
+      EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), reduced) << joined(lines);
+      EXPECT_EQ(count(lines, "Froude number         : 0.000"), 1 - reduced);
+      EXPECT_EQ(msgs().find("SPEED_REDUCT"), std::string::npos);
     }
   }
 }
@@ -357,22 +363,6 @@ TEST_F(PriltrTest, CtrlCStopsAtThePageEndAndTheNextPrintIsWhole) {
   EXPECT_EQ(stopped, -1);
   EXPECT_EQ(whole, 0);
   EXPECT_EQ(count(wholeLines_, "Response given return period in years:"), 1);
-}
-
-TEST_F(PriltrTest, SpeedReductionReplacesTheFroudeNumber) {
-  control("HEAVE");
-  record("HEAVE", 30.0f, {2}, {1}, {2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f});
-  for (int on : {0, 1}) {
-    int st = 0;
-    RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
-    ASSERT_EQ(st, 0);
-    PRILTR("HEAVE", st);
-    EXPECT_EQ(st, 0);
-    const std::vector<std::string> lines = screenLines();
-    EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), on) << joined(lines);
-    EXPECT_EQ(count(lines, "Froude number         : 0.000"), 1 - on);
-    EXPECT_EQ(msgs().find("SPEED_REDUCT"), std::string::npos);
-  }
 }
 
 TEST_F(PriltrTest, ThroughThePrintCommandAndItsRefusal) {
