@@ -56,8 +56,9 @@ void RSWADP(std::string_view name, std::string_view response, float level, int n
             int& status);
 
 // "GET" reads text (72), S-N curve name (16) and the total damage values
-// (NDMG: capacity in, count out); "PUT" writes text and curve name; "TDM"
-// writes the total damage only. Any operation but "GET" creates a missing
+// (NDMG: capacity in, count out; after the damages, the value that says how
+// they were made, see app/statistics/crltfa.h); "PUT" writes text and curve
+// name; "TDM" writes the total damage values only. Any operation but "GET" creates a missing
 // row.
 void RSFACG(std::string_view operation, std::string_view name, FText text, FText curve, int& ndmg,
             std::span<float> damage, int& status);

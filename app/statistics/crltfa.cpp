@@ -10,6 +10,7 @@
 #include "app/rsltc.h"
 #include "app/rstrc.h"
 #include "app/rswork.h"
+#include "app/statistics/crltrs.h"
 #include "app/statistics/fatdmg.h"
 #include "app/statistics/ltsupport.h"
 #include "app/statistics/stfinite.h"
@@ -86,6 +87,11 @@ struct Spreading {
 };
 
 }  // namespace
+
+std::optional<bool> ltfMadeWithSpeedReduction(std::span<const float> totals, int nfn) {
+  if (nfn < 0 || totals.size() != static_cast<std::size_t>(nfn) + 1) return std::nullopt;
+  return totals.back() == kLtMadeWithSpeedReduction;
+}
 
 float ltfCellDamageRate(float r, float hs, float tz, float toltz, std::span<const float> par,
                         std::string_view option1, std::string_view option2, int& flag) {
@@ -245,6 +251,7 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
     }
     totals.push_back(fr.total);
   }
+  totals.push_back(speedReduct == 1 ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed);
   ndmg = static_cast<int>(totals.size());
   RSFACG("TDM", name, txt.span(), snc.span(), ndmg, totals, st);
   if (st != 0) status = st;

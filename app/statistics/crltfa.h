@@ -4,6 +4,7 @@
 // direction and in total (FAC row with FAD records).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ struct LtfNotes {
   SpdReports speed;
   bool tailsWarned = false;
 };
+
+// The total damages of a fatigue row, one per Froude number visited, are
+// followed by one value: whether the damages were taken at the speeds the
+// speed-reduction curves give (kLtMadeWithSpeedReduction) or at the stored
+// Froude numbers (kLtMadeAtStoredSpeed), so that a print says how they were
+// made whatever the setting is by then. Rows of older models hold the
+// damages alone and say nothing.
+//
+// How a row of NFN Froude numbers whose stored totals are TOTALS was made:
+// true with speed reduction, false at the stored Froude numbers, nothing
+// when the row does not say.
+std::optional<bool> ltfMadeWithSpeedReduction(std::span<const float> totals, int nfn);
 
 // The accept worker of both dialogs (the action tells a creation, "Cre+LTF",
 // from a change). Status 0 done, 1 refused.

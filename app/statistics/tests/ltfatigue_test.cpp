@@ -14,6 +14,7 @@
 #include "app/rsltc.h"
 #include "app/rsfwd.h"
 #include "app/statistics/crltfa.h"
+#include "app/statistics/crltrs.h"
 #include "app/statistics/estenv.h"
 #include "app/statistics/strsea.h"
 #include "app/statistics/tests/longterm_fixture.h"
@@ -127,7 +128,7 @@ TEST_F(LongTermFatigueTest, SingleSlopeDamageFollowsTheClosedForm) {
   std::string curve;
   const std::vector<float> t = totals("STRESS", &curve);
   EXPECT_EQ(curve, "SN1");
-  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t.size(), 2u);  // the total, then how it was made
   EXPECT_FLOAT_EQ(t[0], c.damage);
   // The unit-Hs spectra are gone with the command.
   EXPECT_FALSE(commonFunction("#01_0001"));
@@ -146,7 +147,7 @@ TEST_F(LongTermFatigueTest, DirectionProbabilitiesWeightTheTotalAsTheyAre) {
   EXPECT_FLOAT_EQ(a.probability, 0.3f);
   EXPECT_FLOAT_EQ(b.probability, 0.5f);
   const std::vector<float> t = totals("STRESS");
-  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t.size(), 2u);
   EXPECT_NEAR(t[0], 0.3 * a.damage + 0.5 * b.damage, 1e-6 * t[0]);
 }
 
@@ -195,7 +196,7 @@ TEST_F(LongTermFatigueTest, TailsWithoutAFormulaGiveZeroAndOneWarning) {
   EXPECT_EQ(m.find("S-N curve ARB", first + 1), std::string::npos) << m;
   const CellResult c = cells("STRESS", 0.0f, 0.0f);
   EXPECT_EQ(c.partial, (std::vector<float>{0.0f, 0.0f}));
-  EXPECT_EQ(totals("STRESS"), (std::vector<float>{0.0f}));
+  EXPECT_EQ(totals("STRESS"), (std::vector<float>{0.0f, kLtMadeAtStoredSpeed}));
 }
 
 TEST_F(LongTermFatigueTest, PeriodsBelowTheToleranceCountNoCycles) {
@@ -233,7 +234,7 @@ TEST_F(LongTermFatigueTest, CreateAndChangeOfExistingAndMissingRows) {
   // A change that fails (no data at 90 degrees) keeps the old rows.
   EXPECT_EQ(run("Cha+LTF+Acc", {0.0f, 90.0f}, {"STRESS"}, "SN2"), 1);
   std::string curve;
-  EXPECT_EQ(totals("STRESS", &curve).size(), 1u);
+  EXPECT_EQ(totals("STRESS", &curve).size(), 2u);
   EXPECT_EQ(curve, "SN1");
   EXPECT_FLOAT_EQ(cells("STRESS", 0.0f, 0.0f).damage, first);
 
@@ -297,7 +298,10 @@ TEST_F(LongTermFatigueTest, SpeedReductionTakesTheResponseAtTheReducedSpeed) {
   ASSERT_EQ(run("Cre+LTF+Acc", {90.0f}, {"BEAM"}, "SN1"), 0) << messages();
   const CellResult still = cells("BEAM", 90.0f, 0.0f);
   ASSERT_EQ(still.partial.size(), 2u);
-  EXPECT_EQ(totals("BEAM").size(), 2u);  // both Froude numbers
+  // Both Froude numbers, then the row says it was made at them.
+  std::vector<float> t = totals("BEAM");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[2], kLtMadeAtStoredSpeed);
 
   text("Name", "CURVE1");
   text("Descr", " ");
@@ -316,7 +320,11 @@ TEST_F(LongTermFatigueTest, SpeedReductionTakesTheResponseAtTheReducedSpeed) {
   int st = 0;
   RACHIA("SPEED_REDUCT", 1, on, 1, st);
   ASSERT_EQ(run("Cha+LTF+Acc", {90.0f}, {"BEAM"}, "SN1"), 0) << messages();
-  EXPECT_EQ(totals("BEAM").size(), 1u);  // only the first Froude number
+  // Only the first Froude number, then the row says it was made with speed
+  // reduction, whatever the setting is when it is printed.
+  t = totals("BEAM");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[1], kLtMadeWithSpeedReduction);
   const CellResult reduced = cells("BEAM", 90.0f, 0.0f);
   ASSERT_EQ(reduced.partial.size(), 2u);
   EXPECT_NEAR(reduced.partial[0], 3.375 * still.partial[0], 3.375 * still.partial[0] * 1e-5);
