@@ -13,6 +13,7 @@
 #include "app/rsltc.h"
 #include "app/rsworkers.h"
 #include "app/rswork.h"
+#include "app/statistics/crltfa.h"
 #include "app/statistics/fatdmg.h"
 #include "environment/commands/prframe.h"
 #include "environment/motab.h"
@@ -111,8 +112,10 @@ void PRILFR(std::string_view format, std::string_view name, int count, std::span
   const std::string_view object = ftTrimmed(name.substr(0, std::min<std::size_t>(8, name.size())));
   FixedText<kTextLength> text;
   FixedText<kTextLength> curve;
-  std::array<float, kRsMaxFroude> totals{};
-  int ntot = kRsMaxFroude, st = 0;
+  // The total damage of each Froude number and the value that says how
+  // they were made.
+  std::array<float, kRsMaxFroude + 1> totals{};
+  int ntot = static_cast<int>(totals.size()), st = 0;
   RSFACG("GET", object, text.span(), curve.span(), ntot, totals, st);
   if (st != 0) {
     status = kFailed;
@@ -126,6 +129,11 @@ void PRILFR(std::string_view format, std::string_view name, int count, std::span
     status = kFailed;
     return;
   }
+  // A row of an older model does not say how it was made: it is headed by
+  // its Froude number, as it always was.
+  const bool reduced =
+      ltfMadeWithSpeedReduction(std::span<const float>(totals.data(), static_cast<std::size_t>(std::max(ntot, 0))), nfn)
+          .value_or(false);
   count = std::clamp(count, 0, static_cast<int>(durations.size()));
   const bool full = ftTrimmed(format) == "Full";
   for (int f = 0; f < nfn; ++f) {
@@ -143,7 +151,7 @@ void PRILFR(std::string_view format, std::string_view name, int count, std::span
       std::vector<std::string> lines;
       if (!partial)
         lines = {"Long term fatigue for: " + std::string(object), "SN-curve             : " + std::string(curve.trimmed()),
-                 froudeLine(fn)};
+                 reduced ? std::string(kLtSpeedReductionLine) : froudeLine(fn)};
       if (!fatigueLeadIn(t, lines)) return;  // stopped: status 0
       for (int d = 0; d < ndir; ++d) {
         const float h = dirs[static_cast<std::size_t>(d)];

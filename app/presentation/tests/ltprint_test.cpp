@@ -2,7 +2,9 @@
 // analyses, on rows written through the access routines. References: hand
 // products of the stored damage rates and the durations, and the closed
 // form N q^m Gamma(1 + m/h) / A of a single-slope curve.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "app/pcdelf.h"
@@ -19,21 +21,25 @@ class LongTermPrintTest : public PrintTest {
     PrintTest::SetUp();
     registerFatigueAndWorkabilityPrints();
   }
-  // A Rayleigh fatigue object: two directions at Froude number 0.
-  static void fatigue() {
+  // A Rayleigh fatigue object: two directions at each of FROUDES, and the
+  // stored totals TOTAL (the damages of the Froude numbers, and in a row
+  // of a newer model the value that says how they were made).
+  static void fatigue(const std::vector<float>& froudes = {0.0f}, std::vector<float> total = {1e-9f}) {
     FixedText<72> text;
     FixedText<16> curve("SN1");
     int n = 0, st = 0;
     RSFACG("PUT", "STRESS", text.span(), curve.span(), n, {}, st);
     ASSERT_EQ(st, 0);
-    RSFADP("STRESS", 0.0f, 0.0f, "S1", 0.3f, 2e-9f, 2, std::vector<float>{1.0f, 2.0f},
-           std::vector<float>{6.0f, 8.0f}, std::vector<float>{0.25f, 0.75f}, std::vector<float>{5e-10f, 1.5e-9f}, st);
-    ASSERT_EQ(st, 0);
-    RSFADP("STRESS", 90.0f, 0.0f, "S2", 0.5f, 4e-9f, 1, std::vector<float>{3.0f}, std::vector<float>{9.0f},
-           std::vector<float>{1.0f}, std::vector<float>{4e-9f}, st);
-    ASSERT_EQ(st, 0);
-    std::vector<float> total = {1e-9f};
-    n = 1;
+    for (float fn : froudes) {
+      RSFADP("STRESS", 0.0f, fn, "S1", 0.3f, 2e-9f, 2, std::vector<float>{1.0f, 2.0f},
+             std::vector<float>{6.0f, 8.0f}, std::vector<float>{0.25f, 0.75f}, std::vector<float>{5e-10f, 1.5e-9f},
+             st);
+      ASSERT_EQ(st, 0);
+      RSFADP("STRESS", 90.0f, fn, "S2", 0.5f, 4e-9f, 1, std::vector<float>{3.0f}, std::vector<float>{9.0f},
+             std::vector<float>{1.0f}, std::vector<float>{4e-9f}, st);
+      ASSERT_EQ(st, 0);
+    }
+    n = static_cast<int>(total.size());
     RSFACG("TDM", "STRESS", text.span(), curve.span(), n, total, st);
     ASSERT_EQ(st, 0);
   }
@@ -117,6 +123,55 @@ TEST_F(LongTermPrintTest, RayleighSummaryAndPartialDamages) {
   int st = 9;
   PRILFR("Summary", "NOSUCH", 1, std::vector<float>{3600.0f}, st);
   EXPECT_EQ(st, -1);
+}
+
+// The Rayleigh summary is headed by how its row was made, whatever the
+// setting is by then: at its Froude numbers, or with speed reduction (then
+// at the first stored one only). A row of an older model, whose totals do
+// not say, is headed by its Froude number, as it always was. The value
+// that says how is no total: the "All inc." rows hold the damages.
+TEST_F(LongTermPrintTest, RayleighHeadingSaysHowTheRowWasMade) {
+  struct Case {
+    const char* what;
+    std::vector<float> froudes, totals;
+    std::vector<const char*> heads;
+    std::vector<const char*> alls;  // total damage x 3600 s
+  };
+  const std::vector<Case> cases = {
+      {"at its Froude number", {0.096f}, {1e-9f, 0.0f}, {"Froude number        : 0.096"}, {"3.600E-06"}},
+      {"at two Froude numbers",
+       {0.096f, 0.2f},
+       {1e-9f, 3e-9f, 0.0f},
+       {"Froude number        : 0.096", "Froude number        : 0.200"},
+       {"3.600E-06", "1.080E-05"}},
+      {"with speed reduction", {0.096f}, {2e-9f, 1.0f}, {"Speed-reduction is accounted for"}, {"7.200E-06"}},
+      {"older model", {0.096f}, {1e-9f}, {"Froude number        : 0.096"}, {"3.600E-06"}},
+  };
+  for (const Case& c : cases) {
+    for (int on : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (on == 1 ? ", setting on" : ", setting off"));
+      int st = 0;
+      RSDELF("STRESS", "FAT-CALC", st);
+      fatigue(c.froudes, c.totals);
+      RACHIA("SPEED_REDUCT", 1, std::vector<int>{on}, 1, st);
+      ASSERT_EQ(st, 0);
+      PRILFR("Summary", "STRESS", 1, std::vector<float>{3600.0f}, st);
+      EXPECT_EQ(st, 0);
+      const std::vector<std::string> lines = screenLines();
+      EXPECT_EQ(count(lines, "Long term fatigue for: STRESS"), static_cast<int>(c.heads.size())) << joined(lines);
+      for (const char* head : c.heads) EXPECT_EQ(count(lines, head), 1) << head << "\n" << joined(lines);
+      const bool reduced = std::string(c.heads[0]) == "Speed-reduction is accounted for";
+      EXPECT_EQ(count(lines, "Froude number"), reduced ? 0 : static_cast<int>(c.heads.size()));
+      EXPECT_EQ(count(lines, "Speed-reduction is accounted for"), reduced ? 1 : 0);
+      EXPECT_EQ(count(lines, "All inc."), static_cast<int>(c.alls.size()));
+      for (const char* all : c.alls) {
+        const auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+          return l.find("All inc.") != std::string::npos && l.find(all) != std::string::npos;
+        });
+        EXPECT_NE(row, lines.end()) << all << "\n" << joined(lines);
+      }
+    }
+  }
 }
 
 TEST_F(LongTermPrintTest, WeibullDamageFromTheStoredParameters) {
