@@ -109,7 +109,7 @@ TEST_F(MolistTest, CurveGroupsFollowTheirIdentsAndTheSettings) {
   const std::vector<Case> cases = {
       {"KEL", "Older", {"K1"}},        {" ", " ", {"K1"}},
       {"KEL", "TN-61.4-2010", {"T1"}}, {"KEL", "FR-M512-2010", {"F1"}},
-      {"ABS", "FR-M512-2010", {"A1"}}, {"BV", "Older", {"A1"}},
+      {"ABS", "FR-M512-2010", {"A1"}}, {"QQ", "Older", {"A1"}},
       {"ALL", "Older", all},           {"User", "Older", {}},
   };
   for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(MolistTest, CurveGroupsFollowTheirIdentsAndTheSettings) {
 
 TEST_F(MolistTest, UnknownSocietyAtTheFirstCallGivesNoCurves) {
   addCurve("K1", "LIBRARY-KELOLD");
-  RACHTC("SN CURVE SOCIETY", "BV");
+  RACHTC("SN CURVE SOCIETY", "QQ");
   EXPECT_EQ(fill("SNCurveNew"), Names{});
 }
 
