@@ -519,9 +519,9 @@ std::vector<SumCell> sumCellsOf(const EnvDirection& e, int d, float g, float l,
   return cells;
 }
 
-// Past this exponent of the largest-scale cell the cells' exceedances are
-// formed relative to e^-(z - kShiftFrom) (see levelSum); below it, as they
-// are.
+// The exponent of the largest-scale cell past which levelSum forms the
+// cells' exceedances shifted; at levels below it they are formed as they
+// always were, bit for bit.
 constexpr float kShiftFrom = 40.0f;
 
 // The weighted sum of the cells' Rayleigh exceedances exp(-(x / s)^2) at
