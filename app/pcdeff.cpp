@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/rswork.h"
+#include "app/statistics/ltkernel.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "foundation/messag.h"
@@ -233,6 +234,15 @@ bool getLevels() {
   int status = 0;
   XSGIVC("Prob", levels, static_cast<int>(levels.size()), n, status);
   if (!someGiven(n, "probability level", "probability levels")) return false;
+  // A level no long-term response could be computed at is refused here,
+  // not at each computation.
+  for (int i = 0; i < std::min(n, kPcDeffMaxLevels); ++i) {
+    if (ltLevelComputable(levels[static_cast<std::size_t>(i)])) continue;
+    MSGPUT(ltLevelRefusal(levels[static_cast<std::size_t>(i)]));
+    MSGPUT("The probability levels are not changed.");
+    MSGUSE(kMessageRefusal);
+    return false;
+  }
   // More than five given: the first five are kept and the dialog accepted.
   if (status != 0 || n > kPcDeffMaxLevels) {
     tooManyLevels("The user may only define 5 probability levels which",

@@ -97,7 +97,7 @@ void directionMoments(const Inputs& in, int r, int h, std::vector<StMoments>& mo
 // The long-term response; returns the sum of every value at the levels.
 double longTerm(const Inputs& in, std::vector<StMoments>& moments, EnvDirection& e) {
   const int npair = static_cast<int>(in.pairTz.size());
-  const double qa = 1e-10, qb = 1e-12;
+  const double qa = 1e-10;
   const float root = std::sqrt(kGravity / kLength);
   std::vector<float> levels;
   std::vector<double> qlong;
@@ -120,12 +120,14 @@ double longTerm(const Inputs& in, std::vector<StMoments>& moments, EnvDirection&
       }
       LtSeaCache sea;
       int passes = 0;
-      ltDirectionSum(e, h + 1, kLevels, kGravity, kLength, qb, qa, {}, sea, levels, qlong, tmean[h], passes);
+      ltDirectionSum(e, h + 1, kLevels, kGravity, kLength, qa, 0.0f, {}, sea, levels, qlong, tmean[h], passes);
       xtop = std::max(xtop, levels.back());
-      if (tmean[h] > 0.0f) FITLTD(levels, qlong, kLevels, 0.0f, dst[h]);
+      int fitted = 0;
+      if (tmean[h] > 0.0f) FITLTD(levels, qlong, kLevels, 0.0f, dst[h], fitted);
     }
-    ALLFIT(std::span(dst).first(kHeadings), tmean, prb, kHeadings, xtop, kLevels, dst[kHeadings], tmean[kHeadings]);
     int status = 0;
+    ALLFIT(std::span(dst).first(kHeadings), tmean, prb, kHeadings, xtop, kLevels, dst[kHeadings], tmean[kHeadings],
+           status);
     GETRSP(dst, tmean, kHeadings + 1, targets, kExponents, 1, sw, 1.0f, values, status);
     for (int j = 0; j <= kHeadings; ++j)
       for (int i = 0; i < kExponents; ++i) sum += values[j * 10 + i];

@@ -106,6 +106,11 @@ std::vector<float> storedPeriods(const Direction& d) {
   return periods;
 }
 
+// A residual standard deviation as printed: a fit whose residual sum of
+// squares came out below 0 by rounding (stored so by older models) has
+// the deviation 0.
+float deviation(float stored) { return stored > 0.0f ? stored : 0.0f; }
+
 std::string lineOf(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 void headingCell(PrTable& t, const Direction& d) {
@@ -143,9 +148,10 @@ bool parameterTable(std::string_view title, std::string_view description, float 
     if (d.kind() == 1) {
       t.put(4, d.r[4]);
       t.put(6, d.r[5]);
-      t.put(7, d.r[6]);
+      t.put(7, deviation(d.r[6]));
     } else {
-      for (int c = 4; c <= 7; ++c) t.put(c, d.r[static_cast<std::size_t>(c)]);
+      for (int c = 4; c <= 6; ++c) t.put(c, d.r[static_cast<std::size_t>(c)]);
+      t.put(7, deviation(d.r[7]));
     }
     if (!d.all()) t.putInt(8, static_cast<int>(std::lround(d.r[2])));
     if (!t.row()) return false;
@@ -305,11 +311,15 @@ void PRILTR(std::string_view name, int& status) {
     //
     // A tabulated distribution holds values for the periods it was
     // created with, which the setting need not hold any more: its columns
-    // are headed by those, and a line says so when they are not the
-    // setting's.
+    // are headed by those, and a line says so when the setting has
+    // changed since, that is when they are not the periods a creation now
+    // would store (the setting's, as many as the probability levels).
     const std::vector<float> made = tabulated && first != nullptr ? storedPeriods(*first) : setting;
+    std::vector<float> now = setting;
+    if (tabulated && first != nullptr)
+      now.resize(std::min(now.size(), static_cast<std::size_t>(probabilityCount(*first, true))));
     std::string note;
-    if (made != setting) note = "Only the return periods computed when the response was created are shown.";
+    if (made != now) note = "Only the return periods computed when the response was created are shown.";
     std::vector<std::string> headingsY;
     for (float y : made) headingsY.push_back("Years=" + headingNumber(y, 4));
     std::vector<std::vector<float>> valuesY(dirs.size());

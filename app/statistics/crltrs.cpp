@@ -194,6 +194,17 @@ void describe(std::array<char, 3 * 72>& text, std::string_view name, bool fit, c
   ftAssign(FText(text.data() + 144, 72), "Long term response");
 }
 
+// A Weibull fit whose levels FITLTD refused (its message is issued) is no
+// fit of the distribution: the command is refused. Status -1.
+int refusedFit(std::string_view name, float direction) {
+  MSGPUT(direction == kAllDirections ? "The Weibull fit of $$$$$$$$ over all wave directions is refused."
+                                     : "The Weibull fit of $$$$$$$$ for wave direction $$$$F$$$ is refused.");
+  MSGPTS(ftTrimmed(name));
+  if (direction != kAllDirections) MSGPTR(direction);
+  MSGUSE(2);
+  return -1;
+}
+
 // The common computation of LTRFIT (FIT) and LTRTAB.
 int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int speedRed, float rho, float g, float l,
              std::span<const float> dirs, LtResult& result) {
@@ -209,6 +220,13 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     MSGUSE(2);
     return -1;
   }
+  // Levels an older model may hold past what can be computed.
+  for (int i = 0; i < n; ++i)
+    if (!ltLevelComputable(exps[static_cast<std::size_t>(i)])) {
+      MSGPUT(ltLevelRefusal(exps[static_cast<std::size_t>(i)]));
+      MSGUSE(2);
+      return -1;
+    }
   std::vector<float> exponents(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) exponents[static_cast<std::size_t>(i)] = static_cast<float>(exps[static_cast<std::size_t>(i)]);
   std::vector<float> periods(static_cast<std::size_t>(n), 0.0f);
@@ -262,9 +280,10 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       const float direction = dirs[static_cast<std::size_t>(d - 1)];
       e.iswltd = 1;
       // The grid reaches down to the rarest level asked for, whatever
-      // order the levels were given in.
+      // order the levels were given in, and a table also to its longest
+      // return period.
       const double qa = std::pow(10.0, -static_cast<double>(*std::max_element(exponents.begin(), exponents.end())));
-      const double qb = qa / 100.0;
+      const float years = *std::max_element(periods.begin(), periods.end());
       if (f == 0) describe(result.text, name, fit, e);
       if (reduced) {
         MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
@@ -281,11 +300,22 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
         if (rs != 0) return -1;
       }
       LtSeaCache sea;
-      if (ltDirectionSum(e, d, nlev, g, l, qb, qa, reducedPar, sea, out.levels, out.qlong, out.tmean, out.passes) != 0)
-        return 0;
+      const int sum =
+          ltDirectionSum(e, d, nlev, g, l, qa, years, reducedPar, sea, out.levels, out.qlong, out.tmean, out.passes);
+      if (sum == -2) {
+        MSGPUT("The response levels of $$$$$$$$ for wave direction $$$$F$$$ do not reach");
+        MSGPTS(ftTrimmed(name));
+        MSGPTR(direction);
+        MSGPUT("the rarest exceedance asked for in $$ passes.");
+        MSGPTI(kLtMostPasses);
+        MSGUSE(2);
+        return -1;
+      }
+      if (sum != 0) return 0;
       if (!(out.tmean > 0.0f)) continue;
       if (fit) {
-        FITLTD(out.levels, out.qlong, nlev, 0.0f, out.dstpar);
+        FITLTD(out.levels, out.qlong, nlev, 0.0f, out.dstpar, st);
+        if (st != 0) return refusedFit(name, direction);
       } else {
         for (int i = 0; i < nlev; ++i) {
           const double q = out.qlong[static_cast<std::size_t>(i)];
@@ -316,7 +346,8 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
           tm[static_cast<std::size_t>(d)] = o.tmean;
           pr[static_cast<std::size_t>(d)] = env.dir(d + 1).dirprb;
         }
-        ALLFIT(dst, tm, pr, ndir, xtop, nlev, dstall, tall);
+        ALLFIT(dst, tm, pr, ndir, xtop, nlev, dstall, tall, st);
+        if (st != 0) return refusedFit(name, kAllDirections);
       } else {
         float xtop = 0.0f;
         std::vector<std::vector<float>> lev(static_cast<std::size_t>(ndir)), lq(static_cast<std::size_t>(ndir));

@@ -44,6 +44,11 @@ void levelMessage(std::string_view routine, std::string_view field, int i, float
 
 }  // namespace
 
+std::string ltLevelRefusal(int level) {
+  return "The probability level " + std::to_string(level) + " cannot be computed: -LOG(Q) is at most " +
+         std::to_string(kLtMostLevel) + ".";
+}
+
 void RSPSCL(std::string_view name, std::string_view type, float rho, float g, float l, int& kind, float& f) {
   const float b = l / 6.5f;
   const std::string_view t = ftTrimmed(type);
@@ -220,7 +225,9 @@ void LSFIT(std::span<const double> x, std::span<const double> y, std::span<const
   }
 }
 
-void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n, float xlimit, LtDstpar& dstpar) {
+void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n, float xlimit, LtDstpar& dstpar,
+            int& status) {
+  status = 0;
   const double norm = static_cast<double>(n) * (n + 1) * (2.0 * n + 1) / 6.0;
   std::vector<double> x, y, w;
   for (int i = 1; i <= n; ++i) {
@@ -228,10 +235,12 @@ void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n,
     const double u = static_cast<double>(rsplev[iz]) - xlimit;
     if (u <= 0.0) {
       levelMessage("FITLTD", "RSPLEV", i, rsplev[iz], xlimit);
+      status = -1;
       continue;
     }
     if (qlong[iz] <= 0.0) {
       levelMessage("FITLTD", "QLONG", i, static_cast<float>(qlong[iz]), xlimit);
+      status = -1;
       continue;
     }
     // An exceedance of 1 (a level below every response) has no place on
@@ -249,6 +258,7 @@ void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n,
     MSGPUT("DUMMY DISTRIBUTION PARAMETERS RETURN");
     MSGUSE(kSevError);
     dstpar = {1.0f, 1.0f, 0.0f, 0.0f};
+    status = -1;
     return;
   }
   double b = 0, a = 0, resid = 0;
@@ -260,8 +270,12 @@ void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n,
     MSGUSE(kSevInternal);
     // A zero slope has no scale: the dummy distribution stands in.
     dstpar = {1.0f, 1.0f, 0.0f, 0.0f};
+    status = -1;
     return;
   }
+  // A residual sum of squares below 0 is rounding of a sum that is 0: the
+  // points lie on the line, and a deviation is never negative.
+  if (flag == 2) resid = 0.0;
   dstpar = {static_cast<float>(std::exp(-a / b)), static_cast<float>(b), static_cast<float>(resid), 0.0f};
 }
 
@@ -294,8 +308,22 @@ float CDFLTD(float x, const LtDstpar& dstpar) {
   return std::exp(-z);
 }
 
+namespace {
+
+// The Weibull exceedance of CDFLTD, carried on in double past the exponent
+// of 87 where CDFLTD gives 0: the levels of a combination may reach
+// exceedances no real holds.
+double weibullExceedance(float x, const LtDstpar& dstpar) {
+  const float q = CDFLTD(x, dstpar);
+  if (q > 0.0f || x <= kLtTiny || dstpar[0] < kLtTiny || dstpar[1] < kLtTiny) return q;
+  return std::exp(-std::pow(static_cast<double>(x) / dstpar[0], static_cast<double>(dstpar[1])));
+}
+
+}  // namespace
+
 void ALLFIT(std::span<const LtDstpar> dstpar, std::span<const float> tmean, std::span<const float> dirprb, int ndir,
-            float xtop, int n, LtDstpar& dstall, float& tall) {
+            float xtop, int n, LtDstpar& dstall, float& tall, int& status) {
+  status = 0;
   std::vector<float> levels(static_cast<std::size_t>(std::max(n, 0)));
   std::vector<double> q(levels.size(), 0.0);
   for (int i = 1; i <= n; ++i) levels[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) * xtop / static_cast<float>(n);
@@ -304,7 +332,8 @@ void ALLFIT(std::span<const LtDstpar> dstpar, std::span<const float> tmean, std:
     const auto dz = static_cast<std::size_t>(d);
     if (tmean[dz] <= kLtTiny) continue;
     for (int i = 0; i < n; ++i)
-      q[static_cast<std::size_t>(i)] += static_cast<double>(dirprb[dz]) * CDFLTD(levels[static_cast<std::size_t>(i)], dstpar[dz]) / tmean[dz];
+      q[static_cast<std::size_t>(i)] +=
+          static_cast<double>(dirprb[dz]) * weibullExceedance(levels[static_cast<std::size_t>(i)], dstpar[dz]) / tmean[dz];
     w += static_cast<double>(dirprb[dz]) / tmean[dz];
   }
   if (w < kLtTiny) {
@@ -313,7 +342,7 @@ void ALLFIT(std::span<const LtDstpar> dstpar, std::span<const float> tmean, std:
   }
   for (double& v : q) v /= w;
   tall = static_cast<float>(1.0 / w);
-  FITLTD(levels, q, n, 0.0f, dstall);
+  FITLTD(levels, q, n, 0.0f, dstall, status);
 }
 
 void GETRSP(std::span<const LtDstpar> dstpar, std::span<const float> tmean, int ndist, std::span<const float> targets,
@@ -490,21 +519,37 @@ std::vector<SumCell> sumCellsOf(const EnvDirection& e, int d, float g, float l,
   return cells;
 }
 
+// The exponent of the largest-scale cell past which levelSum forms the
+// cells' exceedances shifted; at levels below it they are formed as they
+// always were, bit for bit.
+constexpr float kShiftFrom = 40.0f;
+
 // The weighted sum of the cells' Rayleigh exceedances exp(-(x / s)^2) at
 // the level X >= tiny, over cells of scale SIGMA (above tiny) and weight
-// WEIGHT. The exceedances of all cells are formed first, branch-free, in a
-// loop the compiler turns into vector code (an exponent beyond 85 gives 0:
-// the exceedance is below the smallest normal number; this file is compiled
+// WEIGHT; TOP is the largest scale of a cell of positive weight. The
+// exceedances of all cells are formed first, branch-free, in a loop the
+// compiler turns into vector code (an exponent beyond 85 gives 0: the
+// exceedance is below the smallest normal number; this file is compiled
 // without trapping floating-point operations, so that the selections may
 // be vector code); the sum runs in double in four interleaved parts.
-double levelSum(float x, std::span<const float> sigma, std::span<const double> weight, std::vector<float>& q) {
+//
+// A rare level's exceedances lie below what a real holds (e^-85 is
+// 1.2E-37): once the exponent z0 = (x / top)^2 of the largest cell passes
+// kShiftFrom, each cell's exceedance is formed as e^-(z - shift) with
+// shift = z0 - kShiftFrom, and the sum is multiplied by e^-shift in
+// double. The largest cell then holds e^-40 and every cell within e^-45 of
+// it counts, whatever the level, down to where a double ends.
+double levelSum(float x, std::span<const float> sigma, std::span<const double> weight, float top,
+                std::vector<float>& q) {
   const std::size_t m = sigma.size();
   float* qv = q.data();
   const float* sv = sigma.data();
+  const float r0 = x / top;
+  const float shift = std::max(r0 * r0 - kShiftFrom, 0.0f);
   for (std::size_t c = 0; c < m; ++c) {
     const float r = x / sv[c];
-    const float z = r * r;
-    const float e = expNegative(std::min(z, kExpNegativeLimit));
+    const float z = r * r - shift;
+    const float e = expNegative(std::clamp(z, 0.0f, kExpNegativeLimit));
     qv[c] = z > kExpNegativeLimit ? 0.0f : e;
   }
   std::array<double, 4> part{};
@@ -512,7 +557,8 @@ double levelSum(float x, std::span<const float> sigma, std::span<const double> w
   for (; c + 4 <= m; c += 4)
     for (std::size_t k = 0; k < 4; ++k) part[k] += qv[c + k] * weight[c + k];
   for (; c < m; ++c) part[0] += qv[c] * weight[c];
-  return (part[0] + part[1]) + (part[2] + part[3]);
+  const double sum = (part[0] + part[1]) + (part[2] + part[3]);
+  return shift > 0.0f ? sum * std::exp(-static_cast<double>(shift)) : sum;
 }
 
 // Sums the cells over the increasing levels into QLONG (divided by the
@@ -530,11 +576,13 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
   sigma.reserve(cells.size());
   weight.reserve(cells.size());
   double legalWeight = 0.0;
+  float top = 0.0f;
   for (const SumCell& cell : cells) {
     if (legalLevels && cell.parstd[0] > kLtTiny) {
       sigma.push_back(cell.parstd[0]);
       weight.push_back(cell.weight);
       legalWeight += cell.weight;
+      if (cell.weight > 0.0) top = std::max(top, cell.parstd[0]);
       continue;
     }
     bool dropped = false;
@@ -552,7 +600,7 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
     std::vector<float> q(sigma.size());
     for (std::size_t i = 0; i < n; ++i)
       // A level below tiny is exceeded for certain.
-      qlong[i] += levels[i] < kLtTiny ? legalWeight : levelSum(levels[i], sigma, weight, q);
+      qlong[i] += levels[i] < kLtTiny ? legalWeight : top > 0.0f ? levelSum(levels[i], sigma, weight, top, q) : 0.0;
     w += legalWeight;
   }
   if (w > kLtTiny)
@@ -560,9 +608,29 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
   return w;
 }
 
+// The factor FAC that moves the top level to the exceedance Q on the
+// Weibull line, ln(-ln Q) against ln x, through the last two levels whose
+// exceedances lie strictly between 0 and 1. False, FAC unchanged, when
+// there are not two such levels or the line does not rise.
+bool tailStep(std::span<const float> levels, std::span<const double> qlong, double q, float& fac) {
+  std::array<double, 2> x{}, y{};
+  int found = 0;
+  for (std::size_t i = levels.size(); i-- > 0 && found < 2;) {
+    if (!(qlong[i] > 0.0 && qlong[i] < 1.0) || !(levels[i] > 0.0f)) continue;
+    x[static_cast<std::size_t>(found)] = std::log(static_cast<double>(levels[i]));
+    y[static_cast<std::size_t>(found)] = std::log(-std::log(qlong[i]));
+    ++found;
+  }
+  if (found < 2 || !(y[0] > y[1]) || !(x[0] > x[1])) return false;
+  const double target = std::log(-std::log(q));
+  const double xnew = std::exp(x[0] + (target - y[0]) * (x[0] - x[1]) / (y[0] - y[1]));
+  fac = static_cast<float>(fac * xnew / levels.back());
+  return true;
+}
+
 }  // namespace
 
-int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qb, double qa,
+int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qa, float years,
                    std::span<const std::array<float, 3>> cellPar, LtSeaCache& sea, std::vector<float>& levels,
                    std::vector<double>& qlong, float& tmean, int& passes) {
   levels.assign(static_cast<std::size_t>(nlev), 0.0f);
@@ -579,9 +647,25 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
       return 0;
     }
     tmean = static_cast<float>(1.0 / w);
-    if (passes >= 5) return 0;
+    // A response exceeded once in YEARS: exceedance T / (YEARS 31536000).
+    if (passes == 1 && years > 0.0f) qa = std::min(qa, tmean / (static_cast<double>(years) * kLtSecondsPerYear));
+    if (nlev < 1) return 0;
+    // After five passes the grid stands once it holds QA: a level asked
+    // for is then read inside the grid, never past its end.
+    const double top = qlong.back();
+    if (passes >= kLtPasses && top > 0.0 && top <= qa) return 0;
+    if (passes >= kLtMostPasses) return -2;
+    // Past five passes the grid is still short of QA, or its top lies past
+    // where a double ends. CHCKPR's steps of half as much again would take
+    // many passes there, and may overshoot into exceedances of 0 and back:
+    // the top moves along the Weibull line of the last two levels instead,
+    // which a tail of Rayleigh distributions follows closely.
+    if (passes >= kLtPasses && tailStep(levels, qlong, (qa + qa / 100.0) * 0.5, fac)) {
+      ++passes;
+      continue;
+    }
     int flag = 0;
-    CHCKPR(levels, qlong, nlev, 0.0f, qb, qa, fac, flag, st);
+    CHCKPR(levels, qlong, nlev, 0.0f, qa / 100.0, qa, fac, flag, st);
     if (st < 0) return -1;
     if (flag == 0) return 0;
     ++passes;

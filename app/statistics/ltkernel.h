@@ -15,6 +15,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,13 @@ namespace liskavor {
 inline constexpr float kLtTiny = std::numeric_limits<float>::min();
 inline constexpr float kLtSqrt8 = 2.828427f;
 inline constexpr double kLtSecondsPerYear = 31536000.0;
+// The largest probability level -log10 Q the long-term computation takes:
+// 10^-307 is the smallest power of ten a double holds with all its digits
+// (a normal number), and the exceedances are carried in double.
+inline constexpr int kLtMostLevel = 307;
+inline constexpr bool ltLevelComputable(int level) { return level <= kLtMostLevel; }
+// The line that refuses the probability level LEVEL, naming the limit.
+std::string ltLevelRefusal(int level);
 // Weibull parameters: scale, shape, residual deviation, location.
 using LtDstpar = std::array<float, 4>;
 
@@ -58,8 +66,14 @@ float CDFSTD(float x, std::span<const float> parstd);
 void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n, float xlimit, double qb, double qa,
             float& fac, int& flag, int& status);
 
-// Weighted least-squares Weibull fit of N levels and exceedances.
-void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n, float xlimit, LtDstpar& dstpar);
+// Weighted least-squares Weibull fit of N levels and exceedances. A residual
+// sum of squares below 0 (rounding, when the points lie on the line) gives
+// the deviation 0. STATUS 0, or -1 when a level was refused (at or below
+// XLIMIT, or an exceedance not above 0), fewer than three points were left
+// or the least-squares fit failed: its message is issued and DSTPAR is no
+// fit of the levels.
+void FITLTD(std::span<const float> rsplev, std::span<const double> qlong, int n, float xlimit, LtDstpar& dstpar,
+            int& status);
 
 // Weighted straight line y = a + b x over points FIRST..LAST (from 1).
 // FLAG 0, 1 (near-zero divisor: a = b = 0) or 2 (negative residual sum).
@@ -71,9 +85,11 @@ float CDFLTD(float x, const LtDstpar& dstpar);
 
 // Combined distribution of NDIR fitted directions with mean periods TMEAN
 // and probabilities DIRPRB on N levels up to XTOP; TALL the combined mean
-// period (0 when nothing contributes, DSTALL then unchanged).
+// period (0 when nothing contributes, DSTALL then unchanged). The
+// directions' exceedances are carried in double also where a real holds
+// none. STATUS as FITLTD's.
 void ALLFIT(std::span<const LtDstpar> dstpar, std::span<const float> tmean, std::span<const float> dirprb, int ndir,
-            float xtop, int n, LtDstpar& dstall, float& tall);
+            float xtop, int n, LtDstpar& dstall, float& tall, int& status);
 
 // NTARG values of each of NDIST distributions into VALUES (10 per
 // distribution). ISWXR 1: targets are ln Q; 2: return periods in years.
@@ -105,16 +121,24 @@ struct LtSeaCache {
 };
 float PRSEAS(LtSeaCache& cache, const EnvDirection& e, int d, int c, float l);
 
-// The long-term exceedances of direction D (environment E) on NLEV levels:
-// the grid is set (INIRSP) and moved (CHCKPR) until the top level's
-// exceedance lies between QB and QA or five passes are made. Each cell's
-// PARSTD comes from STDPAR, or from CELLPAR when it is not empty (the
-// cells at a reduced speed). LEVELS and QLONG (sized NLEV) receive the
-// grid and Q(x) = sum (p/T) Q_c(x) / sum (p/T); TMEAN the long-term mean
-// period 1 / sum (p/T), 0 when no cell carries weight (the direction has
-// no distribution); PASSES the number of passes. Status 0, or -1 when
-// CHCKPR finds no usable level.
-int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qb, double qa,
+// The long-term exceedances of direction D (environment E) on NLEV levels.
+// The grid must reach the rarest exceedance asked for: QA, or the
+// exceedance of a response exceeded once in YEARS (the longest return
+// period asked for, 0 for none) when that is rarer. The grid is set
+// (INIRSP) and moved (CHCKPR, bounds QA / 100 and QA) until the top
+// level's exceedance lies between the bounds, or five passes are made and
+// the grid holds QA (its top level's exceedance above 0 and at most QA).
+// Each cell's PARSTD comes from STDPAR, or from CELLPAR when it is not
+// empty (the cells at a reduced speed). LEVELS and QLONG (sized NLEV)
+// receive the grid and Q(x) = sum (p/T) Q_c(x) / sum (p/T), carried in
+// double down to where a double ends; TMEAN the long-term mean period
+// 1 / sum (p/T), 0 when no cell carries weight (the direction has no
+// distribution); PASSES the number of passes. Status 0; -1 when CHCKPR
+// finds no usable level; -2 when kLtMostPasses passes leave the grid
+// short of QA (nothing reported: the caller names the response).
+inline constexpr int kLtPasses = 5;
+inline constexpr int kLtMostPasses = 50;
+int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qa, float years,
                    std::span<const std::array<float, 3>> cellPar, LtSeaCache& sea, std::vector<float>& levels,
                    std::vector<double>& qlong, float& tmean, int& passes);
 

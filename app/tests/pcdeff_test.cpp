@@ -126,6 +126,36 @@ TEST_F(PcDeffTest, AListWithoutAValueIsRefusedAndTheStoredOneKept) {
   EXPECT_EQ(realArray("RETURN PERIOD"), (std::vector<float>{1, 5, 10, 50, 100}));
 }
 
+// A probability level no long-term response can be computed at (past
+// -log10 Q 307, the smallest power of ten a double holds) is refused
+// naming the limit, the stored levels kept; the limit itself is taken.
+TEST_F(PcDeffTest, ALevelPastTheLimitIsRefusedNamingIt) {
+  struct Case {
+    std::vector<int> given;
+    int status;
+    std::vector<int> stored;
+  };
+  const std::vector<Case> cases = {
+      {{2, 308}, kPcDeffRefused, {2, 4, 6, 8, 10, 0, 0, 0, 0, 0}},
+      {{400}, kPcDeffRefused, {2, 4, 6, 8, 10, 0, 0, 0, 0, 0}},
+      {{20, 307}, 0, {20, 307, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.back());
+    int xs = 0, stored = 0;
+    XSPIVC("Prob", c.given, static_cast<int>(c.given.size()), stored, xs);
+    EXPECT_EQ(define("Def+LTP+Acc"), c.status);
+    const std::string shown = messages();
+    if (c.status != 0) {
+      const std::string line =
+          "The probability level " + std::to_string(c.given.back()) + " cannot be computed: -LOG(Q) is at most 307.";
+      EXPECT_NE(shown.find(line), std::string::npos) << shown;
+      EXPECT_NE(shown.find("The probability levels are not changed."), std::string::npos) << shown;
+    }
+    EXPECT_EQ(intArray("L_T_PROBABILITY"), c.stored);
+  }
+}
+
 TEST_F(PcDeffTest, FrequencyRangeBelongsToTheCurrentBody) {
   makeBody("BODA", 2);
   makeBody("BODB", 3);

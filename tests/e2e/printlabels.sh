@@ -20,7 +20,15 @@
 # - wave lengths of 10 km and more (2 pi g / w^2) are printed to as many
 #   digits as their cells hold, never as asterisks;
 # - a DEFINE of a list without a value is refused, saying so, and the
-#   levels defined before stay.
+#   levels defined before stay;
+# - each -LOG(Q) heading stands over the level of that probability, however
+#   rare (20 to 120, and 307, the last a double holds), and with few levels
+#   ( 2 4 ) the years stand over the levels of their return periods, with
+#   no line on periods while the setting is the one the response was made
+#   with; all against the direct integration of printlabels/
+#   longterm_levels.py. The fitted kind fits such levels without a level
+#   refused; a level past 307 is refused when it is defined, naming the
+#   limit.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -75,6 +83,64 @@ printf 'SET PRINT FILE pa_ empty\nSET PRINT DESTINATION CSV-FILE\nCREATE LONG-TE
 "$liskavor" -L /PREFIX=./ /NAME=E /STATUS=OLD <kept.cmd >kept.txt 2>&1
 expect_code $? 0 "the levels kept"
 grep -q "^ HEADING;-LOG(Q)=3 ;-LOG(Q)=5 *$" pa_empty.csv || { fail "the levels defined before are not kept"; show pa_empty.csv; }
+
+cp BASE.MOD R.MOD
+cat >rare.cmd <<'CMD'
+SET PRINT FILE pa_ rare
+SET PRINT DESTINATION CSV-FILE
+DEFINE LONG-TERM-PROBABILITY ( 20 37 60 120 )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) ( 0 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( PITCH )
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SURGE ) ( 0 )
+DEFINE LONG-TERM-PROBABILITY ( 307 )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( ROLL ) ( 0 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ROLL )
+DEFINE LONG-TERM-PROBABILITY ( 2 4 )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( HEAVE ) ( 0 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=R /STATUS=OLD <rare.cmd >rare.txt 2>&1
+expect_code $? 0 "the rare levels"
+expect_no_text rare.txt "FITLTD"
+cp BASE.MOD P.MOD
+printf 'DEFINE LONG-TERM-PROBABILITY ( 2 308 )\nEXIT\n' >past.cmd
+"$liskavor" -L /PREFIX=./ /NAME=P /STATUS=OLD <past.cmd >past.txt 2>&1
+expect_code $? 1 "DEFINE of a level past the limit"
+expect_text past.txt "The probability level 308 cannot be computed: -LOG(Q) is at most 307."
+/usr/bin/python3 - "$here/printlabels" <<'PY' || fail "the levels at rare probabilities"
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import longterm_levels as lt  # noqa: E402
+
+NOTE = "Only the return periods computed when the response was created are shown."
+text = open("pa_rare.csv").read()
+failures = []
+assert text.count("Long term response for: ") == 3, text
+# Each print's tables: heading cells and the row of heading 0.
+for block, columns in zip(text.split("Long term response for: ")[1:],
+                          [[("-LOG(Q)=%d" % k, lt.level(k)) for k in (20, 37, 60, 120)],
+                           [("-LOG(Q)=307", lt.level(307))],
+                           [("-LOG(Q)=2", lt.level(2)), ("-LOG(Q)=4", lt.level(4)),
+                            ("Years=1", lt.level_years(1)), ("Years=5", lt.level_years(5))]]):
+    cells = {}
+    head = None
+    for line in block.split("\n"):
+        c = [x.strip() for x in line.split(";")]
+        if c[0] == "HEADING":
+            head = c[1:]
+        elif c[0] == "0.00" and head is not None and head[0] != "Prob":
+            cells.update(zip(head, c[1:]))
+    for name, exact in columns:
+        printed = cells.get(name)
+        if printed is None or abs(float(printed) - exact) > 2e-3 * exact:
+            failures.append("%s: %s, integrated %.4f" % (name, printed, exact))
+    if NOTE in block:
+        failures.append("the line on periods in a print whose setting did not change")
+assert not failures, "\n".join(failures)
+PY
 
 /usr/bin/python3 - "$here/printlabels" <<'PY' || fail "what the prints show"
 import math

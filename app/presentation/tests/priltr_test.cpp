@@ -232,7 +232,10 @@ std::vector<std::string> headingsAfter(const std::vector<std::string>& lines, st
 // A tabulated response holds values for the return periods it was created
 // with: they stand under those periods whatever RETURN PERIOD holds by the
 // print, a period it had none for is no column (never a 0 under a period),
-// and a line says so when the setting holds other periods.
+// and a line says so when the setting has changed since, that is when the
+// periods are not those a creation now would store (the setting's, as
+// many as the levels): fewer levels than periods store fewer periods, and
+// say nothing of it while the setting is the same.
 TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
   struct Case {
     const char* name;
@@ -248,7 +251,11 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
       {"TWOMADE", {2, 4, 6, 8, 10, 1, 5, 0, 0, 0}, {1, 2, 3, 4, 5, 11, 12, 0, 0, 0}, {1, 5},
        {"Years=1", "Years=5"}, {11, 12}, false},
       {"THREELEV", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, {1, 5, 10, 50, 100},
+       {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, false},
+      {"THREECHG", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, {1, 5, 20, 50, 100},
        {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, true},
+      {"TWOTHEN5", {2, 4, 6, 8, 10, 1, 5, 0, 0, 0}, {1, 2, 3, 4, 5, 11, 12, 0, 0, 0}, {1, 5, 10, 50, 100},
+       {"Years=1", "Years=5"}, {11, 12}, true},
       {"SAME", {2, 4, 6, 8, 10, 1, 5, 10, 50, 100}, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}, {1, 5, 10, 50, 100},
        {"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}, {11, 12, 13, 14, 15}, false},
   };
@@ -275,6 +282,35 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
     EXPECT_EQ(count(lines, note), c.note ? 1 : 0) << all;
     EXPECT_EQ(count(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(t3), lines.end()), "0.000E+00"), 0)
         << all;
+  }
+}
+
+// A residual standard deviation stored below 0 (by older models, where
+// rounding left the residual sum of squares of an exact fit below 0) is
+// printed as 0, for the two-parameter fit (R6) and the three-parameter
+// one (R7); a positive one as it is.
+TEST_F(PriltrTest, AResidualDeviationIsNeverPrintedNegative) {
+  struct Case {
+    const char* name;
+    float kind, r6, r7;
+    std::vector<double> row;  // heading, probability, period, scale, (threshold,) slope, deviation, passes
+  };
+  const std::vector<Case> cases = {
+      {"KIND1", 1.0f, -2.919e-7f, 0.0f, {30.0, 0.5, 8.0, 4.0, 2.0, 0.0, 3.0}},
+      {"KIND1POS", 1.0f, 2.919e-7f, 0.0f, {30.0, 0.5, 8.0, 4.0, 2.0, 2.919e-7, 3.0}},
+      {"KIND2", 2.0f, 1.5f, -3.0e-7f, {30.0, 0.5, 8.0, 4.0, 2.0, 1.5, 0.0, 3.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control(c.name);
+    record(c.name, 30.0f, {2}, {1}, {2.0f, 0.5f, 3.0f, 8.0f, 4.0f, 2.0f, c.r6, c.r7, c.kind, 0.0f});
+    int status = 9;
+    PRILTR(c.name, status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> lines = screenLines();
+    const std::size_t t1 = lineIndex(lines, "Parameters used in long term distribution:");
+    const std::string row = rowOf(lines, t1, "30.00");
+    EXPECT_EQ(numbers(row), c.row) << joined(lines);
   }
 }
 

@@ -399,6 +399,104 @@ TEST_F(LongTermResponseTest, TheLevelsGiveTheSameResponsesInAnyOrder) {
   }
 }
 
+// The level of -log10 Q = K of the mixture Q(x) = sum (p/T) exp(-(x/sigma)^2)
+// / sum (p/T), by bisection on ln Q formed from the largest term, so that
+// no level is too rare for a double.
+double mixtureLevel(const std::vector<double>& sigma, const std::vector<double>& period, const std::vector<double>& p,
+                    double k) {
+  double w = 0.0;
+  for (std::size_t c = 0; c < p.size(); ++c) w += p[c] / period[c];
+  const auto lnq = [&](double x) {
+    double zmin = 1e300;
+    for (double s : sigma) zmin = std::min(zmin, (x / s) * (x / s));
+    double sum = 0.0;
+    for (std::size_t c = 0; c < p.size(); ++c) sum += p[c] / period[c] * std::exp(zmin - (x / sigma[c]) * (x / sigma[c]));
+    return -zmin + std::log(sum / w);
+  };
+  double lo = 0.0, hi = 1000.0;
+  for (int i = 0; i < 200; ++i) {
+    const double x = 0.5 * (lo + hi);
+    (lnq(x) > -k * std::log(10.0) ? lo : hi) = x;
+  }
+  return lo;
+}
+
+// Every level asked for is the level of its heading, however rare, up to
+// -log10 Q = 307: a response at a level past 1E-37 (where a real's
+// exceedance ends) is read inside the grid, not extrapolated from where
+// the grid stopped. One cell's levels are those of its Rayleigh
+// distribution, sigma sqrt(K ln 10), tabulated and fitted; two cells' are
+// those of their mixture (tabulated). With few levels the table reaches
+// the return periods too: ( 2 4 ) gives at 1 and 5 years the mixture's
+// levels at Q = T / (Y 31536000).
+TEST_F(LongTermResponseTest, EveryLevelIsTheLevelOfItsHeading) {
+  struct Case {
+    const char* name;
+    bool two, fit;
+    std::vector<int> levels;
+  };
+  const std::vector<Case> cases = {
+      {"one cell, tabulated", false, false, {20, 37, 60, 120}}, {"one cell, fitted", false, true, {20, 37, 60, 120}},
+      {"one cell at the limit, tabulated", false, false, {307}}, {"one cell at the limit, fitted", false, true, {307}},
+      {"two cells, tabulated", true, false, {20, 37, 60, 120}},  {"two cells at the limit", true, false, {2, 307}},
+      {"two cells, few levels", true, false, {2, 4}},
+  };
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  scatter("TWO", {1.0f, 2.0f}, {6.0f, 9.0f}, {0.3f, 0.7f});
+  unitTransfer("HEAVE", {0.0f});
+  const Moments one = pm(8.0), m6 = pm(6.0), m9 = pm(9.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    direction(0.0f, 1.0f, c.two ? "TWO" : "ONE");
+    exponents(c.levels);
+    int st = 0;
+    RSDELF("HEAVE", "RESPONSE", st);
+    dialog({0.0f}, {"HEAVE"}, c.fit);
+    messages();
+    ASSERT_EQ(run(), 0) << messages();
+    EXPECT_EQ(messages().find("FITLTD"), std::string::npos);
+    std::vector<double> sigma = {one.sig / std::sqrt(8.0)}, period = {one.tz}, p = {1.0};
+    if (c.two) {
+      sigma = {1.0 * m6.sig / std::sqrt(8.0), 2.0 * m9.sig / std::sqrt(8.0)};
+      period = {m6.tz, m9.tz};
+      p = {0.3, 0.7};
+    }
+    const Record r = record("HEAVE", 0.0f);
+    ASSERT_TRUE(r.found);
+    const std::size_t n = c.levels.size();
+    ASSERT_EQ(r.values.size(), c.fit ? n : 2 * n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double e = mixtureLevel(sigma, period, p, c.levels[k]);
+      EXPECT_NEAR(r.values[k], e, 1e-3 * e) << "at 1e-" << c.levels[k];
+    }
+    if (c.fit) continue;
+    const std::array<double, 5> years = {1, 5, 10, 50, 100};
+    for (std::size_t k = 0; k < n; ++k) {
+      const double e = mixtureLevel(sigma, period, p, -std::log10(r.par[3] / (years[k] * 31536000.0)));
+      EXPECT_NEAR(r.values[n + k], e, 1e-3 * e) << years[k] << " years";
+    }
+  }
+}
+
+// A level past what a double holds cannot be computed: a model whose
+// setting holds one (the DEFINE refuses it) has its CREATE refused, naming
+// the limit, with nothing stored.
+TEST_F(LongTermResponseTest, ALevelPastTheLimitIsRefused) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 1.0f, "ONE");
+  unitTransfer("HEAVE", {0.0f});
+  exponents({2, 308});
+  for (bool fit : {true, false}) {
+    SCOPED_TRACE(fit);
+    dialog({0.0f}, {"HEAVE"}, fit);
+    EXPECT_EQ(run(), 1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("The probability level 308 cannot be computed: -LOG(Q) is at most 307."), std::string::npos)
+        << shown;
+    EXPECT_FALSE(MOKEYX("LTC.NAM", " ", "HEAVE"));
+  }
+}
+
 TEST_F(LongTermResponseTest, AllDirectionsOnlyWhenTheProbabilitiesSumToOne) {
   scatter("ONE", {1.0f}, {8.0f}, {1.0f});
   unitTransfer("HEAVE", {0.0f, 90.0f});

@@ -80,26 +80,62 @@ TEST_F(LtKernelTest, FitRecoversAnExactWeibull) {
     q[i] = std::exp(-std::pow(x[i] / 2.0, 1.5));
   }
   LtDstpar p{};
-  FITLTD(x, q, 10, 0.0f, p);
+  int status = 9;
+  FITLTD(x, q, 10, 0.0f, p, status);
+  EXPECT_EQ(status, 0);
   EXPECT_NEAR(p[0], 2.0, 1e-5);
   EXPECT_NEAR(p[1], 1.5, 1e-5);
   EXPECT_NEAR(p[2], 0.0, 1e-5);
   EXPECT_EQ(p[3], 0.0f);
-  messages();
+  EXPECT_EQ(messages(), "");
 
   // Two usable levels: the dummy distribution and the warning with the
-  // count.
-  FITLTD(std::vector<float>{1.0f, 2.0f}, std::vector<double>{0.5, 0.1}, 2, 0.0f, p);
+  // count; it is no fit of the levels.
+  FITLTD(std::vector<float>{1.0f, 2.0f}, std::vector<double>{0.5, 0.1}, 2, 0.0f, p, status);
+  EXPECT_EQ(status, -1);
   EXPECT_EQ(p, (LtDstpar{1.0f, 1.0f, 0.0f, 0.0f}));
   const std::string m = messages();
   EXPECT_NE(m.find("POINTS TO FIT DISTRIBUTION, NRSPXX =   2"), std::string::npos) << m;
 
-  // A level with zero exceedance is reported and left out.
+  // A level with zero exceedance is reported and left out; the fit of the
+  // others is refused with it.
   x.push_back(50.0f);
   q.push_back(0.0);
-  FITLTD(x, q, 11, 0.0f, p);
+  FITLTD(x, q, 11, 0.0f, p, status);
+  EXPECT_EQ(status, -1);
   EXPECT_NEAR(p[1], 1.5, 1e-4);
   EXPECT_NE(messages().find("QLONG(  11 )"), std::string::npos);
+}
+
+// Points on a Weibull line leave no residual: where the residual sum of
+// squares comes out below 0 by rounding, the deviation is 0, never
+// negative. The table holds exact Weibulls of which some round so.
+TEST_F(LtKernelTest, AResidualDeviationIsNeverNegative) {
+  int rounded = 0;
+  for (float a : {0.3f, 1.0f, 1.239f, 2.0f, 7.5f}) {
+    for (float b : {0.8f, 1.5f, 1.891f, 2.0f, 3.1f}) {
+      std::vector<float> x(10);
+      std::vector<double> q(10), lx(10), ly(10), w(10);
+      for (int i = 0; i < 10; ++i) {
+        x[i] = a * 0.7f * static_cast<float>(i + 1);
+        q[i] = std::exp(-std::pow(static_cast<double>(x[i]) / a, static_cast<double>(b)));
+        lx[i] = std::log(static_cast<double>(x[i]));
+        ly[i] = std::log(-std::log(q[i]));
+        w[i] = (i + 1.0) * (i + 1.0) / 385.0;
+      }
+      double slope = 0, intercept = 0, r = 0;
+      int flag = 0;
+      LSFIT(lx, ly, w, 1, 10, slope, intercept, r, flag);
+      if (flag == 2) ++rounded;
+      LtDstpar p{};
+      int status = 9;
+      FITLTD(x, q, 10, 0.0f, p, status);
+      EXPECT_EQ(status, 0);
+      EXPECT_GE(p[2], 0.0f) << a << " " << b;
+      EXPECT_LT(p[2], 1e-6f) << a << " " << b;
+    }
+  }
+  EXPECT_GT(rounded, 0) << "no case of the table rounds below 0";
 }
 
 TEST_F(LtKernelTest, LeastSquaresOnAWeightedLine) {
@@ -199,10 +235,21 @@ TEST_F(LtKernelTest, CombinationOfEqualDirectionsKeepsTheirDistribution) {
   const std::vector<float> tmean = {6.0f, 10.0f, 0.0f}, prb = {0.25f, 0.75f, 0.5f};
   LtDstpar all{};
   float tall = 0.0f;
-  ALLFIT(dst, tmean, prb, 3, 8.0f, 10, all, tall);
+  int status = 9;
+  ALLFIT(dst, tmean, prb, 3, 8.0f, 10, all, tall, status);
+  EXPECT_EQ(status, 0);
   EXPECT_NEAR(tall, 1.0 / (0.25 / 6.0 + 0.75 / 10.0), 1e-5);
   EXPECT_NEAR(all[0], 2.0, 1e-4);
   EXPECT_NEAR(all[1], 1.5, 1e-4);
+
+  // Levels up to an exceedance of 1E-300, far below what a real holds:
+  // the same distribution, fitted without a refused level.
+  const float xtop = static_cast<float>(2.0 * std::pow(300.0 * std::log(10.0), 1.0 / 1.5));
+  ALLFIT(dst, tmean, prb, 3, xtop, 10, all, tall, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(all[0], 2.0, 1e-4);
+  EXPECT_NEAR(all[1], 1.5, 1e-4);
+  EXPECT_EQ(messages().find("FITLTD"), std::string::npos);
 }
 
 TEST_F(LtKernelTest, NordenstromCellMasses) {
