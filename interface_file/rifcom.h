@@ -254,6 +254,10 @@ struct RifCom {
   // below 1 and the record so empty (none: that record's count was 1 or
   // more, or could not be read).
   std::optional<std::int64_t> emptyCount;
+  // The count of the last direct-access record read, when its words could
+  // not be read after it: the file ends before them (none: that record's
+  // words were read, or its count could not be).
+  std::optional<std::int64_t> unreadCount;
 
   // Record chunks of the output file.
   std::int64_t chunkFile = 0;

@@ -95,6 +95,7 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
   NW = 0;
   first = 0;
   rifcom().emptyCount.reset();
+  rifcom().unreadCount.reset();
   if (!readCount(g, A, first)) return kRifReadDirectFailed;
   if (first <= 0) {
     rifcom().emptyCount = first;
@@ -108,7 +109,10 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
     status = kRifTruncated;
   }
   rifcom().valueBeyondWord = 0;
-  if (!readValues(g, A, RECORD.first(static_cast<std::size_t>(n)), 1)) return kRifReadDirectFailed;
+  if (!readValues(g, A, RECORD.first(static_cast<std::size_t>(n)), 1)) {
+    if (rifKaplFlag() == kMdReadOutside) rifcom().unreadCount = first;
+    return kRifReadDirectFailed;
+  }
   NW = static_cast<int>(n);
   return status;
 }

@@ -7,6 +7,7 @@
 
 #include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
+#include "app/rsaccess.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "platform/ftext.h"
@@ -160,19 +161,36 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
   };
   if (group == kHdGlobalDefinitions) {
     if (!positive(HdGlobalDefinitions::kGravity, "acceleration of gravity")) return false;
-    // The read takes the first record; another one must agree with it.
+    if (!positive(HdGlobalDefinitions::kDensity, "water density")) return false;
+    // The read takes the first record; another one must agree with it in
+    // the words the layout uses (the depth only when its flag is set).
+    std::vector<float> used(record.begin() + 1, record.begin() + needed);
     if (!globals_) {
-      globals_.emplace(place, std::vector<float>(record.begin(), record.begin() + nw));
-    } else if (!std::equal(record.begin(), record.begin() + nw, globals_->second.begin(), globals_->second.end())) {
+      globals_.emplace(place, std::move(used));
+    } else if (used != globals_->second) {
       fault_.earlier = globals_->first;
       return refuse(HdRecordFault::Kind::Repeated);
     }
   }
   if (group == kHdBody && !positive(HdBody::kFirstParameter, "characteristic length")) return false;
   if (group == kHdResultReference) {
-    float direction = 0.0f;
-    references_[hdInt(hdWord(record, nw, HdResultReference::kReference))] =
-        hdEntryValue(record, nw, HdResultReference::kDirectionCode, direction);
+    float frequency = 0.0f;
+    std::optional<float>& given = references_[hdInt(hdWord(record, nw, HdResultReference::kReference))];
+    given.reset();
+    if (hdEntryValue(record, nw, HdResultReference::kFrequencyCode, frequency)) given = frequency;
+    return true;
+  }
+  if (group == kHdMatrix) {
+    const int kind = hdInt(hdWord(record, nw, HdMatrix::kKind));
+    if (std::find(kHdMatrixKinds.begin(), kHdMatrixKinds.end(), kind) == kHdMatrixKinds.end()) return true;
+    Matrix m{place, hdInt(hdWord(record, nw, HdMatrix::kRowCondition)),
+             hdInt(hdWord(record, nw, HdMatrix::kColumnCondition)), kind,
+             hdInt(hdWord(record, nw, HdMatrix::kResultReference)),
+             std::vector<float>(record.begin() + HdMatrix::kFirstTerm - 1,
+                                record.begin() + HdMatrix::kFirstTerm - 1 + HdMatrix::kTerms)};
+    m.place.name = group;
+    // A running number repeated with other values is refused as such.
+    matrices_.try_emplace(hdInt(hdWord(record, nw, HdMatrix::kRunning)), std::move(m));
     return true;
   }
   if (group == kHdScatter) {
@@ -184,24 +202,22 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
       d.first.name = group;
       d.cells = hdInt(hdWord(record, nw, HdScatter::kCells));
       d.columns = hdInt(hdWord(record, nw, HdScatter::kColumns));
-      // A directional diagram takes its direction from its result reference.
-      const std::int64_t ref = hdInt(hdWord(record, nw, HdScatter::kDirectionReference));
-      if (ref > 0) waiting_.push_back({place, group, ref, true});
+      // A diagram whose direction no result reference gives is read
+      // without one, and named at the read's end.
     }
     return true;
   }
   for (const HdResultRecordType& t : kHdResultRecords) {
     if (group != t.name) continue;
     const std::int64_t ref = hdInt(hdWord(record, nw, t.referenceWord));
-    if (!references_.contains(ref)) waiting_.push_back({place, group, ref, false});
+    if (!references_.contains(ref)) waiting_.push_back({place, group, ref});
   }
   return true;
 }
 
 bool HdRecordCheck::finish() {
   for (const Waiting& w : waiting_) {
-    const auto known = references_.find(w.ref);
-    if (known != references_.end() && (!w.direction || known->second)) continue;
+    if (references_.contains(w.ref)) continue;
     if (fault_.kind != HdRecordFault::Kind::None) {
       ++fault_.others;
       continue;
@@ -210,8 +226,7 @@ bool HdRecordCheck::finish() {
     fault_.place = w.place;
     fault_.name = w.name;
     fault_.refs = {w.ref};
-    fault_.what = known == references_.end() ? "which no WDRESREF record of the file gives:"
-                                             : "which gives no wave direction:";
+    fault_.what = "which no WDRESREF record of the file gives:";
   }
   if (fault_.kind != HdRecordFault::Kind::None) return false;
   // The transfer reads a diagram's cells from part 1 on, part after part,
@@ -234,7 +249,51 @@ bool HdRecordCheck::finish() {
     fault_.gap = d.values.rbegin()->first > part ? part : 0;
     return false;
   }
-  return true;
+  return !conflictingMatrices();
+}
+
+// The read stores a matrix of a kind once for the two conditions of its
+// rows and columns, and each frequency of a kind given by frequency: a
+// record whose frequency lies within TOLERANCE FR of one stored earlier
+// (in the order of running numbers) takes its place. Two such records
+// with other terms give one matrix twice, and the earlier would be lost.
+// Matrices after the first running number missing are not read.
+bool HdRecordCheck::conflictingMatrices() {
+  const float tolerance = rsTolerances().frequency;
+  struct Stored {
+    float frequency;
+    const Matrix* matrix;
+  };
+  std::map<std::tuple<int, int, int>, std::vector<Stored>> stored;
+  std::int64_t next = 1;
+  for (const auto& [running, m] : matrices_) {
+    if (running != next++) break;
+    float frequency = 0.0f;
+    if (hdMatrixByFrequency(m.kind)) {
+      const auto given = references_.find(m.reference);
+      if (given == references_.end() || !given->second) continue;  // passed over by the read
+      frequency = *given->second;
+    }
+    std::vector<Stored>& kind = stored[{m.row, m.column, m.kind}];
+    const auto same = std::find_if(kind.begin(), kind.end(),
+                                   [&](const Stored& s) { return tolerance >= std::fabs(frequency - s.frequency); });
+    if (same == kind.end()) {
+      kind.push_back({frequency, &m});
+      continue;
+    }
+    if (same->matrix->terms == m.terms) continue;
+    fault_.kind = HdRecordFault::Kind::Conflicting;
+    fault_.place = m.place;
+    fault_.earlier = same->matrix->place;
+    fault_.name = std::string(kHdMatrix);
+    fault_.what = "of kind " + std::to_string(m.kind);
+    if (hdMatrixByFrequency(m.kind))
+      fault_.what += frequency == same->frequency
+                         ? " at frequency " + numberText(frequency)
+                         : " at frequencies " + numberText(same->frequency) + " and " + numberText(frequency);
+    return true;
+  }
+  return false;
 }
 
 std::string hdPlaceText(const HdPlace& place, HdEncoding encoding, bool capital) {
@@ -297,6 +356,15 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
       if (fault.others > 0)
         MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
       break;
+    case HdRecordFault::Kind::Conflicting:
+      MSGPUT((direct ? "Records " + hdPlaceText(fault.earlier, encoding, false) + " and " +
+                           hdPlaceText(fault.place, encoding, false)
+                     : (encoding == HdEncoding::Formatted ? "Lines " : "Records ") + std::to_string(fault.earlier.at) +
+                           " and " + std::to_string(fault.place.at)) +
+             of);
+      MSGPUT("hold other values for one matrix " + fault.what + ":");
+      MSGPUT(file);
+      break;
     case HdRecordFault::Kind::TooLong:
       cannotRead();
       MSGPUT(its + "has " +
@@ -308,6 +376,11 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
       cannotRead();
       MSGPUT(its + "gives " + std::to_string(fault.given) + " words, but the next record");
       MSGPUT("begins after " + std::to_string(fault.held) + ": it is cut short.");
+      break;
+    case HdRecordFault::Kind::CutShort:
+      cannotRead();
+      MSGPUT(its + "gives " + std::to_string(fault.given) + " words; the file ends inside it:");
+      MSGPUT("it is cut short.");
       break;
     case HdRecordFault::Kind::Entries:
       cannotRead();

@@ -2,10 +2,11 @@
 // layout before the transfer reads them, in every encoding alike: the
 // words a record needs by its counts (of entries, of components by its
 // complex flag), values that its words hold (a number a 4-byte real
-// holds; a gravity and a characteristic length above 0), and over the
-// whole file the records that another one names and the parts of its
-// scatter diagrams. Words past what a layout uses are passed over, as the
-// transfer passes over them.
+// holds; a gravity, a water density and a characteristic length above
+// 0), and over the whole file the records that another one names, the
+// parts of its scatter diagrams and the matrices that give one matrix
+// twice. Words past what a layout uses are passed over, as the transfer
+// passes over them.
 #pragma once
 
 #include <array>
@@ -37,19 +38,21 @@ struct HdRecordFault {
     None,
     ZeroReference,      // a reference number below 1
     Repeated,           // other values than an earlier record of the same reference numbers
-    NoResultReference,  // a result reference (a diagram's direction) that no WDRESREF record gives
+    NoResultReference,  // a result reference that no WDRESREF record gives
+    Conflicting,        // other values than an earlier W1MATRIX record of its kind and frequency
     TooLong,            // longer than the transfer's record array
     EndedBeforeCount,   // the next record began before its count of words was met
+    CutShort,           // a direct-access record whose words the file ends before
     Entries,            // its count of entries needs more words than it holds, or is below 0
     Words,              // fewer words than its layout needs
     ScatterCells,       // a diagram's parts hold fewer values than its cells
     Empty,              // a count of 0 words (or, in a direct-access file, fewer)
     Value,              // a value that no 4-byte real holds
-    NotPositive,        // a gravity or a characteristic length of 0 or less
+    NotPositive,        // a gravity, water density or characteristic length of 0 or less
   };
   Kind kind = Kind::None;
   HdPlace place;    // the record
-  HdPlace earlier;  // Repeated: the first record (AT 0 and no name: not found)
+  HdPlace earlier;  // Repeated, Conflicting: the first record (AT 0 and no name: not found)
   std::string name;  // the record's group
   // The reference numbers named: the record's, its result reference, the
   // diagram's number.
@@ -64,7 +67,9 @@ struct HdRecordFault {
   std::int64_t gap = 0;
   double value = 0.0;  // Value, NotPositive
   int word = 0;        // Value in a direct-access record: the word (from 1); 0: named by its line
-  std::string what;    // NotPositive: the quantity; NoResultReference: why the reference is none
+  // NotPositive: the quantity; NoResultReference: why the reference is
+  // none; Conflicting: the matrix the two records give.
+  std::string what;
 };
 
 // The words a record of group NAME needs by its layout, as the transfer
@@ -97,28 +102,51 @@ class HdRecordCheck {
     HdPlace place;
     std::string name;
     std::int64_t ref = 0;
-    bool direction = false;  // a diagram's direction, which its reference must give
   };
+  struct Matrix {
+    HdPlace place;
+    int row = 0;
+    int column = 0;
+    int kind = 0;
+    int reference = 0;
+    std::vector<float> terms;
+  };
+  bool conflictingMatrices();
   HdRecordFault fault_;
-  std::map<std::int64_t, bool> references_;  // the WDRESREF records: does each give a direction
+  // The WDRESREF records, with the frequency each gives as the matrices
+  // read it (none: no frequency entry).
+  std::map<std::int64_t, std::optional<float>> references_;
   std::vector<Waiting> waiting_;
   std::map<std::int64_t, Diagram> diagrams_;
-  std::optional<std::pair<HdPlace, std::vector<float>>> globals_;  // the first WGLOBDEF
+  std::map<std::int64_t, Matrix> matrices_;  // of the kinds read, by running number
+  // The first WGLOBDEF: where it lies, and the words its layout uses.
+  std::optional<std::pair<HdPlace, std::vector<float>>> globals_;
 };
 
 // Refuses the read of FILE (in ENCODING) for FAULT: its messages, and
 // STATUS -1.
 void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncoding encoding, int& status);
 
+// A scatter diagram that the read stored without a wave direction: its
+// number, the name it is stored under, and its result reference, which no
+// WDRESREF record gives (FOUND false) or one without a direction entry.
+struct HdUndirectedDiagram {
+  std::int64_t number = 0;
+  std::string name;
+  std::int64_t reference = 0;
+  bool found = false;
+};
+
 // The interface file of the current read, for what the read says at its
 // end: whether it is one (a read of a WAMIT run is none), its encoding,
-// and where the records copied from a sequential one lie, by group and
-// reference numbers.
+// where the records copied from a sequential one lie, by group and
+// reference numbers, and the scatter diagrams stored without a direction.
 struct HdFileRecords {
   using Key = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
   bool interfaceFile = false;
   HdEncoding encoding = HdEncoding::DirectAccess;
   std::map<Key, std::int64_t> lines;
+  std::vector<HdUndirectedDiagram> undirected;
 };
 HdFileRecords& hdfilerecords();
 void hdFileRecordsReset();

@@ -51,10 +51,6 @@ int referenceWord(std::string_view name) {
   return 0;
 }
 
-// The matrix kinds the read takes.
-constexpr std::array<int, 6> kMatrixKinds{kHdMatrixBodyMass,       kHdMatrixAddedMass, kHdMatrixPotentialDamping,
-                                          kHdMatrixViscousDamping, kHdMatrixRestoring, kHdMatrixAnchoring};
-
 struct Passed {
   std::int64_t line = 0;
   std::string record;  // its group and reference numbers
@@ -349,9 +345,9 @@ void hdSayPassedOver(std::span<const std::vector<int>> bodies) {
     if (why.empty()) why = conditionWhy(column, true);
     if (why.empty() && !(read.contains(row) && read.contains(column))) return true;
     const int kind = hdInt(hdWord(record, nw, HdMatrix::kKind));
-    if (why.empty() && std::find(kMatrixKinds.begin(), kMatrixKinds.end(), kind) == kMatrixKinds.end())
+    if (why.empty() && std::find(kHdMatrixKinds.begin(), kHdMatrixKinds.end(), kind) == kHdMatrixKinds.end())
       why = "its kind " + std::to_string(kind) + " is none that is read";
-    if (why.empty() && (kind == kHdMatrixAddedMass || kind == kHdMatrixPotentialDamping)) {
+    if (why.empty() && hdMatrixByFrequency(kind)) {
       const int r = hdInt(hdWord(record, nw, HdMatrix::kResultReference));
       float frequency = 0.0f;
       if (!hdReferenceValue(r, HdResultReference::kFrequencyCode, frequency))
@@ -410,18 +406,43 @@ void hdSayPassedOver(std::span<const std::vector<int>> bodies) {
     return true;
   });
 
-  if (passed.empty()) return;
-  if (file.encoding != HdEncoding::DirectAccess)
-    std::stable_sort(passed.begin(), passed.end(), [](const Passed& a, const Passed& b) { return a.line < b.line; });
-  MSGPUT("The read passed over " + std::to_string(passed.size()) + (passed.size() == 1 ? " record" : " records") +
-         " of the Results Interface File:");
-  for (std::size_t k = 0; k < passed.size() && k < kListed; ++k) {
-    const Passed& p = passed[k];
-    const std::string at =
-        p.line > 0 ? hdPlaceText(HdPlace{p.line, {}, {}}, file.encoding, false) + ", " : std::string();
-    MSGPUT("  " + at + p.record + ": " + p.why);
+  // Scatter diagrams stored for no direction, in the order read.
+  std::vector<Passed> undirected;
+  for (const HdUndirectedDiagram& d : file.undirected) {
+    const Key refs{d.number, 1};
+    undirected.push_back({hdLineOf(kHdScatter, refs), recordText(kHdScatter, refs) + " (" + d.name + ")",
+                          "WDRESREF " + std::to_string(d.reference) +
+                              (d.found ? " gives no wave direction" : " is not in the file")});
   }
-  if (passed.size() > kListed) MSGPUT("  and " + std::to_string(passed.size() - kListed) + " more");
+
+  if (passed.empty() && undirected.empty()) return;
+  const auto list = [&](const std::vector<Passed>& records) {
+    for (std::size_t k = 0; k < records.size() && k < kListed; ++k) {
+      const Passed& p = records[k];
+      const std::string at =
+          p.line > 0 ? hdPlaceText(HdPlace{p.line, {}, {}}, file.encoding, false) + ", " : std::string();
+      MSGPUT("  " + at + p.record + ": " + p.why);
+    }
+    if (records.size() > kListed) MSGPUT("  and " + std::to_string(records.size() - kListed) + " more");
+  };
+  if (!passed.empty()) {
+    if (file.encoding != HdEncoding::DirectAccess)
+      std::stable_sort(passed.begin(), passed.end(), [](const Passed& a, const Passed& b) { return a.line < b.line; });
+    MSGPUT("The read passed over " + std::to_string(passed.size()) + (passed.size() == 1 ? " record" : " records") +
+           " of the Results Interface File:");
+    list(passed);
+  }
+  if (!undirected.empty()) {
+    const std::string diagrams =
+        std::to_string(undirected.size()) + (undirected.size() == 1 ? " scatter diagram" : " scatter diagrams");
+    if (passed.empty()) {
+      MSGPUT("The read stored " + diagrams + " of the Results Interface File");
+      MSGPUT("without a wave direction:");
+    } else {
+      MSGPUT("It stored " + diagrams + " without a wave direction:");
+    }
+    list(undirected);
+  }
   MSGUSE(kWarning);
 }
 

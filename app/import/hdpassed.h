@@ -1,7 +1,8 @@
 // What a read of an interface file passed over: the records that the
 // transfer does not read, or reads and does not keep, as its description
-// says, named at the read's end so that a read called done tells what it
-// left.
+// says, and the scatter diagrams it stored without the direction their
+// result reference should give, named at the read's end so that a read
+// called done tells what it left.
 #pragma once
 
 #include <span>
@@ -25,7 +26,9 @@ namespace liskavor {
 // results read by them); sections of a body that no WBODCON record gives;
 // points where the file has no fluid kinematics; panel pressures of the
 // older name where one of the newer is read. Conditions after the first
-// without a WBODCON record are left out: the read names those itself.
+// without a WBODCON record are left out: the read names those itself. The
+// same message names, after them, the scatter diagrams stored without a
+// wave direction (hdfilerecords().undirected), by their part 1.
 // BODIES: the conditions of each body read, its first condition first.
 // Nothing is said for a read of a WAMIT run, or when nothing was passed
 // over.

@@ -274,6 +274,13 @@ inline constexpr int kHdMatrixPotentialDamping = 21;  // frequency dependent
 inline constexpr int kHdMatrixViscousDamping = 22;
 inline constexpr int kHdMatrixRestoring = 31;
 inline constexpr int kHdMatrixAnchoring = 32;
+// The kinds the read takes; those of added mass and potential damping are
+// given at the frequency of their result reference, the others once.
+inline constexpr std::array<int, 6> kHdMatrixKinds{kHdMatrixBodyMass,       kHdMatrixAddedMass, kHdMatrixPotentialDamping,
+                                                   kHdMatrixViscousDamping, kHdMatrixRestoring, kHdMatrixAnchoring};
+inline constexpr bool hdMatrixByFrequency(int kind) {
+  return kind == kHdMatrixAddedMass || kind == kHdMatrixPotentialDamping;
+}
 
 // The result records that the transfer finds through their result
 // reference (a WDRESREF record), and the word that holds it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import/hdcheck.h"
 #include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
 #include "app/rsfwd.h"
@@ -138,6 +139,10 @@ void MORDSC(int& status) {
       directional = true;
       degrees *= kRadToDeg;
     }
+    // A direction record that is missing, or gives no direction, is no
+    // error: the diagram is stored for no direction, which its text says
+    // rather than one of 0 degrees, and the read names it at its end.
+    const bool undirected = dirRef > 0 && !directional;
 
     FixedText<8> name;
     FixedText<72> text;
@@ -147,11 +152,13 @@ void MORDSC(int& status) {
       text = tline;
     } else {
       name = "SCAT" + std::to_string(s);
-      if (dirRef > 0) {
+      if (directional) {
         std::string t = "Scatter diagram for global wave direction: ";
         t.resize(43, ' ');
         t += std::to_string(static_cast<long>(std::lround(degrees)));
         text = t;
+      } else if (undirected) {
+        text = "Scatter diagram for unknown wave direction";
       } else {
         text = "Omnidirectional scatter diagram for";
       }
@@ -219,6 +226,9 @@ void MORDSC(int& status) {
     }
     storeRow(ids, name, text, hs, tz, prb, total);
     storeShape(ids);
+    if (undirected)
+      hdfilerecords().undirected.push_back(
+          {s, std::string(name.trimmed()), dirRef, hdRead(kHdResultReference, std::array<int, 1>{dirRef}).found});
     if (directional) assign(name, degrees, orient);
   }
 }

@@ -92,9 +92,11 @@ bool checkedGroup(std::string_view name) {
 // Checks the records of a direct-access file that the transfer reads as
 // the records of a sequential file are checked as they are copied: false
 // with FAULT when one cannot be read. A record whose count is below 1
-// holds no word of its layout, as one of count 0 in a sequential file;
-// another that the toolkit cannot read is left to the transfer, which
-// passes it over as it did.
+// holds no word of its layout, as one of count 0 in a sequential file; one
+// whose count runs past the end of the file is cut short, or longer than
+// the transfer reads, as it is in a sequential file. Another that the
+// toolkit cannot read is left to the transfer, which passes it over as it
+// did.
 bool checkDirectAccess(HdRecordFault& fault) {
   HdRecordCheck check;
   for (const HdDeclaration& d : kHdDeclarations) {
@@ -112,6 +114,10 @@ bool checkDirectAccess(HdRecordFault& fault) {
       if (ierr == kRifRecordDestroyed && r.emptyCount) {
         fault.given = *r.emptyCount;
         return refuse(HdRecordFault::Kind::Empty);
+      }
+      if (ierr == kRifReadDirectFailed && r.unreadCount) {
+        fault.given = *r.unreadCount;
+        return refuse(fault.given > kHdRecordWords ? HdRecordFault::Kind::TooLong : HdRecordFault::Kind::CutShort);
       }
       if (ierr != 0 && ierr != kRifTruncated) return true;
       if (ierr == kRifTruncated) {

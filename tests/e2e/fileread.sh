@@ -3,7 +3,9 @@
 # scatter diagram goes into a new model; the body, its wave directions and
 # the diagram are then offered by the commands that list them, in a later
 # run of the program as well. Reading the file a second time adds a second
-# single body in the next directory and skips the diagram that exists.
+# single body in the next directory and skips the diagram that exists. A
+# diagram whose direction record is missing is read into a model of its
+# own, stored for no direction and named at the read's end.
 set -u
 liskavor="$1"
 # A preloaded library that fails the writes to one named file (see
@@ -85,6 +87,31 @@ for f in full.txt gone.txt; do
 done
 cd "$work" || exit 2
 
-# The model's journal, every session above, replays to the same model.
+# 6. A scatter diagram whose direction record is missing (result reference
+# 999, which no WDRESREF record gives) is read all the same: stored for no
+# direction, its text saying so (not direction 0), and named in the
+# read's closing message by its line.
+python3 "$here/fileread/g1_uif.py" D1.UIF 999 || { echo "cannot write the fixture"; exit 2; }
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=NEW <exit.cmd >new2.txt 2>&1
+expect_code $? 0 "new model M2"
+cat >nodirection.cmd <<'CMD'
+FILE READ UIF-FORMATTED '' D1
+SET PRINT FILE nd_ stats
+SET PRINT DESTINATION FILE
+PRINT WAVE-STATISTICS SCAT1
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=M2 /STATUS=OLD <nodirection.cmd >nodirection.txt 2>&1
+expect_code $? 0 "FILE READ of a diagram without its direction record"
+expect_line nodirection.txt "    * The read stored 1 scatter diagram of the Results Interface File"
+expect_line nodirection.txt "      without a wave direction:"
+expect_line nodirection.txt "        line 99, WSCATTER 1, 1 (SCAT1): WDRESREF 999 is not in the file"
+expect_line nodirection.txt "      Total number occurencies in the scatter diagram:       10"
+expect_no_text nodirection.txt "ERROR"
+expect_text nd_stats.LIS "Scatter diagram for unknown wave direction"
+expect_no_text nd_stats.LIS "direction: "
+
+# The models' journals, every session above, replay to the same models.
 expect_replay M1
+expect_replay M2
 e2e_end "fileread"

@@ -1234,14 +1234,15 @@ TEST_F(PcReadTest, RecordsTheTransferWouldPassOverRefuseTheRead) {
 }
 
 // A record is read by its layout in every encoding alike: words past what
-// its counts use are passed over; a record of fewer words than its counts
-// need, a gravity or characteristic length that is not above 0, global
-// definitions that disagree, a diagram's direction that no result
-// reference gives, and a count of 0 words (in a direct-access file, of 0
-// or fewer) are refused naming the line (record) of a sequential file, or
-// the record of a direct-access one by its group and reference numbers. A formatted continuation card that
-// names a record ends the record as in an unformatted file. The model
-// stays as it was.
+// its counts use are passed over (a second WGLOBDEF that differs only in a
+// depth its flag leaves unused agrees with the first); a record of fewer
+// words than its counts need, a gravity, water density or characteristic
+// length that is not above 0, global definitions that disagree, and a
+// count of 0 words (in a direct-access file, of 0 or fewer) are refused
+// naming the line (record) of a sequential file, or the record of a
+// direct-access one by its group and reference numbers. A formatted
+// continuation card that names a record ends the record as in an
+// unformatted file. The model stays as it was.
 TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
   const HdFixture body = oneBodyFile();
   const auto first = [&](const HdFixture& f, const char* type) {
@@ -1253,8 +1254,6 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
   const std::size_t condition = first(body, "WBODCON");
   const std::size_t wbody = first(body, "WBODY");
   const std::size_t motion = first(body, "W1MOTION");
-  std::size_t diagram = body.size() - 1;  // the diagram at the heading of 90 degrees
-  ASSERT_EQ(body[diagram].type, "WSCATTER");
   // The file with record AT's words changed by CHANGE.
   const auto with = [&](std::size_t at, const std::function<void(std::vector<double>&)>& change) {
     HdFixture f = body;
@@ -1265,8 +1264,12 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
   twoGlobals.insert(twoGlobals.begin() + 1, rec("WGLOBDEF", {9.0, 1025.0, 0, 0}));
   HdFixture sameGlobals = body;
   sameGlobals.insert(sameGlobals.begin() + 1, body[globals]);
-  HdFixture frequencyOnly = with(diagram, [](std::vector<double>& w) { w[3] = 50; });
-  frequencyOnly.push_back(rec("WDRESREF", {50, 1, 1, 2, 1, 0.5}));
+  // A second WGLOBDEF with another depth: unused under a flag of 0, used
+  // under a flag of 1.
+  HdFixture unusedDepth = body;
+  unusedDepth.insert(unusedDepth.begin() + 1, rec("WGLOBDEF", {9.80665, 1025.0, 0, 250}));
+  HdFixture otherDepth = with(globals, [](std::vector<double>& w) { w[3] = 1; w[4] = 200; });
+  otherDepth.insert(otherDepth.begin() + 1, rec("WGLOBDEF", {9.80665, 1025.0, 1, 250}));
   struct Case {
     const char* what;
     HdFixture file;
@@ -1294,6 +1297,12 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
        {"Its WGLOBDEF record gives the acceleration of gravity as 0;", "it must be above 0."}},
       {"gravity below 0", with(globals, [](std::vector<double>& w) { w[1] = -9.81; }), globals, "Record WGLOBDEF 1",
        {"Its WGLOBDEF record gives the acceleration of gravity as -9.81;"}},
+      {"water density 0", with(globals, [](std::vector<double>& w) { w[2] = 0; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives the water density as 0;", "it must be above 0."}},
+      {"water density -1", with(globals, [](std::vector<double>& w) { w[2] = -1; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives the water density as -1;", "it must be above 0."}},
+      {"water density -0", with(globals, [](std::vector<double>& w) { w[2] = -0.0; }), globals, "Record WGLOBDEF 1",
+       {"Its WGLOBDEF record gives the water density as -0;", "it must be above 0."}},
       {"no gravity", with(globals, [](std::vector<double>& w) { w = {1}; }), globals, "Record WGLOBDEF 1",
        {"Its WGLOBDEF record gives 1 word,", "fewer than the 4 its layout needs."}},
       {"a depth flagged but not given", with(globals, [](std::vector<double>& w) { w = {4, 9.81, 1025, 1}; }),
@@ -1301,11 +1310,9 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
       {"global definitions that disagree", twoGlobals, 1, "Records WGLOBDEF 1 and WGLOBDEF 2",
        {"hold other values"}, int(globals)},
       {"global definitions repeated whole", sameGlobals, 0, "-", {}},
-      {"a diagram's direction that no WDRESREF gives", with(diagram, [](std::vector<double>& w) { w[3] = 77; }),
-       diagram, "Record WSCATTER 2, 1",
-       {"holds WSCATTER for result reference 77,", "which no WDRESREF record of the file gives:"}},
-      {"a diagram's direction whose WDRESREF gives none", frequencyOnly, diagram, "Record WSCATTER 2, 1",
-       {"holds WSCATTER for result reference 50,", "which gives no wave direction:"}},
+      {"global definitions that differ in a depth their flag leaves unused", unusedDepth, 0, "-", {}},
+      {"global definitions that differ in a depth their flag uses", otherDepth, 1,
+       "Records WGLOBDEF 1 and WGLOBDEF 2", {"hold other values"}, int(globals)},
       {"a first record of 0 words", with(globals, [](std::vector<double>& w) { w[0] = 0; w.resize(4); }), globals,
        "", {"Its WGLOBDEF record gives 0 words;", "a record holds one word at least, its count."}},
       {"a result record of 0 words", with(motion, [](std::vector<double>& w) { w[0] = 0; }), motion,
@@ -1343,6 +1350,251 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
       EXPECT_NE(shown.find(file), std::string::npos) << shown;
       for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
       EXPECT_EQ(shown.find("Cannot open"), std::string::npos) << shown;
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+}
+
+// A directional scatter diagram whose result reference no WDRESREF record
+// gives, or one without a direction entry, is read: stored as the same
+// diagram without a direction would be, assigned to no direction, its
+// text saying that its direction is unknown (not that it is 0), and named
+// at the read's end with its line (record), after the records passed over
+// when there are such.
+TEST_F(PcReadTest, ADiagramWithoutItsDirectionIsStoredForNoneAndNamedAtTheEnd) {
+  const HdFixture body = oneBodyFile();
+  const std::size_t diagram = body.size() - 1;  // SCAT2, at the heading of 90 degrees
+  ASSERT_EQ(body[diagram].type, "WSCATTER");
+  // The body with the diagram's direction reference REF and EXTRA records.
+  const auto directed = [&](double ref, const std::vector<HdFixtureRecord>& extra) {
+    HdFixture f = body;
+    f[diagram].words[3] = ref;
+    f.insert(f.end(), extra.begin(), extra.end());
+    return f;
+  };
+  const HdFixtureRecord frequencyOnly = rec("WDRESREF", {50, 1, 1, 2, 1, 0.5});
+  const HdFixtureRecord point = rec("WFKPOINT", {1, 0, 0, 0});
+  struct Case {
+    const char* what;
+    double ref;
+    std::vector<HdFixtureRecord> extra;
+    std::string why;
+    bool passed;  // the point is passed over before
+  };
+  const std::vector<Case> cases{
+      {"no WDRESREF record of its reference", 77, {}, "WDRESREF 77 is not in the file", false},
+      {"a WDRESREF record without a direction", 50, {frequencyOnly}, "WDRESREF 50 gives no wave direction", false},
+      {"a record passed over too", 999, {point}, "WDRESREF 999 is not in the file", true},
+  };
+  const auto label = [](const char* name) {
+    int status = 0;
+    RSSETD(1, status);
+    int idtab = 0, fnam = 0, ftxt = 0, kind = 0;
+    RKIDFN("WST.NAM", idtab, fnam, kind, status);
+    RKIDFN("WST.TXT", idtab, ftxt, kind, status);
+    int position = 0, iarec = JNOADR;
+    RKKEYC(idtab, fnam, name, position, iarec);
+    FixedText<72> text;
+    int n = 72;
+    if (iarec != JNOADR) RKCV1(JGET, idtab, iarec, ftxt, text.span(), n);
+    return text.str();
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G5.") + std::string(format, 3);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      // The same file with the diagram omnidirectional.
+      newModel();
+      writeFile(file, directed(0, c.extra));
+      ASSERT_EQ(fileRead("G5", format), kPcReadDone) << messages();
+      const std::string omnidirectional = modelDump();
+      newModel();
+      messages();
+      const HdFixture f = directed(c.ref, c.extra);
+      writeFile(file, f);
+      ASSERT_EQ(fileRead("G5", format), kPcReadDone) << messages();
+      const std::string shown = messages();
+      EXPECT_EQ(modelDump(), omnidirectional);
+      EXPECT_EQ(label("SCAT2"), "Scatter diagram for unknown wave direction");
+      for (float degrees : {0.0f, 90.0f}) {
+        FixedText<72> t;
+        FixedText<8> sta;
+        float p = 0.0f;
+        int status = 0;
+        RSFWDA("GET", degrees, t.span(), p, sta.span(), status);
+        EXPECT_EQ(sta.str(), "NONE") << degrees;
+      }
+      const auto at = [&](std::size_t k) {
+        return code == 'N' ? std::string() : (code == 'F' ? "line " : "record ") + std::to_string(lineOf(f, k)) + ", ";
+      };
+      const std::vector<std::string> lines =
+          c.passed ? std::vector<std::string>{"The read passed over 1 record of the Results Interface File:",
+                                              "  " + at(f.size() - 1) + "WFKPOINT 1: the file has no WFLUIDKN records",
+                                              "It stored 1 scatter diagram without a wave direction:",
+                                              "  " + at(diagram) + "WSCATTER 2, 1 (SCAT2): " + c.why}
+                   : std::vector<std::string>{"The read stored 1 scatter diagram of the Results Interface File",
+                                              "without a wave direction:",
+                                              "  " + at(diagram) + "WSCATTER 2, 1 (SCAT2): " + c.why};
+      std::size_t from = 0;
+      for (const std::string& l : lines) {
+        const std::size_t found = shown.find(l, from);
+        EXPECT_NE(found, std::string::npos) << l << "\n" << shown;
+        if (found != std::string::npos) from = found;
+      }
+    }
+  }
+}
+
+// A direct-access record whose count runs past the end of the file is
+// refused naming it, as the same record is in the middle of the file and
+// in a formatted or unformatted file: longer than the transfer reads, or
+// cut short (in a sequential file by the next record, IEND at the end).
+// The model stays as it was.
+TEST_F(PcReadTest, ARecordWhoseCountRunsPastTheFileIsRefusedInEveryEncoding) {
+  const HdFixture body = oneBodyFile();
+  // The matrices last, the viscous damping the last of them.
+  HdFixture matricesLast;
+  for (const HdFixtureRecord& r : body)
+    if (r.type != "W1MATRIX") matricesLast.push_back(r);
+  for (const HdFixtureRecord& r : body)
+    if (r.type == "W1MATRIX" && r.words[5] != 22) matricesLast.push_back(r);
+  for (const HdFixtureRecord& r : body)
+    if (r.type == "W1MATRIX" && r.words[5] == 22) matricesLast.push_back(r);
+  std::size_t motion = 0;
+  while (body[motion].type != "W1MOTION") ++motion;
+  const auto counted = [](HdFixture f, std::size_t at, double count) {
+    f[at].words[0] = count;
+    return f;
+  };
+  // What the refusal says of record NAME: longer than the limit, cut
+  // short by the next record after HELD words, or by the end of the file.
+  const auto tooLong = [](const char* name) {
+    return std::vector<std::string>{std::string("Its ") + name + " record has 1000000 words; the limit is 10000."};
+  };
+  const auto cutByNext = [](const char* name, int count, int held) {
+    return std::vector<std::string>{
+        "Its " + std::string(name) + " record gives " + std::to_string(count) + " words, but the next record",
+        "begins after " + std::to_string(held) + ": it is cut short."};
+  };
+  struct Case {
+    const char* what;
+    HdFixture file;
+    std::size_t at;
+    std::string record;  // as a direct-access file names it
+    std::array<std::vector<std::string>, 3> lines;  // formatted, unformatted, direct access
+  };
+  const std::vector<Case> cases{
+      {"the last diagram of a count of 1000000", counted(body, body.size() - 1, 1000000), body.size() - 1,
+       "Record WSCATTER 2, 1", {tooLong("WSCATTER"), cutByNext("WSCATTER", 1000000, 16), tooLong("WSCATTER")}},
+      {"the last matrix, viscous, of a count of 1000000", counted(matricesLast, matricesLast.size() - 1, 1000000),
+       matricesLast.size() - 1, "Record W1MATRIX 8",
+       {tooLong("W1MATRIX"), cutByNext("W1MATRIX", 1000000, 44), tooLong("W1MATRIX")}},
+      {"a motion in the middle of a count of 1000000", counted(body, motion, 1000000), motion, "Record W1MOTION 1, 1",
+       {tooLong("W1MOTION"), cutByNext("W1MOTION", 1000000, 16), tooLong("W1MOTION")}},
+      {"the last diagram of a count of 5000", counted(body, body.size() - 1, 5000), body.size() - 1,
+       "Record WSCATTER 2, 1",
+       {cutByNext("WSCATTER", 5000, 16), cutByNext("WSCATTER", 5000, 16),
+        {"Its WSCATTER record gives 5000 words; the file ends inside it:", "it is cut short."}}},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G4.") + std::string(format, 3);
+    newModel();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      writeFile(file, c.file);
+      const std::string before = modelDump();
+      EXPECT_EQ(fileRead("G4", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string where = code == 'N' ? c.record + " of the Results Interface File cannot be read:"
+                                            : std::string(code == 'F' ? "Line " : "Record ") +
+                                                  std::to_string(lineOf(c.file, c.at)) +
+                                                  " of the Result Interface File cannot be read:";
+      EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
+      for (const std::string& l : c.lines[code == 'F' ? 0 : code == 'U' ? 1 : 2])
+        EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+}
+
+// The read keeps one matrix of a kind for a pair of conditions, and one
+// for each frequency of a kind given by frequency (frequencies within
+// TOLERANCE FR of each other are one): two W1MATRIX records that give one
+// matrix with other terms are refused naming both, whatever their running
+// numbers and result references. The same terms given twice, frequencies
+// further apart, and records after a missing running number (which the
+// read passes over) are read.
+TEST_F(PcReadTest, TwoMatricesOfOneKindAndFrequencyWithOtherValuesAreRefused) {
+  const HdFixture body = oneBodyFile();
+  int matrices = 0;
+  std::map<int, std::size_t> atRunning;
+  for (std::size_t k = 0; k < body.size(); ++k)
+    if (body[k].type == "W1MATRIX") atRunning[int(std::lround(body[k].words[1]))] = k, ++matrices;
+  // The body's matrices: 1 body mass, 2 to 4 added mass at references 1
+  // to 3 (0.5, 1.0 and 1.5 rad/s at heading 0), 5 to 7 potential damping,
+  // 8 viscous damping, 9 restoring. Reference 4 is at 0.5 rad/s too.
+  ASSERT_EQ(matrices, 9);
+  const auto matrix = [](int running, int reference, int kind, const std::vector<double>& terms) {
+    std::vector<double> m{double(running), 1, 1, double(reference), double(kind)};
+    m.insert(m.end(), terms.begin(), terms.end());
+    return rec("W1MATRIX", m);
+  };
+  const auto after = [&](std::vector<HdFixtureRecord> extra) {
+    HdFixture f = body;
+    f.insert(f.end(), extra.begin(), extra.end());
+    return f;
+  };
+  const HdFixtureRecord near = rec("WDRESREF", {60, 1, 2, 1, 1, 0.0, 2, 9, 0.5005});
+  const HdFixtureRecord apart = rec("WDRESREF", {61, 1, 2, 1, 1, 0.0, 2, 9, 0.502});
+  struct Case {
+    const char* what;
+    HdFixture file;
+    int earlier;  // the running number of the first record (0: the file reads)
+    std::string matrix;
+  };
+  const std::vector<Case> cases{
+      {"added mass at the same reference", after({matrix(10, 1, 12, matrixTerms(12, 9))}), 2,
+       "of kind 12 at frequency 0.5"},
+      {"added mass at another reference of the same frequency", after({matrix(10, 4, 12, matrixTerms(12, 9))}), 2,
+       "of kind 12 at frequency 0.5"},
+      {"potential damping within the tolerance", after({near, matrix(10, 60, 21, matrixTerms(21, 9))}), 5,
+       "of kind 21 at frequencies 0.5 and 0.5005"},
+      {"viscous damping", after({matrix(10, 0, 22, matrixTerms(22, 9))}), 8, "of kind 22"},
+      {"added mass of the same terms at another reference", after({matrix(10, 4, 12, matrixTerms(12, 1))}), 0, ""},
+      {"viscous damping of the same terms under another reference",
+       after({matrix(10, 5, 22, matrixTerms(22, 0))}), 0, ""},
+      {"potential damping beyond the tolerance", after({apart, matrix(10, 61, 21, matrixTerms(21, 9))}), 0, ""},
+      {"viscous damping after a missing running number", after({matrix(11, 0, 22, matrixTerms(22, 9))}), 0, ""},
+      {"a kind that is not read", after({matrix(10, 0, 41, matrixTerms(41, 1)), matrix(11, 0, 41, matrixTerms(41, 2))}),
+       0, ""},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G3.") + std::string(format, 3);
+    newModel();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      writeFile(file, c.file);
+      const std::string before = modelDump();
+      if (c.earlier == 0) {
+        EXPECT_EQ(fileRead("G3", format), kPcReadDone) << messages();
+        messages();
+        continue;
+      }
+      EXPECT_EQ(fileRead("G3", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string of = code == 'N' ? " of the Results Interface File" : " of the Result Interface File";
+      const std::string where =
+          code == 'N' ? "Records W1MATRIX " + std::to_string(c.earlier) + " and W1MATRIX 10" + of
+                      : std::string(code == 'F' ? "Lines " : "Records ") +
+                            std::to_string(lineOf(c.file, atRunning.at(c.earlier))) + " and " +
+                            std::to_string(lineOf(c.file, c.file.size() - 1)) + of;
+      EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
+      const std::string line = "hold other values for one matrix " + c.matrix + ":";
+      EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+      EXPECT_NE(shown.find(file), std::string::npos) << shown;
       EXPECT_EQ(modelDump(), before);
     }
   }
