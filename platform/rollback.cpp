@@ -303,6 +303,9 @@ struct RbkCom {
   // them (R7), and a file made for one and not yet given its name.
   std::vector<Output> outputs;
   MadeFile made;
+  // The last rbkOutputBegins found every name of its own taken: those
+  // names in words (rbkOutputNamesTaken).
+  std::string namesTaken;
   // The transaction wrote records of the guarded file or journal text
   // beyond its output records: only an undo may end it uncommitted.
   bool modelTouched = false;
@@ -1599,6 +1602,16 @@ bool covered(const FileId& id) {
   return std::ranges::any_of(gRbk.outputs, [&](const Output& o) { return o.file == id; });
 }
 
+// How many names of its own a file begun, or an older backup kept aside,
+// may take: tried in turn, a name that a file holds is passed over.
+constexpr int kOwnNames = 100;
+
+// That every name of its own, FIRST to LAST, that a file begun takes for
+// WHAT, is taken.
+std::string namesTakenText(const std::string& what, const std::string& first, const std::string& last) {
+  return "Every name " + what + " is taken: " + first + " to " + last + ".";
+}
+
 // Whether the link of /proc reaches the file ID made without a name and
 // open on FD: the road to give it its name then.
 bool procReaches(int fd, const FileId& id) {
@@ -1617,8 +1630,9 @@ bool procReaches(int fd, const FileId& id) {
 // once it has: a file without a name takes it through linkat by its
 // descriptor where the system lets a program do so, else the file is made
 // there exclusively. A name that a file took meanwhile is passed over for
-// the next. 0 or an errno.
-int makeBegun(Output& o, unsigned mode, MadeFile& made) {
+// the next (SHOWN: the name as the caller gave it, to name those names
+// when all are taken). 0 or an errno.
+int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made) {
   made = MadeFile{};
   made.path = o.path;
   const std::string folder = folderOf(o.path);
@@ -1641,8 +1655,9 @@ int makeBegun(Output& o, unsigned mode, MadeFile& made) {
       return error == 0 ? 0 : failed(error);
     }
   }
-  for (int k = 0; k < 100; ++k) {
-    const std::string temp = o.path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(k);
+  const std::string stem = ".new-" + std::to_string(::getpid()) + "-";
+  for (int k = 0; k < kOwnNames; ++k) {
+    const std::string temp = o.path + stem + std::to_string(k);
     if (idAt(temp).known() || errno != ENOENT) continue;
     o.temp = temp;
     o.file = made.id;
@@ -1668,6 +1683,8 @@ int makeBegun(Output& o, unsigned mode, MadeFile& made) {
     const int error = recordOutput(o);
     return error == 0 ? 0 : failed(error);
   }
+  gRbk.namesTaken = namesTakenText("a new file is made under first", shown + stem + "0",
+                                   shown + stem + std::to_string(kOwnNames - 1));
   return failed(EEXIST);
 }
 
@@ -1779,6 +1796,7 @@ int release(int fd, bool& wrote) {
 }  // namespace
 
 int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) {
+  gRbk.namesTaken.clear();
   if (!recordingOutputs()) return 0;
   dropMade(gRbk.made);
   // The files at the names are held open while the transaction lasts and
@@ -1805,11 +1823,15 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
     if (older.held() && statxOf(older.descriptor(), "", AT_EMPTY_PATH, olderInfo) && !S_ISDIR(olderInfo.stx_mode)) {
       o.keptId = idOf(olderInfo);
       holds->kept = std::move(older);
-      for (int k = 0; k < 100 && o.kept.empty(); ++k) {
+      for (int k = 0; k < kOwnNames && o.kept.empty(); ++k) {
         std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
         if (!idAt(name).known() && errno == ENOENT) o.kept = std::move(name);
       }
-      if (o.kept.empty()) return EEXIST;
+      if (o.kept.empty()) {
+        gRbk.namesTaken = namesTakenText("the older backup is kept under", path + ".bak.kept, " + path + ".bak.kept1",
+                                         path + ".bak.kept" + std::to_string(kOwnNames - 1));
+        return EEXIST;
+      }
     }
   }
   o.holds = std::move(holds);
@@ -1817,7 +1839,7 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
   // before anything is moved: an undo removes that file and no other (not
   // one the user puts at the name after a crash).
   MadeFile made;
-  if (const int error = makeBegun(o, mode, made); error != 0) return error;
+  if (const int error = makeBegun(o, path, mode, made); error != 0) return error;
   gRbk.made = std::move(made);
   if (o.kept.empty()) return 0;
   // A second name keeps it where hard links can be made; elsewhere it is
@@ -1829,6 +1851,8 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
   }
   return rbkSyncDirectoryOf(o.kept);
 }
+
+const std::string& rbkOutputNamesTaken() { return gRbk.namesTaken; }
 
 int rbkOutputPlace(const std::string& path, int& error) {
   error = 0;

@@ -253,6 +253,11 @@ enum class RbkOutputKind : char { Print = 'P', Plot = 'D' };
 // made then. Nothing is done while no file is guarded, nor when PATH is a
 // folder (the caller refuses it).
 int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode = 0666);
+// When the last rbkOutputBegins failed with EEXIST because every name of
+// its own that it tries (the one the file is made under first, or the
+// one the older backup is kept under) is taken: those names in words,
+// reached from its PATH as the caller gave it; empty otherwise.
+const std::string& rbkOutputNamesTaken();
 // Creates PATH to write it: the file that rbkOutputBegins made for it takes
 // the name, never over a file there (EEXIST), and is returned open for
 // reading and writing. -1 with ERROR 0 when none was made for PATH (the

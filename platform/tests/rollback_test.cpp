@@ -1584,5 +1584,52 @@ TEST_F(RollbackOutputTest, AnEarlierOutputRecordLeavesItsFilesNamed) {
   }
 }
 
+// A file begun whose every name of its own is taken: where no file can be
+// made without a name, the names it is made under first; with an older
+// backup to keep aside, the names that is kept under. Nothing is begun or
+// moved, and the names are said, from the name as the caller gave it.
+TEST_F(RollbackOutputTest, EveryNameOfItsOwnTakenIsNamed) {
+  const std::string pid = std::to_string(::getpid());
+  const struct {
+    const char* what;
+    bool backup;  // out.LIS and out.LIS.bak are there: the older backup is kept aside
+    std::string (*name)(const std::string& pid, int k);
+    const char* said;
+  } cases[] = {
+      {"the names the file is made under", false,
+       [](const std::string& p, int k) { return "out.LIS.new-" + p + "-" + std::to_string(k); },
+       "Every name a new file is made under first is taken: ./out.LIS.new-PID-0 to ./out.LIS.new-PID-99."},
+      {"the names the older backup is kept under", true,
+       [](const std::string&, int k) { return "out.LIS.bak.kept" + (k == 0 ? std::string() : std::to_string(k)); },
+       "Every name the older backup is kept under is taken: ./out.LIS.bak.kept, ./out.LIS.bak.kept1 to "
+       "./out.LIS.bak.kept99."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    rbkPretendLacking({.unnamedFiles = true});
+    openGuarded();
+    if (c.backup) {
+      spill(out(), kUsers);
+      spill(out() + ".bak", kOlder);
+    }
+    for (int k = 0; k < 100; ++k) spill(dir_ / c.name(pid, k), "taken\n");
+    const std::map<std::string, std::string> before = printFiles(dir_);
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(rbkOutputBegins("./out.LIS", RbkOutputKind::Print), EEXIST);
+    std::string said = c.said;
+    for (std::size_t at = said.find("PID"); at != std::string::npos; at = said.find("PID")) said.replace(at, 3, pid);
+    EXPECT_EQ(rbkOutputNamesTaken(), said);
+    fs::current_path(here);
+    EXPECT_EQ(printFiles(dir_), before);
+    // A begin that goes through says nothing of it.
+    fs::remove(dir_ / c.name(pid, 99));
+    EXPECT_EQ(rbkOutputBegins(out(), RbkOutputKind::Print), 0);
+    EXPECT_EQ(rbkOutputNamesTaken(), "");
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace liskavor
