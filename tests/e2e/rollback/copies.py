@@ -8,10 +8,11 @@ C.MOD (the journals are each session's own). A rollback file that a
 session on A leaves beside A belongs to A while A is at its name and is
 the file it was written for:
 1. While a session on A running CREATE WAVE-SPECTRUM is held at each of
-   its writes to A.MOD (stopped before it, tests/support/tearwrite.cpp: in
-   its start, its command, its close), a session on C opens and runs the
-   same command, A's files untouched; continued, A's session completes.
-   Each model holds the spectrum and each journal its line once. So too
+   its writes to A.MOD inside a transaction (stopped before it,
+   tests/support/tearwrite.cpp: in its start, its command, its close), a
+   session on C opens and runs the same command, A's files untouched;
+   continued, A's session completes. Each model holds the spectrum and
+   each journal its line once. So too
    with C copied from A as A's command begins (a copy of the model in use,
    the same as A's to the words that change from session to session).
 2. With A's session killed at the last write of its start and of its
@@ -99,7 +100,10 @@ def session_kinds():
     CREATE WAVE-SPECTRUM on A, by the rollback file it leaves when killed
     before it (None: none left)."""
     kinds = []
-    for at in range(1, SESSIONS.count_writes(BASE, [SPECTRUM], "M.MOD") + 1):
+    probe = copies("probe")
+    total = SESSIONS.count_writes(probe, [SPECTRUM], "A.MOD", name="A")
+    shutil.rmtree(probe)
+    for at in range(1, total + 1):
         folder = killed("probe", at)
         kinds.append(kind(folder))
         shutil.rmtree(folder)
@@ -216,7 +220,8 @@ def kept_refusals(at):
 def main():
     kinds = session_kinds()
     for at, name in enumerate(kinds, 1):
-        side_by_side("1, held at write %d (%s)" % (at, name), at)
+        if name is not None:
+            side_by_side("1, held at write %d (%s)" % (at, name), at)
     command = kinds.index("C") + 1
     side_by_side("1, C copied from A as its command begins", command, copied=True)
     start = len(kinds) - kinds[::-1].index("S")

@@ -190,12 +190,13 @@ class Sessions:
             return None, out
         return HOLDS_J1 in out, out
 
-    def count_writes(self, folder, commands, target):
-        """Writes of a session of COMMANDS to the files matching TARGET."""
+    def count_writes(self, folder, commands, target, name="M"):
+        """Writes of a session of COMMANDS on model NAME to the files matching
+        TARGET."""
         probe = tempfile.mkdtemp(dir=self.work, prefix="count")
-        self.copy(folder, probe)
+        self.copy(folder, probe, names=(name + ".MOD", name + ".JNL"))
         counter = os.path.join(probe, "count.txt")
-        self.run(probe, commands,
+        self.run(probe, commands, name=name,
                  fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
         total = int(open(counter).read()) if os.path.exists(counter) else 0
         shutil.rmtree(probe, ignore_errors=True)
