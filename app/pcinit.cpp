@@ -580,7 +580,8 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
     case RbkRefusal::Older:
       return {"The rollback file " + rollbackFile + " was written by an earlier version of the program:", detail};
     case RbkRefusal::Elsewhere:
-      return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner + ":",
+      return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
+                  (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
               "the model file " + modelFile + " is another file with the same content."};
     case RbkRefusal::Journal:
       return {"The rollback file " + rollbackFile + " must repair the journal file " + report.journalPath + ":",

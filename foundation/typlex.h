@@ -268,10 +268,12 @@ struct PTCOM {
 
   // The destination whose file the last PTSTRT could not open (status
   // 120; 0 when none), the file facility's status of that open and the
-  // system's error (errno; 0 when the system gave none).
+  // system's error (errno; 0 when the system gave none), and why in words
+  // where that error does not say it (empty: it does).
   int openFailedDestination = 0;
   int openFailedIos = 0;
   int openFailedError = 0;
+  std::string openFailedReason;
 
   // The print files this session created. A destination that comes back
   // to one of them (after another file, or after the other destination on

@@ -29,7 +29,11 @@ namespace liskavor {
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '3'};
+constexpr char kMagic[8] = {'L', 'S', 'K', 'R', 'B', 'K', '0', '4'};
+// The layout before, whose header does not name the guarded file by its
+// identity: read as ever, its file is known by its content alone, so that
+// it is never shown to be the file at the name it was written under.
+constexpr std::string_view kWithoutIdentity = "LSKRBK03";
 // Earlier layouts did not bind the pages nor the journal's content: such a
 // file is refused, never applied to whatever model lies beside it.
 constexpr std::string_view kOlderMagics[] = {"LSKRBK01", "LSKRBK02"};
@@ -54,6 +58,9 @@ constexpr std::size_t kEarlierOutputHead = 1 + 1 + 1 + 8 + 4 * 8 + 4 + 4;
 // after the record is on disk: a later record of the same file completes
 // it (with the file made, or another name) and replaces it.
 constexpr std::int64_t kNameFollows = -2;
+// The guarded file's identity in the header: device, inode, birth time
+// (seconds, nanoseconds).
+constexpr std::size_t kIdentityBytes = 8 + 8 + 8 + 4;
 // More words than this is no header of ours.
 constexpr std::uint32_t kMaxWords = 16;
 // The journal is known by the checksum of its last bytes up to its length
@@ -255,6 +262,7 @@ struct RbkCom {
   RbkKind kind = RbkKind::Command;
   std::int64_t beginLength = 0;
   std::string beginHead;
+  FileId beginFile;  // the guarded file itself
   std::int64_t beginJournalLength = -1;
   std::string beginJournalTail;
   std::string beginJournalPath;
@@ -295,6 +303,9 @@ struct RbkCom {
   // them (R7), and a file made for one and not yet given its name.
   std::vector<Output> outputs;
   MadeFile made;
+  // The last rbkOutputBegins found every name of its own taken: those
+  // names in words (rbkOutputNamesTaken).
+  std::string namesTaken;
   // The transaction wrote records of the guarded file or journal text
   // beyond its output records: only an undo may end it uncommitted.
   bool modelTouched = false;
@@ -427,6 +438,7 @@ void beginLogically(int fd) {
   gRbk.begun = true;
   gRbk.kind = gRbk.nextKind;
   gRbk.beginLength = lengthOf(fd);
+  gRbk.beginFile = idOfDescriptor(fd);
   if (gRbk.beginLength >= 0 && !readOld(fd, 0, gRbk.binding.headBytes, gRbk.beginLength, gRbk.beginHead))
     gRbk.beginLength = -1;  // no header can be written: the first release fails
   gRbk.saved.clear();
@@ -464,6 +476,10 @@ std::string headerRecord() {
   put(header, static_cast<std::uint64_t>(journalLength), 8);
   put(header, gRbk.beginJournalTail.size(), 4);
   put(header, crc32(gRbk.beginJournalTail), 4);
+  put(header, gRbk.beginFile.dev, 8);
+  put(header, gRbk.beginFile.ino, 8);
+  put(header, static_cast<std::uint64_t>(gRbk.beginFile.bornSec), 8);
+  put(header, gRbk.beginFile.bornNsec, 4);
   put(header, crc32(header), 4);
   return header;
 }
@@ -662,6 +678,8 @@ struct Rollback {
   std::int64_t journalLength = -1;
   std::uint32_t journalTailLength = 0;
   std::uint32_t journalTailSum = 0;
+  // The file it was written for (none in the layout without it).
+  FileId file;
   std::vector<Image> images;
   // Per record and sector, the checksums of what releases wrote there.
   std::map<std::int64_t, std::vector<std::set<std::uint32_t>>> written;
@@ -716,7 +734,9 @@ bool markAfter(const std::string& in, std::size_t from) {
 bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
   auto have = [&](std::size_t n) { return in.size() - at >= n; };
   at = 0;
-  if (!have(sizeof kMagic + 1 + 8 + 12) || in.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) return false;
+  if (!have(sizeof kMagic + 1 + 8 + 12)) return false;
+  const bool identified = in.compare(0, sizeof kMagic, kMagic, sizeof kMagic) == 0;
+  if (!identified && in.compare(0, kWithoutIdentity.size(), kWithoutIdentity) != 0) return false;
   at = sizeof kMagic;
   const char kind = in[at++];
   if (kind != static_cast<char>(RbkKind::Start) && kind != static_cast<char>(RbkKind::Command) &&
@@ -728,13 +748,19 @@ bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
   r.headSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
   const std::uint32_t words = static_cast<std::uint32_t>(get(in, at + 16, 4));
   at += 20;
-  if (words > kMaxWords || !have(8 * std::size_t{words} + 20)) return false;
+  const std::size_t identity = identified ? kIdentityBytes : 0;
+  if (words > kMaxWords || !have(8 * std::size_t{words} + 20 + identity)) return false;
   for (std::uint32_t k = 0; k < words; ++k, at += 8)
     r.words.emplace_back(static_cast<std::uint32_t>(get(in, at, 4)), static_cast<std::uint32_t>(get(in, at + 4, 4)));
   r.journalLength = static_cast<std::int64_t>(get(in, at, 8));
   r.journalTailLength = static_cast<std::uint32_t>(get(in, at + 8, 4));
   r.journalTailSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
   at += 16;
+  if (identified) {
+    r.file = {get(in, at, 8), get(in, at + 8, 8), static_cast<std::int64_t>(get(in, at + 16, 8)),
+              static_cast<std::uint32_t>(get(in, at + 24, 4))};
+    at += identity;
+  }
   if (get(in, at, 4) != crc32(in.data(), at)) return false;
   at += 4;
   return true;
@@ -882,7 +908,7 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
 bool tornHeader(const std::string& in) {
   if (std::all_of(in.begin(), in.end(), [](char c) { return c == '\0'; })) return true;
   const std::size_t n = std::min(in.size(), sizeof kMagic);
-  return in.compare(0, n, kMagic, n) == 0;
+  return in.compare(0, n, kMagic, n) == 0 || in.compare(0, n, kWithoutIdentity, 0, n) == 0;
 }
 
 // R4: a record is taken only whole and with its checksum; one that is not
@@ -1350,16 +1376,56 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
   return done(r.committed ? RbkRecovery::Completed : RbkRecovery::Undone);
 }
 
+// Whether A and B name the same file.
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat one {};
+  struct stat two {};
+  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
+}
+
 // The model a rollback file was written for: its name less the suffix.
 std::string guardedOf(const std::string& rollbackPath) {
   const std::string suffix = rbkRollbackPath("");
   return rollbackPath.substr(0, rollbackPath.size() - suffix.size());
 }
 
-// A rollback file in the folder of PATH, written under another name of the
-// file (a hard link, or a name it had before a rename), and bound to it
-// (R6); empty when there is none.
-std::string boundElsewhere(const std::string& path) {
+// What a rollback file in the folder of PATH, written under another name,
+// has to do with PATH's file, which it is bound to (R6). It belongs to the
+// model at the name it was written under while that is the file it was
+// written for: a copy of that model beside it (another file with the same
+// content) is left to open, while that model's command runs or after it
+// was killed, and the rollback file waits for that model. It is PATH's
+// when PATH is that file (a hard link, or a name it was given by a
+// rename); when neither is, it is refused (Elsewhere): the file it was
+// written for is another one that is not at its name (renamed or removed),
+// or one that cannot be shown to be it. A rollback file of the layout that
+// does not record its file is PATH's when its name holds PATH's file or
+// none, and refused else.
+struct Elsewhere {
+  std::string rollbackPath;  // empty: none that PATH's file must heed
+  bool own = false;          // PATH's file is the one it was written for
+  bool ownerGone = false;    // refused, and no file is at its own name
+};
+
+Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
+  const std::string guarded = guardedOf(rollbackPath);
+  struct stat info {};
+  const bool ownerThere = ::stat(guarded.c_str(), &info) == 0;
+  Elsewhere heed{rollbackPath, false, !ownerThere};
+  if (ownerThere && sameFile(guarded, path)) {
+    heed.own = true;
+  } else if (!r.file.known()) {
+    heed.own = !ownerThere;
+  } else if (matchOf(idAt(path, true), r.file) == Match::Same) {
+    heed.own = true;
+  } else if (ownerThere && matchOf(idAt(guarded, true), r.file) == Match::Same) {
+    return {};
+  }
+  return heed;
+}
+
+Elsewhere boundElsewhere(const std::string& path) {
   const std::string own = rbkRollbackPath(path);
   const std::string real = guardedOf(own);
   const std::size_t slash = real.find_last_of('/');
@@ -1367,7 +1433,7 @@ std::string boundElsewhere(const std::string& path) {
   const std::string prefix = slash == std::string::npos ? std::string() : folder;
   const std::string suffix = rbkRollbackPath("");
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return std::string();
+  if (dir == nullptr) return {};
   std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
@@ -1379,8 +1445,8 @@ std::string boundElsewhere(const std::string& path) {
   std::sort(candidates.begin(), candidates.end());
   int error = 0;
   const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
-  if (fd < 0) return std::string();
-  std::string found;
+  if (fd < 0) return {};
+  Elsewhere found;
   for (const std::string& candidate : candidates) {
     struct stat info {};
     std::string content;
@@ -1389,21 +1455,12 @@ std::string boundElsewhere(const std::string& path) {
         !readAll(candidate, content, why, error))
       continue;
     const Rollback r = readRollback(content);
-    if (r.found == Found::Whole && bound(fd, r, why)) {
-      found = candidate;
-      break;
-    }
+    if (r.found != Found::Whole || !bound(fd, r, why)) continue;
+    found = heedOf(path, candidate, r);
+    if (!found.rollbackPath.empty()) break;
   }
   ::close(fd);
   return found;
-}
-
-// Whether A and B name the same file.
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat one {};
-  struct stat two {};
-  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
-         one.st_ino == two.st_ino;
 }
 
 }  // namespace
@@ -1545,6 +1602,16 @@ bool covered(const FileId& id) {
   return std::ranges::any_of(gRbk.outputs, [&](const Output& o) { return o.file == id; });
 }
 
+// How many names of its own a file begun, or an older backup kept aside,
+// may take: tried in turn, a name that a file holds is passed over.
+constexpr int kOwnNames = 100;
+
+// That every name of its own, FIRST to LAST, that a file begun takes for
+// WHAT, is taken.
+std::string namesTakenText(const std::string& what, const std::string& first, const std::string& last) {
+  return "Every name " + what + " is taken: " + first + " to " + last + ".";
+}
+
 // Whether the link of /proc reaches the file ID made without a name and
 // open on FD: the road to give it its name then.
 bool procReaches(int fd, const FileId& id) {
@@ -1563,8 +1630,9 @@ bool procReaches(int fd, const FileId& id) {
 // once it has: a file without a name takes it through linkat by its
 // descriptor where the system lets a program do so, else the file is made
 // there exclusively. A name that a file took meanwhile is passed over for
-// the next. 0 or an errno.
-int makeBegun(Output& o, unsigned mode, MadeFile& made) {
+// the next (SHOWN: the name as the caller gave it, to name those names
+// when all are taken). 0 or an errno.
+int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made) {
   made = MadeFile{};
   made.path = o.path;
   const std::string folder = folderOf(o.path);
@@ -1587,8 +1655,9 @@ int makeBegun(Output& o, unsigned mode, MadeFile& made) {
       return error == 0 ? 0 : failed(error);
     }
   }
-  for (int k = 0; k < 100; ++k) {
-    const std::string temp = o.path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(k);
+  const std::string stem = ".new-" + std::to_string(::getpid()) + "-";
+  for (int k = 0; k < kOwnNames; ++k) {
+    const std::string temp = o.path + stem + std::to_string(k);
     if (idAt(temp).known() || errno != ENOENT) continue;
     o.temp = temp;
     o.file = made.id;
@@ -1614,6 +1683,8 @@ int makeBegun(Output& o, unsigned mode, MadeFile& made) {
     const int error = recordOutput(o);
     return error == 0 ? 0 : failed(error);
   }
+  gRbk.namesTaken = namesTakenText("a new file is made under first", shown + stem + "0",
+                                   shown + stem + std::to_string(kOwnNames - 1));
   return failed(EEXIST);
 }
 
@@ -1725,6 +1796,7 @@ int release(int fd, bool& wrote) {
 }  // namespace
 
 int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) {
+  gRbk.namesTaken.clear();
   if (!recordingOutputs()) return 0;
   dropMade(gRbk.made);
   // The files at the names are held open while the transaction lasts and
@@ -1751,11 +1823,15 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
     if (older.held() && statxOf(older.descriptor(), "", AT_EMPTY_PATH, olderInfo) && !S_ISDIR(olderInfo.stx_mode)) {
       o.keptId = idOf(olderInfo);
       holds->kept = std::move(older);
-      for (int k = 0; k < 100 && o.kept.empty(); ++k) {
+      for (int k = 0; k < kOwnNames && o.kept.empty(); ++k) {
         std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
         if (!idAt(name).known() && errno == ENOENT) o.kept = std::move(name);
       }
-      if (o.kept.empty()) return EEXIST;
+      if (o.kept.empty()) {
+        gRbk.namesTaken = namesTakenText("the older backup is kept under", path + ".bak.kept, " + path + ".bak.kept1",
+                                         path + ".bak.kept" + std::to_string(kOwnNames - 1));
+        return EEXIST;
+      }
     }
   }
   o.holds = std::move(holds);
@@ -1763,7 +1839,7 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
   // before anything is moved: an undo removes that file and no other (not
   // one the user puts at the name after a crash).
   MadeFile made;
-  if (const int error = makeBegun(o, mode, made); error != 0) return error;
+  if (const int error = makeBegun(o, path, mode, made); error != 0) return error;
   gRbk.made = std::move(made);
   if (o.kept.empty()) return 0;
   // A second name keeps it where hard links can be made; elsewhere it is
@@ -1775,6 +1851,8 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
   }
   return rbkSyncDirectoryOf(o.kept);
 }
+
+const std::string& rbkOutputNamesTaken() { return gRbk.namesTaken; }
 
 int rbkOutputPlace(const std::string& path, int& error) {
   error = 0;
@@ -2023,23 +2101,22 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
     return apply(path, rollbackPath, journalsOf(journalOf, guardedOf(rollbackPath), path), report);
   }
   // A session that reached the file through another name left its rollback
-  // file under that name. It is applied when that name is still this file
-  // or names none; a rollback file of another file that this one matches
-  // (a copy) is that file's own.
-  const std::string other = boundElsewhere(path);
-  if (other.empty()) return RbkRecovery::None;
-  const std::string guarded = guardedOf(other);
-  if (::stat(guarded.c_str(), &info) != 0 || sameFile(guarded, path))
-    return apply(path, other, journalsOf(journalOf, guarded, path), report);
-  report.rollbackPath = other;
+  // file under that name: applied when this is the file it was written
+  // for, left to a model at that name that is, refused else.
+  const Elsewhere other = boundElsewhere(path);
+  if (other.rollbackPath.empty()) return RbkRecovery::None;
+  const std::string guarded = guardedOf(other.rollbackPath);
+  if (other.own) return apply(path, other.rollbackPath, journalsOf(journalOf, guarded, path), report);
+  report.rollbackPath = other.rollbackPath;
   report.refusal = RbkRefusal::Elsewhere;
   report.owner = guarded;
+  report.ownerGone = other.ownerGone;
   return RbkRecovery::Refused;
 }
 
 bool rbkWaitsFor(const std::string& path) {
   struct stat info {};
-  return ::lstat(rbkRollbackPath(path).c_str(), &info) == 0 || !boundElsewhere(path).empty();
+  return ::lstat(rbkRollbackPath(path).c_str(), &info) == 0 || !boundElsewhere(path).rollbackPath.empty();
 }
 
 RbkRecovery rbkUndo(RbkReport& report) {

@@ -4,13 +4,17 @@
 //
 // The file NAME-rollback beside the guarded file (beside the file a
 // symbolic link NAME names) holds, in order:
-//   header   "LSKRBK03", the kind of transaction (a session's start, a
+//   header   "LSKRBK04", the kind of transaction (a session's start, a
 //            command, a session's close), the guarded file's length when
 //            the transaction began, what binds it to that file (the CRC of
 //            the file's head record and the words of it that change from
 //            session to session, as they were at the begin), and the
 //            journal: its length at the begin (-1: no journal), the length
-//            and CRC of its last bytes up to there; a checksum of the header
+//            and CRC of its last bytes up to there; the guarded file's
+//            identity (device, inode, birth time: seconds, nanoseconds);
+//            a checksum of the header. The header of "LSKRBK03" is the
+//            same without the identity: it is read as ever, its file
+//            known by its content alone.
 //   images   'I', offset, length, checksum, the old bytes of one record of
 //            the guarded file, saved before its first overwrite in place
 //   new      'N', offset, count, the checksums of the sectors of a record
@@ -89,11 +93,15 @@
 //     file is at least as long as at the begin, its head record with the
 //     images put back is the one the header describes, and every sector
 //     of a record that an image covers is either the image's or one a
-//     release wrote (bound). The journal repaired is the one beside the
-//     file being opened, and only when it is the one the transaction wrote
-//     to: at least as long as at the begin, and what follows that length
-//     is the transaction's own text ('J' records, or the commit's), whole
-//     or cut short (a commit's text whole may be followed by more lines);
+//     release wrote (bound). Met beside another name in the file's folder,
+//     it belongs to the model at its own name while that is the file it
+//     was written for (by the identity its header records): another file
+//     that it binds (a copy) opens without it. The journal repaired is the
+//     one beside the file being opened, and only when it is the one the
+//     transaction wrote to: at least as long as at the begin, and what
+//     follows that length is the transaction's own text ('J' records, or
+//     the commit's), whole or cut short (a commit's text whole may be
+//     followed by more lines);
 //     with nothing there, its last bytes up to that length
 //     must be those of the header (text that follows is known as the
 //     transaction's even when a line before it was edited since, while a
@@ -245,6 +253,11 @@ enum class RbkOutputKind : char { Print = 'P', Plot = 'D' };
 // made then. Nothing is done while no file is guarded, nor when PATH is a
 // folder (the caller refuses it).
 int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode = 0666);
+// When the last rbkOutputBegins failed with EEXIST because every name of
+// its own that it tries (the one the file is made under first, or the
+// one the older backup is kept under) is taken: those names in words,
+// reached from its PATH as the caller gave it; empty otherwise.
+const std::string& rbkOutputNamesTaken();
 // Creates PATH to write it: the file that rbkOutputBegins made for it takes
 // the name, never over a file there (EEXIST), and is returned open for
 // reading and writing. -1 with ERROR 0 when none was made for PATH (the
@@ -299,7 +312,7 @@ enum class RbkRefusal {
   Foreign,  // written for another file (R6)
   Changed,  // written for this file, which has been written since (through another name)
   Journal,  // the journal to be repaired cannot be written (R5)
-  Elsewhere,  // bound to this file, but beside another name that is another file
+  Elsewhere,  // bound to this file, but written for another file, which is not shown at its own name
   Damaged,  // a record that was on disk whole fails its checksum (R4)
   Older,    // written by an earlier version, which did not bind it
   Unknown,  // no rollback file of ours at all
@@ -315,8 +328,10 @@ struct RbkReport {
   std::string detail;
   // The rollback file met (not always the one of the file's own name).
   std::string rollbackPath;
-  // Elsewhere: the file that the rollback file belongs to.
+  // Elsewhere: the file that the rollback file belongs to, and whether no
+  // file is at that name now.
   std::string owner;
+  bool ownerGone = false;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -334,9 +349,13 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // removed (None). One that cannot be removed once applied is emptied and
 // left (rbkTakeLeftover).
 // When PATH's name has none, a rollback file in its folder bound to it is
-// applied when its own name is PATH's file too (a hard link) or no file
-// (renamed), with the journal beside that name; it is refused (Elsewhere)
-// when that name is another file.
+// applied when PATH's file is the file it was written for (a hard link, or
+// renamed), with the journal beside that name; it is passed over when the
+// model at its own name is that file (PATH is a copy of it, which opens);
+// and refused (Elsewhere) else: the file it was written for is not at its
+// name (renamed, removed) or not shown to be the file there. One of the
+// layout that records no file is applied when its own name is PATH's file
+// or none, and refused when that name is another file.
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report);
 // Whether rbkRecover(PATH) would meet a rollback file (to apply it or to
 // refuse it): the one of PATH's name, or one in its folder bound to the

@@ -182,7 +182,8 @@ void openPlotFile(int& status) {
   if (const int error = dev.kind == FileKind::Printer ? 0 : rbkOutputBegins(full, RbkOutputKind::Plot, mode);
       error != 0) {
     openFailed(dev.kind, full);
-    MSGPUT(std::string(std::strerror(error)) + ".");
+    const std::string& taken = rbkOutputNamesTaken();
+    MSGPUT(taken.empty() ? std::string(std::strerror(error)) + "." : taken);
     MSGUSE(2);
     status = failure;
     return;

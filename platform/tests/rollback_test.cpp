@@ -67,6 +67,30 @@ std::string imageOf(std::int64_t offset, const std::string& bytes) {
   return head + littleEndian(referenceCrc(head + bytes), 4) + bytes;
 }
 
+// REST, the records of a rollback file from its byte FROM on, moved to
+// begin at byte TO: each mark holds its own offset.
+std::string movedMarks(std::string rest, std::size_t from, std::size_t to) {
+  for (std::size_t k = 0; k + 13 <= rest.size(); ++k) {
+    const std::string mark = "M" + littleEndian(from + k, 8);
+    if (rest.compare(k, 9, mark) != 0 || rest.compare(k + 9, 4, littleEndian(referenceCrc(mark), 4)) != 0) continue;
+    const std::string moved = "M" + littleEndian(to + k, 8);
+    rest.replace(k, 13, moved + littleEndian(referenceCrc(moved), 4));
+  }
+  return rest;
+}
+
+// LOG, a rollback file of this version, in the layout before it, whose
+// header does not record the file: its tag, then the header without the
+// identity (its last 28 bytes before the checksum), with its own checksum.
+std::string withoutIdentity(const std::string& log) {
+  std::uint64_t words = 0;
+  for (int i = 3; i >= 0; --i) words = (words << 8) | static_cast<unsigned char>(log[25 + i]);
+  const std::size_t header = 29 + 8 * words + 16 + 28 + 4;
+  const std::string head = "LSKRBK03" + log.substr(8, header - 8 - 28 - 4);
+  const std::string older = head + littleEndian(referenceCrc(head), 4);
+  return older + movedMarks(log.substr(header), header, older.size());
+}
+
 // The files of one moment of a session: model, journal, rollback file.
 struct Moment {
   std::string model;
@@ -346,10 +370,10 @@ TEST_F(RollbackTest, HeldWritesGoOutWithOneSyncAndUnchangedRecordsAreSkipped) {
   const RbkCounters end = rbkCounters();
   EXPECT_EQ(end.syncs - start.syncs, 1);
   EXPECT_EQ(end.fileBytes - start.fileBytes, 2 * recl_);
-  // Header (57 bytes with one word of the head), one image of record 2,
+  // Header (85 bytes with one word of the head), one image of record 2,
   // the checksum of its new sector, and the mark of the one sync.
   ASSERT_TRUE(synced.hasRollback);
-  EXPECT_EQ(synced.rollback.size(), 57 + (17 + recl_) + (17 + 4) + 13);
+  EXPECT_EQ(synced.rollback.size(), 85 + (17 + recl_) + (17 + 4) + 13);
   EXPECT_EQ(synced.model, std::string(recl_, 'a') + std::string(recl_, 'Y') + std::string(recl_, 'c') +
                               std::string(recl_, 'd') + std::string(recl_, 'N'));
   EXPECT_EQ(recoverFrom(synced), RbkRecovery::Undone);
@@ -682,9 +706,7 @@ TEST_F(RollbackTest, TextWrittenBeforeTheCommitIsCutBackAsItsOwn) {
 
 // A rollback file is found whatever name reaches its file: a symbolic
 // link's is the real file's; a hard link, or the name a renamed file had,
-// finds the one written under the other name in the folder. A copy of the
-// file under another name does not take it (the rollback file is the
-// other file's), and nothing is changed.
+// finds the one written under the other name in the folder.
 TEST_F(RollbackTest, ARollbackFileIsFoundThroughEveryNameOfItsFile) {
   openGuarded();
   std::vector<Moment> moments;
@@ -695,36 +717,125 @@ TEST_F(RollbackTest, ARollbackFileIsFoundThroughEveryNameOfItsFile) {
   const struct {
     const char* name;
     void (*make)(const std::string& model, const std::string& other);
-    RbkRecovery result;
   } cases[] = {
-      {"symbolic link", [](const std::string& m, const std::string& o) { fs::create_symlink(m, o); },
-       RbkRecovery::Undone},
-      {"hard link", [](const std::string& m, const std::string& o) { fs::create_hard_link(m, o); },
-       RbkRecovery::Undone},
-      {"renamed", [](const std::string& m, const std::string& o) { fs::rename(m, o); }, RbkRecovery::Undone},
-      {"copied", [](const std::string& m, const std::string& o) { fs::copy_file(m, o); }, RbkRecovery::Refused},
+      {"symbolic link", [](const std::string& m, const std::string& o) { fs::create_symlink(m, o); }},
+      {"hard link", [](const std::string& m, const std::string& o) { fs::create_hard_link(m, o); }},
+      {"renamed", [](const std::string& m, const std::string& o) { fs::rename(m, o); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     place(written);
     fs::remove(other);
     c.make(model_, other);
-    const std::string otherBefore = slurp(other);
     RbkReport report;
-    EXPECT_EQ(rbkRecover(other, besideJournal, report), c.result) << report.detail;
+    EXPECT_EQ(rbkRecover(other, besideJournal, report), RbkRecovery::Undone) << report.detail;
     EXPECT_EQ(fs::weakly_canonical(report.rollbackPath), fs::weakly_canonical(rbkRollbackPath(model_)));
-    if (c.result == RbkRecovery::Refused) {
-      EXPECT_EQ(report.refusal, RbkRefusal::Elsewhere);
-      EXPECT_EQ(slurp(other), otherBefore);
-      EXPECT_EQ(slurp(model_), written.model);
-      EXPECT_EQ(slurp(rbkRollbackPath(model_)), written.rollback);
-    } else {
-      EXPECT_EQ(slurp(other), before_.model);
-      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
-    }
+    EXPECT_EQ(slurp(other), before_.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
     EXPECT_EQ(slurp(journal_), before_.journal);
     fs::remove(other);
   }
+}
+
+// A rollback file belongs to the model at the name it was written under
+// while that model is there and is the file it was written for (the
+// header records its identity): a copy of the model beside it, made before
+// the command or of the model as the command left it, opens without it,
+// also while the command runs, and the model takes it at its next open.
+// Where the model at that name is gone (removed, or renamed: the rollback
+// file is the renamed model's) or is not shown to be that file (another
+// file at the name, a file system without birth times), the copy is
+// refused and no file changes. A rollback file of the layout that records
+// no file is taken as ever: refused beside a model of its name, applied to
+// the copy when none is there.
+TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
+  enum class After { Nothing, Removed, Renamed, Replaced };
+  const struct {
+    const char* what;
+    bool copyOfKilled;  // the copy is of the model as the kill left it (else as it was before)
+    After after;        // done to the model after the kill
+    bool lacksBirthTime;
+    bool olderLayout;
+    RbkRecovery result;
+    bool ownerGone;
+  } cases[] = {
+      {"the model there", false, After::Nothing, false, false, RbkRecovery::None, false},
+      {"a copy of the killed model, the model there", true, After::Nothing, false, false, RbkRecovery::None, false},
+      {"the model removed", false, After::Removed, false, false, RbkRecovery::Refused, true},
+      {"the model renamed", true, After::Renamed, false, false, RbkRecovery::Refused, true},
+      {"another file at the model's name", false, After::Replaced, false, false, RbkRecovery::Refused, false},
+      {"no birth times", false, After::Nothing, true, false, RbkRecovery::Refused, false},
+      {"the older layout, the model there", false, After::Nothing, false, true, RbkRecovery::Refused, false},
+      {"the older layout, the model removed", true, After::Removed, false, true, RbkRecovery::Undone, false},
+  };
+  const std::string copy = (dir_ / "C.MOD").string();
+  const std::string renamed = (dir_ / "R.MOD").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    // Killed: the session's guard and unit are gone, its files stay.
+    rbkReset();
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    const Moment killed = now();
+    ASSERT_TRUE(killed.hasRollback);
+    const std::string rollback = c.olderLayout ? withoutIdentity(killed.rollback) : killed.rollback;
+    spill(rbkRollbackPath(model_), rollback);
+    spill(copy, c.copyOfKilled ? killed.model : before_.model);
+    const std::string copied = slurp(copy);
+    switch (c.after) {
+      case After::Nothing: break;
+      case After::Removed: fs::remove(model_); break;
+      case After::Renamed: fs::rename(model_, renamed); break;
+      case After::Replaced:
+        fs::copy_file(model_, renamed);
+        fs::rename(renamed, model_);
+        break;
+    }
+    rbkPretendLacking({.birthTime = c.lacksBirthTime});
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(copy, besideJournal, report), c.result) << report.detail;
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    if (c.result == RbkRecovery::Undone) {
+      EXPECT_EQ(slurp(copy), before_.model);
+      EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+      continue;
+    }
+    EXPECT_EQ(slurp(copy), copied);
+    EXPECT_EQ(slurp(rbkRollbackPath(model_)), rollback);
+    EXPECT_EQ(report.refusal, c.result == RbkRecovery::Refused ? RbkRefusal::Elsewhere : RbkRefusal::None);
+    if (c.result == RbkRecovery::Refused) {
+      EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
+      EXPECT_EQ(report.ownerGone, c.ownerGone);
+    }
+    // The rollback file waits for its model, wherever it is now.
+    rbkPretendLacking({});
+    const std::string model = c.after == After::Renamed ? renamed : model_;
+    if (c.after == After::Removed || c.after == After::Replaced) continue;
+    EXPECT_EQ(slurp(model), killed.model);
+    EXPECT_EQ(rbkRecover(model, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model), before_.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+
+  // In the session, while the command is open: the copy opens, and the
+  // command then commits as ever.
+  SetUp();
+  openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  spill(copy, before_.model);
+  RbkReport report;
+  EXPECT_EQ(rbkRecover(copy, besideJournal, report), RbkRecovery::None) << report.detail;
+  EXPECT_EQ(slurp(copy), before_.model);
+  EXPECT_EQ(now().rollback, moments.back().rollback);
+  appendJournal("SECOND COMMAND\n");
+  EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  EXPECT_EQ(slurp(model_), moments.back().model);
+  EXPECT_EQ(slurp(journal_), before_.journal + "SECOND COMMAND\n");
 }
 
 // Records of two sectors: a write torn by a power loss keeps whole sectors.
@@ -851,8 +962,8 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
   ASSERT_EQ(ios, 0);
   const Moment written = now();
   const std::string& log = written.rollback;
-  // The header (57 bytes) ends where the first image begins.
-  const std::size_t firstImage = 57;
+  // The header (85 bytes) ends where the first image begins.
+  const std::size_t firstImage = 85;
   ASSERT_EQ(log.substr(firstImage, 9), "I" + littleEndian(recl_, 8));
 
   auto flipped = [&](std::size_t at) {
@@ -878,6 +989,8 @@ TEST_F(RollbackTest, DamageIsToldFromTheTornTailOfACrash) {
       {"the first layout", "LSKRBK01" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older, false},
       {"the layout that did not bind pages", "LSKRBK02" + log.substr(8), RbkRecovery::Refused, RbkRefusal::Older,
        false},
+      {"the layout that did not record its file", withoutIdentity(log), RbkRecovery::Undone, RbkRefusal::None, false},
+      {"that layout's header cut", withoutIdentity(log).substr(0, 30), RbkRecovery::Undone, RbkRefusal::None, true},
       {"none of ours", "#!/bin/sh\necho this is no rollback file\n", RbkRecovery::Refused, RbkRefusal::Unknown,
        false},
       {"header cut", log.substr(0, 30), RbkRecovery::Undone, RbkRefusal::None, true},
@@ -1451,14 +1564,7 @@ TEST_F(RollbackOutputTest, AnEarlierOutputRecordLeavesItsFilesNamed) {
                        littleEndian(out().size(), 4) + littleEndian(kept.size(), 4);
     const std::string earlier = head + littleEndian(referenceCrc(head + out() + kept), 4) + out() + kept;
     // The marks after it hold their own offsets, which move with it.
-    std::string rest = content.substr(end);
-    for (std::size_t k = 0; k + 13 <= rest.size(); ++k) {
-      const std::string mark = "M" + littleEndian(end + k, 8);
-      if (rest.compare(k, 9, mark) != 0 || rest.compare(k + 9, 4, littleEndian(referenceCrc(mark), 4)) != 0) continue;
-      const std::string moved = "M" + littleEndian(at + earlier.size() + k, 8);
-      rest.replace(k, 13, moved + littleEndian(referenceCrc(moved), 4));
-    }
-    spill(rollback, content.substr(0, at) + earlier + rest);
+    spill(rollback, content.substr(0, at) + earlier + movedMarks(content.substr(end), end, at + earlier.size()));
 
     RbkReport report;
     EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
@@ -1475,6 +1581,53 @@ TEST_F(RollbackOutputTest, AnEarlierOutputRecordLeavesItsFilesNamed) {
     EXPECT_EQ(f.file, out());
     EXPECT_EQ(f.movedTo, begun ? out() + ".bak" : "");
     EXPECT_EQ(f.keptAt, kept);
+  }
+}
+
+// A file begun whose every name of its own is taken: where no file can be
+// made without a name, the names it is made under first; with an older
+// backup to keep aside, the names that is kept under. Nothing is begun or
+// moved, and the names are said, from the name as the caller gave it.
+TEST_F(RollbackOutputTest, EveryNameOfItsOwnTakenIsNamed) {
+  const std::string pid = std::to_string(::getpid());
+  const struct {
+    const char* what;
+    bool backup;  // out.LIS and out.LIS.bak are there: the older backup is kept aside
+    std::string (*name)(const std::string& pid, int k);
+    const char* said;
+  } cases[] = {
+      {"the names the file is made under", false,
+       [](const std::string& p, int k) { return "out.LIS.new-" + p + "-" + std::to_string(k); },
+       "Every name a new file is made under first is taken: ./out.LIS.new-PID-0 to ./out.LIS.new-PID-99."},
+      {"the names the older backup is kept under", true,
+       [](const std::string&, int k) { return "out.LIS.bak.kept" + (k == 0 ? std::string() : std::to_string(k)); },
+       "Every name the older backup is kept under is taken: ./out.LIS.bak.kept, ./out.LIS.bak.kept1 to "
+       "./out.LIS.bak.kept99."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    rbkPretendLacking({.unnamedFiles = true});
+    openGuarded();
+    if (c.backup) {
+      spill(out(), kUsers);
+      spill(out() + ".bak", kOlder);
+    }
+    for (int k = 0; k < 100; ++k) spill(dir_ / c.name(pid, k), "taken\n");
+    const std::map<std::string, std::string> before = printFiles(dir_);
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(rbkOutputBegins("./out.LIS", RbkOutputKind::Print), EEXIST);
+    std::string said = c.said;
+    for (std::size_t at = said.find("PID"); at != std::string::npos; at = said.find("PID")) said.replace(at, 3, pid);
+    EXPECT_EQ(rbkOutputNamesTaken(), said);
+    fs::current_path(here);
+    EXPECT_EQ(printFiles(dir_), before);
+    // A begin that goes through says nothing of it.
+    fs::remove(dir_ / c.name(pid, 99));
+    EXPECT_EQ(rbkOutputBegins(out(), RbkOutputKind::Print), 0);
+    EXPECT_EQ(rbkOutputNamesTaken(), "");
+    TearDown();
   }
 }
 

@@ -7,6 +7,9 @@
 //                    tear    write N writes the first half of its bytes,
 //                            then the process is killed (SIGKILL)
 //                    kill    the process is killed before write N
+//                    stop    the process stops (SIGSTOP) before write N;
+//                            continued (SIGCONT), it does the write and
+//                            goes on: a session held in mid-command
 //                    enospc  write N and every later one fail with ENOSPC
 //                            (or with the error TEARWRITE_ERROR names:
 //                            EIO, EFBIG, EDQUOT)
@@ -125,6 +128,7 @@ Act decide(int fd, const char* call, long long offset, size_t bytes) {
   if (gCount != n) return Act::Pass;
   if (std::strcmp(mode, "tear") == 0) return Act::Tear;
   if (std::strcmp(mode, "kill") == 0) return Act::Kill;
+  if (std::strcmp(mode, "stop") == 0) ::raise(SIGSTOP);
   return Act::Pass;
 }
 

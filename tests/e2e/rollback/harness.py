@@ -103,6 +103,17 @@ def spread(total, points):
     return sorted({1 + round(k * (total - 1) / (points - 1)) for k in range(points)})
 
 
+def lines(commands):
+    """The input of a session of COMMANDS that then ends."""
+    return "".join(c + "\n" for c in commands) + "EXIT\n"
+
+
+def joined(output):
+    """OUTPUT of a session with a message line longer than the screen, which
+    goes on in the next line, made one again."""
+    return re.sub(r" &\n *& ", "", output)
+
+
 def files(folder, names=("M.MOD", "M.JNL", "M.MOD-rollback")):
     """The bytes of the model's files in FOLDER (None for a missing one)."""
     out = {}
@@ -138,11 +149,11 @@ class Sessions:
             assert code == 0, out
         return base
 
-    def run(self, folder, commands, status="OLD", prefix="./", fault=None, name="M", user=(), environ=None):
-        """A line-mode session on model NAME of PREFIX, run in FOLDER (as
-        another user when USER gives the command that runs it so), with
-        TMPDIR=FOLDER unless ENVIRON, added to its environment, says
-        otherwise; (exit code, output)."""
+    def session(self, folder, status="OLD", prefix="./", fault=None, name="M", user=(), environ=None):
+        """The command line and environment of a line-mode session on model
+        NAME of PREFIX in FOLDER (as another user when USER gives the
+        command that runs it so), with TMPDIR=FOLDER unless ENVIRON, added
+        to its environment, says otherwise, and the injector's FAULT."""
         env = dict(os.environ, TMPDIR=folder)
         env.update(environ or {})
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
@@ -150,12 +161,15 @@ class Sessions:
             env["LD_PRELOAD"] = self.injector
             env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
             env.update(fault)
-        done = subprocess.run(list(user) + [self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status],
-                              input="".join(c + "\n" for c in commands) + "EXIT\n", cwd=folder, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
-                              timeout=300)
-        # A message line longer than the screen goes on in the next line.
-        return done.returncode, re.sub(r" &\n *& ", "", done.stdout)
+        return list(user) + [self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status], env
+
+    def run(self, folder, commands, status="OLD", **options):
+        """A line-mode session of COMMANDS in FOLDER (STATUS and the other
+        options as session's); (exit code, output)."""
+        argv, env = self.session(folder, status, **options)
+        done = subprocess.run(argv, input=lines(commands), cwd=folder, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors="replace", timeout=300)
+        return done.returncode, joined(done.stdout)
 
     def copy(self, source, target, names=("M.MOD", "M.JNL")):
         os.makedirs(target, exist_ok=True)
@@ -176,12 +190,13 @@ class Sessions:
             return None, out
         return HOLDS_J1 in out, out
 
-    def count_writes(self, folder, commands, target):
-        """Writes of a session of COMMANDS to the files matching TARGET."""
+    def count_writes(self, folder, commands, target, name="M"):
+        """Writes of a session of COMMANDS on model NAME to the files matching
+        TARGET."""
         probe = tempfile.mkdtemp(dir=self.work, prefix="count")
-        self.copy(folder, probe)
+        self.copy(folder, probe, names=(name + ".MOD", name + ".JNL"))
         counter = os.path.join(probe, "count.txt")
-        self.run(probe, commands,
+        self.run(probe, commands, name=name,
                  fault={"TEARWRITE_NAME": target, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
         total = int(open(counter).read()) if os.path.exists(counter) else 0
         shutil.rmtree(probe, ignore_errors=True)

@@ -32,7 +32,12 @@ a missing folder; a print file whose name is a folder, at SET PRINT and,
 made after it, at the PRINT (the folder untouched); a plot file whose
 old file cannot be moved aside (its .bak is a folder), which is left as
 it was; a folder that holds no files (/proc, to the super-user) at the
-PRINT, with the system's reason.
+PRINT, with the system's reason. At a terminal, where no file is made
+without a name (TEARWRITE_UNNAMED=refused), a PRINT to a new file whose
+every name of its own (NAME.new-PID-K) is taken, and a PRINT and a
+DISPLAY whose older backup's every name aside (NAME.bak.keptK) is taken,
+are refused naming those names; no file of those names is made, moved or
+written.
 """
 import os
 import re
@@ -314,10 +319,58 @@ def unusable_files(models):
         fail("the old pl.PS, which could not be moved aside, was written over")
 
 
+def taken_names(models):
+    """A PRINT whose file's names of its own are all taken, at a terminal."""
+    folder = models.fresh("taken")
+    session = harness.Terminal(LISKAVOR, folder, {"LD_PRELOAD": TEARWRITE, "TEARWRITE_UNNAMED": "refused"})
+    if session.read_until(harness.PROMPT) is None:
+        fail("taken names: the session does not start")
+        session.kill()
+        return
+    # The session's own names carry its process number.
+    made = ["new.LIS.new-%d-%d" % (session.pid, k) for k in range(100)]
+
+    def kept(name):
+        return [name + ".bak.kept" + (str(k) if k else "") for k in range(100)]
+
+    for name in made + kept("old.LIS") + kept("pl.PS") + ["old.LIS", "old.LIS.bak", "pl.PS", "pl.PS.bak"]:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(OLD)
+
+    def theirs():
+        return {name: content(os.path.join(folder, name)) for name in os.listdir(folder)
+                if name.startswith(("new.LIS", "old.LIS", "pl.PS"))}
+
+    def kept_text(name):
+        names = kept(name)
+        return "Every name the older backup is kept under is taken: %s, %s to %s." % (names[0], names[1], names[-1])
+
+    before = theirs()
+    cases = [("new", ["SET PRINT FILE '' new", "SET PRINT DESTINATION FILE", PRINT],
+              ["The print file new.LIS cannot be opened:",
+               "Every name a new file is made under first is taken: %s to %s." % (made[0], made[-1])]),
+             ("old", ["SET PRINT FILE '' old", "SET PRINT DESTINATION FILE", PRINT],
+              ["The print file old.LIS cannot be opened:", kept_text("old.LIS")]),
+             ("plot", KINDS[2][1] + [DISPLAY], ["Cannot open plot file", kept_text("pl.PS")])]
+    for name, lines, told in cases:
+        answers = [session.command(line) for line in lines]
+        if None in answers:
+            fail("taken names, %s: the session did not go on: %s" % (name, answers))
+            session.kill()
+            return
+        said("taken names, " + name, harness.joined(answers[-1]), told)
+    code = session.exit()
+    if code != 0:
+        fail("taken names: exit code %d" % code)
+    if theirs() != before:
+        fail("taken names: a file of those names was made, moved or written")
+
+
 def main(work):
     sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
     models = harness.CurveModels(sessions, work)
     unusable_files(models)
+    taken_names(models)
     piped_failures(sessions, models)
     closing_failures(harness.Sessions(LISKAVOR, FAILWRITE, work), models)
     terminal_retries(models)

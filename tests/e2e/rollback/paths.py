@@ -18,9 +18,9 @@ journal line), or inside the session's close (tests/support/tearwrite.cpp).
    symbolic link L.MOD: the command is undone through the rollback file of
    the name it was written under, and M opens afterwards. A session killed
    through the symbolic link leaves its rollback file beside M.MOD. A copy
-   of the killed model under another name is refused as another file with
-   the same content as M, to which the rollback file belongs, and nothing
-   changes.
+   of the killed model under another name opens without the rollback
+   file, which is M's while M is there and is the file it was written
+   for: M's files stay as they were, and M's open then undoes the command.
 4. A full disk at the journal's trailer says that the session's close
    could not be journalled, not that a command was not.
 5. The killed model opened through a hard link in another folder, where
@@ -155,18 +155,20 @@ def other_names(base):
         if holds is not False:
             fail("3, %s: the undone spectrum is in the model:\n%s" % (how, probe[-2000:]))
     # A copy of a killed model under another name: the rollback file bound
-    # to it belongs to M, which is another file.
+    # to it belongs to M, which is another file, there.
     a = os.path.join(WORK, "A3 copied")
     kill_in(base, a, [SPECTRUM], "C")
     shutil.copy(os.path.join(a, "M.MOD"), os.path.join(a, "K.MOD"))
-    before = files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback"))
+    before = files(a)
     code, out = run(a, [], name="K")
-    if code != 1 or "rollback file ./M.MOD-rollback belongs to the model file ./M.MOD:" not in out or \
-            "the model file ./K.MOD is another file with the same content." not in out:
-        fail("3: a copy under another name is not refused as a copy of the model the rollback file belongs to "
+    if code != 0 or FATAL.search(out) or "rollback" in out:
+        fail("3: a copy under another name does not open beside the model the rollback file belongs to "
              "(%d):\n%s" % (code, out[-2000:]))
-    if files(a, names=("M.MOD", "K.MOD", "M.MOD-rollback")) != before:
-        fail("3: the refused open of the copy changed a file")
+    if files(a) != before:
+        fail("3: the open of the copy changed a file of the model's")
+    code, out = run(a, [])
+    if code != 0 or FATAL.search(out) or UNDONE not in out:
+        fail("3: the model does not undo its command after its copy opened (%d):\n%s" % (code, out[-2000:]))
 
 
 def symlink_session(base):
