@@ -129,7 +129,9 @@ TEST(UtxSession, OnlyALockFileTheProgramMadeIsWrittenOrRemoved) {
     }
     uxUnlockName(c.name);
     EXPECT_EQ(fs::exists(fs::symlink_status(lock)), !c.ours);
-    if (!c.ours) EXPECT_EQ(contentOf(lock), before);
+    if (!c.ours) {
+      EXPECT_EQ(contentOf(lock), before);
+    }
     std::remove(lock.c_str());
   }
   EXPECT_EQ(contentOf("target.txt"), "the user's text\n");

@@ -348,8 +348,9 @@ TEST_F(PriltrTest, HeadingsReadBackAsTheirPeriodsAndLevels) {
         ASSERT_EQ(years[j].rfind("Years=", 0), 0u) << years[j];
         EXPECT_EQ(std::strtof(years[j].c_str() + 6, nullptr), setting[j]) << years[j];
         const float y = setting[j];
-        if (y >= 1.0f && y <= 9999.0f && y == std::floor(y))
+        if (y >= 1.0f && y <= 9999.0f && y == std::floor(y)) {
           EXPECT_EQ(years[j], "Years=" + std::to_string(static_cast<int>(y)));
+        }
         const double e = returnLevel(4.0, 2.0, 8.0, y);
         EXPECT_NEAR(v[j + 1], e, 1e-3 * e) << years[j];
       }
