@@ -186,6 +186,16 @@ bool diagramBody(PrTable& t, Diagram kind, const Cells& c, int destination, bool
   return t.blank();
 }
 
+// The length of a diagram's text in its print title: its first 44
+// characters, or past them to the end of a word they cut, so that a
+// direction written from column 44 ("... wave direction: 90") is printed
+// whole rather than as its first digit.
+std::size_t titleLength(std::string_view text) {
+  std::size_t n = std::min<std::size_t>(44, text.size());
+  while (n > 0 && n < text.size() && text[n - 1] != ' ' && text[n] != ' ') ++n;
+  return n;
+}
+
 void printDiagram(Diagram kind, std::string_view name, int destination, int& status) {
   status = kPrDone;
   const std::string_view table = tableOf(kind);
@@ -222,7 +232,7 @@ void printDiagram(Diagram kind, std::string_view name, int destination, int& sta
 
   std::array<std::string, 2> titles = {"Print of scatter diagram: " + c.row.name, ""};
   const std::string_view text = ftTrimmed(c.row.text);
-  if (!text.empty()) titles[1] = std::string(text.substr(0, std::min<std::size_t>(44, text.size())));
+  if (!text.empty()) titles[1] = std::string(text.substr(0, titleLength(text)));
   const std::vector<PrColumn> columns = columnsOf(kind, c.occurrences);
   if (!t.define(titles, columns, kind == Diagram::AllParameter)) {
     status = kind == Diagram::AllParameter ? kPrStopped : kMopFailed;

@@ -3,6 +3,7 @@
 // statistics, and the object lookup SFCADR. Printed numbers are compared
 // with the texts gfortran writes for the same edit descriptors and with
 // closed forms computed here.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -617,6 +618,39 @@ TEST_F(MolibPrintTest, ScatterDiagramsOfOccurrencesAndProbabilities) {
     if (w.size() >= 3 && w[0].find("E+") != std::string::npos && w[2].find("E") != std::string::npos) ++rows;
   }
   EXPECT_EQ(rows, 156);
+}
+
+TEST_F(MolibPrintTest, ADiagramTitleKeepsTheWordItsFortyFourthCharacterCuts) {
+  // A diagram read from a results file without a text record has its
+  // direction written from column 44.
+  const std::string lead = "Scatter diagram for global wave direction: ";
+  ASSERT_EQ(lead.size(), 43u);
+  struct Case {
+    std::string name, description, title;
+  };
+  for (const Case& c :
+       {Case{"T0", lead + "0", lead + "0"}, Case{"T90", lead + "90", lead + "90"},
+        Case{"T180", lead + "180", lead + "180"},
+        Case{"TCUT", "A description that runs past the cut of the title", "A description that runs past the cut of the"},
+        Case{"TEND", "A description of forty-four characters exact more", "A description of forty-four characters exact"}}) {
+    statistics(c.name, "SCATTER", c.description, {1, 1, 8}, {1}, {5}, {1.0f}, {"PDPM1"}, {"NONE"});
+    destination(2);
+    names("Name", {c.name});
+    ASSERT_EQ(pri("Pri+WST+Acc"), 0) << msgs();
+    const std::vector<std::string> lines = fileLines("pt.LIS");
+    // The second title is the first line after the first that follows
+    // the diagram's own title.
+    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find("Print of scatter diagram: " + c.name + " ") != std::string::npos ||
+             l.ends_with("Print of scatter diagram: " + c.name);
+    });
+    ASSERT_NE(at, lines.end()) << joined(lines);
+    auto title = std::find_if(at + 1, lines.end(), [](const std::string& l) { return l.find_first_not_of(' ') != std::string::npos; });
+    ASSERT_NE(title, lines.end());
+    const std::string shown = title->substr(title->find_first_not_of(' '));
+    EXPECT_EQ(shown.substr(0, c.title.size()), c.title) << *title;
+    EXPECT_TRUE(shown.size() == c.title.size() || shown[c.title.size()] == ' ') << *title;
+  }
 }
 
 TEST_F(MolibPrintTest, IsscAndOchiHubbleDiagramsAndADeletedShape) {
