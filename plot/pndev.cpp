@@ -361,13 +361,19 @@ bool openPlotNote(RbkOpenPlot& plot) {
   return true;
 }
 
-// The note of the plot files left open holds PLOTS and the open plot file.
-// A note that cannot be written leaves the file as a kill left it before
-// notes were kept: the drawing is not refused for it.
-void notePlotFiles(std::vector<RbkOpenPlot> plots) {
+// The note of the plot files left open holds PLOTS and the open plot file;
+// UNNOTED instead while a file is open that cannot be noted as it is (a
+// drawing left unfinished, say). A note that cannot be written leaves the
+// file as a kill left it before notes were kept: the drawing is not
+// refused for it.
+void notePlotFiles(std::vector<RbkOpenPlot> plots, const std::vector<RbkOpenPlot>& unnoted) {
   if (!rbkNotesPlots()) return;
   RbkOpenPlot plot;
-  if (openPlotNote(plot) && std::find(plots.begin(), plots.end(), plot) == plots.end()) plots.push_back(plot);
+  if (openPlotNote(plot)) {
+    if (std::find(plots.begin(), plots.end(), plot) == plots.end()) plots.push_back(plot);
+  } else if (pnPlotFileOpen()) {
+    plots = unnoted;
+  }
   rbkNotePlots(plots);
 }
 
@@ -457,7 +463,8 @@ void pnFlushPlotFile() {
   }
   // The drawing is noted with the file as the command began: a kill
   // leaves it at one of the two, whether the command is kept or undone.
-  notePlotFiles(gFileMark.active ? gFileMark.note : std::vector<RbkOpenPlot>{});
+  const std::vector<RbkOpenPlot> before = gFileMark.active ? gFileMark.note : std::vector<RbkOpenPlot>{};
+  notePlotFiles(before, before);
 }
 
 bool pnRecoverReleasedDevices() {
@@ -516,7 +523,7 @@ void pnMarkPlotFile() {
   // The commands before are kept or taken back: the note names the open
   // plot file alone (unless a transaction is still open, which a kill
   // would undo).
-  if (!rbkActive()) notePlotFiles({});
+  if (!rbkActive()) notePlotFiles({}, rbkNotedPlots());
   m.note = rbkNotedPlots();
   m.active = true;
   drvWriteFailureReset();
@@ -626,7 +633,7 @@ PnTakenBack pnTakeBackPlotFile() {
   const bool active = gFileMark.active;
   const PnTakenBack done = takeBackPlotFile();
   // The plot file is as the command began (or let go): so is the note.
-  if (active) notePlotFiles({});
+  if (active) notePlotFiles({}, gFileMark.note);
   return done;
 }
 
