@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recio.h"
@@ -1560,6 +1561,10 @@ TEST_F(PlotNoteTest, TheNextOpenEndsTheFileLeftOpenWhereItIsShownToBeIt) {
     if (c.after == After::Removed) fs::remove(plot(dir_));
     if (c.after == After::Theirs) {
       fs::remove(plot(dir_));
+      // Made later than the kill by more than a tick of the file system's
+      // clock, as any file of the user's is: the birth time tells it from
+      // the file removed, whose inode number it may take.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       spill(plot(dir_), theirs);
     }
     const fs::path moved = dir_.string() + "-moved";

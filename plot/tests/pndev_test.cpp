@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 
 #include "graphics/drivers/cgm/drvcgm.h"
 #include "graphics/drivers/hpgl/drvhpl.h"
@@ -144,7 +145,9 @@ TEST_F(PnDevTest, TheNotedEndIsTheCloseOneAndChangesNothing) {
       rbkReset();
       remove({"t_note.MOD", "t_note.MOD-rollback"});
     }
-    EXPECT_EQ(drawn[0], drawn[1]);
+    // (The two files are made in seconds that may differ.)
+    const std::regex time("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+    EXPECT_EQ(std::regex_replace(drawn[0], time, "<TIME>"), std::regex_replace(drawn[1], time, "<TIME>"));
     remove({name});
   }
 }
