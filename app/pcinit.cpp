@@ -39,6 +39,7 @@
 #include "foundation/utxlock.h"
 #include "foundation/utxplace.h"
 #include "plot/plinor.h"
+#include "plot/pnfiles.h"
 #include "foundation/version.h"
 #include "interface_file/rif.h"
 #include "ui/zbcbk.h"
@@ -598,7 +599,8 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
 // user is told what was completed, and what was undone when anything was;
 // a rollback file that cannot be applied to this model, or a journal that
 // it must repair and cannot, stops the open before any file is touched.
-void recoverModel(const std::string& modelFile) {
+// Returns the print and plot files it told of.
+std::vector<RbkOutputUndone> recoverModel(const std::string& modelFile) {
   RbkReport report;
   const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
   const std::string& rollbackFile = report.rollbackPath;
@@ -608,7 +610,7 @@ void recoverModel(const std::string& modelFile) {
   // that it may be incomplete.
   rkcom().uncleanEndRecovered = recovery == RbkRecovery::Completed || recovery == RbkRecovery::Undone;
   switch (recovery) {
-    case RbkRecovery::None: return;
+    case RbkRecovery::None: return {};
     case RbkRecovery::Completed:
       // One whose journal held its text whole already was complete: its
       // rollback file was left only because it could not be removed, and
@@ -648,6 +650,18 @@ void recoverModel(const std::string& modelFile) {
     message({" "});
   }
   zbJnlTellLeftover("");
+  return report.outputs;
+}
+
+// A plot file that the last session held open is given the end its close
+// would have written, now that the model's files are as that session's
+// last complete command left them; one that cannot be shown to be the
+// file it left is named and left as it is.
+void endLeftPlotFiles(const std::string& modelFile, const std::vector<RbkOutputUndone>& told) {
+  const std::vector<std::string> lines = pcPlotFilesEnded(rbkEndPlots(modelFile), told);
+  if (lines.empty()) return;
+  for (const std::string& line : lines) MSGPUT(line);
+  message({" "});
 }
 
 // The completed new model and its new journal take the places of their
@@ -975,7 +989,7 @@ void accept() {
   lockModelInode(modelFile, modelFile);
   if (!isNew) refuseUntracedName(modelFile);
   lockModel(modelFile, isNew);
-  recoverModel(modelFile);
+  endLeftPlotFiles(modelFile, recoverModel(modelFile));
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a
   // half-built model under the real name. The open makes it exclusively;
@@ -1056,14 +1070,20 @@ void pcinitDropUnfinishedModel() {
 
 bool pcinitCommitClose(int closeStatus) {
   if (closeStatus != 0) return closeFailed();
-  if (!rbkActive()) return true;
+  // The plot files closed (their ends written) and the close on disk: the
+  // note of them goes.
+  auto closed = [] {
+    if (!pnPlotFileOpen()) rbkNotePlots({});
+    return true;
+  };
+  if (!rbkActive()) return closed();
   // A transaction that began before the close holds a command whose
   // journal line failed (and whose undo failed too): the next open undoes
   // it. One of the close alone is committed.
   if (zbjnlcom().failed && rbkActiveKind() != RbkKind::Close) return true;
   if (rbkCommitQuiet(true) != 0) return closeFailed();
   zbJnlTellLeftover("The model file is closed.");
-  return true;
+  return closed();
 }
 
 void pcinitReset() {

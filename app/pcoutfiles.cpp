@@ -1,5 +1,6 @@
 #include "app/pcoutfiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,6 +147,30 @@ std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>&
     }
     sayLeftAside(lines, f, what);
     sayMadeAt(lines, f, what);
+  }
+  return lines;
+}
+
+std::vector<std::string> pcPlotFilesEnded(const RbkPlotNote& note, const std::vector<RbkOutputUndone>& told) {
+  Lines lines;
+  if (note.foreign)
+    lines.push_back("The file " + note.note + " is not a note of this program's plot files: it is left as it is.");
+  for (const RbkPlotLeft& f : note.files) {
+    const std::string file = "The plot file " + f.file;
+    const std::string isNotLeftOpen = std::string(f.unshown ? "cannot be shown to be" : "is not") +
+                                      " the file that the last session left open.";
+    if (f.ended) {
+      lines.push_back(file + ", left open by the last session, is given its end.");
+    } else if (f.error != 0) {
+      lines.push_back(file + ", left open by the last session, could not be given its end:");
+      lines.push_back(systemError(f.error) + " It is left without it.");
+    } else if (f.changed) {
+      lines.push_back(file + " is left as it is: it changed after the last session left it open.");
+    } else if (f.unended) {
+      lines.push_back(file + " is left without its end: it " + isNotLeftOpen);
+    } else if (std::ranges::none_of(told, [&](const RbkOutputUndone& t) { return t.file == f.file; })) {
+      lines.push_back(file + " is left as it is: it " + isNotLeftOpen);
+    }
   }
   return lines;
 }

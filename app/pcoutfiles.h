@@ -31,5 +31,9 @@ void pcOutputFilesClose();
 // close") did to its print and plot files, and where it left files that
 // it could not set back, as the open tells the user.
 std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>& files, std::string_view what);
+// What the open did to the plot files that the last session left open
+// (NOTE), as the open tells the user: a file left as it is that the undo
+// of a command told of already (TOLD) is not named again.
+std::vector<std::string> pcPlotFilesEnded(const RbkPlotNote& note, const std::vector<RbkOutputUndone>& told);
 
 }  // namespace liskavor

@@ -79,6 +79,10 @@ int SYSWRITE(int fd, std::span<const std::int32_t> chars, int n) {
   if (n <= 0) return n;
   if (static_cast<std::size_t>(n) > chars.size()) return -1;
   if (fd == 0) fd = 1;
+  if (fd == gRtsup.captureFd) {
+    for (int i = 0; i < n; ++i) gRtsup.captured.push_back(static_cast<char>(chars[static_cast<std::size_t>(i)] & 0xFF));
+    return n;
+  }
   char piece[kPiece];
   for (std::size_t done = 0; done < static_cast<std::size_t>(n);) {
     const std::size_t len = std::min(kPiece, static_cast<std::size_t>(n) - done);

@@ -42,6 +42,11 @@ struct RtsupCommon {
   // Shift registry of the 8-byte arrays: (address used, address allocated);
   // an empty slot is (0, 0).
   std::vector<std::pair<std::uintptr_t, std::uintptr_t>> shifts;
+  // Writes of this descriptor are kept in CAPTURED instead of written (-1:
+  // none): the plot library learns so what a plot file's close would write
+  // after its drawings, without writing it.
+  int captureFd = -1;
+  std::string captured;
 };
 
 RtsupCommon& rtsupcom();

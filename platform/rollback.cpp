@@ -2167,7 +2167,280 @@ RbkCounters rbkCounters() { return gRbk.counters; }
 
 void rbkHoldLimit(std::size_t bytes) { gRbk.heldLimit = bytes; }
 
+// ---- Plot files held open across commands ------------------------------------
+
+namespace {
+
+constexpr char kPlotNoteMagic[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '1'};
+// The noted file is known by the checksum of its last bytes up to its
+// noted length too: a copy has them, a file of the user's does not.
+constexpr std::size_t kPlotTail = 4096;
+// More than this is no note of ours.
+constexpr std::size_t kMaxPlotNote = 65536;
+constexpr std::uint32_t kMaxPlotsNoted = 64;
+
+// A plot file as the note holds it.
+struct NotedPlot {
+  FileId id;
+  std::int64_t length = 0;
+  std::uint32_t tailSum = 0;
+  std::string end;
+  std::string path;
+};
+
+// The note this session keeps: its name and descriptor while it is there,
+// what it holds; BARRED once its name was found to hold another's file.
+struct PlotNoteCom {
+  std::string path;
+  int fd = -1;
+  std::vector<RbkOpenPlot> noted;
+  bool barred = false;
+};
+PlotNoteCom gPlotNote;
+
+// The checksum of the bytes of the file on FD before LENGTH (at most
+// kPlotTail of them); false when they cannot be read.
+bool tailSumOf(int fd, std::int64_t length, std::uint32_t& sum) {
+  const std::int64_t from = std::max<std::int64_t>(0, length - static_cast<std::int64_t>(kPlotTail));
+  std::string bytes;
+  if (!readOld(fd, from, static_cast<std::size_t>(length - from), length, bytes) ||
+      static_cast<std::int64_t>(bytes.size()) != length - from)
+    return false;
+  sum = crc32(bytes);
+  return true;
+}
+
+std::string plotNoteText(const std::vector<NotedPlot>& plots) {
+  std::string text(kPlotNoteMagic, sizeof kPlotNoteMagic);
+  put(text, plots.size(), 4);
+  for (const NotedPlot& n : plots) {
+    put(text, n.id.dev, 8);
+    put(text, n.id.ino, 8);
+    put(text, static_cast<std::uint64_t>(n.id.bornSec), 8);
+    put(text, n.id.bornNsec, 4);
+    put(text, static_cast<std::uint64_t>(n.length), 8);
+    put(text, n.tailSum, 4);
+    put(text, n.end.size(), 4);
+    put(text, n.path.size(), 4);
+    text += n.end;
+    text += n.path;
+  }
+  put(text, crc32(text), 4);
+  return text;
+}
+
+// The plot files of the note IN; false when IN is no whole note of ours.
+// What follows its checksum is left over from a longer note before it.
+bool readPlotNote(const std::string& in, std::vector<NotedPlot>& plots) {
+  std::size_t at = sizeof kPlotNoteMagic;
+  auto has = [&](std::size_t n) { return n <= in.size() && at <= in.size() - n; };
+  if (!has(4) || in.compare(0, at, kPlotNoteMagic, sizeof kPlotNoteMagic) != 0) return false;
+  const std::uint64_t count = get(in, at, 4);
+  at += 4;
+  if (count > kMaxPlotsNoted) return false;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    if (!has(56)) return false;
+    NotedPlot n;
+    n.id.dev = get(in, at, 8);
+    n.id.ino = get(in, at + 8, 8);
+    n.id.bornSec = static_cast<std::int64_t>(get(in, at + 16, 8));
+    n.id.bornNsec = static_cast<std::uint32_t>(get(in, at + 24, 4));
+    n.length = static_cast<std::int64_t>(get(in, at + 28, 8));
+    n.tailSum = static_cast<std::uint32_t>(get(in, at + 36, 4));
+    const std::size_t endBytes = get(in, at + 40, 4);
+    const std::size_t nameBytes = get(in, at + 44, 4);
+    at += 48;
+    if (!has(endBytes) || !has(endBytes + nameBytes) || n.length < 0) return false;
+    n.end = in.substr(at, endBytes);
+    n.path = in.substr(at + endBytes, nameBytes);
+    at += endBytes + nameBytes;
+    plots.push_back(std::move(n));
+  }
+  return has(4) && get(in, at, 4) == crc32(in.data(), at);
+}
+
+// The note's name beside the guarded file.
+std::string sessionPlotNote() { return guardedOf(gRbk.rollbackPath) + "-plot"; }
+
+// The note goes: its name removed while it is still the note made here.
+int removePlotNote() {
+  PlotNoteCom& n = gPlotNote;
+  int error = 0;
+  if (n.fd >= 0) {
+    struct stat named {};
+    struct stat held {};
+    if (::lstat(n.path.c_str(), &named) == 0 && ::fstat(n.fd, &held) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino && ::unlink(n.path.c_str()) != 0)
+      error = errno;
+    if (error == 0) error = rbkSyncDirectoryOf(n.path);
+    ::close(n.fd);
+  }
+  n.fd = -1;
+  n.path.clear();
+  n.noted.clear();
+  return error;
+}
+
+// How the file at a noted name stands to a noted state of it: the file's
+// LENGTH and the bytes it has past the noted length (at most its end's).
+struct PlotAt {
+  std::int64_t length = -1;
+  std::string past;
+  std::uint32_t tailSum = 0;
+  bool tailRead = false;
+};
+
+// Whether the file found (AT) holds the noted file's bytes N, or those and
+// a part of its end, or its whole end.
+bool holdsNoted(const PlotAt& at, const NotedPlot& n) {
+  return at.tailRead && at.tailSum == n.tailSum && at.length >= n.length &&
+         at.length - n.length <= static_cast<std::int64_t>(n.end.size()) &&
+         n.end.compare(0, at.past.size(), at.past) == 0;
+}
+
+// What the file open on FD holds past the noted length of N.
+PlotAt plotAt(int fd, const NotedPlot& n) {
+  PlotAt at;
+  at.length = lengthOf(fd);
+  if (at.length < n.length) return at;
+  at.tailRead = tailSumOf(fd, n.length, at.tailSum);
+  const std::int64_t past = std::min<std::int64_t>(at.length - n.length, static_cast<std::int64_t>(n.end.size()));
+  if (!readOld(fd, n.length, static_cast<std::size_t>(past), at.length, at.past)) at.tailRead = false;
+  return at;
+}
+
+// The noted states of one file (the note holds a file as a command began
+// and as it drew into it): the one it is in ended, or the file left and
+// told of.
+RbkPlotLeft endPlot(const std::string& path, const std::vector<const NotedPlot*>& states) {
+  RbkPlotLeft left;
+  left.file = path;
+  const FileId now = idAt(path, true);
+  if (!now.known()) return left;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  struct statx info {};
+  if (fd < 0 || !statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode)) {
+    if (fd >= 0) ::close(fd);
+    left.left = true;
+    return left;
+  }
+  // The latest state it is in (a file is longer after each drawing).
+  const NotedPlot* state = nullptr;
+  PlotAt at;
+  for (const NotedPlot* n : states) {
+    const PlotAt here = plotAt(fd, *n);
+    if (holdsNoted(here, *n) && (state == nullptr || n->length > state->length)) {
+      state = n;
+      at = here;
+    }
+  }
+  const Match match = state != nullptr ? matchOf(idOf(info), state->id) : matchOf(idOf(info), states.front()->id);
+  if (state == nullptr || match != Match::Same) {
+    // A file that has its end is as its close leaves it: nothing to say.
+    const bool whole = state != nullptr && at.past.size() == state->end.size();
+    left.left = !whole;
+    left.unshown = match == Match::Unshown;
+    left.changed = match == Match::Same;
+    left.unended = state != nullptr;
+    ::close(fd);
+    return left;
+  }
+  const std::string rest = state->end.substr(at.past.size());
+  if (!rest.empty()) {
+    left.error = writeFully(fd, rest.data(), rest.size(), state->length + static_cast<std::int64_t>(at.past.size()));
+    if (left.error == 0) left.error = syncFd(fd);
+    left.ended = left.error == 0;
+  }
+  ::close(fd);
+  return left;
+}
+
+}  // namespace
+
+std::string rbkPlotNotePath(const std::string& path) { return guardedOf(rbkRollbackPath(path)) + "-plot"; }
+
+int rbkNotePlots(const std::vector<RbkOpenPlot>& plots) {
+  PlotNoteCom& n = gPlotNote;
+  if (n.barred || plots == n.noted) return 0;
+  if (plots.empty()) return removePlotNote();
+  if (gRbk.unit == 0) return 0;
+  std::vector<NotedPlot> noted;
+  for (const RbkOpenPlot& plot : plots) {
+    NotedPlot one;
+    one.id = idOfDescriptor(plot.fd);
+    one.length = plot.length;
+    one.end = plot.end;
+    one.path = storedName(canonicalPath(plot.path));
+    if (!one.id.known() || !tailSumOf(plot.fd, plot.length, one.tailSum)) return EIO;
+    noted.push_back(std::move(one));
+  }
+  const std::string text = plotNoteText(noted);
+  if (n.fd < 0) {
+    // Made exclusively: a file at its name is not this session's to write.
+    n.path = sessionPlotNote();
+    n.fd = ::open(n.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (n.fd < 0) {
+      const int error = errno;
+      n.barred = error == EEXIST;
+      n.path.clear();
+      return error;
+    }
+    if (const int error = rbkSyncDirectoryOf(n.path); error != 0) return error;
+  }
+  // Written over the note before it is cut to its length: a kill between
+  // the two leaves the whole new note, and a tail that its checksum ends.
+  int error = writeFully(n.fd, text.data(), text.size(), 0);
+  if (error == 0 && ::ftruncate(n.fd, static_cast<off_t>(text.size())) != 0) error = errno;
+  if (error == 0) error = syncFd(n.fd);
+  n.noted = error == 0 ? plots : std::vector<RbkOpenPlot>{};
+  return error;
+}
+
+const std::vector<RbkOpenPlot>& rbkNotedPlots() { return gPlotNote.noted; }
+
+bool rbkNotesPlots() { return gRbk.unit != 0 && !gPlotNote.barred; }
+
+RbkPlotNote rbkEndPlots(const std::string& path) {
+  RbkPlotNote result;
+  const std::string notePath = rbkPlotNotePath(path);
+  struct stat info {};
+  if (::lstat(notePath.c_str(), &info) != 0) return result;
+  result.note = notePath;
+  std::string content;
+  std::vector<NotedPlot> plots;
+  const int fd = ::open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat held {};
+  const bool regular = fd >= 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 1 &&
+                       held.st_size <= static_cast<off_t>(kMaxPlotNote);
+  if (regular) readOld(fd, 0, static_cast<std::size_t>(held.st_size), held.st_size, content);
+  if (fd >= 0) ::close(fd);
+  if (!regular || !readPlotNote(content, plots)) {
+    result.foreign = true;
+    gPlotNote.barred = true;
+    return result;
+  }
+  // Its names are found from where the note is now: a folder moved takes
+  // its files with it, and a copy of it has copies.
+  const std::string folder = folderOf(notePath);
+  std::vector<std::string> names;
+  for (NotedPlot& n : plots) {
+    if (!n.path.empty() && n.path.front() != '/') n.path = folder + n.path;
+    if (std::find(names.begin(), names.end(), n.path) == names.end()) names.push_back(n.path);
+  }
+  for (const std::string& name : names) {
+    std::vector<const NotedPlot*> states;
+    for (const NotedPlot& n : plots)
+      if (n.path == name) states.push_back(&n);
+    RbkPlotLeft left = endPlot(name, states);
+    if (left.ended || left.left || left.error != 0) result.files.push_back(std::move(left));
+  }
+  if (::unlink(notePath.c_str()) == 0) rbkSyncDirectoryOf(notePath);
+  return result;
+}
+
 void rbkReset() {
+  if (gPlotNote.fd >= 0) ::close(gPlotNote.fd);
+  gPlotNote = PlotNoteCom{};
   if (gRbk.log >= 0) ::close(gRbk.log);
   if (gRbk.made.fd >= 0) ::close(gRbk.made.fd);
   gRbk = RbkCom{};

@@ -304,6 +304,78 @@ struct RbkOutputUndone {
   std::string keptAt;
 };
 
+// ---- Plot files held open across commands ----------------------------------
+//
+// A plot file stays open from drawing to drawing and gets its end (a
+// PostScript trailer, the end of a metafile) only when it is closed. A
+// session killed between two commands would leave it without that end, so
+// the session keeps a note beside the guarded file, NAME-plot (beside the
+// file a symbolic link NAME names, as its rollback file), of every plot
+// file it holds open: the file by its identity (device, inode and birth
+// time, held open while noted), its name (relative to the note's folder
+// where it lies in it), its length after its last drawing, a checksum of
+// its last bytes up to there, and the bytes its close would write then.
+// Layout: "LSKPLT01", the count of files, per file its numbers (device,
+// inode, birth time, length, checksum, the lengths of its end and of its
+// name) followed by its end and its name; a CRC-32 of all that. The note
+// is written in place (what lies past its checksum is left over from a
+// longer note before it) and forced to disk; it is the program's only when
+// this session made it (exclusively).
+//
+// A command that draws notes the file as it drew it while the note still
+// holds the file as the command began: whether the next open finds the
+// command kept or undone, the file is at one of the noted lengths. Between
+// commands the note names the open file alone; a session that closes its
+// plot files removes it once that close is on disk.
+
+// A plot file the session holds open on FD, named PATH: LENGTH bytes long
+// after its last drawing, its close would write END after them.
+struct RbkOpenPlot {
+  int fd = -1;
+  std::string path;
+  std::int64_t length = 0;
+  std::string end;
+  bool operator==(const RbkOpenPlot&) const = default;
+};
+// The note of plot files left open beside PATH.
+std::string rbkPlotNotePath(const std::string& path);
+// The note beside the guarded file holds PLOTS from now on (none: it is
+// removed), on disk when this returns 0 (else the errno of the failure:
+// the note is then as before, or gone). Nothing is done while no file is
+// guarded, nor once the note's name was found to hold a file of another's.
+int rbkNotePlots(const std::vector<RbkOpenPlot>& plots);
+// What the note holds now, and whether notes are kept (a file is guarded
+// and the note's name holds no file of another's).
+const std::vector<RbkOpenPlot>& rbkNotedPlots();
+bool rbkNotesPlots();
+// What the open did to a plot file that a note beside the model names.
+struct RbkPlotLeft {
+  std::string file;
+  bool ended = false;    // given the end its close would have written
+  // Left as it is: not shown to be the noted file (UNSHOWN: it may be,
+  // but nothing shows it whole: the file system keeps no birth time), or
+  // the noted file changed since (CHANGED). UNENDED: its bytes are the
+  // noted file's without its end (a copy of it, say).
+  bool left = false;
+  bool unshown = false;
+  bool changed = false;
+  bool unended = false;
+  int error = 0;  // the end could not be written (errno)
+};
+struct RbkPlotNote {
+  std::string note;      // the note's name (empty: none was there)
+  bool foreign = false;  // a file at that name that is no note of ours: left
+  std::vector<RbkPlotLeft> files;
+};
+// Ends the plot files that the note beside PATH names, each only when it
+// is the noted file and holds its noted bytes (or a part of its end after
+// them: an ending interrupted): its end is completed and forced to disk.
+// A file that already has its end is left and not told of; any other file
+// at a noted name is left and told of. The note is then removed (a file
+// there that is no note of ours is left, and no note is kept by this
+// process). Called once the rollback file beside PATH has been applied.
+RbkPlotNote rbkEndPlots(const std::string& path);
+
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
 enum class RbkRecovery { None, Completed, Undone, Failed, Refused };

@@ -44,6 +44,10 @@ struct LetGoFile {
 };
 LetGoFile gLetGo;
 
+// The open plot file as a note holds it, as last worked out: its length
+// after its drawings and the end its close would write then.
+RbkOpenPlot gEnding;
+
 // How a device type writes its plot file.
 enum class FileKind { None, Record, CStream, Printer };
 
@@ -99,6 +103,7 @@ std::string openFailureReason(const std::string& fullName, int error) {
 // Clears the record of the open plot file; its device is no longer open.
 void clearOpenFile(int remembered) {
   PnCommon& p = pncommon();
+  gEnding = RbkOpenPlot{};
   const int device = p.openDevice;
   p.openName.clear();
   p.openDevice = 0;
@@ -215,6 +220,7 @@ void openPlotFile(int& status) {
     }
     p.handle = fd;
   }
+  gEnding = RbkOpenPlot{};
   p.openName = full;
   p.openDevice = p.device;
   p.openIsFile = dev.kind != FileKind::Printer;
@@ -318,6 +324,60 @@ void closePlotFile(int& status, bool say) {
   clearOpenFile(remembered);
 }
 
+// The open plot file as a note of plot files left open holds it (false:
+// none that a note can end: no file open, one written with record I/O, one
+// whose name no longer reaches it, a drawing in progress, a driver whose
+// record cannot be put back). Its end is what its close writes now: the
+// device is released as the close releases it, with the writes of the file
+// kept aside, and the package and the driver are put back as they were, so
+// that the next drawing goes on as if nothing had been asked.
+bool openPlotNote(RbkOpenPlot& plot) {
+  const PnCommon& p = pncommon();
+  if (p.openName.empty() || !p.openIsFile || p.openRecordIo || p.drawing != -1 ||
+      openFileReach() != RioNameReach::Same)
+    return false;
+  const int k = rememberedIndex(p.openDevice);
+  if (k < 0 || !p.deviceInit[static_cast<std::size_t>(k)]) return false;
+  const std::string name(p.openName.view());
+  const std::int64_t length = uxFileLength(name);
+  if (length < 0) return false;
+  if (gEnding.fd == p.handle && gEnding.path == name && gEnding.length == length) {
+    plot = gEnding;
+    return true;
+  }
+  const VorpSaved saved = vorpSaveDevice(p.openDevice % 100);
+  if (!saved.valid) return false;
+  RtsupCommon& r = rtsupcom();
+  r.captureFd = p.handle;
+  r.captured.clear();
+  SELDEV(p.openDevice);
+  RLSDEV(p.openDevice);
+  r.captureFd = -1;
+  const bool released = !vorpStopped();
+  vorpRestoreDevice(saved);
+  std::string end = std::exchange(r.captured, std::string());
+  if (!released) return false;
+  gEnding = {p.handle, name, length, std::move(end)};
+  plot = gEnding;
+  return true;
+}
+
+// The note of the plot files left open holds PLOTS and the open plot file;
+// UNNOTED instead while a file is open that cannot be noted as it is (a
+// drawing left unfinished, say). A note that cannot be written leaves the
+// file as a kill left it before notes were kept: the drawing is not
+// refused for it.
+void notePlotFiles(std::vector<RbkOpenPlot> plots, const std::vector<RbkOpenPlot>& unnoted) {
+  if (!rbkNotesPlots()) return;
+  RbkOpenPlot plot;
+  if (openPlotNote(plot)) {
+    if (std::find(plots.begin(), plots.end(), plot) == plots.end()) plots.push_back(plot);
+  } else if (pnPlotFileOpen()) {
+    plots = unnoted;
+  }
+  rbkNotePlots(plots);
+}
+
 // The view of the displays as the command began.
 void putBackView(const PnFileMark& m) {
   if (!m.viewMarked) return;
@@ -402,6 +462,10 @@ void pnFlushPlotFile() {
     int ios = 0;
     rioFlush(p.handle, ios);
   }
+  // The drawing is noted with the file as the command began: a kill
+  // leaves it at one of the two, whether the command is kept or undone.
+  const std::vector<RbkOpenPlot> before = gFileMark.active ? gFileMark.note : std::vector<RbkOpenPlot>{};
+  notePlotFiles(before, before);
 }
 
 bool pnRecoverReleasedDevices() {
@@ -447,6 +511,7 @@ PnFileMark& pnfilemark() { return gFileMark; }
 void pnFileMarkReset() {
   gFileMark = PnFileMark{};
   gLetGo = LetGoFile{};
+  gEnding = RbkOpenPlot{};
 }
 
 void pnMarkPlotFile() {
@@ -456,6 +521,11 @@ void pnMarkPlotFile() {
   // that released it left it.
   if (m.held) SYSCLOSE(m.markHandle);
   m = PnFileMark{};
+  // The commands before are kept or taken back: the note names the open
+  // plot file alone (unless a transaction is still open, which a kill
+  // would undo).
+  if (!rbkActive()) notePlotFiles({}, rbkNotedPlots());
+  m.note = rbkNotedPlots();
   m.active = true;
   drvWriteFailureReset();
   m.viewMarked = true;
@@ -496,7 +566,9 @@ PnWriteFailure pnPlotWriteFailure() {
   return m.closeFailure;
 }
 
-PnTakenBack pnTakeBackPlotFile() {
+namespace {
+
+PnTakenBack takeBackPlotFile() {
   PnCommon& p = pncommon();
   PnFileMark& m = gFileMark;
   PnTakenBack done;
@@ -555,6 +627,18 @@ PnTakenBack pnTakeBackPlotFile() {
   if (done.cutBack) gLetGo = {file, m.markLength, RioHeldFile::atPath(file)};
   return done;
 }
+
+}  // namespace
+
+PnTakenBack pnTakeBackPlotFile() {
+  const bool active = gFileMark.active;
+  const PnTakenBack done = takeBackPlotFile();
+  // The plot file is as the command began (or let go): so is the note.
+  if (active) notePlotFiles({}, gFileMark.note);
+  return done;
+}
+
+bool pnPlotFileOpen() { return !pncommon().openName.empty() && pncommon().openIsFile; }
 
 void PNSDEV(int device, int& status) {
   PnCommon& p = pncommon();

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/vorp.h"
+#include "platform/rollback.h"
 #include "plot/plinor.h"
 
 namespace liskavor {
@@ -50,6 +52,9 @@ struct PnFileMark {
   int markDevice = 0;
   VorpSaved package;
   bool held = false;
+  // The note of the plot files left open as the command began: it holds
+  // them until the command is kept or taken back (rbkNotePlots).
+  std::vector<RbkOpenPlot> note;
 };
 PnFileMark& pnfilemark();
 void pnFileMarkReset();
@@ -80,5 +85,9 @@ struct PnTakenBack {
 // its driver cannot be put back does it keep the drawing (its device has
 // counted it). The mark ends.
 PnTakenBack pnTakeBackPlotFile();
+
+// Whether a plot file is open (its close, which writes its end, is to
+// come): the note of it stays until then.
+bool pnPlotFileOpen();
 
 }  // namespace liskavor

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recio.h"
@@ -1629,6 +1630,159 @@ TEST_F(RollbackOutputTest, EveryNameOfItsOwnTakenIsNamed) {
     EXPECT_EQ(rbkOutputNamesTaken(), "");
     TearDown();
   }
+}
+
+// A plot file held open across commands gets its end at its close only: a
+// session killed between two commands leaves it without it, and the note
+// kept beside the model lets the next open write it. The file is ended
+// only when it is shown to be the noted file and holds the noted bytes
+// (the end its close writes after them, or a part of that end: an ending
+// that was itself cut short); at whichever of the noted lengths it is (a
+// command that drew notes the file as it began and as it drew). Every
+// other file at the name is left as it is and told of; one that has its
+// end already is left without a word. The note goes.
+class PlotNoteTest : public RollbackOutputTest {
+ protected:
+  static constexpr const char* kDrawn = "%!PS drawings so far\n";
+  static constexpr const char* kMore = "and one more drawing\n";
+  static constexpr const char* kEnd = "PgEnd\n%%Trailer\n%%Pages: 1\n";
+  static constexpr const char* kEndAfterMore = "PgEnd\n%%Trailer\n%%Pages: 2\n";
+
+  std::string plot(const fs::path& dir) const { return (dir / "pl.PS").string(); }
+  std::string note() const { return rbkPlotNotePath(model_); }
+
+  // A session that holds pl.PS open with DRAWN in it, notes it (and, with
+  // MORE, the file as a command drew into it: both states), and is killed.
+  void killedWithNote(bool more) {
+    openGuarded();
+    spill(plot(dir_), more ? std::string(kDrawn) + kMore : kDrawn);
+    const int fd = ::open(plot(dir_).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::vector<RbkOpenPlot> noted{{fd, plot(dir_), static_cast<std::int64_t>(std::string(kDrawn).size()), kEnd}};
+    if (more)
+      noted.push_back({fd, plot(dir_), static_cast<std::int64_t>(std::string(kDrawn).size() + std::string(kMore).size()),
+                       kEndAfterMore});
+    ASSERT_EQ(rbkNotePlots(noted), 0);
+    EXPECT_TRUE(fs::exists(note()));
+    EXPECT_EQ(rbkNotedPlots(), noted);
+    ::close(fd);
+    // (Stands for the end of the process: nothing is removed.)
+    rbkReset();
+  }
+};
+
+TEST_F(PlotNoteTest, TheNextOpenEndsTheFileLeftOpenWhereItIsShownToBeIt) {
+  enum class After { Left, PartOfEnd, WholeEnd, Undone, Moved, Copied, Theirs, Changed, Removed, NoBirthTime };
+  struct Case {
+    const char* what;
+    After after;
+    bool more;  // noted as a command drew into it too
+    std::string file;  // pl.PS after the open
+    bool told;
+    bool ended;
+    bool unshown;
+    bool changed;
+    bool unended;
+  };
+  const std::string drawn = kDrawn;
+  const std::string theirs = "the user's own file\n";
+  const Case cases[] = {
+      {"left as the kill left it", After::Left, false, drawn + kEnd, true, true, false, false, false},
+      {"the command that drew kept", After::Left, true, drawn + kMore + kEndAfterMore, true, true, false, false, false},
+      {"the command that drew undone", After::Undone, true, drawn + kEnd, true, true, false, false, false},
+      {"a part of its end written", After::PartOfEnd, false, drawn + kEnd, true, true, false, false, false},
+      {"its whole end written", After::WholeEnd, false, drawn + kEnd, false, false, false, false, false},
+      {"the folder moved", After::Moved, false, drawn + kEnd, true, true, false, false, false},
+      {"the folder copied", After::Copied, false, drawn, true, false, false, false, true},
+      {"the user's file put at the name", After::Theirs, false, theirs, true, false, false, false, false},
+      {"written since", After::Changed, false, drawn + "more\n", true, false, false, true, false},
+      {"removed", After::Removed, false, "", false, false, false, false, false},
+      {"no birth time", After::NoBirthTime, false, drawn, true, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.after == After::NoBirthTime) rbkPretendLacking({.birthTime = true});
+    killedWithNote(c.more);
+    fs::path opened = dir_;
+    if (c.after == After::PartOfEnd) spill(plot(dir_), drawn + std::string(kEnd).substr(0, 9));
+    if (c.after == After::WholeEnd) spill(plot(dir_), drawn + kEnd);
+    if (c.after == After::Undone) {
+      ASSERT_EQ(::truncate(plot(dir_).c_str(), static_cast<off_t>(drawn.size())), 0);
+    }
+    if (c.after == After::Changed) spill(plot(dir_), drawn + "more\n");
+    if (c.after == After::Removed) fs::remove(plot(dir_));
+    if (c.after == After::Theirs) {
+      fs::remove(plot(dir_));
+      // Made later than the kill by more than a tick of the file system's
+      // clock, as any file of the user's is: the birth time tells it from
+      // the file removed, whose inode number it may take.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      spill(plot(dir_), theirs);
+    }
+    const fs::path moved = dir_.string() + "-moved";
+    fs::remove_all(moved);
+    if (c.after == After::Moved) {
+      fs::rename(dir_, moved);
+      opened = moved;
+    }
+    if (c.after == After::Copied) {
+      fs::copy(dir_, moved);
+      opened = moved;
+    }
+    const std::map<std::string, std::string> original =
+        c.after == After::Copied ? filesIn(dir_) : std::map<std::string, std::string>{};
+    const RbkPlotNote found = rbkEndPlots((opened / "M.MOD").string());
+    EXPECT_EQ(found.note, (opened / "M.MOD-plot").string());
+    EXPECT_FALSE(found.foreign);
+    EXPECT_FALSE(fs::exists(opened / "M.MOD-plot"));
+    EXPECT_EQ(fs::exists(plot(opened)) ? slurp(plot(opened)) : "", c.file);
+    if (c.after == After::Copied) {
+      EXPECT_EQ(filesIn(dir_), original) << "the original folder was changed";
+    }
+    ASSERT_EQ(found.files.size(), c.told ? 1u : 0u);
+    if (!c.told) continue;
+    const RbkPlotLeft& f = found.files[0];
+    EXPECT_EQ(f.file, plot(opened));
+    EXPECT_EQ(f.ended, c.ended);
+    EXPECT_EQ(f.left, !c.ended);
+    EXPECT_EQ(f.unshown, c.unshown);
+    EXPECT_EQ(f.changed, c.changed);
+    EXPECT_EQ(f.unended, c.unended);
+    EXPECT_EQ(f.error, 0);
+  }
+  fs::remove_all(dir_.string() + "-moved");
+}
+
+// The note is the program's only when the session made it: a file of
+// another's at its name is left, told of, and not written by the session
+// that found it. A session that closes its plot files removes its note.
+TEST_F(PlotNoteTest, AFileOfAnothersAtTheNotesNameIsLeft) {
+  const std::string theirs = "not a note\n";
+  spill(note(), theirs);
+  const RbkPlotNote found = rbkEndPlots(model_);
+  EXPECT_TRUE(found.foreign);
+  EXPECT_EQ(slurp(note()), theirs);
+  openGuarded();
+  spill(plot(dir_), kDrawn);
+  const int fd = ::open(plot(dir_).c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(rbkNotePlots({{fd, plot(dir_), 4, kEnd}}), 0);
+  EXPECT_FALSE(rbkNotesPlots());
+  EXPECT_EQ(slurp(note()), theirs);
+
+  SetUp();
+  openGuarded();
+  spill(plot(dir_), kDrawn);
+  const int held = ::open(plot(dir_).c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(rbkNotePlots({{held, plot(dir_), 4, kEnd}}), 0);
+  EXPECT_TRUE(fs::exists(note()));
+  // One made meanwhile at its name is not the session's to remove.
+  EXPECT_EQ(rbkNotePlots({}), 0);
+  EXPECT_FALSE(fs::exists(note()));
+  ::close(fd);
+  ::close(held);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 
 #include "graphics/drivers/cgm/drvcgm.h"
+#include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/vorp.h"
 #include "platform/recio.h"
+#include "platform/rollback.h"
 #include "plot/pnfiles.h"
 #include "plot/tests/plinor_fixture.h"
 
@@ -104,6 +107,49 @@ TEST_F(PnDevTest, FullNameLongerThanItsFieldIsRefusedBeforeAnythingIsTouched) {
   EXPECT_TRUE(exists(prefix72 + "n.PS"));
   PNEXIT();
   remove({cut, prefix72 + "n.PS"});
+}
+
+// The end that the note of an open plot file holds is the one its close
+// writes, and working it out (the device released with the file's writes
+// kept aside, then put back) changes nothing of the drawings that follow:
+// a file drawn with its note kept is byte for byte the one drawn without.
+TEST_F(PnDevTest, TheNotedEndIsTheCloseOneAndChangesNothing) {
+  registerCgmDriver();
+  registerHpglDrivers();
+  for (const int device : {90, 335, 93, 80}) {
+    SCOPED_TRACE(device);
+    const std::string name = "t_note" + std::string(pnPlotExtension(device));
+    std::string drawn[2];
+    for (const bool noted : {false, true}) {
+      // (No identification strip: no date in the file.)
+      start("");
+      remove({name});
+      if (noted) {
+        std::ofstream model("t_note.MOD");
+        rbkAttach(77, "t_note.MOD");
+      }
+      useDevice(device, "t_", "note");
+      ASSERT_EQ(drawing(), 0) << shown();
+      ASSERT_EQ(drawing(), 0) << shown();
+      const std::string before = fileText(name);
+      PNEXIT();
+      drawn[noted ? 1 : 0] = fileText(name);
+      if (!noted) continue;
+      ASSERT_EQ(rbkNotedPlots().size(), 1u);
+      const RbkOpenPlot& plot = rbkNotedPlots()[0];
+      EXPECT_EQ(plot.length, static_cast<std::int64_t>(before.size()));
+      EXPECT_FALSE(plot.end.empty());
+      EXPECT_EQ(drawn[1], before + plot.end);
+      EXPECT_EQ(rbkNotePlots({}), 0);
+      EXPECT_FALSE(exists("t_note.MOD-plot"));
+      rbkReset();
+      remove({"t_note.MOD", "t_note.MOD-rollback"});
+    }
+    // (The two files are made in seconds that may differ.)
+    const std::regex time("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+    EXPECT_EQ(std::regex_replace(drawn[0], time, "<TIME>"), std::regex_replace(drawn[1], time, "<TIME>"));
+    remove({name});
+  }
 }
 
 TEST_F(PnDevTest, RecordFileKeepsItsPredecessor) {

@@ -46,6 +46,9 @@
 // TEARWRITE_UNNAMED=refused refuses every file opened without a name
 // (O_TMPFILE) as a file system that makes none does (EOPNOTSUPP).
 //
+// TEARWRITE_NOBIRTH set: statx tells no birth time of any file, as a file
+// system that keeps none (ext4 made with 128-byte inodes).
+//
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
 // found behind these with dlsym(RTLD_NEXT).
@@ -260,6 +263,13 @@ int open(const char* path, int flags, ...) {
   if ((flags & O_TMPFILE) == O_TMPFILE && unnamed != nullptr && std::strcmp(unnamed, "refused") == 0)
     return static_cast<int>(preload::refused(EOPNOTSUPP));
   return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
+int statx(int dir, const char* __restrict path, int flags, unsigned mask, struct statx* __restrict info) noexcept {
+  const int result =
+      next<int (*)(int, const char*, int, unsigned, struct statx*)>("statx")(dir, path, flags, mask, info);
+  if (result == 0 && std::getenv("TEARWRITE_NOBIRTH") != nullptr) info->stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
+  return result;
 }
 
 int unlink(const char* path) noexcept {

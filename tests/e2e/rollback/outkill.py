@@ -17,7 +17,8 @@ write of its file, of the model's rollback file or of the journal: the
 next open neither calls the model incomplete nor leaves a trace of the
 command that the journal does not hold. With the command in the journal
 its file holds the command's output (as a session killed just after the
-command leaves it); without, the file holds what it held before the
+command leaves it, once opened again: a plot file then has the end that
+the open gives it); without, the file holds what it held before the
 command: a file the command began is gone, and the user's file of that
 name and the user's older name.bak are back under their names. For each
 kind of file (list, comma-separated, PostScript, CGM, HP-GL/2), the
@@ -193,8 +194,11 @@ class Road:
                                 "-unnamed" if self.unnamed else "")
 
     def reference(self, commands, label):
+        """What a session of COMMANDS killed after them leaves once the
+        folder is opened again."""
         folder = with_backups(self.models, "%s-%s" % (self.tag, label), self.name)
         self.sessions.run(folder, commands + [KILLED])
+        self.sessions.run(folder, [])
         return state(folder, self.name)
 
     def writes(self, target, commands):
@@ -258,8 +262,10 @@ class Road:
         # older files are aside, "left there" goes on in the next line).
         told_left = any(self.name in line and "left" in line for line in said) or "left there." in out
         # Files told of are told of as the command's, whether or not its
-        # undo changed anything back.
-        if told_left and not any("last command" in line for line in said):
+        # undo changed anything back; a plot file that the session left
+        # open as the last one's.
+        if any(self.name in line and "left" in line and "last session" not in line for line in said) \
+                and not any("last command" in line for line in said):
             return "%s: the command is %s, and the open names the files it left as no command's:\n%s" % (
                 what, ended, out[-2000:]), None
         if not BIRTH_TIME:
