@@ -641,6 +641,22 @@ std::string ZbJnlQuote(NullableText text) {
 
 bool ZbJnlPending() { return !gJnl.log.empty(); }
 
+bool ZbJnlAllWritten() {
+  for (const ZbJnlNode& node : gJnl.log) {
+    switch (node.type) {
+      case kZbTokLoop:
+      case kZbTokEndLoop:
+      case kZbTokComment:
+      case kZbTokExpression:
+      case kZbJnlReplaceMark:
+      case kZbJnlNewlineMark: continue;
+      default:
+        if (node.written == 0) return false;
+    }
+  }
+  return true;
+}
+
 void ZbJnlDrop(int n) {
   auto& log = gJnl.log;
   if (log.empty()) return;
@@ -765,7 +781,7 @@ void ZbJnlWriteCommand(int suppress, int drop) {
   if (failed) endAfterFailedWrite();
 }
 
-void ZbJnlShowCommand() {
+std::string ZbJnlCommandText() {
   startLines();
   bool first = true;
   for (const ZbJnlNode& node : gJnl.log) {
@@ -796,9 +812,14 @@ void ZbJnlShowCommand() {
     }
   }
   endLine(false);
-  ZbOutAppend(gJnl.lines);
-  ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+  std::string text = std::move(gJnl.lines);
   startLines();
+  return text;
+}
+
+void ZbJnlShowCommand() {
+  ZbOutAppend(ZbJnlCommandText());
+  ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
 }
 
 void ZbJnlOutputListener(int level, std::string_view text) {

@@ -103,8 +103,13 @@ void ZbJnlLogValue(NullableText text, ZbMenuItem* item);
 // would not read it back as the same single value.
 std::string ZbJnlQuote(NullableText text);
 bool ZbJnlPending();
+// Every word of the command log has gone to the journal: what the log
+// still holds is the loop whose passes those were.
+bool ZbJnlAllWritten();
 void ZbJnlDrop(int n);
 void ZbJnlWriteCommand(int suppress, int drop);
+// The command typed so far, laid out as the journal would write it.
+std::string ZbJnlCommandText();
 void ZbJnlShowCommand();
 void ZbJnlOutputListener(int level, std::string_view text);
 // Translates the windowed action of ITEM into the line command that does

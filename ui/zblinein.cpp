@@ -125,6 +125,9 @@ ZbMenuItem* menuInput(ZbMenuItem* item, ZbLineToken& token, int& status) {
     }
   } else {
     report("Input: " + zbShownWord(token.typed.value_or("")) + " does not match alternative list\n");
+    // An option list takes a single value, as a one-choice list box does.
+    if (isChoiceBox(item) && (token.type == kZbTokOpen || token.type == kZbTokClose))
+      report(kZbOneValueOnly);
     status = kZbInputRefused;
   }
   if (chosen != nullptr) {

@@ -461,7 +461,7 @@ int ZbListBoxInput(ZbMenuItem* item, ZbLineToken& token) {
       // a single value.
       ZbOutAppend("Input: " + typedOr(token, std::nullopt) + " does not match alternative list\n");
       if (token.type == kZbTokOpen || token.type == kZbTokClose)
-        ZbOutAppend("Only one value can be chosen here: type it without ( ).\n");
+        ZbOutAppend(kZbOneValueOnly);
       return kZbInputRefused;
   }
   const LxIndexedArray& alts = box->part.alternatives;

@@ -36,6 +36,31 @@ void endOfInputLines() {
   ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
 }
 
+// The input entered a command and did not leave it: a dialog, a list or a
+// loop's pass still waits for input, or a line continued with a backslash
+// waits for its rest. A loop waiting for its next pass, after passes that
+// ran, left nothing of what was typed unrun: each pass is a whole command.
+bool insideCommand() {
+  if (gRun.pendingContinuation) return true;
+  if (zblinecom().stack.size() <= 1) return false;
+  const ZbMenuItem* current = ZbDialogCurrent();
+  return !(current->loop && ZbJnlAllWritten());
+}
+
+// WHAT ("The input", "The command file F") ended inside a command: the
+// command is named as not run, and the session's exit code says so.
+void commandNotRun(const std::string& what) {
+  std::string command = ZbJnlCommandText();
+  if (gRun.pendingContinuation) {
+    if (!command.empty()) command.pop_back();
+    const std::string rest = LxStrTrim(*gRun.pendingContinuation).value_or("");
+    command += (command.empty() || rest.empty() ? "" : " ") + rest + "\n";
+  }
+  ZbOutAppend("\n" + what + " ended inside a command, which is not run:\n" + command);
+  ZbOutFlush(kZbChannelError, kZbOwnerNoWindow);
+  zblinecom().failed = true;
+}
+
 bool isEndOfInput(const std::string& line) {
   if (line.empty()) return true;
   std::string bare = line;
@@ -195,6 +220,7 @@ void ZbLineStart() {
     if (!commandFile && !gRun.talkingToParent && prTlkConsoleHoldsInput())
       ZbOutAppend("Lines left on standard input are not run: FORCED-EXIT without COMMAND-FILE ends the program at once.\n");
     ZbOutFlush(kZbChannelInformation, kZbOwnerNoWindow);
+    if (commandFile && insideCommand()) commandNotRun("The command file " + *file);
     ZbExitViaItem();
   }
   ZbLineMainLoop(gRun.firstPrompt ? *gRun.firstPrompt : ZbLinePromptText(gRun.menuBar).value_or(""));
@@ -216,6 +242,7 @@ void ZbLineMainLoop(std::string prompt) {
     if (!watched) endIfInterrupted();
     if (!line) ZbExitViaItem();
     if (isEndOfInput(*line)) {
+      if (insideCommand()) commandNotRun("The input");
       endOfInputLines();
       ZbExitViaItem();
     }

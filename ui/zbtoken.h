@@ -39,6 +39,10 @@ inline constexpr int kZbInputRefused = 3;
 inline constexpr int kZbInputMore = 4;
 inline constexpr int kZbInputDone = 5;
 
+// Added to the refusal of "(" or ")" where a single value is chosen (a
+// one-choice list box, an option list): ( 15 ) writes a list of several.
+inline constexpr const char* kZbOneValueOnly = "Only one value can be chosen here: type it without ( ).\n";
+
 struct ZbLineToken {
   int type = kZbTokEnd;
   int intValue = 0;

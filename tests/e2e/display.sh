@@ -64,6 +64,7 @@ SET DISPLAY DESTINATION SCREEN
 DISPLAY RESPONSE-VARIABLE HEAVE ( 0 )
 PLOT
 SET DISPLAY DESTINATION ?
+..
 CMD
 "$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <plot.cmd >plot.txt 2>&1
 expect_code $? 0 "PLOT after a display on the screen"

@@ -204,6 +204,96 @@ expect_line refused.txt "Forgot Exit at end of input file or"
 expect_line refused.txt "FORCED-EXIT on command line?"
 journalled "lines for another program after the command file given at start" 1
 
+# 10. Input that ends inside a command: the command is named as not run and
+# the session ends with exit 1, whether the input is piped, a command file
+# given at start with FORCED-EXIT, a journal replayed from it, or typed at
+# a terminal that sends its end (Ctrl-D). An EXIT inside an open list is a
+# word of the list, not the command. Input that ends at the prompt after
+# whole commands ends with exit 0, and a command file given at start that
+# ends inside a command goes on with standard input.
+notrun="The input ended inside a command, which is not run:"
+{ define 1; echo; printf 'DEFINE CONSTANTS GRAVITY\n'; } >part.cmd
+cp part.cmd part.JNL
+# unjournalled WHAT: the session journalled no command.
+unjournalled() {
+  [ -z "$(journal_body M.JNL)" ] || { fail "$1: the journal holds commands"; show M.JNL; }
+  rm -f M.JNL
+}
+printf 'PRINT RESPONSE-VARIABLE ( HEAVE ROLL ( 0\nEXIT\n' | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+expect_code $? 1 "input that ends in an open list"
+expect_line end.txt "$notrun"
+expect_line end.txt "PRINT RESPONSE-VARIABLE ( HEAVE"
+expect_line end.txt "    EXIT"
+unjournalled "input that ends in an open list"
+{ define 1; printf '\nDEFINE CONSTANTS GRAVITY'; } | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+expect_code $? 1 "input that ends at a field"
+expect_line end.txt "$notrun"
+expect_line end.txt "DEFINE CONSTANTS GRAVITY"
+journalled "input that ends at a field" 1
+printf '@part\n' | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+expect_code $? 1 "a replayed journal that ends at a field"
+expect_line end.txt "DEFINE CONSTANTS GRAVITY"
+journalled "a replayed journal that ends at a field" 1
+run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=part.cmd /FORCED-EXIT=ON </dev/null >end.txt 2>&1
+expect_code $? 1 "a command file given at start with FORCED-EXIT that ends at a field"
+expect_line end.txt "The command file part.cmd ended inside a command, which is not run:"
+journalled "a command file given at start with FORCED-EXIT that ends at a field" 1
+printf '9.80665\nEXIT\n' | run /PREFIX=./ /NAME=M /STATUS=OLD /COMMAND-FILE=part.cmd >end.txt 2>&1
+expect_code $? 0 "a command file given at start that ends at a field, standard input going on"
+expect_no_text end.txt "$notrun"
+[ "$(journal_body M.JNL | grep '^DEFINE')" = "$(define 1)"$'\n'"DEFINE CONSTANTS GRAVITY 9.80665" ] ||
+  { fail "the command that standard input completed is not journalled"; show M.JNL; }
+rm -f M.JNL
+{ define 1; echo; } | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+expect_code $? 0 "input that ends after whole commands"
+expect_no_text end.txt "$notrun"
+expect_text end.txt "END OF INPUT  --  FORCED EXIT OF PROGRAM"
+journalled "input that ends after whole commands" 1
+# At a terminal: Ctrl-D at a field, then at the prompt.
+for typed in "DEFINE CONSTANTS GRAVITY|1" "$(define 1)|0"; do
+  python3 - "$liskavor" "${typed%|*}" >terminal.txt 2>&1 <<'PY'
+import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "-L", "/PREFIX=./", "/NAME=M", "/STATUS=OLD"])
+seen = b""
+def read_until(text, seconds=120):
+    global seen
+    end = time.time() + seconds
+    while text not in seen:
+        if time.time() > end or not select.select([fd], [], [], max(0.0, end - time.time()))[0]:
+            return False
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return False
+        if not chunk:
+            return False
+        seen += chunk.replace(b"\r", b"")
+    return True
+read_until(b"Current Graphics Device") and read_until(b"\n# ")
+os.write(fd, (sys.argv[2] + "\n").encode())
+read_until(sys.argv[2].encode() + b"\n")
+time.sleep(0.5)
+os.write(fd, b"\x04")
+read_until(b"never", 60)
+_, status = os.waitpid(pid, 0)
+print(seen.decode(errors="replace"))
+print("exit code", os.waitstatus_to_exitcode(status))
+PY
+  expect_line terminal.txt "exit code ${typed#*|}"
+  if [ "${typed#*|}" = 1 ]; then expect_line terminal.txt "$notrun"; else expect_no_text terminal.txt "$notrun"; fi
+  rm -f M.JNL
+done
+# A one-choice option list given ( ... ) says that it takes a single value,
+# as a one-choice list box does.
+for typed in "SET PRINT DESTINATION ( FILE )" "CREATE WAVE-SPREADING-FUNCTION W1 WSF ( COSINE-POWER )"; do
+  printf '%s\nEXIT\n' "$typed" | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+  expect_code $? 1 "$typed"
+  expect_line end.txt "Only one value can be chosen here: type it without ( )."
+  unjournalled "$typed"
+done
+
 # 9. An old message log in a current folder that the user may not write:
 # the log cannot be moved aside, and the start says so. Root writes any
 # folder, so the session runs as another user there.

@@ -57,7 +57,7 @@ expect_no_text condition2.UIF.txt "Transferring data for body"
 expect_text scatter625.UIF.txt "Total probability of the scatter diagram:   1.00"
 
 # The model after it all: the six bodies read, opened as any other.
-printf 'SELECT DATA-SET ?\n' >list.cmd
+printf 'SELECT DATA-SET ?\n..\n' >list.cmd
 "$liskavor" -L /PREFIX=./ /NAME=M1 /STATUS=OLD <list.cmd >list.txt 2>&1
 expect_code $? 0 "the model opened after the reads"
 expect_no_text list.txt "incorrect or incomplete"

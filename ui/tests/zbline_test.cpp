@@ -661,6 +661,69 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExitGuessTest,
                                            ExitGuess{"pipedafterstartfile", true, "PRINT NOSUCH", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// Input that ends inside a command, piped or typed: the command is named
+// as not run and the session ends with exit 1. Input that ends at the
+// prompt after whole commands, after a command given up with "..", or at a
+// loop whose passes ran (each a whole command) ends with exit 0.
+struct EndOfInput {
+  const char* what;
+  const char* lines;  // the whole input
+  int code;
+  const char* named;  // the command named as not run; none for exit 0
+  const char* journalled = "";
+  bool terminal = false;
+};
+
+void PrintTo(const EndOfInput& e, std::ostream* os) { *os << e.what; }
+
+class EndOfInputTest : public LineRoadTest, public ::testing::WithParamInterface<EndOfInput> {};
+
+TEST_P(EndOfInputTest, InsideACommandNamesItAndEndsWithCodeOne) {
+  zblinecom().terminal = GetParam().terminal;
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  std::fputs(GetParam().lines, console);
+  std::rewind(console);
+  prTlkSetConsole(console);
+  int code = -1;
+  testing::internal::CaptureStdout();  // the prompts
+  try {
+    ZbLineMainLoop("T");
+  } catch (const ProcessExit& e) {
+    code = e.code;
+  }
+  testing::internal::GetCapturedStdout();
+  prTlkSetConsole(nullptr);
+  std::fclose(console);
+  EXPECT_EQ(code, GetParam().code);
+  EXPECT_EQ(lineCalls().back(), "EXITCB(+Acc)");
+  EXPECT_EQ(journal(), GetParam().journalled);
+  const std::string e = err();
+  EXPECT_NE(e.find(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n"), std::string::npos) << e;
+  const std::string said = "\nThe input ended inside a command, which is not run:\n";
+  if (GetParam().named == nullptr) EXPECT_EQ(e.find(said), std::string::npos) << e;
+  else EXPECT_NE(e.find(said + GetParam().named + "\n"), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, EndOfInputTest,
+    ::testing::Values(EndOfInput{"whole", "PRINT A2\n", 0, nullptr, "PRINT A2\n"},
+                      EndOfInput{"wholewithoutlineend", "PRINT A2", 0, nullptr, "PRINT A2\n"},
+                      EndOfInput{"abandoned", "DEFINE WAVE a\n..\n", 0, nullptr},
+                      EndOfInput{"looppassesran", "DEFINE WAVE LOOP a 1\n", 0, nullptr, "DEFINE WAVE a 1\n"},
+                      EndOfInput{"dialog", "DEFINE WAVE a\n", 1, "DEFINE WAVE a"},
+                      EndOfInput{"dialogwithoutlineend", "DEFINE WAVE a", 1, "DEFINE WAVE a"},
+                      EndOfInput{"terminal", "DEFINE WAVE a\n", 1, "DEFINE WAVE a", "", true},
+                      EndOfInput{"menu", "PRINT\n", 1, "PRINT"},
+                      EndOfInput{"continued", "PRINT A2 \\\n", 1, "PRINT A2"},
+                      EndOfInput{"loopbeforeanypass", "DEFINE WAVE LOOP\n", 1, "DEFINE WAVE LOOP"},
+                      EndOfInput{"looppassbegun", "DEFINE WAVE LOOP a 1\nb\n", 1, "DEFINE WAVE LOOP b",
+                                 "DEFINE WAVE a 1\n"},
+                      // A command typed inside another completes; the other
+                      // does not.
+                      EndOfInput{"nested", "DEFINE WAVE a\n# PRINT A2\n", 1, "DEFINE WAVE a", "PRINT A2\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A refused line of a command file that a person ran (an "@" typed at a
 // terminal or in the main window's command field) ends that file and the
 // files it opened, says where, and the person goes on. A file left open

@@ -62,6 +62,30 @@ const std::vector<const char*> kListMenu = {
     "        FinalButtons CbkAcc SHOW Action (\"OK\")",
     "      }",
     "    }",
+    "    MenuButton \"Unit\"",
+    "    {",
+    "      DialogBox \"Unit\" ActTxt \"+Unt\"",
+    "      {",
+    "        OptionMenu \"Unit\" Ident \"unit\"",
+    "        {",
+    "          OptionButton \"Metre\"",
+    "          OptionButton \"Foot\"",
+    "        }",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
+    "    MenuButton \"Kind\"",
+    "    {",
+    "      DialogBox \"Kind\" ActTxt \"+Knd\"",
+    "      {",
+    "        RadioBox \"Kind\" Ident \"kind\"",
+    "        {",
+    "          RadioButton \"Linear\"",
+    "          RadioButton \"Quadratic\"",
+    "        }",
+    "        FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "      }",
+    "    }",
     "    MenuButton \"Objects\"",
     "    {",
     "      DialogBox \"Objects\" ActTxt \"+Obj\"",
@@ -135,12 +159,24 @@ TEST_F(ListRoadTest, AbortAtAListPromptAbandonsTheCommand) {
 // A one-choice list given a value as a list of several, ( S1 ), says that
 // it takes one value before the input error that ends piped input; at a
 // terminal the command waits at the list for the value, and is journalled
-// as if it had been typed right at once.
-TEST_F(ListRoadTest, ParenthesesAtAOneChoiceListAreRefusedSayingWhy) {
+// as if it had been typed right at once. A list box, an option list and a
+// radio box say the same.
+struct OneChoice {
+  const char* what;
+  const char* typed;  // the command with ( ... )
+  const char* value;  // typed again at the terminal
+  const char* journalled;
+};
+
+void PrintTo(const OneChoice& c, std::ostream* os) { *os << c.what; }
+
+class OneChoiceTest : public ListRoadTest, public ::testing::WithParamInterface<OneChoice> {};
+
+TEST_P(OneChoiceTest, ParenthesesAreRefusedSayingWhy) {
   const std::string why =
       "Input: ( does not match alternative list\nOnly one value can be chosen here: type it without ( ).\n";
   session("piped.jnl");
-  EXPECT_EQ(input({"SELECT CURVE ( S1 )"}), 1);
+  EXPECT_EQ(input({GetParam().typed}), 1);
   const std::string e = err();
   EXPECT_EQ(e.find(why + "Input file error. Please correct command.\n"), 0U) << e;
   ZbJnlClose();
@@ -149,13 +185,20 @@ TEST_F(ListRoadTest, ParenthesesAtAOneChoiceListAreRefusedSayingWhy) {
   SetUp();
   session("typed.jnl");
   zblinecom().terminal = true;
-  EXPECT_EQ(input({"SELECT CURVE ( S1 )"}), std::nullopt);
+  EXPECT_EQ(input({GetParam().typed}), std::nullopt);
   EXPECT_EQ(err(), why);
-  EXPECT_EQ(input({"S1"}), std::nullopt);
-  EXPECT_EQ(journal("typed.jnl"), "SELECT CURVE S1\n");
+  EXPECT_EQ(input({GetParam().value}), std::nullopt);
+  EXPECT_EQ(journal("typed.jnl"), GetParam().journalled);
   ZbJnlClose();
   err();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, OneChoiceTest,
+                         ::testing::Values(OneChoice{"listbox", "SELECT CURVE ( S1 )", "S1", "SELECT CURVE S1\n"},
+                                           OneChoice{"optionmenu", "SELECT UNIT ( FOOT )", "FOOT", "SELECT UNIT FOOT\n"},
+                                           OneChoice{"radiobox", "SELECT KIND ( LINEAR )", "LINEAR",
+                                                     "SELECT KIND LINEAR\n"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // "?" at a list prompt lists the list's own alternatives.
 TEST_F(ListRoadTest, QuestionMarkAtAListPromptListsItsNames) {
