@@ -12,7 +12,7 @@
 # input as the README gives it.
 # Every line must succeed (every session ends with exit 0); the files
 # the README names are where it says (model, journal, message log and its
-# .bak, list file, a one-page plot file; no lock or rollback file left);
+# .bak, list file, a one-page plot file; no lock, rollback or plot note file left);
 # the journal replayed into a new model makes the same list file and plot
 # file again (the first ones kept as .bak) and a model that prints the same.
 # A README whose session no longer runs fails here.
@@ -140,7 +140,7 @@ for file in SHIP.MOD SHIP.JNL LISKAVOR.MLG LISKAVOR.MLG.bak first.LIS first.PS C
   first.LIS.bak first.PS.bak; do
   [ -f "$folder/$file" ] || fail "no $file in the session's folder"
 done
-for file in SHIP.MOD.lock SHIP.MOD-rollback COPY.MOD.lock COPY.MOD-rollback; do
+for file in SHIP.MOD.lock SHIP.MOD-rollback SHIP.MOD-plot COPY.MOD.lock COPY.MOD-rollback COPY.MOD-plot; do
   [ ! -e "$folder/$file" ] || fail "$file left after the sessions ended"
 done
 pages() { gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$1" 2>&1 | grep -c '^%%BoundingBox:'; }
