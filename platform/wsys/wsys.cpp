@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -152,6 +153,15 @@ void wsUserRect(WsHandle window, WsRect rect) {
 
 long wsDefaultProc(const WsMessage& message) {
   if (message.code == kWsMsgClose) wsDestroy(message.window);
+  if (message.code == kWsMsgKeyDown && message.wParam == kWsKeyReturn) {
+    // Return pressed at a push button presses it, as the desktop does in
+    // every window.
+    const WsWidget* b = wsWidget(static_cast<WsHandle>(message.lParam));
+    if (b != nullptr && b->kind == WsKind::Button && b->parent == message.window && b->visible && b->enabled) {
+      wsSendCommand(*b, kWsNotifyClicked);
+      return 1;
+    }
+  }
   return 0;
 }
 
@@ -915,6 +925,30 @@ std::vector<WsRect> wsMenuBarTitleRects(WsHandle menuBar, int width) {
     x += tw;
   }
   return rects;
+}
+
+std::vector<std::size_t> wsMenuAccessKeys(WsHandle menuBar) {
+  std::vector<std::size_t> keys;
+  const WsWidget* w = wsWidget(menuBar);
+  if (w == nullptr || w->kind != WsKind::MenuBar) return keys;
+  std::string taken;
+  for (const std::string& title : menuTitles(*w)) {
+    auto free = [&](std::size_t i) {
+      const auto c = static_cast<unsigned char>(title[i]);
+      return c < 0x80 && std::isalnum(c) != 0 && taken.find(static_cast<char>(std::tolower(c))) == std::string::npos;
+    };
+    auto wordStart = [&](std::size_t i) { return i == 0 || title[i - 1] == ' '; };
+    std::size_t key = std::string::npos;
+    for (int round = 0; round < 3 && key == std::string::npos; ++round) {
+      for (std::size_t i = 0; i < title.size() && key == std::string::npos; ++i) {
+        const bool candidate = round == 0 ? i == 0 : round == 1 ? wordStart(i) : !wordStart(i);
+        if (candidate && free(i)) key = i;
+      }
+    }
+    if (key != std::string::npos) taken += static_cast<char>(std::tolower(static_cast<unsigned char>(title[key])));
+    keys.push_back(key);
+  }
+  return keys;
 }
 
 int wsMenuBarHeight(WsHandle menuBar, int width) {

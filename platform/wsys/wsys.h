@@ -84,7 +84,9 @@ struct WsMessage {
 
 // A window procedure. What it does not handle it passes to wsDefaultProc.
 using WsWindowProc = long (*)(const WsMessage& message);
-// Close: destroys the window. Everything else: nothing, 0.
+// Close: destroys the window. Return pressed at one of the window's push
+// buttons (the key message's lParam) that is shown and enabled: the
+// button's click, 1. Everything else: nothing, 0.
 long wsDefaultProc(const WsMessage& message);
 
 // Gives WINDOW a new procedure (a subclass); the one it had before.
@@ -413,6 +415,14 @@ std::vector<WsRect> wsMenuBarTitleRects(WsHandle menuBar, int width);
 // when it has no titles).
 int wsMenuBarHeight(WsHandle menuBar, int width);
 
+// The letter of each title (in the order of wsMenuBarTitleRects) that
+// opens its menu with Alt, underlined, as its byte position in the title;
+// std::string::npos for a title without a letter or digit free. Each
+// title takes a letter that no title before it took, ignoring case: its
+// first letter, else the first letter of a later word, else the first
+// other letter or digit.
+std::vector<std::size_t> wsMenuAccessKeys(WsHandle menuBar);
+
 // Adds an entry to a menu bar; PATH is "Menu/Entry".
 void wsMenuAdd(WsHandle menuBar, std::string_view path, int id);
 // Replaces every entry of a menu bar (nothing happens when they are the
@@ -464,11 +474,16 @@ void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
 //  - a message box: "messagebox", its caption, its rectangle, 1, 1 and its
 //    icon (information, exclamation, stop, question or none), then a row
 //    "line" for each line of its text;
-//  - a file chooser: "chooser", its title and rectangle, then a row
-//    "filter" for each entry of its list of filters (the rectangle of that
-//    list, and 1 for the one chosen, else 0), a row "file" for each
+//  - a file or folder chooser: "chooser", its title and rectangle, then a
+//    row "filter" for each entry of its list of filters (the rectangle of
+//    that list, and 1 for the one chosen, else 0), a row "file" for each
 //    name its file list shows (the rectangle of the list; a folder ends
-//    in "/") and a row "button" for each of its OK and Cancel buttons.
+//    in "/"), a row "name" for the field of the name (its rectangle and
+//    the text it shows) and a row "button" for each of its OK and Cancel
+//    buttons (1 for the one that has the keyboard, else 0);
+//  - the list of wsChooseItem: "chooser", its title and rectangle, a row
+//    "item" for each entry (the rectangle of the list, and 1 for the one
+//    chosen, else 0) and the rows "button" of its OK and Cancel.
 std::string wsDumpText();
 // Writes the dump to PATH atomically (a new file renamed over it).
 bool wsWriteDump(const std::string& path);

@@ -15,12 +15,18 @@
 // kill-focus and a set-focus message. Focus moving to a widget the layer
 // does not own (a message box, a chooser) is not reported. Escape, which
 // no control takes, reaches the window procedure as a key press too
-// (through the window's callback, which FLTK calls for it).
+// (through the window's callback, which FLTK calls for it). In the
+// toolkit's own windows (choosers, their prompts, the printer list) the
+// hook presses a push button that has the keyboard on Return itself: FLTK
+// would press the window's default button wherever the focus is.
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of
 // the bar first sends the popup message for that title, and the handler's
-// changes to the entries are in place before FLTK opens the menu.
+// changes to the entries are in place before FLTK opens the menu. The
+// keyboard opens a menu the same way: Alt with a title's underlined letter
+// (wsMenuAccessKeys, marked by '&' in the title's text) that menu, F10
+// that no widget took the bar's first.
 //
 // This file is the module liskavor_wsys_fltk.so, loaded by wsys_module.cpp
 // when a display is first opened.
@@ -39,10 +45,13 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
@@ -129,6 +138,24 @@ std::string flLabel(std::string_view s) {
     if (c != '\r') out += c;
   }
   return out;
+}
+
+// LABEL as the toolkit shows it with the byte at KEY underlined (the
+// letter that opens its menu with Alt).
+std::string flLabelWithKey(std::string_view label, std::size_t key) {
+  if (key >= label.size()) return flLabel(label);
+  return flLabel(label.substr(0, key)) + '&' + flLabel(label.substr(key));
+}
+
+// The underlined letter of a label as the toolkit holds it, in lower case;
+// 0 for none. A doubled '&' stands for itself.
+int flAccessKey(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c != '&') continue;
+    if (c[1] != '&') return std::tolower(static_cast<unsigned char>(c[1]));
+    ++c;
+  }
+  return 0;
 }
 
 // Menu paths additionally treat '/' and '_' specially.
@@ -420,9 +447,25 @@ class FlMenuBar final : public Fl_Menu_Bar {
   }
 
   int handle(int event) override {
-    if (event != FL_PUSH || menu() == nullptr) return Fl_Menu_Bar::handle(event);
+    if (menu() == nullptr) return Fl_Menu_Bar::handle(event);
+    if (event == FL_SHORTCUT) {
+      // Alt with the underlined letter of a title opens its menu.
+      const int index = accessKeyTitle();
+      if (index < 0) return Fl_Menu_Bar::handle(event);
+      openTitle(index, true);
+      return 1;
+    }
+    if (event != FL_PUSH) return Fl_Menu_Bar::handle(event);
     const int index = titleAt(Fl::event_x() - x(), Fl::event_y() - y());
-    if (index < 0) return 1;
+    if (index >= 0) openTitle(index, false);
+    return 1;
+  }
+
+  // Opens the menu of title INDEX, pressed (the press is the event being
+  // handled) or from the keyboard, after the popup message has let the
+  // handler bring its entries up to date; a title without a menu is
+  // chosen.
+  void openTitle(int index, bool fromKeyboard) {
     if (const WsWidget* bar = wsWidget(handle_)) {
       const Fl_Menu_Item* title = nthTitle(index);
       if (title != nullptr && title->submenu() != 0) {
@@ -433,18 +476,20 @@ class FlMenuBar final : public Fl_Menu_Bar {
     // The handler may have replaced the entries: look the title up again.
     const Fl_Menu_Item* title = wsExists(handle_) ? nthTitle(index) : nullptr;
     const std::vector<WsRect> rects = wsMenuBarTitleRects(handle_, w());
-    if (title == nullptr || !title->activevisible() || static_cast<std::size_t>(index) >= rects.size()) return 1;
+    if (title == nullptr || !title->activevisible() || static_cast<std::size_t>(index) >= rects.size()) return;
+    if (title->submenu() == 0 && (fromKeyboard || rects.back().y != rects.front().y)) {
+      picked(title);
+      return;
+    }
     // On one row the toolkit's own bar opens the menu, so the arrow keys go
     // on from title to title; the rows are ours only where the bar wraps.
-    if (rects.back().y == rects.front().y) return Fl_Menu_Bar::handle(event);
-    const WsRect& r = rects[static_cast<std::size_t>(index)];
-    if (title->submenu() == 0) {
-      picked(title);
-      return 1;
+    if (rects.back().y == rects.front().y) {
+      if (fromKeyboard) picked(menu()->pulldown(x(), y(), w(), h(), title, this, nullptr, 1));
+      else Fl_Menu_Bar::handle(FL_PUSH);
+      return;
     }
-    const Fl_Menu_Item* v = (title + 1)->pulldown(x() + r.x, y() + r.y, r.w, r.h, nullptr, this, title, 0);
-    picked(v);
-    return 1;
+    const WsRect& r = rects[static_cast<std::size_t>(index)];
+    picked((title + 1)->pulldown(x() + r.x, y() + r.y, r.w, r.h, nullptr, this, title, 0));
   }
 
  private:
@@ -454,6 +499,19 @@ class FlMenuBar final : public Fl_Menu_Bar {
          m = m->next(), ++i)
       if (i == index) return m;
     return nullptr;
+  }
+
+  // The title whose underlined letter is the key pressed with Alt (alone
+  // of the modifiers), or -1.
+  int accessKeyTitle() const {
+    const int state = Fl::event_state();
+    if ((state & FL_ALT) == 0 || (state & (FL_CTRL | FL_META)) != 0) return -1;
+    const int key = Fl::event_key();
+    if (key <= 0 || key > 0x7F || std::isalnum(key) == 0) return -1;
+    int i = 0;
+    for (const Fl_Menu_Item* m = menu()->first(); m != nullptr && m->text != nullptr; m = m->next(), ++i)
+      if (flAccessKey(m->text) == std::tolower(key)) return i;
+    return -1;
   }
 
   int titleAt(int mx, int my) const {
@@ -497,6 +555,23 @@ class FlList final : public Browser {
       if (y > this->position()) return row;
     }
     return std::max(0, row - 1);
+  }
+};
+
+// The list of a window of the toolkit's own that has a default button:
+// Return in it presses that button.
+class FlItemList final : public Fl_Hold_Browser {
+ public:
+  FlItemList(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {}
+  Fl_Button* defaultButton = nullptr;
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && defaultButton != nullptr && defaultButton->active_r() &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      defaultButton->do_callback();
+      return 1;
+    }
+    return Fl_Hold_Browser::handle(event);
   }
 };
 
@@ -548,8 +623,8 @@ class FltkBackend final : public WsBackend {
     WsIcon icon = WsIcon::None;
   };
   std::optional<OpenBox> openBox;
-  // The toolkit's file chooser while it is open: its window, its list of
-  // filters and its file list, the pattern each of the program's filters
+  // The toolkit's file chooser, or the printer list, while it is open: its
+  // window, its list of filters and its file list, the pattern each of the program's filters
   // lists by (the file list keeps a pointer to it), and the list's own
   // handler of a choice.
   struct OpenChooser {
@@ -557,6 +632,10 @@ class FltkBackend final : public WsBackend {
     Fl_Window* window = nullptr;
     Fl_Choice* filters = nullptr;
     Fl_File_Browser* files = nullptr;
+    // The field of the file's name (a file chooser), the list of entries
+    // (the printer list).
+    Fl_Input* name = nullptr;
+    Fl_Browser* items = nullptr;
     // Its buttons that end it, for a script to press.
     Fl_Button* ok = nullptr;
     Fl_Button* cancel = nullptr;
@@ -922,8 +1001,12 @@ class FltkBackend final : public WsBackend {
       std::string path;
       for (const std::string& t : titles) path += t + "/";
       std::string label;
-      for (const char* c = m->text; *c != '\0'; ++c)
-        if (!((*c == '&' || *c == '@') && c[1] == *c)) label += *c;  // undo the doubling
+      // Undo the doubling; a single '&' marks the underlined letter.
+      for (const char* c = m->text; *c != '\0'; ++c) {
+        if ((*c == '&' || *c == '@') && c[1] == *c) ++c;
+        else if (*c == '&') continue;
+        label += *c;
+      }
       path += label;
       out.push_back(path + (m->active() ? "" : " (gray)") + (m->checkbox() && m->value() ? " [x]" : ""));
       if ((m->flags & FL_MENU_DIVIDER) != 0) out.push_back("-");
@@ -1057,14 +1140,7 @@ class FltkBackend final : public WsBackend {
     const std::string ttl(title);
     Fl_File_Chooser chooser(dir.c_str(), entries.empty() ? "*" : entries.c_str(),
                             mustExist ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE, ttl.c_str());
-    open.chooser = &chooser;
-    open.window = chooser.newButton->window();
-    open.filters = open.window != nullptr ? findWidget<Fl_Choice>(open.window) : nullptr;
-    open.files = open.window != nullptr ? findWidget<Fl_File_Browser>(open.window) : nullptr;
-    if (open.window != nullptr) {
-      open.ok = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_ok); });
-      open.cancel = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_cancel); });
-    }
+    findChooserParts(chooser, open);
     if (open.filters != nullptr && open.files != nullptr && !filters.empty()) {
       const int added = static_cast<int>(filters.size());
       if (listsAll && added < open.filters->size() && open.filters->text(added) != nullptr &&
@@ -1086,6 +1162,24 @@ class FltkBackend final : public WsBackend {
       if (file.front() != '/') file = dir + (dir.back() == '/' ? "" : "/") + file;
       chooser.value(file.c_str());
     }
+    return runChooser(chooser);
+  }
+
+  // The chooser's window and the parts of it that the dump shows.
+  static void findChooserParts(Fl_File_Chooser& chooser, OpenChooser& open) {
+    open.chooser = &chooser;
+    open.window = chooser.newButton->window();
+    if (open.window == nullptr) return;
+    open.filters = findWidget<Fl_Choice>(open.window);
+    open.files = findWidget<Fl_File_Browser>(open.window);
+    open.name = findWidget<Fl_File_Input>(open.window);
+    open.ok = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_ok); });
+    open.cancel = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_cancel); });
+  }
+
+  // Shows CHOOSER (openChooser describes it) until the user ends it: the
+  // path chosen, nullopt when cancelled.
+  std::optional<std::string> runChooser(Fl_File_Chooser& chooser) {
     chooser.show();
     while (chooser.shown()) Fl::wait();
     openChooser.reset();
@@ -1094,14 +1188,22 @@ class FltkBackend final : public WsBackend {
     return std::string(chooser.value());
   }
 
+  // The toolkit's chooser in its folder mode (as its fl_dir_chooser shows
+  // it), kept in openChooser so that the dump lists it.
   std::optional<std::string> chooseFolder(std::string_view title, std::string_view initialDir) override {
     const std::string ttl(title);
-    const std::string dir(initialDir);
-    const char* chosen = fl_dir_chooser(ttl.c_str(), dir.empty() ? nullptr : dir.c_str(), 0);
-    if (chosen == nullptr) return std::nullopt;
-    return std::string(chosen);
+    const std::string dir(initialDir.empty() ? "." : initialDir);
+    Fl_File_Chooser chooser(dir.c_str(), "*", Fl_File_Chooser::CREATE | Fl_File_Chooser::DIRECTORY, ttl.c_str());
+    OpenChooser open;
+    findChooserParts(chooser, open);
+    openChooser = std::move(open);
+    ++generation;
+    return runChooser(chooser);
   }
 
+  // A list to choose from, OK and Cancel. Keys as in the program's
+  // dialogs: Return on a focused button presses it (the dispatch hook),
+  // anywhere else OK, the default; Escape cancels.
   int chooseItem(std::string_view title, std::string_view prompt, const std::vector<std::string>& items) override {
     Fl_Group::current(nullptr);
     const std::string ttl(title);
@@ -1109,10 +1211,10 @@ class FltkBackend final : public WsBackend {
     Fl_Double_Window dialog(360, 300, ttl.c_str());
     Fl_Box label(10, 10, 340, 24, text.c_str());
     label.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    Fl_Hold_Browser list(10, 40, 340, 210);
+    FlItemList list(10, 40, 340, 210);
     list.format_char(0);
     for (const std::string& i : items) list.add(i.c_str());
-    Fl_Button ok(190, 260, 75, 28, "OK");
+    Fl_Return_Button ok(170, 260, 95, 28, "OK");
     Fl_Button cancel(275, 260, 75, 28, "Cancel");
     dialog.end();
     dialog.set_modal();
@@ -1130,8 +1232,18 @@ class FltkBackend final : public WsBackend {
     }, &ctx);
     cancel.callback([](Fl_Widget*, void* d) { *static_cast<Ctx*>(d)->done = true; }, &ctx);
     dialog.callback([](Fl_Widget*, void* d) { *static_cast<Ctx*>(d)->done = true; }, &ctx);
+    list.defaultButton = &ok;
+    OpenChooser open;
+    open.window = &dialog;
+    open.items = &list;
+    open.ok = &ok;
+    open.cancel = &cancel;
+    openChooser = open;
+    ++generation;
     dialog.show();
     while (!done && dialog.shown()) Fl::wait();
+    openChooser.reset();
+    ++generation;
     dialog.hide();
     return answer;
   }
@@ -1227,9 +1339,13 @@ class FltkBackend final : public WsBackend {
     at->children.push_back(MenuNode{&e, e.levels.empty() ? std::string() : e.levels.back(), e.popup, {}});
   }
 
-  static void flattenMenu(const MenuNode& node, std::vector<Fl_Menu_Item>& out, std::deque<std::string>& texts) {
-    for (const MenuNode& c : node.children) {
-      texts.push_back(flLabel(c.label));
+  // KEYS: the underlined letter of each of NODE's children (the bar's
+  // titles), none for the entries below them.
+  static void flattenMenu(const MenuNode& node, std::vector<Fl_Menu_Item>& out, std::deque<std::string>& texts,
+                          const std::vector<std::size_t>& keys = {}) {
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+      const MenuNode& c = node.children[i];
+      texts.push_back(i < keys.size() ? flLabelWithKey(c.label, keys[i]) : flLabel(c.label));
       Fl_Menu_Item item{};
       item.text = texts.back().c_str();
       int flags = 0;
@@ -1257,7 +1373,10 @@ class FltkBackend final : public WsBackend {
     for (const WsMenuEntry& e : w.menu) addMenuNode(root, e);
     auto items = std::make_shared<std::vector<Fl_Menu_Item>>();
     auto texts = std::make_shared<std::deque<std::string>>();
-    flattenMenu(root, *items, *texts);
+    // The titles are the root's children, in the order of the bar's own.
+    std::vector<std::size_t> keys = wsMenuAccessKeys(w.handle);
+    if (keys.size() != root.children.size()) keys.clear();
+    flattenMenu(root, *items, *texts, keys);
     items->push_back(Fl_Menu_Item{});
     auto* bar = static_cast<Fl_Menu_Bar*>(n.widget);
     bar->menu(items->data());
@@ -1297,7 +1416,7 @@ class FltkBackend final : public WsBackend {
     // (FLTK's grab): its Return chooses the entry under the highlight.
     if (event == FL_KEYDOWN && Fl::grab() == nullptr) {
       const int key = Fl::event_key();
-      const int code = key == FL_F + 1 ? kWsKeyF1 : (key == FL_Enter || key == FL_KP_Enter) ? kWsKeyReturn : 0;
+      const int code = key == FL_F + 1 ? kWsKeyF1 : isReturn(key) ? kWsKeyReturn : 0;
       const WsHandle control = code != 0 ? self->focused() : kWsNone;
       // A Graphics control takes its keys itself.
       if (const WsWidget* c = wsWidget(control); c != nullptr && c->kind != WsKind::Graphics) {
@@ -1308,9 +1427,43 @@ class FltkBackend final : public WsBackend {
         return 1;
       }
     }
+    // Return on a push button of the toolkit's own windows (a chooser, its
+    // prompts, the printer list) presses that button, as on the program's
+    // own: the toolkit itself would press the window's default button.
+    if (event == FL_KEYDOWN && Fl::grab() == nullptr && isReturn(Fl::event_key())) {
+      if (Fl_Button* b = focusedPushButton(); b != nullptr && self->focused() == kWsNone) {
+        b->do_callback();
+        return 1;
+      }
+    }
+    const bool f10 = event == FL_KEYDOWN && Fl::grab() == nullptr && Fl::event_key() == FL_F + 10 &&
+                     (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
     const int handled = Fl::handle_(event, window);
-    if (dynamic_cast<FltkBackend*>(&wsBackend()) == self) self->noticeFocus();
+    if (dynamic_cast<FltkBackend*>(&wsBackend()) != self) return handled;
+    self->noticeFocus();
+    // F10 that nothing in the window took (a graphics pane under the
+    // pointer reports it as a function key) opens the first menu of the
+    // window's menu bar.
+    if (f10 && handled == 0 && window != nullptr && Fl::modal() == nullptr) {
+      FlMenuBar* bar = findWidget<FlMenuBar>(window, [](const FlMenuBar* m) { return m->visible_r() && m->active_r(); });
+      if (bar != nullptr) {
+        bar->openTitle(0, true);
+        if (dynamic_cast<FltkBackend*>(&wsBackend()) == self) self->noticeFocus();
+        return 1;
+      }
+    }
     return handled;
+  }
+
+  static bool isReturn(int key) { return key == FL_Enter || key == FL_KP_Enter; }
+
+  // The toolkit's push button that has the keyboard, while it can be
+  // pressed; null for any other widget (a check button takes Return as a
+  // window's other controls do).
+  static Fl_Button* focusedPushButton() {
+    auto* b = dynamic_cast<Fl_Button*>(Fl::focus());
+    if (b == nullptr || dynamic_cast<Fl_Light_Button*>(b) != nullptr || b->type() != FL_NORMAL_BUTTON) return nullptr;
+    return b->visible_r() && b->active_r() ? b : nullptr;
   }
 
   Native* native(WsHandle h) {
@@ -1533,10 +1686,20 @@ class FltkBackend final : public WsBackend {
           out += '\n';
         }
       }
+      if (c.items != nullptr) {
+        for (int i = 1; i <= c.items->size(); ++i) {
+          row(1, "item", c.items->text(i) != nullptr ? c.items->text(i) : "", c.items);
+          out += std::string("\t") + (c.items->selected(i) != 0 ? "1" : "0") + '\n';
+        }
+      }
+      if (c.name != nullptr) {
+        row(1, "name", "", c.name);
+        out += '\t' + wsDumpField(c.name->value() != nullptr ? c.name->value() : "") + '\n';
+      }
       for (const Fl_Button* b : {c.ok, c.cancel}) {
         if (b == nullptr) continue;
         row(1, "button", b->label(), b);
-        out += '\n';
+        out += std::string("\t") + (Fl::focus() == b ? "1" : "0") + '\n';
       }
     }
     return out;

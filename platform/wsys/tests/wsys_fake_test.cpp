@@ -171,6 +171,42 @@ TEST_F(WsysFakeTest, InjectedTextKeyAndFocusReachTheWindowInOrder) {
   EXPECT_EQ(wsFocused(), in2);
 }
 
+// Return at a push button that a window's procedure passes on presses
+// that button; at a hidden or disabled one, at another kind of control or
+// at a button of another window it does nothing.
+TEST_F(WsysFakeTest, ReturnAtAPushButtonPressesItWhereTheProcedurePassesItOn) {
+  const WsHandle win = wsCreateWindow("W", {0, 0, 300, 200}, recordingProc);
+  const WsHandle other = wsCreateWindow("O", {0, 0, 300, 200}, recordingProc);
+  wsShow(win, true);
+  const WsHandle ok = wsCreateControl(win, WsKind::Button, 10001, "OK", {0, 0, 40, 20});
+  const WsHandle hidden = wsCreateControl(win, WsKind::Button, 10002, "Hidden", {0, 0, 40, 20});
+  const WsHandle off = wsCreateControl(win, WsKind::Button, 10003, "Off", {0, 0, 40, 20});
+  const WsHandle check = wsCreateControl(win, WsKind::Check, 10004, "Check", {0, 0, 40, 20});
+  const WsHandle elsewhere = wsCreateControl(other, WsKind::Button, 10005, "Else", {0, 0, 40, 20});
+  wsShow(hidden, false);
+  wsEnable(off, false);
+  struct Case {
+    WsHandle at;
+    WsHandle window;
+    int key;
+    int clicked;  // the identifier clicked, 0: none
+  };
+  const Case cases[] = {
+      {ok, win, kWsKeyReturn, 10001},  {ok, win, kWsKeyEscape, 0},   {hidden, win, kWsKeyReturn, 0},
+      {off, win, kWsKeyReturn, 0},     {check, win, kWsKeyReturn, 0}, {elsewhere, win, kWsKeyReturn, 0},
+  };
+  for (const Case& c : cases) {
+    gHeard.clear();
+    const long result = wsSendMessage(WsMessage{kWsMsgKeyDown, c.window, c.key, c.at});
+    int clicked = 0;
+    for (const WsMessage& m : gHeard)
+      if (m.code == kWsMsgCommand && wsHighWord(m.wParam) == kWsNotifyClicked && m.lParam == c.at)
+        clicked = wsLowWord(m.wParam);
+    EXPECT_EQ(clicked, c.clicked) << wsLabel(c.at) << " key " << c.key;
+    EXPECT_EQ(result, c.clicked != 0 ? 1 : 0) << wsLabel(c.at);
+  }
+}
+
 TEST_F(WsysFakeTest, DumpListsWindowsThenTheirControlsWithScreenGeometry) {
   wsSetDumpUnits(7, 16, 0.6);
   const WsHandle win = wsCreateWindow("Title    Print", {100, 50, 400, 300}, nullptr);
@@ -257,6 +293,34 @@ TEST_F(WsysFakeTest, MenuEntriesAndBitmapsBelongToTheirWidgets) {
   int w = 0;
   int h = 0;
   EXPECT_FALSE(wsBitmapSize(bitmap, w, h));  // a reset drops the bitmaps too
+}
+
+// Each title of a bar takes a letter that Alt opens it with, one that no
+// title before it took, whatever its case: its first, else the first of a
+// later word, else the first other letter or digit free.
+TEST_F(WsysFakeTest, EachMenuTitleTakesALetterNoTitleBeforeItTook) {
+  constexpr std::size_t kNone = std::string::npos;
+  struct Case {
+    std::vector<const char*> titles;
+    std::vector<std::size_t> keys;
+  };
+  const Case cases[] = {
+      {{"File", "Create", "Define", "Delete", "Display", "Set", "Select", "Help"}, {0, 0, 0, 1, 1, 0, 2, 0}},
+      // A later word's first letter before any other letter of the title.
+      {{"Show", "Set", "Set Graph"}, {0, 1, 4}},
+      // Case does not tell two letters apart; a digit serves; a title
+      // with no letter free takes none.
+      {{"ab", "AB", "B2", "a"}, {0, 1, 1, kNone}},
+      {{"-", "&x"}, {kNone, 1}},
+  };
+  for (const Case& c : cases) {
+    const WsHandle win = wsCreateWindow("W", {0, 0, 600, 350}, recordingProc);
+    const WsHandle bar = wsCreateControl(win, WsKind::MenuBar, 0, "", {0, 0, 600, 25});
+    std::vector<WsMenuEntry> entries;
+    for (const char* t : c.titles) entries.push_back(WsMenuEntry{{t}, 10001, true});
+    wsMenuSet(bar, entries);
+    EXPECT_EQ(wsMenuAccessKeys(bar), c.keys) << c.titles.front();
+  }
 }
 
 // Titles of the fake's default font (7 pixels a character, 18 a line) are
