@@ -6,7 +6,7 @@
 #     chooser's name field shows it), Tab to its Cancel and Return cancel
 #     it (Prefix and Name stay); chosen again, Return in the name field
 #     takes it (Name V).
-#  2. The tool bar's "@" chooser: spec.jnl chosen, Tab to Cancel and
+#  2. The tool bar's "@" chooser: wave.jnl chosen, Tab to Cancel and
 #     Return run nothing; chosen again, Return in the name field runs the
 #     file, whose CREATE is journalled once.
 #  3. F10 opens the menu bar's first menu, the arrow keys go on to Define
@@ -39,7 +39,7 @@ export ULVAR_INI_DIR="$work/ini"
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=V /STATUS=NEW >newv.txt 2>&1
 expect_code $? 0 "the model V"
 spectrum="CREATE WAVE-SPECTRUM JS1 ' ' PIERSON-MOSKOWITZ SINGLE 3 8"
-printf '%s\n' "$spectrum" >spec.jnl
+printf '%s\n' "$spectrum" >wave.jnl
 journal=V.JNL
 
 # ---- The toolkit's choosers, through their rows in the dump ----------------
@@ -167,7 +167,7 @@ open_command_chooser() {
   ! box_open || { fail "a box is open: $(box_lines)"; return 1; }
 }
 open_command_chooser "first"
-pick_file spec.jnl
+pick_file wave.jnl
 tab_to Cancel
 photograph command_chooser_cancel_focused.png
 xdotool key Return
@@ -175,7 +175,7 @@ wait_until 20 chooser_closed || fail "Return on the command chooser's focused Ca
 # Return on Cancel ran the file if its boxes came.
 open_command_chooser "after Return on Cancel" || { box_lines | show /dev/stdin; }
 expect_no_text "$journal" "CREATE WAVE-SPECTRUM"
-pick_file spec.jnl
+pick_file wave.jnl
 keys_to_name
 xdotool key Return
 # The file's boxes are answered as they come, up to the last, which says
@@ -186,7 +186,7 @@ file_done() {
   awk -F'\t' '$3 == "text" && $9 == "1" { f = index($12, "Closing input file:") > 0; exit } END { exit !f }' dump.txt &&
     box_gone
 }
-wait_for journalled "$spectrum" || { fail "Return in the name field did not run spec.jnl"; show "$journal"; }
+wait_for journalled "$spectrum" || { fail "Return in the name field did not run wave.jnl"; show "$journal"; }
 wait_for file_done || fail "the file's boxes stay: $(box_lines | tr '\n' ' ')"
 kill "$answering" 2>/dev/null
 wait "$answering" 2>/dev/null
