@@ -268,12 +268,14 @@ struct PTCOM {
 
   // The destination whose file the last PTSTRT could not open (status
   // 120; 0 when none), the file facility's status of that open and the
-  // system's error (errno; 0 when the system gave none), and why in words
-  // where that error does not say it (empty: it does).
+  // system's error (errno; 0 when the system gave none), and whether the
+  // open failed because every name of the file's own was taken (the
+  // rollback layer keeps which: rbkOutputNamesTaken). The state holds no
+  // string, so that it is set up when the program is loaded.
   int openFailedDestination = 0;
   int openFailedIos = 0;
   int openFailedError = 0;
-  std::string openFailedReason;
+  bool openFailedNamesTaken = false;
 
   // The print files this session created. A destination that comes back
   // to one of them (after another file, or after the other destination on

@@ -431,9 +431,9 @@ bool openFile(PtDestination& d) {
   errno = 0;
   // A file made anew is in the command's transaction before the file of
   // its name is moved aside: an undo names that back, and its backup.
-  c.openFailedReason.clear();
+  c.openFailedNamesTaken = false;
   if (const int error = ours ? 0 : rbkOutputBegins(path, RbkOutputKind::Print); error != 0) {
-    c.openFailedReason = rbkOutputNamesTaken();
+    c.openFailedNamesTaken = !rbkOutputNamesTaken().empty();
     errno = error;
     ios = rioStatusOfErrno(error, kIoOpenFailure);
   } else {
@@ -655,7 +655,7 @@ PtOpenFailure ptOpenFailure() {
   PtOpenFailure failure{ptFilePath(d.prefix.view(), d.fileName.view(), d.kind), {}};
   failure.reason = uxFolderProblem(failure.file);
   if (failure.reason.empty()) failure.reason = utxcom().moveAsideFailure;
-  if (failure.reason.empty()) failure.reason = c.openFailedReason;
+  if (failure.reason.empty() && c.openFailedNamesTaken) failure.reason = rbkOutputNamesTaken();
   if (failure.reason.empty() && c.openFailedError != 0)
     failure.reason = std::string(std::strerror(c.openFailedError)) + ".";
   if (failure.reason.empty()) {
