@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/rasett.h"
@@ -186,14 +187,26 @@ bool diagramBody(PrTable& t, Diagram kind, const Cells& c, int destination, bool
   return t.blank();
 }
 
-// The length of a diagram's text in its print title: its first 44
-// characters, or past them to the end of a word they cut, so that a
-// direction written from column 44 ("... wave direction: 90") is printed
-// whole rather than as its first digit.
-std::size_t titleLength(std::string_view text) {
-  std::size_t n = std::min<std::size_t>(44, text.size());
-  while (n > 0 && n < text.size() && text[n - 1] != ' ' && text[n] != ' ') ++n;
-  return n;
+// A diagram's text in its print titles: its first 44 characters, all that
+// a title line holds on a page 79 wide. Where the 44th character cuts a
+// word, as it cuts the direction that a diagram read without a text record
+// has from column 44 ("... wave direction: 90"), the first line ends before
+// that word and the word follows on a line of its own, so that it is shown
+// whole at every page width and destination.
+constexpr std::size_t kTitleRoom = 44;
+
+std::array<std::string, 2> textTitles(std::string_view text) {
+  const auto trailingTrimmed = [](std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+  };
+  if (text.size() <= kTitleRoom || text[kTitleRoom - 1] == ' ' || text[kTitleRoom] == ' ')
+    return {trailingTrimmed(text.substr(0, std::min(kTitleRoom, text.size()))), ""};
+  const std::size_t blank = text.substr(0, kTitleRoom).find_last_of(' ');
+  const std::size_t wordBegin = blank == std::string_view::npos ? kTitleRoom : blank + 1;
+  const std::size_t wordEnd = std::min(text.find(' ', kTitleRoom), text.size());
+  const std::string_view word = text.substr(wordBegin, std::min(wordEnd - wordBegin, kTitleRoom));
+  return {trailingTrimmed(text.substr(0, wordBegin)), std::string(word)};
 }
 
 void printDiagram(Diagram kind, std::string_view name, int destination, int& status) {
@@ -230,9 +243,13 @@ void printDiagram(Diagram kind, std::string_view name, int destination, int& sta
     }
   }
 
-  std::array<std::string, 2> titles = {"Print of scatter diagram: " + c.row.name, ""};
+  std::array<std::string, 3> titles = {"Print of scatter diagram: " + c.row.name, "", ""};
   const std::string_view text = ftTrimmed(c.row.text);
-  if (!text.empty()) titles[1] = std::string(text.substr(0, titleLength(text)));
+  if (!text.empty()) {
+    std::array<std::string, 2> lines = textTitles(text);
+    titles[1] = std::move(lines[0]);
+    titles[2] = std::move(lines[1]);
+  }
   const std::vector<PrColumn> columns = columnsOf(kind, c.occurrences);
   if (!t.define(titles, columns, kind == Diagram::AllParameter)) {
     status = kind == Diagram::AllParameter ? kPrStopped : kMopFailed;

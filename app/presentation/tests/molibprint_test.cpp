@@ -620,36 +620,71 @@ TEST_F(MolibPrintTest, ScatterDiagramsOfOccurrencesAndProbabilities) {
   EXPECT_EQ(rows, 156);
 }
 
-TEST_F(MolibPrintTest, ADiagramTitleKeepsTheWordItsFortyFourthCharacterCuts) {
+TEST_F(MolibPrintTest, ADiagramTitleShowsItsWholeDirectionAtEveryWidthAndDestination) {
   // A diagram read from a results file without a text record has its
-  // direction written from column 44.
+  // direction written from column 44; a title line holds 44 characters
+  // on a page 79 wide.
   const std::string lead = "Scatter diagram for global wave direction: ";
   ASSERT_EQ(lead.size(), 43u);
   struct Case {
-    std::string name, description, title;
+    std::string name, description, first, second;
   };
-  for (const Case& c :
-       {Case{"T0", lead + "0", lead + "0"}, Case{"T90", lead + "90", lead + "90"},
-        Case{"T180", lead + "180", lead + "180"},
-        Case{"TCUT", "A description that runs past the cut of the title", "A description that runs past the cut of the"},
-        Case{"TEND", "A description of forty-four characters exact more", "A description of forty-four characters exact"}}) {
+  const std::vector<Case> cases = {
+      {"T0", lead + "0", lead + "0", ""},
+      {"T90", lead + "90", "Scatter diagram for global wave direction:", "90"},
+      {"T180", lead + "180", "Scatter diagram for global wave direction:", "180"},
+      // Past the 44th character the text is not shown; a word that
+      // character ends is not cut.
+      {"TCUT", "A description that runs past the cut of the title", "A description that runs past the cut of the",
+       ""},
+      {"TEND", "A description of forty-four characters exact more", "A description of forty-four characters exact",
+       ""},
+      {"TONE", std::string(50, 'X') + " tail", std::string(44, 'X'), "XXXXXX"},
+  };
+  for (const Case& c : cases)
     statistics(c.name, "SCATTER", c.description, {1, 1, 8}, {1}, {5}, {1.0f}, {"PDPM1"}, {"NONE"});
-    destination(2);
-    names("Name", {c.name});
-    ASSERT_EQ(pri("Pri+WST+Acc"), 0) << msgs();
-    const std::vector<std::string> lines = fileLines("pt.LIS");
-    // The second title is the first line after the first that follows
-    // the diagram's own title.
-    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.find("Print of scatter diagram: " + c.name + " ") != std::string::npos ||
-             l.ends_with("Print of scatter diagram: " + c.name);
-    });
-    ASSERT_NE(at, lines.end()) << joined(lines);
-    auto title = std::find_if(at + 1, lines.end(), [](const std::string& l) { return l.find_first_not_of(' ') != std::string::npos; });
-    ASSERT_NE(title, lines.end());
-    const std::string shown = title->substr(title->find_first_not_of(' '));
-    EXPECT_EQ(shown.substr(0, c.title.size()), c.title) << *title;
-    EXPECT_TRUE(shown.size() == c.title.size() || shown[c.title.size()] == ' ') << *title;
+  // What a title line shows: its text, without the sub-page count that a
+  // file's last title line ends in.
+  const auto shown = [](const std::string& line) {
+    std::string text = line.substr(0, line.find("SUB PAGE:"));
+    const std::size_t first = text.find_first_not_of(" ,");
+    const std::size_t last = text.find_last_not_of(" ,");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  };
+  // The screen (1), the list file (2) or the comma-separated file (3),
+  // at WIDTH characters a line.
+  const auto select = [](int d, int width) {
+    static constexpr std::array<std::string_view, 3> kNames = {"SCREEN", "FILE", "CSVFILE"};
+    destination(d);
+    int index = 0;
+    int st = 0;
+    PTFSEL(kNames[static_cast<std::size_t>(d - 1)], index, st);
+    ASSERT_EQ(st, 0);
+    PTFSIZ(index, 0, width, st);
+    ASSERT_EQ(st, 0);
+  };
+  for (int d = 1; d <= 3; ++d) {
+    for (int width : {79, 131}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE("destination " + std::to_string(d) + ", width " + std::to_string(width) + ", " + c.name);
+        select(d, width);
+        names("Name", {c.name});
+        ASSERT_EQ(pri("Pri+WST+Acc"), 0) << msgs();
+        const std::vector<std::string> lines = d == 1 ? screenLines() : fileLines(d == 2 ? "pt.LIS" : "pt.csv");
+        auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+          return shown(l) == "Print of scatter diagram: " + c.name;
+        });
+        ASSERT_NE(at, lines.end()) << joined(lines);
+        ASSERT_LT(at + 2, lines.end()) << joined(lines);
+        EXPECT_EQ(shown(at[1]), c.first) << joined(lines);
+        if (!c.second.empty()) {
+          EXPECT_EQ(shown(at[2]), c.second) << joined(lines);
+        } else {
+          EXPECT_TRUE(shown(at[2]).empty() || shown(at[2]).starts_with("Name:")) << joined(lines);
+        }
+        for (const std::string& l : lines) EXPECT_LE(static_cast<int>(l.size()), width) << l;
+      }
+    }
   }
 }
 
