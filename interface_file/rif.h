@@ -127,6 +127,19 @@ void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR
 // its pointer table, in the group's order of sequential reading 1 (the
 // last reference fastest), each filled entry once.
 void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR);
+// A filled entry of a pointer table: the reference numbers it stands for
+// (as rifFiledReferenceSets gives them) and what it holds, the position of
+// a record (the group's values counted from 1), or, in a damaged table, a
+// value below 0.
+struct RifFiledEntry {
+  std::array<int, 3> refs{};
+  std::int64_t position = 0;
+};
+// Every entry of the used part of group IDGR's pointer table that is not
+// 0, in the order of rifFiledReferenceSets; a group of no reference
+// numbers has its NWTAB entries, the record of sequence number k in entry
+// k. IERR as rifFiledReferenceSets.
+void rifFiledEntries(std::string_view IDGR, std::vector<RifFiledEntry>& ENTRIES, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
             std::span<const FText> TEXT, int& NLINES, int& IERR);

@@ -258,6 +258,10 @@ struct RifCom {
   // not be read after it: the file ends before them (none: that record's
   // words were read, or its count could not be).
   std::optional<std::int64_t> unreadCount;
+  // The position of the last direct-access record read, when it lies
+  // outside the data the file holds, so that not even its count could be
+  // read (none: its count was read, or failed otherwise).
+  std::optional<std::int64_t> outsideAt;
 
   // Record chunks of the output file.
   std::int64_t chunkFile = 0;

@@ -96,7 +96,11 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
   first = 0;
   rifcom().emptyCount.reset();
   rifcom().unreadCount.reset();
-  if (!readCount(g, A, first)) return kRifReadDirectFailed;
+  rifcom().outsideAt.reset();
+  if (!readCount(g, A, first)) {
+    if (rifKaplFlag() == kMdReadOutside) rifcom().outsideAt = A;
+    return kRifReadDirectFailed;
+  }
   if (first <= 0) {
     rifcom().emptyCount = first;
     return kRifRecordDestroyed;
@@ -516,18 +520,18 @@ void rifFiledReferences(std::string_view IDGR, std::vector<int>& REFS, int& IERR
   for (const std::array<int, 3>& s : sets) REFS.push_back(s[0]);
 }
 
-void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR) {
-  REFS.clear();
-  const RifGroup* group = inputGroup(IDGR, IERR);
-  if (group == nullptr) return;
-  const RifGroup& g = *group;
+namespace {
+
+// Visits the entries of the used part of group g's pointer table, in its
+// order of sequential reading 1 (the last reference fastest): VISIT(the
+// reference numbers of the entry, what it holds). A group of no reference
+// numbers has its NWTAB entries, numbered from 1. False when the table
+// cannot be read.
+template <typename Visit>
+bool walkEntries(const RifGroup& g, Visit visit) {
   const auto clamp32 = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 2147483647)); };
-  if (g.nref() == 0) {
-    for (std::int64_t k = 1; k <= g.NWTAB; ++k) REFS.push_back({clamp32(k), 0, 0});
-    return;
-  }
-  // The entries of one run, the last reference number from 1 on after
-  // the leading ones in LEAD, read in blocks.
+  // The entries of one run, the last reference number from 1 on after the
+  // leading ones in LEAD, read in blocks.
   const auto run = [&](std::int64_t from, std::int64_t n, std::array<int, 3> lead, std::size_t last) {
     std::array<std::int64_t, kRifCopyBlock> buf{};
     for (std::int64_t done = 0; done < n;) {
@@ -535,18 +539,16 @@ void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>
       const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
       if (!rifTableRead(g, from + done, piece)) return false;
       for (std::int64_t i = 0; i < m; ++i) {
-        if (piece[static_cast<std::size_t>(i)] <= 0) continue;
         lead[last] = clamp32(done + i + 1);
-        REFS.push_back(lead);
+        visit(lead, piece[static_cast<std::size_t>(i)]);
       }
       done += m;
     }
     return true;
   };
+  if (g.nref() <= 1) return run(g.IPTAB + 1, g.NWTAB, {}, 0);
   bool ok = true;
-  if (g.nref() == 1) {
-    ok = run(g.IPTAB + 1, g.NWTAB, {}, 0);
-  } else if (g.nref() == 2 && g.NWALL2 > 0) {
+  if (g.nref() == 2 && g.NWALL2 > 0) {
     for (std::int64_t a = 1; ok && a <= g.NWTAB; ++a)
       ok = run(g.IPTAB + (a - 1) * g.NWALL2 + 1, std::min(g.NWTAB2, g.NWALL2), {clamp32(a), 0, 0}, 1);
   } else if (g.nref() == 3 && g.NWALL2 > 0 && g.NWALL3 > 0) {
@@ -555,11 +557,45 @@ void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>
         ok = run(g.IPTAB + ((a - 1) * g.NWALL2 + (b - 1)) * g.NWALL3 + 1, std::min(g.NWTAB3, g.NWALL3),
                  {clamp32(a), clamp32(b), 0}, 2);
   }
-  if (ok) return;
+  return ok;
+}
+
+void tableUnreadable(int& IERR) {
   rifKaplClear();
-  REFS.clear();
   IERR = kRifReadTableFailed;
   rifPrint("     Error reading pointer table.");
+}
+
+}  // namespace
+
+void rifFiledReferenceSets(std::string_view IDGR, std::vector<std::array<int, 3>>& REFS, int& IERR) {
+  REFS.clear();
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  const RifGroup& g = *group;
+  if (g.nref() == 0) {
+    for (std::int64_t k = 1; k <= g.NWTAB; ++k)
+      REFS.push_back({static_cast<int>(std::min<std::int64_t>(k, 2147483647)), 0, 0});
+    return;
+  }
+  if (walkEntries(g, [&](const std::array<int, 3>& ref, std::int64_t value) {
+        if (value > 0) REFS.push_back(ref);
+      }))
+    return;
+  REFS.clear();
+  tableUnreadable(IERR);
+}
+
+void rifFiledEntries(std::string_view IDGR, std::vector<RifFiledEntry>& ENTRIES, int& IERR) {
+  ENTRIES.clear();
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr) return;
+  if (walkEntries(*group, [&](const std::array<int, 3>& ref, std::int64_t value) {
+        if (value != 0) ENTRIES.push_back({ref, value});
+      }))
+    return;
+  ENTRIES.clear();
+  tableUnreadable(IERR);
 }
 
 void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {

@@ -307,7 +307,18 @@ void CSEL73(int& IREF, int& IERR) {
   }
   for (std::int64_t k = 0; k < entries; ++k) {
     const std::int64_t p = pointers[static_cast<std::size_t>(k)];
-    if (p <= 0) continue;
+    if (p < 0) {
+      // No header lies there: a damaged entry, skipped as one whose header
+      // is empty, which would lose its group without a word.
+      if (r.fault.empty())
+        fault("Its directory of pointer tables is damaged: entry " + std::to_string(k + 1) + " holds " +
+              std::to_string(p) + ".");
+      rifPrint(" *** Pointer table entry is destroyed.");
+      rifPrint("     File:" + rioEditInt(F, 8) + " Entry:" + rioEditInt(k + 1, 8) + " Pointer:" + rioEditInt(p, 12));
+      IERR = kRifBlankHeaderSkipped;
+      continue;
+    }
+    if (p == 0) continue;
     const int status = loadGroup(F, p, dir.IPTAB + 1 + k, IREF);
     if (status < 0) {
       IERR = status;

@@ -8,6 +8,7 @@
 #include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
 #include "app/rsaccess.h"
+#include "app/rsfwd.h"
 #include "foundation/messag.h"
 #include "interface_file/rif.h"
 #include "platform/ftext.h"
@@ -58,6 +59,47 @@ bool textRecord(std::string_view name) {
   int ind = 0, nref = 0, irec = 0, status = 0;
   FDGI73(rifName8(name), ind, nref, irec, status);
   return irec == 4;
+}
+
+// Whether the model can file results at a wave direction of DEGREES where
+// a user reaches them. The model keys a direction by its hundredths of a
+// degree plus 36000 (rsFwdKey), a key made for directions of one turn
+// either way; it offers the direction in its lists to six digits, and
+// finds a variable's results by the direction chosen, within TOLER DIR DEG
+// (0.005 degrees unless set otherwise) of their own, which it holds as a
+// 4-byte real of radians. A direction of 10000 degrees or more is offered
+// to the tenth only, past that tolerance (a heading of 1000 radians,
+// 57295.8 degrees, is listed, but its results are at no direction
+// offered); from 65536 degrees on the 4-byte real no longer holds it
+// within the tolerance; the key leaves the 4-byte integers past 21
+// million degrees; and a heading of 5.9e36 radians or more has no degrees
+// at all. Within a turn the real holds a direction to 3e-5 degrees, and no
+// file holds one past it: a direction must lie within one turn, its key
+// from 0 to 72000, -360 to 360 degrees to the hundredth.
+bool directionFiled(float degrees) {
+  constexpr float kTurn = 360.0f;
+  constexpr int kHighestKey = 72000;
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 2.0f * kTurn) return false;
+  const int key = rsFwdKey(degrees);
+  return key >= 0 && key <= kHighestKey;
+}
+
+// The wave directions the transfer takes from a result reference of NW
+// words, each with its word: the value of its first entry of the direction
+// code, a heading of first order or a pair of directions of second order.
+std::vector<std::pair<int, float>> referenceDirections(std::span<const float> record, int nw) {
+  const int order = hdInt(hdWord(record, nw, HdResultReference::kOrder));
+  if (order != 1 && order != 2) return {};
+  const int per = order == 1 ? HdResultReference::kFirstOrderEntryWords : HdResultReference::kSecondOrderEntryWords;
+  const int m = hdInt(hdWord(record, nw, HdResultReference::kEntries));
+  for (int e = 0; e < m; ++e) {
+    const int w = HdResultReference::kFirstEntry + per * e;
+    if (w + per - 1 > nw) break;
+    if (hdInt(hdWord(record, nw, w)) != HdResultReference::kDirectionCode) continue;
+    if (order == 1) return {{w + 2, hdWord(record, nw, w + 2)}};
+    return {{w + 2, hdWord(record, nw, w + 2)}, {w + 4, hdWord(record, nw, w + 4)}};
+  }
+  return {};
 }
 
 }  // namespace
@@ -174,6 +216,12 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
   }
   if (group == kHdBody && !positive(HdBody::kFirstParameter, "characteristic length")) return false;
   if (group == kHdResultReference) {
+    for (const auto& [word, radians] : referenceDirections(record, nw)) {
+      if (directionFiled(radians * kHdRadToDeg)) continue;
+      fault_.value = radians;
+      fault_.word = word;
+      return refuse(HdRecordFault::Kind::Direction);
+    }
     float frequency = 0.0f;
     std::optional<float>& given = references_[hdInt(hdWord(record, nw, HdResultReference::kReference))];
     given.reset();
@@ -196,12 +244,15 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
   if (group == kHdScatter) {
     Diagram& d = diagrams_[hdInt(hdWord(record, nw, HdScatter::kDiagram))];
     const std::int64_t part = hdInt(hdWord(record, nw, HdScatter::kPart));
-    d.values[part] = std::max(nw - HdScatter::kHeaderWords, 0);
+    Part& p = d.parts[part];
+    p.place = place;
+    p.place.name = group;
+    p.values.assign(record.begin() + std::min(nw, HdScatter::kHeaderWords), record.begin() + nw);
     if (part == 1) {
-      d.first = place;
-      d.first.name = group;
+      d.first = p.place;
       d.cells = hdInt(hdWord(record, nw, HdScatter::kCells));
       d.columns = hdInt(hdWord(record, nw, HdScatter::kColumns));
+      d.kind = hdInt(hdWord(record, nw, HdScatter::kKind));
       // A diagram whose direction no result reference gives is read
       // without one, and named at the read's end.
     }
@@ -237,19 +288,47 @@ bool HdRecordCheck::finish() {
     if (d.first.name.empty() || d.columns != HdScatter::kCellValues) continue;
     std::int64_t held = 0;
     std::int64_t part = 1;
-    for (auto it = d.values.find(part); it != d.values.end(); it = d.values.find(++part)) held += it->second;
-    if (held >= d.cells * HdScatter::kCellValues) continue;
-    fault_.kind = HdRecordFault::Kind::ScatterCells;
-    fault_.place = d.first;
-    fault_.name = std::string(kHdScatter);
-    fault_.refs = {number};
-    fault_.given = d.cells;
-    fault_.per = HdScatter::kCellValues;
-    fault_.held = held;
-    fault_.gap = d.values.rbegin()->first > part ? part : 0;
-    return false;
+    for (auto it = d.parts.find(part); it != d.parts.end(); it = d.parts.find(++part))
+      held += static_cast<std::int64_t>(it->second.values.size());
+    if (held < d.cells * HdScatter::kCellValues) {
+      fault_.kind = HdRecordFault::Kind::ScatterCells;
+      fault_.place = d.first;
+      fault_.name = std::string(kHdScatter);
+      fault_.refs = {number};
+      fault_.given = d.cells;
+      fault_.per = HdScatter::kCellValues;
+      fault_.held = held;
+      fault_.gap = d.parts.rbegin()->first > part ? part : 0;
+      return false;
+    }
+    if (negativeOccurrence(number, d)) return false;
   }
   return !conflictingMatrices();
+}
+
+// A diagram of numbers of occurrences makes each cell's probability its
+// number over their total: a number below 0 would make probabilities below
+// 0 or above 1. The cells are read from part 1 on as the transfer reads
+// them.
+bool HdRecordCheck::negativeOccurrence(std::int64_t number, const Diagram& d) {
+  if (d.kind != HdScatter::kOccurrencesKind) return false;
+  const std::int64_t values = d.cells * HdScatter::kCellValues;
+  std::int64_t taken = 0;
+  for (auto it = d.parts.find(1); it != d.parts.end() && taken < values; it = d.parts.find(it->first + 1)) {
+    const std::vector<float>& v = it->second.values;
+    for (std::size_t k = 0; k < v.size() && taken < values; ++k, ++taken) {
+      if (taken % HdScatter::kCellValues != HdScatter::kCellValues - 1 || !(v[k] < 0.0f)) continue;
+      fault_.kind = HdRecordFault::Kind::NegativeOccurrence;
+      fault_.place = it->second.place;
+      fault_.name = std::string(kHdScatter);
+      fault_.refs = {number};
+      fault_.given = taken / HdScatter::kCellValues + 1;
+      fault_.value = v[k];
+      fault_.word = HdScatter::kFirstCell + static_cast<int>(k);
+      return true;
+    }
+  }
+  return false;
 }
 
 // The read stores a matrix of a kind once for the two conditions of its
@@ -424,6 +503,41 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
       cannotRead();
       MSGPUT(its + "gives the " + fault.what + " as " + numberText(fault.value) + ";");
       MSGPUT("it must be above 0.");
+      break;
+    case HdRecordFault::Kind::Direction:
+      cannotRead();
+      MSGPUT(its + "gives a wave direction of " + numberText(fault.value) + " radians;");
+      MSGPUT("a direction must lie within one turn, from -360 to 360 degrees.");
+      break;
+    case HdRecordFault::Kind::NegativeOccurrence:
+      cannotRead();
+      MSGPUT(its + "gives " + numberText(fault.value) + " occurrences in word " + std::to_string(fault.word) +
+             ", for cell " + std::to_string(fault.given) + " of");
+      MSGPUT("scatter diagram " + referencesText(fault.refs) + "; a number of occurrences must be 0 or more.");
+      break;
+    case HdRecordFault::Kind::EntryOutside:
+      cannotRead();
+      MSGPUT("Its pointer-table entry gives position " + std::to_string(fault.given) + ", outside the file.");
+      break;
+    case HdRecordFault::Kind::EntryBelowZero:
+      cannotRead();
+      MSGPUT("Its pointer-table entry holds " + std::to_string(fault.given) + ", which is no position in the file.");
+      break;
+    case HdRecordFault::Kind::OtherReferences:
+      cannotRead();
+      MSGPUT("Its pointer-table entry gives position " + std::to_string(fault.given) + ", but the record there");
+      MSGPUT(fault.refs.empty()       ? "holds no reference numbers: it has " + count(fault.held, "word.", "words.")
+             : fault.refs.size() == 1 ? "holds the reference number " + referencesText(fault.refs) + "."
+                                      : "holds the reference numbers " + referencesText(fault.refs) + ".");
+      break;
+    case HdRecordFault::Kind::SharedPlace:
+      MSGPUT("Records " + hdPlaceText(fault.earlier, encoding, false) + " and " +
+             hdPlaceText(fault.place, encoding, false) + of);
+      MSGPUT(fault.per == fault.given
+                 ? "lie at one place, position " + std::to_string(fault.given) + ":"
+                 : "lie one over the other, at positions " + std::to_string(fault.per) + " and " +
+                       std::to_string(fault.given) + ":");
+      MSGPUT(file);
       break;
     case HdRecordFault::Kind::None:
       break;

@@ -3,8 +3,9 @@
 // words a record needs by its counts (of entries, of components by its
 // complex flag), values that its words hold (a number a 4-byte real
 // holds; a gravity, a water density and a characteristic length above
-// 0), and over the whole file the records that another one names, the
-// parts of its scatter diagrams and the matrices that give one matrix
+// 0; a wave direction the model can file), and over the whole file the
+// records that another one names, the parts of its scatter diagrams and
+// the occurrences of their cells, and the matrices that give one matrix
 // twice. Words past what a layout uses are passed over, as the transfer
 // passes over them.
 #pragma once
@@ -49,24 +50,41 @@ struct HdRecordFault {
     Empty,              // a count of 0 words (or, in a direct-access file, fewer)
     Value,              // a value that no 4-byte real holds
     NotPositive,        // a gravity, water density or characteristic length of 0 or less
+    Direction,           // a wave direction past one turn either way (or no number in degrees)
+    NegativeOccurrence,  // a scatter diagram's number of occurrences below 0
+    // A direct-access file's pointer table: an entry whose position lies
+    // outside the file, one below 0, one whose record holds other
+    // reference numbers, and two records that lie one over the other.
+    EntryOutside,
+    EntryBelowZero,
+    OtherReferences,
+    SharedPlace,
   };
   Kind kind = Kind::None;
   HdPlace place;    // the record
-  HdPlace earlier;  // Repeated, Conflicting: the first record (AT 0 and no name: not found)
+  // Repeated, Conflicting: the first record (AT 0 and no name: not
+  // found); SharedPlace: the record read before that lies under this one.
+  HdPlace earlier;
   std::string name;  // the record's group
   // The reference numbers named: the record's, its result reference, the
-  // diagram's number.
+  // diagram's number; OtherReferences: those the record at the entry's
+  // position holds (fewer than its group has when it is too short to hold
+  // them).
   std::vector<std::int64_t> refs;
   std::int64_t others = 0;  // NoResultReference: more records without theirs
-  // What the record gives (its words, entries or cells; 0 when not known),
-  // the words of one entry, what it holds, and the first part missing
-  // before other parts of a diagram (0 none).
+  // What the record gives (its words, entries or cells; 0 when not known;
+  // NegativeOccurrence: the cell; the pointer-table kinds: the entry's
+  // position), the words of one entry (SharedPlace: the earlier record's
+  // position), what it holds (OtherReferences: its words), and the first
+  // part missing before other parts of a diagram (0 none).
   std::int64_t given = 0;
   std::int64_t per = 0;
   std::int64_t held = 0;
   std::int64_t gap = 0;
-  double value = 0.0;  // Value, NotPositive
-  int word = 0;        // Value in a direct-access record: the word (from 1); 0: named by its line
+  double value = 0.0;  // Value, NotPositive, Direction, NegativeOccurrence
+  // Value in a direct-access record: the word (from 1), 0: named by its
+  // line; NegativeOccurrence: the word of its record.
+  int word = 0;
   // NotPositive: the quantity; NoResultReference: why the reference is
   // none; Conflicting: the matrix the two records give.
   std::string what;
@@ -92,11 +110,16 @@ class HdRecordCheck {
   const HdRecordFault& fault() const { return fault_; }
 
  private:
+  struct Part {
+    HdPlace place;
+    std::vector<float> values;  // its cell values, from word 9 on
+  };
   struct Diagram {
     HdPlace first;  // part 1 (no name: none)
     std::int64_t cells = 0;
     std::int64_t columns = 0;
-    std::map<std::int64_t, std::int64_t> values;  // by part
+    int kind = 0;
+    std::map<std::int64_t, Part> parts;  // by part
   };
   struct Waiting {
     HdPlace place;
@@ -112,6 +135,7 @@ class HdRecordCheck {
     std::vector<float> terms;
   };
   bool conflictingMatrices();
+  bool negativeOccurrence(std::int64_t number, const Diagram& d);
   HdRecordFault fault_;
   // The WDRESREF records, with the frequency each gives as the matrices
   // read it (none: no frequency entry).

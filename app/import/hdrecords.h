@@ -179,6 +179,10 @@ struct HdResultReference {
   static constexpr int kSecondOrderWords = 14;
 };
 
+// Degrees of a direction of a result reference, as the transfer converts
+// its radians.
+inline constexpr float kHdRadToDeg = 45.0f / 0.7853982f;
+
 // WSECTION, references body number and section index: word 5 the
 // section's number.
 struct HdSection {

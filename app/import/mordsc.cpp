@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int kInformation = 0;
 constexpr int kRefusal = 2;
-constexpr float kRadToDeg = 45.0f / 0.7853982f;
 constexpr int kColumns = HdScatter::kCellValues;
 
 
@@ -137,7 +138,7 @@ void MORDSC(int& status) {
     bool directional = false;
     if (dirRef > 0 && hdReferenceValue(dirRef, HdResultReference::kDirectionCode, degrees)) {
       directional = true;
-      degrees *= kRadToDeg;
+      degrees *= kHdRadToDeg;
     }
     // A direction record that is missing, or gives no direction, is no
     // error: the diagram is stored for no direction, which its text says
@@ -208,14 +209,27 @@ void MORDSC(int& status) {
     }
     float total = 0.0f;
     if (kind == HdScatter::kOccurrencesKind) {
-      long occurrences = 0;
-      for (float p : prb) occurrences += hdInt(p);
+      // The numbers, each rounded to a whole one (none is below 0: the
+      // read refuses such a diagram), are added without a bound, so that
+      // any total gives each cell its share: a double holds the sum of 625
+      // of the largest 4-byte reals, and every whole number to 2^53
+      // exactly. (Added as 4-byte integers, each was cut to 2^31 - 1 and
+      // a cell of more took a probability above 1.) A total the message's
+      // field cannot show fills it with asterisks, as a large one did.
+      double occurrences = 0.0;
+      for (float p : prb) occurrences += std::round(static_cast<double>(p));
       MSGPUT("Total number occurencies in the scatter diagram: $$$$$$$$");
-      MSGPTI(static_cast<int>(occurrences));
+      if (occurrences <= std::numeric_limits<int>::max()) {
+        MSGPTI(static_cast<int>(occurrences));
+      } else {
+        std::array<char, 64> digits{};
+        std::snprintf(digits.data(), digits.size(), "%.0f", occurrences);
+        MSGPTS(digits.data());
+      }
       MSGUSE(kInformation);
-      const float divisor = occurrences != 0 ? static_cast<float>(occurrences) : 1.0f;
+      const double divisor = occurrences != 0.0 ? occurrences : 1.0;
       for (float& p : prb) {
-        p /= divisor;
+        p = static_cast<float>(p / divisor);
         total += p;
       }
     } else {

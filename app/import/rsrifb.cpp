@@ -37,7 +37,6 @@ namespace {
 constexpr int kCommonDirectory = 1;
 constexpr int kRefusal = 2;
 constexpr int kLine = 72;
-constexpr float kRadToDeg = 45.0f / 0.7853982f;
 constexpr float kNoLowFrequency = 1.0e8f;
 
 // How the values of one record type are laid out and named.
@@ -500,7 +499,7 @@ std::vector<RsHeading> rsHeadings(int& status) {
     const auto o = static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - 1);
     RsHeading h;
     h.id = ids[o];
-    h.degrees = values[o] * kRadToDeg;
+    h.degrees = values[o] * kHdRadToDeg;
     const auto of = byId.find(h.id);
     const std::span<const std::size_t> positions =
         of == byId.end() ? std::span<const std::size_t>() : std::span<const std::size_t>(of->second);

@@ -6,7 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <cctype>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,47 +86,144 @@ bool selectInterfaceFile() {
   return ierr >= 0 && ierr != kRifNoFileSlot;
 }
 
-// The groups of a direct-access file that the transfer reads by their
-// layout (text records aside).
-bool checkedGroup(std::string_view name) {
-  return !ftEqual(name, kHdIdent) && !ftEqual(name, kHdBodyName) && !ftEqual(name, kHdScatterName);
+// The groups of a direct-access file whose records the transfer reads, by
+// their layout or as text records (which have none); IDENT is not read.
+std::vector<std::string_view> readGroups() {
+  std::vector<std::string_view> groups;
+  for (const HdDeclaration& d : kHdDeclarations)
+    if (!ftEqual(d.name, kHdIdent)) groups.push_back(d.name);
+  groups.push_back(kHdDate);
+  groups.push_back(kHdText);
+  return groups;
 }
+
+bool textGroup(std::string_view name) {
+  return ftEqual(name, kHdBodyName) || ftEqual(name, kHdScatterName) || ftEqual(name, kHdDate) ||
+         ftEqual(name, kHdText);
+}
+
+// The reference numbers that a record of NW words of a group of NREF
+// reference numbers and record kind IREC holds, where the toolkit finds
+// them: as many as its words hold.
+std::vector<std::int64_t> heldReferences(std::span<const float> record, int nw, int nref, int irec) {
+  std::vector<int> words;
+  if (nref == 1) words = {irec == 3 ? 3 : 2};
+  if (nref == 2) words = {2, irec == 5 ? 6 : 3};
+  if (nref == 3) words = {2, 3, 4};
+  std::vector<std::int64_t> held;
+  for (int k : words) {
+    if (k > nw) break;
+    held.push_back(rifNearest(record[static_cast<std::size_t>(k - 1)]));
+  }
+  return held;
+}
+
+// Where the records read from a direct-access file lie, by their bytes
+// (the values of a group of 8-byte reals take 8 bytes each), to find two
+// entries of the pointer tables that place records one over the other.
+class RecordPlaces {
+ public:
+  // Adds the record at PLACE of NW values of BYTES bytes each from
+  // POSITION (counted from 1 in values of that size). False, with
+  // FAULT, when it lies over a record added before.
+  bool add(const HdPlace& place, std::int64_t position, std::int64_t nw, std::int64_t bytes, HdRecordFault& fault) {
+    const std::int64_t from = (position - 1) * bytes;
+    const std::int64_t to = from + std::max<std::int64_t>(nw, 1) * bytes;
+    auto next = taken_.lower_bound(from);
+    auto over = taken_.end();
+    if (next != taken_.end() && next->first < to) over = next;
+    if (next != taken_.begin() && std::prev(next)->second.to > from) over = std::prev(next);
+    if (over != taken_.end()) {
+      fault.kind = HdRecordFault::Kind::SharedPlace;
+      fault.place = place;
+      fault.name = place.name;
+      fault.earlier = over->second.place;
+      fault.per = over->second.position;
+      fault.given = position;
+      return false;
+    }
+    taken_.emplace(from, Taken{to, place, position});
+    return true;
+  }
+
+ private:
+  struct Taken {
+    std::int64_t to;
+    HdPlace place;
+    std::int64_t position;
+  };
+  std::map<std::int64_t, Taken> taken_;  // by the first byte
+};
 
 // Checks the records of a direct-access file that the transfer reads as
 // the records of a sequential file are checked as they are copied: false
-// with FAULT when one cannot be read. A record whose count is below 1
-// holds no word of its layout, as one of count 0 in a sequential file; one
-// whose count runs past the end of the file is cut short, or longer than
-// the transfer reads, as it is in a sequential file. Another that the
-// toolkit cannot read is left to the transfer, which passes it over as it
-// did.
+// with FAULT when one cannot be read. Each is found through its
+// pointer-table entry, which must give a position in the file (not one
+// below 0 or outside it) where a record lies that holds the entry's
+// reference numbers and lies over no other record: a damaged table would
+// otherwise lose the record, or give another in its place, without a
+// word. A record whose count is below 1 holds no word of its layout, as one
+// of count 0 in a sequential file; one whose count runs past the end of
+// the file is cut short, or longer than the transfer reads, as it is in a
+// sequential file. Another that the toolkit cannot read is left to the
+// transfer, which passes it over as it did.
 bool checkDirectAccess(HdRecordFault& fault) {
   HdRecordCheck check;
-  for (const HdDeclaration& d : kHdDeclarations) {
-    if (!checkedGroup(d.name)) continue;
-    const bool read = hdForEachRecord(d.name, [&](std::span<const float> record, int nw,
-                                                  const std::vector<std::int64_t>& refs, int ierr) {
-      const HdPlace place{0, std::string(d.name), refs};
+  RecordPlaces places;
+  std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
+  for (const std::string_view name : readGroups()) {
+    std::vector<RifFiledEntry> entries;
+    int ierr = 0;
+    rifFiledEntries(name, entries, ierr);
+    if (ierr != 0) continue;
+    int ind = 0, nref = 0, irec = 0;
+    FDGI73(name, ind, nref, irec, ierr);
+    if (ind == 0) continue;
+    const std::int64_t bytes = rifGroupAt(ind).ntab() == 2 ? 8 : 4;
+    const int n = std::clamp(nref, 0, 3);
+    for (const RifFiledEntry& e : entries) {
+      const std::vector<std::int64_t> refs(e.refs.begin(), e.refs.begin() + std::max(n, 1));
+      const HdPlace place{0, std::string(ftTrimmed(name)), refs};
       const auto refuse = [&](HdRecordFault::Kind kind) {
         fault.kind = kind;
         fault.place = place;
         fault.name = place.name;
         return false;
       };
+      if (e.position < 0) {
+        fault.given = e.position;
+        return refuse(HdRecordFault::Kind::EntryBelowZero);
+      }
+      int nw = 0;
+      GRES73(name, nw, std::span<const int>(e.refs.data(), static_cast<std::size_t>(std::max(n, 1))), n, record,
+             kHdRecordWords, ierr);
+      nw = std::clamp(nw, 0, kHdRecordWords);
       const RifCom& r = rifcom();
       if (ierr == kRifRecordDestroyed && r.emptyCount) {
         fault.given = *r.emptyCount;
         return refuse(HdRecordFault::Kind::Empty);
       }
+      if (ierr == kRifRecordDestroyed) {
+        fault.given = e.position;
+        fault.refs = heldReferences(record, nw, n, irec);
+        fault.held = nw;
+        return refuse(HdRecordFault::Kind::OtherReferences);
+      }
       if (ierr == kRifReadDirectFailed && r.unreadCount) {
         fault.given = *r.unreadCount;
         return refuse(fault.given > kHdRecordWords ? HdRecordFault::Kind::TooLong : HdRecordFault::Kind::CutShort);
       }
-      if (ierr != 0 && ierr != kRifTruncated) return true;
+      if (ierr == kRifReadDirectFailed && r.outsideAt) {
+        fault.given = e.position;
+        return refuse(HdRecordFault::Kind::EntryOutside);
+      }
+      if (ierr != 0 && ierr != kRifTruncated) continue;
       if (ierr == kRifTruncated) {
         fault.given = std::max<std::int64_t>(hdInt(record[0]), 0);
         return refuse(HdRecordFault::Kind::TooLong);
       }
+      if (!places.add(place, e.position, nw, bytes, fault)) return false;
+      if (textGroup(name)) continue;
       // An 8-byte value that its 4-byte word cannot hold (the record holds
       // 0 or the largest 4-byte real in its place).
       if (r.valueBeyondWord > 0) {
@@ -131,11 +231,10 @@ bool checkDirectAccess(HdRecordFault& fault) {
         fault.word = static_cast<int>(r.valueBeyondWord);
         return refuse(HdRecordFault::Kind::Value);
       }
-      if (check.add(d.name, record, nw, place)) return true;
+      if (check.add(name, std::span<const float>(record.data(), static_cast<std::size_t>(nw)), nw, place)) continue;
       fault = check.fault();
       return false;
-    }, true);
-    if (!read) return false;
+    }
   }
   if (check.finish()) return true;
   fault = check.fault();

@@ -29,6 +29,7 @@ bool fail(std::string& error, const std::string& why) {
 
 // The reference numbers of a record by the kind of its group.
 std::array<std::int64_t, 3> referencesOf(const RifGroup& g, const UinRecord& r, std::int64_t sequence) {
+  if (r.filedAs) return *r.filedAs;
   auto v = [&](std::size_t k) { return k <= r.values.size() ? rifNearest(r.values[k - 1]) : 0; };
   if (g.nref() == 0) return {sequence, 0, 0};
   if (g.irec() == 3 && g.nref() == 1) return {v(3), 0, 0};
@@ -36,8 +37,15 @@ std::array<std::int64_t, 3> referencesOf(const RifGroup& g, const UinRecord& r, 
   return {v(2), v(3), v(4)};
 }
 
+// The pointer-table entry of the reference numbers REF in group g.
+std::int64_t entryOf(const RifGroup& g, const std::array<std::int64_t, 3>& ref) {
+  if (g.nref() == 2) return g.IPTAB + (ref[0] - 1) * g.NWALL2 + ref[1];
+  if (g.nref() == 3) return g.IPTAB + ((ref[0] - 1) * g.NWALL2 + (ref[1] - 1)) * g.NWALL3 + ref[2];
+  return g.IPTAB + ref[0];
+}
+
 bool writeRecord(const std::string& name, RifGroup& g, const UinRecord& rec, std::int64_t sequence,
-                 std::string& error) {
+                 std::int64_t& p, std::string& error) {
   const auto ref = referencesOf(g, rec, sequence);
   const std::int64_t nref = g.nref();
   const std::array<std::int64_t, 3> ext{g.NWALL, g.NWALL2, g.NWALL3};
@@ -47,7 +55,7 @@ bool writeRecord(const std::string& name, RifGroup& g, const UinRecord& rec, std
   const auto n = static_cast<std::int64_t>(rec.values.size());
   const bool chained = g.irec() == 5;
   std::int64_t f = kFile;
-  std::int64_t p = 0;
+  p = 0;
   if (g.ntab() == 2) {
     p = IAMD03(f, n + (chained ? 1 : 0)) + (chained ? 1 : 0);
     std::int64_t q = p;
@@ -61,9 +69,7 @@ bool writeRecord(const std::string& name, RifGroup& g, const UinRecord& rec, std
   }
   if (rifKaplFailed()) return fail(error, name + ": record not written");
   if (chained && !rifWriteChainWord(kFile, g.ntab(), p, 0)) return fail(error, name + ": chain word not written");
-  std::int64_t entry = g.IPTAB + ref[0];
-  if (nref == 2) entry = g.IPTAB + (ref[0] - 1) * g.NWALL2 + ref[1];
-  if (nref == 3) entry = g.IPTAB + ((ref[0] - 1) * g.NWALL2 + (ref[1] - 1)) * g.NWALL3 + ref[2];
+  const std::int64_t entry = entryOf(g, ref);
   std::array<std::int64_t, 1> current{};
   if (!rifReadIntegers(kFile, entry, current)) return fail(error, name + ": table not readable");
   if (current[0] != 0) {
@@ -80,8 +86,38 @@ bool writeRecord(const std::string& name, RifGroup& g, const UinRecord& rec, std
   return true;
 }
 
+// Writes the damaged entries of the set's records, once every record is
+// written (POSITIONS: those of each group's records).
+bool damageEntries(const UinSet& set, const std::vector<std::vector<std::int64_t>>& positions, std::string& error) {
+  for (std::size_t gi = 0; gi < set.groups.size(); ++gi) {
+    const UinGroup& group = set.groups[gi];
+    int IND = 0, NREF = 0, IREC = 0, status = 0;
+    FDGO73(group.name, IND, NREF, IREC, status);
+    const RifGroup& g = rifGroupAt(IND);
+    for (std::size_t k = 0; k < group.records.size(); ++k) {
+      const UinRecord& rec = group.records[k];
+      if (rec.shift == 0 && !rec.entry && !rec.sameAs) continue;
+      std::int64_t value = positions[gi][k] + rec.shift;
+      if (rec.entry) value = *rec.entry;
+      if (rec.sameAs) {
+        const auto other = std::find_if(set.groups.begin(), set.groups.end(),
+                                        [&](const UinGroup& o) { return o.name == rec.sameAs->first; });
+        const auto oi = static_cast<std::size_t>(other - set.groups.begin());
+        if (other == set.groups.end() || rec.sameAs->second >= positions[oi].size())
+          return fail(error, group.name + ": no record " + rec.sameAs->first + " " + std::to_string(rec.sameAs->second));
+        value = positions[oi][rec.sameAs->second];
+      }
+      const std::array<std::int64_t, 1> v{value};
+      if (!rifWriteIntegers(kFile, entryOf(g, referencesOf(g, rec, static_cast<std::int64_t>(k) + 1)), v))
+        return fail(error, group.name + ": damaged entry not written");
+    }
+  }
+  return true;
+}
+
 bool writeSet(const UinSet& set, std::int64_t& directory, std::string& error) {
   std::vector<std::int64_t> headers;
+  std::vector<std::vector<std::int64_t>> positions;
   for (const UinGroup& group : set.groups) {
     int status = 0;
     PTAB73(group.name, group.extents, group.code, status);
@@ -90,12 +126,17 @@ bool writeSet(const UinSet& set, std::int64_t& directory, std::string& error) {
     FDGO73(group.name, IND, NREF, IREC, status);
     RifGroup& g = rifGroupAt(IND);
     std::int64_t sequence = 0;
-    for (const UinRecord& rec : group.records)
-      if (!writeRecord(group.name, g, rec, ++sequence, error)) return false;
+    positions.emplace_back();
+    for (const UinRecord& rec : group.records) {
+      std::int64_t p = 0;
+      if (!writeRecord(group.name, g, rec, ++sequence, p, error)) return false;
+      positions.back().push_back(p);
+    }
     PHED73(group.name, IND, NREF, status);
     if (status != 0) return fail(error, group.name + ": header not updated");
     headers.push_back(g.IHTAB);
   }
+  if (!damageEntries(set, positions, error)) return false;
   if (set.blankHeaderEntry) {
     std::int64_t f = kFile;
     const std::int64_t p = IAMI03(f, 12);
@@ -221,6 +262,26 @@ bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::stri
       }
       if (r.values.empty()) return bad();
       set.groups.back().records.push_back(r);
+    } else if (word == "FILEDAS" || word == "SHIFT" || word == "ENTRY" || word == "SAMEAS") {
+      if (set.groups.empty() || set.groups.back().records.empty()) return bad();
+      UinRecord& r = set.groups.back().records.back();
+      std::int64_t v = 0;
+      if (word == "FILEDAS") {
+        std::array<std::int64_t, 3> refs{};
+        if (!(words >> refs[0] >> refs[1] >> refs[2])) return bad();
+        r.filedAs = refs;
+      } else if (word == "SAMEAS") {
+        std::string name;
+        std::size_t k = 0;
+        if (!(words >> name >> k)) return bad();
+        r.sameAs = std::make_pair(name, k);
+      } else if (!(words >> v)) {
+        return bad();
+      } else if (word == "SHIFT") {
+        r.shift = v;
+      } else {
+        r.entry = v;
+      }
     } else if (word == "BLANKHEADER") {
       set.blankHeaderEntry = true;
     } else if (word == "BIAS") {

@@ -6,13 +6,30 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace liskavor {
 
 struct UinRecord {
+  UinRecord() = default;
+  // A record of these values, undamaged.
+  UinRecord(std::vector<double> v) : values(std::move(v)) {}
+
   std::vector<double> values;  // value 1 is the count, as on file
+  // Damage for tests: the record is filed under the reference numbers
+  // `filedAs` instead of those its values hold; its pointer-table entry
+  // holds its position moved by `shift`, or `entry` itself (a position
+  // outside the file, one below 0), or the position of record `sameAs` of
+  // the set (its group's name and its index in that group's records, from
+  // 0).
+  std::optional<std::array<std::int64_t, 3>> filedAs;
+  std::int64_t shift = 0;
+  std::optional<std::int64_t> entry;
+  std::optional<std::pair<std::string, std::size_t>> sameAs;
 };
 
 struct UinGroup {
@@ -38,6 +55,8 @@ bool writeUinFile(const std::string& path, const std::vector<UinSet>& sets, std:
 
 // Reads a fixture description: lines "SET n", "GROUP name code e1 e2 e3",
 // "RECORD v1 v2 ..." (values, v1 the count), "BLANKHEADER", "BIAS n";
+// the damage of the record before: "FILEDAS r1 r2 r3", "SHIFT n", "ENTRY v",
+// "SAMEAS name k";
 // "#" starts a comment.
 bool readUinLayout(const std::string& text, std::vector<UinSet>& sets, std::string& error);
 

@@ -234,8 +234,10 @@ inline void writeUiu(const std::string& path, const HdFixture& f) {
   uiuRecord(out, "IEND", {0, 0, 0, 0});
 }
 
-// The direct-access form (records of the hydrodynamic types only).
-inline void writeUin(const std::string& path, const HdFixture& f) {
+// The direct-access form (records of the hydrodynamic types only): the
+// results set that holds the records, each group declared as large as its
+// records need.
+inline std::vector<UinSet> uinSetsOf(const HdFixture& f) {
   static const std::map<std::string, int> kRefs{
       {"WGLOBDEF", 0}, {"WBODCON", 1},  {"WDRESREF", 1}, {"WBODY", 1},    {"W1MOTION", 2}, {"W1EXFORC", 2},
       {"W2HDRIFT", 2}, {"W1MATRIX", 1}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2}, {"WSCATTER", 2}, {"WSECTION", 2},
@@ -243,7 +245,10 @@ inline void writeUin(const std::string& path, const HdFixture& f) {
   std::vector<UinSet> sets(1);
   std::map<std::string, std::size_t> at;
   for (const HdFixtureRecord& r : f) {
-    ASSERT_FALSE(r.text) << "text records are written to sequential fixtures only";
+    if (r.text) {
+      ADD_FAILURE() << "text records are written to sequential fixtures only";
+      continue;
+    }
     const int nref = kRefs.at(r.type);
     if (at.count(r.type) == 0) {
       at[r.type] = sets[0].groups.size();
@@ -259,8 +264,14 @@ inline void writeUin(const std::string& path, const HdFixture& f) {
       g.extents[std::size_t(k)] = std::max(g.extents[std::size_t(k)], int(std::lround(r.words[std::size_t(k) + 1])));
     g.records.push_back(UinRecord{r.words});
   }
+  return sets;
+}
+
+inline void writeUinSets(const std::string& path, const std::vector<UinSet>& sets) {
   std::string error;
   ASSERT_TRUE(writeUinFile(path, sets, error)) << error;
 }
+
+inline void writeUin(const std::string& path, const HdFixture& f) { writeUinSets(path, uinSetsOf(f)); }
 
 }  // namespace liskavor

@@ -26,6 +26,7 @@
 #include "app/rsbody.h"
 #include "app/rslstk.h"
 #include "database/rkkey.h"
+#include "environment/motab.h"
 #include "platform/rollback.h"
 #include "ui/zbcbk.h"
 
@@ -654,6 +655,8 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   const auto entries = static_cast<std::size_t>(integer(ptab + 40)) * 8;  // entry 1, as a byte offset
   const std::int64_t outside = std::int64_t{1} << 20;
   write("S4.UIN", patched(entries, &outside, 8));
+  const std::int64_t below = -5;
+  write("S8.UIN", patched(entries, &below, 8));
   write("S5.UIN", good.substr(0, 100));
   write("S6.UIN", good.substr(0, 8192));  // the first block of 1024 words
   write("S7.UIN", good.substr(0, entries + 8));
@@ -675,6 +678,7 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
       {"S5", kSelect, "It ends inside its control blocks: it is cut short."},
       {"S6", kSelect, "It ends before its directory of pointer tables: it is cut short."},
       {"S7", kSelect, "It ends inside its directory of pointer tables: it is cut short."},
+      {"S8", kSelect, "Its directory of pointer tables is damaged: entry 1 holds -5."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1650,6 +1654,263 @@ TEST_F(PcReadTest, ValuesNoFourByteRealHoldsAreRefused) {
     EXPECT_NE(shown.find(where), std::string::npos) << where << "\n" << shown;
     for (const std::string& l : c.lines) EXPECT_NE(shown.find(l), std::string::npos) << l << "\n" << shown;
     EXPECT_EQ(modelDump(), before);
+  }
+}
+
+// A direct-access file finds each record through its pointer-table entry.
+// An entry that gives no position in the file, or one where a record lies
+// that holds other reference numbers or lies over another record, would
+// lose the record (or give another in its place) without a word: the read
+// is refused naming the record, and the model is left as it was.
+TEST_F(PcReadTest, ADamagedPointerTableIsRefusedNamingTheRecord) {
+  // The one-body file with DAMAGE done to record K of group NAME.
+  const auto damaged = [](const char* name, std::size_t k, const std::function<void(UinRecord&)>& damage) {
+    std::vector<UinSet> sets = uinSetsOf(oneBodyFile());
+    for (UinGroup& g : sets[0].groups)
+      if (g.name == name) damage(g.records.at(k));
+    return sets;
+  };
+  const std::int64_t outside = std::int64_t{1} << 24;
+  struct Case {
+    const char* what;
+    std::vector<UinSet> file;
+    std::vector<std::string> lines;  // of the refusal, in order
+  };
+  const std::string record = " of the Results Interface File cannot be read:";
+  const std::string file = "G9.UIN";
+  // Motions 0 to 5 are those of references 1 to 6 of condition 1, and so
+  // are the excitation forces.
+  const std::vector<Case> cases{
+      {"an entry past the end of the file", damaged("W1MOTION", 0, [&](UinRecord& r) { r.entry = outside; }),
+       {"Record W1MOTION 1, 1" + record, file, "Its pointer-table entry gives position 16777216, outside the file."}},
+      {"an entry below 0", damaged("W1MOTION", 0, [](UinRecord& r) { r.entry = -5; }),
+       {"Record W1MOTION 1, 1" + record, file, "Its pointer-table entry holds -5, which is no position in the file."}},
+      {"an entry one word on", damaged("W1MOTION", 0, [](UinRecord& r) { r.shift = 1; }),
+       {"Record W1MOTION 1, 1" + record, file, "but the record there", "holds no reference numbers: it has 1 word."}},
+      {"an entry at another record of its group",
+       damaged("W1MOTION", 0, [](UinRecord& r) { r.sameAs = std::make_pair("W1MOTION", 1); }),
+       {"Record W1MOTION 1, 1" + record, file, "but the record there", "holds the reference numbers 1, 2."}},
+      {"an entry at a record of another group of the same reference numbers",
+       damaged("W1MOTION", 0, [](UinRecord& r) { r.sameAs = std::make_pair("W1EXFORC", 0); }),
+       {"Records W1EXFORC 1, 1 and W1MOTION 1, 1 of the Results Interface File", "lie at one place, position ", file}},
+      {"a record whose reference words are not its entry's", damaged("W1MOTION", 0, [](UinRecord& r) {
+         r.values[2] = 7;
+         r.filedAs = std::array<std::int64_t, 3>{1, 1, 0};
+       }),
+       {"Record W1MOTION 1, 1" + record, file, "holds the reference numbers 1, 7."}},
+      {"the first diagram's entry past the end of the file",
+       damaged("WSCATTER", 0, [&](UinRecord& r) { r.entry = outside; }),
+       {"Record WSCATTER 1, 1" + record, file, "Its pointer-table entry gives position 16777216, outside the file."}},
+      {"the global definitions' entry past the end of the file (a group of no reference numbers)",
+       damaged("WGLOBDEF", 0, [&](UinRecord& r) { r.entry = outside; }),
+       {"Record WGLOBDEF 1" + record, file, "Its pointer-table entry gives position 16777216, outside the file."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeUinSets("G9.UIN", c.file);
+    const std::string before = modelDump();
+    EXPECT_EQ(fileRead("G9", "UIN Direct Access"), kPcReadRefused);
+    const std::string shown = messages();
+    std::size_t from = 0;
+    for (const std::string& l : c.lines) {
+      from = shown.find(l, from);
+      if (from == std::string::npos) {
+        ADD_FAILURE() << l << "\n" << shown;
+        break;
+      }
+    }
+    EXPECT_EQ(modelDump(), before);
+  }
+  // Undamaged, the file reads.
+  writeUin("G9.UIN", oneBodyFile());
+  EXPECT_EQ(fileRead("G9", "UIN Direct Access"), kPcReadDone) << messages();
+}
+
+// The model keys a wave direction by its hundredths of a degree for one
+// turn either way and finds a variable's results by their direction within
+// TOLER DIR DEG: a result reference's direction past a turn is refused
+// naming its line (record), in every encoding, first and second order;
+// up to a whole turn either way every direction listed reaches its results.
+TEST_F(PcReadTest, WaveDirectionsPastOneTurnAreRefusedInEveryEncoding) {
+  const HdFixture body = oneBodyFile();
+  // The direction word of a first-order reference, its entries in either
+  // order.
+  const auto directionWord = [](const HdFixtureRecord& r) { return r.words[4] == 1 ? 6 : 9; };
+  const auto reference = [&](int ref) {
+    std::size_t at = 0;
+    while (body[at].type != "WDRESREF" || body[at].words[1] != ref) ++at;
+    return at;
+  };
+  // The file with the first heading (references 1 to 3) at FIRST and the
+  // second (4 to 6) at SECOND radians.
+  const auto headings = [&](double first, double second) {
+    HdFixture f = body;
+    for (int ref = 1; ref <= 6; ++ref) {
+      HdFixtureRecord& r = f[reference(ref)];
+      r.words[std::size_t(directionWord(r))] = ref <= 3 ? first : second;
+    }
+    return f;
+  };
+  HdFixture secondOrder = body;
+  secondOrder[reference(7)].words[8] = 1000;  // its second direction
+  struct Case {
+    const char* what;
+    HdFixture file;
+    int ref;  // the result reference refused (0: the file reads)
+    std::string value;
+  };
+  const double turn = 2 * kPi;
+  const std::vector<Case> cases{
+      {"1000 radians", headings(0, 1000), 4, "1000"},
+      {"3.4E+38 radians", headings(0, 3.4e38), 4, "3.4e+38"},
+      {"a little more than a turn", headings(0, 6.3), 4, "6.3"},
+      {"a little less than a turn back", headings(-6.3, 0.5), 1, "-6.3"},
+      {"a second-order direction of 1000 radians", secondOrder, 7, "1000"},
+      {"a turn either way", headings(-turn, turn), 0, ""},
+      {"half a turn either way", headings(-kPi, kPi), 0, ""},
+  };
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G7.") + std::string(format, 3);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      newModel();
+      writeFile(file, c.file);
+      const std::string before = modelDump();
+      if (c.ref == 0) {
+        ASSERT_EQ(fileRead("G7", format), kPcReadDone) << messages();
+        // Every direction listed reaches the heave at it.
+        int status = 0;
+        RSSETD(1, status);
+        std::array<float, 360> listed{};
+        int count = 0, overflow = 0;
+        MOFWDA(360, count, listed, overflow);
+        EXPECT_EQ(count, 2);
+        RSSETD(2, status);
+        for (int i = 0; i < count; ++i) {
+          std::array<float, 201> fr{}, re{}, im{};
+          int nfr = 0;
+          RSTRDG("HEAVE", listed[std::size_t(i)], 0.0f, nfr, fr, re, im, status);
+          EXPECT_EQ(status, 0) << listed[std::size_t(i)];
+          EXPECT_EQ(nfr, 3) << listed[std::size_t(i)];
+        }
+        continue;
+      }
+      EXPECT_EQ(fileRead("G7", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string where =
+          code == 'N' ? "Record WDRESREF " + std::to_string(c.ref) + " of the Results Interface File cannot be read:"
+                      : std::string(code == 'F' ? "Line " : "Record ") +
+                            std::to_string(lineOf(c.file, reference(c.ref))) +
+                            " of the Result Interface File cannot be read:";
+      std::size_t from = 0;
+      for (const std::string& l : {where, file, "Its WDRESREF record gives a wave direction of " + c.value + " radians;",
+                                   std::string("a direction must lie within one turn, from -360 to 360 degrees.")}) {
+        from = shown.find(l, from);
+        if (from == std::string::npos) {
+          ADD_FAILURE() << l << "\n" << shown;
+          break;
+        }
+      }
+      EXPECT_EQ(modelDump(), before);
+    }
+  }
+}
+
+// A diagram of numbers of occurrences gives each cell its number over the
+// total of the numbers, each rounded to a whole one: a number below 0 is
+// refused naming the line (record), in every encoding; numbers past the
+// 4-byte integers give every cell its share.
+TEST_F(PcReadTest, OccurrencesBelowZeroAreRefusedAndLargeTotalsShareRightly) {
+  const HdFixture body = oneBodyFile();
+  const std::size_t scat1 = body.size() - 2;
+  ASSERT_EQ(body[scat1].type, "WSCATTER");
+  // SCAT1's occurrences (words 11, 14 and 17) as given.
+  const auto occurrences = [&](double a, double b, double c) {
+    HdFixture f = body;
+    f[scat1].words[10] = a;
+    f[scat1].words[13] = b;
+    f[scat1].words[16] = c;
+    return f;
+  };
+  struct Refused {
+    const char* what;
+    HdFixture file;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Refused> refused{
+      {"a cell of -5", occurrences(3, 1.9, -5),
+       {"Its WSCATTER record gives -5 occurrences in word 17, for cell 3 of",
+        "scatter diagram 1; a number of occurrences must be 0 or more."}},
+      {"a cell of -0.4, which rounds to 0", occurrences(3, -0.4, 5),
+       {"Its WSCATTER record gives -0.4 occurrences in word 14, for cell 2 of"}},
+  };
+  // Probabilities are read back from SCAT1's row.
+  const auto probabilities = [&]() {
+    int status = 0;
+    RSSETD(1, status);
+    int idtab = 0, fnam = 0, fprb = 0, fpar = 0, kind = 0;
+    RKIDFN("WST.NAM", idtab, fnam, kind, status);
+    RKIDFN("WST.PRB", idtab, fprb, kind, status);
+    RKIDFN("WST.PAR", idtab, fpar, kind, status);
+    int position = 0, iarec = JNOADR;
+    RKKEYC(idtab, fnam, "SCAT1", position, iarec);
+    std::array<float, 4> prb{};
+    if (iarec == JNOADR) return prb;
+    int n = 3;
+    DEDYAR(JGET, idtab, iarec, fprb, 1, n, std::span<float>(prb.data(), 3));
+    std::array<float, 3> par{};
+    int npar = 3;
+    RKRA1(JGET, idtab, iarec, fpar, par, 3, npar);
+    prb[3] = par[2];
+    return prb;
+  };
+  const std::vector<std::array<double, 3>> large{{3e9, 1, 1e9}, {3.4e38, 1.9, 5}, {4294967296.0, 2147483648.0, 0}};
+  for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
+    const char code = format[2];
+    const std::string file = std::string("G6.") + std::string(format, 3);
+    for (const Refused& c : refused) {
+      SCOPED_TRACE(file + ": " + c.what);
+      newModel();
+      writeFile(file, c.file);
+      const std::string before = modelDump();
+      EXPECT_EQ(fileRead("G6", format), kPcReadRefused);
+      const std::string shown = messages();
+      const std::string where = code == 'N' ? "Record WSCATTER 1, 1 of the Results Interface File cannot be read:"
+                                            : std::string(code == 'F' ? "Line " : "Record ") +
+                                                  std::to_string(lineOf(c.file, scat1)) +
+                                                  " of the Result Interface File cannot be read:";
+      std::size_t from = 0;
+      std::vector<std::string> lines{where, file};
+      lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+      for (const std::string& l : lines) {
+        from = shown.find(l, from);
+        if (from == std::string::npos) {
+          ADD_FAILURE() << l << "\n" << shown;
+          break;
+        }
+      }
+      EXPECT_EQ(modelDump(), before);
+    }
+    for (const std::array<double, 3>& n : large) {
+      std::ostringstream given;
+      given << n[0] << " " << n[1] << " " << n[2];
+      SCOPED_TRACE(file + ": " + given.str());
+      newModel();
+      // The numbers as the file's 4-byte reals hold them, their share of
+      // the total of their whole numbers.
+      std::array<long double, 3> held{};
+      long double total = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        held[k] = static_cast<float>(n[k]);
+        total += std::round(held[k]);
+      }
+      writeFile(file, occurrences(n[0], n[1], n[2]));
+      ASSERT_EQ(fileRead("G6", format), kPcReadDone) << messages();
+      const std::array<float, 4> p = probabilities();
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(p[k], static_cast<float>(held[k] / total)) << k;
+      EXPECT_NEAR(p[3], 1.0f, 1e-6f);  // the total probability
+    }
   }
 }
 
