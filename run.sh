@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Release configuration and starts liskavor with the arguments given.
+# Installs what the build and the README's sessions need, builds the Release
+# configuration and starts liskavor with the arguments given.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/packages.sh"
-"$here/tools/install-packages.sh" "${BUILD_PACKAGES[@]}" googletest libgtest-dev
+"$here/tools/install-packages.sh" "${BUILD_PACKAGES[@]}" "${SESSION_PACKAGES[@]}" googletest libgtest-dev
 build="$here/build-release"
 # Quiet when all goes well; on a failure the configure or compiler output
 # is shown, since that is what says what went wrong.

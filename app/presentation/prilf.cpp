@@ -232,8 +232,14 @@ void PRILFW(std::string_view name, std::string_view snCurve, int count, std::spa
     }
   }
   const std::string_view option1(options.data(), kTextLength), option2(options.data() + kTextLength, kTextLength);
+  // No damage to print over tails without a damage formula: refused before
+  // the first table.
+  if (!fatTailsHandled(option1, option2)) {
+    fatTailsRefusal(snCurve, option1, option2);
+    status = kFailed;
+    return;
+  }
   count = std::clamp(count, 0, static_cast<int>(durations.size()));
-  bool warned = false;
   for (int f = 0; f < nfn; ++f) {
     const float fn = froudes[static_cast<std::size_t>(f)];
     PrTable t("LOTFAT");
@@ -267,9 +273,10 @@ void PRILFW(std::string_view name, std::string_view snCurve, int count, std::spa
       float damage = 0.0f;
       int flag = kFatDone;
       FATDMG(2.0f * r[4], r[5], rate, par, option1, option2, damage, flag);
-      if (flag != kFatDone && !warned) {
-        fatTailsWarning(snCurve);
-        warned = true;
+      if (flag != kFatDone) {
+        fatTailsRefusal(snCurve, option1, option2);
+        status = kFailed;
+        return;
       }
       if (!t.need(count + 1, 1)) return;
       for (int k = 0; k < count; ++k) {

@@ -60,6 +60,28 @@ float rice(int option, float sigma, float epsilon, float level, float q) {
   return option == kRiceExceedance ? exceedance : found;
 }
 
+// An S-N curve of the common directory: its parameters and tail options.
+struct SnCurve {
+  std::array<float, 10> par{};
+  std::array<char, 2 * kTextLength> options{};
+  std::string_view option(int i) const {
+    return std::string_view(options.data() + static_cast<std::size_t>(i) * kTextLength, kTextLength);
+  }
+};
+
+bool readSnCurve(std::string_view name, SnCurve& curve) {
+  RsDirectoryKeeper keeper;
+  keeper.enter(1);
+  curve.options.fill(' ');
+  FixedText<16> type;
+  FixedText<kTextLength> text;
+  std::array<float, 3> thickness{};
+  int npar = static_cast<int>(curve.par.size());
+  int st = 0;
+  MOSNCG(name, type.span(), text.span(), RkTexts{FText(curve.options), kTextLength}, curve.par, npar, thickness, st);
+  return st == 0;
+}
+
 float rayleighLevel(float sigma, double q) { return static_cast<float>(sigma * std::sqrt(2.0 * std::log(1.0 / q))); }
 
 constexpr PrColumn kNumber = {"Number", 'I', 8, 0, "Response spectrum reference number"};
@@ -246,6 +268,13 @@ void PRISTF(int mode, std::string_view snCurve, int number, int count, std::span
   constexpr int kStoppedRows = 1;
   PrTable t("STHFAT", prcom().sthfat);
   if (mode == 1) {
+    // A curve whose tails have no damage formula gives no damage to print:
+    // refused once, before the table begins, rather than at every spectrum.
+    if (SnCurve sn; readSnCurve(snCurve, sn) && !fatTailsHandled(sn.option(0), sn.option(1))) {
+      fatTailsRefusal(snCurve, sn.option(0), sn.option(1));
+      status = kPrStopped;
+      return;
+    }
     const std::array<std::string_view, 1> titles = {"Short term fatigue, Rayleigh distribution"};
     if (!t.define(titles, kColumns, PrTable::kNomenclature)) {
       status = kPrStopped;
@@ -270,28 +299,18 @@ void PRISTF(int mode, std::string_view snCurve, int number, int count, std::span
   const float tz = row.par[6];
 
   // The S-N curve lives in the common directory.
-  std::array<float, 10> par{};
-  std::array<char, 2 * kTextLength> options{};
-  options.fill(' ');
-  {
-    RsDirectoryKeeper keeper;
-    keeper.enter(1);
-    FixedText<16> type;
-    FixedText<kTextLength> text;
-    std::array<float, 3> thickness{};
-    int npar = static_cast<int>(par.size());
-    int st = 0;
-    MOSNCG(snCurve, type.span(), text.span(), RkTexts{FText(options), kTextLength}, par, npar, thickness, st);
-    if (st != 0) return;
-  }
+  SnCurve sn;
+  if (!readSnCurve(snCurve, sn)) return;
   // A spectrum without a zero-upcrossing period has no cycles to count.
   const float rate = tz > kTiny ? 1.0f / tz : 0.0f;
   float damage = 0.0f;
   int flag = 0;
-  FATDMG(std::sqrt(8.0f * m0), 2.0f, rate, par, std::string_view(options.data(), kTextLength),
-         std::string_view(options.data() + kTextLength, kTextLength), damage, flag);
-  // A curve without a damage formula for its tails prints 0 and says why.
-  if (flag != 0) fatTailsWarning(snCurve);
+  FATDMG(std::sqrt(8.0f * m0), 2.0f, rate, sn.par, sn.option(0), sn.option(1), damage, flag);
+  // A curve without a damage formula for its tails has no damage to print.
+  if (flag != 0) {
+    fatTailsRefusal(snCurve, sn.option(0), sn.option(1));
+    return;
+  }
 
   count = std::clamp(count, 0, static_cast<int>(durations.size()));
   status = kStoppedRows;

@@ -62,7 +62,8 @@ void PRISTS(int mode, int distribution, int option, int number, int count, std::
 void PRISTR(int mode, int number, int& status);
 // Short-term fatigue damage of response spectra over S-N curve SNCURVE
 // for COUNT durations (seconds). Mode 2: -1 when a read or the damage
-// fails, 1 after a stop.
+// fails, 1 after a stop. A curve whose tail options have no damage
+// formula is refused at mode 1 already (-1), before the table begins.
 void PRISTF(int mode, std::string_view snCurve, int number, int count, std::span<const float> durations,
             int& status);
 
@@ -84,7 +85,8 @@ void PRILFR(std::string_view format, std::string_view name, int count, std::span
             int& status);
 // Long-term fatigue from the fitted Weibull distribution of the long-term
 // response NAME over S-N curve SNCURVE, for COUNT durations. Status as
-// PRILFR.
+// PRILFR; -1 also, before any table, for a curve whose tail options have
+// no damage formula.
 void PRILFW(std::string_view name, std::string_view snCurve, int count, std::span<const float> durations,
             int& status);
 // A workability analysis: its scatter diagrams, then the workability of

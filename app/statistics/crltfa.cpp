@@ -111,6 +111,14 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
     status = st;
     return;
   }
+  // A curve without a damage formula for its tails refuses the command
+  // before anything is computed: a damage of 0 stored in its place would
+  // later print as no damage at all.
+  if (!fatTailsHandled(sn.option(0), sn.option(1))) {
+    fatTailsRefusal(curve, sn.option(0), sn.option(1));
+    status = kFailed;
+    return;
+  }
   RsWork& work = rswork();
   Spreading spr;
   int nfn = 0, st = 0;
@@ -196,9 +204,10 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
         }
         int flag = kFatDone;
         const float rate = ltfCellDamageRate(r, hs, tz, toltz, sn.par, sn.option(0), sn.option(1), flag);
-        if (flag != kFatDone && !notes.tailsWarned) {
-          fatTailsWarning(curve);
-          notes.tailsWarned = true;
+        if (flag != kFatDone) {
+          fatTailsRefusal(curve, sn.option(0), sn.option(1));
+          status = kFailed;
+          return;
         }
         const float partial = rate * e.cellpr[static_cast<std::size_t>(c)];
         dr.hs.push_back(hs);

@@ -20,7 +20,6 @@ namespace liskavor {
 // once per command, not once per cell.
 struct LtfNotes {
   SpdReports speed;
-  bool tailsWarned = false;
 };
 
 // The total damages of a fatigue row, one per Froude number visited, are
@@ -44,7 +43,9 @@ void CRLTFA(const RsWorkerArgs& args, int& status);
 // (elements of 8), over the S-N curve CURVE, with speed reduction when
 // SPEEDREDUCT is 1. Everything is computed first; only then is a fatigue
 // row of that name replaced by the new one, so a failure leaves the old
-// rows as they were. Status 0 done, otherwise failed (message issued).
+// rows as they were. A curve whose tail options have no damage formula
+// fails before anything is computed. Status 0 done, otherwise failed
+// (message issued).
 void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std::string_view curve, int ndir,
             std::span<const float> dirs, RkTexts wstnam, int speedReduct, LtfNotes& notes, int& status);
 

@@ -37,29 +37,38 @@ void FATDMG(float q, float h, float n, std::span<const float> par, std::string_v
   // Above the bend the first segment counts, below it the second: the
   // damage splits at z = (S0 / q)^h of the Weibull variable.
   const double z = s0 > 0.0 ? std::pow(s0 / q, static_cast<double>(h)) : 0.0;
+  if (!fatTailsHandled(option1, option2)) {
+    flag = kFatTailsNotHandled;
+    damage = 0.0f;
+    return;
+  }
   const bool aligned1 = starts(option1, "Ali");
   const bool aligned2 = starts(option2, "Ali");
   double d = 0.0;
   if (aligned1 && aligned2) {
     d = t1 * DGAMMA(a1);
-  } else if (aligned1 || (aligned2 && !starts(option1, "Hor"))) {
+  } else if (aligned1 || !starts(option1, "Hor")) {
     d = t1 * DGAMIC(a1, z) + t2 * (DGAMMA(a2) - DGAMIC(a2, z));
-  } else if (aligned2) {
-    d = t1 * DGAMIC(a1, z);
   } else {
-    flag = kFatTailsNotHandled;
-    damage = 0.0f;
-    return;
+    d = t1 * DGAMIC(a1, z);
   }
   damage = static_cast<float>(n * d);
 }
 
-void fatTailsWarning(std::string_view curve) {
+bool fatTailsHandled(std::string_view option1, std::string_view option2) {
+  return starts(option1, "Ali") || starts(option2, "Ali");
+}
+
+void fatTailsRefusal(std::string_view curve, std::string_view option1, std::string_view option2) {
   MSGPUT("S-N curve");
   MSGAPT(1, ftTrimmed(curve));
-  MSGAPT(1, "has tail options without a fatigue damage formula");
-  MSGPUT("Its damage is taken as 0");
-  MSGUSE(1);
+  MSGAPT(1, "has tail options without a fatigue damage formula:");
+  MSGPUT(ftTrimmed(option1));
+  MSGAPT(1, "(second segment) and");
+  MSGAPT(1, ftTrimmed(option2));
+  MSGAPT(1, "(third segment).");
+  MSGPUT("No fatigue damage can be computed over it: the command is refused.");
+  MSGUSE(2);
 }
 
 }  // namespace liskavor

@@ -18,13 +18,19 @@ inline constexpr int kFatTailsNotHandled = 1;
 // aligned, "Hor" horizontal tail). DAMAGE: the damage per unit time; FLAG
 // kFatTailsNotHandled when the options are a combination without a
 // closed form: the damage is then 0, never a value left from elsewhere,
-// and the caller warns once naming the curve (fatTailsWarning).
+// and is no damage: the caller refuses its computation (fatTailsRefusal).
 void FATDMG(float q, float h, float n, std::span<const float> par, std::string_view option1,
             std::string_view option2, float& damage, int& flag);
 
-// The warning for a curve whose tail options give no damage: "S-N curve
-// <name> has tail options without a fatigue damage formula" / "Its damage
-// is taken as 0", severity 1.
-void fatTailsWarning(std::string_view curve);
+// Whether FATDMG has a damage formula for the tail options OPTION1 (of the
+// second segment) and OPTION2 (of the third): one of them must be aligned
+// with the segment before it.
+bool fatTailsHandled(std::string_view option1, std::string_view option2);
+
+// The refusal of a fatigue damage over the S-N curve CURVE whose tail
+// options OPTION1, OPTION2 have no damage formula, naming the curve and
+// both options, severity 2. A damage of 0 in its place would read as no
+// damage at all, so no such damage is stored or printed.
+void fatTailsRefusal(std::string_view curve, std::string_view option1, std::string_view option2);
 
 }  // namespace liskavor

@@ -196,6 +196,24 @@ TEST_F(LongTermPrintTest, WeibullDamageFromTheStoredParameters) {
   EXPECT_EQ(st, -1);
 }
 
+// Tails without a damage formula: refused naming the curve and its tails,
+// before any table, never a damage of 0 printed in its place.
+TEST_F(LongTermPrintTest, WeibullDamageOverTailsWithoutAFormulaIsRefused) {
+  weibullResponse({0.0f, 361.0f});
+  writeSingleSlopeCurve("ARB", 3.0f, 12.0f, "Arbitrary tail");
+  screenLines();
+  msgs();
+  int st = 0;
+  PRILFW("LTR1", "ARB", 1, std::vector<float>{3600.0f}, st);
+  EXPECT_EQ(st, -1);
+  const std::string m = msgs();
+  EXPECT_NE(m.find("S-N curve ARB has tail options without a fatigue damage formula:"), std::string::npos) << m;
+  EXPECT_NE(m.find("Arbitrary tail (second segment) and Arbitrary tail (third segment)."), std::string::npos) << m;
+  const std::vector<std::string> lines = screenLines();
+  EXPECT_EQ(count(lines, "Long term fatigue, Weibull distribution"), 0) << joined(lines);
+  EXPECT_EQ(count(lines, "All inc."), 0);
+}
+
 // The damage of a response made with speed reduction is said to be so,
 // in place of the Froude number 0 its records are kept under.
 TEST_F(LongTermPrintTest, WeibullDamageSaysHowTheResponseWasMade) {

@@ -221,22 +221,31 @@ TEST_F(PrintWorkersTest, NarrowBandFatigueOfAResponseSpectrum) {
   EXPECT_EQ(currentDirectory(), 2);
 }
 
-TEST_F(PrintWorkersTest, FatigueOverTailsWithoutAFormulaPrintsZeroAndWarns) {
+// Tails without a damage formula give no damage to print, not a 0 that
+// reads as none: the print is refused naming the curve and its tails,
+// once, before its table begins.
+TEST_F(PrintWorkersTest, FatigueOverTailsWithoutAFormulaIsRefused) {
   spectrum(1, 100.0f, 8.0f, 0.0f);
+  spectrum(2, 100.0f, 8.0f, 0.0f);
   singleSlopeCurve("ARBITR", 3.0f, 12.164f, "Arbitrary tail");
   int xs = 0;
   int stored = 0;
   const std::vector<float> durations = {3600.0f};
   XSPRVC("Durat", durations, 1, stored, xs);
-  const std::vector<int> numbers = {1};
-  XSPIVC("RefD", numbers, 1, stored, xs);
+  const std::vector<int> numbers = {1, 2};
+  XSPIVC("RefD", numbers, 2, stored, xs);
   XSPTXT("SncD", "ARBITR", xs);
   msgs();
-  ASSERT_EQ(call("Pri+STF+Acc"), 0);
+  EXPECT_NE(call("Pri+STF+Acc"), 0);
   const std::string m = msgs();
-  EXPECT_NE(m.find("S-N curve ARBITR has tail options without a fatigue damage formula"), std::string::npos) << m;
+  const std::string said = "S-N curve ARBITR has tail options without a fatigue damage formula:";
+  const std::size_t first = m.find(said);
+  EXPECT_NE(first, std::string::npos) << m;
+  EXPECT_EQ(m.find(said, first + 1), std::string::npos) << m;
+  EXPECT_NE(m.find("Arbitrary tail (second segment) and Arbitrary tail (third segment)."), std::string::npos) << m;
   const std::vector<std::string> lines = screenLines();
-  EXPECT_EQ(count(lines, "0.000E+00"), 1) << joined(lines);
+  EXPECT_EQ(count(lines, "Short term fatigue, Rayleigh distribution"), 0) << joined(lines);
+  EXPECT_EQ(count(lines, "0.000E+00"), 0) << joined(lines);
 }
 
 // ---- Response variables ----------------------------------------------------------

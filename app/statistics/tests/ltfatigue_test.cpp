@@ -184,19 +184,42 @@ TEST_F(LongTermFatigueTest, TwoSegmentCurvesAgreeWithQuadrature) {
   }
 }
 
-TEST_F(LongTermFatigueTest, TailsWithoutAFormulaGiveZeroAndOneWarning) {
+// A damage the tails give no formula for is not stored as 0, which would
+// print as no damage at all: CREATE and CHANGE over such a curve are
+// refused naming the curve and its tails, and store nothing.
+TEST_F(LongTermFatigueTest, TailsWithoutAFormulaRefuseTheCommand) {
   scatter("S1", {1.0f, 2.0f}, {8.0f, 8.0f}, {0.5f, 0.5f});
   direction(0.0f, 1.0f, "S1");
-  snCurve("ARB", {3.0f, 50.0f, 0.0f, 12.0f, 5.0f, 0.0f, 0.0f, 15.0f, 0.0f, 0.0f}, "Arbitrary tail", "Arbitrary tail");
-  messages();
-  ASSERT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "ARB"), 0);
-  const std::string m = messages();
-  const std::size_t first = m.find("S-N curve ARB has tail options without a fatigue damage formula");
-  EXPECT_NE(first, std::string::npos) << m;
-  EXPECT_EQ(m.find("S-N curve ARB", first + 1), std::string::npos) << m;
-  const CellResult c = cells("STRESS", 0.0f, 0.0f);
-  EXPECT_EQ(c.partial, (std::vector<float>{0.0f, 0.0f}));
-  EXPECT_EQ(totals("STRESS"), (std::vector<float>{0.0f, kLtMadeAtStoredSpeed}));
+  const std::array<float, 10> par = {3.0f, 50.0f, 0.0f, 12.0f, 5.0f, 0.0f, 0.0f, 15.0f, 0.0f, 0.0f};
+  snCurve("ARB", par, "Arbitrary tail", "Arbitrary tail");
+  snCurve("HORARB", par, "Horisontal tail", "Arbitrary tail");
+  singleSlope("SN1", 3.0f, 12.0f);
+  struct Case {
+    const char* curve;
+    const char* tails;
+  };
+  const Case cases[] = {{"ARB", "Arbitrary tail (second segment) and Arbitrary tail (third segment)."},
+                        {"HORARB", "Horisontal tail (second segment) and Arbitrary tail (third segment)."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.curve);
+    messages();
+    EXPECT_NE(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, c.curve), 0);
+    const std::string m = messages();
+    EXPECT_NE(m.find("S-N curve " + std::string(c.curve) + " has tail options without a fatigue damage formula:"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find(c.tails), std::string::npos) << m;
+    EXPECT_TRUE(totals("STRESS").empty());
+    EXPECT_FALSE(cells("STRESS", 0.0f, 0.0f).found);
+  }
+  // CHANGE over such a curve keeps the rows made over a good one.
+  ASSERT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 0) << messages();
+  const std::vector<float> before = totals("STRESS");
+  ASSERT_GT(before.at(0), 0.0f);
+  EXPECT_NE(run("Cha+LTF+Acc", {0.0f}, {"STRESS"}, "ARB"), 0);
+  std::string curve;
+  EXPECT_EQ(totals("STRESS", &curve), before);
+  EXPECT_EQ(curve, "SN1");
 }
 
 TEST_F(LongTermFatigueTest, PeriodsBelowTheToleranceCountNoCycles) {
