@@ -18,7 +18,10 @@
 // (through the window's callback, which FLTK calls for it). In the
 // toolkit's own windows (choosers, their prompts, the printer list) the
 // hook presses a push button that has the keyboard on Return itself: FLTK
-// would press the window's default button wherever the focus is.
+// would press the window's default button wherever the focus is. The
+// hook also takes the keys of a one-choice list (the program's, the
+// printer list, a chooser's file list) that the toolkit leaves out
+// (chooseByKey).
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of
@@ -574,6 +577,35 @@ class FlItemList final : public Fl_Hold_Browser {
     return Fl_Hold_Browser::handle(event);
   }
 };
+
+// Keys that the toolkit's one-choice lists leave out. With nothing chosen,
+// the first of Down, Home and Space chooses the first entry and Up and End
+// the last (the toolkit would go on from the top row shown, so that in a
+// list of one entry no key chose anything); Home and End choose the first
+// and the last entry in any case. The choice is reported as the toolkit
+// reports one made by the arrow keys. False: the key is the toolkit's.
+bool chooseByKey(int key) {
+  auto* b = dynamic_cast<Fl_Browser*>(Fl::focus());
+  if (b == nullptr || b->type() != FL_HOLD_BROWSER || b->size() < 1 || !b->active_r() || !b->visible_r())
+    return false;
+  if ((Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) != 0) return false;
+  const bool none = b->value() == 0;
+  int line = 0;
+  switch (key) {
+    case FL_Home: line = 1; break;
+    case FL_End: line = b->size(); break;
+    case FL_Down:
+    case ' ': line = none ? 1 : 0; break;
+    case FL_Up: line = none ? b->size() : 0; break;
+    default: break;
+  }
+  if (line == 0) return false;
+  if (b->value() != line) {
+    b->select(line);
+    if (b->when() != FL_WHEN_NEVER) b->do_callback();
+  }
+  return true;
+}
 
 int listRows(Fl_Widget* w) {
   if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->rowsShown();
@@ -1426,6 +1458,10 @@ class FltkBackend final : public WsBackend {
         self->noticeFocus();
         return 1;
       }
+    }
+    if (event == FL_KEYDOWN && Fl::grab() == nullptr && chooseByKey(Fl::event_key())) {
+      self->noticeFocus();
+      return 1;
     }
     // Return on a push button of the toolkit's own windows (a chooser, its
     // prompts, the printer list) presses that button, as on the program's
