@@ -6,9 +6,11 @@
 // program's text from the clipboard, keys pressed over a Graphics
 // control reaching the window that has the keyboard, and the keys that
 // choose an entry of a one-choice list, the program's and the toolkit's
-// printer list.
+// printer list, and the mark of every list that has the keyboard,
+// the file chooser's too.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -578,6 +580,36 @@ TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControl
 
 // ---- Lists and the keyboard ------------------------------------------------
 
+// Dark pixels (every channel below 0x60) in each of the first five columns
+// of the rectangle R of the screen, in its rows from 4 to 4 from the
+// bottom: where a list's frame ends and its focus mark lies, before the
+// entries' text begins.
+std::vector<int> darkColumns(Display* d, const WsRect& r) {
+  constexpr int kColumns = 5;
+  const int rows = r.h - 8;
+  std::vector<int> dark(kColumns, 0);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), r.x, r.y + 4, kColumns, static_cast<unsigned>(rows), AllPlanes,
+                            ZPixmap);
+  if (image == nullptr) return {};
+  for (int x = 0; x < kColumns; ++x)
+    for (int y = 0; y < rows; ++y) {
+      const unsigned long p = XGetPixel(image, x, y);
+      if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++dark[static_cast<std::size_t>(x)];
+    }
+  XDestroyImage(image);
+  return dark;
+}
+
+// Whether the list at R of the screen shows its focus mark: a dotted
+// column, dark in every other row, where the frame's columns are dark
+// throughout or not at all (the toolkit's own mark around one chosen entry
+// is far shorter).
+bool showsMark(Display* d, const WsRect& r) {
+  const int rows = r.h - 8;
+  const std::vector<int> dark = darkColumns(d, r);
+  return std::any_of(dark.begin(), dark.end(), [&](int n) { return n >= rows / 4 && n <= 3 * rows / 4; });
+}
+
 // A command message from control C with notification CODE was heard.
 bool heardCommand(WsHandle c, int code) {
   return std::any_of(gHeard.begin(), gHeard.end(), [&](const WsMessage& m) {
@@ -621,6 +653,44 @@ TEST_F(WsysFltkTest, TheKeysChooseAnEntryInAOneChoiceList) {
     EXPECT_TRUE(waitFor([&] { return wsListCurrent(l) == c.want; })) << "chosen: " << wsListCurrent(l);
     EXPECT_TRUE(heardCommand(l, kWsNotifySelChange));
     wsDestroy(l);
+  }
+  XCloseDisplay(d);
+}
+
+// A list that has the keyboard shows it, chosen entries or not, one-choice
+// or multi-choice; the mark goes with the keyboard.
+TEST_F(WsysFltkTest, AListThatHasTheKeyboardShowsIt) {
+  const WsHandle one = wsCreateControl(win, WsKind::List, 3001, "", {10, 10, 120, 150});
+  const WsHandle chosen = wsCreateControl(win, WsKind::List, 3002, "", {140, 10, 120, 150});
+  const WsHandle multi = wsCreateControl(win, WsKind::MultiList, 3003, "", {270, 10, 120, 150});
+  const WsHandle field = wsCreateControl(win, WsKind::Input, 3004, "", {10, 200, 150, 25});
+  for (const WsHandle l : {one, chosen, multi})
+    for (const char* e : {"COMMON", "HULL", "TOWER"}) wsListInsert(l, -1, e);
+  wsListSetCurrent(chosen, 1);
+  wsListSetSelected(multi, 0, true);
+  wsListSetSelected(multi, 2, true);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const std::vector<WsHandle> lists = {one, chosen, multi};
+  // Which lists show the mark, once WANT alone shows it (10 s at most).
+  auto marks = [&](WsHandle want) {
+    std::vector<bool> shown;
+    waitFor([&] {
+      wsFlush();
+      shown.clear();
+      for (const WsHandle l : lists) shown.push_back(showsMark(d, wsScreenRectOf(l)));
+      for (std::size_t i = 0; i < lists.size(); ++i)
+        if (shown[i] != (lists[i] == want)) return false;
+      return true;
+    });
+    return shown;
+  };
+  for (const WsHandle focus : {field, one, chosen, multi, field}) {
+    SCOPED_TRACE("the keyboard in control " + std::to_string(wsControlId(focus)));
+    wsFocus(focus);
+    std::vector<bool> want;
+    for (const WsHandle l : lists) want.push_back(l == focus);
+    EXPECT_EQ(marks(focus), want);
   }
   XCloseDisplay(d);
 }
@@ -768,6 +838,73 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
     ASSERT_GT(child, 0);
     EXPECT_EQ(wsChooseItem("Pick", "Printer:", c.items), c.want);
     EXPECT_EQ(childCode(child), 0);
+  }
+}
+
+// The toolkit's printer list and its file chooser's list show that they
+// have the keyboard, and show it no more once it has gone: in the printer
+// list Tab gives the keyboard to OK and Shift+Tab back to the list; the
+// file list takes it by a click on its first entry and gives it to the
+// name field by a click there.
+TEST_F(WsysFltkDumpTest, TheToolkitsListsShowThatTheyHaveTheKeyboard) {
+  auto press = [](const std::string& what) { return std::system(("xdotool " + what).c_str()) == 0; };
+  auto focusedButton = [&](const std::string& title) {
+    for (const DumpRow& r : dumpRows(dump, title, "button"))
+      if (r.last == "1") return r.label;
+    return std::string();
+  };
+  // The printer list.
+  {
+    const pid_t child = runBeside([&](Display* d) {
+      if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
+      if (!keysTo("Pick")) return givenUp("Pick", 2);
+      const WsRect r = dumpRows(dump, "Pick", "item").front().rect;
+      const bool first = pollFor([&] { return showsMark(d, r); });
+      if (!press("key Tab") || !pollFor([&] { return focusedButton("Pick") == "OK"; })) return givenUp("Pick", 3);
+      const bool gone = pollFor([&] { return !showsMark(d, r); });
+      if (!press("key shift+Tab") || !pollFor([&] { return focusedButton("Pick").empty(); }))
+        return givenUp("Pick", 3);
+      const bool back = pollFor([&] { return showsMark(d, r); });
+      return givenUp("Pick", !first ? 4 : !gone ? 5 : !back ? 6 : 0);
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(wsChooseItem("Pick", "Printer:", {"laser", "Folder..."}), -1);
+    EXPECT_EQ(childCode(child), 0) << "1: no list, 2: no window, 3: Tab moves no keyboard, 4: no mark at the "
+                                      "start, 5: the mark stays, 6: no mark after Shift+Tab";
+  }
+  // The file chooser's list.
+  {
+    const std::string folder = std::string(std::getenv("PWD") != nullptr ? std::getenv("PWD") : ".") + "/files";
+    mkdir(folder.c_str(), 0755);
+    for (const char* name : {"/a.MOD", "/b.MOD"}) {
+      std::FILE* f = std::fopen((folder + name).c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    const pid_t child = runBeside([&](Display* d) {
+      if (!pollFor([&] { return dumpRows(dump, "Open", "file").size() >= 2; })) return givenUp("Open", 1);
+      if (!keysTo("Open")) return givenUp("Open", 2);
+      const WsRect r = dumpRows(dump, "Open", "file").front().rect;
+      const std::vector<DumpRow> name = dumpRows(dump, "Open", "name");
+      if (name.empty()) return givenUp("Open", 2);
+      // The name field has the keyboard: no mark. (Its upper part holds
+      // the buttons of the folders of the path.)
+      const WsRect n = name.front().rect;
+      const std::string nameAt = std::to_string(n.x + n.w - 20) + " " + std::to_string(n.y + n.h - 5);
+      if (!press("mousemove " + nameAt + " click 1")) return givenUp("Open", 3);
+      const bool none = pollFor([&] { return !showsMark(d, r); });
+      // The first entry.
+      if (!press("mousemove " + std::to_string(r.x + 20) + " " + std::to_string(r.y + 10) + " click 1"))
+        return givenUp("Open", 3);
+      const bool came = pollFor([&] { return showsMark(d, r); });
+      if (!press("mousemove " + nameAt + " click 1")) return givenUp("Open", 3);
+      const bool gone = pollFor([&] { return !showsMark(d, r); });
+      return givenUp("Open", !none ? 4 : !came ? 5 : !gone ? 6 : 0);
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(wsChooseFile("Open", {{"Database files (*.MOD)", "*.MOD"}}, 1, folder, "", true), std::nullopt);
+    EXPECT_EQ(childCode(child), 0) << "1: no files, 2: no window, 3: no click, 4: a mark with the keyboard in the "
+                                      "name field, 5: no mark, 6: the mark stays";
   }
 }
 
