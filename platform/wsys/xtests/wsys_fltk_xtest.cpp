@@ -766,6 +766,13 @@ bool pollFor(Done done) {
   return done();
 }
 
+// Whether a top-level window titled TITLE is on the screen (mapped).
+bool shownTitled(Display* d, const std::string& title) {
+  const Window w = windowTitled(d, title);
+  XWindowAttributes a{};
+  return w != 0 && XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable;
+}
+
 // Gives the keyboard to the toolkit's window titled TITLE once it is on the
 // screen (a window is named before it is mapped, and only a mapped one can
 // take the keyboard); tried up to 3 times.
@@ -826,8 +833,13 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
       {three, "Down Return", 0},      {three, "Up Return", 2},       {three, "End Return", 2},
       {three, "Down Down Return", 1}, {three, "Escape", -1},
   };
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.items.size()) + " entries, keys " + c.keys);
+    // The window of the case before is gone from the screen: the keys of
+    // this one must not go to it.
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(d, "Pick"); }));
     const std::string keys = c.keys;
     const pid_t child = runBeside([&](Display*) {
       if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
@@ -839,6 +851,7 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
     EXPECT_EQ(wsChooseItem("Pick", "Printer:", c.items), c.want);
     EXPECT_EQ(childCode(child), 0);
   }
+  XCloseDisplay(d);
 }
 
 // The toolkit's printer list and its file chooser's list show that they
@@ -853,8 +866,13 @@ TEST_F(WsysFltkDumpTest, TheToolkitsListsShowThatTheyHaveTheKeyboard) {
       if (r.last == "1") return r.label;
     return std::string();
   };
-  // The printer list.
+  // The printer list (once a window of that title that a test before
+  // showed is gone).
   {
+    Display* own = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(own, "Pick"); }));
+    XCloseDisplay(own);
     const pid_t child = runBeside([&](Display* d) {
       if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
       if (!keysTo("Pick")) return givenUp("Pick", 2);
