@@ -18,7 +18,10 @@
 // (through the window's callback, which FLTK calls for it). In the
 // toolkit's own windows (choosers, their prompts, the printer list) the
 // hook presses a push button that has the keyboard on Return itself: FLTK
-// would press the window's default button wherever the focus is.
+// would press the window's default button wherever the focus is. The
+// hook also takes the keys of a one-choice list (the program's, the
+// printer list, a chooser's file list) that the toolkit leaves out
+// (chooseByKey), and every list that has the keyboard shows a mark.
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of
@@ -526,6 +529,28 @@ class FlMenuBar final : public Fl_Menu_Bar {
   WsHandle handle_;
 };
 
+// The mark of a list that has the keyboard: a dotted frame just inside its
+// border, around its rows. The toolkit marks only the entry chosen (a
+// one-choice list) or the one last clicked (a multi-choice list), so a
+// list without such an entry showed no sign of having the keyboard.
+void drawListFocusMark(Fl_Browser_& b) {
+  const Fl_Boxtype frame = b.box() != FL_NO_BOX ? b.box() : FL_DOWN_BOX;
+  const int x = b.x() + Fl::box_dx(frame);
+  const int y = b.y() + Fl::box_dy(frame);
+  int w = b.w() - Fl::box_dw(frame);
+  int h = b.h() - Fl::box_dh(frame);
+  const int bar = b.scrollbar_size() != 0 ? b.scrollbar_size() : Fl::scrollbar_size();
+  if (b.scrollbar.visible()) w -= bar;
+  if (b.hscrollbar.visible()) h -= bar;
+  if (w < 3 || h < 3) return;
+  fl_push_clip(x, y, w, h);
+  fl_color(fl_contrast(FL_BLACK, b.color()));
+  fl_line_style(FL_DOT);
+  fl_rect(x, y, w, h);
+  fl_line_style(FL_SOLID);
+  fl_pop_clip();
+}
+
 // A list that says how many whole rows its height shows. It never shows a
 // horizontal scroll bar, so the rows are its height inside its frame (the
 // browser's own bounding box counts a horizontal bar until it first draws).
@@ -533,6 +558,10 @@ template <class Browser>
 class FlList final : public Browser {
  public:
   FlList(int x, int y, int w, int h) : Browser(x, y, w, h) {}
+  void draw() override {
+    Browser::draw();
+    if (Fl::focus() == this) drawListFocusMark(*this);
+  }
   int rowsShown() const {
     const int bh = this->h() - Fl::box_dh(this->box());
     int row = 0;
@@ -565,6 +594,11 @@ class FlItemList final : public Fl_Hold_Browser {
   FlItemList(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {}
   Fl_Button* defaultButton = nullptr;
 
+  void draw() override {
+    Fl_Hold_Browser::draw();
+    if (Fl::focus() == this) drawListFocusMark(*this);
+  }
+
   int handle(int event) override {
     if (event == FL_KEYBOARD && defaultButton != nullptr && defaultButton->active_r() &&
         (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
@@ -574,6 +608,70 @@ class FlItemList final : public Fl_Hold_Browser {
     return Fl_Hold_Browser::handle(event);
   }
 };
+
+// The mark of the file list of the toolkit's chooser, which draws that list
+// itself: a widget over the list, after it in the chooser's window, that
+// draws nothing but the mark while the list has the keyboard, and draws
+// it again after the list was drawn. It takes no events.
+class FlListMark final : public Fl_Widget {
+ public:
+  explicit FlListMark(Fl_Browser_* list) : Fl_Widget(list->x(), list->y(), list->w(), list->h()), list_(list) {
+    set_output();
+    clear_visible_focus();
+  }
+
+  void draw() override {
+    shown_ = Fl::focus() == list_ && list_->visible_r();
+    if (shown_) drawListFocusMark(*list_);
+  }
+  int handle(int) override { return 0; }
+
+  // Called before the display is brought up to date: follows the list's
+  // place and size, and asks to be drawn again when the list will be (it
+  // would cover the mark) or the keyboard came or went (the list is
+  // drawn again without the mark).
+  void follow() {
+    if (x() != list_->x() || y() != list_->y() || w() != list_->w() || h() != list_->h())
+      resize(list_->x(), list_->y(), list_->w(), list_->h());
+    const bool focused = Fl::focus() == list_;
+    if (list_->damage() == 0 && focused == shown_) return;
+    if (shown_ && !focused) list_->redraw();
+    redraw();
+  }
+
+ private:
+  Fl_Browser_* list_;
+  bool shown_ = false;
+};
+
+// Keys that the toolkit's one-choice lists leave out. With nothing chosen,
+// the first of Down, Home and Space chooses the first entry and Up and End
+// the last (the toolkit would go on from the top row shown, so that in a
+// list of one entry no key chose anything); Home and End choose the first
+// and the last entry in any case. The choice is reported as the toolkit
+// reports one made by the arrow keys. False: the key is the toolkit's.
+bool chooseByKey(int key) {
+  auto* b = dynamic_cast<Fl_Browser*>(Fl::focus());
+  if (b == nullptr || b->type() != FL_HOLD_BROWSER || b->size() < 1 || !b->active_r() || !b->visible_r())
+    return false;
+  if ((Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) != 0) return false;
+  const bool none = b->value() == 0;
+  int line = 0;
+  switch (key) {
+    case FL_Home: line = 1; break;
+    case FL_End: line = b->size(); break;
+    case FL_Down:
+    case ' ': line = none ? 1 : 0; break;
+    case FL_Up: line = none ? b->size() : 0; break;
+    default: break;
+  }
+  if (line == 0) return false;
+  if (b->value() != line) {
+    b->select(line);
+    if (b->when() != FL_WHEN_NEVER) b->do_callback();
+  }
+  return true;
+}
 
 int listRows(Fl_Widget* w) {
   if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->rowsShown();
@@ -636,6 +734,8 @@ class FltkBackend final : public WsBackend {
     // (the printer list).
     Fl_Input* name = nullptr;
     Fl_Browser* items = nullptr;
+    // The focus mark over the file list.
+    FlListMark* filesMark = nullptr;
     // Its buttons that end it, for a script to press.
     Fl_Button* ok = nullptr;
     Fl_Button* cancel = nullptr;
@@ -649,6 +749,7 @@ class FltkBackend final : public WsBackend {
   FltkBackend() {
     XSetIOErrorHandler(onDisplayLost);
     Fl::event_dispatch(dispatchHook);
+    Fl::add_check(onListMarks, this);
     Fl::set_font(kSansFont, " Liberation Sans");
     Fl::set_font(kMonoFont, " Liberation Mono");
     Fl::visual(FL_DOUBLE | FL_RGB);
@@ -659,6 +760,7 @@ class FltkBackend final : public WsBackend {
   }
   ~FltkBackend() override {
     Fl::event_dispatch(nullptr);
+    Fl::remove_check(onListMarks, this);
     Fl::remove_timeout(onMenuRebuild);
     Fl::remove_timeout(endModal);
     if (!dumpPath.empty()) Fl::remove_check(onCheck, this);
@@ -1172,6 +1274,14 @@ class FltkBackend final : public WsBackend {
     if (open.window == nullptr) return;
     open.filters = findWidget<Fl_Choice>(open.window);
     open.files = findWidget<Fl_File_Browser>(open.window);
+    if (open.files != nullptr) {
+      Fl_Group* const current = Fl_Group::current();
+      Fl_Group::current(nullptr);
+      open.filesMark = new FlListMark(open.files);
+      Fl_Group::current(current);
+      // Last in the window: drawn after the list. The window deletes it.
+      open.window->add(open.filesMark);
+    }
     open.name = findWidget<Fl_File_Input>(open.window);
     open.ok = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_ok); });
     open.cancel = findWidget<Fl_Button>(open.window, [](const Fl_Button* b) { return labelled(b, fl_cancel); });
@@ -1427,6 +1537,10 @@ class FltkBackend final : public WsBackend {
         return 1;
       }
     }
+    if (event == FL_KEYDOWN && Fl::grab() == nullptr && chooseByKey(Fl::event_key())) {
+      self->noticeFocus();
+      return 1;
+    }
     // Return on a push button of the toolkit's own windows (a chooser, its
     // prompts, the printer list) presses that button, as on the program's
     // own: the toolkit itself would press the window's default button.
@@ -1623,6 +1737,13 @@ class FltkBackend final : public WsBackend {
     if (now - busyDumped < std::chrono::milliseconds(100)) return;
     busyDumped = now;
     onCheck(this);
+  }
+
+  // Each time the toolkit is about to wait, and so to bring the display up
+  // to date: the mark over an open chooser's file list follows the list.
+  static void onListMarks(void* data) {
+    auto* self = static_cast<FltkBackend*>(data);
+    if (self->openChooser && self->openChooser->filesMark != nullptr) self->openChooser->filesMark->follow();
   }
 
   // The toolkit's own windows change without the layer's calls (a chosen

@@ -18,10 +18,20 @@
 #     set up nothing; Return in the list presses OK, and with "Folder..."
 #     chosen opens the folder chooser, where Tab to Cancel and Return set
 #     up nothing; again, the folder chosen, Tab to OK and Return make it
-#     the printer.
+#     the printer. The machine has no printers (the lpstat the program
+#     asks names none): the list holds only "Folder...". Opened again and
+#     again, the list has the keyboard (photographed with its mark), and
+#     each of Down, Up, Home, End and the space bar chooses that one
+#     entry; Return then opens the folder chooser.
+#  5. Select > Data Set... with only COMMON: a click below the entry gives
+#     the list the keyboard and chooses nothing; Return says that nothing
+#     is chosen and leaves the dialog open, nothing journalled; each of
+#     Down, Up, Home, End and the space bar chooses COMMON; Return then
+#     selects it (journalled).
 # Screenshots of each chooser with its Cancel focused, of the printer list
-# and of the menus opened by F10 and by Alt are left in this test's build
-# folder (shots/).
+# (with its Cancel focused, and with its keyboard and its entry chosen),
+# of the menus opened by F10 and by Alt and of the data set's list with
+# the keyboard are left in this test's build folder (shots/).
 # Usage: keys.sh LISKAVOR
 set -u
 liskavor="$1"
@@ -34,8 +44,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../support/e2e.sh"
 source "$here/drive.sh"
 dialog_session_begin
-mkdir -p ini prints
+mkdir -p ini prints bin
 export ULVAR_INI_DIR="$work/ini"
+# A machine without printers: the lpstat that the program asks names none.
+printf '#!/bin/sh\nexit 0\n' >bin/lpstat
+chmod +x bin/lpstat
+export PATH="$work/bin:$PATH"
 printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=V /STATUS=NEW >newv.txt 2>&1
 expect_code $? 0 "the model V"
 spectrum="CREATE WAVE-SPECTRUM JS1 ' ' PIERSON-MOSKOWITZ SINGLE 3 8"
@@ -308,6 +322,63 @@ if open_printer_list; then
   wait_until 20 chooser_closed || fail "Return on the folder chooser's focused OK leaves it open"
   wait_until 10 test -e ini/printer.ini || fail "the folder chosen is not the printer"
   [ -e ini/printer.ini ] && expect_text ini/printer.ini "device=file:$work/prints,file,file:$work/prints"
+fi
+
+# The printer list by the keyboard alone: it has the keyboard when it
+# opens, nothing chosen; the first key chooses its one entry. Escape in
+# the list and in the folder chooser leave the printer as it was.
+cp ini/printer.ini printer.before 2>/dev/null
+for key in Down Up Home End space; do
+  open_printer_list || break
+  keys_to_chooser
+  [ "$(printer_rows)" = "Folder...:0 " ] || fail "the printer list opens with $(printer_rows)"
+  [ "$key" = Down ] && photograph printer_list_keyboard.png
+  xdotool key "$key"
+  wait_until 10 folder_chosen || fail "$key in the printer list chooses nothing: $(printer_rows)"
+  if [ "$key" = space ]; then
+    photograph printer_list_chosen_by_keys.png
+    xdotool key Return
+    wait_for folder_chooser || fail "Return after the space bar in the printer list opens no folder chooser"
+    close_chooser
+  else
+    xdotool key Escape
+    wait_until 20 chooser_closed || fail "Escape leaves the printer list open"
+  fi
+done
+cmp -s ini/printer.ini printer.before || { fail "the printer changed"; show ini/printer.ini; }
+
+# ---- 5. Select > Data Set... ---------------------------------------------------
+
+# The data set's list: a click below its one entry gives it the keyboard
+# and chooses nothing.
+keys_to_data_set_list() {
+  local x y w h
+  read -r x y w h <<<"$(after_label list "Data Set or Body Name" all)"
+  [ -n "${h:-}" ] || { fail "no list in Select Data Set"; return 1; }
+  xdotool mousemove $((x + w / 2)) $((y + h - 8)) click 1
+  wait_until 10 keyboard_here
+  wait_until 10 shows list "Data Set or Body Name" "" || fail "a click below the entry chooses '$(value_after list "Data Set or Body Name")'"
+}
+if open_dialog 9 1 "Select Data Set"; then
+  keys_to_data_set_list
+  photograph data_set_list_keyboard.png
+  xdotool key Return
+  if wait_for box_open; then
+    box_holds "No input to: Data Set or Body Name." || { fail "the box says"; box_lines | show /dev/stdin; }
+    answer_box || fail "the box stays"
+  else
+    fail "Return in the data set's list with nothing chosen says nothing"
+  fi
+  window_shown "Select Data Set" || fail "Select Data Set closed after Return with nothing chosen"
+  expect_no_text "$journal" "SELECT DATA-SET"
+  for key in Down Up Home End space; do
+    keys_to_data_set_list
+    xdotool key "$key"
+    wait_until 10 shows list "Data Set or Body Name" 1 || fail "$key in the data set's list chooses nothing"
+  done
+  xdotool key Return
+  wait_for journalled "SELECT DATA-SET COMMON" || { fail "Return with COMMON chosen selects nothing"; show "$journal"; }
+  wait_for window_gone "Select Data Set" || fail "Select Data Set stays open after Return"
 fi
 
 file_exit

@@ -270,22 +270,26 @@ void fieldCommit(ZbMenuItem* item, bool focusLost) {
 }
 
 // The fields of dialog D (not those of a dialog inside it, nor the cells
-// of a list) that the user sees and can fill but left empty.
+// of a list) that the user sees and can fill but left empty, and its
+// one-choice lists that offer entries but have none chosen.
 void emptyFields(ZbMenuItem* d, std::vector<ZbMenuItem*>& found) {
   for (ZbMenuItem* c = d->firstChild; c != nullptr; c = c->nextSibling) {
     if (c->kind == kZbDialogBox) continue;
     const ZbInputFieldItem* f = field(c);
     const WsHandle h = handleOf(c);
-    if (f != nullptr && f->valueType != kValueText && !inListKind(c) && wsExists(h) && wsVisible(h) &&
-        wsEnabled(h) && blank(WiWindowText(h)))
+    const bool shown = wsExists(h) && wsVisible(h) && wsEnabled(h);
+    if (f != nullptr && f->valueType != kValueText && !inListKind(c) && shown && blank(WiWindowText(h)))
+      found.push_back(c);
+    else if (c->kind == kZbListBox && shown && wsListCount(h) > 0 && wsListCurrent(h) < 0 && !zbLabelText(c).null())
       found.push_back(c);
     emptyFields(c, found);
   }
 }
 
 // A routine that refuses an action whose value the dialog left empty may
-// say nothing: the dialog then names each field it shows empty, once, in
-// one box ("No input to: Tz."), and stays for it to be filled.
+// say nothing: the dialog then names each field it shows empty and each
+// list with nothing chosen, once, in one box ("No input to: Tz."), and
+// stays for them to be filled.
 void reportEmptyFields(ZbMenuItem* button) {
   ZbMenuItem* d = ZbMenuItemAnyDialog(button);
   if (d == nullptr) return;
@@ -293,6 +297,10 @@ void reportEmptyFields(ZbMenuItem* button) {
   emptyFields(d, empty);
   if (empty.empty()) return;
   for (ZbMenuItem* c : empty) {
+    if (c->kind == kZbListBox) {
+      ZbOutAppend("No input to: " + std::string(zbLabelText(c).view()) + ".\n");
+      continue;
+    }
     MaybeText none;
     ZbFieldCheckMessage(c, none, kZbFieldNoValue);
     // Said now: the field's own Return does not say it again.

@@ -3,10 +3,14 @@
 // pixels of a Graphics control read back from the screen, the pointer
 // shapes over it, the bell, the window manager's hint of a window that
 // belongs to another, Ctrl+V over a Graphics control typing another
-// program's text from the clipboard, and keys pressed over a Graphics
-// control reaching the window that has the keyboard.
+// program's text from the clipboard, keys pressed over a Graphics
+// control reaching the window that has the keyboard, and the keys that
+// choose an entry of a one-choice list, the program's and the toolkit's
+// printer list, and the mark of every list that has the keyboard,
+// the file chooser's too.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +19,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -570,6 +576,354 @@ TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControl
     EXPECT_EQ(heardKey(gDialogHeard, kWsMsgKeyDown, kWsKeyEscape), c.dialogHearsEscape);
   }
   XCloseDisplay(d);
+}
+
+// ---- Lists and the keyboard ------------------------------------------------
+
+// Dark pixels (every channel below 0x60) in each of the first five columns
+// of the rectangle R of the screen, in its rows from 4 to 4 from the
+// bottom: where a list's frame ends and its focus mark lies, before the
+// entries' text begins.
+std::vector<int> darkColumns(Display* d, const WsRect& r) {
+  constexpr int kColumns = 5;
+  const int rows = r.h - 8;
+  std::vector<int> dark(kColumns, 0);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), r.x, r.y + 4, kColumns, static_cast<unsigned>(rows), AllPlanes,
+                            ZPixmap);
+  if (image == nullptr) return {};
+  for (int x = 0; x < kColumns; ++x)
+    for (int y = 0; y < rows; ++y) {
+      const unsigned long p = XGetPixel(image, x, y);
+      if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++dark[static_cast<std::size_t>(x)];
+    }
+  XDestroyImage(image);
+  return dark;
+}
+
+// Whether the list at R of the screen shows its focus mark: a dotted
+// column, dark in every other row, where the frame's columns are dark
+// throughout or not at all (the toolkit's own mark around one chosen entry
+// is far shorter).
+bool showsMark(Display* d, const WsRect& r) {
+  const int rows = r.h - 8;
+  const std::vector<int> dark = darkColumns(d, r);
+  return std::any_of(dark.begin(), dark.end(), [&](int n) { return n >= rows / 4 && n <= 3 * rows / 4; });
+}
+
+// A command message from control C with notification CODE was heard.
+bool heardCommand(WsHandle c, int code) {
+  return std::any_of(gHeard.begin(), gHeard.end(), [&](const WsMessage& m) {
+    return m.code == kWsMsgCommand && m.lParam == c && wsHighWord(m.wParam) == code;
+  });
+}
+
+// In a one-choice list with nothing chosen the first arrow key, Home, End
+// or Space chooses an entry: Down, Home and Space the first, Up and End
+// the last, one entry or several; with an entry chosen the arrows go on
+// from it and Home and End go to the ends. Each choice is reported to the
+// window as a selection change.
+TEST_F(WsysFltkTest, TheKeysChooseAnEntryInAOneChoiceList) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  struct Case {
+    int entries;
+    int chosen;  // -1: none
+    const char* key;
+    int want;
+  };
+  const std::vector<Case> cases = {
+      {1, -1, "Down", 0}, {1, -1, "Up", 0},    {1, -1, "Home", 0}, {1, -1, "End", 0},   {1, -1, "space", 0},
+      {3, -1, "Down", 0}, {3, -1, "Up", 2},    {3, -1, "Home", 0}, {3, -1, "End", 2},   {3, -1, "space", 0},
+      {3, 0, "Down", 1},  {3, 2, "Up", 1},     {3, 1, "Home", 0},  {3, 1, "End", 2},
+  };
+  int id = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entries) + " entries, chosen " + std::to_string(c.chosen) + ", " + c.key);
+    const WsHandle l = wsCreateControl(win, WsKind::List, ++id, "", {10, 10, 200, 120});
+    for (int i = 0; i < c.entries; ++i) wsListInsert(l, -1, "entry " + std::to_string(i));
+    wsListSetCurrent(l, c.chosen);
+    wsFocus(l);
+    XSetInputFocus(d, windowTitled(d, "test"), RevertToParent, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(waitFor([&] { return wsFocused() == l; }));
+    gHeard.clear();
+    const std::string press = std::string("xdotool key ") + c.key;
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    EXPECT_TRUE(waitFor([&] { return wsListCurrent(l) == c.want; })) << "chosen: " << wsListCurrent(l);
+    EXPECT_TRUE(heardCommand(l, kWsNotifySelChange));
+    wsDestroy(l);
+  }
+  XCloseDisplay(d);
+}
+
+// A list that has the keyboard shows it, chosen entries or not, one-choice
+// or multi-choice; the mark goes with the keyboard.
+TEST_F(WsysFltkTest, AListThatHasTheKeyboardShowsIt) {
+  const WsHandle one = wsCreateControl(win, WsKind::List, 3001, "", {10, 10, 120, 150});
+  const WsHandle chosen = wsCreateControl(win, WsKind::List, 3002, "", {140, 10, 120, 150});
+  const WsHandle multi = wsCreateControl(win, WsKind::MultiList, 3003, "", {270, 10, 120, 150});
+  const WsHandle field = wsCreateControl(win, WsKind::Input, 3004, "", {10, 200, 150, 25});
+  for (const WsHandle l : {one, chosen, multi})
+    for (const char* e : {"COMMON", "HULL", "TOWER"}) wsListInsert(l, -1, e);
+  wsListSetCurrent(chosen, 1);
+  wsListSetSelected(multi, 0, true);
+  wsListSetSelected(multi, 2, true);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const std::vector<WsHandle> lists = {one, chosen, multi};
+  // Which lists show the mark, once WANT alone shows it (10 s at most).
+  auto marks = [&](WsHandle want) {
+    std::vector<bool> shown;
+    waitFor([&] {
+      wsFlush();
+      shown.clear();
+      for (const WsHandle l : lists) shown.push_back(showsMark(d, wsScreenRectOf(l)));
+      for (std::size_t i = 0; i < lists.size(); ++i)
+        if (shown[i] != (lists[i] == want)) return false;
+      return true;
+    });
+    return shown;
+  };
+  for (const WsHandle focus : {field, one, chosen, multi, field}) {
+    SCOPED_TRACE("the keyboard in control " + std::to_string(wsControlId(focus)));
+    wsFocus(focus);
+    std::vector<bool> want;
+    for (const WsHandle l : lists) want.push_back(l == focus);
+    EXPECT_EQ(marks(focus), want);
+  }
+  XCloseDisplay(d);
+}
+
+// ---- The toolkit's own windows -------------------------------------------------
+
+// A row of the widget dump: its tab-separated fields.
+std::vector<std::string> dumpFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', begin);
+    fields.push_back(line.substr(begin, tab == std::string::npos ? std::string::npos : tab - begin));
+    if (tab == std::string::npos) return fields;
+    begin = tab + 1;
+  }
+}
+
+// The rows of kind KIND of the chooser titled TITLE in the dump at PATH:
+// their labels, screen rectangles and last fields.
+struct DumpRow {
+  std::string label;
+  WsRect rect;
+  std::string last;
+};
+std::vector<DumpRow> dumpRows(const std::string& path, const std::string& title, const std::string& kind) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return {};
+  std::string text;
+  char buf[4096];
+  for (std::size_t n = 0; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  std::vector<DumpRow> rows;
+  bool inChooser = false;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::vector<std::string> v = dumpFields(text.substr(begin, end - begin));
+    begin = end + 1;
+    if (v.size() < 10 || v[1] != "0") continue;
+    if (v[2] == "chooser") inChooser = v[3] == title;
+    if (!inChooser || v[2] != kind) continue;
+    std::string label = v[3];
+    label.erase(0, label.find_first_not_of(' '));
+    label.erase(label.find_last_not_of(' ') + 1);
+    rows.push_back(DumpRow{label,
+                           WsRect{std::atoi(v[4].c_str()), std::atoi(v[5].c_str()), std::atoi(v[6].c_str()),
+                                  std::atoi(v[7].c_str())},
+                           v.back()});
+  }
+  return rows;
+}
+
+// Runs BESIDE in a child process, on a display connection of its own,
+// while the caller holds one of the toolkit's windows open (which serves
+// the display until it is ended). The child's exit code: BESIDE's answer,
+// 90 without a display.
+pid_t runBeside(const std::function<int(Display*)>& beside) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  Display* d = XOpenDisplay(nullptr);
+  const int code = d != nullptr ? beside(d) : 90;
+  if (d != nullptr) XCloseDisplay(d);
+  _exit(code);
+}
+
+// Waits up to 20 s, without serving any toolkit, for DONE.
+template <class Done>
+bool pollFor(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < end) usleep(50000);
+  return done();
+}
+
+// Whether a top-level window titled TITLE is on the screen (mapped).
+bool shownTitled(Display* d, const std::string& title) {
+  const Window w = windowTitled(d, title);
+  XWindowAttributes a{};
+  return w != 0 && XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable;
+}
+
+// Gives the keyboard to the toolkit's window titled TITLE once it is on the
+// screen (a window is named before it is mapped, and only a mapped one can
+// take the keyboard); tried up to 3 times.
+bool keysTo(const std::string& title) {
+  const std::string focus =
+      "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %1 >/dev/null 2>&1";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (std::system(focus.c_str()) == 0) return true;
+    usleep(200000);
+  }
+  return false;
+}
+
+// A child's way out when a step fails: the window titled TITLE is cancelled
+// (Escape), so that the caller does not wait for it for ever.
+int givenUp(const std::string& title, int code) {
+  if (keysTo(title)) std::system("xdotool key Escape");
+  return code;
+}
+
+// The exit code of the child PID.
+int childCode(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+class WsysFltkDumpTest : public WsysFltkTest {
+ protected:
+  void SetUp() override {
+    dump = std::string(std::getenv("PWD") != nullptr ? std::getenv("PWD") : ".") + "/dump.txt";
+    std::remove(dump.c_str());
+    setenv("LISKAVOR_WIDGET_DUMP", dump.c_str(), 1);
+    WsysFltkTest::SetUp();
+  }
+  void TearDown() override {
+    WsysFltkTest::TearDown();
+    unsetenv("LISKAVOR_WIDGET_DUMP");
+  }
+  std::string dump;
+};
+
+// The printer list (the toolkit's list of entries, OK and Cancel) by the
+// keyboard alone: the list has it when the window opens; the first key
+// chooses an entry as in the program's lists, and Return presses OK with
+// that entry. With nothing chosen OK chooses nothing.
+TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
+  struct Case {
+    std::vector<std::string> items;
+    const char* keys;
+    int want;
+  };
+  const std::vector<std::string> folderOnly = {"Folder..."};
+  const std::vector<std::string> three = {"laser", "ink jet", "Folder..."};
+  const std::vector<Case> cases = {
+      {folderOnly, "Down Return", 0}, {folderOnly, "Up Return", 0},  {folderOnly, "Home Return", 0},
+      {folderOnly, "End Return", 0},  {folderOnly, "space Return", 0}, {folderOnly, "Return", -1},
+      {three, "Down Return", 0},      {three, "Up Return", 2},       {three, "End Return", 2},
+      {three, "Down Down Return", 1}, {three, "Escape", -1},
+  };
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.items.size()) + " entries, keys " + c.keys);
+    // The window of the case before is gone from the screen: the keys of
+    // this one must not go to it.
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(d, "Pick"); }));
+    const std::string keys = c.keys;
+    const pid_t child = runBeside([&](Display*) {
+      if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
+      // The keys go to the window with the keyboard, as the user's do.
+      if (!keysTo("Pick")) return givenUp("Pick", 2);
+      return std::system(("xdotool key --delay 150 " + keys).c_str()) == 0 ? 0 : givenUp("Pick", 3);
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(wsChooseItem("Pick", "Printer:", c.items), c.want);
+    EXPECT_EQ(childCode(child), 0);
+  }
+  XCloseDisplay(d);
+}
+
+// The toolkit's printer list and its file chooser's list show that they
+// have the keyboard, and show it no more once it has gone: in the printer
+// list Tab gives the keyboard to OK and Shift+Tab back to the list; the
+// file list takes it by a click on its first entry and gives it to the
+// name field by a click there.
+TEST_F(WsysFltkDumpTest, TheToolkitsListsShowThatTheyHaveTheKeyboard) {
+  auto press = [](const std::string& what) { return std::system(("xdotool " + what).c_str()) == 0; };
+  auto focusedButton = [&](const std::string& title) {
+    for (const DumpRow& r : dumpRows(dump, title, "button"))
+      if (r.last == "1") return r.label;
+    return std::string();
+  };
+  // The printer list (once a window of that title that a test before
+  // showed is gone).
+  {
+    Display* own = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(own, "Pick"); }));
+    XCloseDisplay(own);
+    const pid_t child = runBeside([&](Display* d) {
+      if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
+      if (!keysTo("Pick")) return givenUp("Pick", 2);
+      const WsRect r = dumpRows(dump, "Pick", "item").front().rect;
+      const bool first = pollFor([&] { return showsMark(d, r); });
+      if (!press("key Tab") || !pollFor([&] { return focusedButton("Pick") == "OK"; })) return givenUp("Pick", 3);
+      const bool gone = pollFor([&] { return !showsMark(d, r); });
+      if (!press("key shift+Tab") || !pollFor([&] { return focusedButton("Pick").empty(); }))
+        return givenUp("Pick", 3);
+      const bool back = pollFor([&] { return showsMark(d, r); });
+      return givenUp("Pick", !first ? 4 : !gone ? 5 : !back ? 6 : 0);
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(wsChooseItem("Pick", "Printer:", {"laser", "Folder..."}), -1);
+    EXPECT_EQ(childCode(child), 0) << "1: no list, 2: no window, 3: Tab moves no keyboard, 4: no mark at the "
+                                      "start, 5: the mark stays, 6: no mark after Shift+Tab";
+  }
+  // The file chooser's list.
+  {
+    const std::string folder = std::string(std::getenv("PWD") != nullptr ? std::getenv("PWD") : ".") + "/files";
+    mkdir(folder.c_str(), 0755);
+    for (const char* name : {"/a.MOD", "/b.MOD"}) {
+      std::FILE* f = std::fopen((folder + name).c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    const pid_t child = runBeside([&](Display* d) {
+      if (!pollFor([&] { return dumpRows(dump, "Open", "file").size() >= 2; })) return givenUp("Open", 1);
+      if (!keysTo("Open")) return givenUp("Open", 2);
+      const WsRect r = dumpRows(dump, "Open", "file").front().rect;
+      const std::vector<DumpRow> name = dumpRows(dump, "Open", "name");
+      if (name.empty()) return givenUp("Open", 2);
+      // The name field has the keyboard: no mark. (Its upper part holds
+      // the buttons of the folders of the path.)
+      const WsRect n = name.front().rect;
+      const std::string nameAt = std::to_string(n.x + n.w - 20) + " " + std::to_string(n.y + n.h - 5);
+      if (!press("mousemove " + nameAt + " click 1")) return givenUp("Open", 3);
+      const bool none = pollFor([&] { return !showsMark(d, r); });
+      // The first entry.
+      if (!press("mousemove " + std::to_string(r.x + 20) + " " + std::to_string(r.y + 10) + " click 1"))
+        return givenUp("Open", 3);
+      const bool came = pollFor([&] { return showsMark(d, r); });
+      if (!press("mousemove " + nameAt + " click 1")) return givenUp("Open", 3);
+      const bool gone = pollFor([&] { return !showsMark(d, r); });
+      return givenUp("Open", !none ? 4 : !came ? 5 : !gone ? 6 : 0);
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(wsChooseFile("Open", {{"Database files (*.MOD)", "*.MOD"}}, 1, folder, "", true), std::nullopt);
+    EXPECT_EQ(childCode(child), 0) << "1: no files, 2: no window, 3: no click, 4: a mark with the keyboard in the "
+                                      "name field, 5: no mark, 6: the mark stays";
+  }
 }
 
 }  // namespace

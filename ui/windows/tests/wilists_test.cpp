@@ -592,6 +592,52 @@ TEST_F(WiListsTest, DoubleClicksPressTheDefaultOrFillTheRowField) {
   EXPECT_EQ(wsText(h(zbKindPart<ZbPFListBoxItem>(pf)->rowField)), "8.5");
 }
 
+void refuseSilently(std::string*, int& status) { status = 1; }
+
+// An OK that the dialog's routine refuses without a word, with a one-choice
+// list that offers entries but has none chosen: the dialog names the list
+// in an error box owned by it and stays. A list with an entry chosen, one
+// without entries and a multi-choice list are not named.
+TEST_F(WiListsTest, ARefusedOkNamesAOneChoiceListWithNothingChosen) {
+  IvRegister(ivRoutine(&refuseSilently), "REFUSE", kIvConventionC);
+  struct Case {
+    int kind;
+    std::vector<std::string> alternatives;
+    int chosen;  // -1: none
+    bool named;
+  };
+  const std::vector<Case> cases = {
+      {kZbListBox, {"COMMON"}, -1, true},
+      {kZbListBox, {"BODY1", "COMMON"}, -1, true},
+      {kZbListBox, {"COMMON"}, 0, false},
+      {kZbListBox, {}, -1, false},
+      {kZbMListBox, {"COMMON"}, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.alternatives.size()) + " entries, kind " + std::to_string(c.kind) + ", chosen " +
+                 std::to_string(c.chosen));
+    gFlushed.clear();
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    ZbMenuItem* lb = listBox(c.kind, c.alternatives);
+    ZbMenuItem* ok = make(dialog_, kZbPushButton, "OK");
+    ok->cbkAcc = std::string("REFUSE");
+    WiDialogCreate(dialog_);
+    WiDialogShow(dialog_);
+    if (c.chosen >= 0) wsListSetCurrent(h(lb), c.chosen);
+    wsFakePress(h(ok));
+    wsCheck();
+    const Flushed* error = lastOn(102);
+    if (c.named) {
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->text, "No input to: Objects.\n");
+      EXPECT_EQ(error->owner, static_cast<ZbWindow>(lb->controlWindow));
+    } else {
+      EXPECT_EQ(error, nullptr) << error->text;
+    }
+    EXPECT_TRUE(wsVisible(h(dialog_)));
+  }
+}
+
 // ---- Picks -----------------------------------------------------------------------
 
 int gOwnMessages = 0;  // NOLINT
