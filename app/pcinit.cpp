@@ -581,6 +581,11 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
     case RbkRefusal::Older:
       return {"The rollback file " + rollbackFile + " was written by an earlier version of the program:", detail};
     case RbkRefusal::Elsewhere:
+      if (report.unshown)
+        return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
+                    (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
+                "the model file " + modelFile + " cannot be shown to be that file (its file system keeps no birth time).",
+                "Give it back the name " + report.owner + " and open it there: the rollback file is applied then."};
       return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
                   (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
               "the model file " + modelFile + " is another file with the same content."};

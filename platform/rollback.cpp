@@ -1406,8 +1406,16 @@ struct Elsewhere {
   std::string rollbackPath;  // empty: none that PATH's file must heed
   bool own = false;          // PATH's file is the one it was written for
   bool ownerGone = false;    // refused, and no file is at its own name
+  bool unshown = false;      // refused: PATH's file may be the one, but nothing shows it
 };
 
+// Where the file system keeps no birth time, a file at the rollback file's
+// own name with the recorded device and inode stands for the recorded
+// file when PATH's file is another one: a copy opens, as beside a file
+// shown to be it. PATH's file with the recorded device and inode is never
+// taken for the recorded file on that ground alone: the rollback file is
+// then refused, and at its recorded name the model takes it by its own
+// name.
 Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
   const std::string guarded = guardedOf(rollbackPath);
   struct stat info {};
@@ -1417,10 +1425,15 @@ Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const
     heed.own = true;
   } else if (!r.file.known()) {
     heed.own = !ownerThere;
-  } else if (matchOf(idAt(path, true), r.file) == Match::Same) {
-    heed.own = true;
-  } else if (ownerThere && matchOf(idAt(guarded, true), r.file) == Match::Same) {
-    return {};
+  } else {
+    const Match opened = matchOf(idAt(path, true), r.file);
+    const Match owner = ownerThere ? matchOf(idAt(guarded, true), r.file) : Match::Other;
+    if (opened == Match::Same) {
+      heed.own = true;
+    } else if (owner == Match::Same || (owner == Match::Unshown && opened == Match::Other)) {
+      return {};
+    }
+    heed.unshown = opened == Match::Unshown;
   }
   return heed;
 }
@@ -2111,6 +2124,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   report.refusal = RbkRefusal::Elsewhere;
   report.owner = guarded;
   report.ownerGone = other.ownerGone;
+  report.unshown = other.unshown;
   return RbkRecovery::Refused;
 }
 

@@ -401,9 +401,13 @@ struct RbkReport {
   // The rollback file met (not always the one of the file's own name).
   std::string rollbackPath;
   // Elsewhere: the file that the rollback file belongs to, and whether no
-  // file is at that name now.
+  // file is at that name now. UNSHOWN: the model opened has the device
+  // and inode of the file it was written for, but nothing shows it to be
+  // that file (the file system keeps no birth time): at the recorded name
+  // the rollback file is applied by its own name.
   std::string owner;
   bool ownerGone = false;
+  bool unshown = false;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -425,7 +429,11 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // renamed), with the journal beside that name; it is passed over when the
 // model at its own name is that file (PATH is a copy of it, which opens);
 // and refused (Elsewhere) else: the file it was written for is not at its
-// name (renamed, removed) or not shown to be the file there. One of the
+// name (renamed, removed, replaced) or not shown to be the file there
+// (UNSHOWN: PATH has its device and inode, and nothing else tells). A
+// file at its own name with the recorded device and inode, where nothing
+// else tells (no birth time), is taken to be the recorded one for PATH's
+// sake: PATH, another file (a copy), opens without it. One of the
 // layout that records no file is applied when its own name is PATH's file
 // or none, and refused when that name is another file.
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report);

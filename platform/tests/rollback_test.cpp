@@ -744,9 +744,10 @@ TEST_F(RollbackTest, ARollbackFileIsFoundThroughEveryNameOfItsFile) {
 // the command or of the model as the command left it, opens without it,
 // also while the command runs, and the model takes it at its next open.
 // Where the model at that name is gone (removed, or renamed: the rollback
-// file is the renamed model's) or is not shown to be that file (another
-// file at the name, a file system without birth times), the copy is
-// refused and no file changes. A rollback file of the layout that records
+// file is the renamed model's) or is another file, the copy is refused and
+// no file changes. Where the file system keeps no birth time, a model at
+// that name with the recorded device and inode is taken to be it: the
+// copy, another file, opens. A rollback file of the layout that records
 // no file is taken as ever: refused beside a model of its name, applied to
 // the copy when none is there.
 TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
@@ -765,7 +766,9 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
       {"the model removed", false, After::Removed, false, false, RbkRecovery::Refused, true},
       {"the model renamed", true, After::Renamed, false, false, RbkRecovery::Refused, true},
       {"another file at the model's name", false, After::Replaced, false, false, RbkRecovery::Refused, false},
-      {"no birth times", false, After::Nothing, true, false, RbkRecovery::Refused, false},
+      {"no birth times", false, After::Nothing, true, false, RbkRecovery::None, false},
+      {"no birth times, a copy of the killed model", true, After::Nothing, true, false, RbkRecovery::None, false},
+      {"no birth times, the model removed", false, After::Removed, true, false, RbkRecovery::Refused, true},
       {"the older layout, the model there", false, After::Nothing, false, true, RbkRecovery::Refused, false},
       {"the older layout, the model removed", true, After::Removed, false, true, RbkRecovery::Undone, false},
   };
@@ -811,6 +814,7 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
     if (c.result == RbkRecovery::Refused) {
       EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
       EXPECT_EQ(report.ownerGone, c.ownerGone);
+      EXPECT_FALSE(report.unshown);
     }
     // The rollback file waits for its model, wherever it is now.
     rbkPretendLacking({});
@@ -837,6 +841,46 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
   EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   EXPECT_EQ(slurp(model_), moments.back().model);
   EXPECT_EQ(slurp(journal_), before_.journal + "SECOND COMMAND\n");
+}
+
+// A model renamed after a kill takes its rollback file by the identity the
+// header records. Where the file system keeps no birth time, nothing shows
+// the renamed file to be the recorded one: the open is refused, saying so
+// (not as another file with the same content), nothing changes, and the
+// model given back its recorded name takes the rollback file by that name.
+TEST_F(RollbackTest, ARenamedModelNotShownToBeTheRecordedOneIsToldToTakeItsNameBack) {
+  const std::string renamed = (dir_ / "D.MOD").string();
+  for (const bool lacksBirthTime : {false, true}) {
+    SCOPED_TRACE(lacksBirthTime ? "no birth time" : "birth times");
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    rbkReset();
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    const Moment killed = now();
+    ASSERT_TRUE(killed.hasRollback);
+    fs::rename(model_, renamed);
+    rbkPretendLacking({.birthTime = lacksBirthTime});
+    RbkReport report;
+    if (!lacksBirthTime) {
+      EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(renamed), before_.model);
+      continue;
+    }
+    EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Refused);
+    EXPECT_EQ(report.refusal, RbkRefusal::Elsewhere);
+    EXPECT_TRUE(report.unshown);
+    EXPECT_TRUE(report.ownerGone);
+    EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
+    EXPECT_EQ(slurp(renamed), killed.model);
+    EXPECT_EQ(slurp(rbkRollbackPath(model_)), killed.rollback);
+    fs::rename(renamed, model_);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
 }
 
 // Records of two sectors: a write torn by a power loss keeps whole sectors.
