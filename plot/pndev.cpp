@@ -121,6 +121,7 @@ std::string openFailureReason(const std::string& fullName, int error) {
 void clearOpenFile(int remembered) {
   PnCommon& p = pncommon();
   gEnding = RbkOpenPlot{};
+  gUnnoted = UnnotedFile{};
   const int device = p.openDevice;
   p.openName.clear();
   p.openDevice = 0;
