@@ -581,6 +581,11 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
     case RbkRefusal::Older:
       return {"The rollback file " + rollbackFile + " was written by an earlier version of the program:", detail};
     case RbkRefusal::Elsewhere:
+      if (report.unshown)
+        return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
+                    (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
+                "the model file " + modelFile + " cannot be shown to be that file (its file system keeps no birth time).",
+                "Give it back the name " + report.owner + " and open it there: the rollback file is applied then."};
       return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
                   (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
               "the model file " + modelFile + " is another file with the same content."};
@@ -599,8 +604,14 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
 // user is told what was completed, and what was undone when anything was;
 // a rollback file that cannot be applied to this model, or a journal that
 // it must repair and cannot, stops the open before any file is touched.
-// Returns the print and plot files it told of.
-std::vector<RbkOutputUndone> recoverModel(const std::string& modelFile) {
+// Returns what it did: the rollback file it applied (when it applied one)
+// and the print and plot files it told of.
+struct Recovered {
+  std::string rollbackFile;
+  std::vector<RbkOutputUndone> told;
+};
+
+Recovered recoverModel(const std::string& modelFile) {
   RbkReport report;
   const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
   const std::string& rollbackFile = report.rollbackPath;
@@ -650,15 +661,30 @@ std::vector<RbkOutputUndone> recoverModel(const std::string& modelFile) {
     message({" "});
   }
   zbJnlTellLeftover("");
-  return report.outputs;
+  return {report.rollbackPath, report.outputs};
 }
 
 // A plot file that the last session held open is given the end its close
 // would have written, now that the model's files are as that session's
 // last complete command left them; one that cannot be shown to be the
-// file it left is named and left as it is.
-void endLeftPlotFiles(const std::string& modelFile, const std::vector<RbkOutputUndone>& told) {
-  const std::vector<std::string> lines = pcPlotFilesEnded(rbkEndPlots(modelFile), told);
+// file it left is named and left as it is. The note of it may lie beside
+// a name the model had then (renamed since, as its rollback file).
+void endLeftPlotFiles(const std::string& modelFile, const Recovered& recovered) {
+  const std::vector<std::string> lines =
+      pcPlotFilesEnded(rbkEndPlots(modelFile, recovered.rollbackFile), recovered.told);
+  if (lines.empty()) return;
+  for (const std::string& line : lines) MSGPUT(line);
+  message({" "});
+}
+
+// What a killed session left beside a name whose model is no longer there
+// (renamed or removed: its lock, its rollback file, its note of plot
+// files) and a note that a killed session did not complete are named at
+// every open in the folder, never removed for the user: none of them can
+// be shown to be the program's. A name that a session holds is in use.
+void sayFilesLeft(const std::string& modelFile) {
+  const std::vector<std::string> lines =
+      pcFilesLeft(modelFile, rbkFilesLeft(modelFile, uxNameInUse), uxLocksLeft(modelFile));
   if (lines.empty()) return;
   for (const std::string& line : lines) MSGPUT(line);
   message({" "});
@@ -990,6 +1016,7 @@ void accept() {
   if (!isNew) refuseUntracedName(modelFile);
   lockModel(modelFile, isNew);
   endLeftPlotFiles(modelFile, recoverModel(modelFile));
+  sayFilesLeft(modelFile);
   // A new model is built under a name of its own and takes its place only
   // when complete: a creation that fails or is killed never leaves a
   // half-built model under the real name. The open makes it exclusively;

@@ -151,26 +151,66 @@ std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>&
   return lines;
 }
 
-std::vector<std::string> pcPlotFilesEnded(const RbkPlotNote& note, const std::vector<RbkOutputUndone>& told) {
+std::vector<std::string> pcPlotFilesEnded(const std::vector<RbkPlotNote>& notes,
+                                          const std::vector<RbkOutputUndone>& told) {
   Lines lines;
-  if (note.foreign)
-    lines.push_back("The file " + note.note + " is not a note of this program's plot files: it is left as it is.");
-  for (const RbkPlotLeft& f : note.files) {
-    const std::string file = "The plot file " + f.file;
-    const std::string isNotLeftOpen = std::string(f.unshown ? "cannot be shown to be" : "is not") +
-                                      " the file that the last session left open.";
-    if (f.ended) {
-      lines.push_back(file + ", left open by the last session, is given its end.");
-    } else if (f.error != 0) {
-      lines.push_back(file + ", left open by the last session, could not be given its end:");
-      lines.push_back(systemError(f.error) + " It is left without it.");
-    } else if (f.changed) {
-      lines.push_back(file + " is left as it is: it changed after the last session left it open.");
-    } else if (f.unended) {
-      lines.push_back(file + " is left without its end: it " + isNotLeftOpen);
-    } else if (std::ranges::none_of(told, [&](const RbkOutputUndone& t) { return t.file == f.file; })) {
-      lines.push_back(file + " is left as it is: it " + isNotLeftOpen);
+  for (const RbkPlotNote& note : notes) {
+    if (note.foreign)
+      lines.push_back("The file " + note.note + " is not a note of this program's plot files: it is left as it is.");
+    for (const RbkPlotLeft& f : note.files) {
+      const std::string file = "The plot file " + f.file;
+      const std::string isNotLeftOpen = std::string(f.unshown ? "cannot be shown to be" : "is not") +
+                                        " the file that the last session left open.";
+      if (f.ended) {
+        lines.push_back(file + ", left open by the last session, is given its end.");
+      } else if (f.error != 0) {
+        lines.push_back(file + ", left open by the last session, could not be given its end:");
+        lines.push_back(systemError(f.error) + " It is left without it.");
+      } else if (f.changed) {
+        lines.push_back(file + " is left as it is: it changed after the last session left it open.");
+      } else if (f.unended) {
+        lines.push_back(file + " is left without its end: it " + isNotLeftOpen);
+      } else if (std::ranges::none_of(told, [&](const RbkOutputUndone& t) { return t.file == f.file; })) {
+        lines.push_back(file + " is left as it is: it " + isNotLeftOpen);
+      }
     }
+  }
+  return lines;
+}
+
+std::vector<std::string> pcFilesLeft(const std::string& model, const std::vector<RbkFileLeft>& files,
+                                     const std::vector<std::string>& locks) {
+  Lines lines;
+  const std::string gone = " is no longer there (renamed or removed)";
+  for (const RbkFileLeft& f : files) {
+    switch (f.kind) {
+      case RbkFileLeft::Kind::Rollback:
+        lines.push_back("The rollback file " + f.file + " is left as it is: its model file " + f.model + gone +
+                        (f.headerCut ? "," : "."));
+        if (f.headerCut) lines.push_back("and its header was cut short, so nothing was written under it.");
+        break;
+      case RbkFileLeft::Kind::Note:
+        if (f.unshown) {
+          lines.push_back("The note " + f.file + " of plot files left open belongs to the model file " + f.model +
+                          ", which" + gone + ":");
+          lines.push_back("the model file " + model + " cannot be shown to be that file (its file system keeps no birth time).");
+          lines.push_back("Give it back the name " + f.model + " and open it there to have the note read.");
+        } else {
+          lines.push_back("The note " + f.file + " of plot files left open is left as it is: its model file " + f.model +
+                          gone + ".");
+        }
+        break;
+      case RbkFileLeft::Kind::NotANote:
+        lines.push_back("The file " + f.file + " is not a note of this program's plot files: it is left as it is.");
+        break;
+      case RbkFileLeft::Kind::UnplacedNote:
+        lines.push_back("The file " + f.file + ", a note of plot files that a session did not complete, is left as it is.");
+        break;
+    }
+  }
+  for (const std::string& lock : locks) {
+    const std::string locked = lock.substr(0, lock.size() - uxLockPath("").size());
+    lines.push_back("The lock file " + lock + " is left as it is: " + locked + gone + ", and no session holds it.");
   }
   return lines;
 }

@@ -32,8 +32,13 @@ void pcOutputFilesClose();
 // it could not set back, as the open tells the user.
 std::vector<std::string> pcOutputFilesUndone(const std::vector<RbkOutputUndone>& files, std::string_view what);
 // What the open did to the plot files that the last session left open
-// (NOTE), as the open tells the user: a file left as it is that the undo
+// (NOTES), as the open tells the user: a file left as it is that the undo
 // of a command told of already (TOLD) is not named again.
-std::vector<std::string> pcPlotFilesEnded(const RbkPlotNote& note, const std::vector<RbkOutputUndone>& told);
+std::vector<std::string> pcPlotFilesEnded(const std::vector<RbkPlotNote>& notes,
+                                          const std::vector<RbkOutputUndone>& told);
+// What the open of the model MODEL passes over of the program's files
+// (FILES, and the lock files LOCKS), as the open tells the user.
+std::vector<std::string> pcFilesLeft(const std::string& model, const std::vector<RbkFileLeft>& files,
+                                     const std::vector<std::string>& locks);
 
 }  // namespace liskavor

@@ -335,6 +335,13 @@ std::string uxLockNoteHeld(const std::string& name);
 // current folder; else ending in '/') that no process holds now, by the
 // name each lock is for (FOLDER and the name, less ".lock").
 std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder);
+// Whether a session holds the lock of NAME (this process too).
+bool uxNameInUse(const std::string& name);
+// The lock files in the folder of NAME that a killed session left beside
+// a name that no file holds now (its model renamed or removed): the
+// program's (see uxLockName), held by no session. NAME's own is not
+// among them.
+std::vector<std::string> uxLocksLeft(const std::string& name);
 
 // Forces what was written to descriptor FD onto the disk (fdatasync);
 // 0, or the errno of the failure.

@@ -258,6 +258,54 @@ std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::stri
   return notes;
 }
 
+namespace {
+
+// Whether a session holds the lock on the file open on FD (its
+// open-file-description lock, which a test does not take).
+bool lockHeld(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &whole) != 0 || whole.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+bool uxNameInUse(const std::string& name) {
+  const int fd = ::open(uxLockPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = lockHeld(fd);
+  ::close(fd);
+  return held;
+}
+
+std::vector<std::string> uxLocksLeft(const std::string& name) {
+  std::vector<std::string> left;
+  const std::size_t slash = name.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return left;
+  const std::string suffix = uxLockPath("");
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(folder + file);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& path : names) {
+    const std::string locked = path.substr(0, path.size() - suffix.size());
+    struct stat info {};
+    if (locked == name || ::lstat(locked.c_str(), &info) == 0 || errno != ENOENT) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (ownLockFile(path, fd) && !lockHeld(fd)) left.push_back(path);
+    ::close(fd);
+  }
+  return left;
+}
+
 int uxSyncDescriptor(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 int uxSyncDirectoryOf(const std::string& path) { return rbkSyncDirectoryOf(path); }

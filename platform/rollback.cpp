@@ -1406,8 +1406,16 @@ struct Elsewhere {
   std::string rollbackPath;  // empty: none that PATH's file must heed
   bool own = false;          // PATH's file is the one it was written for
   bool ownerGone = false;    // refused, and no file is at its own name
+  bool unshown = false;      // refused: PATH's file may be the one, but nothing shows it
 };
 
+// Where the file system keeps no birth time, a file at the rollback file's
+// own name with the recorded device and inode stands for the recorded
+// file when PATH's file is another one: a copy opens, as beside a file
+// shown to be it. PATH's file with the recorded device and inode is never
+// taken for the recorded file on that ground alone: the rollback file is
+// then refused, and at its recorded name the model takes it by its own
+// name.
 Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
   const std::string guarded = guardedOf(rollbackPath);
   struct stat info {};
@@ -1417,10 +1425,15 @@ Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const
     heed.own = true;
   } else if (!r.file.known()) {
     heed.own = !ownerThere;
-  } else if (matchOf(idAt(path, true), r.file) == Match::Same) {
-    heed.own = true;
-  } else if (ownerThere && matchOf(idAt(guarded, true), r.file) == Match::Same) {
-    return {};
+  } else {
+    const Match opened = matchOf(idAt(path, true), r.file);
+    const Match owner = ownerThere ? matchOf(idAt(guarded, true), r.file) : Match::Other;
+    if (opened == Match::Same) {
+      heed.own = true;
+    } else if (owner == Match::Same || (owner == Match::Unshown && opened == Match::Other)) {
+      return {};
+    }
+    heed.unshown = opened == Match::Unshown;
   }
   return heed;
 }
@@ -2111,6 +2124,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   report.refusal = RbkRefusal::Elsewhere;
   report.owner = guarded;
   report.ownerGone = other.ownerGone;
+  report.unshown = other.unshown;
   return RbkRecovery::Refused;
 }
 
@@ -2171,13 +2185,20 @@ void rbkHoldLimit(std::size_t bytes) { gRbk.heldLimit = bytes; }
 
 namespace {
 
-constexpr char kPlotNoteMagic[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '1'};
+constexpr char kPlotNoteMagic[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '2'};
+// The layout before, which does not name the model it was written for.
+constexpr char kPlotNoteMagicBefore[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '1'};
 // The noted file is known by the checksum of its last bytes up to its
 // noted length too: a copy has them, a file of the user's does not.
 constexpr std::size_t kPlotTail = 4096;
 // More than this is no note of ours.
 constexpr std::size_t kMaxPlotNote = 65536;
 constexpr std::uint32_t kMaxPlotsNoted = 64;
+// A note's name is its model's with this after it; a note made under a
+// name of its own before it takes the note's has the note's name, this,
+// the process and a number.
+constexpr std::string_view kPlotNoteSuffix = "-plot";
+constexpr std::string_view kUnplacedStem = ".new-";
 
 // A plot file as the note holds it.
 struct NotedPlot {
@@ -2188,13 +2209,19 @@ struct NotedPlot {
   std::string path;
 };
 
-// The note this session keeps: its name and descriptor while it is there,
-// what it holds; BARRED once its name was found to hold another's file.
+// A note as it was read: the model it was written for (none in the layout
+// before) and its plot files.
+struct PlotNote {
+  FileId model;
+  std::vector<NotedPlot> plots;
+};
+
+// The note this session keeps: the name it placed it at and a descriptor
+// of the note placed there (-1: none placed), and what it holds.
 struct PlotNoteCom {
   std::string path;
   int fd = -1;
   std::vector<RbkOpenPlot> noted;
-  bool barred = false;
 };
 PlotNoteCom gPlotNote;
 
@@ -2210,14 +2237,28 @@ bool tailSumOf(int fd, std::int64_t length, std::uint32_t& sum) {
   return true;
 }
 
-std::string plotNoteText(const std::vector<NotedPlot>& plots) {
+void putId(std::string& text, const FileId& id) {
+  put(text, id.dev, 8);
+  put(text, id.ino, 8);
+  put(text, static_cast<std::uint64_t>(id.bornSec), 8);
+  put(text, id.bornNsec, 4);
+}
+
+FileId getId(const std::string& in, std::size_t at) {
+  FileId id;
+  id.dev = get(in, at, 8);
+  id.ino = get(in, at + 8, 8);
+  id.bornSec = static_cast<std::int64_t>(get(in, at + 16, 8));
+  id.bornNsec = static_cast<std::uint32_t>(get(in, at + 24, 4));
+  return id;
+}
+
+std::string plotNoteText(const PlotNote& note) {
   std::string text(kPlotNoteMagic, sizeof kPlotNoteMagic);
-  put(text, plots.size(), 4);
-  for (const NotedPlot& n : plots) {
-    put(text, n.id.dev, 8);
-    put(text, n.id.ino, 8);
-    put(text, static_cast<std::uint64_t>(n.id.bornSec), 8);
-    put(text, n.id.bornNsec, 4);
+  putId(text, note.model);
+  put(text, note.plots.size(), 4);
+  for (const NotedPlot& n : note.plots) {
+    putId(text, n.id);
     put(text, static_cast<std::uint64_t>(n.length), 8);
     put(text, n.tailSum, 4);
     put(text, n.end.size(), 4);
@@ -2229,22 +2270,28 @@ std::string plotNoteText(const std::vector<NotedPlot>& plots) {
   return text;
 }
 
-// The plot files of the note IN; false when IN is no whole note of ours.
-// What follows its checksum is left over from a longer note before it.
-bool readPlotNote(const std::string& in, std::vector<NotedPlot>& plots) {
+// The note IN; false when IN is no whole note of ours. What follows its
+// checksum is left over from a longer note before it (the layout before
+// rewrote its note in place).
+bool readPlotNote(const std::string& in, PlotNote& note) {
   std::size_t at = sizeof kPlotNoteMagic;
   auto has = [&](std::size_t n) { return n <= in.size() && at <= in.size() - n; };
-  if (!has(4) || in.compare(0, at, kPlotNoteMagic, sizeof kPlotNoteMagic) != 0) return false;
+  if (in.size() < at) return false;
+  const bool current = in.compare(0, at, kPlotNoteMagic, sizeof kPlotNoteMagic) == 0;
+  if (!current && in.compare(0, at, kPlotNoteMagicBefore, sizeof kPlotNoteMagicBefore) != 0) return false;
+  if (current) {
+    if (!has(28)) return false;
+    note.model = getId(in, at);
+    at += 28;
+  }
+  if (!has(4)) return false;
   const std::uint64_t count = get(in, at, 4);
   at += 4;
   if (count > kMaxPlotsNoted) return false;
   for (std::uint64_t k = 0; k < count; ++k) {
     if (!has(56)) return false;
     NotedPlot n;
-    n.id.dev = get(in, at, 8);
-    n.id.ino = get(in, at + 8, 8);
-    n.id.bornSec = static_cast<std::int64_t>(get(in, at + 16, 8));
-    n.id.bornNsec = static_cast<std::uint32_t>(get(in, at + 24, 4));
+    n.id = getId(in, at);
     n.length = static_cast<std::int64_t>(get(in, at + 28, 8));
     n.tailSum = static_cast<std::uint32_t>(get(in, at + 36, 4));
     const std::size_t endBytes = get(in, at + 40, 4);
@@ -2254,24 +2301,42 @@ bool readPlotNote(const std::string& in, std::vector<NotedPlot>& plots) {
     n.end = in.substr(at, endBytes);
     n.path = in.substr(at + endBytes, nameBytes);
     at += endBytes + nameBytes;
-    plots.push_back(std::move(n));
+    note.plots.push_back(std::move(n));
   }
   return has(4) && get(in, at, 4) == crc32(in.data(), at);
 }
 
-// The note's name beside the guarded file.
-std::string sessionPlotNote() { return guardedOf(gRbk.rollbackPath) + "-plot"; }
+// The note at PATH, when it is a whole note of ours (a regular file of one
+// name, no symbolic link, small enough).
+bool loadPlotNote(const std::string& path, PlotNote& note) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat held {};
+  std::string content;
+  const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 1 &&
+                       held.st_size <= static_cast<off_t>(kMaxPlotNote);
+  if (regular) readOld(fd, 0, static_cast<std::size_t>(held.st_size), held.st_size, content);
+  ::close(fd);
+  return regular && readPlotNote(content, note);
+}
 
-// The note goes: its name removed while it is still the note made here.
+// The note's name beside the guarded file.
+std::string sessionPlotNote() { return guardedOf(gRbk.rollbackPath) + std::string(kPlotNoteSuffix); }
+
+// Whether the name PATH holds the file open on FD itself.
+bool namesDescriptor(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+// The note goes: its name removed while it is still the note placed here.
 int removePlotNote() {
   PlotNoteCom& n = gPlotNote;
   int error = 0;
   if (n.fd >= 0) {
-    struct stat named {};
-    struct stat held {};
-    if (::lstat(n.path.c_str(), &named) == 0 && ::fstat(n.fd, &held) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino && ::unlink(n.path.c_str()) != 0)
-      error = errno;
+    if (namesDescriptor(n.path, n.fd) && ::unlink(n.path.c_str()) != 0) error = errno;
     if (error == 0) error = rbkSyncDirectoryOf(n.path);
     ::close(n.fd);
   }
@@ -2279,6 +2344,94 @@ int removePlotNote() {
   n.path.clear();
   n.noted.clear();
   return error;
+}
+
+// SOURCE takes the name TARGET: over the file there (REPLACE), else never
+// over one (EEXIST). 0 or an errno.
+int renameNote(const std::string& source, const std::string& target, bool replace) {
+  if (replace) return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename so: the name is linked, never over a
+  // file, and the first name then goes.
+  if (::link(source.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(source.c_str());
+  return 0;
+}
+
+// A name of its own beside NOTE for a note about to take NOTE's name; it
+// is free now. Empty when every one is taken.
+std::string unplacedName(const std::string& note, int k) {
+  return note + std::string(kUnplacedStem) + std::to_string(::getpid()) + "-" + std::to_string(k);
+}
+
+// TEXT written whole as the note NOTE and forced to disk before it has
+// that name: made without a name in its folder and named through /proc
+// (over the note placed before, when REPLACE, through a name of its own),
+// else made under a name of its own beside it; then the folder is forced
+// to disk. Returns the descriptor of the note placed, or -1 with ERROR
+// (EEXIST: not REPLACE, and a file is at the name; the note's name is
+// then as it was).
+int placePlotNote(const std::string& note, const std::string& text, bool replace, int& error) {
+  const std::string folder = folderOf(note);
+  errno = EOPNOTSUPP;
+  int fd = gLacking.unnamedFiles
+               ? -1
+               : ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    error = errno;
+    return -1;
+  }
+  if (fd >= 0 && !procReaches(fd, idOfDescriptor(fd))) {
+    ::close(fd);
+    fd = -1;
+  }
+  std::string unplaced;
+  if (fd < 0) {
+    for (int k = 0; fd < 0 && k < kOwnNames; ++k) {
+      unplaced = unplacedName(note, k);
+      fd = ::open(unplaced.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd < 0 && errno != EEXIST) {
+        error = errno;
+        return -1;
+      }
+    }
+    if (fd < 0) {
+      error = EEXIST;
+      return -1;
+    }
+  }
+  auto failed = [&](int why) {
+    if (!unplaced.empty()) ::unlink(unplaced.c_str());
+    ::close(fd);
+    error = why;
+    return -1;
+  };
+  error = writeFully(fd, text.data(), text.size(), 0);
+  if (error == 0) error = syncFd(fd);
+  if (error != 0) return failed(error);
+  if (unplaced.empty()) {
+    const std::string link = procLink(fd);
+    if (!replace) {
+      if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, note.c_str(), AT_SYMLINK_FOLLOW) != 0) return failed(errno);
+    } else {
+      // A name can be taken over a file there only by a rename.
+      for (int k = 0; unplaced.empty() && k < kOwnNames; ++k) {
+        const std::string name = unplacedName(note, k);
+        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+          unplaced = name;
+        else if (errno != EEXIST)
+          return failed(errno);
+      }
+      if (unplaced.empty()) return failed(EEXIST);
+    }
+  }
+  if (!unplaced.empty()) {
+    if (const int why = renameNote(unplaced, note, replace); why != 0) return failed(why);
+  }
+  // Placed: a failed sync of the folder is told, the note stays placed.
+  error = rbkSyncDirectoryOf(note);
+  return fd;
 }
 
 // How the file at a noted name stands to a noted state of it: the file's
@@ -2355,16 +2508,77 @@ RbkPlotLeft endPlot(const std::string& path, const std::vector<const NotedPlot*>
   return left;
 }
 
+// The plot files of NOTE, read at NOTEPATH, ended or told of; the note is
+// then removed. Its names are found from where the note is now: a folder
+// moved takes its files with it, and a copy of it has copies.
+RbkPlotNote endNoted(const std::string& notePath, PlotNote& note) {
+  RbkPlotNote result;
+  result.note = notePath;
+  const std::string folder = folderOf(notePath);
+  std::vector<std::string> names;
+  for (NotedPlot& n : note.plots) {
+    if (!n.path.empty() && n.path.front() != '/') n.path = folder + n.path;
+    if (std::find(names.begin(), names.end(), n.path) == names.end()) names.push_back(n.path);
+  }
+  for (const std::string& name : names) {
+    std::vector<const NotedPlot*> states;
+    for (const NotedPlot& n : note.plots)
+      if (n.path == name) states.push_back(&n);
+    RbkPlotLeft left = endPlot(name, states);
+    if (left.ended || left.left || left.error != 0) result.files.push_back(std::move(left));
+  }
+  if (::unlink(notePath.c_str()) == 0) rbkSyncDirectoryOf(notePath);
+  return result;
+}
+
+// The folder of the model PATH as the rollback files and notes beside it
+// are named (the folder of the file a symbolic link names), as a prefix,
+// and the model there.
+struct ModelFolder {
+  std::string prefix;  // empty for the current folder
+  std::string model;
+};
+
+ModelFolder modelFolderOf(const std::string& path) {
+  const std::string real = guardedOf(rbkRollbackPath(path));
+  return {folderOf(real), real};
+}
+
+// The names in FOLDER (a prefix) that end with SUFFIX, each with the
+// prefix, in order.
+std::vector<std::string> namesEndingWith(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+      names.push_back(folder + std::string(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool noFileAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
-std::string rbkPlotNotePath(const std::string& path) { return guardedOf(rbkRollbackPath(path)) + "-plot"; }
+std::string rbkPlotNotePath(const std::string& path) {
+  return guardedOf(rbkRollbackPath(path)) + std::string(kPlotNoteSuffix);
+}
+
+std::string rbkSessionPlotNote() { return gRbk.unit != 0 ? sessionPlotNote() : std::string(); }
 
 int rbkNotePlots(const std::vector<RbkOpenPlot>& plots) {
   PlotNoteCom& n = gPlotNote;
-  if (n.barred || plots == n.noted) return 0;
   if (plots.empty()) return removePlotNote();
-  if (gRbk.unit == 0) return 0;
-  std::vector<NotedPlot> noted;
+  if (gRbk.unit == 0 || (plots == n.noted && n.fd >= 0)) return 0;
+  PlotNote note;
+  note.model = idAt(gRbk.path, true);
   for (const RbkOpenPlot& plot : plots) {
     NotedPlot one;
     one.id = idOfDescriptor(plot.fd);
@@ -2372,70 +2586,111 @@ int rbkNotePlots(const std::vector<RbkOpenPlot>& plots) {
     one.end = plot.end;
     one.path = storedName(canonicalPath(plot.path));
     if (!one.id.known() || !tailSumOf(plot.fd, plot.length, one.tailSum)) return EIO;
-    noted.push_back(std::move(one));
+    note.plots.push_back(std::move(one));
   }
-  const std::string text = plotNoteText(noted);
-  if (n.fd < 0) {
-    // Made exclusively: a file at its name is not this session's to write.
-    n.path = sessionPlotNote();
-    n.fd = ::open(n.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (n.fd < 0) {
-      const int error = errno;
-      n.barred = error == EEXIST;
-      n.path.clear();
-      return error;
-    }
-    if (const int error = rbkSyncDirectoryOf(n.path); error != 0) return error;
+  const std::string path = sessionPlotNote();
+  // A note placed before is written over only while its name still holds
+  // it: a file put there since is not the session's.
+  const bool replace = n.fd >= 0 && n.path == path && namesDescriptor(path, n.fd);
+  int error = 0;
+  const int fd = placePlotNote(path, plotNoteText(note), replace, error);
+  if (fd >= 0) {
+    if (n.fd >= 0) ::close(n.fd);
+    n.fd = fd;
+    n.path = path;
   }
-  // Written over the note before it is cut to its length: a kill between
-  // the two leaves the whole new note, and a tail that its checksum ends.
-  int error = writeFully(n.fd, text.data(), text.size(), 0);
-  if (error == 0 && ::ftruncate(n.fd, static_cast<off_t>(text.size())) != 0) error = errno;
-  if (error == 0) error = syncFd(n.fd);
   n.noted = error == 0 ? plots : std::vector<RbkOpenPlot>{};
   return error;
 }
 
 const std::vector<RbkOpenPlot>& rbkNotedPlots() { return gPlotNote.noted; }
 
-bool rbkNotesPlots() { return gRbk.unit != 0 && !gPlotNote.barred; }
+bool rbkNotesPlots() { return gRbk.unit != 0; }
 
-RbkPlotNote rbkEndPlots(const std::string& path) {
-  RbkPlotNote result;
-  const std::string notePath = rbkPlotNotePath(path);
+std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string& applied) {
+  std::vector<RbkPlotNote> result;
+  const std::string own = rbkPlotNotePath(path);
+  PlotNote note;
   struct stat info {};
-  if (::lstat(notePath.c_str(), &info) != 0) return result;
-  result.note = notePath;
-  std::string content;
-  std::vector<NotedPlot> plots;
-  const int fd = ::open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat held {};
-  const bool regular = fd >= 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 1 &&
-                       held.st_size <= static_cast<off_t>(kMaxPlotNote);
-  if (regular) readOld(fd, 0, static_cast<std::size_t>(held.st_size), held.st_size, content);
-  if (fd >= 0) ::close(fd);
-  if (!regular || !readPlotNote(content, plots)) {
-    result.foreign = true;
-    gPlotNote.barred = true;
-    return result;
+  if (::lstat(own.c_str(), &info) == 0) {
+    if (loadPlotNote(own, note)) {
+      result.push_back(endNoted(own, note));
+    } else {
+      RbkPlotNote foreign;
+      foreign.note = own;
+      foreign.foreign = true;
+      result.push_back(std::move(foreign));
+    }
   }
-  // Its names are found from where the note is now: a folder moved takes
-  // its files with it, and a copy of it has copies.
-  const std::string folder = folderOf(notePath);
-  std::vector<std::string> names;
-  for (NotedPlot& n : plots) {
-    if (!n.path.empty() && n.path.front() != '/') n.path = folder + n.path;
-    if (std::find(names.begin(), names.end(), n.path) == names.end()) names.push_back(n.path);
+  // A note beside another name: the model's under a name it had (renamed,
+  // or another name of it).
+  const ModelFolder here = modelFolderOf(path);
+  const FileId opened = idAt(path, true);
+  for (const std::string& other : namesEndingWith(here.prefix, kPlotNoteSuffix)) {
+    if (other == own) continue;
+    const std::string model = other.substr(0, other.size() - kPlotNoteSuffix.size());
+    note = PlotNote{};
+    if (!loadPlotNote(other, note)) continue;
+    const bool mine = note.model.known()
+                          ? sameFile(model, path) || matchOf(opened, note.model) == Match::Same
+                          : (sameFile(model, path) || noFileAt(model)) && !applied.empty() && guardedOf(applied) == model;
+    if (mine) result.push_back(endNoted(other, note));
   }
-  for (const std::string& name : names) {
-    std::vector<const NotedPlot*> states;
-    for (const NotedPlot& n : plots)
-      if (n.path == name) states.push_back(&n);
-    RbkPlotLeft left = endPlot(name, states);
-    if (left.ended || left.left || left.error != 0) result.files.push_back(std::move(left));
-  }
-  if (::unlink(notePath.c_str()) == 0) rbkSyncDirectoryOf(notePath);
   return result;
+}
+
+std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
+                                      const std::function<bool(const std::string& model)>& ignored) {
+  std::vector<RbkFileLeft> left;
+  const ModelFolder here = modelFolderOf(path);
+  const FileId opened = idAt(path, true);
+  // The model of a file's name is no longer there, and no session of it
+  // runs (one that a rename took it from, say).
+  auto gone = [&](const std::string& model) { return model != here.model && noFileAt(model) && !ignored(model); };
+  for (const std::string& file : namesEndingWith(here.prefix, rbkRollbackPath(""))) {
+    const std::string model = guardedOf(file);
+    struct stat info {};
+    std::string content;
+    std::string why;
+    int error = 0;
+    if (!gone(model) || ::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readAll(file, content, why, error))
+      continue;
+    const Rollback r = readRollback(content);
+    RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
+    one.headerCut = r.found == Found::TornHeader;
+    left.push_back(std::move(one));
+  }
+  for (const std::string& file : namesEndingWith(here.prefix, kPlotNoteSuffix)) {
+    const std::string model = file.substr(0, file.size() - kPlotNoteSuffix.size());
+    if (!gone(model)) continue;
+    PlotNote note;
+    RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
+    if (!loadPlotNote(file, note))
+      one.kind = RbkFileLeft::Kind::NotANote;
+    else
+      one.unshown = note.model.known() && matchOf(opened, note.model) == Match::Unshown;
+    left.push_back(std::move(one));
+  }
+  // Notes made under a name of their own, which a kill left there before
+  // they took the note's name: of the model opened, or of one gone.
+  DIR* dir = ::opendir(here.prefix.empty() ? "." : here.prefix.c_str());
+  std::vector<std::string> unplaced;
+  const std::string stem = std::string(kPlotNoteSuffix) + std::string(kUnplacedStem);
+  while (dir != nullptr) {
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    const std::size_t at = name.rfind(stem);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string model = here.prefix + name.substr(0, at);
+    if (model == here.model || gone(model)) unplaced.push_back(here.prefix + name);
+  }
+  if (dir != nullptr) ::closedir(dir);
+  std::sort(unplaced.begin(), unplaced.end());
+  for (const std::string& file : unplaced)
+    left.push_back({RbkFileLeft::Kind::UnplacedNote, file, file.substr(0, file.rfind(stem))});
+  return left;
 }
 
 void rbkReset() {

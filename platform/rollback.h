@@ -312,21 +312,38 @@ struct RbkOutputUndone {
 // the session keeps a note beside the guarded file, NAME-plot (beside the
 // file a symbolic link NAME names, as its rollback file), of every plot
 // file it holds open: the file by its identity (device, inode and birth
-// time, held open while noted), its name (relative to the note's folder
-// where it lies in it), its length after its last drawing, a checksum of
-// its last bytes up to there, and the bytes its close would write then.
-// Layout: "LSKPLT01", the count of files, per file its numbers (device,
-// inode, birth time, length, checksum, the lengths of its end and of its
-// name) followed by its end and its name; a CRC-32 of all that. The note
-// is written in place (what lies past its checksum is left over from a
-// longer note before it) and forced to disk; it is the program's only when
-// this session made it (exclusively).
+// time), its name (relative to the note's folder where it lies in it), its
+// length after its last drawing, a checksum of its last bytes up to there,
+// and the bytes its close would write then.
+// Layout: "LSKPLT02", the guarded file's identity (device, inode, birth
+// time: seconds, nanoseconds), the count of files, per file its numbers
+// (device, inode, birth time, length, checksum, the lengths of its end and
+// of its name) followed by its end and its name; a CRC-32 of all that. The
+// note of "LSKPLT01" is the same without the guarded file's identity: it
+// is read as ever.
+//
+// A note is never found empty or cut short: each one is written whole to
+// a file of its own, forced to disk, and only then given the note's name
+// (the first one never over a file there, a later one over the note this
+// session placed), and the folder is forced to disk. The file is made
+// without a name and named through /proc; where that cannot be done, it is
+// made exclusively under a name of its own beside the note, NAME-plot.new-
+// and the process and a number, which a kill may leave (the next open names
+// it). A note is the program's only when this session placed it: a file of
+// another's at its name is never written or removed, and while it is there
+// the session notes no plot file (rbkNotePlots says why).
 //
 // A command that draws notes the file as it drew it while the note still
 // holds the file as the command began: whether the next open finds the
 // command kept or undone, the file is at one of the noted lengths. Between
 // commands the note names the open file alone; a session that closes its
 // plot files removes it once that close is on disk.
+//
+// A note belongs to the model it was written for, as a rollback file does:
+// met beside another name in the model's folder, it is the note of the
+// model opened when that model is the recorded file (a hard link, or a
+// model renamed after the kill), and of the model at its own name while
+// that one is.
 
 // A plot file the session holds open on FD, named PATH: LENGTH bytes long
 // after its last drawing, its close would write END after them.
@@ -339,13 +356,15 @@ struct RbkOpenPlot {
 };
 // The note of plot files left open beside PATH.
 std::string rbkPlotNotePath(const std::string& path);
+// The note that this session keeps (empty while no file is guarded).
+std::string rbkSessionPlotNote();
 // The note beside the guarded file holds PLOTS from now on (none: it is
-// removed), on disk when this returns 0 (else the errno of the failure:
-// the note is then as before, or gone). Nothing is done while no file is
-// guarded, nor once the note's name was found to hold a file of another's.
+// removed), on disk when this returns 0; else the errno of the failure
+// (EEXIST: the note's name holds a file that this session did not place),
+// and the note is as before, or gone. Nothing is done while no file is
+// guarded.
 int rbkNotePlots(const std::vector<RbkOpenPlot>& plots);
-// What the note holds now, and whether notes are kept (a file is guarded
-// and the note's name holds no file of another's).
+// What the note holds now, and whether notes are kept (a file is guarded).
 const std::vector<RbkOpenPlot>& rbkNotedPlots();
 bool rbkNotesPlots();
 // What the open did to a plot file that a note beside the model names.
@@ -363,18 +382,49 @@ struct RbkPlotLeft {
   int error = 0;  // the end could not be written (errno)
 };
 struct RbkPlotNote {
-  std::string note;      // the note's name (empty: none was there)
+  std::string note;      // the note's name
   bool foreign = false;  // a file at that name that is no note of ours: left
   std::vector<RbkPlotLeft> files;
 };
-// Ends the plot files that the note beside PATH names, each only when it
-// is the noted file and holds its noted bytes (or a part of its end after
-// them: an ending interrupted): its end is completed and forced to disk.
-// A file that already has its end is left and not told of; any other file
-// at a noted name is left and told of. The note is then removed (a file
-// there that is no note of ours is left, and no note is kept by this
-// process). Called once the rollback file beside PATH has been applied.
-RbkPlotNote rbkEndPlots(const std::string& path);
+// Ends the plot files that the notes of the model PATH name, each only
+// when it is the noted file and holds its noted bytes (or a part of its
+// end after them: an ending interrupted): its end is completed and forced
+// to disk. A file that already has its end is left and not told of; any
+// other file at a noted name is left and told of. The notes are the one
+// beside PATH (unless it was written for a model that is no longer at
+// PATH, which it waits for) and one beside another name in PATH's folder
+// that belongs to PATH's file: written for it (PATH is that model
+// renamed, or another name of it), or, of the layout that records no
+// model, beside the name of the rollback file APPLIED that the open
+// applied to PATH. Each note met is then removed (a file at PATH's note's
+// name that is no note of ours is left and told of). Called once the
+// rollback file has been applied. The notes met, PATH's own first.
+std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string& applied = std::string());
+
+// A file of the program's that the open of a model passes over, left as it
+// is: beside the name of a model that is no longer there (renamed or
+// removed), its rollback file (HEADERCUT: its header was cut short, so
+// nothing was written under it) or its note of plot files, or any file
+// at such a note's name; and a note that a session began under a name of
+// its own and did not complete (beside any model of the folder, the one
+// opened too).
+struct RbkFileLeft {
+  enum class Kind { Rollback, Note, NotANote, UnplacedNote };
+  Kind kind = Kind::Rollback;
+  std::string file;
+  std::string model;  // the model file of its name
+  bool headerCut = false;
+  // A rollback file or note bound to the model opened by its device and
+  // inode, where nothing shows the model to be the file it was written
+  // for (the file system keeps no birth time): it is that model's under
+  // its recorded name.
+  bool unshown = false;
+};
+// What the open of PATH passes over in PATH's folder (after rbkRecover
+// and rbkEndPlots), in the order of the names. IGNORED: a model name whose
+// session is alive, whose files are left unnamed.
+std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
+                                      const std::function<bool(const std::string& model)>& ignored);
 
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
@@ -401,9 +451,13 @@ struct RbkReport {
   // The rollback file met (not always the one of the file's own name).
   std::string rollbackPath;
   // Elsewhere: the file that the rollback file belongs to, and whether no
-  // file is at that name now.
+  // file is at that name now. UNSHOWN: the model opened has the device
+  // and inode of the file it was written for, but nothing shows it to be
+  // that file (the file system keeps no birth time): at the recorded name
+  // the rollback file is applied by its own name.
   std::string owner;
   bool ownerGone = false;
+  bool unshown = false;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -425,7 +479,11 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // renamed), with the journal beside that name; it is passed over when the
 // model at its own name is that file (PATH is a copy of it, which opens);
 // and refused (Elsewhere) else: the file it was written for is not at its
-// name (renamed, removed) or not shown to be the file there. One of the
+// name (renamed, removed, replaced) or not shown to be the file there
+// (UNSHOWN: PATH has its device and inode, and nothing else tells). A
+// file at its own name with the recorded device and inode, where nothing
+// else tells (no birth time), is taken to be the recorded one for PATH's
+// sake: PATH, another file (a copy), opens without it. One of the
 // layout that records no file is applied when its own name is PATH's file
 // or none, and refused when that name is another file.
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report);

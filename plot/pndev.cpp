@@ -7,6 +7,8 @@
 // keeps the file it replaces as name + ".bak", and a name that does not fit
 // its field is refused before anything is renamed or opened: a cut name
 // would write over some other file.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +49,21 @@ LetGoFile gLetGo;
 // The open plot file as a note holds it, as last worked out: its length
 // after its drawings and the end its close would write then.
 RbkOpenPlot gEnding;
+
+// Copies of the descriptors of plot files that the note held as a command
+// began and that the command closed (it went on in another file): the
+// note holds them, not the descriptors closed, until it no longer holds
+// those files, so that it reads the very files it means and no file opened
+// since is taken for them by the number of its descriptor.
+std::vector<int> gNotedClosed;
+
+// The plot file whose note could not be written, said once (its name and
+// descriptor; empty: none).
+struct UnnotedFile {
+  std::string name;
+  int handle = -1;
+};
+UnnotedFile gUnnoted;
 
 // How a device type writes its plot file.
 enum class FileKind { None, Record, CStream, Printer };
@@ -104,6 +121,7 @@ std::string openFailureReason(const std::string& fullName, int error) {
 void clearOpenFile(int remembered) {
   PnCommon& p = pncommon();
   gEnding = RbkOpenPlot{};
+  gUnnoted = UnnotedFile{};
   const int device = p.openDevice;
   p.openName.clear();
   p.openDevice = 0;
@@ -125,6 +143,30 @@ RioNameReach openFileReach() {
 }
 
 void closePlotFile(int& status, bool say = true);
+
+// Before the descriptor FD of a plot file is closed: where the note of the
+// command's begin holds the file by it, it holds it by a copy instead.
+void keepNotedFile(int fd) {
+  PnFileMark& m = gFileMark;
+  if (std::none_of(m.note.begin(), m.note.end(), [&](const RbkOpenPlot& plot) { return plot.fd == fd; })) return;
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  for (RbkOpenPlot& plot : m.note)
+    if (plot.fd == fd) plot.fd = copy;
+  gNotedClosed.push_back(copy);
+}
+
+// The copies that neither the note nor the command's mark holds go.
+void releaseNotedFiles() {
+  auto holds = [](const std::vector<RbkOpenPlot>& plots, int fd) {
+    return std::any_of(plots.begin(), plots.end(), [&](const RbkOpenPlot& plot) { return plot.fd == fd; });
+  };
+  std::erase_if(gNotedClosed, [&](int fd) {
+    if (holds(rbkNotedPlots(), fd) || holds(gFileMark.note, fd)) return false;
+    SYSCLOSE(fd);
+    return true;
+  });
+}
 
 // What a plot file removed or replaced while it was open is: lost with its
 // drawings (at a close), or begun anew under its name (BEGUN).
@@ -285,6 +327,7 @@ void closePlotFile(int& status, bool say) {
     UXCLOS(p.handle, closeIos);
   } else if (p.openIsFile) {
     if (const int synced = uxSyncDescriptor(p.handle); synced != 0 && error == 0) error = synced;
+    keepNotedFile(p.handle);
     errno = 0;
     if (SYSCLOSE(p.handle) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }
@@ -362,11 +405,29 @@ bool openPlotNote(RbkOpenPlot& plot) {
   return true;
 }
 
+// A note of the open plot file that could not be written (ERROR, an errno;
+// EEXIST: the note's name holds a file that the session did not write) is
+// said once for each file opened: the drawing is not refused for it, but
+// a kill would leave the file without its end.
+void sayUnnoted(int error) {
+  const PnCommon& p = pncommon();
+  if (p.openName.empty() || !p.openIsFile || p.openRecordIo) return;
+  const std::string name(p.openName.view());
+  if (gUnnoted.name == name && gUnnoted.handle == p.handle) return;
+  gUnnoted = {name, p.handle};
+  MSGPUT("The plot file " + name + " cannot be noted in " + rbkSessionPlotNote() +
+         ", which lets the next open end it:");
+  MSGPUT(error == EEXIST ? std::string("a file at that name was not written by this session; it is left as it is.")
+                         : std::string(std::strerror(error)) + ".");
+  MSGPUT("If the session is killed before it closes the plot file, the file is left without its end.");
+  MSGUSE(1);
+}
+
 // The note of the plot files left open holds PLOTS and the open plot file;
 // UNNOTED instead while a file is open that cannot be noted as it is (a
 // drawing left unfinished, say). A note that cannot be written leaves the
 // file as a kill left it before notes were kept: the drawing is not
-// refused for it.
+// refused for it, and the session says so.
 void notePlotFiles(std::vector<RbkOpenPlot> plots, const std::vector<RbkOpenPlot>& unnoted) {
   if (!rbkNotesPlots()) return;
   RbkOpenPlot plot;
@@ -375,7 +436,7 @@ void notePlotFiles(std::vector<RbkOpenPlot> plots, const std::vector<RbkOpenPlot
   } else if (pnPlotFileOpen()) {
     plots = unnoted;
   }
-  rbkNotePlots(plots);
+  if (const int error = rbkNotePlots(plots); error != 0) sayUnnoted(error);
 }
 
 // The view of the displays as the command began.
@@ -412,7 +473,10 @@ bool goOnInMarkedFile(PnFileMark& m) {
   const int k = rememberedIndex(m.markDevice);
   if (k < 0 || (held && !p.openName.empty()) || rioNameReaches(m.markHandle, m.markName) != RioNameReach::Same ||
       !vorpDeviceRestorable(m.package) || uxCutDescriptor(m.markHandle, m.markLength) != 0) {
-    if (held) SYSCLOSE(m.markHandle);
+    if (held) {
+      keepNotedFile(m.markHandle);
+      SYSCLOSE(m.markHandle);
+    }
     return false;
   }
   vorpRestoreDevice(m.package);
@@ -446,6 +510,7 @@ void pnForgetPlotFile() {
     int ios = 0;
     UXCLOS(p.handle, ios);
   } else if (p.openIsFile) {
+    keepNotedFile(p.handle);
     SYSCLOSE(p.handle);
   }
   p.openName.clear();
@@ -485,6 +550,7 @@ bool pnRecoverReleasedDevices() {
       int ios = 0;
       UXCLOS(p.handle, ios);
     } else if (p.openIsFile) {
+      keepNotedFile(p.handle);
       SYSCLOSE(p.handle);
     }
   }
@@ -512,6 +578,9 @@ void pnFileMarkReset() {
   gFileMark = PnFileMark{};
   gLetGo = LetGoFile{};
   gEnding = RbkOpenPlot{};
+  for (const int fd : gNotedClosed) SYSCLOSE(fd);
+  gNotedClosed.clear();
+  gUnnoted = UnnotedFile{};
 }
 
 void pnMarkPlotFile() {
@@ -519,13 +588,17 @@ void pnMarkPlotFile() {
   PnFileMark& m = gFileMark;
   // A file held for a take-back that did not come is let go, as the stop
   // that released it left it.
-  if (m.held) SYSCLOSE(m.markHandle);
+  if (m.held) {
+    keepNotedFile(m.markHandle);
+    SYSCLOSE(m.markHandle);
+  }
   m = PnFileMark{};
   // The commands before are kept or taken back: the note names the open
   // plot file alone (unless a transaction is still open, which a kill
   // would undo).
   if (!rbkActive()) notePlotFiles({}, rbkNotedPlots());
   m.note = rbkNotedPlots();
+  releaseNotedFiles();
   m.active = true;
   drvWriteFailureReset();
   m.viewMarked = true;

@@ -744,9 +744,10 @@ TEST_F(RollbackTest, ARollbackFileIsFoundThroughEveryNameOfItsFile) {
 // the command or of the model as the command left it, opens without it,
 // also while the command runs, and the model takes it at its next open.
 // Where the model at that name is gone (removed, or renamed: the rollback
-// file is the renamed model's) or is not shown to be that file (another
-// file at the name, a file system without birth times), the copy is
-// refused and no file changes. A rollback file of the layout that records
+// file is the renamed model's) or is another file, the copy is refused and
+// no file changes. Where the file system keeps no birth time, a model at
+// that name with the recorded device and inode is taken to be it: the
+// copy, another file, opens. A rollback file of the layout that records
 // no file is taken as ever: refused beside a model of its name, applied to
 // the copy when none is there.
 TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
@@ -765,7 +766,9 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
       {"the model removed", false, After::Removed, false, false, RbkRecovery::Refused, true},
       {"the model renamed", true, After::Renamed, false, false, RbkRecovery::Refused, true},
       {"another file at the model's name", false, After::Replaced, false, false, RbkRecovery::Refused, false},
-      {"no birth times", false, After::Nothing, true, false, RbkRecovery::Refused, false},
+      {"no birth times", false, After::Nothing, true, false, RbkRecovery::None, false},
+      {"no birth times, a copy of the killed model", true, After::Nothing, true, false, RbkRecovery::None, false},
+      {"no birth times, the model removed", false, After::Removed, true, false, RbkRecovery::Refused, true},
       {"the older layout, the model there", false, After::Nothing, false, true, RbkRecovery::Refused, false},
       {"the older layout, the model removed", true, After::Removed, false, true, RbkRecovery::Undone, false},
   };
@@ -811,6 +814,7 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
     if (c.result == RbkRecovery::Refused) {
       EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
       EXPECT_EQ(report.ownerGone, c.ownerGone);
+      EXPECT_FALSE(report.unshown);
     }
     // The rollback file waits for its model, wherever it is now.
     rbkPretendLacking({});
@@ -837,6 +841,46 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
   EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
   EXPECT_EQ(slurp(model_), moments.back().model);
   EXPECT_EQ(slurp(journal_), before_.journal + "SECOND COMMAND\n");
+}
+
+// A model renamed after a kill takes its rollback file by the identity the
+// header records. Where the file system keeps no birth time, nothing shows
+// the renamed file to be the recorded one: the open is refused, saying so
+// (not as another file with the same content), nothing changes, and the
+// model given back its recorded name takes the rollback file by that name.
+TEST_F(RollbackTest, ARenamedModelNotShownToBeTheRecordedOneIsToldToTakeItsNameBack) {
+  const std::string renamed = (dir_ / "D.MOD").string();
+  for (const bool lacksBirthTime : {false, true}) {
+    SCOPED_TRACE(lacksBirthTime ? "no birth time" : "birth times");
+    SetUp();
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    rbkReset();
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    const Moment killed = now();
+    ASSERT_TRUE(killed.hasRollback);
+    fs::rename(model_, renamed);
+    rbkPretendLacking({.birthTime = lacksBirthTime});
+    RbkReport report;
+    if (!lacksBirthTime) {
+      EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(renamed), before_.model);
+      continue;
+    }
+    EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Refused);
+    EXPECT_EQ(report.refusal, RbkRefusal::Elsewhere);
+    EXPECT_TRUE(report.unshown);
+    EXPECT_TRUE(report.ownerGone);
+    EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
+    EXPECT_EQ(slurp(renamed), killed.model);
+    EXPECT_EQ(slurp(rbkRollbackPath(model_)), killed.rollback);
+    fs::rename(renamed, model_);
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+    EXPECT_EQ(slurp(model_), before_.model);
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
 }
 
 // Records of two sectors: a write torn by a power loss keeps whole sectors.
@@ -1732,7 +1776,9 @@ TEST_F(PlotNoteTest, TheNextOpenEndsTheFileLeftOpenWhereItIsShownToBeIt) {
     }
     const std::map<std::string, std::string> original =
         c.after == After::Copied ? filesIn(dir_) : std::map<std::string, std::string>{};
-    const RbkPlotNote found = rbkEndPlots((opened / "M.MOD").string());
+    const std::vector<RbkPlotNote> notes = rbkEndPlots((opened / "M.MOD").string());
+    ASSERT_EQ(notes.size(), 1u);
+    const RbkPlotNote& found = notes[0];
     EXPECT_EQ(found.note, (opened / "M.MOD-plot").string());
     EXPECT_FALSE(found.foreign);
     EXPECT_FALSE(fs::exists(opened / "M.MOD-plot"));
@@ -1754,35 +1800,236 @@ TEST_F(PlotNoteTest, TheNextOpenEndsTheFileLeftOpenWhereItIsShownToBeIt) {
   fs::remove_all(dir_.string() + "-moved");
 }
 
-// The note is the program's only when the session made it: a file of
-// another's at its name is left, told of, and not written by the session
-// that found it. A session that closes its plot files removes its note.
-TEST_F(PlotNoteTest, AFileOfAnothersAtTheNotesNameIsLeft) {
-  const std::string theirs = "not a note\n";
-  spill(note(), theirs);
-  const RbkPlotNote found = rbkEndPlots(model_);
-  EXPECT_TRUE(found.foreign);
-  EXPECT_EQ(slurp(note()), theirs);
+// The note is the program's only when the session placed it: a file of
+// another's at its name (an empty file, say, that an earlier version left
+// when killed as it began its note) is left, told of, never written: each
+// try to note a plot file says so (EEXIST) until it is gone, and the
+// session notes again then. A file put in place of the note placed is not
+// written over either. A session that closes its plot files removes its
+// note, never a file put at its name meanwhile.
+TEST_F(PlotNoteTest, AFileOfAnothersAtTheNotesNameIsLeftAndNotingGoesOnOnceItIsGone) {
+  for (const std::string& theirs : {std::string(), std::string("not a note\n")}) {
+    SCOPED_TRACE(theirs.empty() ? "an empty file" : "a file of text");
+    SetUp();
+    spill(note(), theirs);
+    const std::vector<RbkPlotNote> found = rbkEndPlots(model_);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].foreign);
+    EXPECT_EQ(slurp(note()), theirs);
+    openGuarded();
+    spill(plot(dir_), kDrawn);
+    const int fd = ::open(plot(dir_).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::vector<RbkOpenPlot> noted{{fd, plot(dir_), 4, kEnd}};
+    EXPECT_EQ(rbkNotePlots(noted), EEXIST);
+    EXPECT_EQ(rbkNotePlots(noted), EEXIST);
+    EXPECT_TRUE(rbkNotesPlots());
+    EXPECT_TRUE(rbkNotedPlots().empty());
+    EXPECT_EQ(slurp(note()), theirs);
+    // Gone: the next drawing is noted.
+    fs::remove(note());
+    EXPECT_EQ(rbkNotePlots(noted), 0);
+    EXPECT_EQ(rbkNotedPlots(), noted);
+    // Put in place of the note placed: left as it is.
+    fs::remove(note());
+    spill(note(), theirs);
+    const std::vector<RbkOpenPlot> more{{fd, plot(dir_), 6, kEnd}};
+    EXPECT_EQ(rbkNotePlots(more), EEXIST);
+    EXPECT_EQ(slurp(note()), theirs);
+    EXPECT_EQ(rbkNotePlots({}), 0);
+    EXPECT_EQ(slurp(note()), theirs);
+    ::close(fd);
+  }
+}
+
+// Each note is written whole before it has the note's name: whatever the
+// file system offers (files made without a name, or not), a note read at
+// any moment is a whole one, and no other name is left beside it once the
+// note is placed. A note of the layout before (no model recorded) is read
+// as ever.
+TEST_F(PlotNoteTest, EveryNoteIsWholeAndNothingIsLeftBesideIt) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "files made without a name" : "none made without a name");
+    SetUp();
+    rbkPretendLacking({.unnamedFiles = !unnamed});
+    openGuarded();
+    spill(plot(dir_), std::string(kDrawn) + kMore);
+    const int fd = ::open(plot(dir_).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::int64_t drawn = static_cast<std::int64_t>(std::string(kDrawn).size());
+    const std::int64_t more = drawn + static_cast<std::int64_t>(std::string(kMore).size());
+    // A longer note, then a shorter one: nothing of the longer is left.
+    ASSERT_EQ(rbkNotePlots({{fd, plot(dir_), drawn, kEnd}, {fd, plot(dir_), more, kEndAfterMore}}), 0);
+    const std::string longer = slurp(note());
+    ASSERT_EQ(rbkNotePlots({{fd, plot(dir_), more, kEndAfterMore}}), 0);
+    const std::string shorter = slurp(note());
+    EXPECT_LT(shorter.size(), longer.size());
+    EXPECT_EQ(shorter.substr(0, 8), "LSKPLT02");
+    EXPECT_EQ(shorter.substr(shorter.size() - 4), littleEndian(referenceCrc(shorter.substr(0, shorter.size() - 4)), 4));
+    std::map<std::string, std::string> expected = {{"M.MOD", ""}, {"M.JNL", ""}, {"M.MOD-plot", ""}, {"pl.PS", ""}};
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names[entry.path().filename().string()] = "";
+    EXPECT_EQ(names, expected);
+    ::close(fd);
+    rbkReset();
+    // The layout before: no model recorded, a tail left over from a longer
+    // note after its checksum.
+    const std::string older = "LSKPLT01" + shorter.substr(36, shorter.size() - 36 - 4);
+    spill(note(), older + littleEndian(referenceCrc(older), 4) + "left over");
+    const std::vector<RbkPlotNote> notes = rbkEndPlots(model_);
+    ASSERT_EQ(notes.size(), 1u);
+    ASSERT_EQ(notes[0].files.size(), 1u);
+    EXPECT_TRUE(notes[0].files[0].ended);
+    EXPECT_EQ(slurp(plot(dir_)), std::string(kDrawn) + kMore + kEndAfterMore);
+  }
+}
+
+// A note belongs to the model it was written for, as its rollback file
+// does: a model renamed after the kill, or reached by another name of it,
+// takes the note left beside the name it had; a copy of the model beside
+// it does not, and the model does at its own name. Where nothing shows the
+// renamed file to be the recorded one (no birth time), the note is left
+// for the name it was written under, and named so. A note of the layout
+// before, which records no model, goes with the rollback file that the
+// open applied from beside the same name.
+TEST_F(PlotNoteTest, TheNoteFollowsItsModelRenamed) {
+  enum class After { Renamed, Linked, Copied, Removed };
+  const struct {
+    const char* what;
+    After after;
+    bool lacksBirthTime;
+    bool olderLayout;
+    bool applied;  // the open applied the rollback file of M.MOD
+    bool ended;    // the open of the other name ended pl.PS
+    RbkFileLeft::Kind left;
+    bool named;  // the note left is named (as what LEFT says)
+    bool unshown;
+  } cases[] = {
+      {"renamed", After::Renamed, false, false, false, true, {}, false, false},
+      {"another name of it", After::Linked, false, false, false, true, {}, false, false},
+      {"a copy beside the model", After::Copied, false, false, false, false, {}, false, false},
+      {"a copy, the model removed", After::Removed, false, false, false, false, RbkFileLeft::Kind::Note, true, false},
+      {"renamed, no birth time", After::Renamed, true, false, false, false, RbkFileLeft::Kind::Note, true, true},
+      {"renamed, the layout before, its rollback file applied", After::Renamed, false, true, true, true, {}, false, false},
+      {"renamed, the layout before", After::Renamed, false, true, false, false, RbkFileLeft::Kind::Note, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.lacksBirthTime) rbkPretendLacking({.birthTime = true});
+    killedWithNote(false);
+    if (c.olderLayout) {
+      const std::string text = slurp(note());
+      const std::string older = "LSKPLT01" + text.substr(36, text.size() - 36 - 4);
+      spill(note(), older + littleEndian(referenceCrc(older), 4));
+    }
+    const std::string other = (dir_ / (c.after == After::Renamed ? "D.MOD" : "C.MOD")).string();
+    switch (c.after) {
+      case After::Renamed: fs::rename(model_, other); break;
+      case After::Linked: fs::create_hard_link(model_, other); break;
+      case After::Copied: fs::copy_file(model_, other); break;
+      case After::Removed:
+        fs::copy_file(model_, other);
+        fs::remove(model_);
+        break;
+    }
+    const std::string drawn = slurp(plot(dir_));
+    const std::vector<RbkPlotNote> notes =
+        rbkEndPlots(other, c.applied ? (dir_ / "M.MOD-rollback").string() : std::string());
+    EXPECT_EQ(slurp(plot(dir_)), c.ended ? drawn + kEnd : drawn);
+    EXPECT_EQ(fs::exists(note()), !c.ended);
+    if (c.ended) {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0].note, note());
+      ASSERT_EQ(notes[0].files.size(), 1u);
+      EXPECT_TRUE(notes[0].files[0].ended);
+    } else {
+      EXPECT_TRUE(notes.empty());
+    }
+    const std::vector<RbkFileLeft> left = rbkFilesLeft(other, [](const std::string&) { return false; });
+    ASSERT_EQ(left.size(), c.named ? 1u : 0u);
+    if (c.named) {
+      EXPECT_EQ(left[0].kind, c.left);
+      EXPECT_EQ(left[0].file, note());
+      EXPECT_EQ(left[0].model, model_);
+      EXPECT_EQ(left[0].unshown, c.unshown);
+    }
+    // Beside a copy, the model takes its note at its own name.
+    if (c.after == After::Copied) {
+      const std::vector<RbkPlotNote> own = rbkEndPlots(model_);
+      ASSERT_EQ(own.size(), 1u);
+      EXPECT_EQ(slurp(plot(dir_)), drawn + kEnd);
+    }
+  }
+}
+
+// What an open passes over of the program's files is named: beside a name
+// whose model is no longer there, its rollback file (whole, or with its
+// header cut short), its note, a file at its note's name that is no note,
+// and a note begun under a name of its own and never placed (also the
+// opened model's own). Files of a model that is there, or of a name that a
+// session holds, are not the open's to name.
+TEST_F(PlotNoteTest, WhatAnOpenPassesOverIsNamed) {
   openGuarded();
+  std::vector<Moment> moments;
+  command(moments);
+  const std::string rollback = now().rollback;
   spill(plot(dir_), kDrawn);
   const int fd = ::open(plot(dir_).c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(rbkNotePlots({{fd, plot(dir_), 4, kEnd}}), 0);
-  EXPECT_FALSE(rbkNotesPlots());
-  EXPECT_EQ(slurp(note()), theirs);
-
-  SetUp();
-  openGuarded();
-  spill(plot(dir_), kDrawn);
-  const int held = ::open(plot(dir_).c_str(), O_RDWR);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(rbkNotePlots({{held, plot(dir_), 4, kEnd}}), 0);
-  EXPECT_TRUE(fs::exists(note()));
-  // One made meanwhile at its name is not the session's to remove.
-  EXPECT_EQ(rbkNotePlots({}), 0);
-  EXPECT_FALSE(fs::exists(note()));
+  ASSERT_EQ(rbkNotePlots({{fd, plot(dir_), 4, kEnd}}), 0);
+  // A note of another model: the model it records (after the layout's tag)
+  // is none of these.
+  std::string noteText = slurp(note());
+  noteText.replace(8, 16, std::string(16, '\x5a'));
+  noteText.replace(noteText.size() - 4, 4, littleEndian(referenceCrc(noteText.substr(0, noteText.size() - 4)), 4));
   ::close(fd);
-  ::close(held);
+  rbkReset();
+  int ios = 0;
+  rioClose(kUnit, RioDisposition::Keep, ios);
+  fs::remove(note());
+  fs::remove(rbkRollbackPath(model_));
+  auto at = [&](const std::string& name) { return (dir_ / name).string(); };
+  spill(at("A.MOD-rollback"), rollback.substr(0, 20));
+  spill(at("B.MOD-rollback"), rollback);
+  spill(at("E.MOD-plot"), noteText);
+  spill(at("F.MOD-plot"), "");
+  spill(at("G.MOD"), before_.model);
+  spill(at("G.MOD-plot"), noteText);
+  spill(at("G.MOD-rollback"), rollback);
+  spill(at("G.MOD-plot.new-7-0"), "");
+  spill(at("H.MOD-plot"), noteText);
+  spill(at("H.MOD-rollback"), rollback);
+  spill(at("M.MOD-plot.new-7-0"), noteText.substr(0, 9));
+  spill(at("X.MOD-plot.new-7-1"), "");
+  const std::vector<RbkFileLeft> left =
+      rbkFilesLeft(model_, [&](const std::string& model) { return model == at("H.MOD"); });
+  using Kind = RbkFileLeft::Kind;
+  const struct {
+    Kind kind;
+    const char* file;
+    const char* model;
+    bool headerCut;
+  } expected[] = {
+      {Kind::Rollback, "A.MOD-rollback", "A.MOD", true},
+      {Kind::Rollback, "B.MOD-rollback", "B.MOD", false},
+      {Kind::Note, "E.MOD-plot", "E.MOD", false},
+      {Kind::NotANote, "F.MOD-plot", "F.MOD", false},
+      {Kind::UnplacedNote, "M.MOD-plot.new-7-0", "M.MOD", false},
+      {Kind::UnplacedNote, "X.MOD-plot.new-7-1", "X.MOD", false},
+  };
+  ASSERT_EQ(left.size(), std::size(expected));
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    SCOPED_TRACE(expected[k].file);
+    EXPECT_EQ(left[k].kind, expected[k].kind);
+    EXPECT_EQ(left[k].file, at(expected[k].file));
+    EXPECT_EQ(left[k].model, at(expected[k].model));
+    EXPECT_EQ(left[k].headerCut, expected[k].headerCut);
+    EXPECT_FALSE(left[k].unshown);
+  }
+  // Named, never changed.
+  EXPECT_EQ(slurp(at("A.MOD-rollback")), rollback.substr(0, 20));
+  EXPECT_EQ(slurp(at("E.MOD-plot")), noteText);
 }
 
 }  // namespace

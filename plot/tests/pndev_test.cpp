@@ -152,6 +152,56 @@ TEST_F(PnDevTest, TheNotedEndIsTheCloseOneAndChangesNothing) {
   }
 }
 
+// A command that goes on in another plot file (its name or kind changed)
+// closes the file it began with, which gets its end, and draws into the
+// new one: from its first drawing on, the note holds both, the first as
+// the command began and the new one as drawn, so that a kill before the
+// command ends leaves each to be ended by the next open, whether that
+// keeps or undoes the command. The note holds the first file by what it
+// is, not by a descriptor number that the new file may take.
+TEST_F(PnDevTest, AnotherPlotFileIsNotedFromItsFirstDrawing) {
+  registerCgmDriver();
+  registerHpglDrivers();
+  for (const int device : {90, 335, 93, 80}) {
+    SCOPED_TRACE(device);
+    const std::string extension(pnPlotExtension(device));
+    const std::string first = "t_first" + extension;
+    const std::string second = "t_second" + extension;
+    start("");
+    remove({first, second, first + ".bak", second + ".bak"});
+    {
+      std::ofstream model("t_note2.MOD");
+    }
+    rbkAttach(77, "t_note2.MOD");
+    useDevice(device, "t_", "first");
+    ASSERT_EQ(drawing(), 0) << shown();
+    pnMarkPlotFile();
+    const std::int64_t began = static_cast<std::int64_t>(fileText(first).size());
+    ASSERT_EQ(rbkNotedPlots().size(), 1u);
+    useDevice(device, "t_", "second");
+    ASSERT_EQ(drawing(), 0) << shown();
+    EXPECT_EQ(shown().find("cannot be noted"), std::string::npos);
+    const std::vector<RbkOpenPlot> noted = rbkNotedPlots();
+    ASSERT_EQ(noted.size(), 2u);
+    EXPECT_EQ(noted[0].path, first);
+    EXPECT_EQ(noted[0].length, began);
+    EXPECT_EQ(noted[1].path, second);
+    EXPECT_EQ(noted[1].length, static_cast<std::int64_t>(fileText(second).size()));
+    // Killed here: the next open ends the new file; the first has its end.
+    const std::string drawn = fileText(second);
+    const std::vector<RbkPlotNote> notes = rbkEndPlots("t_note2.MOD");
+    ASSERT_EQ(notes.size(), 1u);
+    ASSERT_EQ(notes[0].files.size(), 1u);
+    EXPECT_TRUE(notes[0].files[0].ended);
+    EXPECT_EQ(fileText(second), drawn + noted[1].end);
+    EXPECT_EQ(fileText(first).substr(0, static_cast<std::size_t>(began)) + noted[0].end, fileText(first));
+    PNEXIT();
+    rbkReset();
+    pnFileMarkReset();
+    remove({first, second, first + ".bak", second + ".bak", "t_note2.MOD", "t_note2.MOD-plot"});
+  }
+}
+
 TEST_F(PnDevTest, RecordFileKeepsItsPredecessor) {
   start();
   remove({"t_r.CGMT"});

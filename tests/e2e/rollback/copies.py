@@ -17,7 +17,10 @@ the file it was written for:
    the same as A's to the words that change from session to session).
 2. With A's session killed at the last write of its start and of its
    command, C opens and runs the command, A's files untouched; A's next
-   open then puts A right.
+   open then puts A right. So too in its start, held (1) or killed, where
+   the file system keeps no birth time (TEARWRITE_NOBIRTH): A at its name,
+   with the recorded device and inode, is taken for the model that the
+   rollback file waits for.
 3. The rollback file of A's killed start, which C's content matches, is
    still refused beside C, exit 1 and no file changed, where A is not
    there (removed, or renamed to B.MOD: B's open then undoes the start,
@@ -64,12 +67,12 @@ def stopped(process):
     return False
 
 
-def held(folder, at):
+def held(folder, at, nobirth=False):
     """A session on A in FOLDER running CREATE WAVE-SPECTRUM, stopped
     before its write AT to A.MOD: the process, or None when it ended
     without stopping."""
-    argv, env = SESSIONS.session(folder, name="A", fault={"TEARWRITE_NAME": "A.MOD", "TEARWRITE_MODE": "stop",
-                                                         "TEARWRITE_AT": str(at)})
+    argv, env = SESSIONS.session(folder, name="A", fault=dict(without(nobirth), TEARWRITE_NAME="A.MOD",
+                                                              TEARWRITE_MODE="stop", TEARWRITE_AT=str(at)))
     output = open(os.path.join(folder, "A.out"), "w")
     process = subprocess.Popen(argv, cwd=folder, env=env, stdin=subprocess.PIPE, stdout=output,
                                stderr=subprocess.STDOUT, text=True)
@@ -110,12 +113,18 @@ def session_kinds():
     return kinds
 
 
-def killed(name, at):
+def killed(name, at, nobirth=False):
     """Folder NAME with the copies, A's session killed before its write AT."""
     folder = copies(name)
     SESSIONS.run(folder, [SPECTRUM], name="A",
-                 fault={"TEARWRITE_NAME": "A.MOD", "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)})
+                 fault=dict(without(nobirth), TEARWRITE_NAME="A.MOD", TEARWRITE_MODE="kill", TEARWRITE_AT=str(at)))
     return folder
+
+
+def without(nobirth):
+    """The injector's word for a file system that keeps no birth time
+    (NOBIRTH), or none."""
+    return {"TEARWRITE_NOBIRTH": "1"} if nobirth else {}
 
 
 def holds(folder, name):
@@ -127,10 +136,10 @@ def holds(folder, name):
     return answer
 
 
-def opens(where, folder, name):
+def opens(where, folder, name, nobirth=False):
     """A session of the spectrum on NAME in FOLDER: it opens, and the model
     and its journal then hold the command."""
-    code, out = run(folder, [SPECTRUM], name=name)
+    code, out = run(folder, [SPECTRUM], name=name, fault=without(nobirth) or None)
     if code != 0 or FATAL.search(out) or "rollback file" in out:
         fail("%s: %s does not open and run the command (%d):\n%s" % (where, name, code, out[-2000:]))
         return
@@ -138,18 +147,18 @@ def opens(where, folder, name):
         fail("%s: %s's model or journal does not hold the command once" % (where, name))
 
 
-def side_by_side(where, at, copied=False):
+def side_by_side(where, at, copied=False, nobirth=False):
     """1. C opens while A's session is held before its write AT (COPIED: C
     is copied from A then)."""
     folder = copies("1 " + where)
-    process = held(folder, at)
+    process = held(folder, at, nobirth)
     if process is None:
         fail("%s: A's session was not held" % where)
         return
     if copied:
         shutil.copy(os.path.join(folder, "A.MOD"), os.path.join(folder, "C.MOD"))
     before = files(folder, NAMES[:3])
-    opens(where, folder, "C")
+    opens(where, folder, "C", nobirth)
     if files(folder, NAMES[:3]) != before:
         fail("%s: C's session changed A's files" % where)
     code, out = finished(folder, process)
@@ -162,14 +171,14 @@ def side_by_side(where, at, copied=False):
         fail("%s: rollback files left: %s" % (where, left))
 
 
-def after_kill(where, at):
+def after_kill(where, at, nobirth=False):
     """2. C opens while A's killed session waits for A's next open."""
-    folder = killed("2 " + where, at)
+    folder = killed("2 " + where, at, nobirth)
     before = files(folder, NAMES[:3])
-    opens(where, folder, "C")
+    opens(where, folder, "C", nobirth)
     if files(folder, NAMES[:3]) != before:
         fail("%s: C's session changed A's files" % where)
-    code, out = run(folder, [], name="A")
+    code, out = run(folder, [], name="A", fault=without(nobirth) or None)
     if code != 0 or FATAL.search(out) or UNDONE not in out:
         fail("%s: A's open does not put right what was killed (%d):\n%s" % (where, code, out[-2000:]))
     if os.path.exists(os.path.join(folder, "A.MOD-rollback")) or holds(folder, "A") is not False or \
@@ -226,6 +235,11 @@ def main():
     side_by_side("1, C copied from A as its command begins", command, copied=True)
     start = len(kinds) - kinds[::-1].index("S")
     after_kill("2, killed in its start", start)
+    # Where the file system keeps no birth time, A at its name, with the
+    # recorded device and inode, is taken to be the model the rollback
+    # file waits for: C, another file, opens.
+    side_by_side("1, held in its start, no birth time", start, nobirth=True)
+    after_kill("2, killed in its start, no birth time", start, nobirth=True)
     after_kill("2, killed in its command", len(kinds) - kinds[::-1].index("C"))
     kept_refusals(start)
 

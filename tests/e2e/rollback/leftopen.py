@@ -9,8 +9,10 @@ instructions) when the session closes it. For each kind of plot file
 (PostScript, CGM, HP-GL/2, HP-GL) a session draws twice into one file and
 is killed: after one drawing and after both (each DISPLAY done and
 journalled, its rollback file gone), and before sampled writes of the plot
-file, of the model's rollback file, of the journal and of the note of the
-open plot file (every write with "all"; LEFTOPEN_WRITES=N with "all":
+file, of the model's rollback file, of the journal and of the notes of the
+open plot file (made under names of their own, TEARWRITE_UNNAMED=refused,
+so that the injector meets their writes; every write with "all";
+LEFTOPEN_WRITES=N with "all":
 N writes of each file spread evenly over them), the end's writes at EXIT
 among them. The next open exits 0, and the file is byte for byte, dates and
 times masked, the one that a session of the journalled DISPLAYs leaves
@@ -43,7 +45,11 @@ fail = CHECKS.fail
 
 PLOTS = [kind for kind in KINDS if kind[2] == DISPLAY] + [PEN_PLOTTER]
 ENDED = "left open by the last session, is given its end."
-TARGETS = ("file", "M.MOD-rollback", "M.JNL", "M.MOD-plot")
+# The note's writes: each note is written whole before it takes the note's
+# name, made under a name of its own here (where it is made without one,
+# no name tells its writes).
+NOTES = "M.MOD-plot*"
+TARGETS = ("file", "M.MOD-rollback", "M.JNL", NOTES)
 THEIRS = b"the user's own file, written after the kill\n"
 WORKERS = int(os.environ.get("ROLLBACK_WORKERS", "3"))
 # With "all": that many writes of each file, spread over them, not every one.
@@ -56,6 +62,17 @@ def content(path):
 
 def masked_bytes(data):
     return None if data is None else masked(data.decode("latin-1"))
+
+
+def label(target):
+    """TARGET as a part of a folder's name."""
+    return "".join(c for c in target if c.isalnum() or c == "-")
+
+
+def unnamed(target):
+    """What the injector is told for writes of TARGET: notes are made under
+    names of their own."""
+    return {"TEARWRITE_UNNAMED": "refused"} if target == NOTES else {}
 
 
 def displays(folder):
@@ -112,18 +129,19 @@ class Kind:
         """Killed before write AT of TARGET, then opened again."""
         name = self.name if target == "file" else target
         what = "%s, killed before write %d of %s" % (self.kind, at, name)
-        folder = self.killed("kill-%s-%d" % (target.replace(".", ""), at), [DISPLAY, DISPLAY],
-                             {"TEARWRITE_NAME": name, "TEARWRITE_MODE": "kill", "TEARWRITE_AT": str(at)})
+        folder = self.killed("kill-%s-%d" % (label(target), at), [DISPLAY, DISPLAY],
+                             dict(unnamed(target), TEARWRITE_NAME=name, TEARWRITE_MODE="kill", TEARWRITE_AT=str(at)))
         problem, out = self.reopened(what, folder)
         return (problem, None) if problem else self.closed_as(what, folder, out)
 
     def writes(self, target):
         """Writes of TARGET in a session of both DISPLAYs and its EXIT."""
         name = self.name if target == "file" else target
-        folder = self.models.fresh("%s-count-%s" % (self.tag, target.replace(".", "")))
+        folder = self.models.fresh("%s-count-%s" % (self.tag, label(target)))
         counter = os.path.join(folder, "count.txt")
         self.sessions.run(folder, self.choose + [DISPLAY, DISPLAY],
-                          fault={"TEARWRITE_NAME": name, "TEARWRITE_MODE": "count", "TEARWRITE_COUNT": counter})
+                          fault=dict(unnamed(target), TEARWRITE_NAME=name, TEARWRITE_MODE="count",
+                                     TEARWRITE_COUNT=counter))
         return int(open(counter).read()) if os.path.exists(counter) else 0
 
     def between(self, k):
@@ -201,8 +219,8 @@ class Kind:
                 pool.submit(self.no_birth_time)]
         for target in TARGETS:
             total = self.writes(target)
-            if target == "file" and total == 0:
-                fail("%s: the session wrote nothing to %s" % (self.kind, self.name))
+            if target in ("file", NOTES) and total == 0:
+                fail("%s: the session wrote nothing to %s" % (self.kind, self.name if target == "file" else target))
             for at in spread(total, (WRITES or total) if EVERY else 4):
                 jobs.append(pool.submit(self.kill, target, at))
         return jobs
