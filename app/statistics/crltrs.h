@@ -48,8 +48,10 @@ struct LtCommand {
 void CRLTRS(const RsWorkerArgs& args, int& status);
 
 // One variable NAME over the NDIR directions DIRS (degrees) of the
-// environment of CMD: LTRFIT with 10 levels and the Weibull fit, LTRTAB with
-// 200 tabulated levels. SPEEDRED: the SPEED_REDUCT switch. CHANGE: the
+// environment of CMD: LTRFIT with 10 levels and the Weibull fit, LTRTAB
+// without it, its values the levels of the distribution itself at every
+// probability level and return period. SPEEDRED: the SPEED_REDUCT switch.
+// CHANGE: the
 // variable's old rows are replaced only when the computation completes.
 // Status 0 done (or ended early after a message), -1 failed.
 void LTRFIT(LtCommand& cmd, std::string_view name, int ndir, int speedRed, float rho, float g, float l,

@@ -478,6 +478,107 @@ TEST_F(LongTermResponseTest, EveryLevelIsTheLevelOfItsHeading) {
   }
 }
 
+// Without the fit every level is that of its distribution, each heading's
+// and the one over all headings, whatever else is asked and whatever the
+// direction probabilities: the North Atlantic diagram at headings whose
+// responses (amplitudes a_d, constant over the frequencies) differ tenfold,
+// one heading holding nearly all the probability, as roll and pitch at
+// head and beam seas, and a spread of seven headings about head seas. A
+// heading's cells are those of the diagram with scales a_d sigma_c; the
+// row over all headings is the mixture of every heading's cells, each
+// weighted by p_d p_c / T_c, inverted here by bisection at the levels and
+// at the return periods (Q = T / (Y 31536000), T the mean period of the
+// cells' weights); a heading's shallow level does not move with the rarest
+// level asked.
+TEST_F(LongTermResponseTest, EveryLevelWithoutTheFitIsThatOfItsDistribution) {
+  struct Case {
+    const char* name;
+    std::vector<float> dirs, probabilities, amplitudes;
+    std::vector<int> levels;
+  };
+  const auto roll = [](float beta) {
+    const double s = std::sin(beta * kPi / 180.0);
+    return static_cast<float>(0.1 + 0.9 * s * s);
+  };
+  const std::vector<float> spread = {150, 160, 170, 180, 190, 200, 210};
+  std::vector<float> spreadRoll;
+  for (float b : spread) spreadRoll.push_back(roll(b));
+  const std::vector<float> headRoll = {roll(10), 1.0f, roll(170)};
+  const std::vector<float> spreadProbabilities = {0.02f, 0.08f, 0.2f, 0.4f, 0.2f, 0.08f, 0.02f};
+  const std::vector<Case> cases = {
+      {"roll-like", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 4, 6, 8, 10}},
+      {"roll-like, deep", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 307}},
+      {"roll-like, to 40", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 4, 8, 20, 40}},
+      {"pitch-like, deep", {0, 90, 180}, {0.01f, 0.98f, 0.01f}, {1.0f, 0.1f, 1.0f}, {2, 307}},
+      {"seven headings", spread, spreadProbabilities, spreadRoll, {2, 4, 6, 8, 10}},
+      {"seven headings, deep", spread, spreadProbabilities, spreadRoll, {2, 307}},
+      {"shallow, to 2", {0}, {1.0f}, {1.0f}, {1, 2}},
+      {"shallow, to 40", {0}, {1.0f}, {1.0f}, {1, 40}},
+      {"shallow, to 307", {0}, {1.0f}, {1.0f}, {1, 307}},
+  };
+  const MoScatter kelna = moStandardScatters()[0];
+  ASSERT_EQ(kelna.name, "KEL-NA");
+  std::vector<double> sigma, period, p;
+  for (const MoScatterCell& c : kelna.cells) {
+    const Moments m = pm(c.tz);
+    sigma.push_back(c.hs * m.sig / std::sqrt(8.0));
+    period.push_back(m.tz);
+    p.push_back(c.count / 100000.0);
+  }
+  double w = 0.0;
+  for (std::size_t c = 0; c < p.size(); ++c) w += p[c] / period[c];
+  const double t = 1.0 / w;
+  const std::array<double, 5> years = {1, 5, 10, 50, 100};
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A response of its own for each case, a rotation (its levels are
+    // formed relative to the body's length).
+    const std::string name = "R" + std::to_string(++number);
+    for (std::size_t d = 0; d < c.dirs.size(); ++d) {
+      direction(c.dirs[d], c.probabilities[d], "KEL-NA");
+      unitTransfer(name, {c.dirs[d]}, 0.0f, c.amplitudes[d]);
+    }
+    exponents(c.levels);
+    dialog(c.dirs, {name}, false);
+    ASSERT_EQ(run(), 0) << messages();
+    // Heading d's cells, and every heading's cells weighted by p_d.
+    std::vector<double> allSigma, allPeriod, allP;
+    std::vector<float> rows = c.dirs;
+    rows.push_back(361.0f);
+    const std::size_t n = c.levels.size();
+    for (std::size_t d = 0; d < rows.size(); ++d) {
+      SCOPED_TRACE(rows[d]);
+      std::vector<double> s, tz, pr;
+      if (d < c.dirs.size()) {
+        for (std::size_t k = 0; k < sigma.size(); ++k) {
+          s.push_back(c.amplitudes[d] * sigma[k]);
+          tz.push_back(period[k]);
+          pr.push_back(p[k]);
+          allSigma.push_back(s.back());
+          allPeriod.push_back(period[k]);
+          allP.push_back(c.probabilities[d] * p[k]);
+        }
+      } else {
+        s = allSigma;
+        tz = allPeriod;
+        pr = allP;
+      }
+      const Record r = record(name, rows[d]);
+      ASSERT_TRUE(r.found);
+      EXPECT_NEAR(r.par[3], t, 1e-4 * t);
+      std::vector<float> abscissae(c.levels.begin(), c.levels.end());
+      abscissae.insert(abscissae.end(), years.begin(), years.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(r.levels, abscissae);
+      for (std::size_t k = 0; k < abscissae.size(); ++k) {
+        const double e = k < n ? mixtureLevel(s, tz, pr, abscissae[k])
+                               : mixtureLevel(s, tz, pr, -std::log10(t / (abscissae[k] * 31536000.0)));
+        EXPECT_NEAR(r.values[k], e, 1e-5 * e) << (k < n ? "-LOG(Q)=" : "years ") << abscissae[k];
+      }
+    }
+  }
+}
+
 // A level past what a double holds cannot be computed: a model whose
 // setting holds one (the DEFINE refuses it) has its CREATE refused, naming
 // the limit, with nothing stored.
