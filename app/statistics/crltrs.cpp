@@ -229,18 +229,21 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     }
   std::vector<float> exponents(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) exponents[static_cast<std::size_t>(i)] = static_cast<float>(exps[static_cast<std::size_t>(i)]);
+  // Without the fit the record holds the values at every probability level
+  // and every return period asked for, as many of each: the shorter list is
+  // filled with 0, which stands for none (its value is 0).
   std::vector<float> periods;
   if (!fit) {
-    periods.assign(static_cast<std::size_t>(n), 0.0f);
     std::array<float, kReturnPeriods> rp{};
     int nrp = 0;
     RAGERA("RETURN PERIOD", kReturnPeriods, 1, nrp, rp, st);
-    // Exponents without a return period of their own get period 0 and
-    // value 0.
-    for (int i = 0; i < std::min({n, nrp, kReturnPeriods}); ++i) {
+    for (int i = 0; i < std::min(nrp, kReturnPeriods); ++i) {
       if (!(rp[static_cast<std::size_t>(i)] > 0.0f)) break;
-      periods[static_cast<std::size_t>(i)] = rp[static_cast<std::size_t>(i)];
+      periods.push_back(rp[static_cast<std::size_t>(i)]);
     }
+    const std::size_t m = std::max(exponents.size(), periods.size());
+    exponents.resize(m, 0.0f);
+    periods.resize(m, 0.0f);
   }
 
   Variable v;
@@ -403,9 +406,9 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       const float made = reduced ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed;
       if (fit)
         r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f,
-                 made};
+                 made, kLtMadeByFit};
       else
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made, kLtMadeWithoutFit};
       result.records.push_back(std::move(r));
     }
     if (all) {
