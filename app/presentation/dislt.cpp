@@ -16,6 +16,7 @@
 #include "app/rsdirkeep.h"
 #include "app/rsltc.h"
 #include "app/rswork.h"
+#include "app/statistics/crltrs.h"
 #include "environment/mosort.h"
 #include "foundation/messag.h"
 #include "plot/plinor.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr float kAllDirections = 361.0f;
 constexpr int kLevels = 10;
-constexpr int kRecordParameters = 9;
+constexpr int kRecordParameters = kLtMadeParameter;
 constexpr int kProbabilityLevels = 5;  // of a tabulated record, the rest are return periods
 constexpr std::size_t kLegendLength = 60;
 constexpr std::size_t kTitleLength = 72;
@@ -84,11 +85,19 @@ bool readRecord(std::string_view name, float direction, float froude, LtRecord& 
   RSLTDG(name, direction, froude, r.nlev, r.levels, r.values, npar, r.par, st);
   if (st != 0 || r.nlev <= 0) return false;
   r.nlev = std::min(r.nlev, kLevels);
-  // A tabulated record (a long-term period without a Weibull scale) holds
-  // as many responses at return periods behind those at its probability
-  // levels; a record without data cannot tell, and its zeros stand at the
-  // first levels.
-  if (r.par[4] == 0.0f) r.nlev = r.par[3] > 0.0f ? r.nlev / 2 : std::min(r.nlev, kProbabilityLevels);
+  // A record made without the fit (tabulated) holds as many responses at
+  // return periods behind those at its probability levels, and says how it
+  // was made. An older record does not: a long-term period without a
+  // Weibull scale tells it, while a record without data cannot tell, and
+  // its zeros stand at the first levels.
+  if (npar >= kLtMadeParameter)
+    r.nlev = r.par[kLtMadeParameter - 1] == kLtMadeWithoutFit ? r.nlev / 2 : r.nlev;
+  else if (r.par[4] == 0.0f)
+    r.nlev = r.par[3] > 0.0f ? r.nlev / 2 : std::min(r.nlev, kProbabilityLevels);
+  // A tabulated record with fewer levels than return periods fills its
+  // levels with 0, which stands for none.
+  while (r.nlev > 0 && !(r.levels[static_cast<std::size_t>(r.nlev - 1)] > 0.0f)) --r.nlev;
+  if (r.nlev <= 0) return false;
   return true;
 }
 

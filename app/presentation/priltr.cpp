@@ -25,7 +25,7 @@ constexpr int kLevels = 5;
 constexpr int kMaxDirections = kRsMaxDirections;
 constexpr float kAllDirections = 361.0f;
 // The parameters of a record, with how its values were made.
-constexpr int kRecordParameters = kLtSpeedParameter;
+constexpr int kRecordParameters = kLtMadeParameter;
 constexpr int kHeadingOption = 3;
 constexpr int kValueWidth = 10;
 
@@ -78,13 +78,14 @@ std::string headingNumber(float value, std::size_t room) {
   return prShortest(value);
 }
 
-// Whether the records are of a tabulated distribution: a direction with
-// data (a long-term period) stores a Weibull scale when it was fitted.
-// A direction without data stores neither, whichever way it was made, so
-// it cannot tell: the last direction may be one (a direction of
-// probability 0, and no row over all directions when the probabilities do
-// not sum to 1).
+// Whether the records are of a tabulated distribution (made without the
+// fit): each direction's record says so. Those of older models do not: a
+// direction with data (a long-term period) stores a Weibull scale when it
+// was fitted, while a direction without data stores neither, whichever way
+// it was made, and cannot tell.
 bool tabulatedRecords(const std::vector<Direction>& dirs) {
+  for (const Direction& d : dirs)
+    if (d.found && !d.all() && d.npar >= kLtMadeParameter) return d.r[kLtMadeParameter - 1] == kLtMadeWithoutFit;
   return std::any_of(dirs.begin(), dirs.end(),
                      [](const Direction& d) { return d.found && d.r[3] > 0.0f && d.r[4] == 0.0f; });
 }
@@ -95,15 +96,24 @@ int probabilityCount(const Direction& d, bool tabulated) {
   return std::min(tabulated ? d.nlev / 2 : d.nlev, kLevels);
 }
 
-// The return periods a tabulated record holds values for: the positive
-// abscissae behind its probability levels (a period the creation had none
-// for is stored as 0 with the value 0).
-std::vector<float> storedPeriods(const Direction& d) {
-  const int np = probabilityCount(d, true);
-  std::vector<float> periods;
-  for (int j = 0; j < np && np + j < d.nlev; ++j)
-    if (d.levels[static_cast<std::size_t>(np + j)] > 0.0f) periods.push_back(d.levels[static_cast<std::size_t>(np + j)]);
-  return periods;
+// The places of the values a record holds at probability levels, or (with
+// PERIODS) at return periods, and their levels or periods: a tabulated
+// record fills the shorter list with 0, which stands for none.
+struct Stored {
+  std::vector<std::size_t> at;
+  std::vector<float> abscissae;
+};
+Stored storedValues(const Direction& d, bool tabulated, bool periods) {
+  const int np = probabilityCount(d, tabulated);
+  const int from = periods ? np : 0;
+  const int count = periods ? std::min(np, d.nlev - np) : np;
+  Stored s;
+  for (int j = from; j < from + count; ++j) {
+    if (!(d.levels[static_cast<std::size_t>(j)] > 0.0f)) continue;
+    s.at.push_back(static_cast<std::size_t>(j));
+    s.abscissae.push_back(d.levels[static_cast<std::size_t>(j)]);
+  }
+  return s;
 }
 
 // A residual standard deviation as printed: a fit whose residual sum of
@@ -283,20 +293,21 @@ void PRILTR(std::string_view name, int& status) {
       return;
     }
     const bool tabulated = tabulatedRecords(dirs);
-    // Responses at the probability levels.
-    int levels = 0;
-    for (const Direction& d : dirs)
-      if (d.found) levels = std::max(levels, probabilityCount(d, tabulated));
-    std::vector<std::string> headingsQ;
+    // Responses at the probability levels, those of the first direction
+    // with a record (every record of a response holds the same ones).
     const Direction* first = nullptr;
     for (const Direction& d : dirs)
       if (d.found && first == nullptr) first = &d;
-    for (int j = 0; j < levels && first != nullptr; ++j)
-      headingsQ.push_back("-LOG(Q)=" + headingNumber(first->levels[static_cast<std::size_t>(j)], 2));
+    const Stored levels = first != nullptr ? storedValues(*first, tabulated, false) : Stored{};
+    std::vector<std::string> headingsQ;
+    for (float level : levels.abscissae) headingsQ.push_back("-LOG(Q)=" + headingNumber(level, 2));
     std::vector<std::vector<float>> valuesQ;
     const std::vector<bool> none(dirs.size(), false);
-    for (const Direction& d : dirs)
-      valuesQ.emplace_back(d.values.begin(), d.values.begin() + probabilityCount(d, tabulated));
+    for (const Direction& d : dirs) {
+      valuesQ.emplace_back();
+      for (std::size_t j : levels.at)
+        if (static_cast<int>(j) < d.nlev) valuesQ.back().push_back(d.values[j]);
+    }
     if (!valueTable("LTRTB2", named, headingsQ, "Response given probability of exceedance:", "", dirs, valuesQ,
                     none)) {
       status = kPrStopped;
@@ -311,13 +322,12 @@ void PRILTR(std::string_view name, int& status) {
     //
     // A tabulated distribution holds values for the periods it was
     // created with, which the setting need not hold any more: its columns
-    // are headed by those, and a line says so when the setting has
-    // changed since, that is when they are not the periods a creation now
-    // would store (the setting's, as many as the probability levels).
-    const std::vector<float> made = tabulated && first != nullptr ? storedPeriods(*first) : setting;
-    std::vector<float> now = setting;
-    if (tabulated && first != nullptr)
-      now.resize(std::min(now.size(), static_cast<std::size_t>(probabilityCount(*first, true))));
+    // are headed by those, and a line says so when they are not the periods
+    // a creation now would store, the setting's (so also for a response of
+    // an older model, which stored no more periods than levels).
+    const Stored periodsMade = tabulated && first != nullptr ? storedValues(*first, true, true) : Stored{};
+    const std::vector<float> made = tabulated ? periodsMade.abscissae : setting;
+    const std::vector<float>& now = setting;
     std::string note;
     if (made != now) note = "Only the return periods computed when the response was created are shown.";
     std::vector<std::string> headingsY;
@@ -325,11 +335,9 @@ void PRILTR(std::string_view name, int& status) {
     std::vector<std::vector<float>> valuesY(dirs.size());
     std::vector<bool> undefined(dirs.size(), false);
     if (tabulated) {
-      for (std::size_t i = 0; i < dirs.size(); ++i) {
-        const int np = probabilityCount(dirs[i], true);
-        for (std::size_t j = 0; j < made.size() && np + static_cast<int>(j) < dirs[i].nlev; ++j)
-          valuesY[i].push_back(dirs[i].values[static_cast<std::size_t>(np) + j]);
-      }
+      for (std::size_t i = 0; i < dirs.size(); ++i)
+        for (std::size_t j : periodsMade.at)
+          if (static_cast<int>(j) < dirs[i].nlev) valuesY[i].push_back(dirs[i].values[j]);
     } else {
       std::vector<LtDstpar> dst;
       std::vector<float> tmean;

@@ -67,7 +67,7 @@ struct LtDirection {
   LtDstpar dstpar{};
   float tmean = 0.0f;
   int passes = 1;
-  std::vector<float> tabX, tabY;  // -log10 Q against level x S (tabulated form)
+  LtMixture mixture;  // the distribution itself (without the fit)
 };
 
 struct Variable {
@@ -229,17 +229,21 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     }
   std::vector<float> exponents(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) exponents[static_cast<std::size_t>(i)] = static_cast<float>(exps[static_cast<std::size_t>(i)]);
-  std::vector<float> periods(static_cast<std::size_t>(n), 0.0f);
+  // Without the fit the record holds the values at every probability level
+  // and every return period asked for, as many of each: the shorter list is
+  // filled with 0, which stands for none (its value is 0).
+  std::vector<float> periods;
   if (!fit) {
     std::array<float, kReturnPeriods> rp{};
     int nrp = 0;
     RAGERA("RETURN PERIOD", kReturnPeriods, 1, nrp, rp, st);
-    // Exponents without a return period of their own get period 0 and
-    // value 0.
-    for (int i = 0; i < std::min({n, nrp, kReturnPeriods}); ++i) {
+    for (int i = 0; i < std::min(nrp, kReturnPeriods); ++i) {
       if (!(rp[static_cast<std::size_t>(i)] > 0.0f)) break;
-      periods[static_cast<std::size_t>(i)] = rp[static_cast<std::size_t>(i)];
+      periods.push_back(rp[static_cast<std::size_t>(i)]);
     }
+    const std::size_t m = std::max(exponents.size(), periods.size());
+    exponents.resize(m, 0.0f);
+    periods.resize(m, 0.0f);
   }
 
   Variable v;
@@ -283,7 +287,7 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       // order the levels were given in, and a table also to its longest
       // return period.
       const double qa = std::pow(10.0, -static_cast<double>(*std::max_element(exponents.begin(), exponents.end())));
-      const float years = *std::max_element(periods.begin(), periods.end());
+      const float years = periods.empty() ? 0.0f : *std::max_element(periods.begin(), periods.end());
       if (f == 0) describe(result.text, name, fit, e);
       if (reduced) {
         MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
@@ -300,8 +304,8 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
         if (rs != 0) return -1;
       }
       LtSeaCache sea;
-      const int sum =
-          ltDirectionSum(e, d, nlev, g, l, qa, years, reducedPar, sea, out.levels, out.qlong, out.tmean, out.passes);
+      const int sum = ltDirectionSum(e, d, nlev, g, l, qa, years, reducedPar, sea, out.levels, out.qlong, out.tmean,
+                                     out.passes, fit ? nullptr : &out.mixture);
       if (sum == -2) {
         MSGPUT("The response levels of $$$$$$$$ for wave direction $$$$F$$$ do not reach");
         MSGPTS(ftTrimmed(name));
@@ -316,13 +320,6 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       if (fit) {
         FITLTD(out.levels, out.qlong, nlev, 0.0f, out.dstpar, st);
         if (st != 0) return refusedFit(name, direction);
-      } else {
-        for (int i = 0; i < nlev; ++i) {
-          const double q = out.qlong[static_cast<std::size_t>(i)];
-          if (q <= 0.0) continue;
-          out.tabX.push_back(static_cast<float>(-std::log10(q)));
-          out.tabY.push_back(out.levels[static_cast<std::size_t>(i)] * v.s);
-        }
       }
     }
 
@@ -333,7 +330,7 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     bool all = false;
     LtDstpar dstall{};
     float tall = 0.0f;
-    std::vector<float> allValues(static_cast<std::size_t>(2 * n), 0.0f);
+    std::vector<float> allValues(abscissae.size(), 0.0f);
     if (env.alldir == 1) {
       if (fit) {
         float xtop = 0.0f;
@@ -349,20 +346,15 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
         ALLFIT(dst, tm, pr, ndir, xtop, nlev, dstall, tall, st);
         if (st != 0) return refusedFit(name, kAllDirections);
       } else {
-        float xtop = 0.0f;
-        std::vector<std::vector<float>> lev(static_cast<std::size_t>(ndir)), lq(static_cast<std::size_t>(ndir));
+        std::vector<LtMixture> mixtures(static_cast<std::size_t>(ndir));
         std::vector<float> tm(static_cast<std::size_t>(ndir)), pr(static_cast<std::size_t>(ndir));
         for (int d = 0; d < ndir; ++d) {
           const LtDirection& o = per[static_cast<std::size_t>(d)];
-          if (!o.tabY.empty()) xtop = std::max(xtop, o.tabY.back());
-          lev[static_cast<std::size_t>(d)] = o.tabY;
-          lq[static_cast<std::size_t>(d)] = o.tabX;
+          mixtures[static_cast<std::size_t>(d)] = o.mixture;
           tm[static_cast<std::size_t>(d)] = o.tmean;
           pr[static_cast<std::size_t>(d)] = env.dir(d + 1).dirprb;
         }
-        ALLTAB(lev, lq, tm, pr, ndir, xtop, nlev, exponents, periods, n, allValues, tall);
-        for (int i = 0; i < n; ++i)
-          if (!(periods[static_cast<std::size_t>(i)] > 0.0f)) allValues[static_cast<std::size_t>(n + i)] = 0.0f;
+        ALLTAB(mixtures, tm, pr, ndir, v.s, exponents, periods, allValues, tall);
       }
       all = tall > kLtTiny;
     }
@@ -396,16 +388,9 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
         // The direction's distribution is that of the direction given that
         // it occurs: its return periods count the cycles of its own mean
         // period, its probability not applied.
-        std::vector<float> targets = exponents;
-        for (int i = 0; i < n; ++i)
-          targets.push_back(o.tmean > 0.0f && periods[static_cast<std::size_t>(i)] > 0.0f
-                                ? static_cast<float>(-std::log10(o.tmean / (periods[static_cast<std::size_t>(i)] * kLtSecondsPerYear)))
-                                : 0.0f);
         std::vector<float>& out = values[static_cast<std::size_t>(d)];
-        out.assign(static_cast<std::size_t>(2 * n), 0.0f);
-        if (o.tmean > 0.0f) TABLKP(o.tabX, o.tabY, static_cast<int>(o.tabX.size()), targets, out, 2 * n, st);
-        for (int i = 0; i < n; ++i)
-          if (!(periods[static_cast<std::size_t>(i)] > 0.0f)) out[static_cast<std::size_t>(n + i)] = 0.0f;
+        out.assign(abscissae.size(), 0.0f);
+        if (o.tmean > 0.0f) ltMixtureValues(o.mixture, o.tmean, v.s, exponents, periods, out);
       }
     }
 
@@ -421,9 +406,9 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       const float made = reduced ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed;
       if (fit)
         r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, o.dstpar[0] * v.s, o.dstpar[1], o.dstpar[2], 0.0f, 1.0f,
-                 made};
+                 made, kLtMadeByFit};
       else
-        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made};
+        r.par = {v.s, env.dir(d + 1).dirprb, passes, o.tmean, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, made, kLtMadeWithoutFit};
       result.records.push_back(std::move(r));
     }
     if (all) {

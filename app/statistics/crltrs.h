@@ -30,6 +30,14 @@ namespace liskavor {
 inline constexpr int kLtSpeedParameter = 10;
 inline constexpr float kLtMadeAtStoredSpeed = 0.0f;
 inline constexpr float kLtMadeWithSpeedReduction = 1.0f;
+// And an eleventh: whether its values are read off the distribution itself
+// (1, made without the Weibull fit) or off its fit (0). A direction without
+// data stores neither a period nor a scale, so only this tells how its
+// values are laid out: after those at the probability levels, a record
+// made without the fit holds as many at return periods.
+inline constexpr int kLtMadeParameter = 11;
+inline constexpr float kLtMadeByFit = 0.0f;
+inline constexpr float kLtMadeWithoutFit = 1.0f;
 
 // What one command carries besides its environment: the unit-Hs spectra as
 // loaded for the short-term kernel (read once per command), the
@@ -48,8 +56,11 @@ struct LtCommand {
 void CRLTRS(const RsWorkerArgs& args, int& status);
 
 // One variable NAME over the NDIR directions DIRS (degrees) of the
-// environment of CMD: LTRFIT with 10 levels and the Weibull fit, LTRTAB with
-// 200 tabulated levels. SPEEDRED: the SPEED_REDUCT switch. CHANGE: the
+// environment of CMD: LTRFIT with 10 levels and the Weibull fit, LTRTAB
+// without it, its values the levels of the distribution itself at every
+// probability level and every return period (its records hold as many of
+// each, a level or period of 0 standing for none). SPEEDRED: the
+// SPEED_REDUCT switch. CHANGE: the
 // variable's old rows are replaced only when the computation completes.
 // Status 0 done (or ended early after a message), -1 failed.
 void LTRFIT(LtCommand& cmd, std::string_view name, int ndir, int speedRed, float rho, float g, float l,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/messag.h"
 #include "numerics/expneg.h"
@@ -412,41 +413,108 @@ void TABLKP(std::span<const float> x, std::span<const float> y, int m, std::span
   }
 }
 
-void ALLTAB(std::span<const std::vector<float>> levels, std::span<const std::vector<float>> logq,
-            std::span<const float> tmean, std::span<const float> dirprb, int ndir, float xtop, int n,
-            std::span<const float> exponents, std::span<const float> periods, int nexp, std::span<float> values,
-            float& tall) {
-  std::vector<float> x(static_cast<std::size_t>(std::max(n, 0)));
-  std::vector<double> q(x.size(), 0.0);
-  for (int i = 1; i <= n; ++i) x[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) * xtop / static_cast<float>(n);
-  double w = 0.0;
-  std::vector<float> lq(x.size());
+namespace {
+
+// ln Q(x) of a mixture at x > 0, formed from its largest term so that no
+// level is too rare for a double, and its slope d ln Q / d ln x.
+struct MixtureLog {
+  double value = 0.0, slope = 0.0;
+};
+MixtureLog mixtureLog(const LtMixture& m, double x) {
+  double zmin = std::numeric_limits<double>::infinity();
+  for (double s : m.scale) zmin = std::min(zmin, (x / s) * (x / s));
+  double sum = 0.0, sumz = 0.0;
+  for (std::size_t c = 0; c < m.scale.size(); ++c) {
+    const double z = (x / m.scale[c]) * (x / m.scale[c]);
+    const double term = m.weight[c] * std::exp(zmin - z);
+    sum += term;
+    sumz += term * z;
+  }
+  return MixtureLog{-zmin + std::log(sum / m.total), -2.0 * sumz / sum};
+}
+
+}  // namespace
+
+double ltMixtureLevel(const LtMixture& m, double lnq) {
+  if (!(lnq < 0.0) || !(m.total > 0.0) || m.scale.empty()) return 0.0;
+  double sum = 0.0, smax = 0.0;
+  for (std::size_t c = 0; c < m.scale.size(); ++c) {
+    sum += m.weight[c];
+    smax = std::max(smax, m.scale[c]);
+  }
+  // Just above 0 the exceedance is SUM / TOTAL: a level it does not pass is
+  // exceeded at every response above 0.
+  const double lnq0 = std::log(sum / m.total);
+  if (!(lnq0 > lnq)) return 0.0;
+  // Q(x) <= (SUM / TOTAL) exp(-(x / smax)^2): at HI the exceedance is at
+  // most exp(LNQ); halving from there finds a level that exceeds it.
+  const double hi = smax * std::sqrt(lnq0 - lnq);
+  double lo = hi;
+  do {
+    lo *= 0.5;
+    if (!(lo > 0.0)) return 0.0;
+  } while (!(mixtureLog(m, lo).value > lnq));
+  // Newton on ln(-ln Q) against ln x, which is nearly straight (exactly so
+  // for one cell), kept inside the bracket [ln lo, ln hi] by bisection.
+  double ulo = std::log(lo), uhi = std::log(hi);
+  double u = 0.5 * (ulo + uhi);
+  const double target = std::log(-lnq);
+  for (int i = 0; i < 200 && uhi - ulo > 1e-14; ++i) {
+    const MixtureLog f = mixtureLog(m, std::exp(u));
+    if (f.value > lnq)
+      ulo = u;
+    else
+      uhi = u;
+    double next = 0.5 * (ulo + uhi);
+    if (f.value < 0.0 && f.slope < 0.0) {
+      const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
+      if (newton > ulo && newton < uhi) next = newton;
+    }
+    if (std::fabs(next - u) < 1e-14) {
+      u = next;
+      break;
+    }
+    u = next;
+  }
+  return std::exp(u);
+}
+
+void ltMixtureValues(const LtMixture& m, float tmean, float s, std::span<const float> exponents,
+                     std::span<const float> periods, std::span<float> values) {
+  const std::size_t n = exponents.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const double k = exponents[i];
+    values[i] = k > 0.0 ? static_cast<float>(s * ltMixtureLevel(m, -k * std::log(10.0))) : 0.0f;
+  }
+  for (std::size_t i = 0; i < periods.size(); ++i) {
+    const double years = periods[i];
+    values[n + i] = years > 0.0 && tmean > 0.0f
+                        ? static_cast<float>(s * ltMixtureLevel(m, std::log(tmean / (years * kLtSecondsPerYear))))
+                        : 0.0f;
+  }
+}
+
+void ALLTAB(std::span<const LtMixture> mixtures, std::span<const float> tmean, std::span<const float> dirprb,
+            int ndir, float s, std::span<const float> exponents, std::span<const float> periods,
+            std::span<float> values, float& tall) {
+  LtMixture all;
   for (int d = 0; d < ndir; ++d) {
     const auto dz = static_cast<std::size_t>(d);
     if (tmean[dz] <= kLtTiny) continue;
-    int st = 0;
-    TABLKP(levels[dz], logq[dz], static_cast<int>(levels[dz].size()), x, lq, n, st);
-    for (int i = 0; i < n; ++i)
-      q[static_cast<std::size_t>(i)] += dirprb[dz] * std::pow(10.0, -static_cast<double>(lq[static_cast<std::size_t>(i)])) / tmean[dz];
-    w += static_cast<double>(dirprb[dz]) / tmean[dz];
+    const LtMixture& m = mixtures[dz];
+    const double p = dirprb[dz];
+    for (std::size_t c = 0; c < m.scale.size(); ++c) {
+      all.weight.push_back(p * m.weight[c]);
+      all.scale.push_back(m.scale[c]);
+    }
+    all.total += p * m.total;
   }
-  if (w < kLtTiny) {
+  if (all.total < kLtTiny) {
     tall = 0.0f;
     return;
   }
-  tall = static_cast<float>(1.0 / w);
-  std::vector<float> tabX, tabY;
-  for (int i = 0; i < n; ++i) {
-    const double qi = q[static_cast<std::size_t>(i)] / w;
-    if (qi <= 0.0) continue;
-    tabX.push_back(static_cast<float>(-std::log10(qi)));
-    tabY.push_back(x[static_cast<std::size_t>(i)]);
-  }
-  std::vector<float> targets(exponents.begin(), exponents.begin() + nexp);
-  for (int i = 0; i < nexp; ++i)
-    targets.push_back(static_cast<float>(-std::log10(tall / (static_cast<double>(periods[static_cast<std::size_t>(i)]) * kLtSecondsPerYear))));
-  int st = 0;
-  TABLKP(tabX, tabY, static_cast<int>(tabX.size()), targets, values, 2 * nexp, st);
+  tall = static_cast<float>(1.0 / all.total);
+  ltMixtureValues(all, tall, s, exponents, periods, values);
 }
 
 float PRSEAS(LtSeaCache& cache, const EnvDirection& e, int d, int c, float l) {
@@ -608,6 +676,20 @@ double sumCells(std::span<const SumCell> cells, std::span<const float> levels, s
   return w;
 }
 
+// The mixture whose exceedance sumCells formed at LEVELS with the weight
+// sum W: the cells it took as Rayleigh distributions (a cell whose
+// exceedance CDFSTD gives is one of scale 0, or dropped, and adds no term).
+void mixtureOf(std::span<const SumCell> cells, std::span<const float> levels, double w, LtMixture& m) {
+  m = LtMixture{};
+  m.total = w;
+  if (!levels.empty() && levels[0] < 0.0f) return;
+  for (const SumCell& cell : cells) {
+    if (!(cell.parstd[0] > kLtTiny) || !(cell.weight > 0.0)) continue;
+    m.weight.push_back(cell.weight);
+    m.scale.push_back(cell.parstd[0]);
+  }
+}
+
 // The factor FAC that moves the top level to the exceedance Q on the
 // Weibull line, ln(-ln Q) against ln x, through the last two levels whose
 // exceedances lie strictly between 0 and 1. False, FAC unchanged, when
@@ -632,13 +714,14 @@ bool tailStep(std::span<const float> levels, std::span<const double> qlong, doub
 
 int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qa, float years,
                    std::span<const std::array<float, 3>> cellPar, LtSeaCache& sea, std::vector<float>& levels,
-                   std::vector<double>& qlong, float& tmean, int& passes) {
+                   std::vector<double>& qlong, float& tmean, int& passes, LtMixture* mixture) {
   levels.assign(static_cast<std::size_t>(nlev), 0.0f);
   qlong.assign(static_cast<std::size_t>(nlev), 0.0);
   passes = 1;
   float fac = 1.0f;
   int st = 0;
   const std::vector<SumCell> cells = sumCellsOf(e, d, g, l, cellPar, sea);
+  if (mixture != nullptr) *mixture = LtMixture{};
   for (;;) {
     INIRSP(e, nlev, e.hsmax, l, fac, levels, st);
     const double w = sumCells(cells, levels, qlong);
@@ -647,6 +730,7 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
       return 0;
     }
     tmean = static_cast<float>(1.0 / w);
+    if (mixture != nullptr) mixtureOf(cells, levels, w, *mixture);
     // A response exceeded once in YEARS: exceedance T / (YEARS 31536000).
     if (passes == 1 && years > 0.0f) qa = std::min(qa, tmean / (static_cast<double>(years) * kLtSecondsPerYear));
     if (nlev < 1) return 0;

@@ -102,15 +102,39 @@ void GETRSP(std::span<const LtDstpar> dstpar, std::span<const float> tmean, int 
 void TABLKP(std::span<const float> x, std::span<const float> y, int m, std::span<const float> t,
             std::span<float> values, int ntarg, int& status);
 
-// Combined tabulated distribution of NDIR directions: their tables (levels
-// LEVELS[d] against -log10 Q LOGQ[d], NLEV points each), mean periods and
-// probabilities; N levels up to XTOP. VALUES receives the responses at the
-// NEXP exponents and then at the NEXP return periods (years), TALL the
-// combined mean period (0: nothing contributes, VALUES unchanged).
-void ALLTAB(std::span<const std::vector<float>> levels, std::span<const std::vector<float>> logq,
-            std::span<const float> tmean, std::span<const float> dirprb, int ndir, float xtop, int n,
-            std::span<const float> exponents, std::span<const float> periods, int nexp, std::span<float> values,
-            float& tall);
+// A long-term exceedance as the mixture of the Rayleigh distributions it is
+// made of: Q(x) = sum w_c exp(-(x / s_c)^2) / TOTAL, over the cells of
+// positive weight w_c (p / T) and scale s_c (above tiny). TOTAL also counts
+// the weight of cells that are no Rayleigh distribution (a scale of 0), so
+// that Q(0+) may lie below 1.
+struct LtMixture {
+  std::vector<double> weight, scale;
+  double total = 0.0;
+};
+
+// The level x at which the exceedance of M is exp(LNQ), found on the
+// exceedance itself (in double, however rare): 0 when LNQ >= 0 or when the
+// mixture never reaches exp(LNQ) above 0.
+double ltMixtureLevel(const LtMixture& m, double lnq);
+
+// The levels of M, times S, at the EXPONENTS (-log10 Q) and then at the
+// return PERIODS in years (Q = TMEAN / (years x 31536000)) into VALUES
+// (EXPONENTS.size() + PERIODS.size() of them). An exponent or period that
+// is not above 0 stands for none and gets 0; so do the periods when TMEAN
+// is not above 0.
+void ltMixtureValues(const LtMixture& m, float tmean, float s, std::span<const float> exponents,
+                     std::span<const float> periods, std::span<float> values);
+
+// Combined no-fit distribution of NDIR directions, each given by the
+// mixture of its cells, its mean period and its probability: the mixture of
+// every direction's cells, each weighted by its direction's probability
+// (a direction whose mean period is not above tiny adds nothing). VALUES
+// receives its levels times S at the EXPONENTS and then at the PERIODS, as
+// ltMixtureValues gives them; TALL the combined mean period (0: nothing
+// contributes, VALUES unchanged).
+void ALLTAB(std::span<const LtMixture> mixtures, std::span<const float> tmean, std::span<const float> dirprb,
+            int ndir, float s, std::span<const float> exponents, std::span<const float> periods,
+            std::span<float> values, float& tall);
 
 // Probability of cell C (from 1) of the Nordenstrom direction D with
 // environment E; the table of all cells is built on the first call for a
@@ -133,13 +157,15 @@ float PRSEAS(LtSeaCache& cache, const EnvDirection& e, int d, int c, float l);
 // receive the grid and Q(x) = sum (p/T) Q_c(x) / sum (p/T), carried in
 // double down to where a double ends; TMEAN the long-term mean period
 // 1 / sum (p/T), 0 when no cell carries weight (the direction has no
-// distribution); PASSES the number of passes. Status 0; -1 when CHCKPR
-// finds no usable level; -2 when kLtMostPasses passes leave the grid
-// short of QA (nothing reported: the caller names the response).
+// distribution); PASSES the number of passes; MIXTURE, when given, the
+// cells as the last sum counted them, of which QLONG is the exceedance at
+// the levels. Status 0; -1 when CHCKPR finds no usable level; -2 when
+// kLtMostPasses passes leave the grid short of QA (nothing reported: the
+// caller names the response).
 inline constexpr int kLtPasses = 5;
 inline constexpr int kLtMostPasses = 50;
 int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, double qa, float years,
                    std::span<const std::array<float, 3>> cellPar, LtSeaCache& sea, std::vector<float>& levels,
-                   std::vector<double>& qlong, float& tmean, int& passes);
+                   std::vector<double>& qlong, float& tmean, int& passes, LtMixture* mixture = nullptr);
 
 }  // namespace liskavor

@@ -23,12 +23,22 @@
 #   levels defined before stay;
 # - each -LOG(Q) heading stands over the level of that probability, however
 #   rare (20 to 120, and 307, the last a double holds), and with few levels
-#   ( 2 4 ) the years stand over the levels of their return periods, with
+#   ( 2 4 ) every return period of the setting stands over its level, with
 #   no line on periods while the setting is the one the response was made
 #   with; all against the direct integration of printlabels/
 #   longterm_levels.py. The fitted kind fits such levels without a level
 #   refused; a level past 307 is refused when it is defined, naming the
-#   limit.
+#   limit;
+# - without the fit, every heading's level and the one over all headings
+#   is that of its distribution, at every level and return period, on
+#   printlabels/headings_uif.py's model, whose roll and pitch differ
+#   tenfold between head and beam seas: roll with 0.98 of the probability
+#   at heading 10 (where it is smallest), pitch with 0.98 at 90, and roll
+#   over seven headings about head seas, each with the default levels,
+#   ( 2 307 ) and ( 2 4 8 20 40 ); against longterm_levels.py's mixture of
+#   the headings, to a unit in the fourth digit printed;
+# - a heading without response (sway at head seas) made with ( 2 4 ) is
+#   headed by the levels and the return periods it holds.
 set -u
 liskavor="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -123,8 +133,8 @@ assert text.count("Long term response for: ") == 3, text
 for block, columns in zip(text.split("Long term response for: ")[1:],
                           [[("-LOG(Q)=%d" % k, lt.level(k)) for k in (20, 37, 60, 120)],
                            [("-LOG(Q)=307", lt.level(307))],
-                           [("-LOG(Q)=2", lt.level(2)), ("-LOG(Q)=4", lt.level(4)),
-                            ("Years=1", lt.level_years(1)), ("Years=5", lt.level_years(5))]]):
+                           [("-LOG(Q)=2", lt.level(2)), ("-LOG(Q)=4", lt.level(4))] +
+                           [("Years=%d" % y, lt.level_years(y)) for y in (1, 5, 10, 50, 100)]]):
     cells = {}
     head = None
     for line in block.split("\n"):
@@ -278,6 +288,112 @@ for c, w in zip(rv, l1_uif.FREQUENCIES):
     check("wave length %s at %g rad/s, 2 pi g / w^2 = %.3f" % (c[3], w, exact),
           decimals >= 0 and abs(float(c[3]) - exact) <= 0.5 * 10 ** -decimals + 1e-6 * exact)
 
+assert not failures, "\n".join(failures)
+PY
+
+# The headings' mixture: each case its own print file.
+python3 "$here/printlabels/headings_uif.py" H1.UIF || { echo "cannot write the fixture"; exit 2; }
+{
+  echo "FILE READ UIF-FORMATTED '' H1"
+  for h in 0 10 90 150 160 170 180 190 200 210; do echo "ASSIGN WAVE-STATISTICS $h SCAT1"; done
+  echo "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 PIERSON-MOSKOWITZ ALL"
+  echo "SET PRINT DESTINATION CSV-FILE"
+} >mix.cmd
+# case | variable | headings | their probabilities
+mixes=("roll|ROLL|10 90 170|0.98 0.01 0.01" "pitch|PITCH|0 90 180|0.01 0.98 0.01"
+       "spread|ROLL|150 160 170 180 190 200 210|0.02 0.08 0.2 0.4 0.2 0.08 0.02")
+for entry in "${mixes[@]}"; do
+  IFS='|' read -r name variable dirs probabilities <<<"$entry"
+  read -r -a hs <<<"$dirs"
+  read -r -a ps <<<"$probabilities"
+  for i in "${!hs[@]}"; do echo "ASSIGN WAVE-DIRECTION-PROBABILITY ${hs[$i]} ${ps[$i]}" >>mix.cmd; done
+  for levels in "2 4 6 8 10" "2 307" "2 4 8 20 40"; do
+    cat >>mix.cmd <<CMD
+DEFINE LONG-TERM-PROBABILITY ( $levels )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( $variable ) ( $dirs )
+SET PRINT FILE mx_ ${name}_${levels// /_}
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( $variable )
+DELETE LONG-TERM-RESPONSE RESPONSE-VARIABLE $variable
+CMD
+  done
+done
+cat >>mix.cmd <<'CMD'
+ASSIGN WAVE-DIRECTION-PROBABILITY 0 1.0
+DEFINE LONG-TERM-PROBABILITY ( 2 4 )
+CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( SWAY ) ( 0 )
+SET PRINT FILE mx_ sway
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( SWAY )
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=H /STATUS=NEW <mix.cmd >mix.txt 2>&1
+expect_code $? 0 "the headings' mixtures"
+/usr/bin/python3 - "$here/printlabels" "${mixes[@]}" <<'PY' || fail "the levels over the headings"
+import math
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import headings_uif  # noqa: E402
+import longterm_levels as lt  # noqa: E402
+
+MODES = {"ROLL": 4, "PITCH": 5}
+YEARS = (1, 5, 10, 50, 100)
+failures = []
+
+
+def tables(path):
+    """Each table of a comma-separated print: its heading cells and its
+    rows by their first cell."""
+    lines = open(path).read().split("\n")
+    out = []
+    for i, line in enumerate(lines):
+        c = [x.strip() for x in line.split(";")]
+        if c[0] != "HEADING":
+            continue
+        rows = {}
+        for r in lines[i + 2:]:
+            if ";" not in r:
+                break
+            cells = [x.strip() for x in r.split(";")]
+            rows[cells[0]] = cells[1:]
+        out.append((c[1:], rows))
+    return out
+
+
+def digit(printed, exact):
+    """Whether PRINTED (four digits) is within a unit of its last digit."""
+    unit = 10 ** (math.floor(math.log10(exact)) - 3)
+    return abs(float(printed) - exact) <= unit
+
+
+for entry in sys.argv[2:]:
+    name, variable, dirs, probabilities = entry.split("|")
+    heads = [float(h) for h in dirs.split()]
+    amps = [headings_uif.amplitude(MODES[variable], h) for h in heads]
+    mix = list(zip(probabilities.split(), amps))
+    for levels in ("2 4 6 8 10", "2 307", "2 4 8 20 40"):
+        ks = [int(k) for k in levels.split()]
+        path = "mx_%s_%s.csv" % (name, levels.replace(" ", "_"))
+        t = tables(path)
+        _, q, y = t
+        expect = ["-LOG(Q)=%d" % k for k in ks] + ["Years=%d" % v for v in YEARS]
+        if q[0] + y[0] != expect:
+            failures.append("%s: headings %s" % (path, q[0] + y[0]))
+        rows = [("%.2f" % h, None, a) for h, a in zip(heads, amps)] + [("All inc", mix, 1.0)]
+        for row, over, a in rows:
+            exact = [lt.level(k, over) * a for k in ks] + [lt.level_years(v, over) * a for v in YEARS]
+            printed = dict(zip(q[0] + y[0], q[1].get(row, []) + y[1].get(row, [])))
+            for head, e in zip(expect, exact):
+                if head not in printed or not digit(printed[head], e):
+                    failures.append("%s, %s, %s: %s, integrated %.5g" % (path, row, head, printed.get(head), e))
+
+# Sway at head seas: no response. Its print is headed by the two levels and
+# the five periods it holds, zeros under each.
+_, q, y = tables("mx_sway.csv")
+if q[0] != ["-LOG(Q)=2", "-LOG(Q)=4"] or y[0] != ["Years=%d" % v for v in YEARS]:
+    failures.append("sway headings %s %s" % (q[0], y[0]))
+if q[1].get("0.00") != ["0.000E+00"] * 2 or y[1].get("0.00") != ["0.000E+00"] * 5:
+    failures.append("sway rows %s %s" % (q[1], y[1]))
 assert not failures, "\n".join(failures)
 PY
 

@@ -124,44 +124,63 @@ TEST_F(DisplayLongTermTest, TabulatedRecordsShowOnlyTheirProbabilityLevels) {
 // A tabulated record of three probability levels holds the responses at
 // three return periods behind them (1, 5 and 10 years): the curve has the
 // three levels only, and the response at the level 5 is none, though 5 is
-// one of its periods.
+// one of its periods. A record that says it was made without the fit holds
+// as many levels as periods, the levels not asked for 0: its curve has the
+// levels asked for, also for a direction without data (no period), whose
+// layout only that tells.
 TEST_F(DisplayLongTermTest, ATabulatedRecordsReturnPeriodsAreNoLevels) {
-  ASSERT_NO_FATAL_FAILURE(control("TAB3"));
-  int st = 0;
-  const std::vector<float> par = {1.0f, 1.0f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
-  for (float direction : {0.0f, 90.0f}) {
-    RSLTDP("TAB3", direction, 0.0f, 6, std::vector<float>{2, 4, 6, 1, 5, 10},
-           std::vector<float>{1, 2, 3, 11, 12, 13}, static_cast<int>(par.size()), par, st);
-    ASSERT_EQ(st, 0);
-  }
-  begin();
-  int status = -99;
-  DISLTQ(false, {}, std::vector<std::string>{"TAB3"}, std::vector<float>{0.0f}, {}, status);
-  EXPECT_EQ(status, 0);
-  std::vector<Curve> got = curves();
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].x, (std::vector<float>{2, 4, 6}));
-  EXPECT_EQ(got[0].y, (std::vector<float>{1, 2, 3}));
-  end();
   struct Case {
-    float level;
-    std::vector<float> y;
+    const char* name;
+    std::vector<float> levels, values, par, x;
   };
-  for (const Case& c : {Case{4.0f, {2, 2}}, Case{5.0f, {}}}) {
-    SCOPED_TRACE(c.level);
-    messages();
-    begin();
-    DISLTD(false, {}, std::vector<std::string>{"TAB3"}, c.level, {}, status);
-    got = curves();
-    if (c.y.empty()) {
-      EXPECT_EQ(status, kDisNothingDrawn);
-      EXPECT_TRUE(got.empty());
-    } else {
-      EXPECT_EQ(status, 0);
-      ASSERT_EQ(got.size(), 1u);
-      EXPECT_EQ(got[0].y, c.y);
+  const std::vector<float> older = {1.0f, 1.0f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+  std::vector<float> made = older;
+  made.push_back(1.0f);
+  std::vector<float> noData = made;
+  noData[3] = 0.0f;
+  const std::vector<Case> cases = {
+      {"TAB3", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, older, {2, 4, 6}},
+      {"TAB2", {2, 4, 0, 0, 0, 1, 5, 10, 50, 100}, {1, 2, 0, 0, 0, 11, 12, 13, 14, 15}, made, {2, 4}},
+      {"NODATA", {2, 4, 0, 0, 0, 1, 5, 10, 50, 100}, std::vector<float>(10, 0.0f), noData, {2, 4}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_NO_FATAL_FAILURE(control(k.name));
+    int st = 0;
+    for (float direction : {0.0f, 90.0f}) {
+      RSLTDP(k.name, direction, 0.0f, static_cast<int>(k.levels.size()), k.levels, k.values,
+             static_cast<int>(k.par.size()), k.par, st);
+      ASSERT_EQ(st, 0);
     }
+    begin();
+    int status = -99;
+    DISLTQ(false, {}, std::vector<std::string>{k.name}, std::vector<float>{0.0f}, {}, status);
+    EXPECT_EQ(status, 0);
+    std::vector<Curve> got = curves();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].x, k.x);
+    EXPECT_EQ(got[0].y, std::vector<float>(k.values.begin(), k.values.begin() + static_cast<std::ptrdiff_t>(k.x.size())));
     end();
+    struct Level {
+      float level;
+      bool found;
+    };
+    for (const Level& c : {Level{4.0f, true}, Level{5.0f, false}}) {
+      SCOPED_TRACE(c.level);
+      messages();
+      begin();
+      DISLTD(false, {}, std::vector<std::string>{k.name}, c.level, {}, status);
+      got = curves();
+      if (!c.found) {
+        EXPECT_EQ(status, kDisNothingDrawn);
+        EXPECT_TRUE(got.empty());
+      } else {
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].y, std::vector<float>(2, k.values[1]));
+      }
+      end();
+    }
   }
 }
 

@@ -232,10 +232,11 @@ std::vector<std::string> headingsAfter(const std::vector<std::string>& lines, st
 // A tabulated response holds values for the return periods it was created
 // with: they stand under those periods whatever RETURN PERIOD holds by the
 // print, a period it had none for is no column (never a 0 under a period),
-// and a line says so when the setting has changed since, that is when the
-// periods are not those a creation now would store (the setting's, as
-// many as the levels): fewer levels than periods store fewer periods, and
-// say nothing of it while the setting is the same.
+// and a line says so when they are not the periods a creation now would
+// store, the setting's: so also for a response of an older model made with
+// fewer levels than periods, which stored as many periods as levels. A
+// record that says it was made without the fit fills the shorter of its
+// lists with 0: a level of 0 is no column either.
 TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
   struct Case {
     const char* name;
@@ -244,6 +245,8 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
     std::vector<std::string> headings;
     std::vector<double> row;
     bool note;
+    bool marked = false;  // the record says it was made without the fit
+    std::vector<std::string> levelHeadings = {};
   };
   const std::vector<Case> cases = {
       {"CHANGED", {2, 4, 6, 8, 10, 1, 5, 10, 50, 100}, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}, {20, 200, 1000},
@@ -251,19 +254,26 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
       {"TWOMADE", {2, 4, 6, 8, 10, 1, 5, 0, 0, 0}, {1, 2, 3, 4, 5, 11, 12, 0, 0, 0}, {1, 5},
        {"Years=1", "Years=5"}, {11, 12}, false},
       {"THREELEV", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, {1, 5, 10, 50, 100},
-       {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, false},
+       {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, true},
       {"THREECHG", {2, 4, 6, 1, 5, 10}, {1, 2, 3, 11, 12, 13}, {1, 5, 20, 50, 100},
        {"Years=1", "Years=5", "Years=10"}, {11, 12, 13}, true},
       {"TWOTHEN5", {2, 4, 6, 8, 10, 1, 5, 0, 0, 0}, {1, 2, 3, 4, 5, 11, 12, 0, 0, 0}, {1, 5, 10, 50, 100},
        {"Years=1", "Years=5"}, {11, 12}, true},
       {"SAME", {2, 4, 6, 8, 10, 1, 5, 10, 50, 100}, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}, {1, 5, 10, 50, 100},
        {"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}, {11, 12, 13, 14, 15}, false},
+      {"TWOLEV", {2, 4, 0, 0, 0, 1, 5, 10, 50, 100}, {1, 2, 0, 0, 0, 11, 12, 13, 14, 15}, {1, 5, 10, 50, 100},
+       {"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}, {11, 12, 13, 14, 15}, false, true,
+       {"-LOG(Q)=2", "-LOG(Q)=4"}},
+      {"TWOPER", {2, 4, 6, 1, 5, 0}, {1, 2, 3, 11, 12, 0}, {1, 5},
+       {"Years=1", "Years=5"}, {11, 12}, false, true, {"-LOG(Q)=2", "-LOG(Q)=4", "-LOG(Q)=6"}},
   };
   const std::string note = "Only the return periods computed when the response was created are shown.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     control(c.name);
-    record(c.name, 0.0f, c.levels, c.values, {1.0f, 1.0f, 2.0f, 7.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
+    std::vector<float> par = {1.0f, 1.0f, 2.0f, 7.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    if (c.marked) par.push_back(1.0f);
+    record(c.name, 0.0f, c.levels, c.values, par);
     std::vector<float> setting = c.setting;
     setting.resize(5, 0.0f);
     returnPeriods(setting);
@@ -273,6 +283,9 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
     const std::vector<std::string> lines = screenLines();
     const std::string all = joined(lines);
     EXPECT_EQ(headingsAfter(lines, "Response given return period in years:"), c.headings) << all;
+    if (!c.levelHeadings.empty()) {
+      EXPECT_EQ(headingsAfter(lines, "Response given probability of exceedance:"), c.levelHeadings) << all;
+    }
     const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
     ASSERT_LT(t3, lines.size()) << all;
     std::vector<double> row = numbers(rowOf(lines, t3, "0.00"));
@@ -283,6 +296,33 @@ TEST_F(PriltrTest, TabulatedValuesStandUnderThePeriodsTheyWereMadeFor) {
     EXPECT_EQ(count(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(t3), lines.end()), "0.000E+00"), 0)
         << all;
   }
+}
+
+// A direction without data (no response: no period, no scale) cannot show
+// how it was made; its record says so. Made without the fit from the
+// levels ( 2 4 ) and five return periods, it prints two levels and the five
+// periods, with zeros under each.
+TEST_F(PriltrTest, ADirectionWithoutDataIsLabelledByHowItWasMade) {
+  control("ROLL");
+  record("ROLL", 0.0f, {2, 4, 0, 0, 0, 1, 5, 10, 50, 100}, std::vector<float>(10, 0.0f),
+         {1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f});
+  returnPeriods({1, 5, 10, 50, 100});
+  int status = 9;
+  PRILTR("ROLL", status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> lines = screenLines();
+  const std::string all = joined(lines);
+  EXPECT_EQ(headingsAfter(lines, "Response given probability of exceedance:"),
+            (std::vector<std::string>{"-LOG(Q)=2", "-LOG(Q)=4"}))
+      << all;
+  EXPECT_EQ(headingsAfter(lines, "Response given return period in years:"),
+            (std::vector<std::string>{"Years=1", "Years=5", "Years=10", "Years=50", "Years=100"}))
+      << all;
+  const std::size_t t2 = lineIndex(lines, "Response given probability of exceedance:");
+  EXPECT_EQ(numbers(rowOf(lines, t2, "0.00")), std::vector<double>(3, 0.0)) << all;
+  const std::size_t t3 = lineIndex(lines, "Response given return period in years:");
+  EXPECT_EQ(numbers(rowOf(lines, t3, "0.00")), std::vector<double>(6, 0.0)) << all;
+  EXPECT_EQ(count(lines, "Only the return periods computed when the response was created are shown."), 0) << all;
 }
 
 // A residual standard deviation stored below 0 (by older models, where

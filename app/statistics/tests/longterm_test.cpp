@@ -126,7 +126,7 @@ TEST_F(LongTermResponseTest, OneCellIsItsRayleighDistribution) {
       EXPECT_NEAR(r.values[k] / r.values[0], std::sqrt(e / 2.0), 1e-4) << dir;
       EXPECT_NEAR(r.values[k], sigma * std::sqrt(e * std::log(10.0)), 1e-4 * sigma * 5) << dir;
     }
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 11u : 8u);
     EXPECT_EQ(r.par[0], 1.0f);  // S of heave
     EXPECT_NEAR(r.par[3], m.tz, 1e-4 * m.tz);
     EXPECT_NEAR(r.par[4], sigma, 1e-4 * sigma);
@@ -160,7 +160,7 @@ TEST_F(LongTermResponseTest, TabulatedOneCellAtProbabilitiesAndReturnPeriods) {
     const Record r = record("HEAVE", dir);
     ASSERT_TRUE(r.found) << dir;
     EXPECT_EQ(r.levels, (std::vector<float>{2, 4, 6, 8, 10, 1, 5, 10, 50, 100}));
-    ASSERT_EQ(r.par.size(), dir == 0.0f ? 10u : 8u);
+    ASSERT_EQ(r.par.size(), dir == 0.0f ? 11u : 8u);
     const double t = r.par[3];
     EXPECT_NEAR(t, m.tz, 1e-4 * m.tz);
     for (int k = 0; k < 5; ++k) {
@@ -426,9 +426,9 @@ double mixtureLevel(const std::vector<double>& sigma, const std::vector<double>&
 // exceedance ends) is read inside the grid, not extrapolated from where
 // the grid stopped. One cell's levels are those of its Rayleigh
 // distribution, sigma sqrt(K ln 10), tabulated and fitted; two cells' are
-// those of their mixture (tabulated). With few levels the table reaches
-// the return periods too: ( 2 4 ) gives at 1 and 5 years the mixture's
-// levels at Q = T / (Y 31536000).
+// those of their mixture (tabulated). With few levels the return periods
+// are all there too: ( 2 4 ) gives at 1 to 100 years the mixture's levels
+// at Q = T / (Y 31536000).
 TEST_F(LongTermResponseTest, EveryLevelIsTheLevelOfItsHeading) {
   struct Case {
     const char* name;
@@ -464,16 +464,128 @@ TEST_F(LongTermResponseTest, EveryLevelIsTheLevelOfItsHeading) {
     const Record r = record("HEAVE", 0.0f);
     ASSERT_TRUE(r.found);
     const std::size_t n = c.levels.size();
-    ASSERT_EQ(r.values.size(), c.fit ? n : 2 * n);
+    // Without the fit as many levels as the five return periods, those
+    // not asked for 0.
+    const std::size_t m = c.fit ? n : 5;
+    ASSERT_EQ(r.values.size(), c.fit ? n : 2 * m);
     for (std::size_t k = 0; k < n; ++k) {
       const double e = mixtureLevel(sigma, period, p, c.levels[k]);
       EXPECT_NEAR(r.values[k], e, 1e-3 * e) << "at 1e-" << c.levels[k];
     }
     if (c.fit) continue;
     const std::array<double, 5> years = {1, 5, 10, 50, 100};
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k < m; ++k) {
+      EXPECT_EQ(r.levels[m + k], years[k]);
       const double e = mixtureLevel(sigma, period, p, -std::log10(r.par[3] / (years[k] * 31536000.0)));
-      EXPECT_NEAR(r.values[n + k], e, 1e-3 * e) << years[k] << " years";
+      EXPECT_NEAR(r.values[m + k], e, 1e-3 * e) << years[k] << " years";
+    }
+  }
+}
+
+// Without the fit every level is that of its distribution, each heading's
+// and the one over all headings, whatever else is asked and whatever the
+// direction probabilities: the North Atlantic diagram at headings whose
+// responses (amplitudes a_d, constant over the frequencies) differ tenfold,
+// one heading holding nearly all the probability, as roll and pitch at
+// head and beam seas, and a spread of seven headings about head seas. A
+// heading's cells are those of the diagram with scales a_d sigma_c; the
+// row over all headings is the mixture of every heading's cells, each
+// weighted by p_d p_c / T_c, inverted here by bisection at the levels and
+// at the return periods (Q = T / (Y 31536000), T the mean period of the
+// cells' weights). With few levels ( 2 4 ) every return period is stored
+// as well, the levels filled with 0; a heading's shallow level does not
+// move with the rarest level asked.
+TEST_F(LongTermResponseTest, EveryLevelWithoutTheFitIsThatOfItsDistribution) {
+  struct Case {
+    const char* name;
+    std::vector<float> dirs, probabilities, amplitudes;
+    std::vector<int> levels;
+  };
+  const auto roll = [](float beta) {
+    const double s = std::sin(beta * kPi / 180.0);
+    return static_cast<float>(0.1 + 0.9 * s * s);
+  };
+  const std::vector<float> spread = {150, 160, 170, 180, 190, 200, 210};
+  std::vector<float> spreadRoll;
+  for (float b : spread) spreadRoll.push_back(roll(b));
+  const std::vector<float> headRoll = {roll(10), 1.0f, roll(170)};
+  const std::vector<float> spreadProbabilities = {0.02f, 0.08f, 0.2f, 0.4f, 0.2f, 0.08f, 0.02f};
+  const std::vector<Case> cases = {
+      {"roll-like", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 4, 6, 8, 10}},
+      {"roll-like, deep", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 307}},
+      {"roll-like, to 40", {10, 90, 170}, {0.98f, 0.01f, 0.01f}, headRoll, {2, 4, 8, 20, 40}},
+      {"pitch-like, deep", {0, 90, 180}, {0.01f, 0.98f, 0.01f}, {1.0f, 0.1f, 1.0f}, {2, 307}},
+      {"seven headings", spread, spreadProbabilities, spreadRoll, {2, 4, 6, 8, 10}},
+      {"seven headings, deep", spread, spreadProbabilities, spreadRoll, {2, 307}},
+      {"few levels", {0}, {1.0f}, {1.0f}, {2, 4}},
+      {"shallow, to 2", {0}, {1.0f}, {1.0f}, {1, 2}},
+      {"shallow, to 40", {0}, {1.0f}, {1.0f}, {1, 40}},
+      {"shallow, to 307", {0}, {1.0f}, {1.0f}, {1, 307}},
+  };
+  const MoScatter kelna = moStandardScatters()[0];
+  ASSERT_EQ(kelna.name, "KEL-NA");
+  std::vector<double> sigma, period, p;
+  for (const MoScatterCell& c : kelna.cells) {
+    const Moments m = pm(c.tz);
+    sigma.push_back(c.hs * m.sig / std::sqrt(8.0));
+    period.push_back(m.tz);
+    p.push_back(c.count / 100000.0);
+  }
+  double w = 0.0;
+  for (std::size_t c = 0; c < p.size(); ++c) w += p[c] / period[c];
+  const double t = 1.0 / w;
+  const std::array<double, 5> years = {1, 5, 10, 50, 100};
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A response of its own for each case, a rotation (its levels are
+    // formed relative to the body's length).
+    const std::string name = "R" + std::to_string(++number);
+    for (std::size_t d = 0; d < c.dirs.size(); ++d) {
+      direction(c.dirs[d], c.probabilities[d], "KEL-NA");
+      unitTransfer(name, {c.dirs[d]}, 0.0f, c.amplitudes[d]);
+    }
+    exponents(c.levels);
+    dialog(c.dirs, {name}, false);
+    ASSERT_EQ(run(), 0) << messages();
+    // Heading d's cells, and every heading's cells weighted by p_d.
+    std::vector<double> allSigma, allPeriod, allP;
+    std::vector<float> rows = c.dirs;
+    rows.push_back(361.0f);
+    std::vector<float> padded(c.levels.begin(), c.levels.end());
+    padded.resize(5, 0.0f);
+    for (std::size_t d = 0; d < rows.size(); ++d) {
+      SCOPED_TRACE(rows[d]);
+      std::vector<double> s, tz, pr;
+      if (d < c.dirs.size()) {
+        for (std::size_t k = 0; k < sigma.size(); ++k) {
+          s.push_back(c.amplitudes[d] * sigma[k]);
+          tz.push_back(period[k]);
+          pr.push_back(p[k]);
+          allSigma.push_back(s.back());
+          allPeriod.push_back(period[k]);
+          allP.push_back(c.probabilities[d] * p[k]);
+        }
+      } else {
+        s = allSigma;
+        tz = allPeriod;
+        pr = allP;
+      }
+      const Record r = record(name, rows[d]);
+      ASSERT_TRUE(r.found);
+      EXPECT_NEAR(r.par[3], t, 1e-4 * t);
+      std::vector<float> abscissae = padded;
+      abscissae.insert(abscissae.end(), years.begin(), years.end());
+      ASSERT_EQ(r.levels, abscissae);
+      for (std::size_t k = 0; k < 10; ++k) {
+        if (abscissae[k] == 0.0f) {
+          EXPECT_EQ(r.values[k], 0.0f) << k;
+          continue;
+        }
+        const double e = k < 5 ? mixtureLevel(s, tz, pr, abscissae[k])
+                               : mixtureLevel(s, tz, pr, -std::log10(t / (abscissae[k] * 31536000.0)));
+        EXPECT_NEAR(r.values[k], e, 1e-5 * e) << (k < 5 ? "-LOG(Q)=" : "years ") << abscissae[k];
+      }
     }
   }
 }
@@ -577,9 +689,10 @@ TEST_F(LongTermResponseTest, FroudeNumbersAndSpeedReduction) {
 }
 
 // Each direction's record says whether its values were made with speed
-// reduction, so that a print tells it whatever the setting is by then; the
-// record over all directions keeps its eight parameters.
-TEST_F(LongTermResponseTest, RecordsSayWhetherSpeedReductionMadeThem) {
+// reduction, so that a print tells it whatever the setting is by then, and
+// whether they were made without the fit; the record over all directions
+// keeps its eight parameters.
+TEST_F(LongTermResponseTest, RecordsSayHowTheirValuesWereMade) {
   scatter("ONE", {1.0f}, {8.0f}, {1.0f});
   direction(0.0f, 1.0f, "ONE");
   unitTransfer("HEAVE", {0.0f});
@@ -592,8 +705,9 @@ TEST_F(LongTermResponseTest, RecordsSayWhetherSpeedReductionMadeThem) {
       dialog({0.0f}, {"HEAVE"}, fit);
       ASSERT_EQ(run(), 0) << messages();
       const Record r = record("HEAVE", 0.0f);
-      ASSERT_EQ(r.par.size(), 10u);
+      ASSERT_EQ(r.par.size(), 11u);
       EXPECT_EQ(r.par[9], static_cast<float>(on));
+      EXPECT_EQ(r.par[10], fit ? 0.0f : 1.0f);
       EXPECT_EQ(record("HEAVE", 361.0f).par.size(), 8u);
     }
   }

@@ -1,7 +1,8 @@
 // The long-term kernels against closed forms: Rayleigh and Weibull
 // exceedances, an exact Weibull recovered by the fit, the level-grid
-// adjustment on a Rayleigh table, values at return periods, table lookup
-// and the Nordenstrom cell masses of a one-component model.
+// adjustment on a Rayleigh table, values at return periods, table lookup,
+// levels of a mixture of Rayleigh distributions and of the mixture over
+// directions, and the Nordenstrom cell masses of a one-component model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -227,6 +228,66 @@ TEST(LtTableLookup, InterpolatesAndExtrapolates) {
     TABLKP(x, y, 3, std::vector<float>{c.t}, out, 1, status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(out[0], c.value, 1e-5) << c.t;
+  }
+}
+
+// The level of a mixture of Rayleigh distributions is found on its
+// exceedance itself: one cell's is s sqrt(-ln Q) at any depth a double
+// holds; a mixture whose total counts a cell of scale 0 (Q(0+) = 1/2) has
+// the level 0 where it never exceeds Q above 0 and s sqrt(ln(1 / 2Q))
+// below; no level at Q >= 1 or without cells.
+TEST(LtMixture, TheLevelIsThatOfTheExceedance) {
+  struct Case {
+    const char* name;
+    LtMixture m;
+    double lnq, level;
+  };
+  const double ln10 = std::log(10.0);
+  const LtMixture one{{1.0}, {2.0}, 1.0};
+  const LtMixture half{{1.0}, {2.0}, 2.0};
+  const std::vector<Case> cases = {
+      {"one cell at 1E-1", one, -ln10, 2.0 * std::sqrt(ln10)},
+      {"one cell at 1E-307", one, -307 * ln10, 2.0 * std::sqrt(307 * ln10)},
+      {"half at 1/4", half, std::log(0.25), 2.0 * std::sqrt(std::log(2.0))},
+      {"half at 1E-200", half, -200 * ln10, 2.0 * std::sqrt(200 * ln10 - std::log(2.0))},
+      {"half above its top", half, std::log(0.6), 0.0},
+      {"Q = 1", one, 0.0, 0.0},
+      {"Q > 1", one, 0.5, 0.0},
+      {"no cells", LtMixture{{}, {}, 1.0}, -ln10, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(ltMixtureLevel(c.m, c.lnq), c.level, 1e-12 * (1.0 + c.level)) << c.name;
+}
+
+// The row over all directions is the mixture of the directions' cells,
+// each weighted by its direction's probability: at the levels it gives,
+// sum p_d sum w_c exp(-(x/s_c)^2) / sum p_d total_d is the exceedance
+// asked for (10^-k, or T / (Y 31536000) with T = 1 / sum p_d total_d). A
+// direction without a mean period adds nothing; an exponent or period of 0
+// gets 0.
+TEST(LtMixture, AllDirectionsAreTheMixtureOfTheirCells) {
+  const std::vector<LtMixture> dirs = {{{0.5, 0.5}, {1.0, 2.0}, 1.0}, {{0.25}, {10.0}, 0.5}, {{1.0}, {100.0}, 1.0}};
+  const std::vector<float> tmean = {1.0f, 2.0f, 0.0f}, prb = {0.7f, 0.3f, 0.5f};
+  const std::vector<float> exponents = {2.0f, 40.0f, 0.0f}, periods = {1.0f, 100.0f, 0.0f};
+  std::vector<float> values(6, -1.0f);
+  float tall = 0.0f;
+  ALLTAB(dirs, tmean, prb, 3, 3.0f, exponents, periods, values, tall);
+  const double total = 0.7 * 1.0 + 0.3 * 0.5;
+  EXPECT_NEAR(tall, 1.0 / total, 1e-6);
+  const auto lnq = [&](double x) {
+    const double q = 0.7 * (0.5 * std::exp(-x * x) + 0.5 * std::exp(-x * x / 4.0)) + 0.3 * 0.25 * std::exp(-x * x / 100.0);
+    return std::log(q / total);
+  };
+  const std::vector<double> expected = {-2 * std::log(10.0), -40 * std::log(10.0), 0.0,
+                                        std::log(tall / 31536000.0), std::log(tall / 3153600000.0), 0.0};
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (expected[k] == 0.0) {
+      EXPECT_EQ(values[k], 0.0f) << k;
+      continue;
+    }
+    ASSERT_GT(values[k], 0.0f) << k;
+    // The level is stored times S = 3, as a real: ln Q moves by about
+    // 2 |ln Q| times its relative rounding.
+    EXPECT_NEAR(lnq(values[k] / 3.0), expected[k], 1e-6 * std::fabs(expected[k])) << k;
   }
 }
 

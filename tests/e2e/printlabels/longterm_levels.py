@@ -17,6 +17,16 @@ of -log10 Q = k solves Q(x) = 10^-k, the level of a return period of Y
 years Q(x) = T / (Y 31536000); both by bisection, the exceedance in
 mpmath's arbitrary precision, so no level is too rare for it.
 
+Over several headings (headings_uif.py), each heading d of probability p_d
+whose motion is a_d times l1_uif.py's has the distribution Q(x / a_d): the
+cells' periods, and so their weights and the mean period T, are the same
+at every heading. The row over all headings is their mixture weighted by
+their response cycles,
+
+    Q_all(x) = sum p_d Q(x / a_d) / sum p_d,
+
+with the same mean period T.
+
 Run as a script: longterm_levels.py LEVEL... prints the level of each
 -log10 Q given (a trailing "y" marks a return period in years)."""
 import os
@@ -64,26 +74,34 @@ def exceedance(x):
     return sum(w * mpmath.exp(-x * x / (2 * m0)) for w, m0 in CELLS) * PERIOD
 
 
-def level_at(q):
-    """The response exceeded with probability Q per response cycle."""
+def mixture(x, headings):
+    """The exceedance over HEADINGS, pairs (p_d, a_d)."""
+    return sum(mpmath.mpf(p) * exceedance(x / mpmath.mpf(a)) for p, a in headings) / sum(
+        mpmath.mpf(p) for p, _ in headings)
+
+
+def level_at(q, headings=None):
+    """The response exceeded with probability Q per response cycle, at
+    l1_uif.py's heading or over HEADINGS."""
     q = mpmath.mpf(q)
+    ex = exceedance if headings is None else (lambda x: mixture(x, headings))
     lo, hi = mpmath.mpf(0), mpmath.mpf(1)
-    while exceedance(hi) > q:
+    while ex(hi) > q:
         hi *= 2
     for _ in range(120):
         mid = (lo + hi) / 2
-        lo, hi = (mid, hi) if exceedance(mid) > q else (lo, mid)
+        lo, hi = (mid, hi) if ex(mid) > q else (lo, mid)
     return float(lo)
 
 
-def level(k):
+def level(k, headings=None):
     """The level of -log10 Q = K."""
-    return level_at(mpmath.mpf(10) ** -k)
+    return level_at(mpmath.mpf(10) ** -k, headings)
 
 
-def level_years(years):
+def level_years(years, headings=None):
     """The response exceeded once in YEARS of response cycles."""
-    return level_at(PERIOD / (mpmath.mpf(years) * SECONDS_PER_YEAR))
+    return level_at(PERIOD / (mpmath.mpf(years) * SECONDS_PER_YEAR), headings)
 
 
 if __name__ == "__main__":
