@@ -216,6 +216,18 @@ class RollbackTest : public ::testing::Test {
     moments.push_back(now());
   }
 
+  // A session killed once its command's pages are on disk: its guard and
+  // unit are gone, its files stay as they were then.
+  Moment killedInCommand() {
+    openGuarded();
+    std::vector<Moment> moments;
+    command(moments);
+    rbkReset();
+    int ios = 0;
+    rioClose(kUnit, RioDisposition::Keep, ios);
+    return now();
+  }
+
   // A command that writes journal text while its record is still held
   // (a loop's first pass): WRITTEN is the files once the record is on disk.
   void loopPassWritten(Moment& written) {
@@ -777,14 +789,7 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    openGuarded();
-    std::vector<Moment> moments;
-    command(moments);
-    // Killed: the session's guard and unit are gone, its files stay.
-    rbkReset();
-    int ios = 0;
-    rioClose(kUnit, RioDisposition::Keep, ios);
-    const Moment killed = now();
+    const Moment killed = killedInCommand();
     ASSERT_TRUE(killed.hasRollback);
     const std::string rollback = c.olderLayout ? withoutIdentity(killed.rollback) : killed.rollback;
     spill(rbkRollbackPath(model_), rollback);
@@ -853,13 +858,7 @@ TEST_F(RollbackTest, ARenamedModelNotShownToBeTheRecordedOneIsToldToTakeItsNameB
   for (const bool lacksBirthTime : {false, true}) {
     SCOPED_TRACE(lacksBirthTime ? "no birth time" : "birth times");
     SetUp();
-    openGuarded();
-    std::vector<Moment> moments;
-    command(moments);
-    rbkReset();
-    int ios = 0;
-    rioClose(kUnit, RioDisposition::Keep, ios);
-    const Moment killed = now();
+    const Moment killed = killedInCommand();
     ASSERT_TRUE(killed.hasRollback);
     fs::rename(model_, renamed);
     rbkPretendLacking({.birthTime = lacksBirthTime});
