@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <algorithm>
 #include <string>
@@ -229,39 +228,11 @@ std::string uxLockNoteHeld(const std::string& name) {
   return lock == nullptr || !lock->ours ? std::string() : noteOf(lock->fd);
 }
 
-std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> notes;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return notes;
-  const std::string suffix = uxLockPath("");
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string path = folder + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    // Held (by this process too): its holder is alive and its note its own.
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    std::string note;
-    if (::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type == F_UNLCK) note = noteOf(fd);
-    ::close(fd);
-    if (!note.empty()) notes.emplace_back(path.substr(0, path.size() - suffix.size()), std::move(note));
-  }
-  return notes;
-}
-
 namespace {
 
 // Whether a session holds the lock on the file open on FD (its
-// open-file-description lock, which a test does not take).
+// open-file-description lock, which a test does not take): this process
+// too, or one whose lock cannot be asked about.
 bool lockHeld(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
@@ -270,6 +241,20 @@ bool lockHeld(int fd) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> notes;
+  const std::string suffix = uxLockPath("");
+  for (const std::string& path : rbkNamesEndingWith(folder, suffix)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held: its holder is alive and its note its own.
+    const std::string note = lockHeld(fd) ? std::string() : noteOf(fd);
+    ::close(fd);
+    if (!note.empty()) notes.emplace_back(path.substr(0, path.size() - suffix.size()), std::move(note));
+  }
+  return notes;
+}
 
 bool uxNameInUse(const std::string& name) {
   const int fd = ::open(uxLockPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -283,18 +268,8 @@ std::vector<std::string> uxLocksLeft(const std::string& name) {
   std::vector<std::string> left;
   const std::size_t slash = name.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return left;
   const std::string suffix = uxLockPath("");
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string file = entry->d_name;
-    if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(folder + file);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  for (const std::string& path : names) {
+  for (const std::string& path : rbkNamesEndingWith(folder, suffix)) {
     const std::string locked = path.substr(0, path.size() - suffix.size());
     struct stat info {};
     if (locked == name || ::lstat(locked.c_str(), &info) == 0 || errno != ENOENT) continue;

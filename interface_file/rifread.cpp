@@ -368,16 +368,10 @@ void GRES73(std::string_view IDGR, int& NW, std::span<const int> IREF, int NREF,
     return;
   }
   bool match = st != kRifRecordDestroyed;
-  if (match) {
-    auto value = [&](std::size_t k) -> std::int64_t {
-      return k <= static_cast<std::size_t>(NW) ? rifNearest(RECORD[k - 1]) : -1;
-    };
-    switch (g.nref()) {
-      case 1: match = value(g.irec() == 3 ? 3 : 2) == ref[0]; break;
-      case 2: match = value(2) == ref[0] && value(g.irec() == 5 ? 6 : 3) == ref[1]; break;
-      case 3: match = value(2) == ref[0] && value(3) == ref[1] && value(4) == ref[2]; break;
-      default: break;
-    }
+  if (match && g.nref() >= 1 && g.nref() <= 3) {
+    auto value = [&](int k) -> std::int64_t { return k <= NW ? rifNearest(RECORD[static_cast<std::size_t>(k - 1)]) : -1; };
+    const std::array<int, 3> at = rifReferenceValues(g);
+    for (std::size_t k = 0; match && static_cast<std::int64_t>(k) < g.nref(); ++k) match = value(at[k]) == ref[k];
   }
   if (!match) {
     IERR = kRifRecordDestroyed;

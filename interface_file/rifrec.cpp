@@ -8,6 +8,15 @@
 
 namespace liskavor {
 
+std::array<int, 3> rifReferenceValues(const RifGroup& g) {
+  switch (g.nref()) {
+    case 0: return {0, 0, 0};
+    case 1: return {g.irec() == 3 ? 3 : 2, 0, 0};
+    case 2: return {2, g.irec() == 5 ? 6 : 3, 0};
+    default: return {2, 3, 4};
+  }
+}
+
 bool rifRecordReferences(const RifGroup& g, std::int64_t p, std::array<std::int64_t, 3>& ref) {
   const std::int64_t n = std::max(g.nref(), g.irec()) + 1;
   std::vector<double> v(static_cast<std::size_t>(std::max<std::int64_t>(n, 4)), 0.0);

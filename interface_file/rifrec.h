@@ -12,6 +12,13 @@ namespace liskavor {
 // Longest chain followed before it is taken as looping.
 inline constexpr std::int64_t kRifMaxChain = 10000000;
 
+// The values of a record of group g (counted from 1) that hold its
+// reference numbers, in their order, as many as the group has (at most 3,
+// the rest 0): value 2 of a group of one (value 3 for kind 3), values 2
+// and 3 of a group of two (2 and 6 for kind 5), values 2, 3 and 4 of a
+// group of three.
+std::array<int, 3> rifReferenceValues(const RifGroup& g);
+
 // The reference numbers (nearest integers) of the record of group g at
 // address p: values 2, 3, 4, or for kind 5 values 2, 6, 4. False when the
 // record cannot be read.

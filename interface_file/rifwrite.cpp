@@ -112,12 +112,11 @@ std::array<std::int64_t, 3> groupReferences(const RifGroup& g, std::span<const f
   auto value = [&](int k) -> std::int64_t {
     return k <= NW && k <= static_cast<int>(RECORD.size()) ? rifNearest(RECORD[static_cast<std::size_t>(k - 1)]) : 0;
   };
-  switch (g.nref()) {
-    case 0: return {g.NWTAB + 1, 0, 0};
-    case 1: return {value(g.irec() == 3 ? 3 : 2), 0, 0};
-    case 2: return {value(2), value(g.irec() == 5 ? 6 : 3), 0};
-    default: return {value(2), value(3), value(4)};
-  }
+  if (g.nref() == 0) return {g.NWTAB + 1, 0, 0};
+  const std::array<int, 3> at = rifReferenceValues(g);
+  std::array<std::int64_t, 3> ref{};
+  for (std::size_t k = 0; k < ref.size() && static_cast<std::int64_t>(k) < g.nref(); ++k) ref[k] = value(at[k]);
+  return ref;
 }
 
 void directWrite(std::string_view CNAME, int NW, std::span<const float> RECORD, int NDIM, int& IERR) {

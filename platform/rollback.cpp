@@ -1440,22 +1440,9 @@ Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const
 
 Elsewhere boundElsewhere(const std::string& path) {
   const std::string own = rbkRollbackPath(path);
-  const std::string real = guardedOf(own);
-  const std::size_t slash = real.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-  const std::string prefix = slash == std::string::npos ? std::string() : folder;
-  const std::string suffix = rbkRollbackPath("");
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  std::vector<std::string> candidates;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-        prefix + name != own)
-      candidates.push_back(prefix + name);
-  }
-  ::closedir(dir);
-  std::sort(candidates.begin(), candidates.end());
+  std::vector<std::string> candidates = rbkNamesEndingWith(folderOf(guardedOf(own)), rbkRollbackPath(""));
+  std::erase(candidates, own);
+  if (candidates.empty()) return {};
   int error = 0;
   const int fd = rioOpenRegular(path, O_RDONLY | O_CLOEXEC, error);
   if (fd < 0) return {};
@@ -1486,6 +1473,20 @@ int rbkSyncDirectoryOf(const std::string& path) {
   const int result = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
   return result;
+}
+
+std::vector<std::string> rbkNamesEndingWith(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+      names.push_back(folder + std::string(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string rbkRollbackPath(const std::string& path) {
@@ -2544,22 +2545,6 @@ ModelFolder modelFolderOf(const std::string& path) {
   return {folderOf(real), real};
 }
 
-// The names in FOLDER (a prefix) that end with SUFFIX, each with the
-// prefix, in order.
-std::vector<std::string> namesEndingWith(const std::string& folder, std::string_view suffix) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
-      names.push_back(folder + std::string(name));
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool noFileAt(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
@@ -2626,7 +2611,7 @@ std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string&
   // or another name of it).
   const ModelFolder here = modelFolderOf(path);
   const FileId opened = idAt(path, true);
-  for (const std::string& other : namesEndingWith(here.prefix, kPlotNoteSuffix)) {
+  for (const std::string& other : rbkNamesEndingWith(here.prefix, kPlotNoteSuffix)) {
     if (other == own) continue;
     const std::string model = other.substr(0, other.size() - kPlotNoteSuffix.size());
     note = PlotNote{};
@@ -2647,7 +2632,7 @@ std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
   // The model of a file's name is no longer there, and no session of it
   // runs (one that a rename took it from, say).
   auto gone = [&](const std::string& model) { return model != here.model && noFileAt(model) && !ignored(model); };
-  for (const std::string& file : namesEndingWith(here.prefix, rbkRollbackPath(""))) {
+  for (const std::string& file : rbkNamesEndingWith(here.prefix, rbkRollbackPath(""))) {
     const std::string model = guardedOf(file);
     struct stat info {};
     std::string content;
@@ -2661,7 +2646,7 @@ std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
     one.headerCut = r.found == Found::TornHeader;
     left.push_back(std::move(one));
   }
-  for (const std::string& file : namesEndingWith(here.prefix, kPlotNoteSuffix)) {
+  for (const std::string& file : rbkNamesEndingWith(here.prefix, kPlotNoteSuffix)) {
     const std::string model = file.substr(0, file.size() - kPlotNoteSuffix.size());
     if (!gone(model)) continue;
     PlotNote note;

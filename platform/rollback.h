@@ -146,6 +146,11 @@ std::string rbkRollbackPath(const std::string& path);
 // removed name is durable only then): 0, or the errno of the failure.
 int rbkSyncDirectoryOf(const std::string& path);
 
+// The names in FOLDER (a prefix: empty for the current folder, else ending
+// in '/') that end with SUFFIX and are longer than it, each with the
+// prefix, in order; none when the folder cannot be read.
+std::vector<std::string> rbkNamesEndingWith(const std::string& folder, std::string_view suffix);
+
 // What ties a rollback file to its guarded file: the file's first
 // HEADBYTES bytes (its head record), of which the 32-bit words at
 // WORDOFFSETS change from session to session. 0 bytes: the length alone.

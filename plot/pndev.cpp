@@ -144,25 +144,31 @@ RioNameReach openFileReach() {
 
 void closePlotFile(int& status, bool say = true);
 
-// Before the descriptor FD of a plot file is closed: where the note of the
-// command's begin holds the file by it, it holds it by a copy instead.
-void keepNotedFile(int fd) {
+// Whether PLOTS hold a file by the descriptor FD.
+bool holdsDescriptor(const std::vector<RbkOpenPlot>& plots, int fd) {
+  return std::any_of(plots.begin(), plots.end(), [&](const RbkOpenPlot& plot) { return plot.fd == fd; });
+}
+
+// Closes the descriptor FD of a plot file: where the note of the command's
+// begin holds the file by it, it holds it by a copy from now on. 0, or -1
+// with errno.
+int closePlotDescriptor(int fd) {
   PnFileMark& m = gFileMark;
-  if (std::none_of(m.note.begin(), m.note.end(), [&](const RbkOpenPlot& plot) { return plot.fd == fd; })) return;
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return;
-  for (RbkOpenPlot& plot : m.note)
-    if (plot.fd == fd) plot.fd = copy;
-  gNotedClosed.push_back(copy);
+  if (holdsDescriptor(m.note, fd)) {
+    if (const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); copy >= 0) {
+      for (RbkOpenPlot& plot : m.note)
+        if (plot.fd == fd) plot.fd = copy;
+      gNotedClosed.push_back(copy);
+    }
+  }
+  errno = 0;
+  return SYSCLOSE(fd);
 }
 
 // The copies that neither the note nor the command's mark holds go.
 void releaseNotedFiles() {
-  auto holds = [](const std::vector<RbkOpenPlot>& plots, int fd) {
-    return std::any_of(plots.begin(), plots.end(), [&](const RbkOpenPlot& plot) { return plot.fd == fd; });
-  };
   std::erase_if(gNotedClosed, [&](int fd) {
-    if (holds(rbkNotedPlots(), fd) || holds(gFileMark.note, fd)) return false;
+    if (holdsDescriptor(rbkNotedPlots(), fd) || holdsDescriptor(gFileMark.note, fd)) return false;
     SYSCLOSE(fd);
     return true;
   });
@@ -327,9 +333,7 @@ void closePlotFile(int& status, bool say) {
     UXCLOS(p.handle, closeIos);
   } else if (p.openIsFile) {
     if (const int synced = uxSyncDescriptor(p.handle); synced != 0 && error == 0) error = synced;
-    keepNotedFile(p.handle);
-    errno = 0;
-    if (SYSCLOSE(p.handle) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (closePlotDescriptor(p.handle) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }
   failed = failed || error != 0 || closeIos != 0;
   if (PnFileMark& m = gFileMark; failed && say && m.active && m.closeFailure.file.empty())
@@ -473,10 +477,7 @@ bool goOnInMarkedFile(PnFileMark& m) {
   const int k = rememberedIndex(m.markDevice);
   if (k < 0 || (held && !p.openName.empty()) || rioNameReaches(m.markHandle, m.markName) != RioNameReach::Same ||
       !vorpDeviceRestorable(m.package) || uxCutDescriptor(m.markHandle, m.markLength) != 0) {
-    if (held) {
-      keepNotedFile(m.markHandle);
-      SYSCLOSE(m.markHandle);
-    }
+    if (held) closePlotDescriptor(m.markHandle);
     return false;
   }
   vorpRestoreDevice(m.package);
@@ -510,8 +511,7 @@ void pnForgetPlotFile() {
     int ios = 0;
     UXCLOS(p.handle, ios);
   } else if (p.openIsFile) {
-    keepNotedFile(p.handle);
-    SYSCLOSE(p.handle);
+    closePlotDescriptor(p.handle);
   }
   p.openName.clear();
   p.openDevice = 0;
@@ -550,8 +550,7 @@ bool pnRecoverReleasedDevices() {
       int ios = 0;
       UXCLOS(p.handle, ios);
     } else if (p.openIsFile) {
-      keepNotedFile(p.handle);
-      SYSCLOSE(p.handle);
+      closePlotDescriptor(p.handle);
     }
   }
   p.openName.clear();
@@ -588,10 +587,7 @@ void pnMarkPlotFile() {
   PnFileMark& m = gFileMark;
   // A file held for a take-back that did not come is let go, as the stop
   // that released it left it.
-  if (m.held) {
-    keepNotedFile(m.markHandle);
-    SYSCLOSE(m.markHandle);
-  }
+  if (m.held) closePlotDescriptor(m.markHandle);
   m = PnFileMark{};
   // The commands before are kept or taken back: the note names the open
   // plot file alone (unless a transaction is still open, which a kill

@@ -24,6 +24,7 @@
 #include "foundation/utxlib.h"
 #include "interface_file/rif.h"
 #include "interface_file/rifcom.h"
+#include "interface_file/rifrec.h"
 #include "platform/recio.h"
 #include "ui/zbline.h"
 
@@ -102,18 +103,14 @@ bool textGroup(std::string_view name) {
          ftEqual(name, kHdText);
 }
 
-// The reference numbers that a record of NW words of a group of NREF
-// reference numbers and record kind IREC holds, where the toolkit finds
-// them: as many as its words hold.
-std::vector<std::int64_t> heldReferences(std::span<const float> record, int nw, int nref, int irec) {
-  std::vector<int> words;
-  if (nref == 1) words = {irec == 3 ? 3 : 2};
-  if (nref == 2) words = {2, irec == 5 ? 6 : 3};
-  if (nref == 3) words = {2, 3, 4};
+// The reference numbers that a record of NW words of group g holds, where
+// the toolkit finds them: as many as its words hold.
+std::vector<std::int64_t> heldReferences(std::span<const float> record, int nw, const RifGroup& g) {
+  const std::array<int, 3> words = rifReferenceValues(g);
   std::vector<std::int64_t> held;
-  for (int k : words) {
-    if (k > nw) break;
-    held.push_back(rifNearest(record[static_cast<std::size_t>(k - 1)]));
+  for (std::size_t k = 0; k < words.size() && static_cast<std::int64_t>(k) < g.nref(); ++k) {
+    if (words[k] > nw) break;
+    held.push_back(rifNearest(record[static_cast<std::size_t>(words[k] - 1)]));
   }
   return held;
 }
@@ -205,7 +202,7 @@ bool checkDirectAccess(HdRecordFault& fault) {
       }
       if (ierr == kRifRecordDestroyed) {
         fault.given = e.position;
-        fault.refs = heldReferences(record, nw, n, irec);
+        fault.refs = heldReferences(record, nw, rifGroupAt(ind));
         fault.held = nw;
         return refuse(HdRecordFault::Kind::OtherReferences);
       }

@@ -196,17 +196,13 @@ bool diagramBody(PrTable& t, Diagram kind, const Cells& c, int destination, bool
 constexpr std::size_t kTitleRoom = 44;
 
 std::array<std::string, 2> textTitles(std::string_view text) {
-  const auto trailingTrimmed = [](std::string_view s) {
-    const std::size_t end = s.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-  };
   if (text.size() <= kTitleRoom || text[kTitleRoom - 1] == ' ' || text[kTitleRoom] == ' ')
-    return {trailingTrimmed(text.substr(0, std::min(kTitleRoom, text.size()))), ""};
+    return {std::string(ftTrimmed(text.substr(0, std::min(kTitleRoom, text.size())))), ""};
   const std::size_t blank = text.substr(0, kTitleRoom).find_last_of(' ');
   const std::size_t wordBegin = blank == std::string_view::npos ? kTitleRoom : blank + 1;
   const std::size_t wordEnd = std::min(text.find(' ', kTitleRoom), text.size());
   const std::string_view word = text.substr(wordBegin, std::min(wordEnd - wordBegin, kTitleRoom));
-  return {trailingTrimmed(text.substr(0, wordBegin)), std::string(word)};
+  return {std::string(ftTrimmed(text.substr(0, wordBegin))), std::string(word)};
 }
 
 void printDiagram(Diagram kind, std::string_view name, int destination, int& status) {
