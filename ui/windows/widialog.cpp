@@ -295,9 +295,13 @@ void WiDialogShow(ZbMenuItem* item) {
   r.right = std::max(r.right, r.left + wsTitleBarWidth(wsLabel(w)));
   WiRectKeepOnScreen(r);
   wsSetRect(w, toWsRect(r));
+  const bool opening = !wsVisible(w);
   wsShow(w, true);
   wsEnable(w, true);
   wsRedraw(w);
+  // A dialog that opens takes the keyboard, with or without a window
+  // manager: one chosen from the menus by the keyboard is worked by it.
+  if (opening) wsActivate(w);
   ZbDialogArmPick(item);
 }
 
