@@ -21,7 +21,10 @@
 // would press the window's default button wherever the focus is. The
 // hook also takes the keys of a one-choice list (the program's, the
 // printer list, a chooser's file list) that the toolkit leaves out
-// (chooseByKey), and every list that has the keyboard shows a mark.
+// (chooseByKey), and every list that has the keyboard shows a mark; a
+// multi-choice list keeps its keyboard's row itself (FlList). Without a
+// window manager the backend gives the keyboard to a window that opens,
+// and to one pressed, as a manager would (Keyboard).
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of

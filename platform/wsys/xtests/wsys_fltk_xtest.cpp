@@ -6,8 +6,10 @@
 // program's text from the clipboard, keys pressed over a Graphics
 // control reaching the window that has the keyboard, and the keys that
 // choose an entry of a one-choice list, the program's and the toolkit's
-// printer list, and the mark of every list that has the keyboard,
-// the file chooser's too.
+// printer list, a click below a one-choice list's entries, the keyboard's
+// row of a multi-choice list, the mark of every list that has the
+// keyboard, the file chooser's too, and a window that opens taking the
+// keyboard without a window manager.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
