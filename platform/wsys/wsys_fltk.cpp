@@ -1726,20 +1726,7 @@ class FltkBackend final : public WsBackend {
 
   // Whether a window manager runs: one that follows the desktop
   // conventions names its own window on the root window.
-  static bool managerRuns() {
-    const Window root = RootWindow(fl_display, fl_screen);
-    const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(fl_display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                         &after, &data) == Success;
-    const bool named = read && data != nullptr && type == XA_WINDOW && format == 32 && count == 1;
-    if (data != nullptr) XFree(data);
-    return named;
-  }
+  static bool managerRuns() { return rootProperty("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1; }
 
   // Whether X window XID is on the screen; false for a window that is gone.
   static bool viewable(Window xid) {
@@ -1902,27 +1889,33 @@ class FltkBackend final : public WsBackend {
     return it == natives.end() ? nullptr : &it->second;
   }
 
-  // Whether a window manager runs that lists _NET_FRAME_EXTENTS among
-  // what it supports.
-  static bool managerTellsFrames() {
+  // The 32-bit items (at most ITEMS) of property NAME of the root window,
+  // of type TYPE; none when it is missing or of another type.
+  static std::vector<unsigned long> rootProperty(const char* name, Atom type, long items) {
     const Window root = RootWindow(fl_display, fl_screen);
-    const Atom supported = XInternAtom(fl_display, "_NET_SUPPORTED", False);
-    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-    Atom type = 0;
+    Atom actual = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(fl_display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) != Success)
-      return false;
-    bool listed = false;
-    if (data != nullptr && type == XA_ATOM && format == 32) {
-      const auto* atoms = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == extents;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(fl_display, root, XInternAtom(fl_display, name, False), 0, items, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && actual == type && format == 32) {
+      // Format 32 comes as longs, whatever their size.
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      out.assign(v, v + count);
     }
     if (data != nullptr) XFree(data);
-    return listed;
+    return out;
+  }
+
+  // Whether a window manager runs that lists _NET_FRAME_EXTENTS among
+  // what it supports.
+  static bool managerTellsFrames() {
+    const std::vector<unsigned long> supported = rootProperty("_NET_SUPPORTED", XA_ATOM, 4096);
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    return std::find(supported.begin(), supported.end(), extents) != supported.end();
   }
 
   // What a window manager lets the user do with the window's size: any
