@@ -528,6 +528,11 @@ void wsFocus(WsHandle h) {
   if (WsWidget* w = wsWidget(h)) changed(*w, WsChange::Focus);
 }
 
+void wsActivate(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  if (w != nullptr && w->kind == WsKind::Window && w->visible) wsBackend().activate(*w);
+}
+
 WsHandle wsFocused() { return wsBackend().focused(); }
 
 // ---- Text areas and input fields -------------------------------------------
@@ -683,6 +688,22 @@ std::string wsClipboardText() { return wsBackend().clipboardText(); }
 
 // ---- Lists, combo boxes, check and radio buttons ---------------------------
 
+namespace {
+
+// The keyboard's row after the program filled a list or changed its
+// marks: the chosen row of a one-choice list, the first marked row of a
+// multi-choice list, else its first row.
+void resetCaret(WsWidget& w) {
+  if (w.kind != WsKind::MultiList) {
+    w.caret = w.current;
+    return;
+  }
+  const auto marked = std::find(w.selected.begin(), w.selected.end(), true);
+  w.caret = marked != w.selected.end() ? static_cast<int>(marked - w.selected.begin()) : w.items.empty() ? -1 : 0;
+}
+
+}  // namespace
+
 int wsListCount(WsHandle h) {
   const WsWidget* w = pulled(h);
   return w == nullptr || !isList(*w) ? 0 : static_cast<int>(w->items.size());
@@ -707,6 +728,7 @@ void wsListInsert(WsHandle h, int index, std::string_view text) {
   w->items.insert(w->items.begin() + static_cast<std::ptrdiff_t>(at), std::string(text));
   w->selected.insert(w->selected.begin() + static_cast<std::ptrdiff_t>(at), false);
   if (w->current >= static_cast<int>(at)) ++w->current;
+  resetCaret(*w);
   changed(*w, WsChange::Items);
 }
 
@@ -718,6 +740,7 @@ void wsListDelete(WsHandle h, int index) {
   if (w->current == index) w->current = -1;
   else if (w->current > index) --w->current;
   w->top = std::clamp(w->top, 0, std::max(0, static_cast<int>(w->items.size()) - 1));
+  resetCaret(*w);
   changed(*w, WsChange::Items);
 }
 
@@ -728,6 +751,7 @@ void wsListClear(WsHandle h) {
   w->selected.clear();
   w->current = -1;
   w->top = 0;
+  w->caret = -1;
   changed(*w, WsChange::Items);
 }
 
@@ -768,6 +792,7 @@ void wsListSetSelected(WsHandle h, int index, bool on) {
   } else {
     w->selected[static_cast<std::size_t>(index)] = on;
   }
+  resetCaret(*w);
   changed(*w, WsChange::Selection);
 }
 
@@ -780,7 +805,13 @@ void wsListSetCurrent(WsHandle h, int index) {
   WsWidget* w = pulled(h);
   if (w == nullptr) return;
   w->current = index >= 0 && index < static_cast<int>(w->items.size()) ? index : -1;
+  resetCaret(*w);
   changed(*w, WsChange::Selection);
+}
+
+int wsListCaret(WsHandle h) {
+  const WsWidget* w = pulled(h);
+  return w == nullptr || (w->kind != WsKind::List && w->kind != WsKind::MultiList) ? -1 : w->caret;
 }
 
 void wsSetChecked(WsHandle h, bool on) {
@@ -1077,6 +1108,9 @@ void dumpWidget(std::ostringstream& out, WsHandle h, int depth) {
         out << comma << i + 1;
         comma = ",";
       }
+    const int rows = static_cast<int>(w->items.size());
+    out << '\t' << (w->caret >= 0 && w->caret < rows ? w->caret + 1 : 0) << '\t' << (rows > 0 ? w->top + 1 : 0)
+        << '\t' << wsBackend().listRowsShown(*w);
   }
   out << '\n';
 }

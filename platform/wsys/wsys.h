@@ -298,6 +298,16 @@ bool wsMinimised(WsHandle window);
 void wsRedraw(WsHandle h);
 void wsFocus(WsHandle h);
 WsHandle wsFocused();
+// Gives top-level window H, shown, the keyboard, as the desktop gives it
+// to a window that opens: inside it the control that had the keyboard
+// last, else its first control that takes keys. Under a window manager
+// the manager is asked; without one the layer gives the window the
+// keyboard itself once it is on the screen. When such a window is hidden
+// while it has the keyboard, the window it belongs to (wsSetOwner) takes
+// the keyboard back. The toolkit's own boxes and choosers take the
+// keyboard the same way while they are open and give it back to the
+// window that had it.
+void wsActivate(WsHandle h);
 
 // ---- Text areas and input fields -------------------------------------------
 // Positions count bytes of the text as stored. A carriage return before a
@@ -357,6 +367,18 @@ void wsListSetSelected(WsHandle h, int index, bool on);
 // Single-selection lists and combo boxes: the selected entry, -1 for none.
 int wsListCurrent(WsHandle h);
 void wsListSetCurrent(WsHandle h, int index);
+// The keyboard's row of a list: where its arrow keys go on from and, in a
+// multi-choice list, the row that the space bar marks or clears; -1 for
+// none (a one-choice list with nothing chosen, a list without rows). In a
+// one-choice list it is the chosen row. In a multi-choice list it is the
+// first marked row (the first row when none is marked) whenever the
+// program fills the list or changes its marks; the user's keys and clicks
+// move it. It is always among the rows shown: a key that moves it scrolls
+// it into view, and where the list scrolls away from it (its scroll bar,
+// the wheel) it goes to the nearest row shown before a key acts on it.
+// Keys: the arrows a row, Page Up and Page Down a page, Home and End (also
+// with Ctrl) to the first and the last row.
+int wsListCaret(WsHandle h);
 void wsSetChecked(WsHandle h, bool on);
 bool wsChecked(WsHandle h);
 
@@ -467,8 +489,9 @@ void wsSetDumpUnits(int charWidth, int lineHeight, double textFactor);
 // the last line that holds text; for an input field its text, for a
 // drop-down list the entry it shows, for a check or radio button 1 when
 // it is on (else 0), for a list the rows chosen (from 1, joined by ","),
-// so that a script driving the program can wait for what
-// it typed or chose to arrive.
+// then its keyboard row, its first row shown and the number of rows its
+// height shows (rows from 1; 0 for none), so that a script driving the
+// program can wait for what it typed or chose to arrive.
 // The windows that the toolkit makes by itself follow while they are
 // open, in the same columns with handle 0:
 //  - a message box: "messagebox", its caption, its rectangle, 1, 1 and its

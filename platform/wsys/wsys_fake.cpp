@@ -190,6 +190,7 @@ class FakeBackend final : public WsBackend {
     return index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
   }
   WsHandle focused() override { return focus; }
+  void activate(const WsWidget& w) override { note("activate " + std::to_string(w.handle)); }
   // No manager (no frame) is known at once; a manager's frame once the
   // window is shown.
   bool frame(const WsWidget& w, WsFrame& f) override {

@@ -21,7 +21,10 @@
 // would press the window's default button wherever the focus is. The
 // hook also takes the keys of a one-choice list (the program's, the
 // printer list, a chooser's file list) that the toolkit leaves out
-// (chooseByKey), and every list that has the keyboard shows a mark.
+// (chooseByKey), and every list that has the keyboard shows a mark; a
+// multi-choice list keeps its keyboard's row itself (FlList). Without a
+// window manager the backend gives the keyboard to a window that opens,
+// and to one pressed, as a manager would (Keyboard).
 //
 // Menus: a menu bar's entries are an Fl_Menu_Item array the backend owns.
 // FLTK has no event for a menu about to open, so a press on a title of
@@ -70,6 +73,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -551,16 +555,49 @@ void drawListFocusMark(Fl_Browser_& b) {
   fl_pop_clip();
 }
 
+// The rows of browser B that its height shows from its top row on, whole
+// or in part.
+int rowsOnScreen(const Fl_Browser& b) {
+  int n = 0;
+  for (int line = std::max(1, b.topline()); line <= b.size() && b.displayed(line) != 0; ++line) ++n;
+  return n;
+}
+
 // A list that says how many whole rows its height shows. It never shows a
 // horizontal scroll bar, so the rows are its height inside its frame (the
 // browser's own bounding box counts a horizontal bar until it first draws).
+//
+// Its keyboard's row (wsListCaret) is always among the rows shown. In a
+// multi-choice list that row is the toolkit's "selection" item (the one
+// its space bar toggles), which the toolkit leaves wherever its last mark
+// was set, below the rows shown as often as not, and which its Home, End
+// and page keys do not move (its scroll bar takes them and scrolls away
+// from the row): the list takes those keys itself, and a row scrolled out
+// of view is brought to the nearest row shown before a key acts on it and
+// before the list is drawn. In a one-choice list a click or a drag below
+// the last entry leaves the choice as it is, as desktop lists do: the
+// toolkit would clear it on the screen while the program still held it.
 template <class Browser>
-class FlList final : public Browser {
+class FlList : public Browser {
  public:
   FlList(int x, int y, int w, int h) : Browser(x, y, w, h) {}
   void draw() override {
+    if (multiple()) keepCaretShown();
     Browser::draw();
     if (Fl::focus() == this) drawListFocusMark(*this);
+    // The keys and the scroll bar move the row and scroll without the
+    // layer's calls: the dump shows where they are.
+    if (caretRow() != drawnCaret_ || topRow() != drawnTop_) noteOutsideChange();
+    drawnCaret_ = caretRow();
+    drawnTop_ = topRow();
+  }
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && multiple() && caretKey()) return 1;
+    if ((event == FL_PUSH || event == FL_DRAG) && !multiple() && belowEntries(event)) {
+      if (event == FL_PUSH && Fl::visible_focus() != 0) this->take_focus();
+      return 1;
+    }
+    return Browser::handle(event);
   }
   int rowsShown() const {
     const int bh = this->h() - Fl::box_dh(this->box());
@@ -573,10 +610,33 @@ class FlList final : public Browser {
     }
     return row > 0 ? bh / row : 0;
   }
-  // The first row shown (from 0), from the scroll position the list was
-  // given: the toolkit's own top row is brought up to date only when the
-  // list is drawn next, which a busy display may not have done yet.
+  // The rows (from 0) shown whole, FIRST to LAST, from the scroll position
+  // the list was given: the toolkit's own top row is brought up to date
+  // only when the list is drawn next, which a busy display may not have
+  // done yet. False when no row is shown whole.
+  bool wholeRows(int& first, int& last) const {
+    const int top = this->position();
+    const int bottom = top + this->h() - Fl::box_dh(this->box());
+    first = -1;
+    last = -1;
+    int y = 0;
+    int row = 0;
+    for (void* item = this->item_first(); item != nullptr; item = this->item_next(item), ++row) {
+      const int height = this->item_height(item);
+      if (y >= top && y + height <= bottom) {
+        if (first < 0) first = row;
+        last = row;
+      }
+      y += height;
+    }
+    return first >= 0;
+  }
+  // The first row shown whole (from 0); the first row shown in part where
+  // none is shown whole.
   int topRow() const {
+    int first = 0;
+    int last = 0;
+    if (wholeRows(first, last)) return first;
     int y = 0;
     int row = 0;
     for (void* item = this->item_first(); item != nullptr; item = this->item_next(item), ++row) {
@@ -585,19 +645,112 @@ class FlList final : public Browser {
     }
     return std::max(0, row - 1);
   }
+  // The keyboard's row (from 0), -1 for none.
+  int caretRow() const {
+    if (!multiple()) return this->value() - 1;
+    void* const caret = this->selection();
+    int row = 0;
+    for (void* item = this->item_first(); item != nullptr; item = this->item_next(item), ++row)
+      if (item == caret) return row;
+    return -1;
+  }
+  // Scrolls as little as shows ROW (from 0) whole: a row above the rows
+  // shown comes to the top, one below them to the bottom. (The toolkit
+  // puts a row far off in the middle, past the last row near the end.)
+  void showRow(int row) {
+    int first = 0;
+    int last = 0;
+    if (row < 0 || row >= this->size() || (wholeRows(first, last) && row >= first && row <= last)) return;
+    if (row < first || first < 0) this->topline(row + 1);
+    else this->bottomline(row + 1);
+  }
+  // Puts a multi-choice list's keyboard row at ROW (from 0), its mark as
+  // it is.
+  void setCaretRow(int row) {
+    void* const item = itemAt(row);
+    if (item != nullptr && multiple()) this->Fl_Browser_::select(item, this->item_selected(item), 0);
+  }
+
+ private:
+  bool multiple() const { return this->type() == FL_MULTI_BROWSER; }
+
+  int drawnCaret_ = -1;
+  int drawnTop_ = 0;
+
+  void* itemAt(int row) const {
+    if (row < 0) return nullptr;
+    void* item = this->item_first();
+    for (int i = 0; item != nullptr && i < row; ++i) item = this->item_next(item);
+    return item;
+  }
+
+  // Brings the keyboard's row of a multi-choice list among the rows shown:
+  // to the nearest of them, to the top row when it has none.
+  void keepCaretShown() {
+    int first = 0;
+    int last = 0;
+    if (this->size() < 1 || !wholeRows(first, last)) return;
+    const int at = caretRow();
+    const int to = at < 0 ? first : std::clamp(at, first, last);
+    if (to != at) setCaretRow(to);
+  }
+
+  // The keys of a multi-choice list: the arrows move its keyboard's row a
+  // row, Page Up and Page Down a page, Home and End (also with Ctrl) to
+  // the first and the last row, each showing it; the space bar marks the
+  // row or clears it. Shift or Ctrl with the arrows are the toolkit's
+  // (they extend the marks from the row). False: the key is not the list's.
+  bool caretKey() {
+    if (this->size() < 1) return false;
+    const int key = Fl::event_key();
+    const int mods = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+    keepCaretShown();
+    if (mods != 0 && !(mods == FL_CTRL && (key == FL_Home || key == FL_End))) return false;
+    const int at = std::max(caretRow(), 0);
+    const int page = std::max(1, rowsShown() - 1);
+    int to = at;
+    switch (key) {
+      case FL_Up: to = at - 1; break;
+      case FL_Down: to = at + 1; break;
+      case FL_Page_Up: to = at - page; break;
+      case FL_Page_Down: to = at + page; break;
+      case FL_Home: to = 0; break;
+      case FL_End: to = this->size() - 1; break;
+      case ' ': {
+        void* const item = itemAt(at);
+        this->Fl_Browser_::select(item, this->item_selected(item) == 0 ? 1 : 0, this->when() != FL_WHEN_NEVER ? 1 : 0);
+        showRow(at);
+        return true;
+      }
+      default: return false;
+    }
+    to = std::clamp(to, 0, this->size() - 1);
+    setCaretRow(to);
+    showRow(to);
+    return true;
+  }
+
+  // Whether the pointer of a press or a drag in a one-choice list is below
+  // its last entry, inside the list (not on its scroll bar).
+  bool belowEntries(int event) {
+    if (this->size() < 1) return false;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    this->bbox(x, y, w, h);
+    const bool across = Fl::event_x() >= x && Fl::event_x() < x + w;
+    if (!across || (event == FL_PUSH && !Fl::event_inside(x, y, w, h))) return false;
+    return this->find_item(Fl::event_y()) == nullptr;
+  }
 };
 
 // The list of a window of the toolkit's own that has a default button:
 // Return in it presses that button.
-class FlItemList final : public Fl_Hold_Browser {
+class FlItemList final : public FlList<Fl_Hold_Browser> {
  public:
-  FlItemList(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {}
+  FlItemList(int x, int y, int w, int h) : FlList<Fl_Hold_Browser>(x, y, w, h) {}
   Fl_Button* defaultButton = nullptr;
-
-  void draw() override {
-    Fl_Hold_Browser::draw();
-    if (Fl::focus() == this) drawListFocusMark(*this);
-  }
 
   int handle(int event) override {
     if (event == FL_KEYBOARD && defaultButton != nullptr && defaultButton->active_r() &&
@@ -605,7 +758,7 @@ class FlItemList final : public Fl_Hold_Browser {
       defaultButton->do_callback();
       return 1;
     }
-    return Fl_Hold_Browser::handle(event);
+    return FlList<Fl_Hold_Browser>::handle(event);
   }
 };
 
@@ -645,31 +798,45 @@ class FlListMark final : public Fl_Widget {
 };
 
 // Keys that the toolkit's one-choice lists leave out. With nothing chosen,
-// the first of Down, Home and Space chooses the first entry and Up and End
-// the last (the toolkit would go on from the top row shown, so that in a
-// list of one entry no key chose anything); Home and End choose the first
-// and the last entry in any case. The choice is reported as the toolkit
-// reports one made by the arrow keys. False: the key is the toolkit's.
+// the first of Down, Home, Page Down and Space chooses the first entry and
+// Up, End and Page Up the last (the toolkit would go on from the top row
+// shown, so that in a list of one entry no key chose anything); Home and
+// End (also with Ctrl) choose the first and the last entry in any case,
+// Page Up and Page Down the entry a page before or after the one chosen.
+// The choice is shown and reported as the toolkit reports one made by the
+// arrow keys. False: the key is the toolkit's.
 bool chooseByKey(int key) {
   auto* b = dynamic_cast<Fl_Browser*>(Fl::focus());
   if (b == nullptr || b->type() != FL_HOLD_BROWSER || b->size() < 1 || !b->active_r() || !b->visible_r())
     return false;
-  if ((Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) != 0) return false;
-  const bool none = b->value() == 0;
+  const int mods = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+  if (mods != 0 && !(mods == FL_CTRL && (key == FL_Home || key == FL_End))) return false;
+  const int at = b->value();  // 0: nothing chosen
+  const int last = b->size();
+  const int page = std::max(1, rowsOnScreen(*b) - 1);
   int line = 0;
   switch (key) {
     case FL_Home: line = 1; break;
-    case FL_End: line = b->size(); break;
+    case FL_End: line = last; break;
     case FL_Down:
-    case ' ': line = none ? 1 : 0; break;
-    case FL_Up: line = none ? b->size() : 0; break;
+    case ' ': line = at == 0 ? 1 : 0; break;
+    case FL_Up: line = at == 0 ? last : 0; break;
+    case FL_Page_Down: line = at == 0 ? 1 : std::min(last, at + page); break;
+    case FL_Page_Up: line = at == 0 ? last : std::max(1, at - page); break;
     default: break;
   }
   if (line == 0) return false;
+  auto* list = dynamic_cast<FlList<Fl_Hold_Browser>*>(b);
   if (b->value() != line) {
+    // The toolkit scrolls a choice its own way: the list is scrolled
+    // from where it was.
+    const int position = b->position();
     b->select(line);
+    if (list != nullptr) b->position(position);
     if (b->when() != FL_WHEN_NEVER) b->do_callback();
   }
+  if (list != nullptr) list->showRow(line - 1);
+  else b->make_visible(line);
   return true;
 }
 
@@ -683,6 +850,11 @@ int listTop(Fl_Widget* w) {
   if (auto* hold = dynamic_cast<FlList<Fl_Hold_Browser>*>(w)) return hold->topRow();
   if (auto* multi = dynamic_cast<FlList<Fl_Multi_Browser>*>(w)) return multi->topRow();
   return std::max(0, static_cast<Fl_Browser*>(w)->topline() - 1);
+}
+
+int listCaret(Fl_Widget* w) {
+  if (auto* multi = dynamic_cast<FlList<Fl_Multi_Browser>*>(w)) return multi->caretRow();
+  return static_cast<Fl_Browser*>(w)->value() - 1;
 }
 
 // A menu tree built from the layer's flat entries.
@@ -745,6 +917,21 @@ class FltkBackend final : public WsBackend {
   std::optional<OpenChooser> openChooser;
   std::string dumpedToolkitWindows;
   std::chrono::steady_clock::time_point busyDumped;
+
+  // The keyboard without a window manager. The X server gives it to the
+  // window under the pointer, so a window that opened where the pointer
+  // is not (a dialog chosen from the menus by the keyboard) never had it.
+  // The layer then does what a manager does: a window that opens takes
+  // the keyboard (keyboardTo), a press in a window gives it that window,
+  // a window hidden while it has it gives it to the window it belongs to,
+  // and a box or chooser of the toolkit gives it back to the window that
+  // had it before.
+  struct Keyboard {
+    Window wanted = 0;  // to take it once it is on the screen
+    std::chrono::steady_clock::time_point wantedUntil;
+    Fl_Window* modal = nullptr;  // the toolkit's modal window that was given it
+  };
+  Keyboard keyboard;
 
   FltkBackend() {
     XSetIOErrorHandler(onDisplayLost);
@@ -896,6 +1083,8 @@ class FltkBackend final : public WsBackend {
           showWindow(w, static_cast<Fl_Window*>(fw));
         } else if (w.visible) {
           fw->show();
+        } else if (w.kind == WsKind::Window) {
+          hideWindow(w, static_cast<Fl_Window*>(fw));
         } else {
           fw->hide();
         }
@@ -1037,6 +1226,7 @@ class FltkBackend final : public WsBackend {
         w.top = listTop(fw);
         for (std::size_t i = 0; i < w.selected.size(); ++i) w.selected[i] = b->selected(static_cast<int>(i) + 1);
         w.current = b->value() - 1;
+        w.caret = listCaret(fw);
         break;
       }
       case WsKind::Combo: w.current = static_cast<Fl_Choice*>(fw)->value(); break;
@@ -1213,6 +1403,7 @@ class FltkBackend final : public WsBackend {
       case WsIcon::Stop: mark = "X"; break;
       case WsIcon::Question: mark = "?"; break;
     }
+    const ToolkitWindowOpen open(*this);
     fl_message_icon()->label(mark);
     fl_message_title(std::string(caption).c_str());
     openBox = OpenBox{std::string(caption), shown(text), icon};
@@ -1290,6 +1481,7 @@ class FltkBackend final : public WsBackend {
   // Shows CHOOSER (openChooser describes it) until the user ends it: the
   // path chosen, nullopt when cancelled.
   std::optional<std::string> runChooser(Fl_File_Chooser& chooser) {
+    const ToolkitWindowOpen open(*this);
     chooser.show();
     while (chooser.shown()) Fl::wait();
     openChooser.reset();
@@ -1350,6 +1542,7 @@ class FltkBackend final : public WsBackend {
     open.cancel = &cancel;
     openChooser = open;
     ++generation;
+    const ToolkitWindowOpen keyboardOpen(*this);
     dialog.show();
     while (!done && dialog.shown()) Fl::wait();
     openChooser.reset();
@@ -1404,6 +1597,18 @@ class FltkBackend final : public WsBackend {
       usleep(10000);
     }
     return false;
+  }
+
+  // The window takes the toolkit's keyboard: the control that had it last,
+  // else its first. A window manager is asked by the toolkit (it sends the
+  // desktop's request to activate the window); without one the layer
+  // gives the window the X keyboard itself.
+  void activate(const WsWidget& w) override {
+    Fl_Window* win = shownWindow(w.handle);
+    if (win == nullptr) return;
+    if (!win->contains(Fl::focus())) win->take_focus();
+    noticeFocus();
+    if (!managerRuns()) keyboardTo(fl_xid(win));
   }
 
   WsHandle focused() override {
@@ -1519,9 +1724,108 @@ class FltkBackend final : public WsBackend {
     noticingFocus = false;
   }
 
+  // Whether a window manager runs: one that follows the desktop
+  // conventions names its own window on the root window.
+  static bool managerRuns() { return rootProperty("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1; }
+
+  // Whether X window XID is on the screen; false for a window that is gone.
+  static bool viewable(Window xid) {
+    if (xid == 0) return false;
+    XSync(fl_display, False);
+    XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes a;
+    const bool known = XGetWindowAttributes(fl_display, xid, &a) != 0;
+    XSync(fl_display, False);
+    XSetErrorHandler(before);
+    return known && a.map_state == IsViewable;
+  }
+
+  // The X window that has the keyboard (0: the pointer's, or none).
+  static Window keyboardWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(fl_display, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+  }
+
+  // X window XID takes the keyboard now that it is on the screen, or once
+  // it is (within 2 s: a window the server has not mapped yet).
+  void keyboardTo(Window xid) {
+    keyboard.wanted = xid;
+    keyboard.wantedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    keyboardWhenShown();
+  }
+
+  void keyboardWhenShown() {
+    if (keyboard.wanted == 0) return;
+    if (std::chrono::steady_clock::now() > keyboard.wantedUntil) {
+      keyboard.wanted = 0;
+      return;
+    }
+    // An open menu holds the keyboard; the window takes it after.
+    if (Fl::grab() != nullptr || !viewable(keyboard.wanted)) return;
+    XSetInputFocus(fl_display, keyboard.wanted, RevertToPointerRoot, CurrentTime);
+    keyboard.wanted = 0;
+    XFlush(fl_display);
+  }
+
+  // A press in WINDOW (without a window manager, once a window of the
+  // program has been given the keyboard): the window takes it.
+  void pressIn(Fl_Window* window) {
+    if (window == nullptr || Fl::grab() != nullptr) return;
+    Fl_Window* top = window->top_window();
+    if (top == nullptr || top->override() || !top->shown()) return;
+    // While a box or chooser is open, a press elsewhere does nothing; a
+    // window that is opening takes the keyboard when it is on the screen
+    // (the press went to what lay where it is coming).
+    if ((Fl::modal() != nullptr && Fl::modal() != top) || keyboard.wanted != 0) return;
+    const Window held = keyboardWindow();
+    if (held == 0 || held == fl_xid(top) || managerRuns()) return;
+    XSetInputFocus(fl_display, fl_xid(top), RevertToPointerRoot, CurrentTime);
+    XFlush(fl_display);
+  }
+
+  // A top-level window of the layer is hidden: when it had the keyboard,
+  // the window it belongs to takes it.
+  void hideWindow(const WsWidget& w, Fl_Window* win) {
+    const bool had = win->shown() && keyboardWindow() == fl_xid(win) && !managerRuns();
+    win->hide();
+    if (!had) return;
+    if (Fl_Window* owner = shownWindow(w.owner); owner != nullptr && owner->visible()) {
+      if (!owner->contains(Fl::focus())) owner->take_focus();
+      keyboardTo(fl_xid(owner));
+    }
+  }
+
+  // While a box or chooser of the toolkit is open (without a window
+  // manager): it takes the keyboard once it is on the screen
+  // (keyboardToModal), and when it closes, the window that had the
+  // keyboard before takes it back.
+  class ToolkitWindowOpen {
+   public:
+    explicit ToolkitWindowOpen(FltkBackend& backend) : b_(backend) {
+      if (managerRuns()) return;
+      watching_ = true;
+      before_ = keyboardWindow();
+    }
+    ~ToolkitWindowOpen() {
+      if (!watching_) return;
+      b_.keyboard.modal = nullptr;
+      if (before_ != 0 && viewable(before_)) b_.keyboardTo(before_);
+    }
+    ToolkitWindowOpen(const ToolkitWindowOpen&) = delete;
+    ToolkitWindowOpen& operator=(const ToolkitWindowOpen&) = delete;
+
+   private:
+    FltkBackend& b_;
+    bool watching_ = false;
+    Window before_ = 0;
+  };
+
   static int dispatchHook(int event, Fl_Window* window) {
     auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
     if (self == nullptr) return Fl::handle_(event, window);
+    if (event == FL_PUSH) self->pressIn(window);
     // While a menu or an option menu's list is open it holds the keyboard
     // (FLTK's grab): its Return chooses the entry under the highlight.
     if (event == FL_KEYDOWN && Fl::grab() == nullptr) {
@@ -1585,27 +1889,33 @@ class FltkBackend final : public WsBackend {
     return it == natives.end() ? nullptr : &it->second;
   }
 
-  // Whether a window manager runs that lists _NET_FRAME_EXTENTS among
-  // what it supports.
-  static bool managerTellsFrames() {
+  // The 32-bit items (at most ITEMS) of property NAME of the root window,
+  // of type TYPE; none when it is missing or of another type.
+  static std::vector<unsigned long> rootProperty(const char* name, Atom type, long items) {
     const Window root = RootWindow(fl_display, fl_screen);
-    const Atom supported = XInternAtom(fl_display, "_NET_SUPPORTED", False);
-    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-    Atom type = 0;
+    Atom actual = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(fl_display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) != Success)
-      return false;
-    bool listed = false;
-    if (data != nullptr && type == XA_ATOM && format == 32) {
-      const auto* atoms = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == extents;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(fl_display, root, XInternAtom(fl_display, name, False), 0, items, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && actual == type && format == 32) {
+      // Format 32 comes as longs, whatever their size.
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      out.assign(v, v + count);
     }
     if (data != nullptr) XFree(data);
-    return listed;
+    return out;
+  }
+
+  // Whether a window manager runs that lists _NET_FRAME_EXTENTS among
+  // what it supports.
+  static bool managerTellsFrames() {
+    const std::vector<unsigned long> supported = rootProperty("_NET_SUPPORTED", XA_ATOM, 4096);
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    return std::find(supported.begin(), supported.end(), extents) != supported.end();
   }
 
   // What a window manager lets the user do with the window's size: any
@@ -1712,8 +2022,11 @@ class FltkBackend final : public WsBackend {
         static_cast<Fl_Browser*>(n.widget)->value(w.current + 1);
         break;
       case WsKind::MultiList: {
-        auto* b = static_cast<Fl_Browser*>(n.widget);
+        auto* b = static_cast<FlList<Fl_Multi_Browser>*>(n.widget);
         for (std::size_t i = 0; i < w.selected.size(); ++i) b->select(static_cast<int>(i) + 1, w.selected[i] ? 1 : 0);
+        // Each mark set moved the keyboard's row to it: the row is the one
+        // the layer keeps (wsListCaret).
+        b->setCaretRow(w.caret);
         break;
       }
       case WsKind::Combo: static_cast<Fl_Choice*>(n.widget)->value(w.current); break;
@@ -1744,6 +2057,20 @@ class FltkBackend final : public WsBackend {
   static void onListMarks(void* data) {
     auto* self = static_cast<FltkBackend*>(data);
     if (self->openChooser && self->openChooser->filesMark != nullptr) self->openChooser->filesMark->follow();
+    self->keyboardToModal();
+    self->keyboardWhenShown();
+  }
+
+  // A box or chooser of the toolkit that has just opened takes the
+  // keyboard (without a window manager; ToolkitWindowOpen watches).
+  void keyboardToModal() {
+    Fl_Window* modal = Fl::modal();
+    if (modal == nullptr || modal == keyboard.modal || !modal->shown()) return;
+    bool layers = false;
+    for (const auto& [h, n] : natives) layers = layers || n.widget == modal;
+    if (layers || managerRuns()) return;
+    keyboard.modal = modal;
+    keyboardTo(fl_xid(modal));
   }
 
   // The toolkit's own windows change without the layer's calls (a chosen

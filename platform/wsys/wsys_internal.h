@@ -45,6 +45,7 @@ struct WsWidget {
   bool sorted = false;
   int top = 0;
   int current = -1;
+  int caret = -1;  // the keyboard's row (wsListCaret)
   bool checked = false;
   // A drawn bitmap and its rectangle in the control.
   int image = 0;
@@ -119,6 +120,8 @@ class WsBackend {
   virtual int chooseItem(std::string_view title, std::string_view prompt,
                          const std::vector<std::string>& items) = 0;
   virtual WsHandle focused() = 0;
+  // Top-level window W, shown, takes the keyboard (wsActivate).
+  virtual void activate(const WsWidget& /*w*/) {}
   // The frame a window manager has put around top-level window W (none
   // without a manager); false while it is not known.
   virtual bool frame(const WsWidget& w, WsFrame& frame) = 0;

@@ -15,14 +15,15 @@
 #     nothing is journalled; with Tz given, the same OK creates the
 #     spectrum.
 #  4. With a picture in the main window's graphics pane, a dialog opened
-#     from the menu closes by Escape with the pointer over the pane: the
-#     pane does not take the key from the dialog that has the keyboard.
+#     from the menu takes the keyboard (with or without a window manager)
+#     and closes by Escape with the pointer over the pane: the pane does
+#     not take the key from the dialog that has the keyboard.
 #  5. Return presses the push button that has the focus: Delete > Wave
 #     Spectrum with JS1 chosen and Cancel reached by Tab deletes nothing
 #     and closes; Return in its list presses OK, the default, as before.
 #  6. Change > Wave Statistics on a model with only the built-in scatter
-#     diagrams shows a Close, and Escape with the pointer over the main
-#     window's menu bar closes it.
+#     diagrams shows a Close and takes the keyboard, and Escape with the
+#     pointer over the main window's menu bar closes it.
 # Screenshots of each dialog before, while small and after the round trip,
 # of the box, of the dialog over the pane before and after its Escape, of
 # Delete Wave Spectrum with Cancel focused and of Change Wave Statistics
@@ -145,26 +146,18 @@ command_line "SET DISPLAY DESTINATION SCREEN"
 command_line "DISPLAY SN-CURVE ( NS-D-SEA )"
 wait_for has_pane || fail "no graphics pane"
 open_dialog 3 10 "Create Wave Spectrum"
-# A window manager gives the new dialog the keyboard; without one it
-# follows the pointer, and the dialog is given it as a manager would.
-[ -n "${LISKAVOR_TEST_WM:-}" ] || xdotool windowfocus --sync "$(windows_titled "Create Wave Spectrum" | head -1)"
+# The new dialog takes the keyboard, with or without a window manager.
 read -r px py pw ph <<<"$(pane_row)"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
 # The keyboard stays with the dialog while the pointer rests over the pane.
-dialog_has_keyboard() {
-  local focus id
-  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
-  for id in $(windows_titled "$1"); do [ "$((id))" = "$((focus))" ] && return 0; done
-  return 1
-}
 wait_until 10 dialog_has_keyboard "Create Wave Spectrum" || { fail "the dialog does not have the keyboard"; show_state; }
 photograph escape_over_pane_before.png
 xdotool key Escape
 wait_for window_gone "Create Wave Spectrum" || { fail "Create Wave Spectrum stays after Escape over the pane"; show_state; }
 photograph escape_over_pane_after.png
 
-# 6. Change > Wave Statistics (the third title's eighth entry); without a
-# window manager the dialog is given the keyboard as in 4.
+# 6. Change > Wave Statistics (the third title's eighth entry), which takes
+# the keyboard as it opens.
 open_dialog 2 8 "Change Wave Statistics"
 close_shown() {
   awk -F'\t' '$1 == "0" { inside = $4 == "Change Wave Statistics" && $9 == "1" } { t = $4; gsub(/^ +| +$/, "", t) }
@@ -172,7 +165,6 @@ close_shown() {
 }
 wait_for close_shown || { fail "Change Wave Statistics shows no Close"; show_state; }
 photograph change_wave_statistics.png
-[ -n "${LISKAVOR_TEST_WM:-}" ] || xdotool windowfocus --sync "$(windows_titled "Change Wave Statistics" | head -1)"
 read -r mx my <<<"$(awk -F'\t' '$3 == "menubar" && $9 == "1" { print $5 + int($7 / 2), $6 + int($8 / 2); exit }' dump.txt)"
 xdotool mousemove "$mx" "$my"
 wait_until 10 dialog_has_keyboard "Change Wave Statistics" || { fail "the dialog does not have the keyboard"; show_state; }

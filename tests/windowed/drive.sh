@@ -121,6 +121,15 @@ keyboard_here() {
   return 1
 }
 
+# Whether the window titled $1 has the keyboard (the window itself, not a
+# window under the pointer).
+dialog_has_keyboard() {
+  local focus id
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  for id in $(windows_titled "$1"); do [ "$((id))" = "$((focus))" ] && return 0; done
+  return 1
+}
+
 # After a failure: where the keyboard and the pointer are, and the rows of
 # the windows shown.
 show_state() {
@@ -221,6 +230,20 @@ answer_box() {
   wait_until 10 keyboard_here
   xdotool key Return
   wait_for box_gone
+}
+
+# Whether the toolkit's window titled $1 (a chooser, the printer list)
+# stands on the X server where the dump says: a window manager places a
+# new window a moment after the toolkit has shown it, and a click at the
+# place the dump gave before would miss.
+chooser_placed() {
+  local x y id
+  read -r x y <<<"$(awk -F'\t' -v t="$1" '$2 == "0" && $3 == "chooser" && $4 == t { print $5, $6; exit }' dump.txt)"
+  [ -n "${y:-}" ] || return 1
+  for id in $(windows_titled "$1"); do
+    [ "$(window_rect "$id" | cut -d' ' -f1-2)" = "$x $y" ] && return 0
+  done
+  return 1
 }
 
 # The toolkit's file chooser: whether one is open, whether none is.

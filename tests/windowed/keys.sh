@@ -25,9 +25,10 @@
 #     entry; Return then opens the folder chooser.
 #  5. Select > Data Set... with only COMMON: a click below the entry gives
 #     the list the keyboard and chooses nothing; Return says that nothing
-#     is chosen and leaves the dialog open, nothing journalled; each of
-#     Down, Up, Home, End and the space bar chooses COMMON; Return then
-#     selects it (journalled).
+#     is chosen and leaves the dialog open, nothing journalled; Down
+#     chooses COMMON, and a click below the entry keeps it chosen, as do
+#     Up, Home, End and the space bar; Return then selects it
+#     (journalled).
 # Screenshots of each chooser with its Cancel focused, of the printer list
 # (with its Cancel focused, and with its keyboard and its entry chosen),
 # of the menus opened by F10 and by Alt and of the data set's list with
@@ -269,7 +270,7 @@ open_printer_list() {
     xdotool key alt+f
     if wait_until 10 popup_shown; then
       xdotool key --delay 300 Down Down Down Down Return
-      wait_for chooser_titled "Print Setup" && return 0
+      wait_for chooser_titled "Print Setup" && wait_for chooser_placed "Print Setup" && return 0
     fi
     xdotool key Escape
     wait_until 10 no_popup
@@ -291,6 +292,7 @@ choose_folder_entry() {
     wait_until 3 folder_chosen && return 0
   done
   fail "'Folder...' not chosen: $(printer_rows)"
+  show_state
   return 1
 }
 no_printer() { [ ! -e ini/printer.ini ] || { fail "a printer was set up"; show ini/printer.ini; }; }
@@ -350,17 +352,19 @@ cmp -s ini/printer.ini printer.before || { fail "the printer changed"; show ini/
 # ---- 5. Select > Data Set... ---------------------------------------------------
 
 # The data set's list: a click below its one entry gives it the keyboard
-# and chooses nothing.
+# and leaves the choice as it was, $1 ("" for none, 1 for COMMON).
 keys_to_data_set_list() {
   local x y w h
   read -r x y w h <<<"$(after_label list "Data Set or Body Name" all)"
   [ -n "${h:-}" ] || { fail "no list in Select Data Set"; return 1; }
   xdotool mousemove $((x + w / 2)) $((y + h - 8)) click 1
   wait_until 10 keyboard_here
-  wait_until 10 shows list "Data Set or Body Name" "" || fail "a click below the entry chooses '$(value_after list "Data Set or Body Name")'"
+  sleep 0.5
+  wait_until 10 shows list "Data Set or Body Name" "$1" ||
+    fail "a click below the entry: the list shows '$(value_after list "Data Set or Body Name")' chosen, not '$1'"
 }
 if open_dialog 9 1 "Select Data Set"; then
-  keys_to_data_set_list
+  keys_to_data_set_list ""
   photograph data_set_list_keyboard.png
   xdotool key Return
   if wait_for box_open; then
@@ -372,7 +376,7 @@ if open_dialog 9 1 "Select Data Set"; then
   window_shown "Select Data Set" || fail "Select Data Set closed after Return with nothing chosen"
   expect_no_text "$journal" "SELECT DATA-SET"
   for key in Down Up Home End space; do
-    keys_to_data_set_list
+    if [ "$key" = Down ]; then keys_to_data_set_list ""; else keys_to_data_set_list 1; fi
     xdotool key "$key"
     wait_until 10 shows list "Data Set or Body Name" 1 || fail "$key in the data set's list chooses nothing"
   done

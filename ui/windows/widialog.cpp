@@ -209,6 +209,32 @@ void closeBands(WsHandle window) {
   }
 }
 
+// The one-choice lists below ITEM (not those of a dialog inside it) whose
+// choice fills the dialog with the values of the entry chosen (Init) and
+// that do no command of their own.
+void valueLists(ZbMenuItem* item, std::vector<ZbMenuItem*>& found) {
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox) continue;
+    if (c->kind == kZbListBox && c->init != 0 && !c->cbkAcc) found.push_back(c);
+    valueLists(c, found);
+  }
+}
+
+// A dialog that opens puts its own values into its fields, while its
+// lists keep the entry chosen the last time: each such list that shows an
+// entry chosen is taken as chosen again, as a click on it would, so that
+// the dialog shows the values of the entry it shows chosen.
+void showChosenValues(ZbMenuItem* dialog) {
+  std::vector<ZbMenuItem*> lists;
+  valueLists(dialog, lists);
+  for (ZbMenuItem* list : lists) {
+    const WsHandle h = windowOf(list);
+    if (!wsExists(h) || !wsVisible(h) || wsListCurrent(h) < 0 || !ZbMenuItemIsActive(list)) continue;
+    wicontrolscom().fieldError = false;
+    ZbMenuItemActivate(false, list);
+  }
+}
+
 void attUpdate(ZbMenuItem* item) { ZbMenuItemUpdateChildren(item); }
 void attHide(ZbMenuItem* item) { ZbMenuItemHideChildren(item); }
 
@@ -295,9 +321,13 @@ void WiDialogShow(ZbMenuItem* item) {
   r.right = std::max(r.right, r.left + wsTitleBarWidth(wsLabel(w)));
   WiRectKeepOnScreen(r);
   wsSetRect(w, toWsRect(r));
+  const bool opening = !wsVisible(w);
   wsShow(w, true);
   wsEnable(w, true);
   wsRedraw(w);
+  // A dialog that opens takes the keyboard, with or without a window
+  // manager: one chosen from the menus by the keyboard is worked by it.
+  if (opening) wsActivate(w);
   ZbDialogArmPick(item);
 }
 
@@ -326,7 +356,9 @@ int WiDialogOpen(ZbMenuItem* item) {
     WiDialogCreate(item);
   else
     addOpen(item);
-  return ZbMenuItemActivate(false, item);
+  const int status = ZbMenuItemActivate(false, item);
+  if (status == 0) showChosenValues(item);
+  return status;
 }
 
 int WiAttDialogOpen(ZbMenuItem* item) {
@@ -344,6 +376,7 @@ int WiAttDialogOpen(ZbMenuItem* item) {
     if (p->ops.updateAndShow != nullptr) p->ops.updateAndShow(p);
   }
   if (item->ops.updateAndShow != nullptr) item->ops.updateAndShow(item);
+  showChosenValues(item);
   return status;
 }
 

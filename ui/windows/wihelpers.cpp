@@ -16,6 +16,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/utxplace.h"
 #include "platform/ftext.h"
+#include "ui/zboutput.h"
 
 extern char** environ;
 
@@ -341,7 +342,7 @@ bool wiIniPut(std::string_view section, std::string_view key, std::string_view v
   return false;
 }
 
-void WiPrinterSetup(WsHandle /*owner*/) {
+void WiPrinterSetup(WsHandle owner) {
   std::vector<std::string> items =
       gLayer.destinations != nullptr ? gLayer.destinations() : lpstatDestinations();
   const std::size_t folderIndex = items.size();
@@ -355,6 +356,16 @@ void WiPrinterSetup(WsHandle /*owner*/) {
     if (!folder || folder->empty()) return;
     std::string dir = *folder;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    // The chooser takes a name typed into it as it stands: a folder that
+    // is not there would take no hardcopy, so it is no printer.
+    if (!isDir(dir)) {
+      struct stat st {};
+      ZbOutAppend("No printer is set up: " +
+                  (::stat(dir.c_str(), &st) == 0 ? dir + " is no folder." : "the folder " + dir + " does not exist.") +
+                  "\n");
+      ZbOutFlush(kZbChannelWarning, wsExists(owner) ? static_cast<ZbWindow>(owner) : kZbOwnerNoWindow);
+      return;
+    }
     device = "file:" + dir;
     driver = "file";
   } else {

@@ -207,7 +207,13 @@ void listBoxToItem(ZbMenuItem* item) {
 }
 
 void listBoxSelChange(ZbMenuItem* item) {
-  if (wsListCurrent(handleOf(item)) < 0) return;
+  if (wsListCurrent(handleOf(item)) < 0) {
+    // The user's act left nothing chosen on the screen: nothing is chosen
+    // for the program either, so that OK does not act on a choice that
+    // the dialog no longer shows.
+    if (ZbListBoxItem* lb = listBox(item)) lb->value.reset();
+    return;
+  }
   wicontrolscom().fieldError = false;
   listBoxToItem(item);
   ZbMenuItemActivate(false, item);
@@ -258,28 +264,39 @@ void recomputeMarks(ZbMListBoxItem* ml) {
   ZbMListBoxMarkSelected(ml);
 }
 
-void mlistShowMarks(ZbMenuItem* item) {
+// Shows the marks of the chosen names. Where it changed a mark, or the
+// list was FILLED anew, the list is scrolled to its first marked row (to
+// its first row when none is marked), where the keyboard's row now is.
+// Marks that the user set are shown already: the list stays where the
+// user left it, with the keyboard's row in view.
+void mlistShowMarks(ZbMenuItem* item, bool filled = false) {
   ZbMListBoxItem* ml = mlist(item);
   const WsHandle box = handleOf(item);
   if (ml == nullptr || !wsExists(box)) return;
   recomputeMarks(ml);
   int row = 0;
   int first = -1;
+  bool changed = filled;
   for (std::size_t i = 0; i < ml->part.alternatives.size(); ++i) {
     if (!ZbListMatchesMask(&ml->part, ml->part.alternatives[i])) continue;
     const bool on = i < ml->marks.size() && ml->marks[i] != 0;
-    if (wsListSelected(box, row) != on) WiListSetSel(box, row, on);
+    if (wsListSelected(box, row) != on) {
+      WiListSetSel(box, row, on);
+      changed = true;
+    }
     if (on && first < 0) first = row;
     ++row;
   }
-  scrollTo(box, first, ml->part.height);
+  if (changed) scrollTo(box, std::max(first, 0), ml->part.height);
 }
 
 void mlistRefresh(ZbMenuItem* item) {
   ZbMListBoxItem* ml = mlist(item);
-  if (ml == nullptr || !wsExists(handleOf(item))) return;
+  const WsHandle box = handleOf(item);
+  if (ml == nullptr || !wsExists(box)) return;
+  const std::vector<std::string> before = rowsOf(box);
   WiListPartFill(item, ml->part);
-  mlistShowMarks(item);
+  mlistShowMarks(item, rowsOf(box) != before);
 }
 
 void mlistToWindow(ZbMenuItem* item) {
@@ -881,7 +898,14 @@ void WiListPartCreate(ZbMenuItem* item, ZbListPart& part) {
 void WiListPartFill(ZbMenuItem* item, ZbListPart& part) {
   const WsHandle box = handleOf(item);
   if (!wsExists(box) || !part.posInp) return;
-  WiListClear(box);
+  std::vector<std::string> rows;
+  for (const MaybeText& alt : part.alternatives)
+    if (alt && ZbListMatchesMask(&part, alt)) rows.push_back(*alt);
+  // A list of names that shows these rows already keeps them, and with
+  // them the marks, the scroll position and the keyboard's row the user
+  // gave it: a dialog's lists are filled again after each of its actions.
+  const bool keep = (item->kind == kZbListBox || item->kind == kZbMListBox) && rows == rowsOf(box);
+  if (!keep) WiListClear(box);
   const WiLayoutUnits& u = units();
   const WsFont font = wsFontOf(box);
   int added = 0;
@@ -889,7 +913,7 @@ void WiListPartFill(ZbMenuItem* item, ZbListPart& part) {
   int textWidth = kMinListChars * u.charWidth;
   for (const MaybeText& alt : part.alternatives) {
     if (!ZbListMatchesMask(&part, alt)) continue;
-    WiListAdd(box, alt);
+    if (!keep) WiListAdd(box, alt);
     ++added;
     int w = 0;
     int h = 0;

@@ -231,7 +231,9 @@ TEST_F(WsysFakeTest, DumpListsWindowsThenTheirControlsWithScreenGeometry) {
 
 // What a field holds, a drop-down list shows and a list has chosen ends its
 // row: a script waits for these rather than for a time. Tabs in a value
-// would split the row.
+// would split the row. A list then gives its keyboard's row, its first row
+// shown and the rows its height shows (from 1, 0 for none): the keyboard's
+// row of a multi-choice list is its first marked row.
 TEST_F(WsysFakeTest, DumpEndsTheRowsOfFieldsAndListsWithTheirValues) {
   const WsHandle win = wsCreateWindow("D", {10, 20, 300, 200}, nullptr);
   const WsHandle in = wsCreateControl(win, WsKind::Input, 1, "", {0, 0, 80, 20});
@@ -262,8 +264,8 @@ TEST_F(WsysFakeTest, DumpEndsTheRowsOfFieldsAndListsWithTheirValues) {
       {blank, "input\t\t10\t40\t80\t20\t1\t1\t"},
       {combo, "combo\t\t10\t60\t80\t20\t1\t1\tCsv File"},
       {none, "combo\t\t10\t80\t80\t20\t1\t1\t"},
-      {multi, "multilist\t\t10\t100\t80\t60\t1\t1\t1,3,11"},
-      {single, "list\t\t110\t100\t80\t60\t1\t1\t"},
+      {multi, "multilist\t\t10\t100\t80\t60\t1\t1\t1,3,11\t1\t1\t3"},
+      {single, "list\t\t110\t100\t80\t60\t1\t1\t\t0\t1\t3"},
       {on, "radio\tNew\t110\t20\t80\t20\t1\t1\t1"},
       {off, "check\tGrid\t110\t40\t80\t20\t1\t1\t0"},
   };

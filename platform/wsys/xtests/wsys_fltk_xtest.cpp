@@ -6,8 +6,10 @@
 // program's text from the clipboard, keys pressed over a Graphics
 // control reaching the window that has the keyboard, and the keys that
 // choose an entry of a one-choice list, the program's and the toolkit's
-// printer list, and the mark of every list that has the keyboard,
-// the file chooser's too.
+// printer list, a click below a one-choice list's entries, the keyboard's
+// row of a multi-choice list, the mark of every list that has the
+// keyboard, the file chooser's too, and a window that opens taking the
+// keyboard without a window manager.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -636,6 +638,10 @@ TEST_F(WsysFltkTest, TheKeysChooseAnEntryInAOneChoiceList) {
       {1, -1, "Down", 0}, {1, -1, "Up", 0},    {1, -1, "Home", 0}, {1, -1, "End", 0},   {1, -1, "space", 0},
       {3, -1, "Down", 0}, {3, -1, "Up", 2},    {3, -1, "Home", 0}, {3, -1, "End", 2},   {3, -1, "space", 0},
       {3, 0, "Down", 1},  {3, 2, "Up", 1},     {3, 1, "Home", 0},  {3, 1, "End", 2},
+      // A page (every entry is shown: as far as the ends), and Ctrl with
+      // Home and End.
+      {3, -1, "Page_Down", 0}, {3, -1, "Page_Up", 2}, {3, 0, "Page_Down", 2}, {3, 2, "Page_Up", 0},
+      {3, 1, "ctrl+Home", 0},  {3, 1, "ctrl+End", 2},
   };
   int id = 2000;
   for (const Case& c : cases) {
@@ -652,6 +658,142 @@ TEST_F(WsysFltkTest, TheKeysChooseAnEntryInAOneChoiceList) {
     ASSERT_EQ(std::system(press.c_str()), 0) << press;
     EXPECT_TRUE(waitFor([&] { return wsListCurrent(l) == c.want; })) << "chosen: " << wsListCurrent(l);
     EXPECT_TRUE(heardCommand(l, kWsNotifySelChange));
+    wsDestroy(l);
+  }
+  XCloseDisplay(d);
+}
+
+// Where the program's list of 40 rows shows its rows: its first row shown
+// and how many.
+struct Shown {
+  int top;
+  int rows;
+};
+Shown shownRows(WsHandle l) { return Shown{wsListTop(l), wsListRowsShown(l)}; }
+bool caretShown(WsHandle l) {
+  const Shown s = shownRows(l);
+  const int caret = wsListCaret(l);
+  return caret >= s.top && caret < s.top + s.rows;
+}
+std::vector<int> markedRows(WsHandle l) {
+  std::vector<int> rows;
+  for (int i = 0; i < wsListCount(l); ++i)
+    if (wsListSelected(l, i)) rows.push_back(i);
+  return rows;
+}
+
+// The keyboard's row of a multi-choice list starts at the first marked row
+// (the first row when none is marked), is always among the rows shown and
+// moves with the arrows, the page keys, Home and End; the space bar marks
+// it or clears it, and a key acts on a row shown even after the list was
+// scrolled away from its row. Each step: what is done (keys pressed, or
+// the program's marks or scrolling), then the keyboard's row and the
+// marked rows.
+TEST_F(WsysFltkTest, TheKeyboardsRowOfAMultiChoiceListIsAlwaysShown) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  const WsHandle l = wsCreateControl(win, WsKind::MultiList, 4001, "", {10, 10, 200, 130});
+  for (int i = 0; i < 40; ++i) wsListInsert(l, -1, "entry " + std::to_string(i));
+  wsFocus(l);
+  XSetInputFocus(d, windowTitled(d, "test"), RevertToParent, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(waitFor([&] { return wsFocused() == l; }));
+  const int rows = wsListRowsShown(l);
+  ASSERT_GE(rows, 3);
+  ASSERT_LT(rows, 20);
+  const int page = rows - 1;
+  struct Step {
+    std::string what;        // keys for xdotool, or "marks" / "scroll" for the program's acts
+    std::vector<int> marks;  // the program's marks for "marks"
+    int scrollTo;            // the program's top row for "scroll"
+    int caret;
+    std::vector<int> marked;
+  };
+  const std::vector<Step> steps = {
+      {"", {}, 0, 0, {}},
+      {"space", {}, 0, 0, {0}},
+      {"End", {}, 0, 39, {0}},
+      {"space", {}, 0, 39, {0, 39}},
+      {"Home", {}, 0, 0, {0, 39}},
+      {"Page_Down", {}, 0, page, {0, 39}},
+      {"Page_Down Page_Up", {}, 0, page, {0, 39}},
+      {"Down Down space", {}, 0, page + 2, {0, page + 2, 39}},
+      {"ctrl+End", {}, 0, 39, {0, page + 2, 39}},
+      {"ctrl+Home Up", {}, 0, 0, {0, page + 2, 39}},
+      {"marks", {12, 20}, 0, 12, {12, 20}},
+      {"marks", {}, 0, 0, {}},
+      // Scrolled away from the row (as by the scroll bar): the space bar
+      // marks the nearest row shown.
+      {"scroll", {}, 25, 25, {}},
+      {"space", {}, 0, 25, {25}},
+      {"scroll", {}, 0, 25 - 25 + rows - 1, {25}},
+      {"space", {}, 0, rows - 1, {rows - 1, 25}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("after '" + s.what + "'");
+    gHeard.clear();
+    if (s.what == "marks") {
+      // As the program's lists do: the row before the first marked on top.
+      for (int i = 0; i < wsListCount(l); ++i) wsListSetSelected(l, i, false);
+      for (int r : s.marks) wsListSetSelected(l, r, true);
+      wsListSetTop(l, s.marks.empty() ? 0 : std::max(s.marks.front() - 1, 0));
+    } else if (s.what == "scroll") {
+      wsListSetTop(l, s.scrollTo);
+    } else if (!s.what.empty()) {
+      const std::string press = "xdotool key --delay 50 " + s.what;
+      ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    }
+    EXPECT_TRUE(waitFor([&] { return wsListCaret(l) == s.caret && markedRows(l) == s.marked && caretShown(l); }))
+        << "the keyboard's row " << wsListCaret(l) << ", first row shown " << wsListTop(l) << " of " << rows;
+    EXPECT_EQ(markedRows(l), s.marked);
+    if (s.what.find("space") != std::string::npos) {
+      EXPECT_TRUE(heardCommand(l, kWsNotifySelChange));
+    }
+  }
+  XCloseDisplay(d);
+}
+
+// A press in a one-choice list chooses the entry under it; one below the
+// last entry gives the list the keyboard and leaves the choice as it was,
+// on the screen as for the program, and so does a drag from an entry to
+// below the last.
+TEST_F(WsysFltkTest, AClickBelowTheEntriesOfAOneChoiceListLeavesTheChoice) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  const WsHandle field = wsCreateControl(win, WsKind::Input, 4101, "", {10, 200, 150, 25});
+  struct Case {
+    const char* what;
+    int chosen;
+    int fromRow;  // -1: below the entries
+    int toRow;
+    int want;
+  };
+  const std::vector<Case> cases = {
+      {"a click on the second entry", -1, 1, 1, 1},
+      {"a click below the entries, nothing chosen", -1, -1, -1, -1},
+      {"a click below the entries, the second chosen", 1, -1, -1, 1},
+      {"a drag from the first entry to below the entries", 2, 0, -1, 0},
+  };
+  int id = 4110;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WsHandle l = wsCreateControl(win, WsKind::List, ++id, "", {10, 10, 200, 150});
+    for (int i = 0; i < 3; ++i) wsListInsert(l, -1, "entry " + std::to_string(i));
+    wsListSetCurrent(l, c.chosen);
+    wsFocus(field);
+    ASSERT_TRUE(waitFor([&] { return wsFocused() == field; }));
+    const WsRect r = wsScreenRectOf(l);
+    const int rowHeight = (r.h - 4) / std::max(1, wsListRowsShown(l));
+    auto yOf = [&](int row) { return row < 0 ? r.y + r.h - 10 : r.y + 2 + rowHeight * row + rowHeight / 2; };
+    const std::string x = std::to_string(r.x + 40);
+    const std::string press = "xdotool mousemove " + x + " " + std::to_string(yOf(c.fromRow)) + " mousedown 1 mousemove " +
+                              x + " " + std::to_string(yOf(c.toRow)) + " mouseup 1";
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    EXPECT_TRUE(waitFor([&] { return wsFocused() == l; }));
+    wsWait(0.2);
+    EXPECT_EQ(wsListCurrent(l), c.want);
     wsDestroy(l);
   }
   XCloseDisplay(d);
@@ -824,6 +966,8 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
     std::vector<std::string> items;
     const char* keys;
     int want;
+    // Before the keys: a click on the first entry, or below the entries.
+    const char* click = "";
   };
   const std::vector<std::string> folderOnly = {"Folder..."};
   const std::vector<std::string> three = {"laser", "ink jet", "Folder..."};
@@ -832,11 +976,12 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
       {folderOnly, "End Return", 0},  {folderOnly, "space Return", 0}, {folderOnly, "Return", -1},
       {three, "Down Return", 0},      {three, "Up Return", 2},       {three, "End Return", 2},
       {three, "Down Down Return", 1}, {three, "Escape", -1},
+      {folderOnly, "Return", 0, "first"}, {three, "End Return", 2, "below"}, {three, "Return", -1, "below"},
   };
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.items.size()) + " entries, keys " + c.keys);
+    SCOPED_TRACE(std::to_string(c.items.size()) + " entries, keys " + c.keys + ", click " + c.click);
     // The window of the case before is gone from the screen: the keys of
     // this one must not go to it.
     ASSERT_TRUE(waitFor([&] { return !shownTitled(d, "Pick"); }));
@@ -845,6 +990,13 @@ TEST_F(WsysFltkDumpTest, ThePrinterListTakesTheKeys) {
       if (!pollFor([&] { return !dumpRows(dump, "Pick", "item").empty(); })) return givenUp("Pick", 1);
       // The keys go to the window with the keyboard, as the user's do.
       if (!keysTo("Pick")) return givenUp("Pick", 2);
+      const std::string click = c.click;
+      if (!click.empty()) {
+        const WsRect r = dumpRows(dump, "Pick", "item").front().rect;
+        const int y = click == "first" ? r.y + 10 : r.y + r.h - 10;
+        const std::string at = std::to_string(r.x + 30) + " " + std::to_string(y);
+        if (std::system(("xdotool mousemove " + at + " click 1").c_str()) != 0) return givenUp("Pick", 3);
+      }
       return std::system(("xdotool key --delay 150 " + keys).c_str()) == 0 ? 0 : givenUp("Pick", 3);
     });
     ASSERT_GT(child, 0);
@@ -924,6 +1076,75 @@ TEST_F(WsysFltkDumpTest, TheToolkitsListsShowThatTheyHaveTheKeyboard) {
     EXPECT_EQ(childCode(child), 0) << "1: no files, 2: no window, 3: no click, 4: a mark with the keyboard in the "
                                       "name field, 5: no mark, 6: the mark stays";
   }
+}
+
+// ---- The keyboard without a window manager ---------------------------------
+
+// The X window that has the keyboard (0: the one under the pointer).
+Window keyboardWindow(Display* d) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
+// Whether the text of the file at PATH holds TEXT.
+bool fileHolds(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return false;
+  std::string all;
+  char buf[4096];
+  for (std::size_t n = 0; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) all.append(buf, n);
+  std::fclose(f);
+  return all.find(text) != std::string::npos;
+}
+
+// Without a window manager the X server gives the keyboard to the window
+// under the pointer. A window that opens takes it wherever the pointer is
+// (its first control that takes keys), and keeps it; a box of the toolkit
+// over it takes it while it is open and gives it back; the window hidden
+// gives it to the window it belongs to; a press in another window gives
+// that one the keyboard.
+TEST_F(WsysFltkDumpTest, AWindowThatOpensTakesTheKeyboard) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const WsHandle dialog = wsCreateWindow("dialog", {600, 400, 200, 100}, recordingProc);
+  const WsHandle field = wsCreateControl(dialog, WsKind::Input, 5001, "", {10, 10, 150, 25});
+  wsSetOwner(dialog, win);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  ASSERT_EQ(std::system("xdotool mousemove 1200 1000"), 0);
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  // Opens, the pointer over no window.
+  wsShow(dialog, true);
+  wsActivate(dialog);
+  EXPECT_TRUE(waitFor([&] { return keyboardWindow(d) == windowTitled(d, "dialog") && wsFocused() == field; }))
+      << "the keyboard in X window " << keyboardWindow(d) << ", control " << wsFocused();
+  ASSERT_EQ(std::system("xdotool type ab"), 0);
+  EXPECT_TRUE(waitFor([&] { return wsText(field) == "ab"; })) << wsText(field);
+  // A box over it, answered by Return where the pointer is.
+  const std::string path = dump;
+  const pid_t child = runBeside([&](Display*) {
+    if (!pollFor([&] { return fileHolds(path, "\tmessagebox\t"); })) return 1;
+    return std::system("xdotool key Return") == 0 ? 0 : 2;
+  });
+  ASSERT_GT(child, 0);
+  wsMessageBox("Box", "A line.", WsIcon::Information, dialog);
+  EXPECT_EQ(childCode(child), 0) << "1: no box, 2: no key";
+  EXPECT_TRUE(waitFor([&] { return keyboardWindow(d) == windowTitled(d, "dialog"); }));
+  // Hidden: the window it belongs to takes the keyboard.
+  wsShow(dialog, false);
+  EXPECT_TRUE(waitFor([&] { return keyboardWindow(d) == windowTitled(d, "test"); }));
+  // Open again; a press in the other window.
+  wsShow(dialog, true);
+  wsActivate(dialog);
+  EXPECT_TRUE(waitFor([&] { return keyboardWindow(d) == windowTitled(d, "dialog"); }));
+  const WsRect main = wsScreenRectOf(win);
+  const std::string press =
+      "xdotool mousemove " + std::to_string(main.x + 50) + " " + std::to_string(main.y + 50) + " click 1";
+  ASSERT_EQ(std::system(press.c_str()), 0);
+  EXPECT_TRUE(waitFor([&] { return keyboardWindow(d) == windowTitled(d, "test"); }));
+  XCloseDisplay(d);
 }
 
 }  // namespace

@@ -392,11 +392,13 @@ TEST_F(WiHelpersTest, PrinterSetupWritesTheDefaultPrinterAndCancelKeepsTheFile) 
 
   // Other sections and keys stay.
   std::ofstream(dir + "/printer.ini") << "; mine\n[Other]\ndevice=keep\n[WINDOWS]\nspooler=yes\ndevice=old\n";
+  const std::string prints = dir + "/prints";
+  std::filesystem::create_directories(prints);
   wsFakeAnswer(std::string("2"));
-  wsFakeAnswer(std::string("/srv/prints/"));
+  wsFakeAnswer(prints + "/");
   WiPrinterSetup(win);
-  EXPECT_EQ(readFile(dir + "/printer.ini"),
-            "; mine\n[Other]\ndevice=keep\n[WINDOWS]\nspooler=yes\ndevice=file:/srv/prints,file,file:/srv/prints\n");
+  EXPECT_EQ(readFile(dir + "/printer.ini"), "; mine\n[Other]\ndevice=keep\n[WINDOWS]\nspooler=yes\ndevice=file:" + prints +
+                                                ",file,file:" + prints + "\n");
 
   const std::string before = readFile(dir + "/printer.ini");
   wsFakeAnswer(std::nullopt);  // Cancel
@@ -406,6 +408,56 @@ TEST_F(WiHelpersTest, PrinterSetupWritesTheDefaultPrinterAndCancelKeepsTheFile) 
   WiPrinterSetup(win);
   EXPECT_EQ(readFile(dir + "/printer.ini"), before);
   ::unsetenv("ULVAR_INI_DIR");
+}
+
+struct Box {
+  int channel;
+  ZbWindow owner;
+  std::string text;
+};
+std::vector<Box> gBoxes;  // NOLINT: plain callback target
+int captureBox(int channel, ZbWindow owner, std::string_view text) {
+  gBoxes.push_back({channel, owner, std::string(text)});
+  return 1;
+}
+
+// The folder chooser takes whatever name is typed into it: a printer
+// folder that is not there, or a name that is no folder, is refused when
+// it is set up, in a warning box over the window that asked, and the
+// printer stays as it was.
+TEST_F(WiHelpersTest, PrinterSetupRefusesAFolderThatIsNotThere) {
+  const std::string dir = ::testing::TempDir() + "wihelpers_ini_folder";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/a file") << "not a folder\n";
+  ::setenv("ULVAR_INI_DIR", dir.c_str(), 1);
+  std::ofstream(dir + "/printer.ini") << "[windows]\ndevice=ink jet,lp,ink jet\n";
+  wilayercom().destinations = twoPrinters;
+  wioutputcom().boxesOn = true;
+  wioutputcom().hooks.messageBox = captureBox;
+  struct Case {
+    std::string answer;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {dir + "/prints/", "No printer is set up: the folder " + dir + "/prints does not exist.\n"},
+      {dir + "/xq#7 ;d", "No printer is set up: the folder " + dir + "/xq#7 ;d does not exist.\n"},
+      {dir + "/a file", "No printer is set up: " + dir + "/a file is no folder.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    gBoxes.clear();
+    wsFakeAnswer(std::string("2"));
+    wsFakeAnswer(c.answer);
+    WiPrinterSetup(win);
+    EXPECT_EQ(readFile(dir + "/printer.ini"), "[windows]\ndevice=ink jet,lp,ink jet\n");
+    ASSERT_EQ(gBoxes.size(), 1U);
+    EXPECT_EQ(gBoxes[0].channel, kZbChannelWarning);
+    EXPECT_EQ(gBoxes[0].owner, static_cast<ZbWindow>(win));
+    EXPECT_EQ(gBoxes[0].text, c.says);
+  }
+  ::unsetenv("ULVAR_INI_DIR");
+  std::filesystem::remove_all(dir);
 }
 
 // The ini file is written under a name of its own and renamed over it: a

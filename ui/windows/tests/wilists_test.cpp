@@ -638,6 +638,55 @@ TEST_F(WiListsTest, ARefusedOkNamesAOneChoiceListWithNothingChosen) {
   }
 }
 
+// An application's update routine for a dialog that changes a stored
+// entry: opening the dialog empties its description; choosing an entry in
+// the Name list (Init) shows that entry's description.
+int gOpened = 0;  // NOLINT: plain callback target
+void loadEntry(std::string* action, int& status) {
+  status = 0;
+  int xs = kXsOk;
+  if (action->find("+Nam+Upd") != std::string::npos) {
+    FixedText<8> name;
+    XSGTXT("Name", name.span(), xs);
+    XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+  } else {
+    ++gOpened;
+    XSPUND("Descr", xs);
+  }
+}
+
+// A dialog opened again puts its own values into its fields, while its
+// Name list still shows the entry chosen the last time: the dialog shows
+// that entry's values, not its own, for whatever shows chosen it acts on.
+// Opened with nothing chosen, it keeps its own.
+TEST_F(WiListsTest, ADialogOpenedAgainShowsTheValuesOfTheEntryItShowsChosen) {
+  IvRegister(ivRoutine(&loadEntry), "LOADER", kIvConventionC);
+  dialog_->cbkUpd = std::string("LOADER");
+  dialog_->actTxt = std::string("Cha+Ent");
+  ZbMenuItem* names = listBox(kZbListBox, {"COS4", "COS6"});
+  names->ident = list({"Name"});
+  names->actTxt = std::string("+Nam");
+  names->init = 1;
+  ZbMenuItem* descr = make(dialog_, kZbInputField, "Description", 7);
+  descr->ident = list({"Descr"});
+  descr->appDef = 1;
+  ZbMenuItemSetPos(descr, kZbAttrPosLab, 1, 9);
+  gOpened = 0;
+  ASSERT_EQ(WiDialogOpen(dialog_), 0);
+  EXPECT_EQ(wsText(h(descr)), "");
+  // COS6 chosen.
+  wsListSetCurrent(h(names), 1);
+  const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(names));
+  wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(names)});
+  EXPECT_EQ(wsText(h(descr)), "values of COS6");
+  WiDialogClose(dialog_);
+  // Opened again: COS6 is shown chosen, with its values.
+  ASSERT_EQ(WiDialogOpen(dialog_), 0);
+  EXPECT_EQ(gOpened, 2);
+  EXPECT_EQ(wsListCurrent(h(names)), 1);
+  EXPECT_EQ(wsText(h(descr)), "values of COS6");
+}
+
 // ---- Picks -----------------------------------------------------------------------
 
 int gOwnMessages = 0;  // NOLINT
