@@ -104,6 +104,37 @@ bool readRecord(std::string_view name, float h, float fn, FatigueRecord& r) {
   return st == 0;
 }
 
+// Whether the long-term response OBJECT was made without the Weibull fit
+// at any of its Froude numbers. Read quietly: a response that cannot be
+// read is reported by the print that reads it.
+bool madeWithoutFit(std::string_view object) {
+  std::vector<float> dirs(kMaxDirections);
+  std::array<float, kRsMaxFroude> froudes{};
+  int ndir = kMaxDirections, nfn = kRsMaxFroude, st = 0;
+  MSGLVL("OFF", 4);
+  RSLTCD(object, ndir, dirs, nfn, froudes, st);
+  MSGLVL("ON", 4);
+  if (st != 0) return false;
+  const std::span<const float> headings(dirs.data(), static_cast<std::size_t>(std::clamp(ndir, 0, kMaxDirections)));
+  for (int f = 0; f < std::clamp(nfn, 0, kRsMaxFroude); ++f)
+    if (ltMadeWithoutFit(object, froudes[static_cast<std::size_t>(f)], headings)) return true;
+  return false;
+}
+
+// The refusal of a Weibull fatigue damage from the long-term response NAME
+// made without the fit. Its records hold no Weibull distribution, and the
+// damage of their scale 0 would be a 0 that reads as no damage at all.
+void noFitRefusal(std::string_view name) {
+  MSGPUT("Long term response");
+  MSGAPT(1, ftTrimmed(name));
+  MSGAPT(1, "was made without the Weibull fit:");
+  MSGPUT("it has no Weibull distribution to take a fatigue damage from.");
+  MSGPUT("No Weibull fatigue damage can be computed from it: the command is refused.");
+  MSGPUT("Use a response made with RESPONSE-VARIABLE, or CREATE LONG-TERM-FATIGUE");
+  MSGPUT("for the damage over the sea states.");
+  MSGUSE(2);
+}
+
 }  // namespace
 
 void PRILFR(std::string_view format, std::string_view name, int count, std::span<const float> durations,
@@ -204,6 +235,13 @@ void PRILFW(std::string_view name, std::string_view snCurve, int count, std::spa
   int st = 0;
   RSLTCG("GET", object, type.span(), RkTexts{FText(lines), kTextLength}, st);
   if (st != 0) {
+    status = kFailed;
+    return;
+  }
+  // No Weibull distribution to take a damage from: refused before the first
+  // table.
+  if (madeWithoutFit(object)) {
+    noFitRefusal(object);
     status = kFailed;
     return;
   }
@@ -487,6 +525,20 @@ void printLongTermFatigue(const RsWorkerArgs&, int& status) {
   std::vector<std::string> present;
   for (const std::string& name : names)
     if (weibull ? MOKEYX("LTC.NAM", "RESPONSE", name) : MOKEYX("FAC.NAM", " ", name)) present.push_back(name);
+  // A Weibull damage is taken from no response made without the fit: the
+  // command is refused naming each such response before anything prints.
+  if (weibull) {
+    bool refused = false;
+    for (const std::string& name : present) {
+      if (!madeWithoutFit(name)) continue;
+      noFitRefusal(name);
+      refused = true;
+    }
+    if (refused) {
+      status = kRefused;
+      return;
+    }
+  }
   const std::size_t without = names.size() - present.size();
   if (present.empty()) {
     present = names;

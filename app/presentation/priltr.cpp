@@ -250,6 +250,15 @@ std::optional<bool> ltMadeWithSpeedReduction(std::string_view name, float froude
   return made;
 }
 
+bool ltMadeWithoutFit(std::string_view name, float froude, std::span<const float> headings) {
+  // Read quietly, as above.
+  MSGLVL("OFF", 4);
+  std::vector<Direction> dirs;
+  for (float h : headings) dirs.push_back(readDirection(name, h, froude));
+  MSGLVL("ON", 4);
+  return tabulatedRecords(dirs);
+}
+
 void PRILTR(std::string_view name, int& status) {
   status = kPrDone;
   // The switch is an array of one entry per directory; the first counts.

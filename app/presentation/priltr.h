@@ -26,6 +26,16 @@ inline constexpr std::string_view kLtSpeedReductionLine = "Speed-reduction is ac
 // of older models) or none can be read.
 std::optional<bool> ltMadeWithSpeedReduction(std::string_view name, float froude, std::span<const float> headings);
 
+// Whether the records of long-term response NAME at Froude number FROUDE
+// over the wave directions HEADINGS were made without the Weibull fit,
+// that is hold no Weibull distribution (a scale of 0 stands for none).
+// Each direction's record says so. Records of older models do not: a
+// direction with response cycles (a long-term period) but no Weibull scale
+// tells it, as the print lays their values out by; one whose directions
+// all lack response cycles cannot tell, and counts as fitted (it has no
+// response to take a damage from either way).
+bool ltMadeWithoutFit(std::string_view name, float froude, std::span<const float> headings);
+
 // Registers the PRINT worker of long-term responses (the dialog's selected
 // names, one PRILTR call each).
 void registerLongTermPrint();

@@ -86,7 +86,8 @@ void PRILFR(std::string_view format, std::string_view name, int count, std::span
 // Long-term fatigue from the fitted Weibull distribution of the long-term
 // response NAME over S-N curve SNCURVE, for COUNT durations. Status as
 // PRILFR; -1 also, before any table, for a curve whose tail options have
-// no damage formula.
+// no damage formula and for a response made without the Weibull fit (it
+// has no Weibull distribution to take a damage from).
 void PRILFW(std::string_view name, std::string_view snCurve, int count, std::span<const float> durations,
             int& status);
 // A workability analysis: its scatter diagrams, then the workability of

@@ -73,16 +73,27 @@ class LongTermPrintTest : public PrintTest {
   // says how its values were made).
   static void weibullResponse(const std::vector<float>& headings,
                               const std::vector<float>& par = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.0f, 0.0f, 1.0f}) {
+    std::vector<Record> records;
+    for (float h : headings) records.push_back({h, par});
+    longTermResponse("LTR1", records);
+  }
+  // A long-term response NAME of the records given (direction and
+  // parameters), with the curve SN1 as above.
+  struct Record {
+    float heading;
+    std::vector<float> par;
+  };
+  static void longTermResponse(const std::string& name, const std::vector<Record>& records) {
     writeSingleSlopeCurve("SN1", 3.0f, 12.0f);
     FixedText<16> type("RESPONSE");
     std::array<char, 216> text{};
     text.fill(' ');
     int st = 0;
-    RSLTCG("PUT", "LTR1", type.span(), RkTexts{FText(text), 72}, st);
+    RSLTCG("PUT", name, type.span(), RkTexts{FText(text), 72}, st);
     ASSERT_EQ(st, 0);
     const std::vector<float> levels(10, 1.0f), values(10, 2.0f);
-    for (float h : headings) {
-      RSLTDP("LTR1", h, 0.0f, 10, levels, values, static_cast<int>(par.size()), par, st);
+    for (const Record& r : records) {
+      RSLTDP(name, r.heading, 0.0f, 10, levels, values, static_cast<int>(r.par.size()), r.par, st);
       ASSERT_EQ(st, 0);
     }
   }
@@ -212,6 +223,65 @@ TEST_F(LongTermPrintTest, WeibullDamageOverTailsWithoutAFormulaIsRefused) {
   const std::vector<std::string> lines = screenLines();
   EXPECT_EQ(count(lines, "Long term fatigue, Weibull distribution"), 0) << joined(lines);
   EXPECT_EQ(count(lines, "All inc."), 0);
+}
+
+// A response made without the Weibull fit has no Weibull distribution: its
+// scale of 0 is none, and the damage it gave was a 0 that read as no damage
+// at all. Its records say how it was made; those of older models do not,
+// and one of them is taken as made without the fit when a direction has
+// response cycles (a period) but no scale. A response with no response
+// cycles at any direction, fitted or older, keeps its damage of 0.
+// Fitted: D = (1/8) 20^3 Gamma(2.5) / 1e12 a second, as above.
+TEST_F(LongTermPrintTest, WeibullDamageOfAResponseMadeWithoutTheFitIsRefused) {
+  const std::vector<float> fitted = {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.1f, 0.0f, 1.0f, 0.0f, 0.0f};
+  const std::vector<float> fittedZero = {1.0f, 0.5f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+  const std::vector<float> noFit = {1.0f, 0.5f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+  const std::vector<float> noFitZero = {1.0f, 0.5f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+  const std::vector<float> allNoFit = {1.0f, 0.0f, 0.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  const std::vector<float> older9 = {1.0f, 0.5f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  const std::vector<float> older10Zero = {1.0f, 0.5f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+  const std::vector<float> older10 = {1.0f, 0.5f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+  const std::vector<float> older9Zero(older10Zero.begin(), older10Zero.begin() + 9);
+  struct Case {
+    const char* what;
+    std::vector<Record> records;
+    const char* damage;  // nullptr: refused
+  };
+  const std::vector<Case> cases = {
+      {"fitted", {{90.0f, fitted}}, "4.786E-06"},
+      {"fitted, no response", {{0.0f, fittedZero}, {90.0f, fittedZero}}, "0.000E+00"},
+      {"without the fit", {{90.0f, noFit}, {361.0f, allNoFit}}, nullptr},
+      {"without the fit, no response", {{90.0f, noFitZero}}, nullptr},
+      {"older, without the fit", {{90.0f, older9}, {361.0f, allNoFit}}, nullptr},
+      {"older, one direction without response", {{0.0f, older10Zero}, {90.0f, older10}}, nullptr},
+      {"older, no response", {{0.0f, older9Zero}, {90.0f, older9Zero}}, "0.000E+00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int st = 0;
+    RSDELF("LTR1", "RESPONSE", st);
+    longTermResponse("LTR1", c.records);
+    screenLines();
+    msgs();
+    st = 9;
+    PRILFW("LTR1", "SN1", 1, std::vector<float>{3600.0f}, st);
+    const std::vector<std::string> lines = screenLines();
+    const std::string m = msgs();
+    const std::size_t said = m.find("Long term response LTR1 was made without the Weibull fit:");
+    if (c.damage == nullptr) {
+      EXPECT_EQ(st, -1);
+      EXPECT_NE(said, std::string::npos) << m;
+      EXPECT_NE(m.find("No Weibull fatigue damage can be computed from it: the command is refused."), std::string::npos)
+          << m;
+      EXPECT_EQ(count(lines, "Long term fatigue, Weibull distribution"), 0) << joined(lines);
+      EXPECT_EQ(count(lines, "E+"), 0) << joined(lines);
+    } else {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(said, std::string::npos) << m;
+      EXPECT_EQ(count(lines, "Long term fatigue, Weibull distribution"), 1) << joined(lines);
+      EXPECT_EQ(count(lines, c.damage), static_cast<int>(c.records.size())) << joined(lines);
+    }
+  }
 }
 
 // The damage of a response made with speed reduction is said to be so,
@@ -447,6 +517,29 @@ TEST_F(LongTermPrintTest, PrintCommandsDriveTheWorkers) {
   msgs();
   EXPECT_EQ(worker("ResNam", {"STRESS"}, "Pri+LTF+Acc"), 1);
   EXPECT_NE(msgs().find("No durations specified"), std::string::npos);
+
+  // The Weibull form refuses the whole command, before anything prints,
+  // when one chosen response was made without the fit, naming that one.
+  XSPALT("LTFTyp", "Weibull", xs);
+  XSPTXT("SncD", "SN1", xs);
+  reals("Durat", {3600.0f});
+  longTermResponse("FIT", {{90.0f, {1.0f, 0.5f, 3.0f, 8.0f, 10.0f, 2.0f, 0.1f, 0.0f, 1.0f, 0.0f, 0.0f}}});
+  longTermResponse("NOFIT", {{90.0f, {1.0f, 0.5f, 3.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f}}});
+  struct Weibull {
+    std::vector<std::string> names;
+    int status;
+    int tables;
+  };
+  for (const Weibull& c : {Weibull{{"FIT"}, 0, 1}, Weibull{{"FIT", "NOFIT"}, 1, 0}, Weibull{{"NOFIT"}, 1, 0}}) {
+    SCOPED_TRACE(c.names.back());
+    msgs();
+    EXPECT_EQ(worker("LrsNam", c.names, "Pri+LTF+Acc"), c.status);
+    EXPECT_EQ(count(screenLines(), "Long term fatigue for: "), c.tables);
+    const std::string m = msgs();
+    EXPECT_EQ(m.find("Long term response FIT was made"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Long term response NOFIT was made without the Weibull fit") != std::string::npos, c.status == 1)
+        << m;
+  }
 
   EXPECT_EQ(worker("Name", {"W1"}, "Pri+Wor+Acc"), 0);
   EXPECT_EQ(count(screenLines(), "Workability Analysis W1"), 1);
