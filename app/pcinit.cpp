@@ -51,6 +51,7 @@
 #include "ui/zbjournal.h"
 #include "ui/zbline.h"
 #include "platform/recio.h"
+#include "platform/plotnote.h"
 #include "platform/rollback.h"
 
 namespace liskavor {

@@ -14,7 +14,7 @@
 #include "foundation/utxlib.h"
 #include "foundation/utxoutfile.h"
 #include "foundation/utxlock.h"
-#include "platform/rollback.h"
+#include "platform/fileid.h"
 
 namespace liskavor {
 

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fileid.h"
+#include "platform/plotnote.h"
 #include "platform/recio.h"
 #include "platform/recio_outfile.h"
 
