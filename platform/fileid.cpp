@@ -52,6 +52,15 @@ FileId fileIdAt(const std::string& path, bool follow) {
   return statxOf(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info) ? fileIdOf(info) : FileId{};
 }
 
+FileFound fileInFolder(const std::string& folder, const FileId& id) {
+  if (!id.known()) return {};
+  for (const std::string& name : rbkNamesEndingWith(folder, "")) {
+    const FileMatch match = matchOf(fileIdAt(name), id);
+    if (match != FileMatch::Other) return {name, match == FileMatch::Unshown};
+  }
+  return {};
+}
+
 bool namesSameFile(const std::string& a, const std::string& b) {
   struct stat one {};
   struct stat two {};

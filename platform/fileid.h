@@ -61,6 +61,15 @@ FileId fileIdOfDescriptor(int fd);
 // The file at the name PATH itself, or with FOLLOW the file a symbolic
 // link there names; none when there is none (errno then says why).
 FileId fileIdAt(const std::string& path, bool follow = false);
+// A file of FOLDER (a prefix, as rbkNamesEndingWith takes it) that the
+// recorded file ID may be, by the first of its names in order: shown to
+// be it, or (UNSHOWN) with its device and inode where nothing else tells.
+// Empty NAME: none. A symbolic link is not the file it names.
+struct FileFound {
+  std::string name;
+  bool unshown = false;
+};
+FileFound fileInFolder(const std::string& folder, const FileId& id);
 // Whether A and B name the same file (device and inode).
 bool namesSameFile(const std::string& a, const std::string& b);
 // Whether no file at all is at the name PATH.

@@ -364,6 +364,21 @@ RbkPlotNote endNoted(const std::string& notePath, PlotNote& note) {
   return result;
 }
 
+// Whether the note NOTE beside PATH's own name is the note of the model
+// at PATH, as a rollback file there is: a file is there, and it is not
+// shown to be another than the model the note records while that model
+// is a file of the folder under another name (renamed after the kill). A
+// note of the layout before records no model; where the file system keeps
+// no birth time, the model at the note's own name with the recorded
+// device and inode is taken for it; in a copy of the folder the note is
+// the copy's.
+bool ownNote(const std::string& path, const PlotNote& note) {
+  const FileId model = fileIdAt(path, true);
+  if (!model.known()) return false;
+  if (!note.model.known() || matchOf(model, note.model) != FileMatch::Other) return true;
+  return fileInFolder(folderPrefixOf(rbkModelOf(rbkRollbackPath(path))), note.model).name.empty();
+}
+
 }  // namespace
 
 std::string rbkPlotNotePath(const std::string& path) {
@@ -412,8 +427,15 @@ std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string&
   PlotNote note;
   struct stat info {};
   if (::lstat(own.c_str(), &info) == 0) {
-    if (loadPlotNote(own, note)) {
+    const bool ours = loadPlotNote(own, note);
+    if (ours && ownNote(path, note)) {
       result.push_back(endNoted(own, note));
+    } else if (ours) {
+      // Of the model that was at PATH's name: it waits for that model.
+      RbkPlotNote another;
+      another.note = own;
+      another.another = true;
+      result.push_back(std::move(another));
     } else {
       RbkPlotNote foreign;
       foreign.note = own;

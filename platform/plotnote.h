@@ -90,6 +90,11 @@ struct RbkPlotLeft {
 struct RbkPlotNote {
   std::string note;      // the note's name
   bool foreign = false;  // a file at that name that is no note of ours: left
+  // PATH's own note, of another model than the one at PATH (no file is
+  // at PATH, or the model renamed after its session was killed is in the
+  // folder and another file was put at its name): left for that model,
+  // its files not looked at.
+  bool another = false;
   std::vector<RbkPlotLeft> files;
 };
 // Ends the plot files that the notes of the model PATH name, each only
@@ -97,8 +102,9 @@ struct RbkPlotNote {
 // end after them: an ending interrupted): its end is completed and forced
 // to disk. A file that already has its end is left and not told of; any
 // other file at a noted name is left and told of. The notes are the one
-// beside PATH (unless it was written for a model that is no longer at
-// PATH, which it waits for) and one beside another name in PATH's folder
+// beside PATH (unless no file is at PATH, or it was written for another
+// file of the folder than PATH's: left, ANOTHER) and one beside another
+// name in PATH's folder
 // that belongs to PATH's file: written for it (PATH is that model
 // renamed, or another name of it), or, of the layout that records no
 // model, beside the name of the rollback file APPLIED that the open

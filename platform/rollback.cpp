@@ -1113,12 +1113,26 @@ RbkRefusal refusalOf(Found found) {
   }
 }
 
+// The file of the folder that a rollback file met beside PATH's own name
+// was written for, where PATH's file is shown to be another one (R6): the
+// model renamed after its session was killed, while another file (a copy
+// of it, say) was put at its name. The rollback file is that model's: it
+// keeps its undo. UNSHOWN: that file has the recorded device and inode
+// and nothing else tells (no birth time). Empty: none of the folder (a
+// copy of the folder, whose model is the copy of the recorded one).
+FileFound recordedInFolder(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
+  if (!r.file.known() || matchOf(fileIdAt(path, true), r.file) != FileMatch::Other) return {};
+  return fileInFolder(folderPrefixOf(rbkModelOf(rollbackPath)), r.file);
+}
+
 // R5, R6.
 // OUTPUTS: whether the output files are set back too (an undo in the
 // session leaves them to the session, which has set them back itself).
+// OWNNAME: the rollback file met beside PATH's own name, which is another
+// file's when the file of the folder it was written for is not PATH's.
 RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
                   const std::vector<std::string>& journalPaths, RbkReport& report,
-                  const std::string& alsoOwn = std::string(), bool outputs = true) {
+                  const std::string& alsoOwn = std::string(), bool outputs = true, bool ownName = false) {
   report.rollbackPath = rollbackPath;
   std::string content;
   int readError = 0;
@@ -1172,6 +1186,15 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     report.refusal = writtenSince(fd, rollbackPath) ? RbkRefusal::Changed : RbkRefusal::Foreign;
     ::close(fd);
     return RbkRecovery::Refused;
+  }
+  if (ownName) {
+    if (const FileFound owner = recordedInFolder(path, rollbackPath, r); !owner.name.empty()) {
+      report.refusal = RbkRefusal::Renamed;
+      report.owner = owner.name;
+      report.unshown = owner.unshown;
+      ::close(fd);
+      return RbkRecovery::Refused;
+    }
   }
   // The journal is looked at before anything is changed: one that is to
   // be repaired and cannot be written refuses the open (R5).
@@ -1875,6 +1898,15 @@ std::vector<std::string> journalsOf(const RbkJournalOf& journalOf, const std::st
   return paths;
 }
 
+// Whether the rollback file FILE is what a kill left of its header being
+// written: nothing was written under it.
+bool headerCutAt(const std::string& file) {
+  std::string content;
+  std::string why;
+  int error = 0;
+  return readAll(file, content, why, error) && readRollback(content).found == Found::TornHeader;
+}
+
 }  // namespace
 
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report) {
@@ -1882,13 +1914,19 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   const std::string rollbackPath = rbkRollbackPath(path);
   struct stat info {};
   if (::lstat(rollbackPath.c_str(), &info) == 0) {
-    // Without its file a rollback file has nothing to restore: the file was
-    // removed or renamed since, by hand.
+    // Without its file at its name a rollback file is the model's that was
+    // there: renamed since (its open applies it) or removed. It is left for
+    // that model, or for the user, never taken by another at the name.
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-      ::unlink(rollbackPath.c_str());
-      return RbkRecovery::None;
+      report.rollbackPath = rollbackPath;
+      report.refusal = RbkRefusal::Gone;
+      report.owner = path;
+      report.ownerGone = true;
+      report.headerCut = headerCutAt(rollbackPath);
+      return RbkRecovery::Refused;
     }
-    return apply(path, rollbackPath, journalsOf(journalOf, rbkModelOf(rollbackPath), path), report);
+    return apply(path, rollbackPath, journalsOf(journalOf, rbkModelOf(rollbackPath), path), report, std::string(),
+                 true, true);
   }
   // A session that reached the file through another name left its rollback
   // file under that name: applied when this is the file it was written
@@ -1973,7 +2011,45 @@ ModelFolder modelFolderOf(const std::string& path) {
   return {folderPrefixOf(real), real};
 }
 
+// The rollback file FILE of the model MODEL, passed over, to LEFT: when
+// it is a regular file that can be read.
+void rollbackLeft(const std::string& file, const std::string& model, std::vector<RbkFileLeft>& left) {
+  struct stat info {};
+  std::string content;
+  std::string why;
+  int error = 0;
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !readAll(file, content, why, error)) return;
+  RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
+  one.headerCut = readRollback(content).found == Found::TornHeader;
+  left.push_back(std::move(one));
+}
+
+// The note FILE of the model MODEL, passed over, to LEFT (OPENED: the
+// model opened, which it may be bound to by device and inode alone).
+void noteLeft(const std::string& file, const std::string& model, const FileId& opened, std::vector<RbkFileLeft>& left) {
+  FileId noted;
+  RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
+  if (!rbkReadPlotNote(file, noted))
+    one.kind = RbkFileLeft::Kind::NotANote;
+  else
+    one.unshown = noted.known() && matchOf(opened, noted) == FileMatch::Unshown;
+  left.push_back(std::move(one));
+}
+
 }  // namespace
+
+std::vector<RbkFileLeft> rbkFilesLeftAt(const std::string& path) {
+  std::vector<RbkFileLeft> left;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return left;
+  const std::string model = rbkModelOf(rbkRollbackPath(path));
+  rollbackLeft(rbkRollbackPath(path), model, left);
+  // A file at the note's name that is no note of ours is the user's: a
+  // session notes no plot file while it is there, and says so.
+  noteLeft(rbkPlotNotePath(path), model, FileId{}, left);
+  std::erase_if(left, [](const RbkFileLeft& f) { return f.kind == RbkFileLeft::Kind::NotANote; });
+  return left;
+}
 
 std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
                                       const std::function<bool(const std::string& model)>& ignored) {
@@ -1985,29 +2061,12 @@ std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
   auto gone = [&](const std::string& model) { return model != here.model && noFileAt(model) && !ignored(model); };
   for (const std::string& file : rbkNamesEndingWith(here.prefix, rbkRollbackPath(""))) {
     const std::string model = rbkModelOf(file);
-    struct stat info {};
-    std::string content;
-    std::string why;
-    int error = 0;
-    if (!gone(model) || ::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !readAll(file, content, why, error))
-      continue;
-    const Rollback r = readRollback(content);
-    RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
-    one.headerCut = r.found == Found::TornHeader;
-    left.push_back(std::move(one));
+    if (gone(model)) rollbackLeft(file, model, left);
   }
   const std::string noteSuffix = rbkPlotNotePath("");
   for (const std::string& file : rbkNamesEndingWith(here.prefix, noteSuffix)) {
     const std::string model = file.substr(0, file.size() - noteSuffix.size());
-    if (!gone(model)) continue;
-    FileId noted;
-    RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
-    if (!rbkReadPlotNote(file, noted))
-      one.kind = RbkFileLeft::Kind::NotANote;
-    else
-      one.unshown = noted.known() && matchOf(opened, noted) == FileMatch::Unshown;
-    left.push_back(std::move(one));
+    if (gone(model)) noteLeft(file, model, opened, left);
   }
   // Notes made under a name of their own, which a kill left there before
   // they took the note's name: of the model opened, or of one gone.

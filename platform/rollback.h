@@ -332,6 +332,12 @@ struct RbkFileLeft {
 // session is alive, whose files are left unnamed.
 std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
                                       const std::function<bool(const std::string& model)>& ignored);
+// The files of the program's at PATH's own names (its rollback file and
+// its note of plot files) while no file is at PATH: a session of a model
+// that was there left them (the model renamed or removed since), so they
+// are not the files of a model that a start makes at PATH, and nothing
+// that a start at PATH does may take them. None while a file is at PATH.
+std::vector<RbkFileLeft> rbkFilesLeftAt(const std::string& path);
 
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
@@ -342,6 +348,8 @@ enum class RbkRefusal {
   Changed,  // written for this file, which has been written since (through another name)
   Journal,  // the journal to be repaired cannot be written (R5)
   Elsewhere,  // bound to this file, but written for another file, which is not shown at its own name
+  Gone,       // beside the name of a model that is no longer there (renamed or removed): left for it
+  Renamed,    // written for another file of the folder (OWNER: the model renamed), not the one at its name
   Damaged,  // a record that was on disk whole fails its checksum (R4)
   Older,    // written by an earlier version, which did not bind it
   Unknown,  // no rollback file of ours at all
@@ -361,10 +369,14 @@ struct RbkReport {
   // file is at that name now. UNSHOWN: the model opened has the device
   // and inode of the file it was written for, but nothing shows it to be
   // that file (the file system keeps no birth time): at the recorded name
-  // the rollback file is applied by its own name.
+  // the rollback file is applied by its own name. Renamed: the file of the
+  // folder that it was written for (UNSHOWN: that file has its device and
+  // inode, and nothing else tells). Gone: HEADERCUT, its header was cut
+  // short, so nothing was written under it.
   std::string owner;
   bool ownerGone = false;
   bool unshown = false;
+  bool headerCut = false;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -378,9 +390,13 @@ struct RbkReport {
 using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // Applies a rollback file left beside PATH (R5, R6), with the journal
 // JOURNALOF of the name the rollback file was written for (PATH, or the
-// file a symbolic link PATH names). A rollback file whose file is gone is
-// removed (None). One that cannot be removed once applied is emptied and
-// left (rbkTakeLeftover).
+// file a symbolic link PATH names). One that cannot be removed once
+// applied is emptied and left (rbkTakeLeftover). A rollback file beside
+// PATH's name while no file is at PATH belongs to the model that was
+// there (renamed since, whose open applies it, or removed): it is left as
+// it is (Gone). One written for another file of the folder than the one
+// at PATH (the model renamed after the kill, a copy of it put at its name)
+// is that file's: left as it is (Renamed, OWNER that file).
 // When PATH's name has none, a rollback file in its folder bound to it is
 // applied when PATH's file is the file it was written for (a hard link, or
 // renamed), with the journal beside that name; it is passed over when the
