@@ -15,7 +15,10 @@ with the command undone (completed once its commit record was on disk)
 and prints as before it (after it), with pl.PS ended as EXIT would have
 ended it, the journal holding the command as the model does, and nothing
 of M's names left but the lock file, which D's open names (and a rollback
-file whose header the kill cut short, named as such).
+file whose header the kill cut short, named as such), and no file of D's
+lost. A NEW start at M after that leaves what D's open named: the lock
+file, which serves as its lock and stays as it was, and a rollback file
+cut short, which refuses it.
 
 Where the file system keeps no birth time (TEARWRITE_NOBIRTH), D's open is
 refused, naming the rollback file, the note and the lock file it leaves;
@@ -183,6 +186,7 @@ class Renamed:
         problem = self.starts_at_m(what, folder, left)
         if problem:
             return problem
+        kept = set(snapshot(folder)) - {"M.MOD-rollback", "M.MOD-plot"}
         shown, code, out = self.prints(folder)
         if shown is None:
             return "%s: D does not open and print cleanly (%d):\n%s" % (what, code, out[-2000:])
@@ -191,8 +195,34 @@ class Renamed:
             return outcome
         if LOCK_LEFT not in out:
             return "%s: D's open does not name the lock file left:\n%s" % (what, out[-2000:])
+        lost = sorted(kept - set(snapshot(folder)))
+        if lost:
+            return "%s: D's open lost %s" % (what, lost)
+        problem = self.new_at_m_after(what, folder)
+        if problem:
+            return problem
         shutil.rmtree(folder, ignore_errors=True)
         return what, outcome[1], "./M.MOD-rollback" in left
+
+    def new_at_m_after(self, what, folder):
+        """A NEW start at M once D has opened: what D's open named as left
+        at M's names stays. A rollback file whose header the kill cut short
+        refuses it, every file as it was; else M is made, beside the lock
+        file left, which the start names and leaves byte for byte. A
+        message, or None."""
+        before = snapshot(folder)
+        code, out = self.run(folder, [], status="NEW")
+        if "M.MOD-rollback" in before:
+            if code != 1 or SAID["NEW"] not in out or snapshot(folder) != before:
+                return "%s: a NEW start at M after D's open takes the rollback file left (%d):\n%s" % (
+                    what, code, out[-2000:])
+            return None
+        after = snapshot(folder)
+        if code != 0 or "M.MOD" not in after or "which an earlier session left" not in out:
+            return "%s: a NEW start at M after D's open fails (%d):\n%s" % (what, code, out[-2000:])
+        if after.get("M.MOD.lock") != before["M.MOD.lock"] or after.get("D.MOD") != before["D.MOD"]:
+            return "%s: a NEW start at M after D's open changes the lock file left or D.MOD" % what
+        return None
 
     def point_without_birth_time(self, n, name):
         """The same where the file system keeps no birth time: D's open is
