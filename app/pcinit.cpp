@@ -51,6 +51,7 @@
 #include "ui/zbjournal.h"
 #include "ui/zbline.h"
 #include "platform/recio.h"
+#include "platform/plotnote.h"
 #include "platform/rollback.h"
 
 namespace liskavor {
@@ -434,6 +435,23 @@ std::string typedModelFile() {
   return status != 0 ? std::string() : std::string(file.trimmed());
 }
 
+// What a session of the model that was at MODELFILE's name left beside
+// it, while no file is at that name (the model renamed or removed since):
+// its rollback file and its note of plot files (a model renamed keeps its
+// undo and its plot files' ends there), with its lock file when LOCK. No
+// start at the name takes them: it names them, and what the user can do.
+// Empty: none is there.
+std::vector<std::string> leftByAnotherModel(const std::string& modelFile, bool lock) {
+  const std::vector<RbkFileLeft> files = rbkFilesLeftAt(modelFile);
+  if (files.empty()) return {};
+  std::vector<std::string> lines =
+      pcFilesLeft(modelFile, files, lock ? std::vector<std::string>{uxLockPath(modelFile)} : std::vector<std::string>{});
+  lines.push_back("They belong to the model last used under that name. If it was renamed,");
+  lines.push_back("open it by its new name first: what its last session left undone is put");
+  lines.push_back("right there. Otherwise move them away.");
+  return lines;
+}
+
 // A start that was killed while it built a new model leaves the model and
 // its journal under names of their own, which its note in the model's
 // lock file tells from other files: each start in that folder names those
@@ -468,11 +486,42 @@ bool oldModelMissing() {
   if (modelFile.empty()) return false;
   struct stat info {};
   if (::stat(modelFile.c_str(), &info) == 0 || errno != ENOENT) return false;
-  if (!uxFolderProblem(modelFile).empty() || rbkWaitsFor(modelFile)) return false;
+  if (!uxFolderProblem(modelFile).empty()) return false;
   MSGPUT("Model file " + modelFile + " does not exist.");
-  MSGPUT("Give the name of an existing model, or status New to create it.");
+  const std::vector<std::string> left = leftByAnotherModel(modelFile, uxLockLeftAt(modelFile));
+  for (const std::string& line : left) MSGPUT(line);
+  MSGPUT(left.empty() ? "Give the name of an existing model, or status New to create it."
+                      : "Give the name of an existing model.");
   MSGUSE(kMessageBoxed + kMessageWarning);
   return true;
+}
+
+// A start at a name where no model file is meets there, besides the lock
+// it takes, what a session of the model that was there left: such files
+// are never taken. Its rollback file or note refuses the start, which
+// would need their names (a new model's first command writes its own
+// rollback file there), before anything is changed; the lock file that
+// session left is the start's lock, but is neither written nor removed.
+// A lock file that a start at the name left when killed while it built
+// (noting its files) is the name's own. Called with the name's lock held.
+void leaveFilesOfAnotherModel(const std::string& modelFile, bool isNew) {
+  struct stat info {};
+  if (::stat(modelFile.c_str(), &info) == 0 || errno != ENOENT) return;
+  const bool found = uxLockFound(modelFile);
+  const std::vector<std::string> left = leftByAnotherModel(modelFile, found);
+  if (left.empty()) {
+    if (!found || uxLockNoteHeld(modelFile).starts_with(kUxLockNoteHead) || !uxLockLeave(modelFile)) return;
+    message({"The lock file " + uxLockPath(modelFile) + ", which an earlier session left,",
+             "is this session's lock; it is left as it is.", " "});
+    return;
+  }
+  if (found) uxLockLeave(modelFile);
+  MSGPUT("Model file " + modelFile + (isNew ? " cannot be created" : " cannot be opened") +
+         ": files of another model are at its names.");
+  for (const std::string& line : left) MSGPUT(line);
+  MSGPUT("No file has been changed.");
+  MSGUSE(kMessageInfo);
+  RSEXIT(kPcExitFailed);
 }
 
 // One session writes a model at a time: a second one, whether it opens
@@ -592,10 +641,40 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
     case RbkRefusal::Journal:
       return {"The rollback file " + rollbackFile + " must repair the journal file " + report.journalPath + ":",
               "it cannot be written: " + report.detail};
+    case RbkRefusal::Gone: {
+      RbkFileLeft left{RbkFileLeft::Kind::Rollback, rollbackFile, report.owner};
+      left.headerCut = report.headerCut;
+      return pcFilesLeft(modelFile, {left}, {});
+    }
+    case RbkRefusal::Renamed:
+      if (report.unshown)
+        return {"The rollback file " + rollbackFile + " was written for the model file now at " + report.owner +
+                    " (renamed, perhaps):",
+                report.owner + " has the device and inode of that file, and " + modelFile +
+                    " is another file (its file system keeps no birth time).",
+                "Move " + modelFile + " away and give " + report.owner + " back the name " + modelFile +
+                    ": the rollback file is applied there."};
+      return {"The rollback file " + rollbackFile + " was written for the model file now at " + report.owner +
+                  " (renamed, perhaps):",
+              "the model file " + modelFile + " is another file with the same content.",
+              "Open " + report.owner + " first: the rollback file is applied there."};
     case RbkRefusal::Unknown:
     case RbkRefusal::None: break;
   }
   return {"The file " + rollbackFile + " is not a rollback file of this program:", detail};
+}
+
+// What a killed session left beside a name whose model is no longer there
+// (renamed or removed: its lock, its rollback file, its note of plot
+// files) and a note that a killed session did not complete, in the words
+// of the open of MODELFILE; the rollback file REFUSED, which the open
+// names on its own, aside. None of them can be shown to be the
+// program's: they are named at every open in the folder, never removed
+// for the user. A name that a session holds is in use.
+std::vector<std::string> filesLeftLines(const std::string& modelFile, const std::string& refused = std::string()) {
+  std::vector<RbkFileLeft> files = rbkFilesLeft(modelFile, uxNameInUse);
+  std::erase_if(files, [&](const RbkFileLeft& f) { return f.file == refused; });
+  return pcFilesLeft(modelFile, files, uxLocksLeft(modelFile));
 }
 
 // A rollback file beside the model is the trace of a session that ended
@@ -643,6 +722,17 @@ Recovered recoverModel(const std::string& modelFile) {
       break;
     case RbkRecovery::Refused:
       lines = refusalLines(report, modelFile, rollbackFile);
+      // A rollback file of another model at this name: the lock file that
+      // its session left is that model's too.
+      if ((report.refusal == RbkRefusal::Foreign || report.refusal == RbkRefusal::Gone ||
+           report.refusal == RbkRefusal::Renamed) &&
+          uxLockFound(modelFile))
+        uxLockLeave(modelFile);
+      // Refused for a model that is not at its name, the open names what
+      // else that model's session left (its lock file, its note of plot
+      // files), as an open that goes on does.
+      if (report.refusal == RbkRefusal::Elsewhere)
+        for (std::string& line : filesLeftLines(modelFile, rollbackFile)) lines.push_back(std::move(line));
       lines.push_back(report.refusal == RbkRefusal::Journal
                           ? "No file has been changed, and the model file is not opened."
                           : "Neither file has been changed, and the model file is not opened.");
@@ -677,14 +767,9 @@ void endLeftPlotFiles(const std::string& modelFile, const Recovered& recovered) 
   message({" "});
 }
 
-// What a killed session left beside a name whose model is no longer there
-// (renamed or removed: its lock, its rollback file, its note of plot
-// files) and a note that a killed session did not complete are named at
-// every open in the folder, never removed for the user: none of them can
-// be shown to be the program's. A name that a session holds is in use.
+// What killed sessions left in the folder, named (filesLeftLines).
 void sayFilesLeft(const std::string& modelFile) {
-  const std::vector<std::string> lines =
-      pcFilesLeft(modelFile, rbkFilesLeft(modelFile, uxNameInUse), uxLocksLeft(modelFile));
+  const std::vector<std::string> lines = filesLeftLines(modelFile);
   if (lines.empty()) return;
   for (const std::string& line : lines) MSGPUT(line);
   message({" "});
@@ -1015,6 +1100,7 @@ void accept() {
   lockModelInode(modelFile, modelFile);
   if (!isNew) refuseUntracedName(modelFile);
   lockModel(modelFile, isNew);
+  leaveFilesOfAnotherModel(modelFile, isNew);
   endLeftPlotFiles(modelFile, recoverModel(modelFile));
   sayFilesLeft(modelFile);
   // A new model is built under a name of its own and takes its place only

@@ -157,6 +157,9 @@ std::vector<std::string> pcPlotFilesEnded(const std::vector<RbkPlotNote>& notes,
   for (const RbkPlotNote& note : notes) {
     if (note.foreign)
       lines.push_back("The file " + note.note + " is not a note of this program's plot files: it is left as it is.");
+    if (note.another)
+      lines.push_back("The note " + note.note + " of plot files left open is left as it is: it was written for " +
+                      "another model file.");
     for (const RbkPlotLeft& f : note.files) {
       const std::string file = "The plot file " + f.file;
       const std::string isNotLeftOpen = std::string(f.unshown ? "cannot be shown to be" : "is not") +

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/plotnote.h"
 #include "platform/rollback.h"
 
 namespace liskavor {

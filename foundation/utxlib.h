@@ -317,6 +317,15 @@ std::string uxLockPath(const std::string& name);
 // Lets go of NAME's lock and removes its file when it is the program's
 // (tests, and a name given up).
 void uxUnlockName(const std::string& name);
+// Whether the lock file of NAME, whose lock this process holds, was there
+// before the lock was taken (left by a session that ended without
+// removing it).
+bool uxLockFound(const std::string& name);
+// The lock file of NAME, whose lock this process holds, is left as it is
+// from now on: neither written nor removed, as a file that is not the
+// program's (it still serves as the lock). Whether it was the program's
+// until then.
+bool uxLockLeave(const std::string& name);
 // The first line of every note kept in a lock file. A lock file holding
 // anything else is no file of this program's: it still serves as the
 // lock, but is neither written nor removed.
@@ -337,6 +346,9 @@ std::string uxLockNoteHeld(const std::string& name);
 std::vector<std::pair<std::string, std::string>> uxLockNotesLeft(const std::string& folder);
 // Whether a session holds the lock of NAME (this process too).
 bool uxNameInUse(const std::string& name);
+// Whether the lock file of NAME is one that a session left: the
+// program's (see uxLockName), held by no session.
+bool uxLockLeftAt(const std::string& name);
 // The lock files in the folder of NAME that a killed session left beside
 // a name that no file holds now (its model renamed or removed): the
 // program's (see uxLockName), held by no session. NAME's own is not

@@ -9,12 +9,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "foundation/utxlib.h"
 #include "foundation/utxoutfile.h"
 #include "foundation/utxlock.h"
-#include "platform/rollback.h"
+#include "platform/fileid.h"
 
 namespace liskavor {
 
@@ -31,6 +32,9 @@ struct HeldLock {
   // The lock file of a name lock is the program's (see ownLockFile): only
   // then is it written and removed.
   bool ours = false;
+  // The lock file was at the name before the lock was taken: one that a
+  // session which ended without removing it left there.
+  bool found = false;
   dev_t device = 0;
   ino_t inode = 0;
 };
@@ -111,7 +115,20 @@ UxLockResult uxLockName(const std::string& name) {
   // A few tries: the file may be removed by its holder between our open
   // and our lock.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Made here, or found there: one removed by its holder before it is
+    // opened leaves the name free to be tried anew (a symbolic link to no
+    // file is opened as ever, which makes its target).
+    bool found = false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {
+      found = true;
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) {
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0) continue;
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      }
+    }
     if (fd < 0) return UxLockResult::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
@@ -134,6 +151,7 @@ UxLockResult uxLockName(const std::string& name) {
       (void)registered;
       HeldLock lock{name, path, fd, ::getpid()};
       lock.ours = ownLockFile(path, fd);
+      lock.found = found;
       heldLocks().push_back(lock);
       return UxLockResult::Taken;
     }
@@ -199,13 +217,24 @@ void uxUnlockName(const std::string& name) {
 namespace {
 
 // The lock of NAME held by this process (nullptr: none).
-const HeldLock* heldName(const std::string& name) {
-  for (const HeldLock& lock : heldLocks())
+HeldLock* heldName(const std::string& name) {
+  for (HeldLock& lock : heldLocks())
     if (!lock.onInode && lock.name == name && lock.fd >= 0 && lock.owner == ::getpid()) return &lock;
   return nullptr;
 }
 
 }  // namespace
+
+bool uxLockFound(const std::string& name) {
+  const HeldLock* lock = heldName(name);
+  return lock != nullptr && lock->found;
+}
+
+bool uxLockLeave(const std::string& name) {
+  HeldLock* lock = heldName(name);
+  if (lock == nullptr) return false;
+  return std::exchange(lock->ours, false);
+}
 
 int uxLockNote(const std::string& name, const std::string& text) {
   const HeldLock* lock = heldName(name);
@@ -264,6 +293,15 @@ bool uxNameInUse(const std::string& name) {
   return held;
 }
 
+bool uxLockLeftAt(const std::string& name) {
+  const std::string path = uxLockPath(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool left = ownLockFile(path, fd) && !lockHeld(fd);
+  ::close(fd);
+  return left;
+}
+
 std::vector<std::string> uxLocksLeft(const std::string& name) {
   std::vector<std::string> left;
   const std::size_t slash = name.find_last_of('/');
@@ -273,10 +311,7 @@ std::vector<std::string> uxLocksLeft(const std::string& name) {
     const std::string locked = path.substr(0, path.size() - suffix.size());
     struct stat info {};
     if (locked == name || ::lstat(locked.c_str(), &info) == 0 || errno != ENOENT) continue;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (ownLockFile(path, fd) && !lockHeld(fd)) left.push_back(path);
-    ::close(fd);
+    if (uxLockLeftAt(locked)) left.push_back(path);
   }
   return left;
 }

@@ -3,7 +3,6 @@
 #include "platform/rollback.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,10 +16,11 @@
 #include <type_traits>
 #include <utility>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fileid.h"
+#include "platform/plotnote.h"
 #include "platform/recio.h"
 #include "platform/recio_outfile.h"
 #include "platform/regularfile.h"
@@ -78,100 +78,6 @@ constexpr std::size_t kMarkBytes = 13;
 constexpr std::size_t kHeldLimit = std::size_t{4} << 20;
 // Consecutive records go to the file in writes of up to this many bytes.
 constexpr std::size_t kWriteRun = std::size_t{1} << 20;
-
-// A file by what no other file has: its device and inode, and its birth
-// time where the file system keeps one. The inode number alone is not
-// enough: a file system may give it to the next file made once the file
-// is removed (ext4 does at once), while the birth time, to the
-// nanosecond, is that of the file made then. A copy of the file is
-// another file. None: all zero. A birth time of zero is none (no file is
-// born at the epoch's first nanosecond); the record of a file without
-// one holds zero there.
-struct FileId {
-  std::uint64_t dev = 0;
-  std::uint64_t ino = 0;
-  std::int64_t bornSec = 0;
-  std::uint32_t bornNsec = 0;
-  bool known() const { return dev != 0 || ino != 0; }
-  // Whether it tells the file from every other, even from one made once
-  // the file is removed: not without the birth time.
-  bool whole() const { return known() && (bornSec != 0 || bornNsec != 0); }
-  bool sameNumber(const FileId& other) const { return known() && dev == other.dev && ino == other.ino; }
-  bool operator==(const FileId&) const = default;
-};
-
-// How a file found at a name stands to a recorded one. Same only where
-// that can be shown: by the whole identity, or, in the session, by a
-// descriptor held on the recorded file, which keeps its number from every
-// other file. Unshown: device and inode agree and nothing else tells the
-// two apart; the file is then taken as not the recorded one.
-enum class Match { Same, Other, Unshown };
-
-// PINNED: the session holds the recorded file open.
-Match matchOf(const FileId& now, const FileId& recorded, bool pinned = false) {
-  if (!now.sameNumber(recorded)) return Match::Other;
-  if (pinned) return Match::Same;
-  if (!now.whole() || !recorded.whole()) return Match::Unshown;
-  return now == recorded ? Match::Same : Match::Other;
-}
-
-// What the system is taken to lack (tests, rbkPretendLacking).
-RbkLacking gLacking;
-
-// What the file system says of the file at DIR/PATH (FLAGS as statx's);
-// false when it says nothing.
-bool statxOf(int dir, const char* path, int flags, struct statx& info) {
-  if (::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &info) != 0) return false;
-  if (gLacking.birthTime) info.stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
-  return true;
-}
-
-FileId idOf(const struct statx& info) {
-  FileId id{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
-  if ((info.stx_mask & STATX_BTIME) != 0) {
-    id.bornSec = info.stx_btime.tv_sec;
-    id.bornNsec = info.stx_btime.tv_nsec;
-  }
-  return id;
-}
-
-// The file open on FD; none when the system says nothing of it.
-FileId idOfDescriptor(int fd) {
-  struct statx info {};
-  return fd >= 0 && statxOf(fd, "", AT_EMPTY_PATH, info) ? idOf(info) : FileId{};
-}
-
-// The link of /proc that reaches the file open on FD, and through which
-// it is opened again or given a name (empty where /proc is taken to be
-// missing: the open or link then fails as without /proc).
-std::string procLink(int fd) { return gLacking.procLinks ? std::string() : "/proc/self/fd/" + std::to_string(fd); }
-
-// The file open on FD opened again with FLAGS (another access mode):
-// through /proc, else through PATH, its name, when that still reaches the
-// very file (FD keeps its number from every other). -1 with errno.
-int reopen(int fd, const std::string& path, int flags) {
-  const std::string link = procLink(fd);
-  int again = link.empty() ? -1 : ::open(link.c_str(), flags | O_CLOEXEC);
-  if (again >= 0 || path.empty()) return again;
-  // (Not waiting for the other end of a FIFO put at the name.)
-  again = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (again < 0) return -1;
-  struct stat held {};
-  struct stat opened {};
-  if (::fstat(fd, &held) == 0 && ::fstat(again, &opened) == 0 && held.st_dev == opened.st_dev &&
-      held.st_ino == opened.st_ino && ::fcntl(again, F_SETFL, flags & ~O_ACCMODE) == 0)
-    return again;
-  ::close(again);
-  errno = ENOENT;
-  return -1;
-}
-
-// The file at the name PATH itself, or with FOLLOW the file a symbolic
-// link there names; none when there is none.
-FileId idAt(const std::string& path, bool follow = false) {
-  struct statx info {};
-  return statxOf(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info) ? idOf(info) : FileId{};
-}
 
 // The files at a begun output file's names that the session holds open
 // while its transaction lasts, so that they are known whatever the file
@@ -314,87 +220,18 @@ struct RbkCom {
 
 RbkCom gRbk;
 
-std::uint32_t crc32(const void* data, std::size_t n, std::uint32_t crc = 0) {
-  static constexpr auto kTable = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  const auto* p = static_cast<const unsigned char*>(data);
-  crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) crc = kTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::uint32_t crc32(const std::string& text) { return crc32(text.data(), text.size()); }
-
-void put(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::uint64_t get(const std::string& in, std::size_t at, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
-  return v;
-}
-
 // The checksum of every sector of TEXT.
 std::vector<std::uint32_t> sectorSums(const std::string& text) {
   std::vector<std::uint32_t> sums;
   for (std::size_t at = 0; at < text.size(); at += kSector)
-    sums.push_back(crc32(text.data() + at, std::min(kSector, text.size() - at)));
+    sums.push_back(crc32Of(text.data() + at, std::min(kSector, text.size() - at)));
   return sums;
-}
-
-int writeFully(int fd, const char* p, std::size_t n, std::int64_t offset) {
-  while (n > 0) {
-    const ssize_t w = offset >= 0 ? ::pwrite(fd, p, n, offset) : ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-    if (offset >= 0) offset += w;
-  }
-  return 0;
-}
-
-int syncFd(int fd) {
-  if (::fdatasync(fd) == 0 || errno == EINVAL) return 0;
-  return errno;
-}
-
-std::int64_t lengthOf(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
-}
-
-// The bytes of the file on FD from OFFSET, up to LENGTH of them and not
-// past END (the file's length). false on a failed read.
-bool readOld(int fd, std::int64_t offset, std::size_t length, std::int64_t end, std::string& bytes) {
-  const std::int64_t want = std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(length), end - offset));
-  bytes.assign(static_cast<std::size_t>(want), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<std::int64_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;  // shorter than its length only if cut by someone else
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return true;
 }
 
 int appendLog(const std::string& record) {
   if (gRbk.broken) return EIO;
   const off_t before = ::lseek(gRbk.log, 0, SEEK_END);
-  const int error = before < 0 ? errno : writeFully(gRbk.log, record.data(), record.size(), -1);
+  const int error = before < 0 ? errno : writeFileBytes(gRbk.log, record.data(), record.size(), -1);
   if (error == 0) {
     gRbk.counters.bytes += static_cast<std::int64_t>(record.size());
     return 0;
@@ -407,8 +244,8 @@ int appendLog(const std::string& record) {
 
 std::string markRecord(std::int64_t at) {
   std::string record(1, kMark);
-  put(record, static_cast<std::uint64_t>(at), 8);
-  put(record, crc32(record), 4);
+  putLittleEndian(record, static_cast<std::uint64_t>(at), 8);
+  putLittleEndian(record, crc32Of(record), 4);
   return record;
 }
 
@@ -417,7 +254,7 @@ std::string markRecord(std::int64_t at) {
 // that cannot be appended only weakens that test for what precedes it.
 int syncLog() {
   gRbk.counters.syncs += 1;
-  const int error = syncFd(gRbk.log);
+  const int error = syncFileData(gRbk.log);
   if (error != 0) return error;
   const off_t end = ::lseek(gRbk.log, 0, SEEK_END);
   if (end >= 0) appendLog(markRecord(end));
@@ -426,7 +263,7 @@ int syncLog() {
 
 int syncJournal() {
   gRbk.counters.journalSyncs += 1;
-  return syncFd(gRbk.journalFd);
+  return syncFileData(gRbk.journalFd);
 }
 
 int ioStatusOf(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT ? kIoNoSpace : kIoWriteError; }
@@ -437,9 +274,9 @@ void beginLogically(int fd) {
   if (gRbk.begun) return;
   gRbk.begun = true;
   gRbk.kind = gRbk.nextKind;
-  gRbk.beginLength = lengthOf(fd);
-  gRbk.beginFile = idOfDescriptor(fd);
-  if (gRbk.beginLength >= 0 && !readOld(fd, 0, gRbk.binding.headBytes, gRbk.beginLength, gRbk.beginHead))
+  gRbk.beginLength = fileLengthOf(fd);
+  gRbk.beginFile = fileIdOfDescriptor(fd);
+  if (gRbk.beginLength >= 0 && !readFileBytes(fd, 0, gRbk.binding.headBytes, gRbk.beginLength, gRbk.beginHead))
     gRbk.beginLength = -1;  // no header can be written: the first release fails
   gRbk.saved.clear();
   gRbk.pendingJournal.clear();
@@ -449,11 +286,12 @@ void beginLogically(int fd) {
   if (gRbk.journalFd < 0) return;
   // The journal may be open for writing only: its bytes are read through a
   // descriptor of its own.
-  const int journal = reopen(gRbk.journalFd, gRbk.journalPath, O_RDONLY);
-  const std::int64_t journalLength = lengthOf(gRbk.journalFd);
+  const int journal = reopenFile(gRbk.journalFd, gRbk.journalPath, O_RDONLY);
+  const std::int64_t journalLength = fileLengthOf(gRbk.journalFd);
   const std::int64_t tailAt = std::max<std::int64_t>(0, journalLength - static_cast<std::int64_t>(kJournalTail));
   if (journal >= 0 && journalLength >= 0 &&
-      readOld(journal, tailAt, static_cast<std::size_t>(journalLength - tailAt), journalLength, gRbk.beginJournalTail))
+      readFileBytes(journal, tailAt, static_cast<std::size_t>(journalLength - tailAt), journalLength,
+                    gRbk.beginJournalTail))
     gRbk.beginJournalLength = journalLength;
   if (journal >= 0) ::close(journal);
 }
@@ -462,25 +300,25 @@ std::string headerRecord() {
   const std::int64_t journalLength = gRbk.beginJournalLength;
   std::string header(kMagic, sizeof kMagic);
   header.push_back(static_cast<char>(gRbk.kind));
-  put(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
-  put(header, gRbk.beginHead.size(), 4);
-  put(header, crc32(gRbk.beginHead), 4);
+  putLittleEndian(header, static_cast<std::uint64_t>(gRbk.beginLength), 8);
+  putLittleEndian(header, gRbk.beginHead.size(), 4);
+  putLittleEndian(header, crc32Of(gRbk.beginHead), 4);
   std::vector<std::size_t> words;
   for (std::size_t offset : gRbk.binding.wordOffsets)
     if (offset + 4 <= gRbk.beginHead.size() && words.size() < kMaxWords) words.push_back(offset);
-  put(header, words.size(), 4);
+  putLittleEndian(header, words.size(), 4);
   for (std::size_t offset : words) {
-    put(header, offset, 4);
-    put(header, get(gRbk.beginHead, offset, 4), 4);
+    putLittleEndian(header, offset, 4);
+    putLittleEndian(header, getLittleEndian(gRbk.beginHead, offset, 4), 4);
   }
-  put(header, static_cast<std::uint64_t>(journalLength), 8);
-  put(header, gRbk.beginJournalTail.size(), 4);
-  put(header, crc32(gRbk.beginJournalTail), 4);
-  put(header, gRbk.beginFile.dev, 8);
-  put(header, gRbk.beginFile.ino, 8);
-  put(header, static_cast<std::uint64_t>(gRbk.beginFile.bornSec), 8);
-  put(header, gRbk.beginFile.bornNsec, 4);
-  put(header, crc32(header), 4);
+  putLittleEndian(header, static_cast<std::uint64_t>(journalLength), 8);
+  putLittleEndian(header, gRbk.beginJournalTail.size(), 4);
+  putLittleEndian(header, crc32Of(gRbk.beginJournalTail), 4);
+  putLittleEndian(header, gRbk.beginFile.dev, 8);
+  putLittleEndian(header, gRbk.beginFile.ino, 8);
+  putLittleEndian(header, static_cast<std::uint64_t>(gRbk.beginFile.bornSec), 8);
+  putLittleEndian(header, gRbk.beginFile.bornNsec, 4);
+  putLittleEndian(header, crc32Of(header), 4);
   return header;
 }
 
@@ -522,7 +360,7 @@ void dropHeld() {
 // still the file (held, its number is its own).
 void dropMade(MadeFile& made) {
   const MadeFile dropped = std::exchange(made, MadeFile{});
-  if (!dropped.temp.empty() && matchOf(idAt(dropped.temp), dropped.id, dropped.fd >= 0) == Match::Same)
+  if (!dropped.temp.empty() && matchOf(fileIdAt(dropped.temp), dropped.id, dropped.fd >= 0) == FileMatch::Same)
     ::unlink(dropped.temp.c_str());
   if (dropped.fd >= 0) ::close(dropped.fd);
 }
@@ -551,9 +389,9 @@ void endTransaction() {
 // A record whose HEAD (its type and numbers) is followed by the checksum
 // of the head and PAYLOAD, then the payload.
 std::string recordWith(std::string head, std::string_view payload) {
-  std::uint32_t sum = crc32(head.data(), head.size());
-  sum = crc32(payload.data(), payload.size(), sum);
-  put(head, sum, 4);
+  std::uint32_t sum = crc32Of(head.data(), head.size());
+  sum = crc32Of(payload.data(), payload.size(), sum);
+  putLittleEndian(head, sum, 4);
   head += payload;
   return head;
 }
@@ -562,7 +400,7 @@ std::string recordWith(std::string head, std::string_view payload) {
 // commit, or the commit itself).
 std::string journalTextRecord(char type, std::string_view text) {
   std::string head(1, type);
-  put(head, text.size(), 4);
+  putLittleEndian(head, text.size(), 4);
   return recordWith(std::move(head), text);
 }
 
@@ -572,10 +410,10 @@ std::string outputRecord(const Output& o) {
   std::string names;
   outputFields(o, [&](const auto& value, int bytes) {
     if constexpr (kIsName<decltype(value)>) {
-      put(head, value.size(), bytes);
+      putLittleEndian(head, value.size(), bytes);
       names += value;
     } else {
-      put(head, static_cast<std::uint64_t>(value), bytes);
+      putLittleEndian(head, static_cast<std::uint64_t>(value), bytes);
     }
   });
   return recordWith(std::move(head), names);
@@ -592,22 +430,23 @@ std::string outputRecord(const Output& o) {
 // a copy say, or the backup itself when its name holds another file).
 bool settleKept(const Output& o, bool kept) {
   if (o.kept.empty()) return false;
-  const FileId aside = idAt(o.kept);
+  const FileId aside = fileIdAt(o.kept);
   if (!aside.known()) return false;
   const std::string bak = o.path + ".bak";
-  const FileId atBak = idAt(bak);
+  const FileId atBak = fileIdAt(bak);
   const bool bakFree = !atBak.known() && errno == ENOENT;
   // The second name of the file at name.bak now (the move onto it never
   // happened) goes whatever that file is: the file keeps its name.
   if (aside.sameNumber(atBak)) return ::unlink(o.kept.c_str()) != 0;
   const bool pinned = o.holds != nullptr;
-  if (matchOf(aside, o.keptId, pinned) != Match::Same) return true;
+  if (matchOf(aside, o.keptId, pinned) != FileMatch::Same) return true;
   if (bakFree) {
     if (::rename(o.kept.c_str(), bak.c_str()) != 0) return true;
     rbkSyncDirectoryOf(bak);
     return false;
   }
-  if (matchOf(atBak, o.keptId, pinned) != Match::Same && !(kept && matchOf(atBak, o.moved, pinned) == Match::Same))
+  if (matchOf(atBak, o.keptId, pinned) != FileMatch::Same &&
+      !(kept && matchOf(atBak, o.moved, pinned) == FileMatch::Same))
     return true;
   return ::unlink(o.kept.c_str()) != 0;
 }
@@ -617,9 +456,9 @@ bool settleKept(const Output& o, bool kept) {
 // (UNDONE.madeAt).
 void settleMadeName(const Output& o, RbkOutputUndone& undone) {
   if (o.temp.empty()) return;
-  const FileId there = idAt(o.temp);
+  const FileId there = fileIdAt(o.temp);
   if (!there.known()) return;
-  if (matchOf(there, o.file) != Match::Same || ::unlink(o.temp.c_str()) != 0) undone.madeAt = o.temp;
+  if (matchOf(there, o.file) != FileMatch::Same || ::unlink(o.temp.c_str()) != 0) undone.madeAt = o.temp;
 }
 
 // R7: the output files on disk before the commit that keeps them. A file
@@ -629,7 +468,7 @@ void syncOutputs() {
     const int fd = ::open(o.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) syncFd(fd);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) syncFileData(fd);
     ::close(fd);
   }
 }
@@ -717,8 +556,8 @@ bool readAll(const std::string& path, std::string& content, std::string& detail,
 
 // A whole mark at AT: its type, its own offset and its checksum.
 bool markAt(const std::string& in, std::size_t at) {
-  return in.size() - at >= kMarkBytes && in[at] == kMark && get(in, at + 1, 8) == at &&
-         get(in, at + 9, 4) == crc32(in.data() + at, 9);
+  return in.size() - at >= kMarkBytes && in[at] == kMark && getLittleEndian(in, at + 1, 8) == at &&
+         getLittleEndian(in, at + 9, 4) == crc32Of(in.data() + at, 9);
 }
 
 // Whether a whole mark follows FROM: then what lies before it was on disk
@@ -743,25 +582,27 @@ bool readHeader(const std::string& in, Rollback& r, std::size_t& at) {
       kind != static_cast<char>(RbkKind::Close))
     return false;
   r.kind = static_cast<RbkKind>(kind);
-  r.length = static_cast<std::int64_t>(get(in, at, 8));
-  r.headLength = static_cast<std::uint32_t>(get(in, at + 8, 4));
-  r.headSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
-  const std::uint32_t words = static_cast<std::uint32_t>(get(in, at + 16, 4));
+  r.length = static_cast<std::int64_t>(getLittleEndian(in, at, 8));
+  r.headLength = static_cast<std::uint32_t>(getLittleEndian(in, at + 8, 4));
+  r.headSum = static_cast<std::uint32_t>(getLittleEndian(in, at + 12, 4));
+  const std::uint32_t words = static_cast<std::uint32_t>(getLittleEndian(in, at + 16, 4));
   at += 20;
   const std::size_t identity = identified ? kIdentityBytes : 0;
   if (words > kMaxWords || !have(8 * std::size_t{words} + 20 + identity)) return false;
   for (std::uint32_t k = 0; k < words; ++k, at += 8)
-    r.words.emplace_back(static_cast<std::uint32_t>(get(in, at, 4)), static_cast<std::uint32_t>(get(in, at + 4, 4)));
-  r.journalLength = static_cast<std::int64_t>(get(in, at, 8));
-  r.journalTailLength = static_cast<std::uint32_t>(get(in, at + 8, 4));
-  r.journalTailSum = static_cast<std::uint32_t>(get(in, at + 12, 4));
+    r.words.emplace_back(static_cast<std::uint32_t>(getLittleEndian(in, at, 4)),
+                         static_cast<std::uint32_t>(getLittleEndian(in, at + 4, 4)));
+  r.journalLength = static_cast<std::int64_t>(getLittleEndian(in, at, 8));
+  r.journalTailLength = static_cast<std::uint32_t>(getLittleEndian(in, at + 8, 4));
+  r.journalTailSum = static_cast<std::uint32_t>(getLittleEndian(in, at + 12, 4));
   at += 16;
   if (identified) {
-    r.file = {get(in, at, 8), get(in, at + 8, 8), static_cast<std::int64_t>(get(in, at + 16, 8)),
-              static_cast<std::uint32_t>(get(in, at + 24, 4))};
+    r.file = {getLittleEndian(in, at, 8), getLittleEndian(in, at + 8, 8),
+              static_cast<std::int64_t>(getLittleEndian(in, at + 16, 8)),
+              static_cast<std::uint32_t>(getLittleEndian(in, at + 24, 4))};
     at += identity;
   }
-  if (get(in, at, 4) != crc32(in.data(), at)) return false;
+  if (getLittleEndian(in, at, 4) != crc32Of(in.data(), at)) return false;
   at += 4;
   return true;
 }
@@ -779,7 +620,7 @@ bool readOutput(const std::string& in, Rollback& r, std::size_t& at) {
       whole = false;
       return;
     }
-    const std::uint64_t v = get(in, next, bytes);
+    const std::uint64_t v = getLittleEndian(in, next, bytes);
     next += n;
     if constexpr (kIsName<decltype(value)>) {
       lengths.push_back(static_cast<std::size_t>(v));
@@ -788,15 +629,15 @@ bool readOutput(const std::string& in, Rollback& r, std::size_t& at) {
     }
   });
   if (!whole || in.size() - next < 4) return false;
-  const std::uint32_t sum = static_cast<std::uint32_t>(get(in, next, 4));
+  const std::uint32_t sum = static_cast<std::uint32_t>(getLittleEndian(in, next, 4));
   const std::size_t payload = next + 4;
   std::size_t names = 0;
   for (std::size_t length : lengths) {
     if (in.size() - payload - names < length) return false;
     names += length;
   }
-  std::uint32_t check = crc32(in.data() + at, next - at);
-  check = crc32(in.data() + payload, names, check);
+  std::uint32_t check = crc32Of(in.data() + at, next - at);
+  check = crc32Of(in.data() + payload, names, check);
   if (check != sum || (o.kind != RbkOutputKind::Print && o.kind != RbkOutputKind::Plot)) return false;
   std::size_t from = payload;
   auto length = lengths.begin();
@@ -823,21 +664,21 @@ bool readEarlierOutput(const std::string& in, Rollback& r, std::size_t& at) {
   if (left < kEarlierOutputHead + 4) return false;
   const char kind = in[at + 1];
   if (kind != static_cast<char>(RbkOutputKind::Print) && kind != static_cast<char>(RbkOutputKind::Plot)) return false;
-  const std::size_t pathLength = get(in, at + 43, 4);
-  const std::size_t keptLength = get(in, at + 47, 4);
-  const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 51, 4));
+  const std::size_t pathLength = getLittleEndian(in, at + 43, 4);
+  const std::size_t keptLength = getLittleEndian(in, at + 47, 4);
+  const std::uint32_t sum = static_cast<std::uint32_t>(getLittleEndian(in, at + 51, 4));
   const std::size_t payload = at + kEarlierOutputHead + 4;
   if (in.size() - payload < pathLength || in.size() - payload - pathLength < keptLength) return false;
-  std::uint32_t check = crc32(in.data() + at, kEarlierOutputHead);
-  check = crc32(in.data() + payload, pathLength + keptLength, check);
+  std::uint32_t check = crc32Of(in.data() + at, kEarlierOutputHead);
+  check = crc32Of(in.data() + payload, pathLength + keptLength, check);
   if (check != sum) return false;
   Output o;
   o.kind = static_cast<RbkOutputKind>(kind);
   o.begun = in[at + 2] != 0;
-  o.length = static_cast<std::int64_t>(get(in, at + 3, 8));
-  const FileId named{get(in, at + 11, 8), get(in, at + 19, 8)};
+  o.length = static_cast<std::int64_t>(getLittleEndian(in, at + 3, 8));
+  const FileId named{getLittleEndian(in, at + 11, 8), getLittleEndian(in, at + 19, 8)};
   (o.begun ? o.moved : o.file) = named;
-  o.keptId = {get(in, at + 27, 8), get(in, at + 35, 8)};
+  o.keptId = {getLittleEndian(in, at + 27, 8), getLittleEndian(in, at + 35, 8)};
   o.path = in.substr(payload, pathLength);
   o.kept = in.substr(payload + pathLength, keptLength);
   r.outputs.push_back(std::move(o));
@@ -851,12 +692,12 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
   switch (in[at]) {
     case kImage: {
       if (left < 17) return false;
-      const std::uint64_t offset = get(in, at + 1, 8);
-      const std::uint32_t length = static_cast<std::uint32_t>(get(in, at + 9, 4));
-      const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 13, 4));
+      const std::uint64_t offset = getLittleEndian(in, at + 1, 8);
+      const std::uint32_t length = static_cast<std::uint32_t>(getLittleEndian(in, at + 9, 4));
+      const std::uint32_t sum = static_cast<std::uint32_t>(getLittleEndian(in, at + 13, 4));
       if (left - 17 < length || offset > static_cast<std::uint64_t>(INT64_MAX) - length) return false;
-      std::uint32_t check = crc32(in.data() + at, 13);
-      check = crc32(in.data() + at + 17, length, check);
+      std::uint32_t check = crc32Of(in.data() + at, 13);
+      check = crc32Of(in.data() + at + 17, length, check);
       if (check != sum) return false;
       r.images.push_back({static_cast<std::int64_t>(offset), in.substr(at + 17, length)});
       at += 17 + length;
@@ -864,14 +705,15 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
     }
     case kNew: {
       if (left < 13) return false;
-      const std::int64_t offset = static_cast<std::int64_t>(get(in, at + 1, 8));
-      const std::uint32_t count = static_cast<std::uint32_t>(get(in, at + 9, 4));
+      const std::int64_t offset = static_cast<std::int64_t>(getLittleEndian(in, at + 1, 8));
+      const std::uint32_t count = static_cast<std::uint32_t>(getLittleEndian(in, at + 9, 4));
       if (offset < 0 || (left - 13) / 4 < std::size_t{count} + 1) return false;
       const std::size_t end = at + 13 + 4 * std::size_t{count};
-      if (get(in, end, 4) != crc32(in.data() + at, end - at)) return false;
+      if (getLittleEndian(in, end, 4) != crc32Of(in.data() + at, end - at)) return false;
       std::vector<std::set<std::uint32_t>>& sums = r.written[offset];
       if (sums.size() < count) sums.resize(count);
-      for (std::uint32_t k = 0; k < count; ++k) sums[k].insert(static_cast<std::uint32_t>(get(in, at + 13 + 4 * k, 4)));
+      for (std::uint32_t k = 0; k < count; ++k)
+        sums[k].insert(static_cast<std::uint32_t>(getLittleEndian(in, at + 13 + 4 * k, 4)));
       at = end + 4;
       return true;
     }
@@ -884,11 +726,11 @@ bool readRecord(const std::string& in, Rollback& r, std::size_t& at) {
     case kJournal:
     case kCommit: {
       if (left < 9) return false;
-      const std::uint32_t length = static_cast<std::uint32_t>(get(in, at + 1, 4));
-      const std::uint32_t sum = static_cast<std::uint32_t>(get(in, at + 5, 4));
+      const std::uint32_t length = static_cast<std::uint32_t>(getLittleEndian(in, at + 1, 4));
+      const std::uint32_t sum = static_cast<std::uint32_t>(getLittleEndian(in, at + 5, 4));
       if (left - 9 < length) return false;
-      std::uint32_t check = crc32(in.data() + at, 5);
-      check = crc32(in.data() + at + 9, length, check);
+      std::uint32_t check = crc32Of(in.data() + at, 5);
+      check = crc32Of(in.data() + at + 9, length, check);
       if (check != sum) return false;
       if (in[at] == kJournal) {
         r.pendingText += in.substr(at + 9, length);
@@ -945,13 +787,13 @@ Rollback readRollback(const std::string& in) {
 // wrote there: two models made by the same commands share their head, not
 // the pages a transaction wrote.
 bool bound(int fd, const Rollback& r, std::string& why) {
-  const std::int64_t length = lengthOf(fd);
+  const std::int64_t length = fileLengthOf(fd);
   if (length < r.length) {
     why = "the model file is shorter than when the rollback file was written";
     return false;
   }
   std::string now;
-  if (!readOld(fd, 0, r.headLength, length, now)) {
+  if (!readFileBytes(fd, 0, r.headLength, length, now)) {
     why = std::strerror(errno);
     return false;
   }
@@ -962,14 +804,15 @@ bool bound(int fd, const Rollback& r, std::string& why) {
     begin.replace(at, std::min(image.bytes.size(), begin.size() - at), image.bytes, 0,
                   std::min(image.bytes.size(), begin.size() - at));
   }
-  bool same = begin.size() == r.headLength && crc32(begin) == r.headSum;
-  for (const auto& [offset, value] : r.words) same = same && offset + 4 <= begin.size() && get(begin, offset, 4) == value;
+  bool same = begin.size() == r.headLength && crc32Of(begin) == r.headSum;
+  for (const auto& [offset, value] : r.words)
+    same = same && offset + 4 <= begin.size() && getLittleEndian(begin, offset, 4) == value;
   if (!same) {
     why = "its head record is not the one the rollback file was written for";
     return false;
   }
   for (const Image& image : r.images) {
-    if (!readOld(fd, image.offset, image.bytes.size(), length, now)) {
+    if (!readFileBytes(fd, image.offset, image.bytes.size(), length, now)) {
       why = std::strerror(errno);
       return false;
     }
@@ -977,7 +820,7 @@ bool bound(int fd, const Rollback& r, std::string& why) {
     for (std::size_t at = 0, k = 0; at < now.size(); at += kSector, ++k) {
       const std::size_t n = std::min(kSector, now.size() - at);
       if (now.compare(at, n, image.bytes, at, n) == 0) continue;
-      if (sums != r.written.end() && k < sums->second.size() && sums->second[k].count(crc32(now.data() + at, n)) != 0)
+      if (sums != r.written.end() && k < sums->second.size() && sums->second[k].count(crc32Of(now.data() + at, n)) != 0)
         continue;
       why = "its record at byte " + std::to_string(image.offset) +
             " holds neither what the rollback file keeps of it nor what was written there";
@@ -1019,11 +862,11 @@ JournalMet journalOf(const Rollback& r, const std::string& path, const std::stri
     if (error == EACCES || error == EPERM) met.error = error;
   } else if ((met.length = static_cast<std::int64_t>(info.st_size)) < r.journalLength) {
     met.reason = "it is shorter than when the command began";
-  } else if (!readOld(fd, r.journalLength, own.size() + 1, met.length, after) ||
-             !readOld(fd, tailAt, r.journalTailLength, met.length, tail)) {
+  } else if (!readFileBytes(fd, r.journalLength, own.size() + 1, met.length, after) ||
+             !readFileBytes(fd, tailAt, r.journalTailLength, met.length, tail)) {
     met.reason = std::strerror(errno);
   } else {
-    met.tailHolds = tailAt >= 0 && crc32(tail) == r.journalTailSum;
+    met.tailHolds = tailAt >= 0 && crc32Of(tail) == r.journalTailSum;
     const bool ownText = after.size() <= own.size() && own.compare(0, after.size(), after) == 0;
     // A committed transaction's text whole, whatever follows it: the
     // journal holds the command (and went on after it when its rollback
@@ -1108,7 +951,7 @@ bool findJournal(const Rollback& r, const std::vector<std::string>& paths, const
   // The same file, now for writing: a journal that cannot be written is
   // refused before anything is changed, so that the rollback file still
   // holds what the journal lacks.
-  fix.fd = reopen(chosen.fd, fix.path, O_WRONLY);
+  fix.fd = reopenFile(chosen.fd, fix.path, O_WRONLY);
   const int error = errno;
   ::close(chosen.fd);
   if (fix.fd >= 0) return true;
@@ -1128,13 +971,13 @@ bool restoreJournal(const Rollback& r, JournalFix& fix, const std::string& own, 
   if (r.committed) {
     if (kept < own.size()) {
       report.changed = true;
-      error = writeFully(fix.fd, own.data() + kept, own.size() - kept, fix.length);
+      error = writeFileBytes(fix.fd, own.data() + kept, own.size() - kept, fix.length);
     }
   } else if (kept > 0) {
     report.changed = true;
     if (::ftruncate(fix.fd, r.journalLength) != 0) error = errno;
   }
-  if (error == 0) error = syncFd(fix.fd);
+  if (error == 0) error = syncFileData(fix.fd);
   ::close(fix.fd);
   fix.fd = -1;
   if (error != 0) report.detail = fix.path + ": " + std::strerror(error);
@@ -1147,16 +990,17 @@ bool restoreJournal(const Rollback& r, JournalFix& fix, const std::string& own, 
 int undoFile(int fd, const Rollback& r, RbkReport& report) {
   std::string now;
   for (const Image& image : r.images) {
-    if (!readOld(fd, image.offset, image.bytes.size(), lengthOf(fd), now)) return errno;
+    if (!readFileBytes(fd, image.offset, image.bytes.size(), fileLengthOf(fd), now)) return errno;
     if (now == image.bytes) continue;
     report.changed = true;
-    if (const int error = writeFully(fd, image.bytes.data(), image.bytes.size(), image.offset); error != 0) return error;
+    if (const int error = writeFileBytes(fd, image.bytes.data(), image.bytes.size(), image.offset); error != 0)
+      return error;
   }
-  if (lengthOf(fd) > r.length) {
+  if (fileLengthOf(fd) > r.length) {
     report.changed = true;
     if (::ftruncate(fd, r.length) != 0) return errno;
   }
-  return syncFd(fd);
+  return syncFileData(fd);
 }
 
 // Whether the file on FD was written after the rollback file ROLLBACKPATH
@@ -1171,17 +1015,12 @@ bool writtenSince(int fd, const std::string& rollbackPath) {
                                                         : file.st_mtim.tv_nsec > rollback.st_mtim.tv_nsec;
 }
 
-// The folder of PATH as a prefix ("dir/", or empty for the current one).
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // The output file O of the rollback file at ROLLBACKPATH with its names
 // as they are to be reached now: one relative to the rollback file's
 // folder is found in that folder where it lies now.
 Output resolved(const Output& o, const std::string& rollbackPath) {
-  const std::string folder = folderOf(rollbackPath);
+  const std::string folder = folderPrefixOf(rollbackPath);
   auto name = [&](const std::string& stored) {
     return stored.empty() || stored.front() == '/' ? stored : folder + stored;
   };
@@ -1205,11 +1044,11 @@ RbkOutputUndone nothingDone(const Output& o) {
 // left.
 RbkOutputUndone undoContinued(const Output& o) {
   RbkOutputUndone undone = nothingDone(o);
-  const FileId now = idAt(o.path, true);
+  const FileId now = fileIdAt(o.path, true);
   if (!now.known()) return undone;
-  if (const Match match = matchOf(now, o.file); match != Match::Same) {
+  if (const FileMatch match = matchOf(now, o.file); match != FileMatch::Same) {
     undone.left = true;
-    undone.unshown = match == Match::Unshown;
+    undone.unshown = match == FileMatch::Unshown;
     undone.length = o.length;
     return undone;
   }
@@ -1220,9 +1059,9 @@ RbkOutputUndone undoContinued(const Output& o) {
   }
   // Opened, it is still the file it was a moment ago.
   struct statx info {};
-  if (statxOf(fd, "", AT_EMPTY_PATH, info) && matchOf(idOf(info), o.file) == Match::Same &&
+  if (statxOf(fd, "", AT_EMPTY_PATH, info) && matchOf(fileIdOf(info), o.file) == FileMatch::Same &&
       static_cast<std::int64_t>(info.stx_size) > o.length && o.length >= 0) {
-    undone.error = ::ftruncate(fd, o.length) == 0 ? syncFd(fd) : errno;
+    undone.error = ::ftruncate(fd, o.length) == 0 ? syncFileData(fd) : errno;
     undone.cutBack = undone.error == 0;
   }
   ::close(fd);
@@ -1239,8 +1078,8 @@ RbkOutputUndone undoBegun(const Output& o) {
   RbkOutputUndone undone = nothingDone(o);
   const std::string bak = o.path + ".bak";
   settleMadeName(o, undone);
-  const FileId now = idAt(o.path);
-  if (const Match match = matchOf(now, o.file); match == Match::Same) {
+  const FileId now = fileIdAt(o.path);
+  if (const FileMatch match = matchOf(now, o.file); match == FileMatch::Same) {
     if (::unlink(o.path.c_str()) != 0) {
       undone.error = errno;
       return undone;
@@ -1253,14 +1092,14 @@ RbkOutputUndone undoBegun(const Output& o) {
     undone.left = true;
     // A record without the file made (an earlier version's) cannot tell
     // it from another file either.
-    undone.unshown = match == Match::Unshown || !o.file.known();
+    undone.unshown = match == FileMatch::Unshown || !o.file.known();
   }
-  if (o.moved.known() && !idAt(o.path).known() && matchOf(idAt(bak), o.moved) == Match::Same) {
+  if (o.moved.known() && !fileIdAt(o.path).known() && matchOf(fileIdAt(bak), o.moved) == FileMatch::Same) {
     undone.restored = ::rename(bak.c_str(), o.path.c_str()) == 0;
     if (!undone.restored) undone.error = errno;
   }
   if (settleKept(o, false)) undone.keptAt = o.kept;
-  if (o.moved.known() && !idAt(o.path).sameNumber(o.moved) && idAt(bak).known()) undone.movedTo = bak;
+  if (o.moved.known() && !fileIdAt(o.path).sameNumber(o.moved) && fileIdAt(bak).known()) undone.movedTo = bak;
   rbkSyncDirectoryOf(o.path);
   return undone;
 }
@@ -1274,12 +1113,26 @@ RbkRefusal refusalOf(Found found) {
   }
 }
 
+// The file of the folder that a rollback file met beside PATH's own name
+// was written for, where PATH's file is shown to be another one (R6): the
+// model renamed after its session was killed, while another file (a copy
+// of it, say) was put at its name. The rollback file is that model's: it
+// keeps its undo. UNSHOWN: that file has the recorded device and inode
+// and nothing else tells (no birth time). Empty: none of the folder (a
+// copy of the folder, whose model is the copy of the recorded one).
+FileFound recordedInFolder(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
+  if (!r.file.known() || matchOf(fileIdAt(path, true), r.file) != FileMatch::Other) return {};
+  return fileInFolder(folderPrefixOf(rbkModelOf(rollbackPath)), r.file);
+}
+
 // R5, R6.
 // OUTPUTS: whether the output files are set back too (an undo in the
 // session leaves them to the session, which has set them back itself).
+// OWNNAME: the rollback file met beside PATH's own name, which is another
+// file's when the file of the folder it was written for is not PATH's.
 RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
-                  const std::vector<std::string>& journalPaths, RbkReport& report, const std::string& alsoOwn = std::string(),
-                  bool outputs = true) {
+                  const std::vector<std::string>& journalPaths, RbkReport& report,
+                  const std::string& alsoOwn = std::string(), bool outputs = true, bool ownName = false) {
   report.rollbackPath = rollbackPath;
   std::string content;
   int readError = 0;
@@ -1306,7 +1159,7 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     gRbk.leftover = {errno, false, rollbackPath};
     const int fd = ::open(rollbackPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-      if (::ftruncate(fd, 0) == 0) syncFd(fd);
+      if (::ftruncate(fd, 0) == 0) syncFileData(fd);
       ::close(fd);
     }
     return result;
@@ -1333,6 +1186,15 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     report.refusal = writtenSince(fd, rollbackPath) ? RbkRefusal::Changed : RbkRefusal::Foreign;
     ::close(fd);
     return RbkRecovery::Refused;
+  }
+  if (ownName) {
+    if (const FileFound owner = recordedInFolder(path, rollbackPath, r); !owner.name.empty()) {
+      report.refusal = RbkRefusal::Renamed;
+      report.owner = owner.name;
+      report.unshown = owner.unshown;
+      ::close(fd);
+      return RbkRecovery::Refused;
+    }
   }
   // The journal is looked at before anything is changed: one that is to
   // be repaired and cannot be written refuses the open (R5).
@@ -1376,20 +1238,6 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
   return done(r.committed ? RbkRecovery::Completed : RbkRecovery::Undone);
 }
 
-// Whether A and B name the same file.
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat one {};
-  struct stat two {};
-  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
-         one.st_ino == two.st_ino;
-}
-
-// The model a rollback file was written for: its name less the suffix.
-std::string guardedOf(const std::string& rollbackPath) {
-  const std::string suffix = rbkRollbackPath("");
-  return rollbackPath.substr(0, rollbackPath.size() - suffix.size());
-}
-
 // What a rollback file in the folder of PATH, written under another name,
 // has to do with PATH's file, which it is bound to (R6). It belongs to the
 // model at the name it was written under while that is the file it was
@@ -1417,30 +1265,30 @@ struct Elsewhere {
 // then refused, and at its recorded name the model takes it by its own
 // name.
 Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const Rollback& r) {
-  const std::string guarded = guardedOf(rollbackPath);
+  const std::string guarded = rbkModelOf(rollbackPath);
   struct stat info {};
   const bool ownerThere = ::stat(guarded.c_str(), &info) == 0;
   Elsewhere heed{rollbackPath, false, !ownerThere};
-  if (ownerThere && sameFile(guarded, path)) {
+  if (ownerThere && namesSameFile(guarded, path)) {
     heed.own = true;
   } else if (!r.file.known()) {
     heed.own = !ownerThere;
   } else {
-    const Match opened = matchOf(idAt(path, true), r.file);
-    const Match owner = ownerThere ? matchOf(idAt(guarded, true), r.file) : Match::Other;
-    if (opened == Match::Same) {
+    const FileMatch opened = matchOf(fileIdAt(path, true), r.file);
+    const FileMatch owner = ownerThere ? matchOf(fileIdAt(guarded, true), r.file) : FileMatch::Other;
+    if (opened == FileMatch::Same) {
       heed.own = true;
-    } else if (owner == Match::Same || (owner == Match::Unshown && opened == Match::Other)) {
+    } else if (owner == FileMatch::Same || (owner == FileMatch::Unshown && opened == FileMatch::Other)) {
       return {};
     }
-    heed.unshown = opened == Match::Unshown;
+    heed.unshown = opened == FileMatch::Unshown;
   }
   return heed;
 }
 
 Elsewhere boundElsewhere(const std::string& path) {
   const std::string own = rbkRollbackPath(path);
-  std::vector<std::string> candidates = rbkNamesEndingWith(folderOf(guardedOf(own)), rbkRollbackPath(""));
+  std::vector<std::string> candidates = rbkNamesEndingWith(folderPrefixOf(rbkModelOf(own)), rbkRollbackPath(""));
   std::erase(candidates, own);
   if (candidates.empty()) return {};
   int error = 0;
@@ -1465,30 +1313,6 @@ Elsewhere boundElsewhere(const std::string& path) {
 
 }  // namespace
 
-int rbkSyncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return result;
-}
-
-std::vector<std::string> rbkNamesEndingWith(const std::string& folder, std::string_view suffix) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
-      names.push_back(folder + std::string(name));
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string rbkRollbackPath(const std::string& path) {
   // A symbolic link's rollback file lies beside the file it names, where
   // every other name of the file finds it.
@@ -1501,6 +1325,11 @@ std::string rbkRollbackPath(const std::string& path) {
     }
   }
   return path + "-rollback";
+}
+
+std::string rbkModelOf(const std::string& rollbackPath) {
+  const std::string suffix = rbkRollbackPath("");
+  return rollbackPath.substr(0, rollbackPath.size() - suffix.size());
 }
 
 void rbkAttach(int unit, const std::string& path, const RbkBinding& binding) {
@@ -1523,6 +1352,8 @@ void rbkDetach() {
 
 bool rbkGuards(int unit) { return gRbk.unit != 0 && unit == gRbk.unit; }
 
+std::string rbkGuardedFile() { return gRbk.unit != 0 ? gRbk.path : std::string(); }
+
 void rbkSetJournal(int fd, const std::string& path) {
   gRbk.journalFd = fd;
   gRbk.journalPath.clear();
@@ -1542,37 +1373,11 @@ void rbkSetJournal(int fd, const std::string& path) {
 
 namespace {
 
-// PATH from the root: recovery may run from another folder.
-std::string absolutePath(const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
-  char* cwd = ::getcwd(nullptr, 0);
-  if (cwd == nullptr) return path;
-  std::string whole = std::string(cwd) + "/" + path;
-  std::free(cwd);
-  return whole;
-}
-
-// PATH from the root through no symbolic link of its folders, so that two
-// names of one file in one folder compare equal and a folder's files
-// begin with the folder's own path. The file itself need not exist.
-std::string canonicalPath(const std::string& path) {
-  const std::string folder = folderOf(path);
-  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-  if (real == nullptr) return absolutePath(path);
-  std::string whole = real;
-  std::free(real);
-  if (whole.back() != '/') whole += '/';
-  return whole + path.substr(folder.size());
-}
-
 // NAME (canonical) as the rollback file holds it: relative to the
 // rollback file's folder where it lies in it (or below it), so that the
 // folder may be moved, or copied, with its files; absolute elsewhere.
 std::string storedName(const std::string& name) {
-  const std::string folder = folderOf(canonicalPath(gRbk.rollbackPath));
-  if (name.empty() || folder.empty() || name.size() <= folder.size() || name.compare(0, folder.size(), folder) != 0)
-    return name;
-  return name.substr(folder.size());
+  return nameWithin(folderPrefixOf(canonicalFilePath(gRbk.rollbackPath)), name);
 }
 
 // Output files are recorded while a file is guarded and may be written.
@@ -1626,14 +1431,6 @@ std::string namesTakenText(const std::string& what, const std::string& first, co
   return "Every name " + what + " is taken: " + first + " to " + last + ".";
 }
 
-// Whether the link of /proc reaches the file ID made without a name and
-// open on FD: the road to give it its name then.
-bool procReaches(int fd, const FileId& id) {
-  const std::string link = procLink(fd);
-  struct statx info {};
-  return !link.empty() && statxOf(AT_FDCWD, link.c_str(), 0, info) && idOf(info).sameNumber(id);
-}
-
 // The file begun for O (canonical names), made with MODE and recorded on
 // disk (R7) before it has any name that the rollback file does not hold,
 // so that a kill at any moment leaves no file of it that the next open
@@ -1649,11 +1446,11 @@ bool procReaches(int fd, const FileId& id) {
 int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made) {
   made = MadeFile{};
   made.path = o.path;
-  const std::string folder = folderOf(o.path);
+  const std::string folder = folderPrefixOf(o.path);
   errno = EOPNOTSUPP;
-  made.fd = gLacking.unnamedFiles
-                ? -1
-                : ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+  made.fd = fileIdLacking().unnamedFiles ? -1
+                                         : ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                                                  static_cast<mode_t>(mode));
   // Kernels and file systems without unnamed files refuse them so.
   if (made.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   auto failed = [&](int error) {
@@ -1661,7 +1458,7 @@ int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made
     return error;
   };
   if (made.fd >= 0) {
-    made.id = idOfDescriptor(made.fd);
+    made.id = fileIdOfDescriptor(made.fd);
     if (!made.id.known()) return failed(errno);
     if (procReaches(made.fd, made.id)) {
       o.file = made.id;
@@ -1672,12 +1469,13 @@ int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made
   const std::string stem = ".new-" + std::to_string(::getpid()) + "-";
   for (int k = 0; k < kOwnNames; ++k) {
     const std::string temp = o.path + stem + std::to_string(k);
-    if (idAt(temp).known() || errno != ENOENT) continue;
+    if (fileIdAt(temp).known() || errno != ENOENT) continue;
     o.temp = temp;
     o.file = made.id;
     o.length = kNameFollows;
     if (const int error = recordOutput(o); error != 0) return failed(error);
-    if (made.fd >= 0 && !gLacking.emptyPathLink && ::linkat(made.fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
+    if (made.fd >= 0 && !fileIdLacking().emptyPathLink &&
+        ::linkat(made.fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
       made.temp = temp;
     } else {
       // The file without a name is let go only once the new one is made,
@@ -1689,7 +1487,7 @@ int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made
       if (made.fd >= 0) ::close(made.fd);
       made.fd = fd;
       made.temp = temp;
-      made.id = idOfDescriptor(made.fd);
+      made.id = fileIdOfDescriptor(made.fd);
       if (!made.id.known()) return failed(errno);
     }
     o.file = made.id;
@@ -1704,8 +1502,8 @@ int makeBegun(Output& o, const std::string& shown, unsigned mode, MadeFile& made
 
 std::string imageRecord(std::int64_t offset, const std::string& bytes) {
   std::string head(1, kImage);
-  put(head, static_cast<std::uint64_t>(offset), 8);
-  put(head, bytes.size(), 4);
+  putLittleEndian(head, static_cast<std::uint64_t>(offset), 8);
+  putLittleEndian(head, bytes.size(), 4);
   return recordWith(std::move(head), bytes);
 }
 
@@ -1717,10 +1515,10 @@ std::string newRecord(std::int64_t offset, const std::string& bytes) {
       std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), gRbk.beginLength - offset));
   const std::vector<std::uint32_t> sums = sectorSums(bytes.substr(0, within));
   std::string record(1, kNew);
-  put(record, static_cast<std::uint64_t>(offset), 8);
-  put(record, sums.size(), 4);
-  for (std::uint32_t sum : sums) put(record, sum, 4);
-  put(record, crc32(record), 4);
+  putLittleEndian(record, static_cast<std::uint64_t>(offset), 8);
+  putLittleEndian(record, sums.size(), 4);
+  for (std::uint32_t sum : sums) putLittleEndian(record, sum, 4);
+  putLittleEndian(record, crc32Of(record), 4);
   return record;
 }
 
@@ -1745,7 +1543,7 @@ int releaseFailed(int error, const std::string& file, int status) {
 int release(int fd, bool& wrote) {
   wrote = false;
   if (gRbk.held.empty()) return 0;
-  const std::int64_t end = lengthOf(fd);
+  const std::int64_t end = fileLengthOf(fd);
   if (end < 0) return releaseFailed(errno, gRbk.path, kIoReadError);
   std::vector<std::map<std::int64_t, std::string>::const_iterator> changed;
   std::string images;
@@ -1753,7 +1551,7 @@ int release(int fd, bool& wrote) {
   std::string old;
   for (auto it = gRbk.held.cbegin(); it != gRbk.held.cend(); ++it) {
     const auto& [offset, bytes] = *it;
-    if (!readOld(fd, offset, bytes.size(), end, old)) return releaseFailed(errno, gRbk.path, kIoReadError);
+    if (!readFileBytes(fd, offset, bytes.size(), end, old)) return releaseFailed(errno, gRbk.path, kIoReadError);
     if (old == bytes) continue;
     changed.push_back(it);
     // A record appended after the begin has nothing to restore: the undo
@@ -1787,14 +1585,15 @@ int release(int fd, bool& wrote) {
   auto flush = [&]() {
     if (run.empty()) return 0;
     wrote = true;
-    const int e = writeFully(fd, run.data(), run.size(), runAt);
+    const int e = writeFileBytes(fd, run.data(), run.size(), runAt);
     if (e == 0) gRbk.counters.fileBytes += static_cast<std::int64_t>(run.size());
     run.clear();
     return e;
   };
   for (const auto& it : changed) {
     const auto& [offset, bytes] = *it;
-    if (run.empty() || runAt + static_cast<std::int64_t>(run.size()) != offset || run.size() + bytes.size() > kWriteRun) {
+    if (run.empty() || runAt + static_cast<std::int64_t>(run.size()) != offset ||
+        run.size() + bytes.size() > kWriteRun) {
       error = flush();
       if (error != 0) return releaseFailed(error, gRbk.path, ioStatusOf(error));
       runAt = offset;
@@ -1826,20 +1625,20 @@ int rbkOutputBegins(const std::string& path, RbkOutputKind kind, unsigned mode) 
   o.kind = kind;
   o.begun = true;
   o.length = -1;
-  o.path = canonicalPath(path);
+  o.path = canonicalFilePath(path);
   const std::string bak = o.path + ".bak";
   if (named) {
-    o.moved = idOf(info);
+    o.moved = fileIdOf(info);
     // A regular file is moved onto name.bak: what that holds is kept under
     // a free name beside it until the transaction ends.
     RioHeldFile older = S_ISREG(info.stx_mode) ? RioHeldFile::atName(bak) : RioHeldFile();
     struct statx olderInfo {};
     if (older.held() && statxOf(older.descriptor(), "", AT_EMPTY_PATH, olderInfo) && !S_ISDIR(olderInfo.stx_mode)) {
-      o.keptId = idOf(olderInfo);
+      o.keptId = fileIdOf(olderInfo);
       holds->kept = std::move(older);
       for (int k = 0; k < kOwnNames && o.kept.empty(); ++k) {
         std::string name = bak + ".kept" + (k == 0 ? std::string() : std::to_string(k));
-        if (!idAt(name).known() && errno == ENOENT) o.kept = std::move(name);
+        if (!fileIdAt(name).known() && errno == ENOENT) o.kept = std::move(name);
       }
       if (o.kept.empty()) {
         gRbk.namesTaken = namesTakenText("the older backup is kept under", path + ".bak.kept, " + path + ".bak.kept1",
@@ -1870,14 +1669,14 @@ const std::string& rbkOutputNamesTaken() { return gRbk.namesTaken; }
 
 int rbkOutputPlace(const std::string& path, int& error) {
   error = 0;
-  if (!gRbk.made.id.known() || canonicalPath(path) != gRbk.made.path) return -1;
+  if (!gRbk.made.id.known() || canonicalFilePath(path) != gRbk.made.path) return -1;
   MadeFile made = std::exchange(gRbk.made, MadeFile{});
   // The name is taken only where it is free, as an exclusive create does.
   // A file without a name takes it through /proc, which makeBegun found
   // to reach it (else the file got a name of its own there).
   int placed = -1;
   if (made.temp.empty()) {
-    const std::string link = procLink(made.fd);
+    const std::string link = procLinkOf(made.fd);
     errno = ENOENT;
     if (!link.empty()) placed = ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
   } else {
@@ -1893,7 +1692,7 @@ int rbkOutputPlace(const std::string& path, int& error) {
     // made without one keeps none), and known to be the file made (held
     // until here, its number is its own).
     fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    error = fd < 0 ? errno : matchOf(idOfDescriptor(fd), made.id, true) == Match::Same ? 0 : EEXIST;
+    error = fd < 0 ? errno : matchOf(fileIdOfDescriptor(fd), made.id, true) == FileMatch::Same ? 0 : EEXIST;
     if (error != 0 && fd >= 0) {
       ::close(fd);
       fd = -1;
@@ -1909,7 +1708,7 @@ void rbkOutputWatch(int fd, const std::string& path, RbkOutputKind kind) {
     gRbk.watches.erase(fd);
     return;
   }
-  gRbk.watches[fd] = OutputWatch{canonicalPath(path), kind, idOf(info)};
+  gRbk.watches[fd] = OutputWatch{canonicalFilePath(path), kind, fileIdOf(info)};
 }
 
 int rbkBeforeOutput(int fd) {
@@ -1918,7 +1717,7 @@ int rbkBeforeOutput(int fd) {
   if (it == gRbk.watches.end()) return 0;
   struct statx info {};
   // The descriptor now holds another file: the watch is stale.
-  if (!statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode) || idOf(info) != it->second.id) {
+  if (!statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode) || fileIdOf(info) != it->second.id) {
     gRbk.watches.erase(it);
     return 0;
   }
@@ -1945,7 +1744,7 @@ void rbkOutputsTakenBack() {
   if (::unlink(gRbk.rollbackPath.c_str()) == 0) {
     rbkSyncDirectoryOf(gRbk.rollbackPath);
   } else if (::ftruncate(gRbk.log, 0) == 0) {
-    syncFd(gRbk.log);
+    syncFileData(gRbk.log);
   }
   ::close(gRbk.log);
   gRbk.log = -1;
@@ -2073,7 +1872,7 @@ int rbkCommitQuiet(bool forceFile) {
   if (forceFile) {
     const int fd = ::open(gRbk.path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return errno;
-    const int error = syncFd(fd);
+    const int error = syncFileData(fd);
     ::close(fd);
     if (error != 0) return error;
     gRbk.synced = true;
@@ -2099,6 +1898,15 @@ std::vector<std::string> journalsOf(const RbkJournalOf& journalOf, const std::st
   return paths;
 }
 
+// Whether the rollback file FILE is what a kill left of its header being
+// written: nothing was written under it.
+bool headerCutAt(const std::string& file) {
+  std::string content;
+  std::string why;
+  int error = 0;
+  return readAll(file, content, why, error) && readRollback(content).found == Found::TornHeader;
+}
+
 }  // namespace
 
 RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, RbkReport& report) {
@@ -2106,20 +1914,26 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   const std::string rollbackPath = rbkRollbackPath(path);
   struct stat info {};
   if (::lstat(rollbackPath.c_str(), &info) == 0) {
-    // Without its file a rollback file has nothing to restore: the file was
-    // removed or renamed since, by hand.
+    // Without its file at its name a rollback file is the model's that was
+    // there: renamed since (its open applies it) or removed. It is left for
+    // that model, or for the user, never taken by another at the name.
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-      ::unlink(rollbackPath.c_str());
-      return RbkRecovery::None;
+      report.rollbackPath = rollbackPath;
+      report.refusal = RbkRefusal::Gone;
+      report.owner = path;
+      report.ownerGone = true;
+      report.headerCut = headerCutAt(rollbackPath);
+      return RbkRecovery::Refused;
     }
-    return apply(path, rollbackPath, journalsOf(journalOf, guardedOf(rollbackPath), path), report);
+    return apply(path, rollbackPath, journalsOf(journalOf, rbkModelOf(rollbackPath), path), report, std::string(),
+                 true, true);
   }
   // A session that reached the file through another name left its rollback
   // file under that name: applied when this is the file it was written
   // for, left to a model at that name that is, refused else.
   const Elsewhere other = boundElsewhere(path);
   if (other.rollbackPath.empty()) return RbkRecovery::None;
-  const std::string guarded = guardedOf(other.rollbackPath);
+  const std::string guarded = rbkModelOf(other.rollbackPath);
   if (other.own) return apply(path, other.rollbackPath, journalsOf(journalOf, guarded, path), report);
   report.rollbackPath = other.rollbackPath;
   report.refusal = RbkRefusal::Elsewhere;
@@ -2144,7 +1958,7 @@ RbkRecovery rbkUndo(RbkReport& report) {
   // finished by the next open instead of completed.
   if (open && gRbk.commitAt >= 0) {
     int error = ::ftruncate(gRbk.log, gRbk.commitAt) == 0 ? 0 : errno;
-    if (error == 0) error = syncFd(gRbk.log);
+    if (error == 0) error = syncFileData(gRbk.log);
     // A commit record whose append failed is not whole in the file (it is
     // appended last): read back, it is a torn tail and counts for nothing,
     // so the undo goes on without the cut.
@@ -2182,355 +1996,7 @@ RbkCounters rbkCounters() { return gRbk.counters; }
 
 void rbkHoldLimit(std::size_t bytes) { gRbk.heldLimit = bytes; }
 
-// ---- Plot files held open across commands ------------------------------------
-
 namespace {
-
-constexpr char kPlotNoteMagic[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '2'};
-// The layout before, which does not name the model it was written for.
-constexpr char kPlotNoteMagicBefore[8] = {'L', 'S', 'K', 'P', 'L', 'T', '0', '1'};
-// The noted file is known by the checksum of its last bytes up to its
-// noted length too: a copy has them, a file of the user's does not.
-constexpr std::size_t kPlotTail = 4096;
-// More than this is no note of ours.
-constexpr std::size_t kMaxPlotNote = 65536;
-constexpr std::uint32_t kMaxPlotsNoted = 64;
-// A note's name is its model's with this after it; a note made under a
-// name of its own before it takes the note's has the note's name, this,
-// the process and a number.
-constexpr std::string_view kPlotNoteSuffix = "-plot";
-constexpr std::string_view kUnplacedStem = ".new-";
-
-// A plot file as the note holds it.
-struct NotedPlot {
-  FileId id;
-  std::int64_t length = 0;
-  std::uint32_t tailSum = 0;
-  std::string end;
-  std::string path;
-};
-
-// A note as it was read: the model it was written for (none in the layout
-// before) and its plot files.
-struct PlotNote {
-  FileId model;
-  std::vector<NotedPlot> plots;
-};
-
-// The note this session keeps: the name it placed it at and a descriptor
-// of the note placed there (-1: none placed), and what it holds.
-struct PlotNoteCom {
-  std::string path;
-  int fd = -1;
-  std::vector<RbkOpenPlot> noted;
-};
-PlotNoteCom gPlotNote;
-
-// The checksum of the bytes of the file on FD before LENGTH (at most
-// kPlotTail of them); false when they cannot be read.
-bool tailSumOf(int fd, std::int64_t length, std::uint32_t& sum) {
-  const std::int64_t from = std::max<std::int64_t>(0, length - static_cast<std::int64_t>(kPlotTail));
-  std::string bytes;
-  if (!readOld(fd, from, static_cast<std::size_t>(length - from), length, bytes) ||
-      static_cast<std::int64_t>(bytes.size()) != length - from)
-    return false;
-  sum = crc32(bytes);
-  return true;
-}
-
-void putId(std::string& text, const FileId& id) {
-  put(text, id.dev, 8);
-  put(text, id.ino, 8);
-  put(text, static_cast<std::uint64_t>(id.bornSec), 8);
-  put(text, id.bornNsec, 4);
-}
-
-FileId getId(const std::string& in, std::size_t at) {
-  FileId id;
-  id.dev = get(in, at, 8);
-  id.ino = get(in, at + 8, 8);
-  id.bornSec = static_cast<std::int64_t>(get(in, at + 16, 8));
-  id.bornNsec = static_cast<std::uint32_t>(get(in, at + 24, 4));
-  return id;
-}
-
-std::string plotNoteText(const PlotNote& note) {
-  std::string text(kPlotNoteMagic, sizeof kPlotNoteMagic);
-  putId(text, note.model);
-  put(text, note.plots.size(), 4);
-  for (const NotedPlot& n : note.plots) {
-    putId(text, n.id);
-    put(text, static_cast<std::uint64_t>(n.length), 8);
-    put(text, n.tailSum, 4);
-    put(text, n.end.size(), 4);
-    put(text, n.path.size(), 4);
-    text += n.end;
-    text += n.path;
-  }
-  put(text, crc32(text), 4);
-  return text;
-}
-
-// The note IN; false when IN is no whole note of ours. What follows its
-// checksum is left over from a longer note before it (the layout before
-// rewrote its note in place).
-bool readPlotNote(const std::string& in, PlotNote& note) {
-  std::size_t at = sizeof kPlotNoteMagic;
-  auto has = [&](std::size_t n) { return n <= in.size() && at <= in.size() - n; };
-  if (in.size() < at) return false;
-  const bool current = in.compare(0, at, kPlotNoteMagic, sizeof kPlotNoteMagic) == 0;
-  if (!current && in.compare(0, at, kPlotNoteMagicBefore, sizeof kPlotNoteMagicBefore) != 0) return false;
-  if (current) {
-    if (!has(28)) return false;
-    note.model = getId(in, at);
-    at += 28;
-  }
-  if (!has(4)) return false;
-  const std::uint64_t count = get(in, at, 4);
-  at += 4;
-  if (count > kMaxPlotsNoted) return false;
-  for (std::uint64_t k = 0; k < count; ++k) {
-    if (!has(56)) return false;
-    NotedPlot n;
-    n.id = getId(in, at);
-    n.length = static_cast<std::int64_t>(get(in, at + 28, 8));
-    n.tailSum = static_cast<std::uint32_t>(get(in, at + 36, 4));
-    const std::size_t endBytes = get(in, at + 40, 4);
-    const std::size_t nameBytes = get(in, at + 44, 4);
-    at += 48;
-    if (!has(endBytes) || !has(endBytes + nameBytes) || n.length < 0) return false;
-    n.end = in.substr(at, endBytes);
-    n.path = in.substr(at + endBytes, nameBytes);
-    at += endBytes + nameBytes;
-    note.plots.push_back(std::move(n));
-  }
-  return has(4) && get(in, at, 4) == crc32(in.data(), at);
-}
-
-// The note at PATH, when it is a whole note of ours (a regular file of one
-// name, no symbolic link, small enough).
-bool loadPlotNote(const std::string& path, PlotNote& note) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat held {};
-  std::string content;
-  const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 1 &&
-                       held.st_size <= static_cast<off_t>(kMaxPlotNote);
-  if (regular) readOld(fd, 0, static_cast<std::size_t>(held.st_size), held.st_size, content);
-  ::close(fd);
-  return regular && readPlotNote(content, note);
-}
-
-// The note's name beside the guarded file.
-std::string sessionPlotNote() { return guardedOf(gRbk.rollbackPath) + std::string(kPlotNoteSuffix); }
-
-// Whether the name PATH holds the file open on FD itself.
-bool namesDescriptor(const std::string& path, int fd) {
-  struct stat named {};
-  struct stat held {};
-  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
-         named.st_ino == held.st_ino;
-}
-
-// The note goes: its name removed while it is still the note placed here.
-int removePlotNote() {
-  PlotNoteCom& n = gPlotNote;
-  int error = 0;
-  if (n.fd >= 0) {
-    if (namesDescriptor(n.path, n.fd) && ::unlink(n.path.c_str()) != 0) error = errno;
-    if (error == 0) error = rbkSyncDirectoryOf(n.path);
-    ::close(n.fd);
-  }
-  n.fd = -1;
-  n.path.clear();
-  n.noted.clear();
-  return error;
-}
-
-// SOURCE takes the name TARGET: over the file there (REPLACE), else never
-// over one (EEXIST). 0 or an errno.
-int renameNote(const std::string& source, const std::string& target, bool replace) {
-  if (replace) return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system that cannot rename so: the name is linked, never over a
-  // file, and the first name then goes.
-  if (::link(source.c_str(), target.c_str()) != 0) return errno;
-  ::unlink(source.c_str());
-  return 0;
-}
-
-// A name of its own beside NOTE for a note about to take NOTE's name; it
-// is free now. Empty when every one is taken.
-std::string unplacedName(const std::string& note, int k) {
-  return note + std::string(kUnplacedStem) + std::to_string(::getpid()) + "-" + std::to_string(k);
-}
-
-// TEXT written whole as the note NOTE and forced to disk before it has
-// that name: made without a name in its folder and named through /proc
-// (over the note placed before, when REPLACE, through a name of its own),
-// else made under a name of its own beside it; then the folder is forced
-// to disk. Returns the descriptor of the note placed, or -1 with ERROR
-// (EEXIST: not REPLACE, and a file is at the name; the note's name is
-// then as it was).
-int placePlotNote(const std::string& note, const std::string& text, bool replace, int& error) {
-  const std::string folder = folderOf(note);
-  errno = EOPNOTSUPP;
-  int fd = gLacking.unnamedFiles
-               ? -1
-               : ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
-  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    error = errno;
-    return -1;
-  }
-  if (fd >= 0 && !procReaches(fd, idOfDescriptor(fd))) {
-    ::close(fd);
-    fd = -1;
-  }
-  std::string unplaced;
-  if (fd < 0) {
-    for (int k = 0; fd < 0 && k < kOwnNames; ++k) {
-      unplaced = unplacedName(note, k);
-      fd = ::open(unplaced.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-      if (fd < 0 && errno != EEXIST) {
-        error = errno;
-        return -1;
-      }
-    }
-    if (fd < 0) {
-      error = EEXIST;
-      return -1;
-    }
-  }
-  auto failed = [&](int why) {
-    if (!unplaced.empty()) ::unlink(unplaced.c_str());
-    ::close(fd);
-    error = why;
-    return -1;
-  };
-  error = writeFully(fd, text.data(), text.size(), 0);
-  if (error == 0) error = syncFd(fd);
-  if (error != 0) return failed(error);
-  if (unplaced.empty()) {
-    const std::string link = procLink(fd);
-    if (!replace) {
-      if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, note.c_str(), AT_SYMLINK_FOLLOW) != 0) return failed(errno);
-    } else {
-      // A name can be taken over a file there only by a rename.
-      for (int k = 0; unplaced.empty() && k < kOwnNames; ++k) {
-        const std::string name = unplacedName(note, k);
-        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-          unplaced = name;
-        else if (errno != EEXIST)
-          return failed(errno);
-      }
-      if (unplaced.empty()) return failed(EEXIST);
-    }
-  }
-  if (!unplaced.empty()) {
-    if (const int why = renameNote(unplaced, note, replace); why != 0) return failed(why);
-  }
-  // Placed: a failed sync of the folder is told, the note stays placed.
-  error = rbkSyncDirectoryOf(note);
-  return fd;
-}
-
-// How the file at a noted name stands to a noted state of it: the file's
-// LENGTH and the bytes it has past the noted length (at most its end's).
-struct PlotAt {
-  std::int64_t length = -1;
-  std::string past;
-  std::uint32_t tailSum = 0;
-  bool tailRead = false;
-};
-
-// Whether the file found (AT) holds the noted file's bytes N, or those and
-// a part of its end, or its whole end.
-bool holdsNoted(const PlotAt& at, const NotedPlot& n) {
-  return at.tailRead && at.tailSum == n.tailSum && at.length >= n.length &&
-         at.length - n.length <= static_cast<std::int64_t>(n.end.size()) &&
-         n.end.compare(0, at.past.size(), at.past) == 0;
-}
-
-// What the file open on FD holds past the noted length of N.
-PlotAt plotAt(int fd, const NotedPlot& n) {
-  PlotAt at;
-  at.length = lengthOf(fd);
-  if (at.length < n.length) return at;
-  at.tailRead = tailSumOf(fd, n.length, at.tailSum);
-  const std::int64_t past = std::min<std::int64_t>(at.length - n.length, static_cast<std::int64_t>(n.end.size()));
-  if (!readOld(fd, n.length, static_cast<std::size_t>(past), at.length, at.past)) at.tailRead = false;
-  return at;
-}
-
-// The noted states of one file (the note holds a file as a command began
-// and as it drew into it): the one it is in ended, or the file left and
-// told of.
-RbkPlotLeft endPlot(const std::string& path, const std::vector<const NotedPlot*>& states) {
-  RbkPlotLeft left;
-  left.file = path;
-  const FileId now = idAt(path, true);
-  if (!now.known()) return left;
-  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  struct statx info {};
-  if (fd < 0 || !statxOf(fd, "", AT_EMPTY_PATH, info) || !S_ISREG(info.stx_mode)) {
-    if (fd >= 0) ::close(fd);
-    left.left = true;
-    return left;
-  }
-  // The latest state it is in (a file is longer after each drawing).
-  const NotedPlot* state = nullptr;
-  PlotAt at;
-  for (const NotedPlot* n : states) {
-    const PlotAt here = plotAt(fd, *n);
-    if (holdsNoted(here, *n) && (state == nullptr || n->length > state->length)) {
-      state = n;
-      at = here;
-    }
-  }
-  const Match match = state != nullptr ? matchOf(idOf(info), state->id) : matchOf(idOf(info), states.front()->id);
-  if (state == nullptr || match != Match::Same) {
-    // A file that has its end is as its close leaves it: nothing to say.
-    const bool whole = state != nullptr && at.past.size() == state->end.size();
-    left.left = !whole;
-    left.unshown = match == Match::Unshown;
-    left.changed = match == Match::Same;
-    left.unended = state != nullptr;
-    ::close(fd);
-    return left;
-  }
-  const std::string rest = state->end.substr(at.past.size());
-  if (!rest.empty()) {
-    left.error = writeFully(fd, rest.data(), rest.size(), state->length + static_cast<std::int64_t>(at.past.size()));
-    if (left.error == 0) left.error = syncFd(fd);
-    left.ended = left.error == 0;
-  }
-  ::close(fd);
-  return left;
-}
-
-// The plot files of NOTE, read at NOTEPATH, ended or told of; the note is
-// then removed. Its names are found from where the note is now: a folder
-// moved takes its files with it, and a copy of it has copies.
-RbkPlotNote endNoted(const std::string& notePath, PlotNote& note) {
-  RbkPlotNote result;
-  result.note = notePath;
-  const std::string folder = folderOf(notePath);
-  std::vector<std::string> names;
-  for (NotedPlot& n : note.plots) {
-    if (!n.path.empty() && n.path.front() != '/') n.path = folder + n.path;
-    if (std::find(names.begin(), names.end(), n.path) == names.end()) names.push_back(n.path);
-  }
-  for (const std::string& name : names) {
-    std::vector<const NotedPlot*> states;
-    for (const NotedPlot& n : note.plots)
-      if (n.path == name) states.push_back(&n);
-    RbkPlotLeft left = endPlot(name, states);
-    if (left.ended || left.left || left.error != 0) result.files.push_back(std::move(left));
-  }
-  if (::unlink(notePath.c_str()) == 0) rbkSyncDirectoryOf(notePath);
-  return result;
-}
 
 // The folder of the model PATH as the rollback files and notes beside it
 // are named (the folder of the file a symbolic link names), as a prefix,
@@ -2541,127 +2007,72 @@ struct ModelFolder {
 };
 
 ModelFolder modelFolderOf(const std::string& path) {
-  const std::string real = guardedOf(rbkRollbackPath(path));
-  return {folderOf(real), real};
+  const std::string real = rbkModelOf(rbkRollbackPath(path));
+  return {folderPrefixOf(real), real};
 }
 
-bool noFileAt(const std::string& path) {
+// The rollback file FILE of the model MODEL, passed over, to LEFT: when
+// it is a regular file that can be read.
+void rollbackLeft(const std::string& file, const std::string& model, std::vector<RbkFileLeft>& left) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+  std::string content;
+  std::string why;
+  int error = 0;
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !readAll(file, content, why, error)) return;
+  RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
+  one.headerCut = readRollback(content).found == Found::TornHeader;
+  left.push_back(std::move(one));
+}
+
+// The note FILE of the model MODEL, passed over, to LEFT (OPENED: the
+// model opened, which it may be bound to by device and inode alone).
+void noteLeft(const std::string& file, const std::string& model, const FileId& opened, std::vector<RbkFileLeft>& left) {
+  FileId noted;
+  RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
+  if (!rbkReadPlotNote(file, noted))
+    one.kind = RbkFileLeft::Kind::NotANote;
+  else
+    one.unshown = noted.known() && matchOf(opened, noted) == FileMatch::Unshown;
+  left.push_back(std::move(one));
 }
 
 }  // namespace
 
-std::string rbkPlotNotePath(const std::string& path) {
-  return guardedOf(rbkRollbackPath(path)) + std::string(kPlotNoteSuffix);
-}
-
-std::string rbkSessionPlotNote() { return gRbk.unit != 0 ? sessionPlotNote() : std::string(); }
-
-int rbkNotePlots(const std::vector<RbkOpenPlot>& plots) {
-  PlotNoteCom& n = gPlotNote;
-  if (plots.empty()) return removePlotNote();
-  if (gRbk.unit == 0 || (plots == n.noted && n.fd >= 0)) return 0;
-  PlotNote note;
-  note.model = idAt(gRbk.path, true);
-  for (const RbkOpenPlot& plot : plots) {
-    NotedPlot one;
-    one.id = idOfDescriptor(plot.fd);
-    one.length = plot.length;
-    one.end = plot.end;
-    one.path = storedName(canonicalPath(plot.path));
-    if (!one.id.known() || !tailSumOf(plot.fd, plot.length, one.tailSum)) return EIO;
-    note.plots.push_back(std::move(one));
-  }
-  const std::string path = sessionPlotNote();
-  // A note placed before is written over only while its name still holds
-  // it: a file put there since is not the session's.
-  const bool replace = n.fd >= 0 && n.path == path && namesDescriptor(path, n.fd);
-  int error = 0;
-  const int fd = placePlotNote(path, plotNoteText(note), replace, error);
-  if (fd >= 0) {
-    if (n.fd >= 0) ::close(n.fd);
-    n.fd = fd;
-    n.path = path;
-  }
-  n.noted = error == 0 ? plots : std::vector<RbkOpenPlot>{};
-  return error;
-}
-
-const std::vector<RbkOpenPlot>& rbkNotedPlots() { return gPlotNote.noted; }
-
-bool rbkNotesPlots() { return gRbk.unit != 0; }
-
-std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string& applied) {
-  std::vector<RbkPlotNote> result;
-  const std::string own = rbkPlotNotePath(path);
-  PlotNote note;
+std::vector<RbkFileLeft> rbkFilesLeftAt(const std::string& path) {
+  std::vector<RbkFileLeft> left;
   struct stat info {};
-  if (::lstat(own.c_str(), &info) == 0) {
-    if (loadPlotNote(own, note)) {
-      result.push_back(endNoted(own, note));
-    } else {
-      RbkPlotNote foreign;
-      foreign.note = own;
-      foreign.foreign = true;
-      result.push_back(std::move(foreign));
-    }
-  }
-  // A note beside another name: the model's under a name it had (renamed,
-  // or another name of it).
-  const ModelFolder here = modelFolderOf(path);
-  const FileId opened = idAt(path, true);
-  for (const std::string& other : rbkNamesEndingWith(here.prefix, kPlotNoteSuffix)) {
-    if (other == own) continue;
-    const std::string model = other.substr(0, other.size() - kPlotNoteSuffix.size());
-    note = PlotNote{};
-    if (!loadPlotNote(other, note)) continue;
-    const bool mine = note.model.known()
-                          ? sameFile(model, path) || matchOf(opened, note.model) == Match::Same
-                          : (sameFile(model, path) || noFileAt(model)) && !applied.empty() && guardedOf(applied) == model;
-    if (mine) result.push_back(endNoted(other, note));
-  }
-  return result;
+  if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return left;
+  const std::string model = rbkModelOf(rbkRollbackPath(path));
+  rollbackLeft(rbkRollbackPath(path), model, left);
+  // A file at the note's name that is no note of ours is the user's: a
+  // session notes no plot file while it is there, and says so.
+  noteLeft(rbkPlotNotePath(path), model, FileId{}, left);
+  std::erase_if(left, [](const RbkFileLeft& f) { return f.kind == RbkFileLeft::Kind::NotANote; });
+  return left;
 }
 
 std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
                                       const std::function<bool(const std::string& model)>& ignored) {
   std::vector<RbkFileLeft> left;
   const ModelFolder here = modelFolderOf(path);
-  const FileId opened = idAt(path, true);
+  const FileId opened = fileIdAt(path, true);
   // The model of a file's name is no longer there, and no session of it
   // runs (one that a rename took it from, say).
   auto gone = [&](const std::string& model) { return model != here.model && noFileAt(model) && !ignored(model); };
   for (const std::string& file : rbkNamesEndingWith(here.prefix, rbkRollbackPath(""))) {
-    const std::string model = guardedOf(file);
-    struct stat info {};
-    std::string content;
-    std::string why;
-    int error = 0;
-    if (!gone(model) || ::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !readAll(file, content, why, error))
-      continue;
-    const Rollback r = readRollback(content);
-    RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
-    one.headerCut = r.found == Found::TornHeader;
-    left.push_back(std::move(one));
+    const std::string model = rbkModelOf(file);
+    if (gone(model)) rollbackLeft(file, model, left);
   }
-  for (const std::string& file : rbkNamesEndingWith(here.prefix, kPlotNoteSuffix)) {
-    const std::string model = file.substr(0, file.size() - kPlotNoteSuffix.size());
-    if (!gone(model)) continue;
-    PlotNote note;
-    RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
-    if (!loadPlotNote(file, note))
-      one.kind = RbkFileLeft::Kind::NotANote;
-    else
-      one.unshown = note.model.known() && matchOf(opened, note.model) == Match::Unshown;
-    left.push_back(std::move(one));
+  const std::string noteSuffix = rbkPlotNotePath("");
+  for (const std::string& file : rbkNamesEndingWith(here.prefix, noteSuffix)) {
+    const std::string model = file.substr(0, file.size() - noteSuffix.size());
+    if (gone(model)) noteLeft(file, model, opened, left);
   }
   // Notes made under a name of their own, which a kill left there before
   // they took the note's name: of the model opened, or of one gone.
   DIR* dir = ::opendir(here.prefix.empty() ? "." : here.prefix.c_str());
   std::vector<std::string> unplaced;
-  const std::string stem = std::string(kPlotNoteSuffix) + std::string(kUnplacedStem);
+  const std::string stem = rbkUnplacedNoteStem();
   while (dir != nullptr) {
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
@@ -2679,13 +2090,10 @@ std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
 }
 
 void rbkReset() {
-  if (gPlotNote.fd >= 0) ::close(gPlotNote.fd);
-  gPlotNote = PlotNoteCom{};
+  rbkPlotNoteReset();
   if (gRbk.log >= 0) ::close(gRbk.log);
   if (gRbk.made.fd >= 0) ::close(gRbk.made.fd);
   gRbk = RbkCom{};
 }
-
-void rbkPretendLacking(const RbkLacking& lacking) { gLacking = lacking; }
 
 }  // namespace liskavor

@@ -1,6 +1,9 @@
 // The rollback file of a page file: every change to the file between two
 // commit points is undone as a whole when the process dies before the
 // second one, so that the file holds either all of a command or none of it.
+// The files it records are known by their identity (platform/fileid.h);
+// the note of plot files held open beside the same file is
+// platform/plotnote.h.
 //
 // The file NAME-rollback beside the guarded file (beside the file a
 // symbolic link NAME names) holds, in order:
@@ -141,15 +144,9 @@ namespace liskavor {
 
 // The name of the rollback file of PATH.
 std::string rbkRollbackPath(const std::string& path);
-
-// Forces the directory entry of PATH to disk (a created, renamed or
-// removed name is durable only then): 0, or the errno of the failure.
-int rbkSyncDirectoryOf(const std::string& path);
-
-// The names in FOLDER (a prefix: empty for the current folder, else ending
-// in '/') that end with SUFFIX and are longer than it, each with the
-// prefix, in order; none when the folder cannot be read.
-std::vector<std::string> rbkNamesEndingWith(const std::string& folder, std::string_view suffix);
+// The model file that the rollback file ROLLBACKPATH is written for (its
+// name less the rollback file's suffix).
+std::string rbkModelOf(const std::string& rollbackPath);
 
 // What ties a rollback file to its guarded file: the file's first
 // HEADBYTES bytes (its head record), of which the 32-bit words at
@@ -172,6 +169,8 @@ void rbkNextKind(RbkKind kind);
 // Ends the guard (an open transaction stays on disk as it is).
 void rbkDetach();
 bool rbkGuards(int unit);
+// The guarded file's name as rbkAttach was given it (empty: none).
+std::string rbkGuardedFile();
 
 // The journal that commit records are kept for: its descriptor (-1: none)
 // and path (made absolute here). Its length and last bytes at the begin of
@@ -309,103 +308,6 @@ struct RbkOutputUndone {
   std::string keptAt;
 };
 
-// ---- Plot files held open across commands ----------------------------------
-//
-// A plot file stays open from drawing to drawing and gets its end (a
-// PostScript trailer, the end of a metafile) only when it is closed. A
-// session killed between two commands would leave it without that end, so
-// the session keeps a note beside the guarded file, NAME-plot (beside the
-// file a symbolic link NAME names, as its rollback file), of every plot
-// file it holds open: the file by its identity (device, inode and birth
-// time), its name (relative to the note's folder where it lies in it), its
-// length after its last drawing, a checksum of its last bytes up to there,
-// and the bytes its close would write then.
-// Layout: "LSKPLT02", the guarded file's identity (device, inode, birth
-// time: seconds, nanoseconds), the count of files, per file its numbers
-// (device, inode, birth time, length, checksum, the lengths of its end and
-// of its name) followed by its end and its name; a CRC-32 of all that. The
-// note of "LSKPLT01" is the same without the guarded file's identity: it
-// is read as ever.
-//
-// A note is never found empty or cut short: each one is written whole to
-// a file of its own, forced to disk, and only then given the note's name
-// (the first one never over a file there, a later one over the note this
-// session placed), and the folder is forced to disk. The file is made
-// without a name and named through /proc; where that cannot be done, it is
-// made exclusively under a name of its own beside the note, NAME-plot.new-
-// and the process and a number, which a kill may leave (the next open names
-// it). A note is the program's only when this session placed it: a file of
-// another's at its name is never written or removed, and while it is there
-// the session notes no plot file (rbkNotePlots says why).
-//
-// A command that draws notes the file as it drew it while the note still
-// holds the file as the command began: whether the next open finds the
-// command kept or undone, the file is at one of the noted lengths. Between
-// commands the note names the open file alone; a session that closes its
-// plot files removes it once that close is on disk.
-//
-// A note belongs to the model it was written for, as a rollback file does:
-// met beside another name in the model's folder, it is the note of the
-// model opened when that model is the recorded file (a hard link, or a
-// model renamed after the kill), and of the model at its own name while
-// that one is.
-
-// A plot file the session holds open on FD, named PATH: LENGTH bytes long
-// after its last drawing, its close would write END after them.
-struct RbkOpenPlot {
-  int fd = -1;
-  std::string path;
-  std::int64_t length = 0;
-  std::string end;
-  bool operator==(const RbkOpenPlot&) const = default;
-};
-// The note of plot files left open beside PATH.
-std::string rbkPlotNotePath(const std::string& path);
-// The note that this session keeps (empty while no file is guarded).
-std::string rbkSessionPlotNote();
-// The note beside the guarded file holds PLOTS from now on (none: it is
-// removed), on disk when this returns 0; else the errno of the failure
-// (EEXIST: the note's name holds a file that this session did not place),
-// and the note is as before, or gone. Nothing is done while no file is
-// guarded.
-int rbkNotePlots(const std::vector<RbkOpenPlot>& plots);
-// What the note holds now, and whether notes are kept (a file is guarded).
-const std::vector<RbkOpenPlot>& rbkNotedPlots();
-bool rbkNotesPlots();
-// What the open did to a plot file that a note beside the model names.
-struct RbkPlotLeft {
-  std::string file;
-  bool ended = false;    // given the end its close would have written
-  // Left as it is: not shown to be the noted file (UNSHOWN: it may be,
-  // but nothing shows it whole: the file system keeps no birth time), or
-  // the noted file changed since (CHANGED). UNENDED: its bytes are the
-  // noted file's without its end (a copy of it, say).
-  bool left = false;
-  bool unshown = false;
-  bool changed = false;
-  bool unended = false;
-  int error = 0;  // the end could not be written (errno)
-};
-struct RbkPlotNote {
-  std::string note;      // the note's name
-  bool foreign = false;  // a file at that name that is no note of ours: left
-  std::vector<RbkPlotLeft> files;
-};
-// Ends the plot files that the notes of the model PATH name, each only
-// when it is the noted file and holds its noted bytes (or a part of its
-// end after them: an ending interrupted): its end is completed and forced
-// to disk. A file that already has its end is left and not told of; any
-// other file at a noted name is left and told of. The notes are the one
-// beside PATH (unless it was written for a model that is no longer at
-// PATH, which it waits for) and one beside another name in PATH's folder
-// that belongs to PATH's file: written for it (PATH is that model
-// renamed, or another name of it), or, of the layout that records no
-// model, beside the name of the rollback file APPLIED that the open
-// applied to PATH. Each note met is then removed (a file at PATH's note's
-// name that is no note of ours is left and told of). Called once the
-// rollback file has been applied. The notes met, PATH's own first.
-std::vector<RbkPlotNote> rbkEndPlots(const std::string& path, const std::string& applied = std::string());
-
 // A file of the program's that the open of a model passes over, left as it
 // is: beside the name of a model that is no longer there (renamed or
 // removed), its rollback file (HEADERCUT: its header was cut short, so
@@ -430,6 +332,12 @@ struct RbkFileLeft {
 // session is alive, whose files are left unnamed.
 std::vector<RbkFileLeft> rbkFilesLeft(const std::string& path,
                                       const std::function<bool(const std::string& model)>& ignored);
+// The files of the program's at PATH's own names (its rollback file and
+// its note of plot files) while no file is at PATH: a session of a model
+// that was there left them (the model renamed or removed since), so they
+// are not the files of a model that a start makes at PATH, and nothing
+// that a start at PATH does may take them. None while a file is at PATH.
+std::vector<RbkFileLeft> rbkFilesLeftAt(const std::string& path);
 
 // What opening found beside the file. Refused: a rollback file that is not
 // applied (REFUSAL says why), and nothing has been changed.
@@ -440,6 +348,8 @@ enum class RbkRefusal {
   Changed,  // written for this file, which has been written since (through another name)
   Journal,  // the journal to be repaired cannot be written (R5)
   Elsewhere,  // bound to this file, but written for another file, which is not shown at its own name
+  Gone,       // beside the name of a model that is no longer there (renamed or removed): left for it
+  Renamed,    // written for another file of the folder (OWNER: the model renamed), not the one at its name
   Damaged,  // a record that was on disk whole fails its checksum (R4)
   Older,    // written by an earlier version, which did not bind it
   Unknown,  // no rollback file of ours at all
@@ -459,10 +369,14 @@ struct RbkReport {
   // file is at that name now. UNSHOWN: the model opened has the device
   // and inode of the file it was written for, but nothing shows it to be
   // that file (the file system keeps no birth time): at the recorded name
-  // the rollback file is applied by its own name.
+  // the rollback file is applied by its own name. Renamed: the file of the
+  // folder that it was written for (UNSHOWN: that file has its device and
+  // inode, and nothing else tells). Gone: HEADERCUT, its header was cut
+  // short, so nothing was written under it.
   std::string owner;
   bool ownerGone = false;
   bool unshown = false;
+  bool headerCut = false;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -476,9 +390,13 @@ struct RbkReport {
 using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // Applies a rollback file left beside PATH (R5, R6), with the journal
 // JOURNALOF of the name the rollback file was written for (PATH, or the
-// file a symbolic link PATH names). A rollback file whose file is gone is
-// removed (None). One that cannot be removed once applied is emptied and
-// left (rbkTakeLeftover).
+// file a symbolic link PATH names). One that cannot be removed once
+// applied is emptied and left (rbkTakeLeftover). A rollback file beside
+// PATH's name while no file is at PATH belongs to the model that was
+// there (renamed since, whose open applies it, or removed): it is left as
+// it is (Gone). One written for another file of the folder than the one
+// at PATH (the model renamed after the kill, a copy of it put at its name)
+// is that file's: left as it is (Renamed, OWNER that file).
 // When PATH's name has none, a rollback file in its folder bound to it is
 // applied when PATH's file is the file it was written for (a hard link, or
 // renamed), with the journal beside that name; it is passed over when the
@@ -524,21 +442,8 @@ RbkCounters rbkCounters();
 // out alone, so that tests see the file after each one).
 void rbkHoldLimit(std::size_t bytes);
 
-// Forgets every guard and transaction without touching files (tests).
+// Forgets every guard and transaction, and the note of plot files,
+// without touching files (tests).
 void rbkReset();
-
-// Tests: what the system is taken to lack, as some file systems and
-// containers do: a birth time in what statx says of a file, files made
-// without a name (O_TMPFILE), the descriptor links of /proc, and naming a
-// descriptor's file with linkat(AT_EMPTY_PATH), which needs a capability.
-// Kept until set again (rbkReset, which stands for a process's end, keeps
-// it).
-struct RbkLacking {
-  bool birthTime = false;
-  bool unnamedFiles = false;
-  bool procLinks = false;
-  bool emptyPathLink = false;
-};
-void rbkPretendLacking(const RbkLacking& lacking);
 
 }  // namespace liskavor

@@ -22,6 +22,7 @@
 #include "graphics/drvstream.h"
 #include "platform/recio.h"
 #include "platform/recio_outfile.h"
+#include "platform/plotnote.h"
 #include "platform/rollback.h"
 #include "plot/plinor.h"
 #include "plot/pnfiles.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/vorp.h"
-#include "platform/rollback.h"
+#include "platform/plotnote.h"
 #include "plot/plinor.h"
 
 namespace liskavor {

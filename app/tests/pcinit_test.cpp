@@ -252,6 +252,65 @@ TEST_F(PcInitTest, AnOldModelThatIsNotThereIsRefusedPlainlyBeforeAnythingIsWritt
   EXPECT_NE(reopened.find("Accsessing an OLD database"), std::string::npos) << reopened;
 }
 
+// At the name of a model renamed after its session was killed inside a
+// command, where that session left its rollback file and its lock file, a
+// start takes nothing of them: Old says that the model is not there and
+// names them, keeping the start-up dialog; New is refused, naming them
+// (a new model would need the rollback file's name). No file changes, the
+// lock file that the refused start held included.
+TEST_F(PcInitTest, AStartAtARenamedModelsOldNameTakesNothingItsSessionLeft) {
+  namespace fs = std::filesystem;
+  const auto write = [](const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  fs::remove("GONE.MOD");
+  const std::string rollback = "LSKRBK04C as a killed session left it";
+  write("GONE.MOD-rollback", rollback);
+  write("GONE.MOD.lock", "");
+  const auto unchanged = [&] {
+    std::ifstream in("GONE.MOD-rollback", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {}) == rollback && fs::exists("GONE.MOD.lock") &&
+           fs::file_size("GONE.MOD.lock") == 0 && !fs::exists("GONE.MOD") && !fs::exists("GONE.JNL");
+  };
+  int xs = 0;
+  ZbAiClear();
+  XSPTXT("Prefix", "./", xs);
+  XSPTXT("Model", "GONE", xs);
+  XSPALT("Status", "Old", xs);
+  XSPTXT("Device", " ", xs);
+  // The messages, a line that the screen's width went on in the next one
+  // made one again.
+  const auto joined = [&] {
+    std::string text = messages();
+    for (std::size_t at = text.find(" &\n"); at != std::string::npos; at = text.find(" &\n", at)) {
+      const std::size_t next = text.find_first_not_of(' ', at + 3);
+      if (next == std::string::npos || text.compare(next, 2, "& ") != 0) break;
+      text.erase(at, next + 2 - at);
+    }
+    return text;
+  };
+  const std::optional<int> started = initiate();
+  ASSERT_TRUE(started.has_value());
+  EXPECT_EQ(*started, kPcInitNoFile);
+  std::string shown = joined();
+  for (const char* line : {"Model file ./GONE.MOD does not exist.", "The rollback file ./GONE.MOD-rollback is left",
+                           "The lock file ./GONE.MOD.lock is left", "open it by its new name first",
+                           "Give the name of an existing model."})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " not in\n" << shown;
+  EXPECT_EQ(shown.find("status New"), std::string::npos) << shown;
+  EXPECT_TRUE(unchanged());
+
+  EXPECT_EQ(start("GONE", "New", "./"), kPcExitFailed);
+  shown = joined();
+  for (const char* line : {"Model file ./GONE.MOD cannot be created: files of another model are at its names.",
+                           "The rollback file ./GONE.MOD-rollback is left", "The lock file ./GONE.MOD.lock is left",
+                           "No file has been changed."})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " not in\n" << shown;
+  // The refused start's lock goes; the lock file stays.
+  uxUnlockName("./GONE.MOD");
+  EXPECT_TRUE(unchanged());
+  resetModules();
+  for (const char* name : {"GONE.MOD-rollback", "GONE.MOD.lock"}) fs::remove(name);
+}
+
 TEST_F(PcInitTest, IllegalActionTextIsRefused) {
   EXPECT_EQ(callback(PCINIT, "Initiate+Fil"), kPcInitIllegal);
   const std::string shown = messages();

@@ -141,6 +141,39 @@ TEST(UtxSession, OnlyALockFileTheProgramMadeIsWrittenOrRemoved) {
   std::remove("empty.txt");
 }
 
+// A lock file found at the name (one that an earlier session left) is told
+// from one made for the lock, and is told as left without taking it. Left
+// by its holder as it is, it still serves as the lock but is neither
+// written nor removed: it stays as it was found.
+TEST(UtxSession, ALockFileFoundAtTheNameIsToldAndCanBeLeftAsItIs) {
+  namespace fs = std::filesystem;
+  const std::string note = std::string(kUxLockNoteHead) + "N.MOD.new-abc123\n";
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file at the lock's name
+  } cases[] = {{"made.MOD", nullptr}, {"found.MOD", ""}, {"foundnote.MOD", note.c_str()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string lock = uxLockPath(c.name);
+    std::remove(lock.c_str());
+    if (c.before != nullptr) std::ofstream(lock) << c.before;
+    const bool found = c.before != nullptr;
+    EXPECT_EQ(uxLockLeftAt(c.name), found);
+    ASSERT_EQ(uxLockName(c.name), UxLockResult::Taken);
+    EXPECT_EQ(uxLockFound(c.name), found);
+    EXPECT_FALSE(uxLockLeftAt(c.name));
+    EXPECT_TRUE(uxLockLeave(c.name));
+    EXPECT_FALSE(uxLockLeave(c.name));
+    EXPECT_NE(uxLockNote(c.name, note), 0);
+    EXPECT_EQ(inChild([&] { return static_cast<int>(uxLockName(c.name)); }), static_cast<int>(UxLockResult::Busy));
+    uxUnlockName(c.name);
+    ASSERT_TRUE(fs::exists(lock));
+    EXPECT_EQ(contentOf(lock), found ? std::string(c.before) : std::string());
+    EXPECT_TRUE(uxLockLeftAt(c.name));
+    std::remove(lock.c_str());
+  }
+}
+
 // The lock on a file holds on its inode: another session reaching the same
 // file through a symbolic or a hard link, or after a rename, finds it busy;
 // another file is free; a missing file cannot be locked.

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fileid.h"
+#include "platform/plotnote.h"
 #include "platform/recio.h"
 #include "platform/recio_outfile.h"
 
@@ -879,6 +881,83 @@ TEST_F(RollbackTest, ARenamedModelNotShownToBeTheRecordedOneIsToldToTakeItsNameB
     EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
     EXPECT_EQ(slurp(model_), before_.model);
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+  }
+}
+
+// A model renamed after a kill keeps its undo, whatever an open at its old
+// name meets there. With no file at that name, the rollback file (whole,
+// or with its header cut short) is left as it is and refused (Gone), and
+// is named as another model's file at the name. With a copy of the renamed
+// model put at the name, it is refused as the renamed model's (Renamed:
+// UNSHOWN where the file system keeps no birth time, the renamed model
+// having the recorded device and inode). Nothing changes; the renamed
+// model takes the rollback file (without birth times, by its recorded
+// name given back), and the name opens afterwards.
+TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName) {
+  enum class AtName { Nothing, Copy };
+  const struct {
+    const char* what;
+    AtName atName;
+    bool headerCut;
+    bool lacksBirthTime;
+    RbkRefusal refusal;
+  } cases[] = {
+      {"nothing at the name", AtName::Nothing, false, false, RbkRefusal::Gone},
+      {"nothing at the name, the header cut short", AtName::Nothing, true, false, RbkRefusal::Gone},
+      {"nothing at the name, no birth time", AtName::Nothing, false, true, RbkRefusal::Gone},
+      {"a copy at the name", AtName::Copy, false, false, RbkRefusal::Renamed},
+      {"a copy at the name, no birth time", AtName::Copy, false, true, RbkRefusal::Renamed},
+  };
+  const std::string renamed = (dir_ / "D.MOD").string();
+  const std::string away = (dir_ / "X.MOD").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const Moment killed = killedInCommand();
+    ASSERT_TRUE(killed.hasRollback);
+    const std::string rollback = c.headerCut ? killed.rollback.substr(0, 20) : killed.rollback;
+    spill(rbkRollbackPath(model_), rollback);
+    fs::rename(model_, renamed);
+    if (c.atName == AtName::Copy) fs::copy_file(renamed, model_);
+    rbkPretendLacking({.birthTime = c.lacksBirthTime});
+    RbkReport report;
+    EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused) << report.detail;
+    EXPECT_EQ(report.refusal, c.refusal);
+    EXPECT_EQ(slurp(rbkRollbackPath(model_)), rollback);
+    EXPECT_EQ(slurp(renamed), killed.model);
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    const std::vector<RbkFileLeft> left = rbkFilesLeftAt(model_);
+    if (c.atName == AtName::Nothing) {
+      EXPECT_EQ(report.headerCut, c.headerCut);
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].kind, RbkFileLeft::Kind::Rollback);
+      EXPECT_EQ(left[0].file, rbkRollbackPath(model_));
+      EXPECT_EQ(left[0].model, model_);
+      EXPECT_EQ(left[0].headerCut, c.headerCut);
+    } else {
+      EXPECT_EQ(slurp(model_), killed.model);
+      EXPECT_EQ(report.owner, renamed);
+      EXPECT_EQ(report.unshown, c.lacksBirthTime);
+      EXPECT_TRUE(left.empty());
+    }
+    if (c.headerCut) continue;
+    // The renamed model takes it, and the name opens then.
+    if (c.lacksBirthTime) {
+      if (c.atName == AtName::Copy) fs::rename(model_, away);
+      fs::rename(renamed, model_);
+      EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(model_), before_.model);
+    } else {
+      EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Undone) << report.detail;
+      EXPECT_EQ(slurp(renamed), before_.model);
+      if (c.atName == AtName::Copy) {
+        EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::None);
+      }
+    }
+    EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));
+    EXPECT_EQ(slurp(journal_), before_.journal);
+    fs::remove(renamed);
+    fs::remove(away);
   }
 }
 
@@ -1958,6 +2037,50 @@ TEST_F(PlotNoteTest, TheNoteFollowsItsModelRenamed) {
       const std::vector<RbkPlotNote> own = rbkEndPlots(model_);
       ASSERT_EQ(own.size(), 1u);
       EXPECT_EQ(slurp(plot(dir_)), drawn + kEnd);
+    }
+  }
+}
+
+// A note at a model's own name is that model's only while the model there
+// is not shown to be another file than the one it was written for: with
+// no file at the name (the model renamed after the kill) or a copy of the
+// renamed model there, an open at the name leaves it (ANOTHER), with the
+// plot file, and a start at the empty name finds it as another model's
+// file. The renamed model ends the plot file and removes the note.
+TEST_F(PlotNoteTest, ANoteAtItsNameWaitsForItsModelRenamed) {
+  for (const bool copyAtName : {false, true}) {
+    for (const bool lacksBirthTime : {false, true}) {
+      SCOPED_TRACE(std::string(copyAtName ? "a copy at the name" : "nothing at the name") +
+                   (lacksBirthTime ? ", no birth time" : ""));
+      SetUp();
+      if (lacksBirthTime) rbkPretendLacking({.birthTime = true});
+      killedWithNote(false);
+      const std::string renamed = (dir_ / "D.MOD").string();
+      fs::rename(model_, renamed);
+      if (copyAtName) fs::copy_file(renamed, model_);
+      const std::string drawn = slurp(plot(dir_));
+      const std::string noted = slurp(note());
+      const std::vector<RbkPlotNote> notes = rbkEndPlots(model_);
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0].note, note());
+      EXPECT_TRUE(notes[0].another);
+      EXPECT_FALSE(notes[0].foreign);
+      EXPECT_TRUE(notes[0].files.empty());
+      EXPECT_EQ(slurp(note()), noted);
+      EXPECT_EQ(slurp(plot(dir_)), drawn);
+      const std::vector<RbkFileLeft> left = rbkFilesLeftAt(model_);
+      if (copyAtName) {
+        EXPECT_TRUE(left.empty());
+      } else {
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].kind, RbkFileLeft::Kind::Note);
+        EXPECT_EQ(left[0].file, note());
+      }
+      if (lacksBirthTime) continue;
+      rbkEndPlots(renamed);
+      EXPECT_EQ(slurp(plot(dir_)), drawn + kEnd);
+      EXPECT_FALSE(fs::exists(note()));
+      fs::remove(renamed);
     }
   }
 }

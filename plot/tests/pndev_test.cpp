@@ -14,6 +14,7 @@
 #include "graphics/drivers/hpgl/drvhpl.h"
 #include "graphics/vorp.h"
 #include "platform/recio.h"
+#include "platform/plotnote.h"
 #include "platform/rollback.h"
 #include "plot/pnfiles.h"
 #include "plot/tests/plinor_fixture.h"
