@@ -43,6 +43,40 @@ void levelMessage(std::string_view routine, std::string_view field, int i, float
   MSGUSE(kSevInternal);
 }
 
+// A point of CHCKPR: (ln(x - XLIMIT), ln(-ln Q)) of a level x with its
+// exceedance Q.
+struct GridPoint {
+  double x, y;
+};
+GridPoint gridPoint(float x, float xlimit, double q) {
+  return GridPoint{std::log(static_cast<double>(x - xlimit)), std::log(-std::log(q))};
+}
+
+// CHCKPR's move of the top level TOP once it is outside [QB, QA]: M points
+// in level order (POINT(j), from 0), the target y* = ln(-ln((QA + QB) / 2)).
+// At or below the first point's y the new top is half its level, at or
+// above the last one's half as much again as its level, and otherwise on
+// the line through the first point whose y passes y* (FIRSTABOVE(y*), only
+// asked then) and the one before it. FAC is scaled to that top; FLAG -1.
+template <class Point, class FirstAbove>
+void moveTop(double qb, double qa, std::size_t m, Point&& point, FirstAbove&& firstAbove, float top, float& fac,
+             int& flag) {
+  const double target = std::log(-std::log((qa + qb) * 0.5));
+  const GridPoint front = point(0), back = point(m - 1);
+  double xnew = 0.0;
+  if (target <= front.y) {
+    xnew = 0.5 * std::exp(front.x);
+  } else if (target >= back.y) {
+    xnew = 1.5 * std::exp(back.x);
+  } else {
+    const std::size_t j = firstAbove(target);
+    const GridPoint a = point(j - 1), b = point(j);
+    xnew = std::exp(a.x + (b.x - a.x) * (target - a.y) / (b.y - a.y));
+  }
+  fac = static_cast<float>(fac * xnew / top);
+  flag = -1;
+}
+
 }  // namespace
 
 std::string ltLevelRefusal(int level) {
@@ -153,7 +187,7 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
   }
   const double q = qlong[static_cast<std::size_t>(n - 1)];
   if (qb <= q && q <= qa) return;
-  std::vector<double> xs, ys;
+  std::vector<GridPoint> points;
   for (int i = 1; i <= n; ++i) {
     const float x = rsplev[static_cast<std::size_t>(i - 1)];
     const double qi = qlong[static_cast<std::size_t>(i - 1)];
@@ -161,12 +195,9 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
       levelMessage("CHCKPR", "RSPLEV", i, x, xlimit);
       continue;
     }
-    if (qi > 0.0 && qi < 1.0) {
-      xs.push_back(std::log(static_cast<double>(x - xlimit)));
-      ys.push_back(std::log(-std::log(qi)));
-    }
+    if (qi > 0.0 && qi < 1.0) points.push_back(gridPoint(x, xlimit, qi));
   }
-  if (xs.empty()) {
+  if (points.empty()) {
     MSGPUT("ERROR IN INPUT TO S/R CHCKPR, NO LEGAL PAIRS");
     MSGPUT("OF RESPONSE AND PROBABILITY FOUND IN INPUT");
     MSGUSE(kSevInternal);
@@ -174,22 +205,14 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
     status = -1;
     return;
   }
-  const double target = std::log(-std::log((qa + qb) * 0.5));
-  const std::size_t m = xs.size();
-  double xnew = 0.0;
-  if (target <= ys.front()) {
-    xnew = 0.5 * std::exp(xs.front());
-  } else if (target >= ys.back()) {
-    xnew = 1.5 * std::exp(xs.back());
-  } else {
-    for (std::size_t j = 1; j < m; ++j) {
-      if (ys[j] <= target) continue;
-      xnew = std::exp(xs[j - 1] + (xs[j] - xs[j - 1]) * (target - ys[j - 1]) / (ys[j] - ys[j - 1]));
-      break;
-    }
-  }
-  fac = static_cast<float>(fac * xnew / rsplev[static_cast<std::size_t>(n - 1)]);
-  flag = -1;
+  moveTop(
+      qb, qa, points.size(), [&](std::size_t j) { return points[j]; },
+      [&](double target) {
+        std::size_t j = 1;
+        while (points[j].y <= target) ++j;
+        return j;
+      },
+      rsplev[static_cast<std::size_t>(n - 1)], fac, flag);
 }
 
 void LSFIT(std::span<const double> x, std::span<const double> y, std::span<const double> w, int first, int last,
@@ -629,54 +652,162 @@ double levelSum(float x, std::span<const float> sigma, std::span<const double> w
   return shift > 0.0f ? sum * std::exp(-static_cast<double>(shift)) : sum;
 }
 
-// Sums the cells over the increasing levels into QLONG (divided by the
-// weight); returns the weight sum (p/T). A cell whose exceedance CDFSTD
-// refuses is dropped: it adds no further level and no weight. Where the
-// cell and the levels are legal the exceedance is formed here as CDFSTD
-// forms it, for all such cells of a level at once.
-double sumCells(std::span<const SumCell> cells, std::span<const float> levels, std::vector<double>& qlong) {
-  std::fill(qlong.begin(), qlong.end(), 0.0);
-  double w = 0.0;
-  const std::size_t n = levels.size();
-  const bool legalLevels = n == 0 || levels[0] >= 0.0f;
-  std::vector<float> sigma;
-  std::vector<double> weight;
-  sigma.reserve(cells.size());
-  weight.reserve(cells.size());
-  double legalWeight = 0.0;
-  float top = 0.0f;
-  for (const SumCell& cell : cells) {
-    if (legalLevels && cell.parstd[0] > kLtTiny) {
-      sigma.push_back(cell.parstd[0]);
-      weight.push_back(cell.weight);
-      legalWeight += cell.weight;
-      if (cell.weight > 0.0) top = std::max(top, cell.parstd[0]);
-      continue;
-    }
-    bool dropped = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      const float q = CDFSTD(levels[i], cell.parstd);
-      if (q < 0.0f) {
-        dropped = true;
-        break;
+// The long-term exceedances of a direction's cells on the levels of one
+// pass, Q(x) = sum (p/T) Q_c(x) / sum (p/T). A pass seldom needs them all:
+// the grid is judged by its top level, and only a grid that CHCKPR moves
+// by interpolation, or one the Weibull line moves, asks for others. The
+// cells that are Rayleigh distributions at levels not below 0 are
+// therefore summed level by level, when a level is first asked for; each
+// level's sum is formed alone, so that it is the same whichever levels are
+// asked and in which order. Cells whose exceedance CDFSTD gives (its
+// messages come cell by cell) are summed over all levels when the levels
+// are set; a cell CDFSTD refuses is dropped: it adds no further level and
+// no weight.
+class LevelSums {
+ public:
+  explicit LevelSums(std::span<const SumCell> cells) : cells_(cells) {}
+
+  // Takes the LEVELS of a pass (increasing; kept, as QLONG is) and returns
+  // the weight sum W (p/T). QLONG (sized as LEVELS) holds NaN at every
+  // level until it is asked for.
+  double set(std::span<const float> levels, std::vector<double>& qlong) {
+    levels_ = levels;
+    qlong_ = &qlong;
+    const std::size_t n = levels.size();
+    std::fill(qlong.begin(), qlong.end(), std::numeric_limits<double>::quiet_NaN());
+    known_.assign(n, false);
+    other_.assign(n, 0.0);
+    sigma_.clear();
+    weight_.clear();
+    legalWeight_ = 0.0;
+    top_ = 0.0f;
+    w_ = 0.0;
+    const bool legalLevels = n == 0 || levels[0] >= 0.0f;
+    for (const SumCell& cell : cells_) {
+      if (legalLevels && cell.parstd[0] > kLtTiny) {
+        sigma_.push_back(cell.parstd[0]);
+        weight_.push_back(cell.weight);
+        legalWeight_ += cell.weight;
+        if (cell.weight > 0.0) top_ = std::max(top_, cell.parstd[0]);
+        continue;
       }
-      qlong[i] += q * cell.weight;
+      bool dropped = false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float q = CDFSTD(levels[i], cell.parstd);
+        if (q < 0.0f) {
+          dropped = true;
+          break;
+        }
+        other_[i] += q * cell.weight;
+      }
+      if (!dropped) w_ += cell.weight;
     }
-    if (!dropped) w += cell.weight;
+    if (!sigma_.empty()) w_ += legalWeight_;
+    q_.resize(sigma_.size());
+    return w_;
   }
-  if (!sigma.empty()) {
-    std::vector<float> q(sigma.size());
-    for (std::size_t i = 0; i < n; ++i)
+
+  // Q at level I (from 0), divided by W when W is above tiny.
+  double at(std::size_t i) {
+    if (known_[i]) return (*qlong_)[i];
+    double q = other_[i];
+    if (!sigma_.empty())
       // A level below tiny is exceeded for certain.
-      qlong[i] += levels[i] < kLtTiny ? legalWeight : top > 0.0f ? levelSum(levels[i], sigma, weight, top, q) : 0.0;
-    w += legalWeight;
+      q += levels_[i] < kLtTiny ? legalWeight_
+           : top_ > 0.0f        ? levelSum(levels_[i], sigma_, weight_, top_, q_)
+                                : 0.0;
+    if (w_ > kLtTiny) q /= w_;
+    known_[i] = true;
+    (*qlong_)[i] = q;
+    return q;
   }
-  if (w > kLtTiny)
-    for (double& q : qlong) q /= w;
-  return w;
+
+  void all() {
+    for (std::size_t i = 0; i < levels_.size(); ++i) at(i);
+  }
+
+  // Whether the exceedances formed so far fall (do not rise) with the
+  // level.
+  bool falling() const {
+    double last = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+      if (!known_[i]) continue;
+      if (!((*qlong_)[i] <= last)) return false;
+      last = (*qlong_)[i];
+    }
+    return true;
+  }
+
+ private:
+  std::span<const SumCell> cells_;
+  std::span<const float> levels_;
+  std::vector<double>* qlong_ = nullptr;
+  std::vector<bool> known_;
+  std::vector<double> other_;  // the cells CDFSTD gives, per level
+  std::vector<float> sigma_, q_;
+  std::vector<double> weight_;
+  double legalWeight_ = 0.0, w_ = 0.0;
+  float top_ = 0.0f;
+};
+
+// The first index in [LO, HI) at which PRED holds, for a PRED that holds
+// from some index on; HI when it holds nowhere. The ends are looked at
+// first: most searches end there.
+template <class Pred>
+std::size_t firstWhere(std::size_t lo, std::size_t hi, Pred&& pred) {
+  if (lo >= hi || pred(lo)) return lo;
+  if (!pred(hi - 1)) return hi;
+  ++lo;
+  --hi;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (pred(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
-// The mixture whose exceedance sumCells formed at LEVELS with the weight
+// CHCKPR (XLIMIT 0, bounds QB and QA) on the grid of SUMS, forming only the
+// exceedances it needs: the top level's and, when that lies outside the
+// bounds, those of the first and the last level whose exceedance lies
+// strictly between 0 and 1 and of the two levels around the target, found
+// by bisection. The exceedance falls with the level: the levels lie
+// apart by at least 1/200 of the top, across which it falls by far more
+// than its rounding, so that these are the levels CHCKPR finds by reading
+// them all. Should the exceedances formed not fall, or the levels start at
+// 0, CHCKPR reads them all.
+void checkGrid(std::span<const float> levels, LevelSums& sums, std::vector<double>& qlong, double qb, double qa,
+               float& fac, int& flag, int& status) {
+  const std::size_t n = levels.size();
+  flag = 0;
+  status = 0;
+  const double top = sums.at(n - 1);
+  if (qb <= top && top <= qa) return;
+  if (levels[0] > 0.0f) {
+    const std::size_t first = firstWhere(0, n, [&](std::size_t i) { return sums.at(i) < 1.0; });
+    const std::size_t end = firstWhere(first, n, [&](std::size_t i) { return !(sums.at(i) > 0.0); });
+    if (first < end) {
+      const auto point = [&](std::size_t j) { return gridPoint(levels[first + j], 0.0f, sums.at(first + j)); };
+      const auto above = [&](double target) {
+        return firstWhere(1, end - first, [&](std::size_t j) { return point(j).y > target; });
+      };
+      float moved = fac;
+      int movedFlag = 0;
+      moveTop(qb, qa, end - first, point, above, levels[n - 1], moved, movedFlag);
+      if (sums.falling()) {
+        fac = moved;
+        flag = movedFlag;
+        return;
+      }
+    }
+  }
+  sums.all();
+  CHCKPR(levels, qlong, static_cast<int>(n), 0.0f, qb, qa, fac, flag, status);
+}
+
+// The mixture whose exceedance LevelSums forms at LEVELS with the weight
 // sum W: the cells it took as Rayleigh distributions (a cell whose
 // exceedance CDFSTD gives is one of scale 0, or dropped, and adds no term).
 void mixtureOf(std::span<const SumCell> cells, std::span<const float> levels, double w, LtMixture& m) {
@@ -694,13 +825,15 @@ void mixtureOf(std::span<const SumCell> cells, std::span<const float> levels, do
 // Weibull line, ln(-ln Q) against ln x, through the last two levels whose
 // exceedances lie strictly between 0 and 1. False, FAC unchanged, when
 // there are not two such levels or the line does not rise.
-bool tailStep(std::span<const float> levels, std::span<const double> qlong, double q, float& fac) {
+bool tailStep(std::span<const float> levels, LevelSums& qlong, double q, float& fac) {
   std::array<double, 2> x{}, y{};
   int found = 0;
   for (std::size_t i = levels.size(); i-- > 0 && found < 2;) {
-    if (!(qlong[i] > 0.0 && qlong[i] < 1.0) || !(levels[i] > 0.0f)) continue;
+    if (!(levels[i] > 0.0f)) continue;
+    const double qi = qlong.at(i);
+    if (!(qi > 0.0 && qi < 1.0)) continue;
     x[static_cast<std::size_t>(found)] = std::log(static_cast<double>(levels[i]));
-    y[static_cast<std::size_t>(found)] = std::log(-std::log(qlong[i]));
+    y[static_cast<std::size_t>(found)] = std::log(-std::log(qi));
     ++found;
   }
   if (found < 2 || !(y[0] > y[1]) || !(x[0] > x[1])) return false;
@@ -721,10 +854,15 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
   float fac = 1.0f;
   int st = 0;
   const std::vector<SumCell> cells = sumCellsOf(e, d, g, l, cellPar, sea);
+  LevelSums sums(cells);
   if (mixture != nullptr) *mixture = LtMixture{};
+  // A distribution read off the grid (the fit) needs every level; one
+  // given by its mixture needs only those the passes look at.
+  const bool everyLevel = mixture == nullptr;
   for (;;) {
     INIRSP(e, nlev, e.hsmax, l, fac, levels, st);
-    const double w = sumCells(cells, levels, qlong);
+    const double w = sums.set(levels, qlong);
+    if (everyLevel || !(w > kLtTiny)) sums.all();
     if (!(w > kLtTiny)) {
       tmean = 0.0f;
       return 0;
@@ -736,7 +874,7 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
     if (nlev < 1) return 0;
     // After five passes the grid stands once it holds QA: a level asked
     // for is then read inside the grid, never past its end.
-    const double top = qlong.back();
+    const double top = sums.at(levels.size() - 1);
     if (passes >= kLtPasses && top > 0.0 && top <= qa) return 0;
     if (passes >= kLtMostPasses) return -2;
     // Past five passes the grid is still short of QA, or its top lies past
@@ -744,12 +882,15 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
     // many passes there, and may overshoot into exceedances of 0 and back:
     // the top moves along the Weibull line of the last two levels instead,
     // which a tail of Rayleigh distributions follows closely.
-    if (passes >= kLtPasses && tailStep(levels, qlong, (qa + qa / 100.0) * 0.5, fac)) {
+    if (passes >= kLtPasses && tailStep(levels, sums, (qa + qa / 100.0) * 0.5, fac)) {
       ++passes;
       continue;
     }
     int flag = 0;
-    CHCKPR(levels, qlong, nlev, 0.0f, qa / 100.0, qa, fac, flag, st);
+    if (everyLevel)
+      CHCKPR(levels, qlong, nlev, 0.0f, qa / 100.0, qa, fac, flag, st);
+    else
+      checkGrid(levels, sums, qlong, qa / 100.0, qa, fac, flag, st);
     if (st < 0) return -1;
     if (flag == 0) return 0;
     ++passes;
