@@ -443,78 +443,200 @@ namespace {
 struct MixtureLog {
   double value = 0.0, slope = 0.0;
 };
-MixtureLog mixtureLog(const LtMixture& m, double x) {
-  double zmin = std::numeric_limits<double>::infinity();
-  for (double s : m.scale) zmin = std::min(zmin, (x / s) * (x / s));
-  double sum = 0.0, sumz = 0.0;
-  for (std::size_t c = 0; c < m.scale.size(); ++c) {
-    const double z = (x / m.scale[c]) * (x / m.scale[c]);
-    const double term = m.weight[c] * std::exp(zmin - z);
-    sum += term;
-    sumz += term * z;
+
+// A term of a mixture that lies this far in the exponent below the largest
+// (e^-80 = 1.8E-35 of it) adds nothing to the sum a double holds.
+constexpr double kNegligible = 80.0;
+
+// A mixture made ready for its levels to be solved. Its largest scale (of
+// a cell of positive weight) gives the largest term at every level. ln Q
+// is formed exactly (the exponential of each term in double, as every
+// level is in the end) or estimated: the terms through the single-precision
+// exponential, for all cells at once in vector code, summed in double. The
+// estimate's ln Q lies within a few parts in 1E7 of the exact one, and its
+// slope as close: enough to find a level to within 1E-6 at a fraction of
+// the cost.
+class MixtureSolver {
+ public:
+  explicit MixtureSolver(const LtMixture& m)
+      : m_(m), inverse_(m.scale.size()), e_(m.scale.size()), ze_(m.scale.size()) {
+    for (std::size_t c = 0; c < m.scale.size(); ++c) {
+      sum_ += m.weight[c];
+      if (m.weight[c] > 0.0) smax_ = std::max(smax_, m.scale[c]);
+      inverse_[c] = static_cast<float>(1.0 / m.scale[c]);
+    }
   }
-  return MixtureLog{-zmin + std::log(sum / m.total), -2.0 * sumz / sum};
+
+  // Whether there is a distribution: cells, and a total above 0.
+  bool any() const { return m_.total > 0.0 && !m_.scale.empty(); }
+  // ln Q(0+) = ln(SUM / TOTAL), SUM the cells' weights.
+  double lnq0() const { return std::log(sum_ / m_.total); }
+  double smax() const { return smax_; }
+
+  MixtureLog exact(double x) const {
+    const double zmin = (x / smax_) * (x / smax_);
+    double sum = 0.0, sumz = 0.0;
+    for (std::size_t c = 0; c < m_.scale.size(); ++c) {
+      const double z = (x / m_.scale[c]) * (x / m_.scale[c]);
+      if (zmin - z < -kNegligible) continue;
+      const double term = m_.weight[c] * std::exp(zmin - z);
+      sum += term;
+      sumz += term * z;
+    }
+    return MixtureLog{-zmin + std::log(sum / m_.total), -2.0 * sumz / sum};
+  }
+
+  MixtureLog estimate(double x) {
+    const std::size_t n = inverse_.size();
+    const float xf = static_cast<float>(x);
+    const float rmin = xf * static_cast<float>(1.0 / smax_);
+    const float zmin = rmin * rmin;
+    const float* inv = inverse_.data();
+    float* e = e_.data();
+    float* ze = ze_.data();
+    // Branch-free, so that the compiler makes it vector code (this file is
+    // compiled without trapping floating-point operations).
+    for (std::size_t c = 0; c < n; ++c) {
+      const float r = xf * inv[c];
+      const float z = r * r;
+      const float d = z - zmin;
+      const float t = expNegative(std::clamp(d, 0.0f, kExpNegativeLimit));
+      const bool far = d > kExpNegativeLimit;
+      e[c] = far ? 0.0f : t;
+      ze[c] = far ? 0.0f : t * z;
+    }
+    const double* w = m_.weight.data();
+    std::array<double, 4> sum{}, sumz{};
+    std::size_t c = 0;
+    for (; c + 4 <= n; c += 4)
+      for (std::size_t k = 0; k < 4; ++k) {
+        sum[k] += w[c + k] * e[c + k];
+        sumz[k] += w[c + k] * ze[c + k];
+      }
+    for (; c < n; ++c) {
+      sum[0] += w[c] * e[c];
+      sumz[0] += w[c] * ze[c];
+    }
+    const double s = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    const double sz = (sumz[0] + sumz[1]) + (sumz[2] + sumz[3]);
+    return MixtureLog{-static_cast<double>(zmin) + std::log(s / m_.total), -2.0 * sz / s};
+  }
+
+ private:
+  const LtMixture& m_;
+  double sum_ = 0.0, smax_ = 0.0;
+  std::vector<float> inverse_, e_, ze_;
+};
+
+// Newton on y = ln(-ln Q) against u = ln x, which is nearly straight
+// (exactly so for one cell), from U and kept inside the bracket [ULO, UHI]
+// by bisection; while no level below is known (ULO is -inf), x is halved
+// instead. LNQF(x) gives ln Q and its slope. Ends once a step of Newton or
+// the bracket is below TOL (CONVERGED) or after MOST evaluations; DYDU
+// receives dy/du at the last point evaluated. Returns the last u.
+template <class LnQ>
+double newtonLevel(LnQ&& lnqf, double lnq, double u, double& ulo, double& uhi, double tol, int most, bool& converged,
+                   double& dydu) {
+  const double target = std::log(-lnq);
+  converged = false;
+  for (int i = 0; i < most; ++i) {
+    const MixtureLog f = lnqf(std::exp(u));
+    if (f.value > lnq)
+      ulo = u;
+    else
+      uhi = u;
+    double next = std::isfinite(ulo) ? 0.5 * (ulo + uhi) : std::min(u, uhi) - std::log(2.0);
+    if (f.value < 0.0 && f.slope < 0.0) {
+      dydu = f.slope / f.value;
+      const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
+      // A step this small lands on the level, on whichever side of the
+      // bracket's end (U itself may be that end).
+      if (std::fabs(newton - u) < tol) {
+        converged = true;
+        return newton;
+      }
+      if (newton > ulo && newton < uhi) next = newton;
+    }
+    if (uhi - ulo < tol) {
+      converged = true;
+      return next;
+    }
+    u = next;
+  }
+  return u;
+}
+
+// The level u = ln x at which the exceedance of S's mixture is exp(LNQ)
+// (below its value above 0, LNQ0), from the guess START (NaN for none).
+// Q(x) <= Q(0+) exp(-(x / smax)^2): at x = smax sqrt(LNQ0 - LNQ) the
+// exceedance is at most exp(LNQ); that bounds the level, and is the first
+// guess where there is none. The level is solved on the estimate to within
+// 1E-6 and finished on the exact form: from there one step of Newton lands
+// within about 1E-12 (an exact step of more than 1E-7 is followed by
+// further exact steps). DYDU as newtonLevel's.
+double solveLevel(MixtureSolver& s, double lnq, double lnq0, double start, double& dydu) {
+  const double top = std::log(s.smax() * std::sqrt(lnq0 - lnq));
+  double ulo = -std::numeric_limits<double>::infinity(), uhi = top;
+  double u = std::isfinite(start) ? std::min(start, top) : top;
+  bool converged = false;
+  u = newtonLevel([&](double x) { return s.estimate(x); }, lnq, u, ulo, uhi, 1e-6, 60, converged, dydu);
+  // The estimate's bracket may lie a little beside the exact level (or
+  // far, where ln Q is near 0 and its rounding weighs): the exact steps
+  // start from the first bracket.
+  ulo = -std::numeric_limits<double>::infinity();
+  uhi = top;
+  return newtonLevel([&](double x) { return s.exact(x); }, lnq, u, ulo, uhi, 1e-7, 200, converged, dydu);
+}
+
+// The levels x of the mixture of S at the exceedances exp(LNQ[k]) into
+// LEVELS[k]; 0 where LNQ[k] >= 0 or where the mixture never reaches it
+// above 0 (just above 0 the exceedance is SUM / TOTAL: a level it does not
+// pass is exceeded at every response above 0). The rarest is solved first;
+// each next one starts where the straight line y = ln(-ln Q) against ln x
+// through the last level, with that level's slope, reaches it.
+void mixtureLevels(const LtMixture& m, std::span<const double> lnq, std::span<double> levels) {
+  std::fill(levels.begin(), levels.end(), 0.0);
+  MixtureSolver s(m);
+  if (!s.any()) return;
+  const double lnq0 = s.lnq0();
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < lnq.size(); ++k)
+    if (lnq[k] < 0.0 && lnq0 > lnq[k]) order.push_back(k);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lnq[a] < lnq[b]; });
+  double u = std::numeric_limits<double>::quiet_NaN(), y = 0.0, dydu = 0.0;
+  for (std::size_t k : order) {
+    const double yk = std::log(-lnq[k]);
+    const double start =
+        std::isfinite(u) && dydu > 0.0 ? u + (yk - y) / dydu : std::numeric_limits<double>::quiet_NaN();
+    u = solveLevel(s, lnq[k], lnq0, start, dydu);
+    y = yk;
+    levels[k] = std::exp(u);
+  }
 }
 
 }  // namespace
 
 double ltMixtureLevel(const LtMixture& m, double lnq) {
-  if (!(lnq < 0.0) || !(m.total > 0.0) || m.scale.empty()) return 0.0;
-  double sum = 0.0, smax = 0.0;
-  for (std::size_t c = 0; c < m.scale.size(); ++c) {
-    sum += m.weight[c];
-    smax = std::max(smax, m.scale[c]);
-  }
-  // Just above 0 the exceedance is SUM / TOTAL: a level it does not pass is
-  // exceeded at every response above 0.
-  const double lnq0 = std::log(sum / m.total);
-  if (!(lnq0 > lnq)) return 0.0;
-  // Q(x) <= (SUM / TOTAL) exp(-(x / smax)^2): at HI the exceedance is at
-  // most exp(LNQ); halving from there finds a level that exceeds it.
-  const double hi = smax * std::sqrt(lnq0 - lnq);
-  double lo = hi;
-  do {
-    lo *= 0.5;
-    if (!(lo > 0.0)) return 0.0;
-  } while (!(mixtureLog(m, lo).value > lnq));
-  // Newton on ln(-ln Q) against ln x, which is nearly straight (exactly so
-  // for one cell), kept inside the bracket [ln lo, ln hi] by bisection.
-  double ulo = std::log(lo), uhi = std::log(hi);
-  double u = 0.5 * (ulo + uhi);
-  const double target = std::log(-lnq);
-  for (int i = 0; i < 200 && uhi - ulo > 1e-14; ++i) {
-    const MixtureLog f = mixtureLog(m, std::exp(u));
-    if (f.value > lnq)
-      ulo = u;
-    else
-      uhi = u;
-    double next = 0.5 * (ulo + uhi);
-    if (f.value < 0.0 && f.slope < 0.0) {
-      const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
-      if (newton > ulo && newton < uhi) next = newton;
-    }
-    if (std::fabs(next - u) < 1e-14) {
-      u = next;
-      break;
-    }
-    u = next;
-  }
-  return std::exp(u);
+  double level = 0.0;
+  mixtureLevels(m, std::span<const double>(&lnq, 1), std::span<double>(&level, 1));
+  return level;
 }
 
 void ltMixtureValues(const LtMixture& m, float tmean, float s, std::span<const float> exponents,
                      std::span<const float> periods, std::span<float> values) {
   const std::size_t n = exponents.size();
+  // An exponent or period that stands for none gets ln Q = 0: no level.
+  std::vector<double> lnq(n + periods.size(), 0.0), level(lnq.size(), 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double k = exponents[i];
-    values[i] = k > 0.0 ? static_cast<float>(s * ltMixtureLevel(m, -k * std::log(10.0))) : 0.0f;
+    if (k > 0.0) lnq[i] = -k * std::log(10.0);
   }
   for (std::size_t i = 0; i < periods.size(); ++i) {
     const double years = periods[i];
-    values[n + i] = years > 0.0 && tmean > 0.0f
-                        ? static_cast<float>(s * ltMixtureLevel(m, std::log(tmean / (years * kLtSecondsPerYear))))
-                        : 0.0f;
+    if (years > 0.0 && tmean > 0.0f) lnq[n + i] = std::log(tmean / (years * kLtSecondsPerYear));
   }
+  mixtureLevels(m, lnq, level);
+  for (std::size_t i = 0; i < lnq.size(); ++i) values[i] = static_cast<float>(s * level[i]);
 }
 
 void ALLTAB(std::span<const LtMixture> mixtures, std::span<const float> tmean, std::span<const float> dirprb,
