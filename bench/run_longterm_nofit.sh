@@ -31,24 +31,18 @@ while [ $# -gt 0 ]; do
     *) programs+=("$1"); shift ;;
   esac
 done
-if [ ${#programs[@]} -eq 0 ]; then
-  build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
-  if [ ! -x "$build/liskavor" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
-    cmake --build "$build" --target liskavor >/dev/null
-  fi
-  programs=("$build/liskavor")
-fi
-for i in "${!programs[@]}"; do
-  programs[$i]=$(realpath "${programs[$i]}")
-  [ -x "${programs[$i]}" ] || { echo "no program at ${programs[$i]}" >&2; exit 2; }
-done
+source "$root/bench/release_build.sh"
+listed=$(releasePrograms "${programs[@]}")
+mapfile -t programs <<<"$listed"
 command -v valgrind >/dev/null || { echo "valgrind is needed to count instructions" >&2; exit 2; }
 export OPENBLAS_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-/usr/bin/python3 - "$work" "$root/app/import/tests/data/wamit_set.py" "$periods" "$keep" "${programs[@]}" <<'PY'
-import math, os, re, shutil, subprocess, sys
+PYTHONPATH="$root/bench" /usr/bin/python3 - "$work" "$root/app/import/tests/data/wamit_set.py" "$periods" "$keep" \
+  "${programs[@]}" <<'PY'
+import math, os, shutil, subprocess, sys
+
+from sessions import session
 
 work, set_script, periods, keep = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 programs = sys.argv[5:]
@@ -60,28 +54,6 @@ CREATE = "CREATE LONG-TERM-RESPONSE %s ( FORCE3 FORCE5 ) ( * EXCLUDE -180 )"
 SESSIONS = [("fit", [CREATE % "RESPONSE-VARIABLE"]), ("nofit", [CREATE % "NO-WEIBULL-FIT"]), ("empty", [])]
 PRINT = ["SET PRINT FILE res_ lt", "SET PRINT DESTINATION FILE",
          "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( FORCE3 FORCE5 )"]
-
-
-def session(program, folder, lines, status="OLD", count=False, log="out.txt"):
-    """Runs PROGRAM on model M in FOLDER with LINES; with COUNT the
-    instructions callgrind counted over the whole session."""
-    script = os.path.join(folder, log.replace(".txt", ".cmd"))
-    with open(script, "w") as f:
-        f.write("\n".join(lines + ["EXIT"]) + "\n")
-    argv = [program, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=" + status]
-    if count:
-        argv = ["valgrind", "--tool=callgrind", "--callgrind-out-file=callgrind.out"] + argv
-    with open(script, "rb") as cmd, open(os.path.join(folder, log), "wb") as out:
-        code = subprocess.call(argv, stdin=cmd, stdout=out, stderr=subprocess.STDOUT, cwd=folder)
-    if code != 0:
-        tail = open(os.path.join(folder, log), errors="replace").read().splitlines()[-12:]
-        sys.exit("%s ended with code %d in %s:\n%s" % (program, code, folder, "\n".join(tail)))
-    if not count:
-        return None
-    text = open(os.path.join(folder, "callgrind.out")).read()
-    os.remove(os.path.join(folder, "callgrind.out"))
-    return int(re.search(r"^(?:summary|totals): (\d+)", text, re.M).group(1))
-
 
 # The frequencies span the sea states of the diagram.
 listed = ",".join("%.4f" % (2 * math.pi / (0.15 + (2.0 - 0.15) * k / (periods - 1))) for k in range(periods))
@@ -102,7 +74,7 @@ for k, program in enumerate(programs):
         folder = os.path.abspath("p%d/%s" % (k, name))
         os.makedirs(folder)
         shutil.copy(os.path.join(model, "M.MOD"), folder)
-        counts[(k, name)] = session(program, folder, lines, count=True, log=name + ".txt")
+        counts[(k, name)] = session(program, folder, lines, count=True, log=name + ".txt")[1]
         if keep and lines:
             session(program, folder, PRINT, log="results.txt")
 
