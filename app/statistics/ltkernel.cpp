@@ -528,12 +528,24 @@ class MixtureSolver {
   std::vector<float> inverse_, e_, ze_;
 };
 
+// dy/du of y = ln(-ln Q) against u = ln x is at most 2 for every mixture:
+// it is 2 <z> / (-ln Q), <z> the mean of z = (x / s)^2 weighted by the
+// terms, and -ln Q = -ln Q(0+) + g(1) with g(t) = -ln of the mean of
+// exp(-t z) over the cells, concave and 0 at 0, so that -ln Q >= g'(1) =
+// <z>. Far below the level, where Q is a sum near 1 and ln Q is lost in
+// its rounding, the ratio of slope to value comes out far larger: Newton
+// there steps by next to nothing while the level lies far off, so such a
+// point gives no step and the bracket is halved instead. The bound leaves
+// room for the estimate's rounding.
+constexpr double kMostDyDu = 4.0;
+
 // Newton on y = ln(-ln Q) against u = ln x, which is nearly straight
 // (exactly so for one cell), from U and kept inside the bracket [ULO, UHI]
 // by bisection; while no level below is known (ULO is -inf), x is halved
 // instead. LNQF(x) gives ln Q and its slope. Ends once a step of Newton or
 // the bracket is below TOL (CONVERGED) or after MOST evaluations; DYDU
-// receives dy/du at the last point evaluated. Returns the last u.
+// receives dy/du at the last point evaluated where it is sound. Returns
+// the last u.
 template <class LnQ>
 double newtonLevel(LnQ&& lnqf, double lnq, double u, double& ulo, double& uhi, double tol, int most, bool& converged,
                    double& dydu) {
@@ -546,7 +558,7 @@ double newtonLevel(LnQ&& lnqf, double lnq, double u, double& ulo, double& uhi, d
     else
       uhi = u;
     double next = std::isfinite(ulo) ? 0.5 * (ulo + uhi) : std::min(u, uhi) - std::log(2.0);
-    if (f.value < 0.0 && f.slope < 0.0) {
+    if (f.value < 0.0 && f.slope < 0.0 && f.slope / f.value <= kMostDyDu) {
       dydu = f.slope / f.value;
       const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
       // A step this small lands on the level, on whichever side of the
