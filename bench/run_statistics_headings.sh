@@ -96,6 +96,10 @@ build += ["CREATE WAVE-SPECTRUM JS%d 'benchmark' JONSWAP SINGLE HS-TZ %d %d 3.3 
           for k in range(1, 5)]
 build += ["ASSIGN WAVE-STATISTICS %.1f KEL-NA" % d for d in STATISTICS]
 build += ["ASSIGN WAVE-SPECTRUM-SHAPE KEL-NA PIERSON-MOSKOWITZ ALL"]
+# A WAMIT run brings no body mass and no restoring, without which the
+# equation solver refuses the body.
+build += ["CHANGE MATRIX %s %d %s" % (matrix, 11 * i, value) for matrix, value in
+          (("BODY-MATRIX", "1000.0"), ("RESTORING", "5000.0")) for i in range(1, 7)]
 models = {}
 for k, program in enumerate(programs):
     for headings in RUNS:
