@@ -32,24 +32,17 @@ while [ $# -gt 0 ]; do
     *) programs+=("$1"); shift ;;
   esac
 done
-if [ ${#programs[@]} -eq 0 ]; then
-  build="${LISKAVOR_RELEASE_BUILD:-$root/build-release}"
-  if [ ! -x "$build/liskavor" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISKAVOR_BENCH=ON >/dev/null
-    cmake --build "$build" --target liskavor >/dev/null
-  fi
-  programs=("$build/liskavor")
-fi
-for i in "${!programs[@]}"; do
-  programs[$i]=$(realpath "${programs[$i]}")
-  [ -x "${programs[$i]}" ] || { echo "no program at ${programs[$i]}" >&2; exit 2; }
-done
+source "$root/bench/release_build.sh"
+listed=$(releasePrograms "${programs[@]}")
+mapfile -t programs <<<"$listed"
 export OPENBLAS_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-/usr/bin/python3 - "$work" "$root/app/import/tests/data/wamit_set.py" "$runs" "$callgrind" "$keep" \
-  "${programs[@]}" <<'PY'
-import os, re, resource, shutil, subprocess, sys
+PYTHONPATH="$root/bench" /usr/bin/python3 - "$work" "$root/app/import/tests/data/wamit_set.py" "$runs" "$callgrind" \
+  "$keep" "${programs[@]}" <<'PY'
+import os, shutil, subprocess, sys
+
+from sessions import session
 
 work, set_script, runs, callgrind, keep = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
 programs = sys.argv[6:]
@@ -94,42 +87,6 @@ def commands(headings):
           "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( %s )" % MOTIONS]),
     ]
 
-def session(program, folder, lines, status="OLD", count=False, log="out.txt"):
-    """Runs the program on model M in FOLDER with LINES; its CPU seconds,
-    and with COUNT the instructions callgrind counted."""
-    # Input lines hold at most 999 characters: a long command goes on over
-    # lines of at most 80, as a list may.
-    wrapped = []
-    for l in lines:
-        words, current = l.split(" "), ""
-        for w in words:
-            if current and len(current) + 1 + len(w) > 80:
-                wrapped.append(current)
-                current = w
-            else:
-                current = w if not current else current + " " + w
-        wrapped.append(current)
-    script = os.path.join(folder, log.replace(".txt", ".cmd"))
-    with open(script, "w") as f:
-        f.write("\n".join(wrapped + ["EXIT"]) + "\n")
-    argv = [program, "-L", "/PREFIX=./", "/NAME=M", "/STATUS=" + status]
-    if count:
-        argv = ["valgrind", "--tool=callgrind", "--callgrind-out-file=callgrind.out"] + argv
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    with open(script, "rb") as cmd, open(os.path.join(folder, log), "wb") as out:
-        code = subprocess.call(argv, stdin=cmd, stdout=out, stderr=subprocess.STDOUT, cwd=folder)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if code != 0:
-        tail = open(os.path.join(folder, log), errors="replace").read().splitlines()[-12:]
-        sys.exit("%s ended with code %d in %s:\n%s" % (program, code, folder, "\n".join(tail)))
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    instructions = None
-    if count:
-        text = open(os.path.join(folder, "callgrind.out")).read()
-        instructions = int(re.search(r"^(?:summary|totals): (\d+)", text, re.M).group(1))
-        os.remove(os.path.join(folder, "callgrind.out"))
-    return cpu, instructions
-
 # The data and one model per program and run.
 for headings, (periods, listed) in RUNS.items():
     subprocess.check_call(["/usr/bin/python3", set_script, "run%d" % headings, "ship", "--nperiods", str(periods),
@@ -139,6 +96,10 @@ build += ["CREATE WAVE-SPECTRUM JS%d 'benchmark' JONSWAP SINGLE HS-TZ %d %d 3.3 
           for k in range(1, 5)]
 build += ["ASSIGN WAVE-STATISTICS %.1f KEL-NA" % d for d in STATISTICS]
 build += ["ASSIGN WAVE-SPECTRUM-SHAPE KEL-NA PIERSON-MOSKOWITZ ALL"]
+# A WAMIT run brings no body mass and no restoring, without which the
+# equation solver refuses the body.
+build += ["CHANGE MATRIX %s %d %s" % (matrix, 11 * i, value) for matrix, value in
+          (("BODY-MATRIX", "1000.0"), ("RESTORING", "5000.0")) for i in range(1, 7)]
 models = {}
 for k, program in enumerate(programs):
     for headings in RUNS:

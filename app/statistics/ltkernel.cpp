@@ -43,6 +43,40 @@ void levelMessage(std::string_view routine, std::string_view field, int i, float
   MSGUSE(kSevInternal);
 }
 
+// A point of CHCKPR: (ln(x - XLIMIT), ln(-ln Q)) of a level x with its
+// exceedance Q.
+struct GridPoint {
+  double x, y;
+};
+GridPoint gridPoint(float x, float xlimit, double q) {
+  return GridPoint{std::log(static_cast<double>(x - xlimit)), std::log(-std::log(q))};
+}
+
+// CHCKPR's move of the top level TOP once it is outside [QB, QA]: M points
+// in level order (POINT(j), from 0), the target y* = ln(-ln((QA + QB) / 2)).
+// At or below the first point's y the new top is half its level, at or
+// above the last one's half as much again as its level, and otherwise on
+// the line through the first point whose y passes y* (FIRSTABOVE(y*), only
+// asked then) and the one before it. FAC is scaled to that top; FLAG -1.
+template <class Point, class FirstAbove>
+void moveTop(double qb, double qa, std::size_t m, Point&& point, FirstAbove&& firstAbove, float top, float& fac,
+             int& flag) {
+  const double target = std::log(-std::log((qa + qb) * 0.5));
+  const GridPoint front = point(0), back = point(m - 1);
+  double xnew = 0.0;
+  if (target <= front.y) {
+    xnew = 0.5 * std::exp(front.x);
+  } else if (target >= back.y) {
+    xnew = 1.5 * std::exp(back.x);
+  } else {
+    const std::size_t j = firstAbove(target);
+    const GridPoint a = point(j - 1), b = point(j);
+    xnew = std::exp(a.x + (b.x - a.x) * (target - a.y) / (b.y - a.y));
+  }
+  fac = static_cast<float>(fac * xnew / top);
+  flag = -1;
+}
+
 }  // namespace
 
 std::string ltLevelRefusal(int level) {
@@ -153,7 +187,7 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
   }
   const double q = qlong[static_cast<std::size_t>(n - 1)];
   if (qb <= q && q <= qa) return;
-  std::vector<double> xs, ys;
+  std::vector<GridPoint> points;
   for (int i = 1; i <= n; ++i) {
     const float x = rsplev[static_cast<std::size_t>(i - 1)];
     const double qi = qlong[static_cast<std::size_t>(i - 1)];
@@ -161,12 +195,9 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
       levelMessage("CHCKPR", "RSPLEV", i, x, xlimit);
       continue;
     }
-    if (qi > 0.0 && qi < 1.0) {
-      xs.push_back(std::log(static_cast<double>(x - xlimit)));
-      ys.push_back(std::log(-std::log(qi)));
-    }
+    if (qi > 0.0 && qi < 1.0) points.push_back(gridPoint(x, xlimit, qi));
   }
-  if (xs.empty()) {
+  if (points.empty()) {
     MSGPUT("ERROR IN INPUT TO S/R CHCKPR, NO LEGAL PAIRS");
     MSGPUT("OF RESPONSE AND PROBABILITY FOUND IN INPUT");
     MSGUSE(kSevInternal);
@@ -174,22 +205,14 @@ void CHCKPR(std::span<const float> rsplev, std::span<const double> qlong, int n,
     status = -1;
     return;
   }
-  const double target = std::log(-std::log((qa + qb) * 0.5));
-  const std::size_t m = xs.size();
-  double xnew = 0.0;
-  if (target <= ys.front()) {
-    xnew = 0.5 * std::exp(xs.front());
-  } else if (target >= ys.back()) {
-    xnew = 1.5 * std::exp(xs.back());
-  } else {
-    for (std::size_t j = 1; j < m; ++j) {
-      if (ys[j] <= target) continue;
-      xnew = std::exp(xs[j - 1] + (xs[j] - xs[j - 1]) * (target - ys[j - 1]) / (ys[j] - ys[j - 1]));
-      break;
-    }
-  }
-  fac = static_cast<float>(fac * xnew / rsplev[static_cast<std::size_t>(n - 1)]);
-  flag = -1;
+  moveTop(
+      qb, qa, points.size(), [&](std::size_t j) { return points[j]; },
+      [&](double target) {
+        std::size_t j = 1;
+        while (points[j].y <= target) ++j;
+        return j;
+      },
+      rsplev[static_cast<std::size_t>(n - 1)], fac, flag);
 }
 
 void LSFIT(std::span<const double> x, std::span<const double> y, std::span<const double> w, int first, int last,
@@ -420,78 +443,212 @@ namespace {
 struct MixtureLog {
   double value = 0.0, slope = 0.0;
 };
-MixtureLog mixtureLog(const LtMixture& m, double x) {
-  double zmin = std::numeric_limits<double>::infinity();
-  for (double s : m.scale) zmin = std::min(zmin, (x / s) * (x / s));
-  double sum = 0.0, sumz = 0.0;
-  for (std::size_t c = 0; c < m.scale.size(); ++c) {
-    const double z = (x / m.scale[c]) * (x / m.scale[c]);
-    const double term = m.weight[c] * std::exp(zmin - z);
-    sum += term;
-    sumz += term * z;
+
+// A term of a mixture that lies this far in the exponent below the largest
+// (e^-80 = 1.8E-35 of it) adds nothing to the sum a double holds.
+constexpr double kNegligible = 80.0;
+
+// A mixture made ready for its levels to be solved. Its largest scale (of
+// a cell of positive weight) gives the largest term at every level. ln Q
+// is formed exactly (the exponential of each term in double, as every
+// level is in the end) or estimated: the terms through the single-precision
+// exponential, for all cells at once in vector code, summed in double. The
+// estimate's ln Q lies within a few parts in 1E7 of the exact one, and its
+// slope as close: enough to find a level to within 1E-6 at a fraction of
+// the cost.
+class MixtureSolver {
+ public:
+  explicit MixtureSolver(const LtMixture& m)
+      : m_(m), inverse_(m.scale.size()), e_(m.scale.size()), ze_(m.scale.size()) {
+    for (std::size_t c = 0; c < m.scale.size(); ++c) {
+      sum_ += m.weight[c];
+      if (m.weight[c] > 0.0) smax_ = std::max(smax_, m.scale[c]);
+      inverse_[c] = static_cast<float>(1.0 / m.scale[c]);
+    }
   }
-  return MixtureLog{-zmin + std::log(sum / m.total), -2.0 * sumz / sum};
+
+  // Whether there is a distribution: cells, and a total above 0.
+  bool any() const { return m_.total > 0.0 && !m_.scale.empty(); }
+  // ln Q(0+) = ln(SUM / TOTAL), SUM the cells' weights.
+  double lnq0() const { return std::log(sum_ / m_.total); }
+  double smax() const { return smax_; }
+
+  MixtureLog exact(double x) const {
+    const double zmin = (x / smax_) * (x / smax_);
+    double sum = 0.0, sumz = 0.0;
+    for (std::size_t c = 0; c < m_.scale.size(); ++c) {
+      const double z = (x / m_.scale[c]) * (x / m_.scale[c]);
+      if (zmin - z < -kNegligible) continue;
+      const double term = m_.weight[c] * std::exp(zmin - z);
+      sum += term;
+      sumz += term * z;
+    }
+    return MixtureLog{-zmin + std::log(sum / m_.total), -2.0 * sumz / sum};
+  }
+
+  MixtureLog estimate(double x) {
+    const std::size_t n = inverse_.size();
+    const float xf = static_cast<float>(x);
+    const float rmin = xf * static_cast<float>(1.0 / smax_);
+    const float zmin = rmin * rmin;
+    const float* inv = inverse_.data();
+    float* e = e_.data();
+    float* ze = ze_.data();
+    // Branch-free, so that the compiler makes it vector code (this file is
+    // compiled without trapping floating-point operations).
+    for (std::size_t c = 0; c < n; ++c) {
+      const float r = xf * inv[c];
+      const float z = r * r;
+      const float d = z - zmin;
+      const float t = expNegative(std::clamp(d, 0.0f, kExpNegativeLimit));
+      const bool far = d > kExpNegativeLimit;
+      e[c] = far ? 0.0f : t;
+      ze[c] = far ? 0.0f : t * z;
+    }
+    const double* w = m_.weight.data();
+    std::array<double, 4> sum{}, sumz{};
+    std::size_t c = 0;
+    for (; c + 4 <= n; c += 4)
+      for (std::size_t k = 0; k < 4; ++k) {
+        sum[k] += w[c + k] * e[c + k];
+        sumz[k] += w[c + k] * ze[c + k];
+      }
+    for (; c < n; ++c) {
+      sum[0] += w[c] * e[c];
+      sumz[0] += w[c] * ze[c];
+    }
+    const double s = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    const double sz = (sumz[0] + sumz[1]) + (sumz[2] + sumz[3]);
+    return MixtureLog{-static_cast<double>(zmin) + std::log(s / m_.total), -2.0 * sz / s};
+  }
+
+ private:
+  const LtMixture& m_;
+  double sum_ = 0.0, smax_ = 0.0;
+  std::vector<float> inverse_, e_, ze_;
+};
+
+// dy/du of y = ln(-ln Q) against u = ln x is at most 2 for every mixture:
+// it is 2 <z> / (-ln Q), <z> the mean of z = (x / s)^2 weighted by the
+// terms, and -ln Q = -ln Q(0+) + g(1) with g(t) = -ln of the mean of
+// exp(-t z) over the cells, concave and 0 at 0, so that -ln Q >= g'(1) =
+// <z>. Far below the level, where Q is a sum near 1 and ln Q is lost in
+// its rounding, the ratio of slope to value comes out far larger: Newton
+// there steps by next to nothing while the level lies far off, so such a
+// point gives no step and the bracket is halved instead. The bound leaves
+// room for the estimate's rounding.
+constexpr double kMostDyDu = 4.0;
+
+// Newton on y = ln(-ln Q) against u = ln x, which is nearly straight
+// (exactly so for one cell), from U and kept inside the bracket [ULO, UHI]
+// by bisection; while no level below is known (ULO is -inf), x is halved
+// instead. LNQF(x) gives ln Q and its slope. Ends once a step of Newton or
+// the bracket is below TOL (CONVERGED) or after MOST evaluations; DYDU
+// receives dy/du at the last point evaluated where it is sound. Returns
+// the last u.
+template <class LnQ>
+double newtonLevel(LnQ&& lnqf, double lnq, double u, double& ulo, double& uhi, double tol, int most, bool& converged,
+                   double& dydu) {
+  const double target = std::log(-lnq);
+  converged = false;
+  for (int i = 0; i < most; ++i) {
+    const MixtureLog f = lnqf(std::exp(u));
+    if (f.value > lnq)
+      ulo = u;
+    else
+      uhi = u;
+    double next = std::isfinite(ulo) ? 0.5 * (ulo + uhi) : std::min(u, uhi) - std::log(2.0);
+    if (f.value < 0.0 && f.slope < 0.0 && f.slope / f.value <= kMostDyDu) {
+      dydu = f.slope / f.value;
+      const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
+      // A step this small lands on the level, on whichever side of the
+      // bracket's end (U itself may be that end).
+      if (std::fabs(newton - u) < tol) {
+        converged = true;
+        return newton;
+      }
+      if (newton > ulo && newton < uhi) next = newton;
+    }
+    if (uhi - ulo < tol) {
+      converged = true;
+      return next;
+    }
+    u = next;
+  }
+  return u;
+}
+
+// The level u = ln x at which the exceedance of S's mixture is exp(LNQ)
+// (below its value above 0, LNQ0), from the guess START (NaN for none).
+// Q(x) <= Q(0+) exp(-(x / smax)^2): at x = smax sqrt(LNQ0 - LNQ) the
+// exceedance is at most exp(LNQ); that bounds the level, and is the first
+// guess where there is none. The level is solved on the estimate to within
+// 1E-6 and finished on the exact form: from there one step of Newton lands
+// within about 1E-12 (an exact step of more than 1E-7 is followed by
+// further exact steps). DYDU as newtonLevel's.
+double solveLevel(MixtureSolver& s, double lnq, double lnq0, double start, double& dydu) {
+  const double top = std::log(s.smax() * std::sqrt(lnq0 - lnq));
+  double ulo = -std::numeric_limits<double>::infinity(), uhi = top;
+  double u = std::isfinite(start) ? std::min(start, top) : top;
+  bool converged = false;
+  u = newtonLevel([&](double x) { return s.estimate(x); }, lnq, u, ulo, uhi, 1e-6, 60, converged, dydu);
+  // The estimate's bracket may lie a little beside the exact level (or
+  // far, where ln Q is near 0 and its rounding weighs): the exact steps
+  // start from the first bracket.
+  ulo = -std::numeric_limits<double>::infinity();
+  uhi = top;
+  return newtonLevel([&](double x) { return s.exact(x); }, lnq, u, ulo, uhi, 1e-7, 200, converged, dydu);
+}
+
+// The levels x of the mixture of S at the exceedances exp(LNQ[k]) into
+// LEVELS[k]; 0 where LNQ[k] >= 0 or where the mixture never reaches it
+// above 0 (just above 0 the exceedance is SUM / TOTAL: a level it does not
+// pass is exceeded at every response above 0). The rarest is solved first;
+// each next one starts where the straight line y = ln(-ln Q) against ln x
+// through the last level, with that level's slope, reaches it.
+void mixtureLevels(const LtMixture& m, std::span<const double> lnq, std::span<double> levels) {
+  std::fill(levels.begin(), levels.end(), 0.0);
+  MixtureSolver s(m);
+  if (!s.any()) return;
+  const double lnq0 = s.lnq0();
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < lnq.size(); ++k)
+    if (lnq[k] < 0.0 && lnq0 > lnq[k]) order.push_back(k);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lnq[a] < lnq[b]; });
+  double u = std::numeric_limits<double>::quiet_NaN(), y = 0.0, dydu = 0.0;
+  for (std::size_t k : order) {
+    const double yk = std::log(-lnq[k]);
+    const double start =
+        std::isfinite(u) && dydu > 0.0 ? u + (yk - y) / dydu : std::numeric_limits<double>::quiet_NaN();
+    u = solveLevel(s, lnq[k], lnq0, start, dydu);
+    y = yk;
+    levels[k] = std::exp(u);
+  }
 }
 
 }  // namespace
 
 double ltMixtureLevel(const LtMixture& m, double lnq) {
-  if (!(lnq < 0.0) || !(m.total > 0.0) || m.scale.empty()) return 0.0;
-  double sum = 0.0, smax = 0.0;
-  for (std::size_t c = 0; c < m.scale.size(); ++c) {
-    sum += m.weight[c];
-    smax = std::max(smax, m.scale[c]);
-  }
-  // Just above 0 the exceedance is SUM / TOTAL: a level it does not pass is
-  // exceeded at every response above 0.
-  const double lnq0 = std::log(sum / m.total);
-  if (!(lnq0 > lnq)) return 0.0;
-  // Q(x) <= (SUM / TOTAL) exp(-(x / smax)^2): at HI the exceedance is at
-  // most exp(LNQ); halving from there finds a level that exceeds it.
-  const double hi = smax * std::sqrt(lnq0 - lnq);
-  double lo = hi;
-  do {
-    lo *= 0.5;
-    if (!(lo > 0.0)) return 0.0;
-  } while (!(mixtureLog(m, lo).value > lnq));
-  // Newton on ln(-ln Q) against ln x, which is nearly straight (exactly so
-  // for one cell), kept inside the bracket [ln lo, ln hi] by bisection.
-  double ulo = std::log(lo), uhi = std::log(hi);
-  double u = 0.5 * (ulo + uhi);
-  const double target = std::log(-lnq);
-  for (int i = 0; i < 200 && uhi - ulo > 1e-14; ++i) {
-    const MixtureLog f = mixtureLog(m, std::exp(u));
-    if (f.value > lnq)
-      ulo = u;
-    else
-      uhi = u;
-    double next = 0.5 * (ulo + uhi);
-    if (f.value < 0.0 && f.slope < 0.0) {
-      const double newton = u - (std::log(-f.value) - target) * f.value / f.slope;
-      if (newton > ulo && newton < uhi) next = newton;
-    }
-    if (std::fabs(next - u) < 1e-14) {
-      u = next;
-      break;
-    }
-    u = next;
-  }
-  return std::exp(u);
+  double level = 0.0;
+  mixtureLevels(m, std::span<const double>(&lnq, 1), std::span<double>(&level, 1));
+  return level;
 }
 
 void ltMixtureValues(const LtMixture& m, float tmean, float s, std::span<const float> exponents,
                      std::span<const float> periods, std::span<float> values) {
   const std::size_t n = exponents.size();
+  // An exponent or period that stands for none gets ln Q = 0: no level.
+  std::vector<double> lnq(n + periods.size(), 0.0), level(lnq.size(), 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double k = exponents[i];
-    values[i] = k > 0.0 ? static_cast<float>(s * ltMixtureLevel(m, -k * std::log(10.0))) : 0.0f;
+    if (k > 0.0) lnq[i] = -k * std::log(10.0);
   }
   for (std::size_t i = 0; i < periods.size(); ++i) {
     const double years = periods[i];
-    values[n + i] = years > 0.0 && tmean > 0.0f
-                        ? static_cast<float>(s * ltMixtureLevel(m, std::log(tmean / (years * kLtSecondsPerYear))))
-                        : 0.0f;
+    if (years > 0.0 && tmean > 0.0f) lnq[n + i] = std::log(tmean / (years * kLtSecondsPerYear));
   }
+  mixtureLevels(m, lnq, level);
+  for (std::size_t i = 0; i < lnq.size(); ++i) values[i] = static_cast<float>(s * level[i]);
 }
 
 void ALLTAB(std::span<const LtMixture> mixtures, std::span<const float> tmean, std::span<const float> dirprb,
@@ -629,54 +786,162 @@ double levelSum(float x, std::span<const float> sigma, std::span<const double> w
   return shift > 0.0f ? sum * std::exp(-static_cast<double>(shift)) : sum;
 }
 
-// Sums the cells over the increasing levels into QLONG (divided by the
-// weight); returns the weight sum (p/T). A cell whose exceedance CDFSTD
-// refuses is dropped: it adds no further level and no weight. Where the
-// cell and the levels are legal the exceedance is formed here as CDFSTD
-// forms it, for all such cells of a level at once.
-double sumCells(std::span<const SumCell> cells, std::span<const float> levels, std::vector<double>& qlong) {
-  std::fill(qlong.begin(), qlong.end(), 0.0);
-  double w = 0.0;
-  const std::size_t n = levels.size();
-  const bool legalLevels = n == 0 || levels[0] >= 0.0f;
-  std::vector<float> sigma;
-  std::vector<double> weight;
-  sigma.reserve(cells.size());
-  weight.reserve(cells.size());
-  double legalWeight = 0.0;
-  float top = 0.0f;
-  for (const SumCell& cell : cells) {
-    if (legalLevels && cell.parstd[0] > kLtTiny) {
-      sigma.push_back(cell.parstd[0]);
-      weight.push_back(cell.weight);
-      legalWeight += cell.weight;
-      if (cell.weight > 0.0) top = std::max(top, cell.parstd[0]);
-      continue;
-    }
-    bool dropped = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      const float q = CDFSTD(levels[i], cell.parstd);
-      if (q < 0.0f) {
-        dropped = true;
-        break;
+// The long-term exceedances of a direction's cells on the levels of one
+// pass, Q(x) = sum (p/T) Q_c(x) / sum (p/T). A pass seldom needs them all:
+// the grid is judged by its top level, and only a grid that CHCKPR moves
+// by interpolation, or one the Weibull line moves, asks for others. The
+// cells that are Rayleigh distributions at levels not below 0 are
+// therefore summed level by level, when a level is first asked for; each
+// level's sum is formed alone, so that it is the same whichever levels are
+// asked and in which order. Cells whose exceedance CDFSTD gives (its
+// messages come cell by cell) are summed over all levels when the levels
+// are set; a cell CDFSTD refuses is dropped: it adds no further level and
+// no weight.
+class LevelSums {
+ public:
+  explicit LevelSums(std::span<const SumCell> cells) : cells_(cells) {}
+
+  // Takes the LEVELS of a pass (increasing; kept, as QLONG is) and returns
+  // the weight sum W (p/T). QLONG (sized as LEVELS) holds NaN at every
+  // level until it is asked for.
+  double set(std::span<const float> levels, std::vector<double>& qlong) {
+    levels_ = levels;
+    qlong_ = &qlong;
+    const std::size_t n = levels.size();
+    std::fill(qlong.begin(), qlong.end(), std::numeric_limits<double>::quiet_NaN());
+    known_.assign(n, false);
+    other_.assign(n, 0.0);
+    sigma_.clear();
+    weight_.clear();
+    legalWeight_ = 0.0;
+    top_ = 0.0f;
+    w_ = 0.0;
+    const bool legalLevels = n == 0 || levels[0] >= 0.0f;
+    for (const SumCell& cell : cells_) {
+      if (legalLevels && cell.parstd[0] > kLtTiny) {
+        sigma_.push_back(cell.parstd[0]);
+        weight_.push_back(cell.weight);
+        legalWeight_ += cell.weight;
+        if (cell.weight > 0.0) top_ = std::max(top_, cell.parstd[0]);
+        continue;
       }
-      qlong[i] += q * cell.weight;
+      bool dropped = false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float q = CDFSTD(levels[i], cell.parstd);
+        if (q < 0.0f) {
+          dropped = true;
+          break;
+        }
+        other_[i] += q * cell.weight;
+      }
+      if (!dropped) w_ += cell.weight;
     }
-    if (!dropped) w += cell.weight;
+    if (!sigma_.empty()) w_ += legalWeight_;
+    q_.resize(sigma_.size());
+    return w_;
   }
-  if (!sigma.empty()) {
-    std::vector<float> q(sigma.size());
-    for (std::size_t i = 0; i < n; ++i)
+
+  // Q at level I (from 0), divided by W when W is above tiny.
+  double at(std::size_t i) {
+    if (known_[i]) return (*qlong_)[i];
+    double q = other_[i];
+    if (!sigma_.empty())
       // A level below tiny is exceeded for certain.
-      qlong[i] += levels[i] < kLtTiny ? legalWeight : top > 0.0f ? levelSum(levels[i], sigma, weight, top, q) : 0.0;
-    w += legalWeight;
+      q += levels_[i] < kLtTiny ? legalWeight_
+           : top_ > 0.0f        ? levelSum(levels_[i], sigma_, weight_, top_, q_)
+                                : 0.0;
+    if (w_ > kLtTiny) q /= w_;
+    known_[i] = true;
+    (*qlong_)[i] = q;
+    return q;
   }
-  if (w > kLtTiny)
-    for (double& q : qlong) q /= w;
-  return w;
+
+  void all() {
+    for (std::size_t i = 0; i < levels_.size(); ++i) at(i);
+  }
+
+  // Whether the exceedances formed so far fall (do not rise) with the
+  // level.
+  bool falling() const {
+    double last = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+      if (!known_[i]) continue;
+      if (!((*qlong_)[i] <= last)) return false;
+      last = (*qlong_)[i];
+    }
+    return true;
+  }
+
+ private:
+  std::span<const SumCell> cells_;
+  std::span<const float> levels_;
+  std::vector<double>* qlong_ = nullptr;
+  std::vector<bool> known_;
+  std::vector<double> other_;  // the cells CDFSTD gives, per level
+  std::vector<float> sigma_, q_;
+  std::vector<double> weight_;
+  double legalWeight_ = 0.0, w_ = 0.0;
+  float top_ = 0.0f;
+};
+
+// The first index in [LO, HI) at which PRED holds, for a PRED that holds
+// from some index on; HI when it holds nowhere. The ends are looked at
+// first: most searches end there.
+template <class Pred>
+std::size_t firstWhere(std::size_t lo, std::size_t hi, Pred&& pred) {
+  if (lo >= hi || pred(lo)) return lo;
+  if (!pred(hi - 1)) return hi;
+  ++lo;
+  --hi;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (pred(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
-// The mixture whose exceedance sumCells formed at LEVELS with the weight
+// CHCKPR (XLIMIT 0, bounds QB and QA) on the grid of SUMS, forming only the
+// exceedances it needs: the top level's and, when that lies outside the
+// bounds, those of the first and the last level whose exceedance lies
+// strictly between 0 and 1 and of the two levels around the target, found
+// by bisection. The exceedance falls with the level: the levels lie
+// apart by at least 1/200 of the top, across which it falls by far more
+// than its rounding, so that these are the levels CHCKPR finds by reading
+// them all. Should the exceedances formed not fall, or the levels start at
+// 0, CHCKPR reads them all.
+void checkGrid(std::span<const float> levels, LevelSums& sums, std::vector<double>& qlong, double qb, double qa,
+               float& fac, int& flag, int& status) {
+  const std::size_t n = levels.size();
+  flag = 0;
+  status = 0;
+  const double top = sums.at(n - 1);
+  if (qb <= top && top <= qa) return;
+  if (levels[0] > 0.0f) {
+    const std::size_t first = firstWhere(0, n, [&](std::size_t i) { return sums.at(i) < 1.0; });
+    const std::size_t end = firstWhere(first, n, [&](std::size_t i) { return !(sums.at(i) > 0.0); });
+    if (first < end) {
+      const auto point = [&](std::size_t j) { return gridPoint(levels[first + j], 0.0f, sums.at(first + j)); };
+      const auto above = [&](double target) {
+        return firstWhere(1, end - first, [&](std::size_t j) { return point(j).y > target; });
+      };
+      float moved = fac;
+      int movedFlag = 0;
+      moveTop(qb, qa, end - first, point, above, levels[n - 1], moved, movedFlag);
+      if (sums.falling()) {
+        fac = moved;
+        flag = movedFlag;
+        return;
+      }
+    }
+  }
+  sums.all();
+  CHCKPR(levels, qlong, static_cast<int>(n), 0.0f, qb, qa, fac, flag, status);
+}
+
+// The mixture whose exceedance LevelSums forms at LEVELS with the weight
 // sum W: the cells it took as Rayleigh distributions (a cell whose
 // exceedance CDFSTD gives is one of scale 0, or dropped, and adds no term).
 void mixtureOf(std::span<const SumCell> cells, std::span<const float> levels, double w, LtMixture& m) {
@@ -694,13 +959,15 @@ void mixtureOf(std::span<const SumCell> cells, std::span<const float> levels, do
 // Weibull line, ln(-ln Q) against ln x, through the last two levels whose
 // exceedances lie strictly between 0 and 1. False, FAC unchanged, when
 // there are not two such levels or the line does not rise.
-bool tailStep(std::span<const float> levels, std::span<const double> qlong, double q, float& fac) {
+bool tailStep(std::span<const float> levels, LevelSums& qlong, double q, float& fac) {
   std::array<double, 2> x{}, y{};
   int found = 0;
   for (std::size_t i = levels.size(); i-- > 0 && found < 2;) {
-    if (!(qlong[i] > 0.0 && qlong[i] < 1.0) || !(levels[i] > 0.0f)) continue;
+    if (!(levels[i] > 0.0f)) continue;
+    const double qi = qlong.at(i);
+    if (!(qi > 0.0 && qi < 1.0)) continue;
     x[static_cast<std::size_t>(found)] = std::log(static_cast<double>(levels[i]));
-    y[static_cast<std::size_t>(found)] = std::log(-std::log(qlong[i]));
+    y[static_cast<std::size_t>(found)] = std::log(-std::log(qi));
     ++found;
   }
   if (found < 2 || !(y[0] > y[1]) || !(x[0] > x[1])) return false;
@@ -721,10 +988,15 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
   float fac = 1.0f;
   int st = 0;
   const std::vector<SumCell> cells = sumCellsOf(e, d, g, l, cellPar, sea);
+  LevelSums sums(cells);
   if (mixture != nullptr) *mixture = LtMixture{};
+  // A distribution read off the grid (the fit) needs every level; one
+  // given by its mixture needs only those the passes look at.
+  const bool everyLevel = mixture == nullptr;
   for (;;) {
     INIRSP(e, nlev, e.hsmax, l, fac, levels, st);
-    const double w = sumCells(cells, levels, qlong);
+    const double w = sums.set(levels, qlong);
+    if (everyLevel || !(w > kLtTiny)) sums.all();
     if (!(w > kLtTiny)) {
       tmean = 0.0f;
       return 0;
@@ -736,7 +1008,7 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
     if (nlev < 1) return 0;
     // After five passes the grid stands once it holds QA: a level asked
     // for is then read inside the grid, never past its end.
-    const double top = qlong.back();
+    const double top = sums.at(levels.size() - 1);
     if (passes >= kLtPasses && top > 0.0 && top <= qa) return 0;
     if (passes >= kLtMostPasses) return -2;
     // Past five passes the grid is still short of QA, or its top lies past
@@ -744,12 +1016,15 @@ int ltDirectionSum(const EnvDirection& e, int d, int nlev, float g, float l, dou
     // many passes there, and may overshoot into exceedances of 0 and back:
     // the top moves along the Weibull line of the last two levels instead,
     // which a tail of Rayleigh distributions follows closely.
-    if (passes >= kLtPasses && tailStep(levels, qlong, (qa + qa / 100.0) * 0.5, fac)) {
+    if (passes >= kLtPasses && tailStep(levels, sums, (qa + qa / 100.0) * 0.5, fac)) {
       ++passes;
       continue;
     }
     int flag = 0;
-    CHCKPR(levels, qlong, nlev, 0.0f, qa / 100.0, qa, fac, flag, st);
+    if (everyLevel)
+      CHCKPR(levels, qlong, nlev, 0.0f, qa / 100.0, qa, fac, flag, st);
+    else
+      checkGrid(levels, sums, qlong, qa / 100.0, qa, fac, flag, st);
     if (st < 0) return -1;
     if (flag == 0) return 0;
     ++passes;

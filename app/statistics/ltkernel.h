@@ -159,7 +159,10 @@ float PRSEAS(LtSeaCache& cache, const EnvDirection& e, int d, int c, float l);
 // 1 / sum (p/T), 0 when no cell carries weight (the direction has no
 // distribution); PASSES the number of passes; MIXTURE, when given, the
 // cells as the last sum counted them, of which QLONG is the exceedance at
-// the levels. Status 0; -1 when CHCKPR finds no usable level; -2 when
+// the levels. With MIXTURE, which then stands for the distribution, QLONG
+// holds the exceedance only at the levels the passes looked at (the top
+// level among them) and NaN at the others; the passes are those every
+// level would give. Status 0; -1 when CHCKPR finds no usable level; -2 when
 // kLtMostPasses passes leave the grid short of QA (nothing reported: the
 // caller names the response).
 inline constexpr int kLtPasses = 5;

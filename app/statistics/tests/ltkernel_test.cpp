@@ -235,7 +235,9 @@ TEST(LtTableLookup, InterpolatesAndExtrapolates) {
 // exceedance itself: one cell's is s sqrt(-ln Q) at any depth a double
 // holds; a mixture whose total counts a cell of scale 0 (Q(0+) = 1/2) has
 // the level 0 where it never exceeds Q above 0 and s sqrt(ln(1 / 2Q))
-// below; no level at Q >= 1 or without cells.
+// below; no level at Q >= 1 or without cells. A rare cell of a far wider
+// scale bounds the level from above far off, yet the level lies among the
+// narrow cells (the references solved in 40 digits).
 TEST(LtMixture, TheLevelIsThatOfTheExceedance) {
   struct Case {
     const char* name;
@@ -254,6 +256,10 @@ TEST(LtMixture, TheLevelIsThatOfTheExceedance) {
       {"Q = 1", one, 0.0, 0.0},
       {"Q > 1", one, 0.5, 0.0},
       {"no cells", LtMixture{{}, {}, 1.0}, -ln10, 0.0},
+      {"1 in 500 wider by 1E3 at 1E-1", LtMixture{{0.998, 0.002}, {1.0, 1000.0}, 1.0}, -ln10, 1.5234125345020545811},
+      {"1 in 500 wider by 1E3 at 1E-2", LtMixture{{0.998, 0.002}, {1.0, 1000.0}, 1.0}, -2 * ln10,
+       2.1968865532971054172},
+      {"1 in 20 wider by 1E4 at 1E-1", LtMixture{{0.95, 0.05}, {1.0, 1e4}, 1.0}, -ln10, 1.7159367557465665053},
   };
   for (const Case& c : cases) EXPECT_NEAR(ltMixtureLevel(c.m, c.lnq), c.level, 1e-12 * (1.0 + c.level)) << c.name;
 }
