@@ -427,12 +427,18 @@ int moDirectionRow(int idtab, int keyField, int angleField, float degrees) {
   int iarec = JNOADR;
   if (key == kMoNoDirectionKey) return JNOADR;
   RKKEYI(idtab, keyField, key, position, iarec);
-  if (iarec != JNOADR || !(degrees < 0.0f) || angleField < 0) return iarec;
-  RKKEYI(idtab, keyField, key + 1, position, iarec);
-  if (iarec == JNOADR) return JNOADR;
-  float angle = 0.0f;
-  RKRV1(JGET, idtab, iarec, angleField, angle);
-  return moAngleHundredths(angle) == static_cast<double>(key - kMoKeyOffset) ? iarec : JNOADR;
+  if (iarec != JNOADR || angleField < 0) return iarec;
+  // A row keyed a hundredth off by an earlier version is this direction's
+  // when its angle lists at the direction's hundredth.
+  for (const int near : {key + 1, key - 1}) {
+    iarec = JNOADR;
+    RKKEYI(idtab, keyField, near, position, iarec);
+    if (iarec == JNOADR) continue;
+    float angle = 0.0f;
+    RKRV1(JGET, idtab, iarec, angleField, angle);
+    if (moAngleHundredths(angle) == static_cast<double>(key - kMoKeyOffset)) return iarec;
+  }
+  return JNOADR;
 }
 
 void MOWSTG(std::string_view name, float tolHs, float tolTz, int& nHs, std::span<float> hs, int& nTz,

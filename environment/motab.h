@@ -92,10 +92,12 @@ double moAngleHundredths(float angle);
 int moDirectionKey(float degrees);
 // The row of DEGREES in a direction table (IDTAB, its key field and angle
 // field), JNOADR when it has none. Versions before this rule keyed a
-// negative direction on a half hundredth a hundredth nearer 0 ((direction
-// + 360) x 100, halves up): a row of a model they made is found at that
-// key when its angle lists at the direction's hundredth. An angle field
-// below 0 looks at the key alone.
+// direction by (direction + 360) x 100 in 4-byte reals, halves up: a
+// negative one on a half hundredth a hundredth nearer 0, and one within
+// the rounding of those reals of a half hundredth at either side. A row of
+// a model they made is found at the key next to the direction's when its
+// angle lists at the direction's hundredth. An angle field below 0 looks
+// at the key alone.
 int moDirectionRow(int idtab, int keyField, int angleField, float degrees);
 
 // The distinct Hs and Tz values of a scatter diagram (within the

@@ -146,9 +146,11 @@ TEST_F(RsFwdTest, EveryHeadingOfATurnIn64IsListedAndFoundAtItsHundredth) {
 
 // A model made by an earlier version keyed a negative direction on a half
 // hundredth a hundredth nearer 0: -16.875 at 34313 (-16.87), where it is
-// listed as -16.88. Its row is found by the value listed and by the
-// heading, and written again rather than made a second time; a row that
-// is truly at -5.62 is not taken for -5.63.
+// listed as -16.88; and a heading read as 0.0981747 radians (5.6249971
+// degrees) at 36563 by the rounding of (direction + 360) x 100, where it
+// is listed as 5.62. Each row is found by the value listed and by the
+// heading, and written again rather than made a second time; rows that
+// are truly at -5.62 and 5.64 are not taken for -5.63 and 5.65.
 TEST_F(RsFwdTest, RowsKeyedByTheFormerRuleAreFound) {
   int status = 0;
   RSSETD(1, status);
@@ -175,6 +177,8 @@ TEST_F(RsFwdTest, RowsKeyedByTheFormerRuleAreFound) {
   };
   row(34313, -16.875f, "former");
   row(35438, -5.62f, "other");
+  row(36563, 5.6249971f, "radians");
+  row(36564, 5.64f, "next");
   auto text = [](float degrees) {
     FixedText<72> t;
     FixedText<8> s;
@@ -187,6 +191,10 @@ TEST_F(RsFwdTest, RowsKeyedByTheFormerRuleAreFound) {
   EXPECT_EQ(text(-16.875f), "former");
   EXPECT_EQ(text(-5.62f), "other");
   EXPECT_EQ(text(-5.63f), "(none)");
+  EXPECT_EQ(text(5.62f), "radians");
+  EXPECT_EQ(text(5.6249971f), "radians");
+  EXPECT_EQ(text(5.64f), "next");
+  EXPECT_EQ(text(5.65f), "(none)");
   FixedText<72> again("again");
   FixedText<8> none("NONE");
   float probability = 0.5f;
@@ -194,12 +202,17 @@ TEST_F(RsFwdTest, RowsKeyedByTheFormerRuleAreFound) {
   RSFWDA("PUT", -16.875f, again.span(), probability, none.span(), status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(text(-16.88f), "again");
+  RSFWDA("PUT", 5.62f, again.span(), probability, none.span(), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(text(5.6249971f), "again");
   std::array<float, 360> listed{};
   int count = 0, overflow = 0;
   MOFWDA(360, count, listed, overflow);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 4);
   EXPECT_EQ(listed[0], -16.88f);
   EXPECT_EQ(listed[1], -5.62f);
+  EXPECT_EQ(listed[2], 5.62f);
+  EXPECT_EQ(listed[3], 5.64f);
 }
 
 TEST_F(RsFwdTest, CurvesAndTheirDirections) {

@@ -13,7 +13,9 @@
 #   - the headings typed as the file gives them (5.625) and as printed
 #     (5.63) print, and a long-term response over two of them, with
 #     probabilities and wave statistics assigned by the typed heading, is
-#     made at both.
+#     made at both;
+#   - a long-term response and fatigue over ( * ), on a run of the 32
+#     headings that lie on a half hundredth, reach all of them.
 # An interface file whose headings are radians to 7 digits (0.0981748 for
 # 5.625, and the same headings negative) is read and reached the same way:
 # -5.625 is listed, typed and printed as -5.63.
@@ -63,14 +65,17 @@ expect_text wamit.txt "Number:   64  using: FORCE3  Dir=354.4  JS1"
 
 # The directions of a print, as printed: "NAME  DIRECTION  FROUDE  ...".
 printed() { awk -v n="$2" '$1 == n && NF >= 4 { print $2 }' "$1"; }
-# Hundredths of the headings, halves away from zero, from their exact
-# decimals (K x 5625 thousandths).
-python3 - "$headings" >expected.txt <<'PY'
+# Hundredths of a list of headings, halves away from zero, from their
+# exact decimals (K x 5625 thousandths).
+hundredths() {
+  python3 - "$1" <<'PY'
 import sys
 from decimal import Decimal, ROUND_HALF_UP
 for h in sys.argv[1].split(","):
     print(Decimal(h).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP))
 PY
+}
+hundredths "$headings" >expected.txt
 printed all.LIS FORCE3 >all.txt
 diff expected.txt all.txt >all.diff || { fail "PRINT over ( * ): directions differ (< expected, > printed)"; show all.diff; }
 printf '5.63\n5.63\n16.88\n16.88\n354.38\n354.38\n' >typed.expected
@@ -80,6 +85,49 @@ diff typed.expected typed.txt >typed.diff || { fail "typed directions (< expecte
 for d in 5.63 16.88; do
   grep -qE "(^| )$d( |$)" long.LIS || { fail "no long-term response at $d"; show long.LIS; }
 done
+
+# A long-term response and fatigue take at most 36 directions: a run of
+# the 32 headings that lie on a half hundredth (odd multiples of 5.625),
+# each given its wave statistics and probability 1/32 by its value as the
+# file gives it and as printed, in turn. Over ( * ) both reach all 32, at
+# the hundredths computed from their decimals, with a damage at each.
+odd="$(python3 -c "print(','.join(repr(k * 360 / 64) for k in range(1, 64, 2)))")"
+python3 "$here/../../app/import/tests/data/wamit_set.py" odd ship --periods 20,10,5 --headings "$odd" \
+  --files GDF,3,4 >/dev/null || { echo "cannot write the fixture"; exit 2; }
+printf 'EXIT\n' | "$liskavor" -L /PREFIX=./ /NAME=L /STATUS=NEW >lnew.txt 2>&1
+expect_code $? 0 "new model for the long-term run"
+hundredths "$odd" >odd.expected
+{
+  echo "FILE READ WAMIT-RESULTS 'odd/' ship"
+  echo "CREATE WAVE-STATISTICS OCC 'occurrences' SCATTER-DIAGRAM OCCURENCE ( 2 7 750 8 10 250 )"
+  echo "ASSIGN WAVE-SPECTRUM-SHAPE OCC PIERSON-MOSKOWITZ ALL"
+  # As the file gives it, then as printed, in turn.
+  n=0
+  paste -d' ' <(tr ',' '\n' <<<"$odd") odd.expected | while read -r given shown; do
+    typed="$given"
+    [ $((n++ % 2)) -eq 1 ] && typed="$shown"
+    echo "ASSIGN WAVE-STATISTICS $typed OCC"
+    echo "ASSIGN WAVE-DIRECTION-PROBABILITY $typed 0.03125"
+  done
+  echo "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( * )"
+  echo "CREATE SN-CURVE S1 USER 'one slope' 3 100 7 ALIGNED-WITH-FIRST"
+  echo "CREATE LONG-TERM-FATIGUE ( HEAVE ) ( * ) S1"
+  echo "SET PRINT DESTINATION FILE"
+  echo "SET PRINT FILE '' star"
+  echo "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE )"
+  echo "PRINT LONG-TERM-FATIGUE ( HEAVE ) ( 3600 ) SUMMARY"
+  echo "EXIT"
+} >long.cmd
+"$liskavor" -L /PREFIX=./ /NAME=L /STATUS=OLD <long.cmd >longrun.txt 2>&1
+expect_code $? 0 "the long-term session"
+expect_no_text longrun.txt "not performed"
+expect_no_text longrun.txt "have not been assigned"
+# The long-term parameters: "HEADING Prob Period Scale Slope ResSD NoIter".
+awk '$2 == "0.031" && NF == 7 { print $1 }' star.LIS >ltstar.txt
+diff odd.expected ltstar.txt >ltstar.diff || { fail "long-term over ( * ) (< expected, > printed)"; show ltstar.diff; }
+# The fatigue: "HEADING Prob Scatter Durat Damage", headings to three decimals.
+awk '$2 == "0.0312" && $3 == "OCC" && $5 + 0 > 0 { printf "%.2f\n", $1 }' star.LIS >fastar.txt
+diff odd.expected fastar.txt >fastar.diff || { fail "fatigue over ( * ) (< expected, > printed)"; show fastar.diff; }
 
 # An interface file: radians to 7 digits.
 HERE="$here" python3 - <<'PY' || { echo "cannot write the interface file"; exit 2; }
