@@ -59,12 +59,9 @@ class RsToleranceScope {
   RsToleranceScope& operator=(const RsToleranceScope&) = delete;
 };
 
-// Whether X matches the stored V within TOL (absolute difference).
-inline bool rsWithin(float x, float v, float tol) {
-  float d = x - v;
-  if (d < 0.0f) d = -d;
-  return d <= tol;
-}
+// Whether X matches the stored V within TOL (absolute difference, with
+// the rounding of 4-byte reals: moWithin).
+inline bool rsWithin(float x, float v, float tol) { return moWithin(x, v, tol); }
 
 // The keys of a sorted list that can match X within TOL (moWindow):
 // rsWithin decides on the keys in the range.

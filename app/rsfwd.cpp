@@ -17,6 +17,7 @@
 #include "database/rkkey.h"
 #include "database/rkrec.h"
 #include "environment/mosort.h"
+#include "environment/motab.h"
 #include "foundation/messag.h"
 #include "ui/zbvalue.h"
 
@@ -36,7 +37,6 @@ struct RsFwdCom {
 RsFwdCom gFwd;
 
 constexpr int kCommonDirectory = 1;
-constexpr float kPi = 3.1415927f;
 constexpr int kMaxCurveDirections = 360;
 constexpr int kRefused = 1;
 
@@ -50,10 +50,7 @@ bool spcIds() { return gFwd.spc.refresh({"SPC.NAM", "SPC.DIR"}); }
 
 void rsfwdReset() { gFwd = RsFwdCom{}; }
 
-int rsFwdKey(float degrees) {
-  const float scaled = (degrees + 360.0f) * 100.0f;
-  return static_cast<int>(std::lround(scaled));
-}
+int rsFwdKey(float degrees) { return moDirectionKey(degrees); }
 
 void RSFWDA(std::string_view operation, float direction, FText text, float& probability, FText statistics,
             int& status) {
@@ -63,11 +60,7 @@ void RSFWDA(std::string_view operation, float direction, FText text, float& prob
   const bool known = fwdIds();
   const auto& f = gFwd.fwd;
   int key = rsFwdKey(direction);
-  int row = JNOADR;
-  if (known) {
-    int position = 0;
-    RKKEYI(f.tab, f.fld[kDir], key, position, row);
-  }
+  int row = known ? moDirectionRow(f.tab, f.fld[kDir], f.fld[kAng], direction) : JNOADR;
   const bool get = ftEqual(operation, "GET");
   if (get) {
     if (row == JNOADR) {
@@ -101,7 +94,7 @@ void RSFWDA(std::string_view operation, float direction, FText text, float& prob
       return;
     }
     RKIV1(JPUT, f.tab, row, f.fld[kDir], key);
-    float angle = direction * kPi / 180.0f;
+    float angle = moDirectionAngle(direction);
     RKRV1(JPUT, f.tab, row, f.fld[kAng], angle);
   }
   FixedText<72> t(std::string_view(text.data(), text.size()));

@@ -11,9 +11,10 @@
 
 namespace liskavor {
 
-// The integer key of the FWD row of a direction in degrees: the integer
-// nearest to (direction + 360) * 100, halves away from zero (-30 gives
-// 33000, 15.5 gives 37550).
+// The integer key of the FWD row of a direction in degrees: its hundredths
+// of a degree, halves away from zero, plus 36000 (-30 gives 33000, 15.5
+// gives 37550, -5.625 gives 35437): moDirectionKey, so that the row of
+// every direction MOFWDA lists is found by the value listed.
 int rsFwdKey(float degrees);
 
 // "GET" reads the FWD row of DIRECTION (degrees): text (72), probability

@@ -179,7 +179,7 @@ void MOSRTN(int n, FText names, int length) {
 int MOIXTL(float v, std::span<const float> list, int n, float tol) {
   const std::size_t count = heldCount(n, list);
   for (std::size_t i = 0; i < count; ++i) {
-    if (tol >= std::fabs(v - list[i])) return static_cast<int>(i) + 1;
+    if (moWithin(v, list[i], tol)) return static_cast<int>(i) + 1;
   }
   return kIxtlNone;
 }
@@ -199,7 +199,7 @@ int MoValueIndex::first(float v, float tol) const {
   const auto [from, to] = moWindow(v, tol);
   int best = kIxtlNone;
   for (auto it = byValue_.lower_bound(from); it != byValue_.end() && !(to < it->first); ++it)
-    if (tol >= std::fabs(v - it->first) && (best == kIxtlNone || it->second < best)) best = it->second;
+    if (moWithin(v, it->first, tol) && (best == kIxtlNone || it->second < best)) best = it->second;
   return best;
 }
 

@@ -48,15 +48,40 @@ void MOGRPS(int option, float tol, int n, std::span<float> x, std::span<float> y
 // the other in `names`; the names come back unchanged, only reordered.
 void MOSRTN(int n, FText names, int length);
 
-// The first position i (1-based) with tol >= |v - list(i)|, else kIxtlNone.
+// Whether V lies within TOL of W: the test of every match within a
+// tolerance (directions, forward speeds, frequencies, levels). The values
+// are 4-byte reals that stand for decimals and went through conversions (a
+// heading read in degrees, stored in radians, read back in degrees and
+// listed to the hundredth), which leave them within some 2^-21 of their
+// size of what they stand for. A difference past TOL by no more than
+// kMoMatchSlack of the larger of V and W is that rounding, not a value
+// further away: a heading on a half hundredth of a degree lies exactly the
+// tolerance 0.005 from the hundredth it is listed as, and is found there.
+// The slack is never more than an eighth of TOL, so a tolerance finer than
+// the values' rounding (or 0) asks for the values themselves as before.
+// A negative or NaN tolerance, and a NaN value, match nothing.
+inline constexpr double kMoMatchSlack = 0x1p-20;
+inline double moMatchSlack(double size, float tol) { return std::fmin(kMoMatchSlack * size, 0.125 * double(tol)); }
+inline bool moWithin(float v, float w, float tol) {
+  if (!(tol >= 0.0f)) return false;
+  const double d = std::fabs(double(v) - double(w));
+  if (d <= double(tol)) return true;
+  if (!std::isfinite(d)) return false;
+  const double size = std::fmax(std::fabs(double(v)), std::fabs(double(w)));
+  return d <= double(tol) + moMatchSlack(size, tol);
+}
+
+// The first position i (1-based) with moWithin(v, list(i), tol), else
+// kIxtlNone.
 int MOIXTL(float v, std::span<const float> list, int n, float tol);
 
-// The keys of a sorted list that can lie within TOL of X: a range a little
-// wider than the tolerance, so that the rounding of the difference never
-// leaves a match outside it. The exact test decides on the keys in range.
+// The keys of a sorted list that can lie within TOL of X: a range wider
+// than the tolerance and its slack, so that the rounding of the bounds
+// never leaves a match outside it. moWithin decides on the keys in range.
 inline std::pair<float, float> moWindow(float x, float tol) {
-  const double slack = 1e-6 * (std::fabs(double(x)) + std::fabs(double(tol))) + 1e-30;
-  return {static_cast<float>(double(x) - double(tol) - slack), static_cast<float>(double(x) + double(tol) + slack)};
+  const double reach = double(tol) + 2.0 * moMatchSlack(std::fabs(double(x)) + std::fabs(double(tol)), tol) +
+                       0x1p-20 * std::fabs(double(x)) + 1e-30;
+  return {static_cast<float>(double(x) - reach), static_cast<float>(double(x) + reach)};
 }
 
 // A list of values indexed by value: first() gives MOIXTL's answer (the

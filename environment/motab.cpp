@@ -26,6 +26,10 @@ constexpr float kCentiDegreesPerRadian = 5729.5776f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDefaultDirectionTolerance = 0.005f;
+constexpr float kPi = 3.1415927f;
+// Hundredths past which a direction has no key: the key stays within the
+// 4-byte integers.
+constexpr double kMostHundredths = 2.0e9;
 
 template <std::size_t N>
 void findAll(std::span<const std::string_view> names, int& idtab, std::array<int, N>& ids) {
@@ -210,7 +214,7 @@ int findDirection(int iarec, float direction, float tol, std::vector<int>& addre
   degrees.resize(static_cast<std::size_t>(n));
   for (float& d : degrees) d *= kDegreesPerRadian;
   for (int i = 0; i < n; ++i) {
-    if (std::fabs(direction - degrees[static_cast<std::size_t>(i)]) <= tol) return i;
+    if (moWithin(direction, degrees[static_cast<std::size_t>(i)], tol)) return i;
   }
   return -1;
 }
@@ -393,10 +397,48 @@ void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow) {
     RKADIX(gTab.fwdTab, gTab.fwd[0], JNONE, i, iarec);
     float angle = 0.0f;
     RKRV1(JGET, gTab.fwdTab, iarec, gTab.fwd[1], angle);
-    const float v = std::round(angle * kCentiDegreesPerRadian) / 100.0f;
-    angles[static_cast<std::size_t>(i - 1)] = std::fabs(v) < 0.001f ? 0.0f : v;
+    const double hundredths = moAngleHundredths(angle);
+    angles[static_cast<std::size_t>(i - 1)] = hundredths == 0.0 ? 0.0f : static_cast<float>(hundredths) / 100.0f;
   }
   if (capacity < rows) overflow = rows - capacity;
+}
+
+float moDirectionAngle(float degrees) { return degrees * kPi / 180.0f; }
+
+double moAngleHundredths(float angle) {
+  // The product in single precision, as the angle has always been turned
+  // into hundredths; exact in double from there on. NaN and infinities
+  // pass through.
+  const double x = static_cast<double>(angle * kCentiDegreesPerRadian);
+  const double a = std::fabs(x);
+  const double whole = std::floor(a + 0.5 + kMoHalfBand * a);
+  return x < 0.0 ? -whole : whole;
+}
+
+int moDirectionKey(float degrees) {
+  const double hundredths = moAngleHundredths(moDirectionAngle(degrees));
+  if (!(std::fabs(hundredths) < kMostHundredths)) return kMoNoDirectionKey;
+  return static_cast<int>(hundredths) + kMoKeyOffset;
+}
+
+int moDirectionRow(int idtab, int keyField, int angleField, float degrees) {
+  const int key = moDirectionKey(degrees);
+  int position = 0;
+  int iarec = JNOADR;
+  if (key == kMoNoDirectionKey) return JNOADR;
+  RKKEYI(idtab, keyField, key, position, iarec);
+  if (iarec != JNOADR || angleField < 0) return iarec;
+  // A row keyed a hundredth off by an earlier version is this direction's
+  // when its angle lists at the direction's hundredth.
+  for (const int near : {key + 1, key - 1}) {
+    iarec = JNOADR;
+    RKKEYI(idtab, keyField, near, position, iarec);
+    if (iarec == JNOADR) continue;
+    float angle = 0.0f;
+    RKRV1(JGET, idtab, iarec, angleField, angle);
+    if (moAngleHundredths(angle) == static_cast<double>(key - kMoKeyOffset)) return iarec;
+  }
+  return JNOADR;
 }
 
 void MOWSTG(std::string_view name, float tolHs, float tolTz, int& nHs, std::span<float> hs, int& nTz,

@@ -64,8 +64,41 @@ void MOFUNG(std::string_view name, int& n, std::span<float> frq, std::span<float
 // what it held; n beyond either array is refused (kMoTooSmall).
 void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<const float> amp, int& status);
 
-// Wave directions of FWD in degrees rounded to two decimals, in key order.
+// Wave directions of FWD in degrees rounded to two decimals, in key order
+// (moAngleHundredths of each row's angle).
 void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow);
+
+// One wave direction, one hundredth of a degree. A direction row (FWD,
+// DWD) holds the direction's angle in radians and is keyed by its
+// hundredths plus 36000; the lists offer it at its hundredth; a number
+// typed into such a list names the alternative it equals at two decimals,
+// halves away from zero. These three must name the same hundredth, or a
+// direction listed cannot be found by its key and a heading typed as the
+// file gives it names no alternative. So the key is taken from the angle
+// the row stores, by the same rounding as the list: halves away from zero
+// on both sides of 0, and a value within the rounding of 4-byte reals of a
+// half hundredth (kMoHalfBand of its size) is on it.
+inline constexpr double kMoHalfBand = 0x1p-21;
+inline constexpr int kMoKeyOffset = 36000;
+// What moDirectionKey gives for a direction without a key (NaN, infinite,
+// or past the integers): below every key of a direction.
+inline constexpr int kMoNoDirectionKey = -2147483647 - 1;
+// The angle in radians that a direction row of DEGREES stores.
+float moDirectionAngle(float degrees);
+// The whole hundredths of a degree of ANGLE (radians), as the lists show
+// them (NaN and infinities pass through).
+double moAngleHundredths(float angle);
+// The key of the direction row of DEGREES.
+int moDirectionKey(float degrees);
+// The row of DEGREES in a direction table (IDTAB, its key field and angle
+// field), JNOADR when it has none. Versions before this rule keyed a
+// direction by (direction + 360) x 100 in 4-byte reals, halves up: a
+// negative one on a half hundredth a hundredth nearer 0, and one within
+// the rounding of those reals of a half hundredth at either side. A row of
+// a model they made is found at the key next to the direction's when its
+// angle lists at the direction's hundredth. An angle field below 0 looks
+// at the key alone.
+int moDirectionRow(int idtab, int keyField, int angleField, float degrees);
 
 // The distinct Hs and Tz values of a scatter diagram (within the
 // tolerances), ascending. The arrays must hold 625 values.

@@ -135,8 +135,9 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
     bool listed = false;
     if (!std::isnan(direction)) {
       const auto [from, to] = rsWindow(direction, dirTol);
-      for (auto group = byFrequency.lower_bound(frequency - FRQTOL);
-           !listed && group != byFrequency.end() && group->first <= frequency + FRQTOL; ++group) {
+      const auto [lowest, highest] = rsWindow(frequency, FRQTOL);
+      for (auto group = byFrequency.lower_bound(lowest); !listed && group != byFrequency.end() && !(highest < group->first);
+           ++group) {
         for (auto it = group->second.lower_bound(from); !listed && it != group->second.end() && !(to < it->first);
              ++it) {
           const WamPair& q = PAIRS[static_cast<std::size_t>(it->second)];
@@ -186,19 +187,19 @@ int wamMatch(int MODE, float DIRECTION, float FREQUENCY, int NPAIR, std::span<co
   auto take = [&best](int k) {
     if (best < 0 || k < best) best = k;
   };
+  const auto [low, high] = rsWindow(DIRECTION, dirTol);
   if (MODE == 1) {
     const std::vector<int>& order = index.byDirection;
-    auto from = std::lower_bound(order.begin(), order.end(), DIRECTION - dirTol, [&](int k, float v) {
+    auto from = std::lower_bound(order.begin(), order.end(), low, [&](int k, float v) {
       return PAIRS[static_cast<std::size_t>(k)].direction < v;
     });
-    for (auto it = from; it != order.end() && PAIRS[static_cast<std::size_t>(*it)].direction <= DIRECTION + dirTol;
-         ++it)
+    for (auto it = from; it != order.end() && !(high < PAIRS[static_cast<std::size_t>(*it)].direction); ++it)
       if (rsWithin(PAIRS[static_cast<std::size_t>(*it)].direction, DIRECTION, dirTol)) take(*it);
   } else {
-    const auto [low, high] = rsWindow(DIRECTION, dirTol);
-    auto group = std::lower_bound(index.groups.begin(), index.groups.end(), FREQUENCY - FRQTOL,
+    const auto [lowest, highest] = rsWindow(FREQUENCY, FRQTOL);
+    auto group = std::lower_bound(index.groups.begin(), index.groups.end(), lowest,
                                   [](const WamFrequencyGroup& g, float v) { return g.frequency < v; });
-    for (; group != index.groups.end() && group->frequency <= FREQUENCY + FRQTOL; ++group) {
+    for (; group != index.groups.end() && !(highest < group->frequency); ++group) {
       if (!rsWithin(group->frequency, FREQUENCY, FRQTOL)) continue;
       if (MODE == 2) {
         take(group->first);

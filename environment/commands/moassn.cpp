@@ -33,7 +33,7 @@ constexpr std::string_view kNoSpreading = "NONE";
 
 struct FwdIds {
   int tab = -1;
-  int dir = -1, prb = -1, sta = -1;
+  int dir = -1, ang = -1, prb = -1, sta = -1;
 };
 
 FwdIds fwdIds() {
@@ -43,6 +43,8 @@ FwdIds fwdIds() {
   RKIDFN("FWD.DIR", f.tab, f.dir, kind, status);
   if (status != 0) f.dir = -1;
   int other = 0;
+  RKIDFN("FWD.ANG", other, f.ang, kind, status);
+  if (status != 0) f.ang = -1;
   RKIDFN("FWD.PRB", other, f.prb, kind, status);
   if (status != 0) f.prb = -1;
   RKIDFN("FWD.STA", other, f.sta, kind, status);
@@ -59,9 +61,7 @@ bool directionRow(const FwdIds& f, int& iarec) {
   XSGREA("WavDir", degrees, xs);
   if (xs != kXsOk) return false;
   if (f.dir < 0) return true;
-  const long key = std::lround((static_cast<double>(degrees) + 360.0) * 100.0);
-  int position = 0;
-  RKKEYI(f.tab, f.dir, static_cast<int>(key), position, iarec);
+  iarec = moDirectionRow(f.tab, f.dir, f.ang, degrees);
   return true;
 }
 

@@ -247,6 +247,7 @@ int putFunctionNames(std::string_view ident, std::string_view prefix) {
 struct DwdIds {
   int tab = -1;
   int dir = -1, dis = -1, hgt = -1, occ = -1;
+  int ang = -1;  // none in a table without angles: the key alone finds a row
   bool ok() const { return dir >= 0 && dis >= 0 && hgt >= 0 && occ >= 0; }
 };
 
@@ -257,6 +258,7 @@ DwdIds dwdIds() {
   d.dis = fieldOf("DWD.DIS", other);
   d.hgt = fieldOf("DWD.HGT", other);
   d.occ = fieldOf("DWD.OCC", other);
+  d.ang = fieldOf("DWD.ANG", other);
   return d;
 }
 
@@ -284,10 +286,7 @@ int individualWaveRow(const DwdIds& d, float& degrees, int& status) {
     status = kMoCbkRefused;
     return JNOADR;
   }
-  const int key = static_cast<int>(std::lround(static_cast<double>(degrees) * 100.0)) + 36000;
-  int position = 0;
-  int iarec = JNOADR;
-  RKKEYI(d.tab, d.dir, key, position, iarec);
+  const int iarec = moDirectionRow(d.tab, d.dir, d.ang, degrees);
   if (iarec == JNOADR) {
     MSGPUT("Wave direction $$$$$$$F$$$ does not exist");
     MSGPTR(degrees);

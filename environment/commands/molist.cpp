@@ -292,12 +292,10 @@ void MODWDA(int capacity, int& count, std::span<float> directions, int& overflow
     RKADIX(ids.idtab, ids.fields[0], JNONE, i, iarec);
     float angle = 0.0f;
     RKRV1(JGET, ids.idtab, iarec, ids.fields[1], angle);
-    // Hundredths of a degree, shifted by a full turn so that rounding
-    // treats small negative angles like positive ones.
-    const long hundredths = std::lround(angle * 5729.5776f) + 36000;
-    float degrees = static_cast<float>(hundredths) / 100.0f - 360.0f;
-    if (std::fabs(degrees) < 0.001f) degrees = 0.0f;
-    directions[static_cast<std::size_t>(i - 1)] = degrees;
+    // Hundredths of a degree as every list of directions gives them, so
+    // that the value listed finds its row (moDirectionKey).
+    const double hundredths = moAngleHundredths(angle);
+    directions[static_cast<std::size_t>(i - 1)] = hundredths == 0.0 ? 0.0f : static_cast<float>(hundredths) / 100.0f;
   }
 }
 

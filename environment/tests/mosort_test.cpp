@@ -207,6 +207,41 @@ TEST(MosortTest, MatchWithinToleranceIncludesTheBoundAndTakesTheFirst) {
   EXPECT_EQ(MOIXTL(30.0f, list, 3, 1.0f), kIxtlNone);  // beyond n is not searched
 }
 
+// A match allows the rounding of 4-byte reals past the tolerance, and no
+// more: a heading half a hundredth of a degree from the hundredth it is
+// listed as is found there at any size; values past the tolerance by more
+// than their rounding, or by more than an eighth of a tolerance finer than
+// it, stay unmatched as before.
+TEST(MosortTest, MatchAllowsTheRoundingOfTheValuesPastTheTolerance) {
+  struct Case {
+    float v, stored, tol;
+    bool found;
+  };
+  const Case cases[] = {
+      {5.63f, 5.625f, 0.005f, true},
+      {-5.63f, -5.625f, 0.005f, true},
+      {354.385f, 354.38f, 0.005f, true},
+      {359.99f, 359.995f, 0.005f, true},
+      {30.004f, 30.0f, 0.005f, true},
+      {30.006f, 30.0f, 0.005f, false},
+      {0.004f, 0.0f, 0.005f, true},
+      {0.0051f, 0.0f, 0.005f, false},
+      {5.6256f, 5.62f, 0.005f, false},
+      {354.3856f, 354.38f, 0.005f, false},
+      {1.5011f, 1.5f, 0.001f, false},
+      // Finer than the rounding: 10000.0078125 is the 4-byte real eight
+      // steps above 10000.
+      {10000.0078125f, 10000.0f, 0.0001f, false},
+      {std::nextafter(30.0f, 31.0f), 30.0f, 0.0f, false},
+      {30.0f, 30.0f, -1e-9f, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> list{c.stored};
+    EXPECT_EQ(MOIXTL(c.v, list, 1, c.tol), c.found ? 1 : kIxtlNone) << c.v << " at " << c.stored << " within " << c.tol;
+    EXPECT_EQ(MoValueIndex(list, 1).first(c.v, c.tol), c.found ? 1 : kIxtlNone) << c.v;
+  }
+}
+
 // The index gives what a walk down the list gives (MOIXTL, which is such a
 // walk): lists of many values with repeats, neighbours just inside and
 // just outside the tolerance, values at the bound, signed zeros, NaN and
