@@ -67,7 +67,13 @@ void refuse(std::string_view line, const std::string& file, int& status, std::st
   MSGPUT(line);
   if (!file.empty()) MSGPUT(file);
   if (notRegular(file)) MSGPUT("It is not a regular file and cannot be read.");
-  if (!reason.empty()) MSGPUT(reason);
+  // A reason of more than one line (the toolkit's reasons run to two) is
+  // put line by line.
+  for (std::size_t from = 0; from < reason.size();) {
+    const std::size_t end = std::min(reason.find('\n', from), reason.size());
+    MSGPUT(reason.substr(from, end - from));
+    from = end + 1;
+  }
   MSGUSE(kRefusal);
   status = -1;
 }
@@ -152,6 +158,55 @@ class RecordPlaces {
   std::map<std::int64_t, Taken> taken_;  // by the first byte
 };
 
+// The extents of a group's table, used (NWTAB ...) or allocated (NWALL
+// ...), as "1 x 6".
+std::string extentsText(const RifGroup& g, bool used) {
+  const std::array<std::int64_t, 3> e =
+      used ? std::array<std::int64_t, 3>{g.NWTAB, g.NWTAB2, g.NWTAB3} : std::array<std::int64_t, 3>{g.NWALL, g.NWALL2, g.NWALL3};
+  std::string text = std::to_string(e[0]);
+  for (std::int64_t k = 1; k < std::min<std::int64_t>(g.nref(), 3); ++k)
+    text += " x " + std::to_string(e[static_cast<std::size_t>(k)]);
+  return text;
+}
+
+// Checks the pointer table of group NAME (g) of a direct-access file as a
+// whole, where a read of its entries one by one cannot see a fault: its
+// count of reference numbers must be that of its group's records (else
+// every entry is read at another place); no entry past the extents its
+// header gives as used may hold a record, which neither the count of its
+// records nor the reads by reference would reach; and the integer after
+// the table must give no record of the group whose reference numbers lie
+// past its extents, the sign of a table that is larger than its header
+// says. The record of such an entry would be lost without a word. False
+// with FAULT when one fails.
+bool checkTable(std::string_view name, const RifGroup& g, HdRecordFault& fault) {
+  const std::string group(ftTrimmed(name));
+  const auto declared = std::find_if(kHdDeclarations.begin(), kHdDeclarations.end(),
+                                     [&](const HdDeclaration& d) { return ftEqual(d.name, name); });
+  if (declared != kHdDeclarations.end() && g.nref() != declared->nref) {
+    fault.kind = HdRecordFault::Kind::GroupReferences;
+    fault.name = group;
+    fault.place = {0, group, {}};
+    fault.given = g.nref();
+    fault.per = declared->nref;
+    return false;
+  }
+  const auto refuse = [&](HdRecordFault::Kind kind, const RifFiledEntry& e, bool used) {
+    fault.kind = kind;
+    fault.name = group;
+    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(g.nref(), 1, 3));
+    fault.place = {0, group, std::vector<std::int64_t>(e.refs.begin(), e.refs.begin() + static_cast<std::ptrdiff_t>(n))};
+    fault.given = e.position;
+    fault.what = extentsText(g, used);
+    return false;
+  };
+  RifFiledEntry entry;
+  int ierr = 0;
+  if (rifEntryPastUsed(name, entry, ierr)) return refuse(HdRecordFault::Kind::EntryPastUsed, entry, true);
+  if (rifRecordPastTable(name, entry, ierr)) return refuse(HdRecordFault::Kind::RecordPastTable, entry, false);
+  return true;
+}
+
 // Checks the records of a direct-access file that the transfer reads as
 // the records of a sequential file are checked as they are copied: false
 // with FAULT when one cannot be read. Each is found through its
@@ -176,6 +231,7 @@ bool checkDirectAccess(HdRecordFault& fault) {
     int ind = 0, nref = 0, irec = 0;
     FDGI73(name, ind, nref, irec, ierr);
     if (ind == 0) continue;
+    if (!checkTable(name, rifGroupAt(ind), fault)) return false;
     const std::int64_t bytes = rifGroupAt(ind).ntab() == 2 ? 8 : 4;
     const int n = std::clamp(nref, 0, 3);
     for (const RifFiledEntry& e : entries) {
