@@ -106,18 +106,27 @@ void storeShape(const Ids& ids) {
 
 
 // Writes the diagram's name into the wave-direction row of DEGREES
-// relative to the structure, taken modulo 360 degrees.
+// relative to the structure: the row of that direction as it is (the key
+// round((360 - STRUCT ORIENT + direction) x 100), so that a diagram at -90
+// degrees finds a file's heading of -90), else the row of the same
+// direction taken modulo 360 degrees, from 0 up to 360 and then from -360
+// up to 0, whichever the file's headings hold first.
 void assign(const FixedText<8>& name, float degrees, float orient) {
-  float relative = std::fmod(degrees - orient, 360.0f);
-  if (relative < 0.0f) relative += 360.0f;
-  FixedText<72> text;
-  FixedText<8> statistics;
-  float probability = 0.0f;
-  int status = 0;
-  RSFWDA("GET", relative, text.span(), probability, statistics.span(), status);
-  if (status != 0) return;
-  statistics = name.view();
-  RSFWDA("PUT", relative, text.span(), probability, statistics.span(), status);
+  const float relative = degrees - orient;
+  float turned = std::fmod(relative, 360.0f);
+  if (turned < 0.0f) turned += 360.0f;
+  for (const float direction : {relative, turned, turned - 360.0f}) {
+    if (!hdDirectionFiled(direction)) continue;
+    FixedText<72> text;
+    FixedText<8> statistics;
+    float probability = 0.0f;
+    int status = 0;
+    RSFWDA("GET", direction, text.span(), probability, statistics.span(), status);
+    if (status != 0) continue;
+    statistics = name.view();
+    RSFWDA("PUT", direction, text.span(), probability, statistics.span(), status);
+    return;
+  }
 }
 
 }  // namespace

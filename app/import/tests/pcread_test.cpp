@@ -2399,20 +2399,47 @@ TEST_F(PcReadTest, DateAndTextLinesOfTheBodyRow) {
   EXPECT_FLOAT_EQ(par[30], 30.0f);  // T44
 }
 
-TEST_F(PcReadTest, DirectionalDiagramIsAssignedModulo360) {
-  // The structure's heading turns the diagram at 90 degrees (global) to
-  // 90 - 450 = -360, that is 0 degrees relative to the structure.
-  RACHRC("STRUCT ORIENT", 450.0f);
-  writeUif("G1.UIF", oneBodyFile());
-  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
-  FixedText<72> t;
-  FixedText<8> sta;
-  float p = 0.0f;
-  int status = 0;
-  RSFWDA("GET", 0.0f, t.span(), p, sta.span(), status);
-  EXPECT_EQ(sta.str(), "SCAT2");
-  RSFWDA("GET", 90.0f, t.span(), p, sta.span(), status);
-  EXPECT_EQ(sta.str(), "NONE");
+// A directional diagram goes to the wave direction of its heading less the
+// structure's (STRUCT ORIENT): the file's heading of that direction as it
+// is, or else of the same direction modulo 360 degrees.
+TEST_F(PcReadTest, DirectionalDiagramIsAssignedToItsDirection) {
+  const HdFixture body = oneBodyFile();
+  struct Case {
+    const char* what;
+    float orient;
+    double second;  // the second heading (radians), that of SCAT2
+    float assigned;  // the direction SCAT2 is assigned to
+    float other;     // the direction of the first heading, left without
+  };
+  const Case cases[] = {
+      // 90 - 450 = -360, that is 0 degrees relative to the structure.
+      {"90 degrees under a heading of 450", 450.0f, kPi / 2, 0.0f, 90.0f},
+      // A file's heading of -90: the diagram goes to it as it is, not to
+      // 270 (which the file does not give).
+      {"-90 degrees", 0.0f, -kPi / 2, -90.0f, 0.0f},
+      // -90 - 360 = -450: the file's heading of -90, modulo 360 from below.
+      {"-90 degrees under a heading of 360", 360.0f, -kPi / 2, -90.0f, 0.0f},
+      {"270 degrees", 0.0f, 3 * kPi / 2, 270.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newModel();
+    RACHRC("STRUCT ORIENT", c.orient);
+    HdFixture f = body;
+    for (HdFixtureRecord& r : f)
+      if (r.type == "WDRESREF" && r.words[2] == 1 && r.words[1] >= 4) r.words[6] = c.second;
+    writeUif("G1.UIF", f);
+    ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+    FixedText<72> t;
+    FixedText<8> sta;
+    float p = 0.0f;
+    int status = 0;
+    RSFWDA("GET", c.assigned, t.span(), p, sta.span(), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sta.str(), "SCAT2");
+    RSFWDA("GET", c.other, t.span(), p, sta.span(), status);
+    EXPECT_EQ(sta.str(), "NONE");
+  }
 }
 
 TEST_F(PcReadTest, ADiagramOfTheFullSizeRunsOnAcrossParts) {
