@@ -63,22 +63,6 @@ bool textRecord(std::string_view name) {
   return irec == 4;
 }
 
-// Whether the model can file results at a wave direction of DEGREES where
-// a user reaches them (hdDirectionFiled). The model keys a direction by its hundredths of a
-// degree plus 36000 (rsFwdKey), a key made for directions of one turn
-// either way; it offers the direction in its lists to six digits, and
-// finds a variable's results by the direction chosen, within TOLER DIR DEG
-// (0.005 degrees unless set otherwise) of their own, which it holds as a
-// 4-byte real of radians. A direction of 10000 degrees or more is offered
-// to the tenth only, past that tolerance (a heading of 1000 radians,
-// 57295.8 degrees, is listed, but its results are at no direction
-// offered); from 65536 degrees on the 4-byte real no longer holds it
-// within the tolerance; the key leaves the 4-byte integers past 21
-// million degrees; and a heading of 5.9e36 radians or more has no degrees
-// at all. Within a turn the real holds a direction to 3e-5 degrees, and no
-// file holds one past it: a direction must lie within one turn, its key
-// from 0 to 72000, -360 to 360 degrees to the hundredth.
-
 // The wave directions the transfer takes from a result reference of NW
 // words, each with its word: the value of its first entry of the direction
 // code, a heading of first order or a pair of directions of second order.
@@ -137,6 +121,20 @@ int resultReferences(std::string_view name) {
 
 }  // namespace
 
+// The model keys a direction by its hundredths of a degree plus 36000
+// (rsFwdKey), a key made for directions of one turn either way; it offers
+// the direction in its lists to six digits, and
+// finds a variable's results by the direction chosen, within TOLER DIR DEG
+// (0.005 degrees unless set otherwise) of their own, which it holds as a
+// 4-byte real of radians. A direction of 10000 degrees or more is offered
+// to the tenth only, past that tolerance (a heading of 1000 radians,
+// 57295.8 degrees, is listed, but its results are at no direction
+// offered); from 65536 degrees on the 4-byte real no longer holds it
+// within the tolerance; the key leaves the 4-byte integers past 21
+// million degrees; and a heading of 5.9e36 radians or more has no degrees
+// at all. Within a turn the real holds a direction to 3e-5 degrees, and no
+// file holds one past it: a direction must lie within one turn, its key
+// from 0 to 72000, -360 to 360 degrees to the hundredth.
 bool hdDirectionFiled(float degrees) {
   constexpr float kTurn = 360.0f;
   constexpr int kHighestKey = 72000;

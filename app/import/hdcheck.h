@@ -194,7 +194,8 @@ class HdRecordCheck {
 };
 
 // Whether the model can file results at a wave direction of DEGREES
-// where a user reaches them: within one turn either way.
+// where a user reaches them: within one turn either way, -360 to 360
+// degrees to the hundredth.
 bool hdDirectionFiled(float degrees);
 
 // Refuses the read of FILE (in ENCODING) for FAULT: its messages, and
