@@ -2,6 +2,7 @@
 // order, by reference numbers, counting them, and unpacking text records.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -687,7 +688,12 @@ bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) 
   const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
   bool past = false;
   for (std::size_t k = 0; k < static_cast<std::size_t>(nref); ++k) {
-    const std::int64_t ref = rifNearest(record[static_cast<std::size_t>(where[k] - 1)]);
+    // A record of the group holds its reference numbers as whole numbers:
+    // words that do not are no record of it, whatever the word after the
+    // table happens to give.
+    const float value = record[static_cast<std::size_t>(where[k] - 1)];
+    if (value != std::trunc(value)) return false;
+    const std::int64_t ref = rifNearest(value);
     if (ref < 1 || ref > kRifMaxTableExtent) return false;
     past = past || ref > alloc[k];
     ENTRY.refs[k] = static_cast<int>(ref);
