@@ -343,7 +343,6 @@ bool HdRecordCheck::finish() {
     fault_.what = "which no WDRESREF record of the file gives:";
   }
   if (fault_.kind != HdRecordFault::Kind::None) return false;
-  if (contradictingReferences() || resultGivenTwice()) return false;
   // The transfer reads a diagram's cells from part 1 on, part after part,
   // until it has as many as part 1 gives or a part is missing: values
   // after them are passed over. One of other than three columns is
@@ -367,7 +366,11 @@ bool HdRecordCheck::finish() {
     }
     if (negativeCell(number, d)) return false;
   }
-  return !conflictingMatrices();
+  // Read once, for the three checks by frequency: each reading of a
+  // setting is a visit to the common directory, which the model file
+  // counts.
+  const float tolerance = rsTolerances().frequency;
+  return !contradictingReferences(tolerance) && !resultGivenTwice(tolerance) && !conflictingMatrices(tolerance);
 }
 
 // A diagram of numbers of occurrences makes each cell's probability its
@@ -407,8 +410,7 @@ bool HdRecordCheck::negativeCell(std::int64_t number, const Diagram& d) {
 // are two headings; the transfer folds those within TOLER DIR DEG into
 // one as it always did.) References are taken in the order read, the
 // first of two named with the second.
-bool HdRecordCheck::contradictingReferences() {
-  const float tolerance = rsTolerances().frequency;
+bool HdRecordCheck::contradictingReferences(float tolerance) {
   std::map<int, const FirstOrder*> headings;       // by number
   std::map<float, const FirstOrder*> headingValues;  // by value
   std::map<int, const FirstOrder*> frequencies;    // by number
@@ -449,8 +451,7 @@ bool HdRecordCheck::contradictingReferences() {
 // the one or the other. Results that agree change nothing; two that hold
 // other values are refused naming both, as a WAMIT file's two lines of
 // one period and heading are.
-bool HdRecordCheck::resultGivenTwice() {
-  const float tolerance = rsTolerances().frequency;
+bool HdRecordCheck::resultGivenTwice(float tolerance) {
   // The references of each heading by frequency; each one that another
   // lies within the tolerance of (from the lowest on) gets the first of
   // them as its group.
@@ -501,8 +502,7 @@ HdPlace HdRecordCheck::resultPlace(const Result& r) const {
 // (in the order of running numbers) takes its place. Two such records
 // with other terms give one matrix twice, and the earlier would be lost.
 // Matrices after the first running number missing are not read.
-bool HdRecordCheck::conflictingMatrices() {
-  const float tolerance = rsTolerances().frequency;
+bool HdRecordCheck::conflictingMatrices(float tolerance) {
   struct Stored {
     float frequency;
     const Matrix* matrix;

@@ -175,10 +175,11 @@ class HdRecordCheck {
     std::int64_t at = 0;
     std::uint64_t digest = 0;
   };
-  bool conflictingMatrices();
+  // TOLERANCE: TOLERANCE FR, read once for the three.
+  bool conflictingMatrices(float tolerance);
   bool negativeCell(std::int64_t number, const Diagram& d);
-  bool contradictingReferences();
-  bool resultGivenTwice();
+  bool contradictingReferences(float tolerance);
+  bool resultGivenTwice(float tolerance);
   HdPlace resultPlace(const Result& r) const;
   HdRecordFault fault_;
   // The WDRESREF records, with the frequency each gives as the matrices

@@ -2429,6 +2429,9 @@ TEST_F(PcReadTest, DirectionalDiagramIsAssignedToItsDirection) {
       // -90 - 360 = -450: the file's heading of -90, modulo 360 from below.
       {"-90 degrees under a heading of 360", 360.0f, -kPi / 2, -90.0f, 0.0f},
       {"270 degrees", 0.0f, 3 * kPi / 2, 270.0f, 0.0f},
+      // A file's heading of 360 beside its heading of 0: the diagram goes to
+      // the heading it gives, not to 0.
+      {"360 degrees", 0.0f, 2 * kPi, 360.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
