@@ -140,6 +140,19 @@ struct RifFiledEntry {
 // numbers has its NWTAB entries, the record of sequence number k in entry
 // k. IERR as rifFiledReferenceSets.
 void rifFiledEntries(std::string_view IDGR, std::vector<RifFiledEntry>& ENTRIES, int& IERR);
+// The first entry of group IDGR's pointer table past its used extents
+// (NWTAB, NWTAB2, NWTAB3) and within its allocated ones that is not 0, in
+// the table's order: a record there is one that the group's count and the
+// reads by reference within the used extents never reach. False when
+// there is none (IERR as rifFiledReferenceSets).
+bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR);
+// A record that the integer after group IDGR's pointer table gives the
+// position of, whose reference numbers (where the group's kind has them)
+// lie past the table's allocated extents: the table is larger than its
+// header says, and that entry of it, at least, is lost to the reads. Its
+// reference numbers and position; false when the word after the table
+// gives no such record (or the group has none of reference numbers).
+bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,
             std::span<const FText> TEXT, int& NLINES, int& IERR);

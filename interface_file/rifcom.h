@@ -18,7 +18,9 @@
 //    extent + 1 integers (extent = NWALL, NWALL*NWALL2 or
 //    NWALL*NWALL2*NWALL3), NWTABk <= NWALLk.
 //  - A group loaded from a file is accepted only when these hold and the
-//    table lies inside the file (rifCheckLoadedGroup).
+//    table lies inside the file (rifCheckLoadedGroup), outside its header
+//    with word 0 holding 0, and no other entry of the directory gives its
+//    header or its name (CSEL73).
 #pragma once
 
 #include <array>
@@ -279,7 +281,8 @@ struct RifCom {
   // OPEN73 of a file to read that answered "EMPTY" or "ERROR" although the
   // file opened, a file that could not be selected, a results set that
   // could not be made current. Each of them empties it on entry (OPEN73
-  // keeps an empty old file's warning).
+  // keeps an empty old file's warning). A reason too long for one line of
+  // a message is given as two, parted by a newline.
   std::string fault;
 
   // What the output file's tables are held to while a sequential file is

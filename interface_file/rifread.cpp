@@ -2,6 +2,7 @@
 // order, by reference numbers, counting them, and unpacking text records.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,7 +99,10 @@ int readRecordAt(const RifGroup& g, std::int64_t A, std::span<float> RECORD, int
   rifcom().unreadCount.reset();
   rifcom().outsideAt.reset();
   if (!readCount(g, A, first)) {
-    if (rifKaplFlag() == kMdReadOutside) rifcom().outsideAt = A;
+    // A position past what the data handling system addresses at all
+    // (from 2^56 words on) lies outside the file as surely as one past
+    // its data.
+    if (rifKaplFlag() == kMdReadOutside || (A > 0 && rifKaplFlag() == kMdBadArgument)) rifcom().outsideAt = A;
     return kRifReadDirectFailed;
   }
   if (first <= 0) {
@@ -590,6 +594,113 @@ void rifFiledEntries(std::string_view IDGR, std::vector<RifFiledEntry>& ENTRIES,
     return;
   ENTRIES.clear();
   tableUnreadable(IERR);
+}
+
+bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
+  ENTRY = {};
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr || group->temporary()) return false;
+  const RifGroup& g = *group;
+  const auto clamp32 = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 2147483647)); };
+  bool found = false;
+  // The entries from FROM on, N of them, the first standing for REF;
+  // the reference numbers step as the table's layout has them (the last
+  // fastest, within the allocated extents).
+  const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
+  const std::int64_t nref = std::clamp<std::int64_t>(g.nref(), 1, 3);
+  const auto run = [&](std::int64_t from, std::int64_t n, std::array<std::int64_t, 3> ref) {
+    std::array<std::int64_t, kRifCopyBlock> buf{};
+    for (std::int64_t done = 0; done < n && !found;) {
+      const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);
+      const auto piece = std::span(buf.data(), static_cast<std::size_t>(m));
+      if (!rifTableRead(g, from + done, piece)) return false;
+      for (std::int64_t i = 0; i < m; ++i) {
+        if (piece[static_cast<std::size_t>(i)] != 0) {
+          found = true;
+          ENTRY.position = piece[static_cast<std::size_t>(i)];
+          for (std::size_t k = 0; k < 3; ++k) ENTRY.refs[k] = clamp32(ref[k]);
+          return true;
+        }
+        for (auto k = static_cast<std::size_t>(nref); k-- > 0;) {
+          if (++ref[k] <= alloc[k] || k == 0) break;
+          ref[k] = 1;
+        }
+      }
+      done += m;
+    }
+    return true;
+  };
+  const auto at = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (nref == 2) return g.IPTAB + (a - 1) * g.NWALL2 + b;
+    if (nref == 3) return g.IPTAB + ((a - 1) * g.NWALL2 + (b - 1)) * g.NWALL3 + c;
+    return g.IPTAB + a;
+  };
+  const std::int64_t extent = rifTableExtent(g);
+  bool ok = true;
+  if (nref == 1) {
+    ok = run(at(g.NWTAB + 1, 0, 0), g.NWALL - g.NWTAB, {g.NWTAB + 1, 0, 0});
+  } else if (nref == 2 && g.NWALL2 > 0) {
+    for (std::int64_t a = 1; ok && !found && a <= g.NWTAB; ++a)
+      ok = run(at(a, g.NWTAB2 + 1, 0), g.NWALL2 - g.NWTAB2, {a, g.NWTAB2 + 1, 0});
+    // The rows past the used ones run on to the table's end.
+    if (ok && !found) ok = run(at(g.NWTAB + 1, 1, 0), extent - g.NWTAB * g.NWALL2, {g.NWTAB + 1, 1, 0});
+  } else if (nref == 3 && g.NWALL2 > 0 && g.NWALL3 > 0) {
+    for (std::int64_t a = 1; ok && !found && a <= g.NWTAB; ++a) {
+      for (std::int64_t b = 1; ok && !found && b <= g.NWTAB2; ++b)
+        ok = run(at(a, b, g.NWTAB3 + 1), g.NWALL3 - g.NWTAB3, {a, b, g.NWTAB3 + 1});
+      if (ok && !found) ok = run(at(a, g.NWTAB2 + 1, 1), (g.NWALL2 - g.NWTAB2) * g.NWALL3, {a, g.NWTAB2 + 1, 1});
+    }
+    if (ok && !found) ok = run(at(g.NWTAB + 1, 1, 1), extent - g.NWTAB * g.NWALL2 * g.NWALL3, {g.NWTAB + 1, 1, 1});
+  }
+  if (ok) return found;
+  tableUnreadable(IERR);
+  return false;
+}
+
+bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
+  ENTRY = {};
+  const RifGroup* group = inputGroup(IDGR, IERR);
+  if (group == nullptr || group->temporary() || group->IATAB != 0) return false;
+  const RifGroup& g = *group;
+  const std::int64_t nref = g.nref();
+  if (nref < 1 || nref > 3) return false;
+  const std::int64_t after = g.IPTAB + rifTableExtent(g) + 1;
+  std::array<std::int64_t, 1> word{};
+  if (rifPastFileEnd(g.IFTAB, after, 1, false) || !rifReadIntegers(g.IFTAB, after, word)) {
+    rifKaplClear();
+    return false;
+  }
+  const std::int64_t A = word[0];
+  if (A <= 0) return false;
+  const std::array<int, 3> where = rifReferenceValues(g);
+  const int words = *std::max_element(where.begin(), where.begin() + nref);
+  std::array<float, 6> record{};
+  int NW = 0;
+  std::int64_t first = 0;
+  const int status = readRecordAt(g, A, std::span(record.data(), static_cast<std::size_t>(words)), words, NW, first);
+  RifCom& r = rifcom();
+  r.emptyCount.reset();
+  r.unreadCount.reset();
+  r.outsideAt.reset();
+  r.valueBeyondWord = 0;
+  if (status == kRifReadDirectFailed) rifKaplClear();
+  if ((status != 0 && status != kRifTruncated) || NW < words) return false;
+  const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
+  bool past = false;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(nref); ++k) {
+    // A record of the group holds its reference numbers as whole numbers:
+    // words that do not are no record of it, whatever the word after the
+    // table happens to give.
+    const float value = record[static_cast<std::size_t>(where[k] - 1)];
+    if (value != std::trunc(value)) return false;
+    const std::int64_t ref = rifNearest(value);
+    if (ref < 1 || ref > kRifMaxTableExtent) return false;
+    past = past || ref > alloc[k];
+    ENTRY.refs[k] = static_cast<int>(ref);
+  }
+  if (!past) return false;
+  ENTRY.position = A;
+  return true;
 }
 
 void rifHighestReferences(std::string_view IDGR, std::span<int> IMAX, int& IERR) {

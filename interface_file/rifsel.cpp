@@ -1,7 +1,11 @@
 // Selection of a results set of the direct-access input file: the set's
 // block in the chain, its "PTAB" directory and the headers of its groups.
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filestore/cdstore.h"
@@ -46,9 +50,11 @@ std::string textLine(const RifBlock& b) {
   return line;
 }
 
-// Header start of the group at integer pointer p: name and up to 9 integers.
-bool readHeader(std::int64_t F, std::int64_t p, std::string& name, std::vector<std::int64_t>& header) {
-  std::int64_t IB = 3;
+// Header start of the group at integer pointer p: name and up to 9
+// integers; IB the words of its packed name.
+bool readHeader(std::int64_t F, std::int64_t p, std::string& name, std::vector<std::int64_t>& header,
+                std::int64_t& IB) {
+  IB = 3;
   if (!rifReadHeaderStart(F, p, 3, name, IB, header)) return false;
   const std::int64_t LH = header.empty() ? 0 : header[0];
   if (LH == 7 || LH == 9) {
@@ -92,6 +98,64 @@ void headerMessage(std::int64_t F, std::int64_t p, std::string_view name) {
   rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12) + " Text:" + std::string(name));
 }
 
+// Where a table lies against its header (at p, IB + LH integers long):
+// its word 0 lies past the header or before it, and holds 0, which no
+// entry does. A header whose table position is a word or more off would
+// read its entries from the words beside them, losing records without a
+// word or taking others in their place. SUBJECT names the header ("The
+// header of pointer table W1MOTION"). The fault, or "" when the table
+// lies as it should (or its word 0 cannot be read, which the reads of its
+// entries report).
+std::string misplacedTable(std::int64_t F, std::int64_t p, std::int64_t IB, std::int64_t LH, const RifGroup& g,
+                           std::string_view subject) {
+  const std::int64_t headerEnd = p + IB + LH - 1;
+  if (g.IPTAB <= headerEnd && g.IPTAB + rifTableExtent(g) >= p)
+    return std::string(subject) + " at " + position(p) + " gives its table\nat " + position(g.IPTAB) +
+           ", inside the header.";
+  std::array<std::int64_t, 1> word0{};
+  if (!rifReadIntegers(F, g.IPTAB, word0)) {
+    rifKaplClear();
+    return {};
+  }
+  if (word0[0] == 0) return {};
+  return std::string(subject) + " gives its table at " + position(g.IPTAB) + ",\nwhose word 0 holds " +
+         std::to_string(word0[0]) + ", not 0.";
+}
+
+// The groups a directory's entries gave so far in one selection, to find
+// two entries of one header or of one group: the second would replace the
+// first, whose group would be lost without a word.
+struct DirectoryEntries {
+  struct Given {
+    std::int64_t entry = 0;  // its number, from 1
+    std::string name;
+    std::int64_t position = 0;
+  };
+  std::vector<Given> given;
+  const Given* at(std::int64_t p) const {
+    for (const Given& g : given)
+      if (g.position == p) return &g;
+    return nullptr;
+  }
+  const Given* named(std::string_view name) const {
+    for (const Given& g : given)
+      if (ftEqual(g.name, name)) return &g;
+    return nullptr;
+  }
+};
+
+std::string entryPair(std::int64_t first, std::int64_t second) {
+  return "Entries " + std::to_string(first) + " and " + std::to_string(second) +
+         " of its directory of pointer tables";
+}
+
+int corruptHeader(std::int64_t F, std::int64_t p, std::string_view name, std::string text) {
+  fault(std::move(text));
+  headerMessage(F, p, name);
+  rifErrorReturn("CSEL73", kRifHeaderCorrupt);
+  return kRifHeaderCorrupt;
+}
+
 enum class Walk { Found, NotFound, TooLong, ReadError };
 
 // Walks the chain for set IREF. `last` is the last block read, `reached`
@@ -121,13 +185,16 @@ Walk findSet(std::int64_t F, int& IREF, std::int64_t& directory, RifBlock& last,
   return Walk::TooLong;
 }
 
-// Enters the group whose header is at p (directory entry at `entry`).
-// Returns a negative status to stop the loading, 7337 for a skipped entry.
-int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
+// Enters the group whose header is at p (directory entry number K at
+// `entry`). Returns a negative status to stop the loading, 7337 for a
+// skipped entry.
+int loadGroup(std::int64_t F, std::int64_t p, std::int64_t K, std::int64_t entry, int IREF,
+              DirectoryEntries& entries) {
   RifCom& r = rifcom();
   std::string name;
   std::vector<std::int64_t> header;
-  if (!readHeader(F, p, name, header)) {
+  std::int64_t IB = 3;
+  if (!readHeader(F, p, name, header, IB)) {
     fault(unreadable("A pointer table header", p, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12));
@@ -162,6 +229,20 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
     rifErrorReturn("CSEL73", kRifHeaderCorrupt);
     return kRifHeaderCorrupt;
   }
+  const std::string group(ftTrimmed(name));
+  if (ftEqual(name, "PTAB"))
+    return corruptHeader(F, p, name,
+                         "Entry " + std::to_string(K) +
+                             " of its directory of pointer tables gives the header of a\ndirectory, at " +
+                             position(p) + ".");
+  if (const DirectoryEntries::Given* before = entries.named(name))
+    return corruptHeader(F, p, name,
+                         entryPair(before->entry, K) + " give two headers of\npointer table " + group + ", at " +
+                             position(before->position) + " and " + std::to_string(p) + ".");
+  if (const std::string misplaced = misplacedTable(F, p, IB, header[0], g, "The header of pointer table " + group);
+      !misplaced.empty())
+    return corruptHeader(F, p, name, misplaced);
+  entries.given.push_back({K, group, p});
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGI73(name, IND, NREF, IREC, status);
   int target = 0;
@@ -195,6 +276,28 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t entry, int IREF) {
     rifPrint("     Expanded pointer table header " + name + " read from file.");
   }
   return 0;
+}
+
+// The first entry past a directory's count (its number and what it holds)
+// that is not 0, among those its table holds in the file: a group it
+// gives would be lost without a word.
+std::optional<std::pair<std::int64_t, std::int64_t>> entryPastCount(std::int64_t F, const RifGroup& dir,
+                                                                    std::int64_t count) {
+  const std::int64_t last = std::min(dir.NWALL, rifFileIntegers(F) - dir.IPTAB);
+  std::array<std::int64_t, kRifCopyBlock> block{};
+  for (std::int64_t k = count + 1; k <= last;) {
+    const std::int64_t n = std::min<std::int64_t>(kRifCopyBlock, last - k + 1);
+    const auto piece = std::span(block.data(), static_cast<std::size_t>(n));
+    if (!rifReadIntegers(F, dir.IPTAB + k, piece)) {
+      // Past the data the file holds there is no entry to lose.
+      rifKaplClear();
+      return std::nullopt;
+    }
+    for (std::int64_t i = 0; i < n; ++i)
+      if (piece[static_cast<std::size_t>(i)] != 0) return std::make_pair(k + i, piece[static_cast<std::size_t>(i)]);
+    k += n;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -268,7 +371,8 @@ void CSEL73(int& IREF, int& IERR) {
 
   std::string name;
   std::vector<std::int64_t> header;
-  const bool read = directory > 0 && readHeader(F, directory, name, header);
+  std::int64_t IB = 3;
+  const bool read = directory > 0 && readHeader(F, directory, name, header, IB);
   if (!read) {
     IERR = kRifReadTableFailed;
     fault(directory > 0 ? unreadable("Its directory of pointer tables", directory, rifKaplFlag())
@@ -291,6 +395,25 @@ void CSEL73(int& IREF, int& IERR) {
     return;
   }
   const std::int64_t entries = dir.NWTAB % kRifDirectoryModulus;
+  // A count past the entries the table holds would read the words after
+  // it as entries; one that leaves entries of the table out loses their
+  // groups (below). Either way the groups are not those written.
+  if (entries > dir.NWALL) {
+    IERR = corruptHeader(F, directory, name,
+                         "Its directory of pointer tables gives " + std::to_string(entries) + " entries" +
+                             (dir.NWTAB >= kRifDirectoryModulus
+                                  ? " (" + std::to_string(dir.NWTAB) + " modulo " +
+                                        std::to_string(kRifDirectoryModulus) + ")"
+                                  : std::string()) +
+                             ",\nbut its table holds " + std::to_string(dir.NWALL) + ".");
+    return;
+  }
+  if (const std::string misplaced =
+          misplacedTable(F, directory, IB, header[0], dir, "The header of its directory of pointer tables");
+      !misplaced.empty()) {
+    IERR = corruptHeader(F, directory, name, misplaced);
+    return;
+  }
   std::vector<std::int64_t> pointers(static_cast<std::size_t>(entries));
   // Entries past the end of a file cut short would read as zeros, empty
   // entries: the groups behind them would be lost without a word.
@@ -305,6 +428,13 @@ void CSEL73(int& IREF, int& IERR) {
     rifKaplClear();
     return;
   }
+  if (const std::optional<std::pair<std::int64_t, std::int64_t>> past = entryPastCount(F, dir, entries)) {
+    IERR = corruptHeader(F, directory, name,
+                         "Its directory of pointer tables gives " + std::to_string(entries) + " entries,\nbut entry " +
+                             std::to_string(past->first) + " past them holds " + std::to_string(past->second) + ".");
+    return;
+  }
+  DirectoryEntries given;
   for (std::int64_t k = 0; k < entries; ++k) {
     const std::int64_t p = pointers[static_cast<std::size_t>(k)];
     if (p < 0) {
@@ -319,7 +449,20 @@ void CSEL73(int& IREF, int& IERR) {
       continue;
     }
     if (p == 0) continue;
-    const int status = loadGroup(F, p, dir.IPTAB + 1 + k, IREF);
+    if (p == directory) {
+      IERR = corruptHeader(F, p, name,
+                           "Entry " + std::to_string(k + 1) +
+                               " of its directory of pointer tables gives the directory's own\nheader, at " +
+                               position(p) + ".");
+      return;
+    }
+    if (const DirectoryEntries::Given* before = given.at(p)) {
+      IERR = corruptHeader(F, p, before->name,
+                           entryPair(before->entry, k + 1) + " give one header,\nthat of pointer table " +
+                               before->name + " at " + position(p) + ".");
+      return;
+    }
+    const int status = loadGroup(F, p, k + 1, dir.IPTAB + 1 + k, IREF, given);
     if (status < 0) {
       IERR = status;
       rifKaplClear();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "app/import/hdread.h"
 #include "app/import/hdrecords.h"
@@ -61,29 +63,6 @@ bool textRecord(std::string_view name) {
   return irec == 4;
 }
 
-// Whether the model can file results at a wave direction of DEGREES where
-// a user reaches them. The model keys a direction by its hundredths of a
-// degree plus 36000 (rsFwdKey), a key made for directions of one turn
-// either way; it offers the direction in its lists to six digits, and
-// finds a variable's results by the direction chosen, within TOLER DIR DEG
-// (0.005 degrees unless set otherwise) of their own, which it holds as a
-// 4-byte real of radians. A direction of 10000 degrees or more is offered
-// to the tenth only, past that tolerance (a heading of 1000 radians,
-// 57295.8 degrees, is listed, but its results are at no direction
-// offered); from 65536 degrees on the 4-byte real no longer holds it
-// within the tolerance; the key leaves the 4-byte integers past 21
-// million degrees; and a heading of 5.9e36 radians or more has no degrees
-// at all. Within a turn the real holds a direction to 3e-5 degrees, and no
-// file holds one past it: a direction must lie within one turn, its key
-// from 0 to 72000, -360 to 360 degrees to the hundredth.
-bool directionFiled(float degrees) {
-  constexpr float kTurn = 360.0f;
-  constexpr int kHighestKey = 72000;
-  if (!std::isfinite(degrees) || std::fabs(degrees) > 2.0f * kTurn) return false;
-  const int key = rsFwdKey(degrees);
-  return key >= 0 && key <= kHighestKey;
-}
-
 // The wave directions the transfer takes from a result reference of NW
 // words, each with its word: the value of its first entry of the direction
 // code, a heading of first order or a pair of directions of second order.
@@ -102,7 +81,67 @@ std::vector<std::pair<int, float>> referenceDirections(std::span<const float> re
   return {};
 }
 
+// A direction of RADIANS in degrees as the model keys it, to the
+// hundredth ("90", "-90", "5.63").
+std::string degreesText(float radians) {
+  const int key = rsFwdKey(radians * kHdRadToDeg);
+  const int hundredths = key - rsFwdKey(0.0f);
+  std::string text = (hundredths < 0 ? "-" : "") + std::to_string(std::abs(hundredths) / 100);
+  const int rest = std::abs(hundredths) % 100;
+  if (rest != 0) text += (rest % 10 == 0 ? "." + std::to_string(rest / 10) : (rest < 10 ? ".0" : ".") + std::to_string(rest));
+  return text;
+}
+
+// The words of a result record that its layout uses, other than its
+// result reference (word SKIP), as one 64-bit digest (FNV-1a of the
+// values, -0 taken as 0).
+std::uint64_t resultDigest(std::span<const float> record, std::int64_t used, int skip) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::int64_t k = 2; k <= used && k <= static_cast<std::int64_t>(record.size()); ++k) {
+    if (k == skip) continue;
+    float v = record[static_cast<std::size_t>(k - 1)];
+    if (v == 0.0f) v = 0.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int b = 0; b < 4; ++b) {
+      h ^= (bits >> (8 * b)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// The reference numbers of the kinds that the transfer reads by a result
+// reference: from word 2 on, as many as the kind has.
+int resultReferences(std::string_view name) {
+  for (const HdDeclaration& d : kHdDeclarations)
+    if (ftEqual(d.name, name)) return d.nref;
+  return 0;
+}
+
 }  // namespace
+
+// The model keys a direction by its hundredths of a degree plus 36000
+// (rsFwdKey), a key made for directions of one turn either way; it offers
+// the direction in its lists to six digits, and
+// finds a variable's results by the direction chosen, within TOLER DIR DEG
+// (0.005 degrees unless set otherwise) of their own, which it holds as a
+// 4-byte real of radians. A direction of 10000 degrees or more is offered
+// to the tenth only, past that tolerance (a heading of 1000 radians,
+// 57295.8 degrees, is listed, but its results are at no direction
+// offered); from 65536 degrees on the 4-byte real no longer holds it
+// within the tolerance; the key leaves the 4-byte integers past 21
+// million degrees; and a heading of 5.9e36 radians or more has no degrees
+// at all. Within a turn the real holds a direction to 3e-5 degrees, and no
+// file holds one past it: a direction must lie within one turn, its key
+// from 0 to 72000, -360 to 360 degrees to the hundredth.
+bool hdDirectionFiled(float degrees) {
+  constexpr float kTurn = 360.0f;
+  constexpr int kHighestKey = 72000;
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 2.0f * kTurn) return false;
+  const int key = rsFwdKey(degrees);
+  return key >= 0 && key <= kHighestKey;
+}
 
 std::int64_t hdWordsNeeded(std::string_view name, std::span<const float> record, int nw, std::int64_t& entries,
                            std::int64_t& per) {
@@ -217,15 +256,34 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
   if (group == kHdBody && !positive(HdBody::kFirstParameter, "characteristic length")) return false;
   if (group == kHdResultReference) {
     for (const auto& [word, radians] : referenceDirections(record, nw)) {
-      if (directionFiled(radians * kHdRadToDeg)) continue;
+      if (hdDirectionFiled(radians * kHdRadToDeg)) continue;
       fault_.value = radians;
       fault_.word = word;
       return refuse(HdRecordFault::Kind::Direction);
     }
     float frequency = 0.0f;
-    std::optional<float>& given = references_[hdInt(hdWord(record, nw, HdResultReference::kReference))];
+    const std::int64_t ref = hdInt(hdWord(record, nw, HdResultReference::kReference));
+    std::optional<float>& given = references_[ref];
     given.reset();
     if (hdEntryValue(record, nw, HdResultReference::kFrequencyCode, frequency)) given = frequency;
+    // A reference of first order as the transfer takes its results: two
+    // entries, a heading and a frequency, in either order.
+    const int first = HdResultReference::kFirstEntry;
+    const int second = first + HdResultReference::kFirstOrderEntryWords;
+    if (hdInt(hdWord(record, nw, HdResultReference::kOrder)) == 1 &&
+        hdInt(hdWord(record, nw, HdResultReference::kEntries)) == 2) {
+      const int code = hdInt(hdWord(record, nw, first));
+      const int other = hdInt(hdWord(record, nw, second));
+      const bool headingFirst = code == HdResultReference::kDirectionCode && other == HdResultReference::kFrequencyCode;
+      if (headingFirst || (code == HdResultReference::kFrequencyCode && other == HdResultReference::kDirectionCode)) {
+        const int h = headingFirst ? first : second;
+        const int f = headingFirst ? second : first;
+        FirstOrder fo{place, ref, hdInt(hdWord(record, nw, h + 1)), hdWord(record, nw, h + 2),
+                      hdInt(hdWord(record, nw, f + 1)), hdWord(record, nw, f + 2)};
+        fo.place.name = group;
+        firstOrder_.push_back(std::move(fo));
+      }
+    }
     return true;
   }
   if (group == kHdMatrix) {
@@ -258,10 +316,15 @@ bool HdRecordCheck::add(std::string_view name, std::span<const float> record, in
     }
     return true;
   }
-  for (const HdResultRecordType& t : kHdResultRecords) {
+  for (std::size_t i = 0; i < kHdResultRecords.size(); ++i) {
+    const HdResultRecordType& t = kHdResultRecords[i];
     if (group != t.name) continue;
     const std::int64_t ref = hdInt(hdWord(record, nw, t.referenceWord));
     if (!references_.contains(ref)) waiting_.push_back({place, group, ref});
+    Result r{i, {}, place.at, resultDigest(record, needed, t.referenceWord)};
+    const int nref = std::min(resultReferences(group), 3);
+    for (int k = 0; k < nref; ++k) r.refs[static_cast<std::size_t>(k)] = hdInt(hdWord(record, nw, 2 + k));
+    results_.push_back(r);
   }
   return true;
 }
@@ -301,24 +364,30 @@ bool HdRecordCheck::finish() {
       fault_.gap = d.parts.rbegin()->first > part ? part : 0;
       return false;
     }
-    if (negativeOccurrence(number, d)) return false;
+    if (negativeCell(number, d)) return false;
   }
-  return !conflictingMatrices();
+  // Read once, for the three checks by frequency: each reading of a
+  // setting is a visit to the common directory, which the model file
+  // counts.
+  const float tolerance = rsTolerances().frequency;
+  return !contradictingReferences(tolerance) && !resultGivenTwice(tolerance) && !conflictingMatrices(tolerance);
 }
 
 // A diagram of numbers of occurrences makes each cell's probability its
 // number over their total: a number below 0 would make probabilities below
-// 0 or above 1. The cells are read from part 1 on as the transfer reads
-// them.
-bool HdRecordCheck::negativeOccurrence(std::int64_t number, const Diagram& d) {
-  if (d.kind != HdScatter::kOccurrencesKind) return false;
+// 0 or above 1. A diagram of probabilities gives them as they are: one
+// below 0, which no command takes, would be stored and make every
+// long-term response over it fail. The cells are read from part 1 on as
+// the transfer reads them.
+bool HdRecordCheck::negativeCell(std::int64_t number, const Diagram& d) {
   const std::int64_t values = d.cells * HdScatter::kCellValues;
   std::int64_t taken = 0;
   for (auto it = d.parts.find(1); it != d.parts.end() && taken < values; it = d.parts.find(it->first + 1)) {
     const std::vector<float>& v = it->second.values;
     for (std::size_t k = 0; k < v.size() && taken < values; ++k, ++taken) {
       if (taken % HdScatter::kCellValues != HdScatter::kCellValues - 1 || !(v[k] < 0.0f)) continue;
-      fault_.kind = HdRecordFault::Kind::NegativeOccurrence;
+      fault_.kind = d.kind == HdScatter::kOccurrencesKind ? HdRecordFault::Kind::NegativeOccurrence
+                                                          : HdRecordFault::Kind::NegativeProbability;
       fault_.place = it->second.place;
       fault_.name = std::string(kHdScatter);
       fault_.refs = {number};
@@ -331,14 +400,109 @@ bool HdRecordCheck::negativeOccurrence(std::int64_t number, const Diagram& d) {
   return false;
 }
 
+// The transfer files a body's results by heading, each heading's by its
+// identifying number, and takes a frequency from each reference as it is
+// given: two references that give one identifying number (of a heading,
+// or of a frequency) values the model tells apart, or two numbers to one
+// heading, contradict each other. The transfer would file the results of
+// one heading under another, or one heading's results over another's,
+// without a word. (Two numbers of headings that differ, however little,
+// are two headings; the transfer folds those within TOLER DIR DEG into
+// one as it always did.) References are taken in the order read, the
+// first of two named with the second.
+bool HdRecordCheck::contradictingReferences(float tolerance) {
+  std::map<int, const FirstOrder*> headings;       // by number
+  std::map<float, const FirstOrder*> headingValues;  // by value
+  std::map<int, const FirstOrder*> frequencies;    // by number
+  const auto refuse = [&](HdRecordFault::Kind kind, const FirstOrder& earlier, const FirstOrder& later,
+                          std::string what) {
+    fault_.kind = kind;
+    fault_.place = later.place;
+    fault_.earlier = earlier.place;
+    fault_.name = std::string(kHdResultReference);
+    fault_.what = std::move(what);
+    return true;
+  };
+  for (const FirstOrder& r : firstOrder_) {
+    const int key = rsFwdKey(r.heading * kHdRadToDeg);
+    const auto [number, newNumber] = headings.try_emplace(r.headingNumber, &r);
+    if (!newNumber && rsFwdKey(number->second->heading * kHdRadToDeg) != key)
+      return refuse(HdRecordFault::Kind::ReferenceNumber, *number->second, r,
+                    "heading number " + std::to_string(r.headingNumber) + " as " +
+                        degreesText(number->second->heading) + " and as " + degreesText(r.heading) + " degrees");
+    const auto [heading, newHeading] = headingValues.try_emplace(r.heading == 0.0f ? 0.0f : r.heading, &r);
+    if (!newHeading && heading->second->headingNumber != r.headingNumber)
+      return refuse(HdRecordFault::Kind::ReferenceNumbers, *heading->second, r,
+                    "the heading of " + degreesText(r.heading) + " degrees the numbers " +
+                        std::to_string(heading->second->headingNumber) + " and " + std::to_string(r.headingNumber));
+    const auto [frequency, newFrequency] = frequencies.try_emplace(r.frequencyNumber, &r);
+    if (!newFrequency && !(std::fabs(frequency->second->frequency - r.frequency) <= tolerance))
+      return refuse(HdRecordFault::Kind::ReferenceNumber, *frequency->second, r,
+                    "frequency number " + std::to_string(r.frequencyNumber) + " as " +
+                        numberText(frequency->second->frequency) + " and as " + numberText(r.frequency) + " rad/s");
+  }
+  return false;
+}
+
+// Two references of one heading whose frequencies lie within TOLERANCE FR
+// of each other give the transfer one frequency twice: the results of one
+// kind at both (of one condition, section, point, response or panel) are
+// listed as two values at that frequency, and a search by frequency finds
+// the one or the other. Results that agree change nothing; two that hold
+// other values are refused naming both, as a WAMIT file's two lines of
+// one period and heading are.
+bool HdRecordCheck::resultGivenTwice(float tolerance) {
+  // The references of each heading by frequency; each one that another
+  // lies within the tolerance of (from the lowest on) gets the first of
+  // them as its group.
+  std::map<int, std::vector<const FirstOrder*>> byHeading;
+  for (const FirstOrder& r : firstOrder_) byHeading[r.headingNumber].push_back(&r);
+  std::map<std::int64_t, const FirstOrder*> group;  // by reference
+  for (auto& [number, refs] : byHeading) {
+    std::stable_sort(refs.begin(), refs.end(),
+                     [](const FirstOrder* a, const FirstOrder* b) { return a->frequency < b->frequency; });
+    for (std::size_t i = 0; i < refs.size();) {
+      std::size_t j = i + 1;
+      while (j < refs.size() && refs[j]->frequency - refs[i]->frequency <= tolerance) ++j;
+      if (j - i > 1)
+        for (std::size_t k = i; k < j; ++k) group.emplace(refs[k]->ref, refs[i]);
+      i = j;
+    }
+  }
+  if (group.empty()) return false;
+  std::map<std::tuple<std::size_t, std::array<std::int64_t, 3>, std::int64_t>, const Result*> seen;
+  for (const Result& r : results_) {
+    const int word = kHdResultRecords[r.type].referenceWord;
+    const auto slot = static_cast<std::size_t>(word - 2);
+    const auto it = group.find(r.refs[slot]);
+    if (it == group.end()) continue;
+    std::array<std::int64_t, 3> others = r.refs;
+    others[slot] = 0;
+    const auto [first, added] = seen.try_emplace({r.type, others, it->second->ref}, &r);
+    if (added || first->second->digest == r.digest) continue;
+    fault_.kind = HdRecordFault::Kind::ResultTwice;
+    fault_.place = resultPlace(r);
+    fault_.earlier = resultPlace(*first->second);
+    fault_.name = std::string(kHdResultRecords[r.type].name);
+    fault_.what = degreesText(it->second->heading) + " degrees and " + numberText(it->second->frequency) + " rad/s";
+    return true;
+  }
+  return false;
+}
+
+HdPlace HdRecordCheck::resultPlace(const Result& r) const {
+  const std::string name(kHdResultRecords[r.type].name);
+  const int nref = std::clamp(resultReferences(name), 1, 3);
+  return {r.at, name, std::vector<std::int64_t>(r.refs.begin(), r.refs.begin() + nref)};
+}
+
 // The read stores a matrix of a kind once for the two conditions of its
 // rows and columns, and each frequency of a kind given by frequency: a
 // record whose frequency lies within TOLERANCE FR of one stored earlier
 // (in the order of running numbers) takes its place. Two such records
 // with other terms give one matrix twice, and the earlier would be lost.
 // Matrices after the first running number missing are not read.
-bool HdRecordCheck::conflictingMatrices() {
-  const float tolerance = rsTolerances().frequency;
+bool HdRecordCheck::conflictingMatrices(float tolerance) {
   struct Stored {
     float frequency;
     const Matrix* matrix;
@@ -397,6 +561,15 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
     MSGPUT(at + of + " cannot be read:");
     MSGPUT(file);
   };
+  // Two records, the earlier first: by their group and references, or by
+  // their lines (records) of a sequential file.
+  const auto both = [&]() {
+    return (direct ? "Records " + hdPlaceText(fault.earlier, encoding, false) + " and " +
+                         hdPlaceText(fault.place, encoding, false)
+                   : (encoding == HdEncoding::Formatted ? "Lines " : "Records ") + std::to_string(fault.earlier.at) +
+                         " and " + std::to_string(fault.place.at)) +
+           of;
+  };
   const auto count = [](std::int64_t n, std::string_view one, std::string_view more) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : more);
   };
@@ -436,11 +609,7 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
         MSGPUT("So do " + std::to_string(fault.others) + " more of its records; none of them could be read.");
       break;
     case HdRecordFault::Kind::Conflicting:
-      MSGPUT((direct ? "Records " + hdPlaceText(fault.earlier, encoding, false) + " and " +
-                           hdPlaceText(fault.place, encoding, false)
-                     : (encoding == HdEncoding::Formatted ? "Lines " : "Records ") + std::to_string(fault.earlier.at) +
-                           " and " + std::to_string(fault.place.at)) +
-             of);
+      MSGPUT(both());
       MSGPUT("hold other values for one matrix " + fault.what + ":");
       MSGPUT(file);
       break;
@@ -510,10 +679,47 @@ void hdRefuseRecord(const std::string& file, const HdRecordFault& fault, HdEncod
       MSGPUT("a direction must lie within one turn, from -360 to 360 degrees.");
       break;
     case HdRecordFault::Kind::NegativeOccurrence:
+    case HdRecordFault::Kind::NegativeProbability: {
+      const bool occurrences = fault.kind == HdRecordFault::Kind::NegativeOccurrence;
       cannotRead();
-      MSGPUT(its + "gives " + numberText(fault.value) + " occurrences in word " + std::to_string(fault.word) +
-             ", for cell " + std::to_string(fault.given) + " of");
-      MSGPUT("scatter diagram " + referencesText(fault.refs) + "; a number of occurrences must be 0 or more.");
+      MSGPUT(its + "gives " +
+             (occurrences ? numberText(fault.value) + " occurrences" : "the probability " + numberText(fault.value)) +
+             " in word " + std::to_string(fault.word) + ", for cell " + std::to_string(fault.given) + " of");
+      MSGPUT("scatter diagram " + referencesText(fault.refs) + "; a " +
+             (occurrences ? "number of occurrences" : "probability") + " must be 0 or more.");
+      break;
+    }
+    case HdRecordFault::Kind::ReferenceNumber:
+    case HdRecordFault::Kind::ReferenceNumbers:
+      MSGPUT(both() + " give");
+      MSGPUT(fault.what + ":");
+      MSGPUT(file);
+      break;
+    case HdRecordFault::Kind::ResultTwice:
+      if (direct) {
+        MSGPUT(both());
+        MSGPUT("hold other values for one heading and frequency, " + fault.what + ":");
+      } else {
+        MSGPUT(both() + " hold other values for");
+        MSGPUT(fault.name + " at one heading and frequency, " + fault.what + ":");
+      }
+      MSGPUT(file);
+      break;
+    case HdRecordFault::Kind::GroupReferences:
+      MSGPUT("Pointer table " + fault.name + of + " cannot be read:");
+      MSGPUT(file);
+      MSGPUT("Its header gives it " + count(fault.given, "reference number", "reference numbers") + "; a " +
+             fault.name + " record has " + std::to_string(fault.per) + ".");
+      break;
+    case HdRecordFault::Kind::EntryPastUsed:
+      cannotRead();
+      MSGPUT("Its pointer-table entry lies past the " + fault.what + " entries in use that its table's");
+      MSGPUT("header gives, where no read reaches it.");
+      break;
+    case HdRecordFault::Kind::RecordPastTable:
+      cannotRead();
+      MSGPUT("It lies at position " + std::to_string(fault.given) + ", which the word after its pointer table gives:");
+      MSGPUT("the table is larger than the " + fault.what + " entries its header gives.");
       break;
     case HdRecordFault::Kind::EntryOutside:
       cannotRead();

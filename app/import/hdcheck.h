@@ -52,6 +52,14 @@ struct HdRecordFault {
     NotPositive,        // a gravity, water density or characteristic length of 0 or less
     Direction,           // a wave direction past one turn either way (or no number in degrees)
     NegativeOccurrence,  // a scatter diagram's number of occurrences below 0
+    NegativeProbability,  // a scatter diagram's probability below 0
+    // First-order result references that contradict each other: two that
+    // give one identifying number (of a heading or a frequency) other
+    // values, two that give one heading two numbers, and two results of
+    // one kind at one heading and frequency that hold other values.
+    ReferenceNumber,
+    ReferenceNumbers,
+    ResultTwice,
     // A direct-access file's pointer table: an entry whose position lies
     // outside the file, one below 0, one whose record holds other
     // reference numbers, and two records that lie one over the other.
@@ -59,11 +67,20 @@ struct HdRecordFault {
     EntryBelowZero,
     OtherReferences,
     SharedPlace,
+    // A direct-access file's pointer table itself: a count of reference
+    // numbers other than its group's records have, an entry that holds a
+    // record past the extents its header gives as used, and a record that
+    // the word after the table gives, of reference numbers past its
+    // extents (a table larger than its header says).
+    GroupReferences,
+    EntryPastUsed,
+    RecordPastTable,
   };
   Kind kind = Kind::None;
   HdPlace place;    // the record
-  // Repeated, Conflicting: the first record (AT 0 and no name: not
-  // found); SharedPlace: the record read before that lies under this one.
+  // Repeated, Conflicting, ReferenceNumber, ReferenceNumbers,
+  // ResultTwice: the first record (AT 0 and no name: not found);
+  // SharedPlace: the record read before that lies under this one.
   HdPlace earlier;
   std::string name;  // the record's group
   // The reference numbers named: the record's, its result reference, the
@@ -86,7 +103,10 @@ struct HdRecordFault {
   // line; NegativeOccurrence: the word of its record.
   int word = 0;
   // NotPositive: the quantity; NoResultReference: why the reference is
-  // none; Conflicting: the matrix the two records give.
+  // none; Conflicting: the matrix the two records give; ReferenceNumber,
+  // ReferenceNumbers: what the two records give ("heading number 2 as 90
+  // and as 180 degrees"); ResultTwice: the heading and frequency;
+  // EntryPastUsed, RecordPastTable: the table's extents ("1 x 5").
   std::string what;
 };
 
@@ -134,8 +154,33 @@ class HdRecordCheck {
     int reference = 0;
     std::vector<float> terms;
   };
-  bool conflictingMatrices();
-  bool negativeOccurrence(std::int64_t number, const Diagram& d);
+  // A first-order result reference as the transfer reads it: its two
+  // entries, a heading and a frequency, each with its identifying number.
+  struct FirstOrder {
+    HdPlace place;
+    std::int64_t ref = 0;
+    int headingNumber = 0;
+    float heading = 0.0f;  // radians
+    int frequencyNumber = 0;
+    float frequency = 0.0f;
+  };
+  // A result record of a kind the transfer reads by its result reference:
+  // its kind (in kHdResultRecords), reference numbers (as its words give
+  // them), place, and a digest of the words its layout uses other than its
+  // result reference, to find two of one heading and frequency that hold
+  // other values without keeping every record's words.
+  struct Result {
+    std::size_t type = 0;
+    std::array<std::int64_t, 3> refs{};
+    std::int64_t at = 0;
+    std::uint64_t digest = 0;
+  };
+  // TOLERANCE: TOLERANCE FR, read once for the three.
+  bool conflictingMatrices(float tolerance);
+  bool negativeCell(std::int64_t number, const Diagram& d);
+  bool contradictingReferences(float tolerance);
+  bool resultGivenTwice(float tolerance);
+  HdPlace resultPlace(const Result& r) const;
   HdRecordFault fault_;
   // The WDRESREF records, with the frequency each gives as the matrices
   // read it (none: no frequency entry).
@@ -143,9 +188,16 @@ class HdRecordCheck {
   std::vector<Waiting> waiting_;
   std::map<std::int64_t, Diagram> diagrams_;
   std::map<std::int64_t, Matrix> matrices_;  // of the kinds read, by running number
+  std::vector<FirstOrder> firstOrder_;  // in the order read
+  std::vector<Result> results_;         // in the order read
   // The first WGLOBDEF: where it lies, and the words its layout uses.
   std::optional<std::pair<HdPlace, std::vector<float>>> globals_;
 };
+
+// Whether the model can file results at a wave direction of DEGREES
+// where a user reaches them: within one turn either way, -360 to 360
+// degrees to the hundredth.
+bool hdDirectionFiled(float degrees);
 
 // Refuses the read of FILE (in ENCODING) for FAULT: its messages, and
 // STATUS -1.

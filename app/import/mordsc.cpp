@@ -1,5 +1,6 @@
 #include "app/import/mordsc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -106,18 +107,36 @@ void storeShape(const Ids& ids) {
 
 
 // Writes the diagram's name into the wave-direction row of DEGREES
-// relative to the structure, taken modulo 360 degrees.
+// relative to the structure: the row of that direction as it is (the key
+// round((360 - STRUCT ORIENT + direction) x 100), so that a diagram at -90
+// degrees finds a file's heading of -90). A direction outside 0 to 360
+// degrees that no row holds as it is goes to the row of the same direction
+// taken modulo 360, from 0 up to 360 and then from -360 up to 0, whichever
+// the file's headings hold first. Each row is looked for once: a direction
+// from 0 to 360 is looked for as it is only, as it always was.
 void assign(const FixedText<8>& name, float degrees, float orient) {
-  float relative = std::fmod(degrees - orient, 360.0f);
-  if (relative < 0.0f) relative += 360.0f;
-  FixedText<72> text;
-  FixedText<8> statistics;
-  float probability = 0.0f;
-  int status = 0;
-  RSFWDA("GET", relative, text.span(), probability, statistics.span(), status);
-  if (status != 0) return;
-  statistics = name.view();
-  RSFWDA("PUT", relative, text.span(), probability, statistics.span(), status);
+  const float relative = degrees - orient;
+  float turned = std::fmod(relative, 360.0f);
+  if (turned < 0.0f) turned += 360.0f;
+  const std::array<float, 3> candidates{relative, turned, turned - 360.0f};
+  const std::size_t count = turned == relative ? 1 : candidates.size();
+  std::vector<int> tried;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float direction = candidates[k];
+    if (!hdDirectionFiled(direction)) continue;
+    const int key = rsFwdKey(direction);
+    if (std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
+    tried.push_back(key);
+    FixedText<72> text;
+    FixedText<8> statistics;
+    float probability = 0.0f;
+    int status = 0;
+    RSFWDA("GET", direction, text.span(), probability, statistics.span(), status);
+    if (status != 0) continue;
+    statistics = name.view();
+    RSFWDA("PUT", direction, text.span(), probability, statistics.span(), status);
+    return;
+  }
 }
 
 }  // namespace

@@ -67,7 +67,13 @@ void refuse(std::string_view line, const std::string& file, int& status, std::st
   MSGPUT(line);
   if (!file.empty()) MSGPUT(file);
   if (notRegular(file)) MSGPUT("It is not a regular file and cannot be read.");
-  if (!reason.empty()) MSGPUT(reason);
+  // A reason of more than one line (the toolkit's reasons run to two) is
+  // put line by line.
+  for (std::size_t from = 0; from < reason.size();) {
+    const std::size_t end = std::min(reason.find('\n', from), reason.size());
+    MSGPUT(reason.substr(from, end - from));
+    from = end + 1;
+  }
   MSGUSE(kRefusal);
   status = -1;
 }
@@ -142,6 +148,9 @@ class RecordPlaces {
     taken_.emplace(from, Taken{to, place, position});
     return true;
   }
+  // Whether a record added lies at POSITION (counted in values of BYTES
+  // bytes).
+  bool holds(std::int64_t position, std::int64_t bytes) const { return taken_.contains((position - 1) * bytes); }
 
  private:
   struct Taken {
@@ -151,6 +160,69 @@ class RecordPlaces {
   };
   std::map<std::int64_t, Taken> taken_;  // by the first byte
 };
+
+// The extents of a group's table, used (NWTAB ...) or allocated (NWALL
+// ...), as "1 x 6".
+std::string extentsText(const RifGroup& g, bool used) {
+  const std::array<std::int64_t, 3> e =
+      used ? std::array<std::int64_t, 3>{g.NWTAB, g.NWTAB2, g.NWTAB3} : std::array<std::int64_t, 3>{g.NWALL, g.NWALL2, g.NWALL3};
+  std::string text = std::to_string(e[0]);
+  for (std::int64_t k = 1; k < std::min<std::int64_t>(g.nref(), 3); ++k)
+    text += " x " + std::to_string(e[static_cast<std::size_t>(k)]);
+  return text;
+}
+
+// A record that the integer after a group's table gives, of reference
+// numbers past the table's extents (rifRecordPastTable): the group and
+// the fault that names it, should no table reach it.
+struct PastTable {
+  HdRecordFault fault;
+  std::int64_t bytes = 4;  // of its values
+};
+
+// Checks the pointer table of group NAME (g) of a direct-access file as a
+// whole, where a read of its entries one by one cannot see a fault: its
+// count of reference numbers must be that of its group's records (else
+// every entry is read at another place), and no entry past the extents
+// its header gives as used may hold a record, which neither the count of
+// its records nor the reads by reference would reach. False with FAULT
+// when one fails. A record that the integer after the table gives, of
+// reference numbers past its extents, goes to PAST: when no table reaches
+// it, the table is larger than its header says, and that record would be
+// lost without a word.
+bool checkTable(std::string_view name, const RifGroup& g, HdRecordFault& fault, std::vector<PastTable>& past) {
+  const std::string group(ftTrimmed(name));
+  const auto declared = std::find_if(kHdDeclarations.begin(), kHdDeclarations.end(),
+                                     [&](const HdDeclaration& d) { return ftEqual(d.name, name); });
+  if (declared != kHdDeclarations.end() && g.nref() != declared->nref) {
+    fault.kind = HdRecordFault::Kind::GroupReferences;
+    fault.name = group;
+    fault.place = {0, group, {}};
+    fault.given = g.nref();
+    fault.per = declared->nref;
+    return false;
+  }
+  const auto named = [&](HdRecordFault& f, HdRecordFault::Kind kind, const RifFiledEntry& e, bool used) {
+    f.kind = kind;
+    f.name = group;
+    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(g.nref(), 1, 3));
+    f.place = {0, group, std::vector<std::int64_t>(e.refs.begin(), e.refs.begin() + static_cast<std::ptrdiff_t>(n))};
+    f.given = e.position;
+    f.what = extentsText(g, used);
+  };
+  RifFiledEntry entry;
+  int ierr = 0;
+  if (rifEntryPastUsed(name, entry, ierr)) {
+    named(fault, HdRecordFault::Kind::EntryPastUsed, entry, true);
+    return false;
+  }
+  if (rifRecordPastTable(name, entry, ierr)) {
+    past.emplace_back();
+    named(past.back().fault, HdRecordFault::Kind::RecordPastTable, entry, false);
+    past.back().bytes = g.ntab() == 2 ? 8 : 4;
+  }
+  return true;
+}
 
 // Checks the records of a direct-access file that the transfer reads as
 // the records of a sequential file are checked as they are copied: false
@@ -167,6 +239,7 @@ class RecordPlaces {
 bool checkDirectAccess(HdRecordFault& fault) {
   HdRecordCheck check;
   RecordPlaces places;
+  std::vector<PastTable> past;
   std::vector<float> record(static_cast<std::size_t>(kHdRecordWords));
   for (const std::string_view name : readGroups()) {
     std::vector<RifFiledEntry> entries;
@@ -176,6 +249,7 @@ bool checkDirectAccess(HdRecordFault& fault) {
     int ind = 0, nref = 0, irec = 0;
     FDGI73(name, ind, nref, irec, ierr);
     if (ind == 0) continue;
+    if (!checkTable(name, rifGroupAt(ind), fault, past)) return false;
     const std::int64_t bytes = rifGroupAt(ind).ntab() == 2 ? 8 : 4;
     const int n = std::clamp(nref, 0, 3);
     for (const RifFiledEntry& e : entries) {
@@ -232,6 +306,13 @@ bool checkDirectAccess(HdRecordFault& fault) {
       fault = check.fault();
       return false;
     }
+  }
+  // A record after a table that an entry of the groups read reaches is
+  // another's, or the table's own: no record is lost there.
+  for (const PastTable& p : past) {
+    if (places.holds(p.fault.given, p.bytes)) continue;
+    fault = p.fault;
+    return false;
   }
   if (check.finish()) return true;
   fault = check.fault();

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "app/import/hdcheck.h"
 #include "app/import/wamit.h"
 #include "app/import/wamutil.h"
 #include "app/rsaccess.h"
@@ -123,6 +124,18 @@ void WAMWDR(int UNIT, float DIRTOL, float FRQTOL, int& NPAIR, std::span<WamPair>
       MSGPTI(mode);
       MSGUSE(1);
       continue;
+    }
+    // A heading the model cannot file as a direction (past one turn either
+    // way) would be read, and its results then found at no direction a
+    // user can choose: it is refused as an interface file's is.
+    if (!hdDirectionFiled(static_cast<float>(v[1]))) {
+      MSGPUT("Line " + std::to_string(wamLineNumber(UNIT)) + " of WAMIT file holds heading " + wamNumberText(v[1]) +
+             "; a direction must lie");
+      MSGPUT("within one turn, from -360 to 360 degrees:");
+      MSGPUT(wamFileName(UNIT));
+      MSGUSE(2);
+      status = kWamFailed;
+      return;
     }
     const int f = frequencies.numberOf(frequency, FRQTOL);
     const int d = directions.numberOf(direction, dirTol);

@@ -183,11 +183,22 @@ TEST_F(SelectTest, DamagedDirectories) {
     const char* layout;
     int status;
     int groups;
+    const char* fault;  // how what the user is told begins ("": nothing)
   } cases[] = {
       // 8195 entries modulo 8192: the three groups.
-      {"SET 1\nBIAS 8192\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\nGROUP C 1 1 0 0\n", 0, 3},
+      {"SET 1\nBIAS 8192\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\nGROUP C 1 1 0 0\n", 0, 3, ""},
       // An entry whose header has a blank name is skipped.
-      {"SET 1\nBLANKHEADER\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\n", kRifBlankHeaderSkipped, 2},
+      {"SET 1\nBLANKHEADER\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\n", kRifBlankHeaderSkipped, 2,
+       "The pointer table header at position "},
+      // A count of entries other than those the table holds: one past
+      // them reads the word after the table as an entry, one short leaves
+      // groups out. Neither is read in part.
+      {"SET 1\nBIAS 1\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\nGROUP C 1 1 0 0\n", kRifHeaderCorrupt, 0,
+       "Its directory of pointer tables gives 4 entries,\nbut its table holds 3."},
+      {"SET 1\nBIAS -1\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\nGROUP C 1 1 0 0\n", kRifHeaderCorrupt, 0,
+       "Its directory of pointer tables gives 2 entries,\nbut entry 3 past them holds "},
+      {"SET 1\nBIAS 8193\nGROUP A 1 1 0 0\nGROUP B 1 1 0 0\nGROUP C 1 1 0 0\n", kRifHeaderCorrupt, 0,
+       "Its directory of pointer tables gives 4 entries (8196 modulo 8192),\nbut its table holds 3."},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -198,13 +209,9 @@ TEST_F(SelectTest, DamagedDirectories) {
     CSEL73(iref, ierr);
     EXPECT_EQ(ierr, c.status);
     EXPECT_EQ(rifcom().groupCount, c.groups);
-    // What the user is told of the skipped entry.
+    // What the user is told of the damage.
     const std::string& fault = rifcom().fault;
-    if (c.status == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_TRUE(fault.starts_with("The pointer table header at position ") && fault.ends_with(" is empty.")) << fault;
-    }
+    EXPECT_TRUE(fault.starts_with(c.fault) && (*c.fault == 0) == fault.empty()) << fault;
     CLOS73(1, ierr);
   }
   EXPECT_TRUE(printed(" *** Pointer table header is empty or destroyed."));

@@ -5,7 +5,8 @@
 # run of the program as well. Reading the file a second time adds a second
 # single body in the next directory and skips the diagram that exists. A
 # diagram whose direction record is missing is read into a model of its
-# own, stored for no direction and named at the read's end.
+# own, stored for no direction and named at the read's end. One at a
+# heading of -90 degrees is assigned to that direction.
 set -u
 liskavor="$1"
 # A preloaded library that fails the writes to one named file (see
@@ -111,7 +112,24 @@ expect_no_text nodirection.txt "ERROR"
 expect_text nd_stats.LIS "Scatter diagram for unknown wave direction"
 expect_no_text nd_stats.LIS "direction: "
 
+# 7. A diagram at a heading of -90 degrees goes to the file's direction of
+# -90, where the statistics of a long-term response find it.
+python3 "$here/fileread/g1_uif.py" N1.UIF 4 -90 || { echo "cannot write the fixture"; exit 2; }
+"$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=NEW <exit.cmd >new3.txt 2>&1
+expect_code $? 0 "new model M3"
+cat >negative.cmd <<'CMD'
+FILE READ UIF-FORMATTED '' N1
+ASSIGN WAVE-DIRECTION-PROBABILITY -90 1
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( -90 )
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=M3 /STATUS=OLD <negative.cmd >negative.txt 2>&1
+expect_code $? 0 "a long-term response over a diagram at -90 degrees"
+expect_line negative.txt "      Forward speed   0.0000 and wave direction  -90.000"
+expect_no_text negative.txt "have not been assigned"
+
 # The models' journals, every session above, replay to the same models.
 expect_replay M1
 expect_replay M2
+expect_replay M3
 e2e_end "fileread"

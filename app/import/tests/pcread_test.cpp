@@ -606,10 +606,12 @@ TEST_F(PcReadTest, OpeningFailures) {
 
 // A file under a direct-access name that the toolkit cannot read, or whose
 // results set it cannot make current, says why to the user, not only on
-// the toolkit's print unit. Each damaged file is the good one with one
+// the toolkit's print unit; so does one whose directory or pointer tables
+// do not describe the records it holds, which would otherwise lose groups
+// or records without a word. Each damaged file is the good one with one
 // fault put in: a formatted file renamed, an empty one, a block of the
-// control information renamed or turned into a loop, a header word
-// patched, the file cut short.
+// control information renamed or turned into a loop, a header word or a
+// directory entry patched, the file cut short.
 TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   writeUif("G1.UIF", oneBodyFile());
   std::filesystem::copy_file("G1.UIF", "F1.UIN", std::filesystem::copy_options::overwrite_existing);
@@ -660,10 +662,41 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   write("S5.UIN", good.substr(0, 100));
   write("S6.UIN", good.substr(0, 8192));  // the first block of 1024 words
   write("S7.UIN", good.substr(0, entries + 8));
+  // The directory's count of entries (its header's USED; the 11 groups of
+  // the file, 11 allocated), and its entries: entry 4 gives WDRESREF, 5
+  // W1MOTION.
+  for (const auto& [name, count] : std::vector<std::pair<const char*, std::int64_t>>{
+           {"D1.UIN", 12}, {"D2.UIN", 0}, {"D3.UIN", 1000000}}) {
+    write(name, patched(ptab + 48, &count, 8));
+  }
+  const std::int64_t wdresref = integer(entries + 3 * 8);
+  write("D4.UIN", patched(entries + 4 * 8, &wdresref, 8));
+  const std::int64_t directory = static_cast<std::int64_t>(ptab / 8) + 1;
+  write("D5.UIN", patched(entries + 4 * 8, &directory, 8));
+  // The header of WSCATTER (two diagrams, 2 x 1 entries) and of W1MOTION
+  // (one condition, six references: 1 x 6, USED and ALLOC 100006), their
+  // type code, table position, used and allocated extents.
+  const std::size_t wscatter = at(std::string("WSCA\0\0\0\0TTER", 12)) - 8;
+  const std::size_t w1motion = at(std::string("W1MO\0\0\0\0TION", 12)) - 8;
+  for (const auto& [name, shift] : std::vector<std::pair<const char*, std::int64_t>>{{"P1.UIN", -1}, {"P2.UIN", 1}}) {
+    const std::int64_t table = integer(wscatter + 40) + shift;
+    write(name, patched(wscatter + 40, &table, 8));
+  }
+  const auto extents = [&](const char* name, std::size_t header, std::int64_t used, std::int64_t alloc) {
+    std::string bytes = patched(header + 48, &used, 8);
+    std::memcpy(bytes.data() + header + 56, &alloc, 8);
+    write(name, bytes);
+  };
+  extents("X1.UIN", w1motion, 100005, 100005);
+  extents("X2.UIN", w1motion, 0, 0);
+  extents("X3.UIN", w1motion, 100005, 100006);
+  extents("X4.UIN", wscatter, 100001, 100001);
+  const std::int64_t threeReferences = 3;
+  write("X5.UIN", patched(w1motion + 32, &threeReferences, 8));
   const std::string before = modelDump();
   struct Case {
     const char* name;
-    const char* line;
+    std::string line;
     std::string reason;
   };
   const char* const kOpen = "Cannot open Results Interface File";
@@ -679,13 +712,43 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
       {"S6", kSelect, "It ends before its directory of pointer tables: it is cut short."},
       {"S7", kSelect, "It ends inside its directory of pointer tables: it is cut short."},
       {"S8", kSelect, "Its directory of pointer tables is damaged: entry 1 holds -5."},
+      {"D1", kSelect, "Its directory of pointer tables gives 12 entries,\nbut its table holds 11."},
+      {"D2", kSelect, "Its directory of pointer tables gives 0 entries,\nbut entry 1 past them holds "},
+      {"D3", kSelect, "Its directory of pointer tables gives 576 entries (1000000 modulo 8192),\nbut its table holds 11."},
+      {"D4", kSelect,
+       "Entries 4 and 5 of its directory of pointer tables give one header,\nthat of pointer table WDRESREF at "
+       "position " + std::to_string(wdresref) + "."},
+      {"D5", kSelect,
+       "Entry 5 of its directory of pointer tables gives the directory's own\nheader, at position " +
+           std::to_string(directory) + "."},
+      {"P1", kSelect, "The header of pointer table WSCATTER at position " + std::to_string(wscatter / 8 + 1) +
+                          " gives its table\nat position " + std::to_string(integer(wscatter + 40) - 1) +
+                          ", inside the header."},
+      {"P2", kSelect, "The header of pointer table WSCATTER gives its table at position " +
+                          std::to_string(integer(wscatter + 40) + 1) + ",\nwhose word 0 holds "},
+      {"X1", "Record W1MOTION 1, 6 of the Results Interface File cannot be read:",
+       "the table is larger than the 1 x 5 entries its header gives."},
+      {"X2", "Record W1MOTION 1, 1 of the Results Interface File cannot be read:",
+       "the table is larger than the 0 x 0 entries its header gives."},
+      {"X3", "Record W1MOTION 1, 6 of the Results Interface File cannot be read:",
+       "Its pointer-table entry lies past the 1 x 5 entries in use that its table's"},
+      {"X4", "Record WSCATTER 2, 1 of the Results Interface File cannot be read:",
+       "the table is larger than the 1 x 1 entries its header gives."},
+      {"X5", "Pointer table W1MOTION of the Results Interface File cannot be read:",
+       "Its header gives it 3 reference numbers; a W1MOTION record has 2."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fileRead(c.name, "UIN Direct Access"), kPcReadRefused);
     const std::string shown = messages();
     std::size_t from = 0;
-    for (const std::string& l : {std::string(c.line), std::string(c.name) + ".UIN", c.reason}) {
+    std::vector<std::string> lines{c.line, std::string(c.name) + ".UIN"};
+    for (std::size_t k = 0; k <= c.reason.size();) {
+      const std::size_t end = std::min(c.reason.find('\n', k), c.reason.size());
+      lines.push_back(c.reason.substr(k, end - k));
+      k = end + 1;
+    }
+    for (const std::string& l : lines) {
       from = shown.find(l, from);
       if (from == std::string::npos) {
         ADD_FAILURE() << l << "\n" << shown;
@@ -1274,6 +1337,23 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
   unusedDepth.insert(unusedDepth.begin() + 1, rec("WGLOBDEF", {9.80665, 1025.0, 0, 250}));
   HdFixture otherDepth = with(globals, [](std::vector<double>& w) { w[3] = 1; w[4] = 200; });
   otherDepth.insert(otherDepth.begin() + 1, rec("WGLOBDEF", {9.80665, 1025.0, 1, 250}));
+  // Result references 1 to 3 are of heading number 1 (0 degrees), 4 to 6
+  // of number 2 (90 degrees), at frequency numbers 1, 2 and 3 (0.5, 1 and
+  // 1.5 rad/s); words 5 and 6 give the heading's number and value, 8 and
+  // 9 the frequency's (reference 2 lists its frequency first).
+  const auto reference = [&](int r) {
+    std::size_t at = 0;
+    while (body[at].type != "WDRESREF" || body[at].words[1] != r) ++at;
+    return at;
+  };
+  const auto motionOf = [&](int r) { return reference(r) + 1; };
+  // A result reference of heading 0 at 0.5 rad/s beside reference 1, and
+  // motions at it that agree with those of reference 1.
+  HdFixture sameResultTwice = body;
+  std::vector<double> motion1 = body[motionOf(1)].words;
+  motion1[2] = 10;
+  sameResultTwice.push_back(firstOrderRef(10, 1, 0.0, 1, 0.5));
+  sameResultTwice.push_back(rec("W1MOTION", std::vector<double>(motion1.begin() + 1, motion1.end())));
   struct Case {
     const char* what;
     HdFixture file;
@@ -1327,6 +1407,24 @@ TEST_F(PcReadTest, RecordsAreReadByTheirLayoutInEveryEncoding) {
       // The count of 9 reaches into the heading of the next record.
       {"a count that takes in the next record", with(globals, [](std::vector<double>& w) { w[0] = 9; }), globals, "",
        {"Its WGLOBDEF record gives 9 words, but the next record", "begins after 8: it is cut short."}},
+      // Result references that contradict each other are refused naming
+      // both records, as two lines of a WAMIT file are. Reference 5 at the
+      // frequency of reference 4 (number and value): the results at 90
+      // degrees and 0.5 rad/s twice, with other values.
+      {"a reference at the heading and frequency of another",
+       with(reference(5), [](std::vector<double>& w) { w[8] = 1; w[9] = 0.5; }), motionOf(5),
+       "Records W1EXFORC 1, 4 and W1EXFORC 1, 5",
+       {"one heading and frequency, 90 degrees and 0.5 rad/s:"}, int(motionOf(4))},
+      {"a frequency's number given to another frequency",
+       with(reference(5), [](std::vector<double>& w) { w[8] = 1; }), reference(5),
+       "Records WDRESREF 1 and WDRESREF 5", {"frequency number 1 as 0.5 and as 1 rad/s:"}, int(reference(1))},
+      {"a heading given two numbers", with(reference(6), [](std::vector<double>& w) { w[5] = 3; }), reference(6),
+       "Records WDRESREF 4 and WDRESREF 6", {"the heading of 90 degrees the numbers 2 and 3:"}, int(reference(4))},
+      {"a heading's number given to another heading",
+       with(reference(6), [](std::vector<double>& w) { w[6] = kPi; }), reference(6),
+       "Records WDRESREF 4 and WDRESREF 6", {"heading number 2 as 90 and as 180 degrees:"}, int(reference(4))},
+      // Results at one heading and frequency that agree change nothing.
+      {"a reference at the heading and frequency of another, its motions the same", sameResultTwice, 0, "-", {}},
   };
   for (const char* format : {"UIF Formatted", "UIU Unformatted", "UIN Direct Access"}) {
     const char code = format[2];
@@ -1683,6 +1781,26 @@ TEST_F(PcReadTest, ADamagedPointerTableIsRefusedNamingTheRecord) {
   const std::vector<Case> cases{
       {"an entry past the end of the file", damaged("W1MOTION", 0, [&](UinRecord& r) { r.entry = outside; }),
        {"Record W1MOTION 1, 1" + record, file, "Its pointer-table entry gives position 16777216, outside the file."}},
+      // Positions past what the data handling system addresses at all.
+      {"an entry of 2^60", damaged("W1MOTION", 0, [](UinRecord& r) { r.entry = std::int64_t{1} << 60; }),
+       {"Record W1MOTION 1, 1" + record, file,
+        "Its pointer-table entry gives position 1152921504606846976, outside the file."}},
+      {"the first diagram's entry of 2^62",
+       damaged("WSCATTER", 0, [](UinRecord& r) { r.entry = std::int64_t{1} << 62; }),
+       {"Record WSCATTER 1, 1" + record, file,
+        "Its pointer-table entry gives position 4611686018427387904, outside the file."}},
+      {"the body's entry of the largest 8-byte integer",
+       damaged("WBODY", 0, [](UinRecord& r) { r.entry = std::numeric_limits<std::int64_t>::max(); }),
+       {"Record WBODY 1" + record, file, "Its pointer-table entry gives position 9223372036854775807, outside the file."}},
+      {"the global definitions' entry of 2^61",
+       damaged("WGLOBDEF", 0, [](UinRecord& r) { r.entry = std::int64_t{1} << 61; }),
+       {"Record WGLOBDEF 1" + record, file,
+        "Its pointer-table entry gives position 2305843009213693952, outside the file."}},
+      {"the first matrix's entry of 2^60", damaged("W1MATRIX", 0, [](UinRecord& r) { r.entry = std::int64_t{1} << 60; }),
+       {"Record W1MATRIX 1" + record, file, "Its pointer-table entry gives position 1152921504606846976, outside the file."}},
+      // The first position past what the file's transfers address at all.
+      {"an entry of 2^56 + 2", damaged("W1MOTION", 0, [](UinRecord& r) { r.entry = (std::int64_t{1} << 56) + 2; }),
+       {"Record W1MOTION 1, 1" + record, file, "Its pointer-table entry gives position 72057594037927938, outside the file."}},
       {"an entry below 0", damaged("W1MOTION", 0, [](UinRecord& r) { r.entry = -5; }),
        {"Record W1MOTION 1, 1" + record, file, "Its pointer-table entry holds -5, which is no position in the file."}},
       {"an entry one word on", damaged("W1MOTION", 0, [](UinRecord& r) { r.shift = 1; }),
@@ -1819,9 +1937,10 @@ TEST_F(PcReadTest, WaveDirectionsPastOneTurnAreRefusedInEveryEncoding) {
 
 // A diagram of numbers of occurrences gives each cell its number over the
 // total of the numbers, each rounded to a whole one: a number below 0 is
-// refused naming the line (record), in every encoding; numbers past the
+// refused naming the line (record), in every encoding, and so is a
+// probability below 0 in a diagram of probabilities; numbers past the
 // 4-byte integers give every cell its share.
-TEST_F(PcReadTest, OccurrencesBelowZeroAreRefusedAndLargeTotalsShareRightly) {
+TEST_F(PcReadTest, CellsBelowZeroAreRefusedAndLargeTotalsShareRightly) {
   const HdFixture body = oneBodyFile();
   const std::size_t scat1 = body.size() - 2;
   ASSERT_EQ(body[scat1].type, "WSCATTER");
@@ -1833,10 +1952,19 @@ TEST_F(PcReadTest, OccurrencesBelowZeroAreRefusedAndLargeTotalsShareRightly) {
     f[scat1].words[16] = c;
     return f;
   };
+  // SCAT2, of probabilities, with its second cell's (word 14) as given.
+  const std::size_t scat2 = body.size() - 1;
+  const auto probability = [&](double p) {
+    HdFixture f = body;
+    f[scat2].words[13] = p;
+    return f;
+  };
   struct Refused {
     const char* what;
     HdFixture file;
     std::vector<std::string> lines;
+    std::size_t at = 0;  // the record refused: SCAT1's part 1 unless given
+    const char* record = "WSCATTER 1, 1";
   };
   const std::vector<Refused> refused{
       {"a cell of -5", occurrences(3, 1.9, -5),
@@ -1844,6 +1972,11 @@ TEST_F(PcReadTest, OccurrencesBelowZeroAreRefusedAndLargeTotalsShareRightly) {
         "scatter diagram 1; a number of occurrences must be 0 or more."}},
       {"a cell of -0.4, which rounds to 0", occurrences(3, -0.4, 5),
        {"Its WSCATTER record gives -0.4 occurrences in word 14, for cell 2 of"}},
+      // A probability below 0, which no command takes.
+      {"a probability of -0.2", probability(-0.2),
+       {"Its WSCATTER record gives the probability -0.2 in word 14, for cell 2 of",
+        "scatter diagram 2; a probability must be 0 or more."},
+       scat2, "WSCATTER 2, 1"},
   };
   // Probabilities are read back from SCAT1's row.
   const auto probabilities = [&]() {
@@ -1876,10 +2009,11 @@ TEST_F(PcReadTest, OccurrencesBelowZeroAreRefusedAndLargeTotalsShareRightly) {
       const std::string before = modelDump();
       EXPECT_EQ(fileRead("G6", format), kPcReadRefused);
       const std::string shown = messages();
-      const std::string where = code == 'N' ? "Record WSCATTER 1, 1 of the Results Interface File cannot be read:"
-                                            : std::string(code == 'F' ? "Line " : "Record ") +
-                                                  std::to_string(lineOf(c.file, scat1)) +
-                                                  " of the Result Interface File cannot be read:";
+      const std::string where =
+          code == 'N' ? "Record " + std::string(c.record) + " of the Results Interface File cannot be read:"
+                      : std::string(code == 'F' ? "Line " : "Record ") +
+                            std::to_string(lineOf(c.file, c.at > 0 ? c.at : scat1)) +
+                            " of the Result Interface File cannot be read:";
       std::size_t from = 0;
       std::vector<std::string> lines{where, file};
       lines.insert(lines.end(), c.lines.begin(), c.lines.end());
@@ -2274,20 +2408,50 @@ TEST_F(PcReadTest, DateAndTextLinesOfTheBodyRow) {
   EXPECT_FLOAT_EQ(par[30], 30.0f);  // T44
 }
 
-TEST_F(PcReadTest, DirectionalDiagramIsAssignedModulo360) {
-  // The structure's heading turns the diagram at 90 degrees (global) to
-  // 90 - 450 = -360, that is 0 degrees relative to the structure.
-  RACHRC("STRUCT ORIENT", 450.0f);
-  writeUif("G1.UIF", oneBodyFile());
-  ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
-  FixedText<72> t;
-  FixedText<8> sta;
-  float p = 0.0f;
-  int status = 0;
-  RSFWDA("GET", 0.0f, t.span(), p, sta.span(), status);
-  EXPECT_EQ(sta.str(), "SCAT2");
-  RSFWDA("GET", 90.0f, t.span(), p, sta.span(), status);
-  EXPECT_EQ(sta.str(), "NONE");
+// A directional diagram goes to the wave direction of its heading less the
+// structure's (STRUCT ORIENT): the file's heading of that direction as it
+// is, or else of the same direction modulo 360 degrees.
+TEST_F(PcReadTest, DirectionalDiagramIsAssignedToItsDirection) {
+  const HdFixture body = oneBodyFile();
+  struct Case {
+    const char* what;
+    float orient;
+    double second;  // the second heading (radians), that of SCAT2
+    float assigned;  // the direction SCAT2 is assigned to
+    float other;     // the direction of the first heading, left without
+  };
+  const Case cases[] = {
+      // 90 - 450 = -360, that is 0 degrees relative to the structure.
+      {"90 degrees under a heading of 450", 450.0f, kPi / 2, 0.0f, 90.0f},
+      // A file's heading of -90: the diagram goes to it as it is, not to
+      // 270 (which the file does not give).
+      {"-90 degrees", 0.0f, -kPi / 2, -90.0f, 0.0f},
+      // -90 - 360 = -450: the file's heading of -90, modulo 360 from below.
+      {"-90 degrees under a heading of 360", 360.0f, -kPi / 2, -90.0f, 0.0f},
+      {"270 degrees", 0.0f, 3 * kPi / 2, 270.0f, 0.0f},
+      // A file's heading of 360 beside its heading of 0: the diagram goes to
+      // the heading it gives, not to 0.
+      {"360 degrees", 0.0f, 2 * kPi, 360.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newModel();
+    RACHRC("STRUCT ORIENT", c.orient);
+    HdFixture f = body;
+    for (HdFixtureRecord& r : f)
+      if (r.type == "WDRESREF" && r.words[2] == 1 && r.words[1] >= 4) r.words[6] = c.second;
+    writeUif("G1.UIF", f);
+    ASSERT_EQ(fileRead("G1", "UIF Formatted"), kPcReadDone) << messages();
+    FixedText<72> t;
+    FixedText<8> sta;
+    float p = 0.0f;
+    int status = 0;
+    RSFWDA("GET", c.assigned, t.span(), p, sta.span(), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sta.str(), "SCAT2");
+    RSFWDA("GET", c.other, t.span(), p, sta.span(), status);
+    EXPECT_EQ(sta.str(), "NONE");
+  }
 }
 
 TEST_F(PcReadTest, ADiagramOfTheFullSizeRunsOnAcrossParts) {

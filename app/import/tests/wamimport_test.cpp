@@ -399,9 +399,10 @@ bool holdsLines(const std::string& text, const std::vector<std::string>& lines) 
 // .1, a panel, a point, a drift group) other values than an earlier line
 // gave them refuses the read, naming both lines: the file holds two runs,
 // and which one is meant cannot be told. A line repeated whole changes
-// nothing. A NaN is no number, wherever it stands; a mode below 1 and a
-// period below 0 other than -1 are named for what they are, and so is a
-// line at a period or heading that is not the run's. The run:
+// nothing. A NaN is no number, wherever it stands; a mode below 1, a
+// period below 0 other than -1 and a heading past one turn are named for
+// what they are, and so is a line at a period or heading that is not the
+// run's. The run:
 // periods 20, 10 and 5 s at headings 0 and 90, six modes, a line per mode
 // (.3, .4: line 6 p + m of pair p from 0), a term (.1: 36 a period), a
 // panel (.5p: 3 a pair), a point (.6, .7: 2 a pair); the .8 gives a group
@@ -464,6 +465,11 @@ TEST_F(WamImportTest, LinesThatRepeatOrHoldWhatNoRunWritesAreNamed) {
       {".fpt: point 2 at two places", "--files GDF,3,6,fpt",
        [] { edit("set/box.fpt", [](const std::vector<std::string>& v) { return joined(v, 0, v.size()) + "2 99.0 0.0 0.0\n"; }); },
        {"** Lines 3 and 4 of WAMIT file hold other values for", "point 2:", "set/box.fpt"}},
+      // A heading past one turn, which the model cannot file as a
+      // direction, is refused as an interface file's is.
+      {".3: a heading of 123457 degrees", "--files GDF,3", changed(".3", 36, 1, "1.234570E+05"),
+       {"** Line 36 of WAMIT file holds heading 123457; a direction must lie", "within one turn, from -360 to 360 degrees:",
+        "set/box.3"}},
       // A line at a period or heading that no pair of the run has.
       {".4: a line at heading 120", "--files GDF,3,4", appended(".4", 15, 1, "1.200000E+02"),
        {"** The period and heading of line 37 of WAMIT file", "are not among those of the run:", "set/box.4"}},

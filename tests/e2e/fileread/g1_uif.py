@@ -4,9 +4,10 @@ degrees at 0.5, 1.0 and 1.5 rad/s, rigid-body motions, potential and
 viscous damping, and a scatter diagram of occurrences 3, 1.9 and 5.
 
 An optional second argument makes the scatter diagram belong to the global
-wave direction of that result reference (4: heading 90); without it the
-diagram is omnidirectional. records(scatter, direction) gives its records,
-with or without the diagram."""
+wave direction of that result reference (4: the second heading); without
+it the diagram is omnidirectional. An optional third one gives the second
+heading in degrees instead of 90. records(scatter, direction, heading)
+gives its records, with or without the diagram."""
 import math
 import os
 import sys
@@ -15,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import uif_cards  # noqa: E402
 
 
-def records(scatter=True, direction=0):
+def records(scatter=True, direction=0, heading=90.0):
     out = []
 
     def rec(name, *words):
@@ -25,10 +26,10 @@ def records(scatter=True, direction=0):
     rec("WBODCON", 1, 1, 1, 1, 1, 0.0)
     rec("WBODY", 1, 100.0, *([0.0] * 29))
     r = 0
-    for h, heading in enumerate((0.0, math.pi / 2)):
+    for h, radians in enumerate((0.0, math.radians(heading))):
         for f, omega in enumerate((0.5, 1.0, 1.5)):
             r += 1
-            rec("WDRESREF", r, 1, 2, 1, h + 1, heading, 2, f + 1, omega)
+            rec("WDRESREF", r, 1, 2, 1, h + 1, radians, 2, f + 1, omega)
             motion = []
             for c in range(1, 7):
                 motion += [c + 0.1 * r, -0.01 * r]
@@ -42,4 +43,5 @@ def records(scatter=True, direction=0):
 
 
 if __name__ == "__main__":
-    uif_cards.write(sys.argv[1], records(direction=int(sys.argv[2]) if len(sys.argv) > 2 else 0))
+    uif_cards.write(sys.argv[1], records(direction=int(sys.argv[2]) if len(sys.argv) > 2 else 0,
+                                         heading=float(sys.argv[3]) if len(sys.argv) > 3 else 90.0))
