@@ -107,28 +107,65 @@ class Renamed:
         return masked(text.decode("latin-1")), code, out
 
     def writes(self):
-        """The writes of the command to M's files: (number, file) of each, in
-        the order of the session's writes."""
+        """The writes of the command to M's files: (number within the
+        command, file) of each, in the order of the session's writes.
+
+        How many times the commands before it write to the model depends on
+        the clock (a page that holds the time of the last change goes out
+        only when that time changed), so the command's writes are counted
+        from the journal's write that ends the command before it."""
         traces = []
         for commands in (DRAWN + [KILLED], DRAWN + [SPECTRUM, KILLED]):
             folder = self.fresh("trace")
             trace = os.path.join(folder, "trace.txt")
             self.run(folder, commands, fault={"TEARWRITE_NAME": "M.*", "TEARWRITE_MODE": "count",
                                               "TEARWRITE_TRACE": trace})
-            traces.append([line.split()[1] for line in open(trace)] if os.path.exists(trace) else [])
+            traces.append(self.traced(trace))
             shutil.rmtree(folder, ignore_errors=True)
         before, through = traces
-        assert through[:len(before)] == before, "the sessions differ before the command"
-        return [(n, through[n - 1]) for n in range(len(before) + 1, len(through) + 1)]
+        self.journal_writes = before.count("M.JNL")
+        self.before_command = self.command_start(through)
+        assert before and before[-1] == "M.JNL" and self.before_command is not None, "the sessions end no command"
+        return list(enumerate(through[self.before_command:], 1))
 
-    def killed(self, what, n, name, fault=None):
-        """A folder with the session killed at the command's write N (to
-        NAME): a write of the model torn, another never done."""
-        folder = self.fresh(what)
+    @staticmethod
+    def traced(trace):
+        """The files of the writes a session traced to TRACE, in order."""
+        return [line.split()[1] for line in open(trace)] if os.path.exists(trace) else []
+
+    def command_start(self, written):
+        """How many of the writes WRITTEN (files, in order) come before the
+        command: through the journal's write that ends the command before
+        it. None when WRITTEN holds fewer."""
+        seen = 0
+        for number, name in enumerate(written, 1):
+            seen += name == "M.JNL"
+            if seen == self.journal_writes:
+                return number
+        return None
+
+    def killed(self, what, k, name, fault=None):
+        """A folder with the session killed at the command's write K (to
+        NAME): a write of the model torn, another never done. The session
+        traces its writes, so that a kill that the clock moved off the
+        command's write K is made again."""
         mode = "tear" if name == "M.MOD" else "kill"
-        self.run(folder, DRAWN + [SPECTRUM], fault=dict(fault or {}, TEARWRITE_NAME="M.*", TEARWRITE_MODE=mode,
-                                                        TEARWRITE_AT=str(n)))
-        return folder
+        at = None
+        for _ in range(5):
+            folder = self.fresh(what)
+            trace = folder + ".trace"
+            at = (at or self.before_command) + k
+            self.run(folder, DRAWN + [SPECTRUM], fault=dict(fault or {}, TEARWRITE_NAME="M.*", TEARWRITE_MODE=mode,
+                                                            TEARWRITE_AT=str(at), TEARWRITE_TRACE=trace))
+            written = self.traced(trace)
+            if written:
+                os.remove(trace)
+            start = self.command_start(written)
+            if start is not None and len(written) == at and written[-1] == name and at - start == k:
+                return folder
+            shutil.rmtree(folder, ignore_errors=True)
+            at = start
+        raise AssertionError("%s: the session is not killed at the command's write %d" % (what, k))
 
     def starts_at_m(self, what, folder, left, fault=None):
         """The starts NEW and OLD at M: refused, naming the files LEFT, and
@@ -177,7 +214,7 @@ class Renamed:
     def point(self, n, name):
         """The command killed at its write N (to NAME), M renamed to D, the
         starts at M, D's open."""
-        what = "killed at write %d (%s)" % (n, name)
+        what = "killed at the command's write %d (%s)" % (n, name)
         folder = self.killed(what, n, name)
         left = [file for file in LEFT if os.path.exists(os.path.join(folder, file[2:]))]
         if "./M.MOD-plot" not in left or "./M.MOD.lock" not in left:
@@ -227,7 +264,7 @@ class Renamed:
     def point_without_birth_time(self, n, name):
         """The same where the file system keeps no birth time: D's open is
         refused, and D given back M's name opens."""
-        what = "killed at write %d (%s), no birth time" % (n, name)
+        what = "killed at the command's write %d (%s), no birth time" % (n, name)
         folder = self.killed(what, n, name, NOBIRTH)
         if not os.path.exists(os.path.join(folder, "M.MOD-rollback")):
             return "%s: the killed session left no rollback file" % what
