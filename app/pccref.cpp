@@ -126,6 +126,7 @@ void directionFill(std::string_view action, int& status) {
   int stored = 0;
   int xs = 0;
   XSPRVC(ident, std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)), count, stored, xs);
+  if (xs == kXsOk) xs = MOFWDS(ident, count);
   if (xs != kXsOk) status = kPcRefused;
 }
 

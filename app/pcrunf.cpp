@@ -36,6 +36,7 @@ void PCRUNF(FText actionText, int& status) {
     int count = 0, overflow = 0, stored = 0;
     MOFWDA(kRsMaxRecords, count, w.realList, overflow);
     XSPRVC("WavDir", std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)), count, stored, xs);
+    if (xs == kXsOk) xs = MOFWDS("WavDir", count);
     if (xs != kXsOk) status = kRefused;
     return;
   }

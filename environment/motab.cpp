@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "environment/mosort.h"
 #include "foundation/messag.h"
 #include "foundation/rtsup.h"
+#include "ui/zblistbox.h"
+#include "ui/zbvalue.h"
 
 namespace liskavor {
 
@@ -383,6 +386,19 @@ void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<
   DEDYAR(op, gTab.funTab, iarec, gTab.fun[6], 1, count, y);
 }
 
+namespace {
+
+// The angle (radians) held by the I-th row of FWD in key order.
+float fwdAngle(int i) {
+  int iarec = JNOADR;
+  RKADIX(gTab.fwdTab, gTab.fwd[0], JNONE, i, iarec);
+  float angle = 0.0f;
+  RKRV1(JGET, gTab.fwdTab, iarec, gTab.fwd[1], angle);
+  return angle;
+}
+
+}  // namespace
+
 void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow) {
   overflow = 0;
   count = 0;
@@ -393,14 +409,38 @@ void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow) {
   RKKYCT(gTab.fwdTab, rows);
   count = std::min(capacity, rows);
   for (int i = 1; i <= count; ++i) {
-    int iarec = JNOADR;
-    RKADIX(gTab.fwdTab, gTab.fwd[0], JNONE, i, iarec);
-    float angle = 0.0f;
-    RKRV1(JGET, gTab.fwdTab, iarec, gTab.fwd[1], angle);
-    const double hundredths = moAngleHundredths(angle);
+    const double hundredths = moAngleHundredths(fwdAngle(i));
     angles[static_cast<std::size_t>(i - 1)] = hundredths == 0.0 ? 0.0f : static_cast<float>(hundredths) / 100.0f;
   }
   if (capacity < rows) overflow = rows - capacity;
+}
+
+int MOFWDS(std::string_view ident, int count) {
+  fwdIds();
+  int rows = 0;
+  if (gTab.fwdTab > 0) RKKYCT(gTab.fwdTab, rows);
+  count = std::clamp(count, 0, rows);
+  std::vector<std::string> texts(static_cast<std::size_t>(count));
+  bool any = false;
+  for (int i = 1; i <= count; ++i) {
+    const double other = moAngleOtherHundredths(fwdAngle(i));
+    if (std::isnan(other)) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", other / 100.0);
+    texts[static_cast<std::size_t>(i - 1)] = text;
+    any = true;
+  }
+  const std::string name = zbSecondTextsIdent(ident);
+  int xs = kXsOk;
+  if (!any) {
+    // None, rather than those of an earlier fill.
+    XSPUND(name, xs);
+    return kXsOk;
+  }
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  int stored = 0;
+  XSPTVC(name, views, count, stored, xs);
+  return xs;
 }
 
 float moDirectionAngle(float degrees) { return degrees * kPi / 180.0f; }
@@ -413,6 +453,14 @@ double moAngleHundredths(float angle) {
   const double a = std::fabs(x);
   const double whole = std::floor(a + 0.5 + kMoHalfBand * a);
   return x < 0.0 ? -whole : whole;
+}
+
+double moAngleOtherHundredths(float angle) {
+  const double x = static_cast<double>(angle * kCentiDegreesPerRadian);
+  const double a = std::fabs(x);
+  const double below = std::floor(a + 0.5 - kMoHalfBand * a);
+  if (!(below < std::floor(a + 0.5 + kMoHalfBand * a))) return std::nan("");
+  return x < 0.0 ? -below : below;
 }
 
 int moDirectionKey(float degrees) {

@@ -68,6 +68,14 @@ void MOFUNP(std::string_view name, int n, std::span<const float> frq, std::span<
 // (moAngleHundredths of each row's angle).
 void MOFWDA(int capacity, int& count, std::span<float> angles, int& overflow);
 
+// Puts beside a list of FWD's first COUNT directions (MOFWDA) under IDENT
+// the texts they may also be typed as (zbSecondTextsIdent): the other
+// hundredth of each direction on a half hundredth (moAngleOtherHundredths,
+// "16.87" beside 16.88), nothing for the others; none at all, rather than
+// those of an earlier fill, when no direction has one. The value-buffer
+// status.
+int MOFWDS(std::string_view ident, int count);
+
 // One wave direction, one hundredth of a degree. A direction row (FWD,
 // DWD) holds the direction's angle in radians and is keyed by its
 // hundredths plus 36000; the lists offer it at its hundredth; a number
@@ -88,6 +96,12 @@ float moDirectionAngle(float degrees);
 // The whole hundredths of a degree of ANGLE (radians), as the lists show
 // them (NaN and infinities pass through).
 double moAngleHundredths(float angle);
+// For an ANGLE on a half hundredth of a degree (as moAngleHundredths
+// takes it), the whole hundredths on its other side, nearer 0: 1687 for
+// 16.875, listed as 16.88; -1687 for -16.875. Both lie within the
+// direction tolerance of the angle, and earlier versions listed many such
+// angles at this one, so a list offers it too. NaN for any other angle.
+double moAngleOtherHundredths(float angle);
 // The key of the direction row of DEGREES.
 int moDirectionKey(float degrees);
 // The row of DEGREES in a direction table (IDTAB, its key field and angle

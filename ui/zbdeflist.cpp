@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/zbcbk.h"
+#include "ui/zblistbox.h"
 #include "ui/zboutput.h"
 #include "ui/zbreserved.h"
 #include "ui/zbstate.h"
@@ -143,16 +144,23 @@ int ZbDefineListTotal(const LxTextNode* idents) {
   return total;
 }
 
-LxTextArray ZbDefineListCollect(const LxTextNode* idents) {
+LxTextArray ZbDefineListCollect(const LxTextNode* idents, LxTextArray* seconds) {
   LxTextArray all;
+  LxTextArray second;
   bool allNames = true;
+  bool anySecond = false;
   for (const LxTextNode* n = idents; n != nullptr; n = n->next) {
     const auto* list = asList(ZbDefineListFind(n->text));
     if (list == nullptr) continue;
     if (list->type != kZbName) allNames = false;
     all.insert(all.end(), list->names.begin(), list->names.end());
+    second.insert(second.end(), list->seconds.begin(), list->seconds.end());
+    anySecond = anySecond || !list->seconds.empty();
+    second.resize(all.size());
   }
+  // Names are no numbers: they have no second texts to keep in step.
   if (allNames && !all.empty()) LxArraySort(static_cast<int>(all.size()), all);
+  if (seconds != nullptr) *seconds = anySecond && !allNames ? std::move(second) : LxTextArray();
   return all;
 }
 
@@ -160,6 +168,7 @@ void ListVecAiToItem(ZbMenuItem* item) {
   auto* list = asList(item);
   if (list == nullptr) return;
   list->names.clear();
+  list->seconds.clear();
   const NullableText ident = zbFirstText(list->ident);
   int count = 0;
   int status = kXsOk;
@@ -176,6 +185,8 @@ void ListVecAiToItem(ZbMenuItem* item) {
   if (status == kXsOk) {
     names.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(names.size()))));
     list->names = std::move(names);
+    if (list->type == kZbReal || list->type == kZbDouble || list->type == kZbInteger)
+      list->seconds = zbSecondTexts(ident, list->names.size());
   }
   if (list->type == kZbName && !list->names.empty())
     LxArraySort(static_cast<int>(list->names.size()), list->names);

@@ -21,6 +21,8 @@ namespace liskavor {
 struct ZbDefineListItem : ZbMenuItem {
   int type = 7;  // ZbValueType of the names (Text)
   LxTextArray names;
+  // The second texts of a list of numbers (zbSecondTexts), or none.
+  LxTextArray seconds;
   // Items that show this list's names, newest first.
   std::vector<ZbMenuItem*> dependants;
   int filled = 0;
@@ -49,8 +51,10 @@ int ZbDefineListCount(const ZbMenuItem* list);
 const LxTextArray* ZbDefineListNames(const ZbMenuItem* list);
 int ZbDefineListTotal(const LxTextNode* idents);
 // The names of the lists, list after list; sorted in natural order when
-// every list named is of type Name.
-LxTextArray ZbDefineListCollect(const LxTextNode* idents);
+// every list named is of type Name. SECONDS, when given, receives the
+// second texts of the names, aligned with them (empty when no list has
+// any).
+LxTextArray ZbDefineListCollect(const LxTextNode* idents, LxTextArray* seconds = nullptr);
 void ListVecAiToItem(ZbMenuItem* list);
 void ZbDefineListShowDependants(ZbMenuItem* list);
 void ZbDefineListApplyFlags();

@@ -211,6 +211,7 @@ void ZbListPartCopy(ZbMenuItem* /*item*/, const ZbListPart& part, ZbMenuItem* ne
   copy.width = part.width;
   copy.list.reset(LxListDup(part.list.head()));
   copy.alternatives = part.alternatives;
+  copy.seconds = part.seconds;
   copy.mask = part.mask;
   if (copy.list.head() != nullptr) ZbDefineListAddDependant(newItem, copy.list.head());
   copy.filterField = nullptr;
@@ -269,15 +270,20 @@ int ZbListGetAttrib(ZbMenuItem* /*item*/, ZbListPart& part, int attribute, ZbAtt
 
 int ZbListLoad(ZbMenuItem* item, ZbListPart& part) {
   if (part.list.head() != nullptr) {
-    part.alternatives = ZbDefineListCollect(part.list.head());
+    LxTextArray seconds;
+    part.alternatives = ZbDefineListCollect(part.list.head(), &seconds);
+    part.seconds = std::move(seconds);
     return kXsOk;
   }
   part.alternatives.clear();
+  part.seconds.clear();
   int count = 0;
   int status = kXsOk;
-  LxTextArray texts = ZbAiGetVecAsText(zbFirstText(item->ident), part.type, &count, &status);
+  const NullableText ident = zbFirstText(item->ident);
+  LxTextArray texts = ZbAiGetVecAsText(ident, part.type, &count, &status);
   texts.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(texts.size()))));
   part.alternatives = std::move(texts);
+  if (zbListOfNumbers(part)) part.seconds = zbSecondTexts(ident, part.alternatives.size());
   return status;
 }
 
@@ -292,7 +298,10 @@ void ZbListFillOnce(int mode, ZbMenuItem* item, ZbListPart& part) {
   }
 }
 
-void ZbListClear(ZbListPart& part) { part.alternatives.clear(); }
+void ZbListClear(ZbListPart& part) {
+  part.alternatives.clear();
+  part.seconds.clear();
+}
 
 bool ZbListMatchesMask(const ZbListPart* part, NullableText name) {
   if (part == nullptr || name.null()) return false;
@@ -326,18 +335,48 @@ bool zbListOfNumbers(const ZbListPart& part) {
   return part.type == kZbReal || part.type == kZbDouble || part.type == kZbInteger;
 }
 
-ZbNumberNamed zbListNumberMatches(const ZbListPart& part, NullableText text) {
+std::string zbSecondTextsIdent(std::string_view ident) { return std::string(ident) + "Second"; }
+
+LxTextArray zbSecondTexts(NullableText ident, std::size_t count) {
+  if (ident.null()) return {};
+  const std::string name = zbSecondTextsIdent(ident.view());
+  if (!ZbAiGetType(name)) return {};
+  int held = 0;
+  int status = kXsOk;
+  LxTextArray texts = ZbAiGetVecAsText(name, kZbText, &held, &status);
+  if (status != kXsOk) return {};
+  texts.resize(count);
+  for (std::size_t k = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(held, 0)), 0, count); k < count; ++k)
+    texts[k].reset();
+  return texts;
+}
+
+namespace {
+
+ZbNumberNamed numberMatches(const ZbListPart& part, const LxIndexedArray& texts, NullableText text) {
   ZbNumberNamed named;
   switch (part.type) {
-    case kZbReal: named.found = part.alternatives.floatEqual(text); break;
+    case kZbReal: named.found = texts.floatEqual(text); break;
     case kZbDouble:
-    case kZbInteger: named.found = part.alternatives.doubleEqual(text); break;
+    case kZbInteger: named.found = texts.doubleEqual(text); break;
     default: return named;
   }
   // Whole numbers are exact: at their precision a fraction would name the
   // whole number nearest to it, a slip of the finger taken for a choice.
   if (!named.found.empty() || part.type == kZbInteger) return named;
-  named.found = part.alternatives.roundedEqual(text);
+  named.found = texts.roundedEqual(text);
+  named.rounded = true;
+  return named;
+}
+
+}  // namespace
+
+ZbNumberNamed zbListNumberMatches(const ZbListPart& part, NullableText text) {
+  ZbNumberNamed named = numberMatches(part, part.alternatives, text);
+  if (!named.found.empty() || part.seconds.empty()) return named;
+  // Only what names no alternative is looked up among the second texts, so
+  // that they never change what a number names.
+  named = numberMatches(part, part.seconds, text);
   named.rounded = true;
   return named;
 }

@@ -29,6 +29,10 @@ struct ZbListPart {
   // Indexed: a line may match hundreds of typed words against hundreds of
   // alternatives.
   LxIndexedArray alternatives;
+  // A list of numbers: the second texts of its alternatives, aligned with
+  // them (none where an alternative has none), or empty
+  // (zbListNumberMatches).
+  LxIndexedArray seconds;
   ZbMenuItem* filterField = nullptr;
   MaybeText mask;
 
@@ -77,9 +81,19 @@ bool ZbListMatchesMask(const ZbListPart* part, NullableText name);
 // is, at a list of Real or Double, those equal to it at the fewer decimals
 // of the two as written (0.41 names 0.41013, 5.983986 names 5.98399), which
 // only one alternative may be (rounded tells these). A fraction names no
-// whole number. None for a text that is no number, or a list of other
-// values.
+// whole number. Where the alternatives name none, the same rules look at
+// their second texts: another number that the filler lets an alternative
+// be typed as (a wave direction on a half hundredth, listed 16.88, may be
+// typed 16.87, as earlier versions listed it). What is found there counts
+// as found at the fewer decimals: it is journaled as the alternative's
+// text. None for a text that is no number, or a list of other values.
 bool zbListOfNumbers(const ZbListPart& part);
+// The second texts of a list of numbers filled under IDENT: a vector of
+// texts under IDENT followed by "Second", aligned with the values (an
+// empty text for a value that has none). zbSecondTexts reads them, for
+// COUNT alternatives: empty when none are held.
+std::string zbSecondTextsIdent(std::string_view ident);
+LxTextArray zbSecondTexts(NullableText ident, std::size_t count);
 struct ZbNumberNamed {
   std::vector<int> found;
   bool rounded = false;

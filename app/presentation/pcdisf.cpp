@@ -438,7 +438,11 @@ void fillDirections(std::string_view action, std::string_view which, int& status
     MSGAPT(1, "wave directions not available.");
   }
   const std::span<const float> directions(w.realList.data(), static_cast<std::size_t>(std::clamp(count, 0, kRsMaxRecords)));
-  fill(ident, directions, "Wave direction", pcPutReals, status);
+  const auto put = [](std::string_view name, std::span<const float> values) {
+    const int xs = pcPutReals(name, values);
+    return xs == kXsOk ? MOFWDS(name, static_cast<int>(values.size())) : xs;
+  };
+  fill(ident, directions, "Wave direction", put, status);
 }
 
 void fillList(std::string_view action, int& status) {

@@ -268,7 +268,8 @@ int fillList(const ListFill& f) {
       int count = 0;
       int overflow = 0;
       MOFWDA(kRsMaxRecords, count, w.realList, overflow);
-      return pcPutReals(f.ident, std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)));
+      const int xs = pcPutReals(f.ident, std::span<const float>(w.realList.data(), static_cast<std::size_t>(count)));
+      return xs == kXsOk ? MOFWDS(f.ident, count) : xs;
     }
     case Fill::Elements: {
       std::vector<int> elements;

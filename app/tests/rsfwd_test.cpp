@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/tests/session_fixture.h"
 #include "environment/mosort.h"
 #include "environment/motab.h"
+#include "ui/zblistbox.h"
+#include "ui/zbvalue.h"
 
 namespace liskavor {
 namespace {
@@ -141,6 +145,23 @@ TEST_F(RsFwdTest, EveryHeadingOfATurnIn64IsListedAndFoundAtItsHundredth) {
     EXPECT_EQ(status, 0) << value;
     EXPECT_EQ(text.str(), std::to_string(i - 64)) << value;
     EXPECT_EQ(MOIXTL(value, stored, kHeadings, kTolerance), i + 1) << value;
+  }
+  // Beside the list, each heading on a half hundredth may also be typed at
+  // its other hundredth, nearer 0 (16.87 for 16.875, -16.87 for -16.875);
+  // the others have no second text.
+  ASSERT_EQ(MOFWDS("WavDir", count), kXsOk);
+  const LxTextArray seconds = zbSecondTexts("WavDir", static_cast<std::size_t>(count));
+  ASSERT_EQ(seconds.size(), static_cast<std::size_t>(kHeadings));
+  for (int k = -64; k < 64; ++k) {
+    const MaybeText& second = seconds[static_cast<std::size_t>(k + 64)];
+    if (k % 2 == 0) {
+      EXPECT_EQ(second.value_or(""), "") << "heading " << k * 5.625;
+      continue;
+    }
+    const int other = k * 5625 / 10;  // toward 0
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d.%02d", other < 0 ? "-" : "", std::abs(other) / 100, std::abs(other) % 100);
+    EXPECT_EQ(second.value_or("<none>"), text) << "heading " << k * 5.625;
   }
 }
 

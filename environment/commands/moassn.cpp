@@ -73,6 +73,7 @@ int putDirections() {
   int stored = 0;
   int xs = kXsOk;
   XSPRVC("WavDir", angles, count, stored, xs);
+  if (xs == kXsOk) xs = MOFWDS("WavDir", count);
   return xs == kXsOk ? kMoCbkDone : kMoCbkRefused;
 }
 

@@ -137,7 +137,8 @@ int waveDirections() {
   int count = 0;
   int overflow = 0;
   MOFWDA(kMoLongNames, count, directions, overflow);
-  return putReals("WaveDirec", directions, count);
+  const int xs = putReals("WaveDirec", directions, count);
+  return xs == kXsOk ? MOFWDS("WaveDirec", count) : xs;
 }
 
 int deterministicDirections() {

@@ -14,6 +14,9 @@
 #     (5.63) print, and a long-term response over two of them, with
 #     probabilities and wave statistics assigned by the typed heading, is
 #     made at both;
+#   - the other hundredth (16.87, as earlier versions listed 16.875) names
+#     the heading in PRINT, CREATE SHORT-TERM-RESPONSE and ASSIGN, and is
+#     journalled as listed;
 #   - a long-term response and fatigue over ( * ), on a run of the 32
 #     headings that lie on a half hundredth, reach all of them.
 # An interface file whose headings are radians to 7 digits (0.0981748 for
@@ -84,6 +87,33 @@ diff typed.expected typed.txt >typed.diff || { fail "typed directions (< expecte
 # The long-term print names both directions in its tables.
 for d in 5.63 16.88; do
   grep -qE "(^| )$d( |$)" long.LIS || { fail "no long-term response at $d"; show long.LIS; }
+done
+
+# Earlier versions listed many of these headings at the other hundredth
+# (16.875 as 16.87, 28.125 as 28.12), and their journals and command files
+# type it: it names the heading still, and the journal keeps the hundredth
+# listed now. So does the other hundredth of a heading they listed as now
+# (5.62 for 5.625).
+cat >former.cmd <<'CMD'
+SET PRINT FILE '' former
+SET PRINT DESTINATION FILE
+PRINT RESPONSE-VARIABLE ( HEAVE ) ( 16.87 28.12 5.62 )
+CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 16.87 28.12 5.62 ) JS 1 1 NONE
+ASSIGN WAVE-STATISTICS 28.12 OCC
+ASSIGN WAVE-STATISTICS 39.37 OCC
+EXIT
+CMD
+"$liskavor" -L /PREFIX=./ /NAME=M /STATUS=OLD <former.cmd >former.txt 2>&1
+expect_code $? 0 "the session typing the former hundredths"
+expect_no_text former.txt "Cannot match"
+printf '5.63\n16.88\n28.13\n' >former.expected
+printed former.LIS HEAVE >former.printed
+diff former.expected former.printed >former.diff || { fail "former hundredths printed (< expected, > printed)"; show former.diff; }
+for d in 5.6 16.9 28.1; do
+  expect_text former.txt "using: HEAVE  Dir=$d  JS1"
+done
+for line in "ASSIGN WAVE-STATISTICS 28.13 OCC" "ASSIGN WAVE-STATISTICS 39.38 OCC"; do
+  grep -qF "$line" M.JNL || { fail "not journalled: $line"; show M.JNL; }
 done
 
 # A long-term response and fatigue take at most 36 directions: a run of
@@ -158,6 +188,11 @@ PRINT RESPONSE-VARIABLE ( HEAVE ) ( -5.625 )
 PRINT RESPONSE-VARIABLE ( HEAVE ) ( -5.63 )
 PRINT RESPONSE-VARIABLE ( HEAVE ) ( 5.625 )
 PRINT RESPONSE-VARIABLE ( HEAVE ) ( -28.125 )
+PRINT RESPONSE-VARIABLE ( HEAVE ) ( -16.87 16.87 )
+CREATE WAVE-SPECTRUM JS1 'sea' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09
+CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( -16.87 ) JS 1 1 NONE
+CREATE WAVE-STATISTICS OCC 'occurrences' SCATTER-DIAGRAM OCCURENCE ( 2 7 750 8 10 250 )
+ASSIGN WAVE-STATISTICS -16.87 OCC
 EXIT
 CMD
 "$liskavor" -L /PREFIX=./ /NAME=U /STATUS=OLD <uif.cmd >uif.txt 2>&1
@@ -166,7 +201,10 @@ expect_no_text uif.txt "is not"
 printf '%s\n' -28.13 -16.88 -5.63 5.63 16.88 28.13 >ustar.expected
 printed ustar.LIS HEAVE | sort -n >ustar.txt
 diff ustar.expected ustar.txt >ustar.diff || { fail "interface file over ( * ) (< expected, > printed)"; show ustar.diff; }
-printf '%s\n' -5.63 -5.63 5.63 -28.13 >utyped.expected
+expect_no_text uif.txt "Cannot match"
+expect_text uif.txt "using: HEAVE  Dir=-16.9  JS1"
+grep -qF "ASSIGN WAVE-STATISTICS -16.88 OCC" U.JNL || { fail "not journalled: ASSIGN WAVE-STATISTICS -16.88 OCC"; show U.JNL; }
+printf '%s\n' -5.63 -5.63 5.63 -28.13 -16.88 16.88 >utyped.expected
 printed utyped.LIS HEAVE >utyped.txt
 diff utyped.expected utyped.txt >utyped.diff || { fail "interface file typed (< expected, > printed)"; show utyped.diff; }
 

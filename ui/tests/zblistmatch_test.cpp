@@ -244,6 +244,100 @@ TEST_F(ListMatchTest, NumbersAtTheirPrecision) {
   }
 }
 
+// Second texts: a direction on a half hundredth is listed at the
+// hundredth away from zero and may also be typed at the other one (16.875
+// listed 16.88, also 16.87). They are looked at only where no alternative
+// is named by the rules above, so a number that names an alternative
+// (16.87 itself, or 16.9 that names two) names what it named without them;
+// what they name is journaled as the alternative, in both kinds of list,
+// and names it again on replay. The list is filled as the application
+// fills it: the values under the item's Ident or through a DefineList,
+// the texts beside them.
+struct SecondCase {
+  const char* typed;
+  const char* named;  // none: refused; several: ambiguous
+  const char* mlJournal = "";
+};
+const SecondCase kSecondCases[] = {
+    {"5.62", "5.63", "INCLUDE 5.63"},
+    {"5.6200", "5.63", "INCLUDE 5.63"},
+    {"-16.87", "-16.88", "INCLUDE -16.88"},
+    {"28.12", "28.13", "INCLUDE 28.13"},
+    {"16.86", "16.87", "INCLUDE 16.87"},
+    // Named by the alternatives themselves.
+    {"16.87", "16.87", "INCLUDE 16.87"},
+    {"16.88", "16.88", "INCLUDE 16.88"},
+    {"28.1", "28.13", "INCLUDE 28.13"},
+    {"16.9", "16.87, 16.88"},
+    // Named by neither.
+    {"5.61", nullptr},
+    {"-5.62", nullptr},
+    {"35", nullptr},
+};
+
+TEST_F(ListMatchTest, SecondTextsNameAnAlternativeOnlyWhereNoneIsNamed) {
+  const std::vector<float> values = {-16.88f, 5.63f, 16.87f, 16.88f, 28.13f};
+  const std::vector<std::string> seconds = {"-16.87", "5.62", "16.86", "16.87", "28.12"};
+  defineList("WaveDirec", kZbReal);
+  fillReals()["WaveDirec"] = values;
+  fillNames()[zbSecondTextsIdent("WaveDirec")] = seconds;
+  // Each kind filled under its Ident, or through the DefineList.
+  auto fill = [&](ZbMenuItem* box, bool defined) {
+    setNumber(box, kZbAttrType, kZbReal);
+    if (defined) {
+      setList(box, kZbAttrList, {"WaveDirec"});
+      ZbListFillOnce(1, box, *(box->kind == kZbMListBox ? ZbMListBoxList(box) : ZbListBoxList(box)));
+      return;
+    }
+    ZbAiClear();
+    ZbAiPutRvc(zbFirstText(box->ident).view(), values, static_cast<int>(values.size()));
+    LxTextArray texts(seconds.begin(), seconds.end());
+    ZbAiPutTvc(zbSecondTextsIdent(zbFirstText(box->ident).view()), texts, static_cast<int>(texts.size()));
+    box->ops.vecAiToItem(box);
+    ZbAiClear();
+  };
+  for (const bool defined : {false, true}) {
+    for (const SecondCase& c : kSecondCases) {
+      SCOPED_TRACE(std::string(c.typed) + (defined ? " through the DefineList" : " under the Ident"));
+      const std::string typed = c.typed;
+      const bool ambiguous = c.named != nullptr && std::string(c.named).find(',') != std::string::npos;
+      const bool named = c.named != nullptr && !ambiguous;
+      {
+        SCOPED_TRACE("one-choice list");
+        zbjnlcom().log.clear();
+        ZbMenuItem* box = item(kZbListBox, "Param", "Param");
+        fill(box, defined);
+        ASSERT_EQ(ZbListBoxList(box)->seconds.size(), values.size());
+        EXPECT_EQ(type(box, typed), std::vector<int>{named ? kZbInputDone : kZbInputRefused});
+        EXPECT_EQ(zbKindPart<ZbListBoxItem>(box)->value.value_or("<none>"), named ? c.named : "<none>");
+        EXPECT_EQ(logged(), named ? c.named : "");
+        EXPECT_EQ(err(), named       ? ""
+                         : ambiguous ? "Ambiguous input: " + typed + " (" + c.named + ")\n"
+                                     : "Input: " + typed + " does not match alternative list\n");
+      }
+      {
+        SCOPED_TRACE("multiple-choice list");
+        zbjnlcom().log.clear();
+        ZbMenuItem* box = item(kZbMListBox, "Objects", "Objects");
+        fill(box, defined);
+        const std::vector<int> results = type(box, typed);
+        EXPECT_EQ(results.empty() ? -1 : results.back(), named ? kZbInputDone : kZbInputRefused);
+        EXPECT_EQ(selection(box), named ? c.named : "");
+        EXPECT_EQ(logged(), c.mlJournal);
+        EXPECT_EQ(err(), named ? "" : "Objects: Cannot match: " + typed + "\n");
+        out();
+        if (!named) continue;
+        const std::string journal = logged();
+        zbjnlcom().log.clear();
+        ZbMenuItem* replayed = item(kZbMListBox, "Objects", "Objects");
+        fill(replayed, defined);
+        type(replayed, journal);
+        EXPECT_EQ(selection(replayed), c.named);
+      }
+    }
+  }
+}
+
 // Directions every DEGREES from 0 to 359, as the model lists them.
 std::vector<std::string> directions(int step) {
   std::vector<std::string> names;

@@ -47,6 +47,11 @@ inline void fillRoutine(std::string* action, int& status) {
   status = 0;
   if (const auto reals = fillReals().find(ident); reals != fillReals().end()) {
     ZbAiPutRvc(ident, reals->second, static_cast<int>(reals->second.size()));
+    // And their second texts, where fillNames holds them.
+    const auto seconds = fillNames().find(zbSecondTextsIdent(ident));
+    if (seconds == fillNames().end()) return;
+    LxTextArray texts(seconds->second.begin(), seconds->second.end());
+    ZbAiPutTvc(zbSecondTextsIdent(ident), texts, static_cast<int>(texts.size()));
     return;
   }
   const auto found = fillNames().find(ident);

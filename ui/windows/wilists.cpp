@@ -940,6 +940,8 @@ void WiListPartRead(ZbMenuItem* item, ZbListPart& part) {
   if (!wsExists(box)) return;
   part.alternatives.clear();
   for (const std::string& row : rowsOf(box)) part.alternatives.emplace_back(row);
+  // The second texts follow the rows only while the rows are the list's.
+  if (part.seconds.size() != part.alternatives.size()) part.seconds.clear();
 }
 
 void WiListPartShow(ZbMenuItem* item, ZbListPart& part) {
