@@ -47,7 +47,7 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetModules();
-    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD", "T1.MOD-rollback"}) std::remove(name);
+    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD", "T1.MOD-rollback", "T1.MOD-plot"}) std::remove(name);
   }
 
   void TearDown() override {
