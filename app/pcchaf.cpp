@@ -1,5 +1,6 @@
 #include "app/pcchaf.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "database/rasett.h"
 #include "environment/motab.h"
 #include "foundation/messag.h"
+#include "ui/zbcbk.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -486,6 +488,15 @@ bool fill(std::string_view action, int multiple, int& status) {
 }  // namespace
 
 PcChafCom& pcchafcom() { return gChaf; }
+
+bool pcShowsStoredValues(const ZbMenuItem* dialog) {
+  static constexpr std::array<std::string_view, 7> kShowing = {"Cha+RVa", "Cha+Mat", "Cha+SPP", "Cha+WSP",
+                                                              "Cha+WSF", "Cha+WSt", "Cha+SNC"};
+  const MaybeText action = ZbCbkActionTxt(dialog, kZbCbkUpdate);
+  if (!action) return false;
+  const std::string_view command = pcPart(*action, 0, 7);
+  return std::find(kShowing.begin(), kShowing.end(), command) != kShowing.end();
+}
 
 void pcchafReset() { gChaf = PcChafCom{}; }
 
