@@ -824,6 +824,62 @@ TEST_F(WiListsTest, AnOkWithoutAnEditInAChangeDialogDoesNoCommand) {
   zbcbkcom().showsStoredValues = nullptr;
 }
 
+// The update of a dialog whose list offers an entry it cannot change (a
+// built-in scatter diagram): choosing it is refused; choosing another
+// shows that entry's description.
+void loadChangeable(std::string* action, int& status) {
+  status = 0;
+  int xs = kXsOk;
+  if (action->find("+Nam+Upd") == std::string::npos) return;
+  FixedText<8> name;
+  XSGTXT("Name", name.span(), xs);
+  if (name.trimmed() == "KEL-NA") {
+    status = 1;
+    return;
+  }
+  XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+}
+
+// A choice in a list whose update the program refuses is not taken: the
+// list shows the entry chosen before, or none, and the dialog goes on
+// showing that entry's values, never the refused entry chosen with the
+// values of another.
+TEST_F(WiListsTest, AChoiceTheProgramRefusesLeavesTheListAsItWas) {
+  IvRegister(ivRoutine(&loadChangeable), "LOADCHANGEABLE", kIvConventionC);
+  struct Case {
+    int before;  // the row chosen first, -1: none
+    int shown;
+    std::string descr;
+  };
+  for (const Case& c : {Case{0, 0, "values of DIAG1"}, Case{-1, -1, ""}}) {
+    SCOPED_TRACE("chosen before: " + std::to_string(c.before));
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    dialog_->cbkUpd = std::string("LOADCHANGEABLE");
+    dialog_->actTxt = std::string("Cha+WSt");
+    ZbMenuItem* names = listBox(kZbListBox, {"DIAG1", "KEL-NA"});
+    names->ident = list({"Name"});
+    names->actTxt = std::string("+Nam");
+    names->init = 1;
+    ZbMenuItem* descr = make(dialog_, kZbInputField, "Description", kZbText);
+    descr->ident = list({"Descr"});
+    descr->appDef = 1;
+    ZbMenuItemSetPos(descr, kZbAttrPosLab, 1, 9);
+    ASSERT_EQ(WiDialogOpen(dialog_), 0);
+    auto choose = [&](int row) {
+      wsListSetCurrent(h(names), row);
+      const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(names));
+      wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(names)});
+    };
+    if (c.before >= 0) choose(c.before);
+    choose(1);
+    EXPECT_EQ(wsListCurrent(h(names)), c.shown);
+    EXPECT_EQ(wsText(h(descr)), c.descr);
+    const MaybeText value = zbKindPart<ZbListBoxItem>(names)->value;
+    EXPECT_EQ(value.value_or("-"), c.before >= 0 ? "DIAG1" : "-");
+    WiDialogClose(dialog_);
+  }
+}
+
 // ---- Picks -----------------------------------------------------------------------
 
 int gOwnMessages = 0;  // NOLINT
