@@ -44,6 +44,18 @@ bool readReal(std::string_view ident, float& value) {
   return xs == kXsOk;
 }
 
+// The dialog's name as it opens: the one it showed chosen the last time,
+// while NAMES still holds it, as every Change dialog keeps its choice;
+// else the first of NAMES (not empty).
+std::string chosenOrFirst(const std::vector<std::string>& names) {
+  FixedText<8> shown;
+  if (readText("Name", shown.span()) && !shown.blank()) {
+    for (const std::string& n : names)
+      if (ftEqual(n, shown.view())) return n;
+  }
+  return names.front();
+}
+
 // ---- Response variables ----------------------------------------------------------
 
 // Directions and Froude numbers of a response variable.
@@ -69,7 +81,7 @@ void responseUpdate(std::string_view action, std::string_view item, int& status)
   float direction = 0.0f;
   float froude = gChaf.froude;
   if (action == "Cha+RVa+Upd") {
-    const std::string first = pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).front();
+    const std::string first = chosenOrFirst(pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength));
     const DirsFns d = readDirsFns(first);
     gChaf.responseName = first;
     XSPTXT("Name", first, xs);
@@ -331,8 +343,9 @@ void spectrumUpdate(std::string_view action, int& status) {
   }
   int xs = 0;
   if (action == "Cha+WSP+Upd") {
-    XSPTXT("Name", names.front(), xs);
-    gChaf.spectrumName = names.front();
+    const std::string name = chosenOrFirst(names);
+    XSPTXT("Name", name, xs);
+    gChaf.spectrumName = name;
   } else {
     FixedText<8> name;
     XSGTXT("Name", name.span(), xs);
