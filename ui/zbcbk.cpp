@@ -136,9 +136,9 @@ void noteShown(ZbMenuItem* dialog, ZbMenuItem* item) {
     return;
   }
   gCbk.entryShown.insert(dialog);
-  // Without a routine that ran, nothing but ITEM's own choice was put.
   std::vector<std::string> own;
   addIdents(item, own);
+  // Without a routine that ran, nothing but ITEM's own choice was put.
   const std::map<std::string, std::string> before = gCbk.beforeUpdate.value_or(now);
   std::vector<std::string> keys;
   for (const auto& [key, value] : now) keys.push_back(key);

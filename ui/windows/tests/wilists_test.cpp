@@ -67,6 +67,13 @@ class WiListsTest : public WiWindowsTest {
 
   static WsHandle h(const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); }
 
+  // The user chooses row ROW of one-choice LIST of dialog_.
+  void choose(ZbMenuItem* list, int row) {
+    wsListSetCurrent(h(list), row);
+    const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(list));
+    wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(list)});
+  }
+
   ZbMenuItem* listBox(int kind, std::vector<std::string> alternatives, int height = 6) {
     ZbMenuItem* it = make(dialog_, kind, "Objects");
     ZbMenuItemSetPos(it, kZbAttrPosLab, 1, 2);
@@ -640,6 +647,16 @@ TEST_F(WiListsTest, ARefusedOkNamesAOneChoiceListWithNothingChosen) {
   }
 }
 
+// The name chosen in the Name list, whose description ("values of" the
+// name) an application's update routine shows.
+std::string showDescription() {
+  FixedText<8> name;
+  int xs = kXsOk;
+  XSGTXT("Name", name.span(), xs);
+  XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+  return std::string(name.trimmed());
+}
+
 // An application's update routine for a dialog that changes a stored
 // entry: opening the dialog empties its description; choosing an entry in
 // the Name list (Init) shows that entry's description.
@@ -648,9 +665,7 @@ void loadEntry(std::string* action, int& status) {
   status = 0;
   int xs = kXsOk;
   if (action->find("+Nam+Upd") != std::string::npos) {
-    FixedText<8> name;
-    XSGTXT("Name", name.span(), xs);
-    XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+    showDescription();
   } else {
     ++gOpened;
     XSPUND("Descr", xs);
@@ -677,9 +692,7 @@ TEST_F(WiListsTest, ADialogOpenedAgainShowsTheValuesOfTheEntryItShowsChosen) {
   ASSERT_EQ(WiDialogOpen(dialog_), 0);
   EXPECT_EQ(wsText(h(descr)), "");
   // COS6 chosen.
-  wsListSetCurrent(h(names), 1);
-  const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(names));
-  wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(names)});
+  choose(names, 1);
   EXPECT_EQ(wsText(h(descr)), "values of COS6");
   WiDialogClose(dialog_);
   // Opened again: COS6 is shown chosen, with its values.
@@ -700,10 +713,7 @@ void loadStored(std::string* action, int& status) {
   status = 0;
   int xs = kXsOk;
   if (action->find("+Nam+Upd") != std::string::npos) {
-    FixedText<8> name;
-    XSGTXT("Name", name.span(), xs);
-    XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
-    XSPREA("Value", name.trimmed() == "COS4" ? 0.123456789f : 4.0f, xs);
+    XSPREA("Value", showDescription() == "COS4" ? 0.123456789f : 4.0f, xs);
   } else if (action->find("+Cas+Upd") != std::string::npos) {
     XSPREA("Value", 2.0f / 3.0f, xs);
   }
@@ -767,11 +777,6 @@ TEST_F(WiListsTest, AnOkWithoutAnEditInAChangeDialogDoesNoCommand) {
     ZbMenuItemSetPos(d.apply, kZbAttrPosLab, 10, 12);
     return d;
   };
-  auto choose = [&](ZbMenuItem* list, int row) {
-    wsListSetCurrent(h(list), row);
-    const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(list));
-    wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(list)});
-  };
   auto type = [&](ZbMenuItem* field, const char* text) {
     wsFakeFocus(h(field));
     wsCheck();
@@ -829,15 +834,12 @@ TEST_F(WiListsTest, AnOkWithoutAnEditInAChangeDialogDoesNoCommand) {
 // shows that entry's description.
 void loadChangeable(std::string* action, int& status) {
   status = 0;
-  int xs = kXsOk;
   if (action->find("+Nam+Upd") == std::string::npos) return;
   FixedText<8> name;
+  int xs = kXsOk;
   XSGTXT("Name", name.span(), xs);
-  if (name.trimmed() == "KEL-NA") {
-    status = 1;
-    return;
-  }
-  XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+  if (name.trimmed() == "KEL-NA") status = 1;
+  else showDescription();
 }
 
 // A choice in a list whose update the program refuses is not taken: the
@@ -865,13 +867,8 @@ TEST_F(WiListsTest, AChoiceTheProgramRefusesLeavesTheListAsItWas) {
     descr->appDef = 1;
     ZbMenuItemSetPos(descr, kZbAttrPosLab, 1, 9);
     ASSERT_EQ(WiDialogOpen(dialog_), 0);
-    auto choose = [&](int row) {
-      wsListSetCurrent(h(names), row);
-      const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(names));
-      wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(names)});
-    };
-    if (c.before >= 0) choose(c.before);
-    choose(1);
+    if (c.before >= 0) choose(names, c.before);
+    choose(names, 1);
     EXPECT_EQ(wsListCurrent(h(names)), c.shown);
     EXPECT_EQ(wsText(h(descr)), c.descr);
     const MaybeText value = zbKindPart<ZbListBoxItem>(names)->value;
