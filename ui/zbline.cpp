@@ -794,6 +794,18 @@ void ZbLineInterpret(ZbLineToken token) {
       return;
     case kZbTokLoopLevel:
       if (offerToList(current, token)) return;
+      if (current->loop) {
+        // At the looping item itself (a list that ends the command): the
+        // pass begun there is given up and the loop goes on, as it does
+        // where the loop is on an earlier field.
+        const ZbJnlNode* newest = newestWord();
+        if (newest != nullptr && newest->type == kZbTokLoop && newest->item == current) {
+          ZbLineQueueClear();
+          gLine.errorCount = 0;
+          return;
+        }
+        ZbDialogPush(current);
+      }
       ZbLineAbort(0);
       return;
     case kZbTokHelp: ZbLineHelpList(current, token.value); return;

@@ -309,7 +309,8 @@ TEST_F(LineRoadTest, BackToLoopLevelAndAbort) {
 // typed whole, also where the loop is on the field that ends the command
 // or inside another loop, and what a loop leaves unfinished (the words
 // before a loop that had no pass, a pass begun) is not written. The
-// command after it is journalled as typed.
+// command after it is journalled as typed. "<<<" at the looping field
+// keeps the loop.
 TEST_F(LineRoadTest, LoopsJournalWholeCommandsOnly) {
   struct Case {
     const char* what;
@@ -321,6 +322,8 @@ TEST_F(LineRoadTest, LoopsJournalWholeCommandsOnly) {
       {"on the last field", {"DEFINE WAVE a LOOP 2", "3", "END", "PRINT A2"},
        "DEFINE WAVE a 2\nDEFINE WAVE a 3\nPRINT A2\n", 2},
       {"last field, ended by ..", {"DEFINE WAVE a LOOP 2", "..", "PRINT A2"}, "DEFINE WAVE a 2\nPRINT A2\n", 1},
+      {"<<< at the looping field", {"DEFINE WAVE a LOOP <<<", "2", "<<<", "3", "END", "PRINT A2"},
+       "DEFINE WAVE a 2\nDEFINE WAVE a 3\nPRINT A2\n", 2},
       {"nested", {"DEFINE WAVE LOOP a LOOP 1", "2", "END", "b 3", "END", "PRINT A2"},
        "DEFINE WAVE a 1\nDEFINE WAVE a 2\nDEFINE WAVE b 3\nPRINT A2\n", 3},
       {"ended before a pass", {"DEFINE WAVE LOOP END", "PRINT A2"}, "PRINT A2\n", 0},
