@@ -340,6 +340,15 @@ void ZbMListBoxCommit(ZbMenuItem* item) {
     if (box->marks[i] != 0) box->selected.push_back(box->part.alternatives[i]);
 }
 
+void zbMListBoxRestart(ZbMenuItem* item, const LxTextArray& names) {
+  auto* box = asMList(item);
+  if (box == nullptr) return;
+  box->selected = names;
+  resetSelection(box);
+  box->logMark = 0;
+  ZbMListBoxMarkSelected(item);
+}
+
 void ZbMListBoxSelect(ZbMenuItem* item, int index) {
   auto* box = asMList(item);
   if (box == nullptr) return;
