@@ -257,9 +257,10 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
           continue;
         }
         float period = 0.0f, tz = 0.0f, value = 0.0f;
+        bool lost = false;
         int st = 0;
         stSeaState(taken, direction, factor, nstored, stored, spectra[sz], shortCrested, sprType.view(), w, index,
-                   flag, drift, period, tz, value, st);
+                   flag, drift, period, tz, value, lost, st);
         if (st != 0) {
           status = st;
           continue;

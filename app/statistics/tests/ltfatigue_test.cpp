@@ -308,6 +308,40 @@ TEST_F(LongTermFatigueTest, Refusals) {
   }
 }
 
+// A stress response whose moments per unit wave height fall below 1E-15
+// in a sea state gives it no damage: the command says so once, naming the
+// response and the direction that lost its sea state, with and without
+// speed reduction. A stress of exactly 0 is not named.
+TEST_F(LongTermFatigueTest, AResponseTooSmallForTheStatisticsIsSaid) {
+  scatter("S1", {2.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 0.5f, "S1");
+  direction(90.0f, 0.5f, "S1");
+  singleSlope("SN1", 3.0f, 12.0f);
+  transfer("TINY", 0.0f, 0.0f, kWide, {10.0f, 10.0f}, {0.0f, 0.0f});
+  transfer("TINY", 90.0f, 0.0f, kWide, {1e-9f, 1e-9f}, {0.0f, 0.0f});
+  transfer("ZERO", 0.0f, 0.0f, kWide, {0.0f, 0.0f}, {0.0f, 0.0f});
+  transfer("ZERO", 90.0f, 0.0f, kWide, {0.0f, 0.0f}, {0.0f, 0.0f});
+  const std::string said = " is too small for the statistics in sea states";
+  for (int speedReduct : {0, 1}) {
+    SCOPED_TRACE(speedReduct);
+    int st = 0;
+    RACHIA("SPEED_REDUCT", 1, std::vector<int>{speedReduct}, 1, st);
+    const std::string action = speedReduct == 0 ? "Cre+LTF+Acc" : "Cha+LTF+Acc";
+    ASSERT_EQ(run(action, {0.0f, 90.0f}, {"TINY"}, "SN1"), 0);
+    std::string m = messages();
+    const std::size_t first = m.find("Response variable TINY" + said);
+    ASSERT_NE(first, std::string::npos) << m;
+    EXPECT_EQ(m.find(said, first + said.size()), std::string::npos) << "said twice: " << m;
+    EXPECT_EQ(linesWith(m, " of 1)"), std::vector<std::string>{"90 (1 of 1)"}) << m;
+    EXPECT_GT(cells("TINY", 0.0f, 0.0f).damage, 0.0f);
+    EXPECT_EQ(cells("TINY", 90.0f, 0.0f).damage, 0.0f);
+
+    ASSERT_EQ(run(action, {0.0f, 90.0f}, {"ZERO"}, "SN1"), 0);
+    m = messages();
+    EXPECT_EQ(m.find(said), std::string::npos) << m;
+  }
+}
+
 TEST_F(LongTermFatigueTest, SpeedReductionTakesTheResponseAtTheReducedSpeed) {
   // Beam seas: the period does not depend on the speed, the response is
   // 10 at Froude number 0 and 20 at 0.2. The curve keeps Fn 0.1 up to Hs 3,
