@@ -47,7 +47,10 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetModules();
-    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD", "T1.MOD-rollback", "T1.MOD-plot"}) std::remove(name);
+    // What an earlier run of the test left of the models it started (a
+    // rollback file or note of another model refuses a start at the name).
+    for (const std::string model : {"T1", "T2"})
+      for (const char* suffix : {".MOD", ".MOD.bak", ".MOD-rollback", ".MOD-plot"}) std::remove((model + suffix).c_str());
   }
 
   void TearDown() override {
