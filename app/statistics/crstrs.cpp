@@ -12,6 +12,7 @@
 #include "app/rswork.h"
 #include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
+#include "app/statistics/sttiny.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/mosort.h"
@@ -207,6 +208,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
   for (int f = 0; f < nfn; ++f) encfrqFactors.push_back(encfrqFactor(froudes[static_cast<std::size_t>(f)]));
   bool messageStarted = false;
   stFoldCaution(tfName, nstored, stored, sprName);
+  StTinyNote tiny;  // sea states too small for the statistics
 
   for (int i = 0; i < ndir; ++i) {
     const float direction = dirs[static_cast<std::size_t>(i)];
@@ -265,6 +267,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
           status = st;
           continue;
         }
+        if (lost) tiny.noteSpectrum(direction, f * nspc + s, nfn * nspc);
         if (!std::isfinite(value)) {
           // The rows made so far go with the refused command: so do the
           // lines that would say they were made.
@@ -294,6 +297,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
     }
   }
   if (messageStarted) MSGUSE(0);
+  if (status == 0) tiny.report(tfName);
   stStoreCounter("MAX_ST_RESP", counter);
 }
 

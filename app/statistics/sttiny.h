@@ -5,9 +5,11 @@
 // 1E-7) loses to that threshold every sea state of the wave environment in
 // which its moments per unit wave height fall below it. Its long-term
 // levels and fatigue damage then come out too low, or 0, or the sea states
-// left weigh too much. The commands over the wave environment (long-term
-// response, long-term fatigue, workability) note the sea states each
-// response lost and say so once for the response, naming its directions.
+// left weigh too much; its short-term responses come out 0. The commands
+// over the wave environment (long-term response, long-term fatigue,
+// workability) and over wave spectra (short-term response) note the sea
+// states each response lost and say so once for the response, naming its
+// directions.
 #pragma once
 
 #include <span>
@@ -25,6 +27,9 @@ class StTinyNote {
   void notePairs(float direction, const EnvDirection& e, std::span<const char> pairLost);
   // Notes cell C (from 0) of E at DIRECTION.
   void noteCell(float direction, const EnvDirection& e, int c);
+  // Notes sea state K (from 0) of the COUNT wave spectra at DIRECTION, all
+  // of which occur. Their moments are those of the sea state itself.
+  void noteSpectrum(float direction, int k, int count);
   // When a sea state that occurs was noted, issues the warning (severity
   // 1) for response variable NAME, with each direction and how many of its
   // sea states were lost; then forgets what it noted, for the next
@@ -41,7 +46,9 @@ class StTinyNote {
     std::vector<char> occurs;  // per cell
   };
   Direction& of(float direction, const EnvDirection& e);
+  Direction& of(float direction, int count);
   std::vector<Direction> dirs_;
+  bool bySpectrum_ = false;  // sea states of wave spectra, not per unit height
 };
 
 }  // namespace liskavor

@@ -37,10 +37,14 @@ CREATE LONG-TERM-FATIGUE ( HEAVE ) ( 90 ) S0
 CREATE LONG-TERM-FATIGUE ( H3 ) ( 90 ) S3
 CREATE LONG-TERM-FATIGUE ( HE ) ( 90 ) S7
 CREATE WORKABILITY W1 'ops' ( HEAVE 2.0 HE 2E-7 ) ( 90 )
+CREATE WAVE-SPECTRUM JS1 'sea' JONSWAP SINGLE HS-TZ 3 8 3.3 0.07 0.09
+CREATE WAVE-SPECTRUM JS2 'sea' JONSWAP SINGLE HS-TZ 6 11 3.3 0.07 0.09
+CREATE SHORT-TERM-RESPONSE ( HE H3 ZERO ) ( 90 ) JS 1 2 NONE
 SET PRINT FILE '' p
 SET PRINT DESTINATION FILE
 PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE H3 HE )
 PRINT LONG-TERM-FATIGUE ( HEAVE H3 HE ) ( 3600 ) SUMMARY
+PRINT SHORT-TERM-RESPONSE *
 EXIT
 CMD
 expect_code $? 0 "the session"
@@ -58,10 +62,16 @@ for i, l in enumerate(out):
     if m:
         said.append((m.group(1), out[i + 3]))
 names = [n for n, _ in said]
-# HE in the long-term response, the fatigue and the workability; H5 once.
-if sorted(names) != ["H5", "HE", "HE", "HE"]:
+# HE in the long-term response, the fatigue, the workability and the
+# short-term responses (the last warning); H5 once. A short-term response
+# compares the sea state's own moments: HE's significant response in JS1
+# would be H3's times 1E-4, about 1.2E-7, below 2E-8 times Tz (1.6E-7),
+# and in JS2 2.6E-7, above 2.2E-7: one of the two is lost.
+if sorted(names) != ["H5", "HE", "HE", "HE", "HE"]:
     bad.append("warnings for %s" % names)
-for name, where in said:
+elif said[-1] != ("HE", "90 (1 of 2)"):
+    bad.append("short-term warning %r" % (said[-1],))
+for name, where in said[:-1]:
     m = re.fullmatch(r"90 \((\d+) of (\d+)\)", where)
     if not m or m.group(2) != "156":
         bad.append("%s: directions %r" % (name, where))
@@ -95,6 +105,20 @@ if sorted(damages) != ["H3", "HE", "HEAVE"] or not damages["HEAVE"] > 0:
     bad.append("damages %s" % damages)
 elif abs(damages["H3"] - damages["HEAVE"]) > 2e-3 * damages["HEAVE"] or damages["HE"] != 0.0:
     bad.append("damages %s" % damages)
+# The short-term responses: HE's lost sea state gives 0, the other H3's
+# times 1E-4; ZERO gives 0 in both.
+short, name = {}, None
+for line in open("p.LIS"):
+    m = re.match(r"\s*Short Term Response number \d+: (\S+)", line)
+    if m:
+        name = m.group(1)
+    elif name and re.match(r"\s*\d+\.\d+\s+\S+E[-+]\d+", line):
+        short.setdefault(name, []).extend(float(v) for v in line.split()[1::2])
+h3, he = short.get("H3", []), short.get("HE", [])
+if len(h3) != 2 or len(he) != 2 or short.get("ZERO") != [0.0, 0.0]:
+    bad.append("short-term responses %s" % short)
+elif he[0] != 0.0 or h3[0] == 0.0 or abs(he[1] - 1e-4 * h3[1]) > 2e-3 * 1e-4 * h3[1]:
+    bad.append("short-term responses %s" % short)
 for b in bad:
     print(b)
 raise SystemExit(1 if bad else 0)
