@@ -608,7 +608,11 @@ bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
   // fastest, within the allocated extents).
   const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
   const std::int64_t nref = std::clamp<std::int64_t>(g.nref(), 1, 3);
+  // Entries past the words written hold no record: the allocated entries
+  // of a table of one reference number that lie there are not read.
+  const std::int64_t readable = g.IATAB == 0 ? rifReadableItems(g.IFTAB, false) : -1;
   const auto run = [&](std::int64_t from, std::int64_t n, std::array<std::int64_t, 3> ref) {
+    if (readable >= 0) n = std::min(n, readable - from + 1);
     std::array<std::int64_t, kRifCopyBlock> buf{};
     for (std::int64_t done = 0; done < n && !found;) {
       const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);

@@ -760,6 +760,213 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
   ASSERT_EQ(fileRead("G1", "UIN Direct Access"), kPcReadDone) << messages();
 }
 
+// A direct-access file of 8-byte integers as the fixture writer writes it,
+// to put faults and other layouts in by its bytes. Positions of integers
+// count from 1, 8 bytes each; those of 4-byte values from 1, 4 bytes each.
+class UinImage {
+ public:
+  explicit UinImage(std::string bytes) : bytes_(std::move(bytes)) {
+    // The "KAPLIN" block of the control information, 4-byte values: its
+    // packed name (three), then 7, 0, the precision, 2 values to a word
+    // and the count of words written in two values.
+    kaplin_ = bytes_.find("KAPL") - 4;
+    std::array<std::int32_t, 4> head{};
+    std::memcpy(head.data(), bytes_.data() + kaplin_ + 12, 16);
+    EXPECT_EQ(head[0], 7);
+    EXPECT_EQ(head[3], 2);
+  }
+  const std::string& bytes() const { return bytes_; }
+  std::int64_t integer(std::int64_t p) const {
+    std::int64_t v = 0;
+    std::memcpy(&v, bytes_.data() + offset(p), 8);
+    return v;
+  }
+  void put(std::int64_t p, std::int64_t v) { std::memcpy(bytes_.data() + offset(p), &v, 8); }
+  std::int64_t written() const {
+    std::int64_t v = 0;
+    std::memcpy(&v, bytes_.data() + kaplin_ + 28, 8);
+    return v;
+  }
+  void setWritten(std::int64_t words) { std::memcpy(bytes_.data() + kaplin_ + 28, &words, 8); }
+  // The position of the header of group NAME, found by its packed name
+  // (two words of 4 characters, each in an integer); the header holds the
+  // name (three integers), then 5, the code, its table's position, USED
+  // and ALLOC.
+  std::int64_t header(std::string name) const {
+    name.resize(8, ' ');
+    const std::size_t k = bytes_.find(name.substr(0, 4) + std::string(4, '\0') + name.substr(4));
+    EXPECT_NE(k, std::string::npos) << "no header of " << name;
+    return k == std::string::npos ? 0 : static_cast<std::int64_t>(k / 8);
+  }
+  std::int64_t table(std::int64_t header) const { return integer(header + 5); }
+  // The entries of the table whose header is at H: ALLOC packs the extents
+  // of two or three reference numbers (the code's last digit).
+  std::int64_t entries(std::int64_t h) const {
+    const std::int64_t alloc = integer(h + 7);
+    switch (integer(h + 4) % 10) {
+      case 2: return alloc / 100000 * (alloc % 100000);
+      case 3: return alloc / 1000000 * (alloc / 1000 % 1000) * (alloc % 1000);
+      default: return alloc;
+    }
+  }
+  // The header and table of group NAME copied past the words written, the
+  // old ones given by no directory entry; the file padded to whole blocks
+  // of 1024 words and the words written ending SHORT entries before the
+  // table's end. The position of the new header.
+  std::int64_t moveToEnd(const std::string& name, std::int64_t shortBy) {
+    const std::int64_t from = header(name);
+    const std::int64_t words = table(from) + entries(from) - from + 1;
+    const std::int64_t to = written() + 1;
+    const std::string moved = bytes_.substr(offset(from), static_cast<std::size_t>(words) * 8);
+    grow(to + words - 1);
+    bytes_.replace(offset(to), moved.size(), moved);
+    put(to + 5, table(from) - from + to);
+    const std::int64_t directory = header("PTAB");
+    int given = 0;
+    for (std::int64_t k = 1; k <= integer(directory + 6); ++k)
+      if (integer(table(directory) + k) == from) {
+        put(table(directory) + k, to);
+        ++given;
+      }
+    EXPECT_EQ(given, 1) << name;
+    setWritten(to + words - 1 - shortBy);
+    return to;
+  }
+  // The 4-byte values from value position V on.
+  std::string values(std::int64_t v, std::size_t count) const { return bytes_.substr(valueOffset(v), 4 * count); }
+  // VALUES put from value position V on, the words written raised to them.
+  void putValues(std::int64_t v, const std::string& values) {
+    const std::int64_t last = static_cast<std::int64_t>((valueOffset(v) + values.size() + 7) / 8);
+    grow(last);
+    bytes_.replace(valueOffset(v), values.size(), values);
+    setWritten(std::max(written(), last));
+  }
+
+ private:
+  static std::size_t offset(std::int64_t p) { return static_cast<std::size_t>(p - 1) * 8; }
+  static std::size_t valueOffset(std::int64_t v) { return static_cast<std::size_t>(v - 1) * 4; }
+  void grow(std::int64_t words) {
+    bytes_.resize(std::max(bytes_.size(), static_cast<std::size_t>((words + 1023) / 1024 * 8192)), '\0');
+  }
+  std::string bytes_;
+  std::size_t kaplin_ = 0;
+};
+
+void writeBytes(const char* path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A direct-access file holds the words its control information gives as
+// written; the disk holds more, up to the end of its last block. A
+// directory or pointer table whose entries run past the words written
+// would be read as no groups or no records, whatever the disk holds after
+// them: the read is refused, naming the table and that the file is cut
+// short inside it, and the model is left as it was. A file that ends with
+// a complete table, and tables allocated past the entries they use, read
+// into the same model as the file they were made from.
+TEST_F(PcReadTest, ATableThatRunsPastTheWordsWrittenIsRefused) {
+  writeUin("G1.UIN", oneBodyFile());
+  const UinImage good(fileBytes("G1.UIN"));
+  // The directory is the last thing written: the 11 entries of its table,
+  // the last of them the last word written. The disk holds more.
+  const std::int64_t ptab = good.header("PTAB");
+  const std::int64_t directory = good.table(ptab);
+  ASSERT_EQ(good.integer(ptab + 6), 11);
+  ASSERT_EQ(good.integer(ptab + 7), 11);
+  ASSERT_EQ(good.written(), directory + 11);
+  ASSERT_GT(good.bytes().size(), static_cast<std::size_t>(good.written()) * 8);
+  std::int64_t matrices = 0;
+  {
+    // The directory's count and allocation one past the 11 groups written:
+    // entry 12 would be the first word past them.
+    UinImage f = good;
+    f.put(ptab + 6, 12);
+    f.put(ptab + 7, 12);
+    writeBytes("C1.UIN", f.bytes());
+    f = good;
+    f.setWritten(directory + 6);
+    writeBytes("C2.UIN", f.bytes());
+    f = good;
+    f.moveToEnd("W1MATRIX", 1);
+    writeBytes("C3.UIN", f.bytes());
+    f = good;
+    f.moveToEnd("WDRESREF", 1);
+    writeBytes("C4.UIN", f.bytes());
+    // A table of two reference numbers, all of which its readers read.
+    f = good;
+    f.moveToEnd("W1MOTION", 1);
+    writeBytes("C7.UIN", f.bytes());
+    // Ending inside a header: W1MATRIX's moved to the end, and the
+    // directory's.
+    f = good;
+    matrices = f.moveToEnd("W1MATRIX", 0);
+    f.setWritten(matrices + 4);
+    writeBytes("C5.UIN", f.bytes());
+    f = good;
+    f.setWritten(ptab + 4);
+    writeBytes("C6.UIN", f.bytes());
+  }
+  const std::string before = modelDump();
+  struct Refused {
+    const char* name;
+    std::string reason;
+  };
+  const Refused refused[] = {
+      {"C1", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C2", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C3", "It ends inside pointer table W1MATRIX: it is cut short."},
+      {"C4", "It ends inside pointer table WDRESREF: it is cut short."},
+      {"C5", "It ends inside the pointer table header at position " + std::to_string(matrices) + ": it is cut short."},
+      {"C6", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C7", "It ends inside pointer table W1MOTION: it is cut short."},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileRead(c.name, "UIN Direct Access"), kPcReadRefused);
+    const std::string shown = messages();
+    std::size_t from = 0;
+    for (const std::string& l :
+         {std::string("Cannot set current Result Interface File"), std::string(c.name) + ".UIN", c.reason}) {
+      from = shown.find(l, from);
+      if (from == std::string::npos) {
+        ADD_FAILURE() << l << "\n" << shown;
+        break;
+      }
+    }
+    EXPECT_EQ(modelDump(), before);
+  }
+
+  // Conforming files, each read under one name into a new model.
+  const auto readAs = [&](const UinImage& f) {
+    newModel();
+    writeBytes("V.UIN", f.bytes());
+    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
+    messages();
+    return modelDump();
+  };
+  const std::string original = readAs(good);
+  ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
+  struct Conforming {
+    const char* what;
+    UinImage file;
+  };
+  std::vector<Conforming> conforming(4, {"", good});
+  conforming[0].what = "the last item a complete table (W1MATRIX)";
+  conforming[0].file.moveToEnd("W1MATRIX", 0);
+  conforming[1].what = "the last item a complete table (WDRESREF)";
+  conforming[1].file.moveToEnd("WDRESREF", 0);
+  // Allocated entries past those used lie past the words written.
+  conforming[2].what = "the directory allocated one entry past the words written";
+  conforming[2].file.put(ptab + 7, 12);
+  conforming[3].what = "W1MATRIX allocated one entry past the words written";
+  const std::int64_t moved = conforming[3].file.moveToEnd("W1MATRIX", 0);
+  conforming[3].file.put(moved + 7, conforming[3].file.integer(moved + 7) + 1);
+  conforming.push_back({"the last item a complete table of two reference numbers (W1MOTION)", good});
+  conforming.back().file.moveToEnd("W1MOTION", 0);
+  for (const Conforming& c : conforming) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(readAs(c.file), original);
+  }
+}
+
 // With all the slots of the toolkit's file table taken the file cannot be
 // selected: the read is refused and says so, instead of reading nothing
 // from a file that is not selected and reporting success.
