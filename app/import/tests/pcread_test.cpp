@@ -967,6 +967,72 @@ TEST_F(PcReadTest, ATableThatRunsPastTheWordsWrittenIsRefused) {
   }
 }
 
+// The word after a complete table is no entry of it: the first word of
+// what follows it (a record of the group, or the chain word before a
+// record of load data) may give a position, even that of a record whose
+// reference numbers lie past the table's extents. Only a record that
+// stands where the entry just after the table stands in a larger table
+// shows a header whose extents are too small (X1, X2 and X4 above): these
+// files read into the same model as with those records elsewhere.
+TEST_F(PcReadTest, TheWordAfterACompleteTableIsNoEntryOfIt) {
+  // The one-body file with a group of load data (kind 5) whose two records
+  // of the references 12, 2 form a chain: the entry gives the first, its
+  // chain word (the integer before its values) the second.
+  std::vector<UinSet> sets = uinSetsOf(oneBodyFile());
+  UinGroup loads;
+  loads.name = "BNLOAD";
+  loads.code = 52;
+  loads.extents = {12, 3, 0};
+  loads.records = {UinRecord{{7, 12, 0, 9, 0, 2, 11}}, UinRecord{{7, 12, 0, 9, 0, 2, 12}}};
+  sets[0].groups.push_back(loads);
+  writeUinSets("G1.UIN", sets);
+  const UinImage base(fileBytes("G1.UIN"));
+  ASSERT_EQ(base.integer(base.header("W1MATRIX") + 7), 9);
+  // W1MATRIX moved to the end, the value position just after its table.
+  const auto movedMatrices = [&](UinImage& f) {
+    const std::int64_t h = f.moveToEnd("W1MATRIX", 0);
+    return std::make_pair(f.table(h), 2 * (f.table(h) + 9) + 1);
+  };
+  std::vector<std::pair<const char*, UinImage>> files;
+  {
+    // Its own ninth record directly after the table.
+    UinImage f = base;
+    const auto [table, after] = movedMatrices(f);
+    const std::int64_t record = f.integer(table + 9);
+    float count = 0.0f;
+    std::memcpy(&count, f.values(record, 1).data(), 4);
+    ASSERT_EQ(count, 42.0f);
+    f.putValues(after, f.values(record, 42));
+    f.put(table + 9, after);
+    files.emplace_back("a record of W1MATRIX after its table", f);
+  }
+  {
+    // The chain of loads directly after it: the word after the table gives
+    // the second load, whose value 2 (where a W1MATRIX record holds its
+    // reference number) is 12, past the 9 entries; the entry just after
+    // the table would stand for matrix 10.
+    UinImage f = base;
+    const auto [table, after] = movedMatrices(f);
+    const std::int64_t entry = f.table(f.header("BNLOAD")) + 11 * 3 + 2;
+    f.putValues(after, f.values(f.integer(entry) - 2, 2 + 7));
+    f.put(entry, after + 2);
+    files.emplace_back("a chain of loads after W1MATRIX's table", f);
+  }
+  const auto readAs = [&](const UinImage& f) {
+    newModel();
+    writeBytes("V.UIN", f.bytes());
+    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
+    messages();
+    return modelDump();
+  };
+  const std::string original = readAs(base);
+  ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
+  for (const auto& [what, f] : files) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(readAs(f), original);
+  }
+}
+
 // With all the slots of the toolkit's file table taken the file cannot be
 // selected: the read is refused and says so, instead of reading nothing
 // from a file that is not selected and reporting success.
