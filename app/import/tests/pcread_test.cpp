@@ -65,6 +65,16 @@ class PcReadTest : public SessionTest {
     return accept(PCREAD, "Fil+Rea+Acc");
   }
 
+  // The model a new run makes of the direct-access file of BYTES, read
+  // under one name.
+  std::string modelOfDirectAccess(const std::string& bytes) {
+    newModel();
+    std::ofstream("V.UIN", std::ios::binary) << bytes;
+    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
+    messages();
+    return modelDump();
+  }
+
   static std::string fileBytes(const char* path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -934,15 +944,8 @@ TEST_F(PcReadTest, ATableThatRunsPastTheWordsWrittenIsRefused) {
     EXPECT_EQ(modelDump(), before);
   }
 
-  // Conforming files, each read under one name into a new model.
-  const auto readAs = [&](const UinImage& f) {
-    newModel();
-    writeBytes("V.UIN", f.bytes());
-    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
-    messages();
-    return modelDump();
-  };
-  const std::string original = readAs(good);
+  // Conforming files.
+  const std::string original = modelOfDirectAccess(good.bytes());
   ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
   struct Conforming {
     const char* what;
@@ -963,7 +966,7 @@ TEST_F(PcReadTest, ATableThatRunsPastTheWordsWrittenIsRefused) {
   conforming.back().file.moveToEnd("W1MOTION", 0);
   for (const Conforming& c : conforming) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(readAs(c.file), original);
+    EXPECT_EQ(modelOfDirectAccess(c.file.bytes()), original);
   }
 }
 
@@ -1018,18 +1021,11 @@ TEST_F(PcReadTest, TheWordAfterACompleteTableIsNoEntryOfIt) {
     f.put(entry, after + 2);
     files.emplace_back("a chain of loads after W1MATRIX's table", f);
   }
-  const auto readAs = [&](const UinImage& f) {
-    newModel();
-    writeBytes("V.UIN", f.bytes());
-    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
-    messages();
-    return modelDump();
-  };
-  const std::string original = readAs(base);
+  const std::string original = modelOfDirectAccess(base.bytes());
   ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
   for (const auto& [what, f] : files) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(readAs(f), original);
+    EXPECT_EQ(modelOfDirectAccess(f.bytes()), original);
   }
 }
 
