@@ -1170,7 +1170,11 @@ void accept() {
   if (s.closeStep < 0) {
     s.closeStep = addShutdownStep("model database", [] {
       int status = 0;
-      rbkNextKind(RbkKind::Close);
+      // The plot files are ended before the close commits, as EXIT ends
+      // them: ended after it, their last bytes would begin a transaction
+      // of their own that nothing commits, and the session would leave its
+      // rollback file and its note of plot files behind.
+      rsCloseOutputFiles();
       RKDBFS(0, 0, status);
       // A close that failed leaves the file unclosed: the session did not
       // end as the user asked.
