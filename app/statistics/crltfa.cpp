@@ -290,7 +290,7 @@ void CRLTFA(const RsWorkerArgs& args, int& status) {
   EnvWrk env;
   std::vector<char> names(static_cast<std::size_t>(ndir) * 8, ' ');
   std::vector<float> pr3(static_cast<std::size_t>(ndir), 0.0f);
-  ESTENV(env, kEnvCellsOnly, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
+  ESTENV(env, kEnvFatigue, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
   if (st != kEnvDone) {
     status = kRefused;
     return;

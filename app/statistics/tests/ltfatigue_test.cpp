@@ -89,7 +89,7 @@ class LongTermFatigueTest : public LongTermTest {
     std::vector<char> names(8, ' ');
     std::vector<float> pr3(1);
     int st = 0;
-    ESTENV(env, kEnvCellsOnly, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
+    ESTENV(env, kEnvFatigue, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
            settingReal("GRAVITY"), 1.0f, RkTexts{FText(names), 8}, pr3, st);
     ASSERT_EQ(st, 0);
     float period = 0;
