@@ -300,7 +300,7 @@ void CRLTFA(const RsWorkerArgs& args, int& status) {
   EnvWrk env;
   std::vector<char> names(static_cast<std::size_t>(ndir) * 8, ' ');
   std::vector<float> pr3(static_cast<std::size_t>(ndir), 0.0f);
-  ESTENV(env, kEnvCellsOnly, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
+  ESTENV(env, kEnvFatigue, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
   if (st != kEnvDone) {
     status = kRefused;
     return;
@@ -315,26 +315,14 @@ void CRLTFA(const RsWorkerArgs& args, int& status) {
     status = kRefused;
     return;
   }
+  std::vector<std::string> chosen;
+  if (!stChosenForCreateOrChange("ResNam", "FAC.NAM", "Long term fatigue", !change, chosen)) {
+    status = kRefused;
+    return;
+  }
   LtfNotes notes;
-  for (int i = 1; i <= nres; ++i) {
-    FixedText<8> name;
-    XSGTV1("ResNam", i, name.span(), xs);
-    if (xs != kXsOk || name.trimmed().empty()) continue;
-    const bool exists = MOKEYX("FAC.NAM", " ", name.view());
-    if (!change && exists) {
-      MSGPUT("Long term fatigue already exist for $$$$$$$$ ");
-      MSGPTS(name.view());
-      MSGPUT("It can be modified by use of the CHANGE command");
-      MSGUSE(2);
-      continue;
-    }
-    if (change && !exists) {
-      MSGPUT("Long term fatigue does not exist for $$$$$$$$ ");
-      MSGPTS(name.view());
-      MSGPUT("It can be created by use of the CREATE command");
-      MSGUSE(2);
-      continue;
-    }
+  for (const std::string& chosenName : chosen) {
+    const FixedText<8> name(chosenName);
     FixedText<kCurveLength> curve;
     XSGTXT("SncD", curve.span(), xs);
     if (xs != kXsOk) {

@@ -11,6 +11,7 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/ltkernel.h"
+#include "app/statistics/ltsupport.h"
 #include "app/statistics/stfinite.h"
 #include "app/statistics/sttiny.h"
 #include "database/rasett.h"
@@ -543,25 +544,14 @@ void CRLTRS(const RsWorkerArgs& args, int& status) {
     status = kRefused;
     return;
   }
-  for (int r = 1; r <= nres; ++r) {
-    FixedText<8> name;
-    XSGTV1(namesIdent, r, name.span(), xs);
-    if (xs != kXsOk) continue;
-    const bool exists = MOKEYX("LTC.NAM", " ", name.view());
-    if (create && exists) {
-      MSGPUT("Long term response already exist for $$$$$$$$ ");
-      MSGPTS(name.trimmed());
-      MSGPUT("It can be modified by use of the CHANGE command");
-      MSGUSE(2);
-      continue;
-    }
-    if (!create && !exists) {
-      MSGPUT("Long term response does not exist for $$$$$$$$ ");
-      MSGPTS(name.trimmed());
-      MSGPUT("It can be created by use of the CREATE command");
-      MSGUSE(2);
-      continue;
-    }
+  std::vector<std::string> chosen;
+  if (!stChosenForCreateOrChange(namesIdent, "LTC.NAM", "Long term response", create, chosen)) {
+    status = kRefused;
+    cmd.env.dropSpectra();
+    return;
+  }
+  for (const std::string& chosenName : chosen) {
+    const FixedText<8> name(chosenName);
     MSGPUT("Creating long term response for variable $$$$$$$$ ");
     MSGPTS(name.trimmed());
     MSGUSE(0);

@@ -279,7 +279,8 @@ TEST_F(ListRoadTest, PatternsBesideAKeywordSelectFromTheTransparentList) {
 // Once "(" has opened the transparent list's selection, every word is the
 // list's until ")": a curve named SEC, which also abbreviates SECOND-ORDER,
 // and the keyword itself do not switch to the other list, on one line or
-// over several. The journal replays to the same selection.
+// over several (the keyword is excluded: a word that selects nothing is
+// refused). The journal replays to the same selection.
 TEST_F(ListRoadTest, WordsInsideTheParenthesesOfATransparentListStayWithIt) {
   struct Case {
     std::vector<const char*> lines;
@@ -289,7 +290,7 @@ TEST_F(ListRoadTest, WordsInsideTheParenthesesOfATransparentListStayWithIt) {
       {{"SELECT ORDERED ( S1 SEC )"}, "curves=S1,SEC "},
       {{"SELECT ORDERED ( * EXCLUDE SEC )"}, "curves=S1,S2,T1 "},
       {{"SELECT ORDERED (", "SEC", "S2 )"}, "curves=S2,SEC "},
-      {{"SELECT ORDERED ( T1 SECOND-ORDER )"}, "curves=T1 "},
+      {{"SELECT ORDERED ( T1 EXCLUDE SECOND-ORDER )"}, "curves=T1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());

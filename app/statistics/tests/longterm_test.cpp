@@ -779,16 +779,30 @@ TEST_F(LongTermResponseTest, CreateChangeAndRefusals) {
   EXPECT_NE(m.find("Cannot create long term response for drift forces"), std::string::npos) << m;
   EXPECT_NE(m.find("Creating long term response for variable HEAVE"), std::string::npos) << m;
 
-  // CREATE of an existing one changes nothing; CHANGE replaces it.
+  // CREATE of an existing one is refused and changes nothing; CHANGE
+  // replaces it.
+  dialog({0.0f}, {"HEAVE"});
   exponents({3});
-  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(run(), 1);
   EXPECT_EQ(record("HEAVE", 0.0f).levels.size(), 5u);
-  EXPECT_NE(messages().find("Long term response already exist for HEAVE"), std::string::npos);
+  m = messages();
+  EXPECT_NE(m.find("Long term response already exist for HEAVE"), std::string::npos) << m;
+  EXPECT_NE(m.find("No long term response is created: the command is refused."), std::string::npos) << m;
   ASSERT_EQ(run("Cha+LTR+Acc"), 0);
   EXPECT_EQ(record("HEAVE", 0.0f).levels, (std::vector<float>{3}));
-  dialog({0.0f}, {"NEWONE"});
-  ASSERT_EQ(run("Cha+LTR+Acc"), 0);
-  EXPECT_NE(messages().find("Long term response does not exist for NEWONE"), std::string::npos);
+  messages();
+  // A CHANGE naming one variable without a long-term response is refused
+  // whole, before anything is computed: the one that has it keeps its rows.
+  exponents({4});
+  for (const std::vector<std::string>& names : {std::vector<std::string>{"NEWONE"}, {"HEAVE", "NEWONE"}}) {
+    dialog({0.0f}, names);
+    EXPECT_EQ(run("Cha+LTR+Acc"), 1) << names.size();
+    m = messages();
+    EXPECT_NE(m.find("Long term response does not exist for NEWONE"), std::string::npos) << m;
+    EXPECT_NE(m.find("No long term response is changed: the command is refused."), std::string::npos) << m;
+    EXPECT_EQ(m.find("Creating long term response"), std::string::npos) << m;
+    EXPECT_EQ(record("HEAVE", 0.0f).levels, (std::vector<float>{3}));
+  }
 
   // A CHANGE whose computation fails keeps the old rows: the direction 90
   // has no transfer function record.

@@ -89,7 +89,7 @@ class LongTermFatigueTest : public LongTermTest {
     std::vector<char> names(8, ' ');
     std::vector<float> pr3(1);
     int st = 0;
-    ESTENV(env, kEnvCellsOnly, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
+    ESTENV(env, kEnvFatigue, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
            settingReal("GRAVITY"), 1.0f, RkTexts{FText(names), 8}, pr3, st);
     ASSERT_EQ(st, 0);
     float period = 0;
@@ -238,21 +238,32 @@ TEST_F(LongTermFatigueTest, CreateAndChangeOfExistingAndMissingRows) {
   singleSlope("SN1", 3.0f, 12.0f);
   singleSlope("SN2", 3.0f, 11.0f);  // ten times the damage
   messages();
-  // CHANGE of a name without rows: reported and skipped, nothing stored.
-  EXPECT_EQ(run("Cha+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 0);
+  // CHANGE of a name without rows: refused, nothing stored.
+  EXPECT_EQ(run("Cha+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 1);
   std::string m = messages();
   EXPECT_NE(m.find("Long term fatigue does not exist for STRESS"), std::string::npos) << m;
   EXPECT_NE(m.find("It can be created by use of the CREATE command"), std::string::npos) << m;
+  EXPECT_NE(m.find("No long term fatigue is changed: the command is refused."), std::string::npos) << m;
   EXPECT_TRUE(totals("STRESS").empty());
 
   ASSERT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 0) << messages();
   const float first = cells("STRESS", 0.0f, 0.0f).damage;
   ASSERT_GT(first, 0.0f);
-  EXPECT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "SN2"), 0);
-  m = messages();
-  EXPECT_NE(m.find("Long term fatigue already exist for STRESS"), std::string::npos) << m;
-  EXPECT_NE(m.find("It can be modified by use of the CHANGE command"), std::string::npos) << m;
-  EXPECT_FLOAT_EQ(cells("STRESS", 0.0f, 0.0f).damage, first);
+  // A CREATE naming one that exists is refused whole, before anything is
+  // computed: neither the existing rows change nor the other variable gets
+  // rows.
+  transfer("OTHER", 0.0f, 0.0f, kWide, {5.0f, 5.0f}, {0.0f, 0.0f});
+  messages();
+  for (const std::vector<std::string>& names : {std::vector<std::string>{"STRESS"}, {"OTHER", "STRESS"}}) {
+    EXPECT_EQ(run("Cre+LTF+Acc", {0.0f}, names, "SN2"), 1) << names.size();
+    m = messages();
+    EXPECT_NE(m.find("Long term fatigue already exist for STRESS"), std::string::npos) << m;
+    EXPECT_NE(m.find("It can be modified by use of the CHANGE command"), std::string::npos) << m;
+    EXPECT_NE(m.find("No long term fatigue is created: the command is refused."), std::string::npos) << m;
+    EXPECT_EQ(m.find("Creating long term fatigue"), std::string::npos) << m;
+    EXPECT_FLOAT_EQ(cells("STRESS", 0.0f, 0.0f).damage, first);
+    EXPECT_TRUE(totals("OTHER").empty());
+  }
 
   // A change that fails (no data at 90 degrees) keeps the old rows.
   EXPECT_EQ(run("Cha+LTF+Acc", {0.0f, 90.0f}, {"STRESS"}, "SN2"), 1);
