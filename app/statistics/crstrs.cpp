@@ -105,10 +105,10 @@ void stStoreCounter(std::string_view key, int value) {
   RACHIA(key, std::max(count, d), values, 1, status);
 }
 
-long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool drift) {
+long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool countDrift) {
   // A name without a row is left to the command's own message.
   if (!MOKEYX("TRC.NAM", " ", tfName)) return 0;
-  if (!drift) {
+  if (!countDrift) {
     FixedText<16> type;
     std::array<char, 3 * 72> lines;
     int cpx = 0, status = 0;

@@ -36,8 +36,9 @@ inline constexpr int kStLastNumber = 9999;
 // The rows that a statistics command makes of transfer function TFNAME at
 // most: one per stored Froude number and selected direction (of NDIR in
 // DIRS, degrees) that the function holds. A name without a row gives none,
-// and so does a drift force unless DRIFT (short-term responses take them).
-long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool drift);
+// and so does a drift force unless COUNTDRIFT (short-term responses take
+// them, response spectra refuse them).
+long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool countDrift);
 
 // Whether ROWS more results counted by KEY ("MAX_ST_RESP" ...), numbered on
 // from the body's counter, keep within the last running number; when not,
