@@ -424,15 +424,46 @@ TEST_F(ShortTermTest, GammaSpectrumIsIntegratedExactlyInWaveFrequency) {
   }
 }
 
-TEST_F(ShortTermTest, RunningNumberAbove9999) {
+// Rows are numbered 1 to 9999: a command whose rows would pass 9999 is
+// refused before it makes any (never a row "ISTR****", which each such row
+// would write over). Only the directions a variable holds make rows.
+TEST_F(ShortTermTest, RunningNumbersEndAt9999) {
   transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
-  int status = 0;
-  std::vector<int> counters(10, 0);
-  counters[1] = 9999;
-  RACHIA("MAX_ST_RESP", 10, counters, 1, status);
-  dialog({0.0f}, "RECT", 1, 1, "NONE", {"UNIT"});
-  EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(row("ISTR****").found);
+  transfer("UNIT", 90.0f, 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    int counter;
+    std::vector<float> dirs;
+    std::vector<std::string> responses;
+    std::string refusal;  // empty: the rows are made, numbered on from the counter
+  };
+  const Case cases[] = {
+      {9997, {0.0f, 45.0f, 90.0f, 135.0f}, {"UNIT"}, ""},
+      {9998, {0.0f, 90.0f}, {"UNIT"}, "Cannot create 2 short term responses, numbered 9999 to 10000:"},
+      {9999, {0.0f}, {"NONE1", "UNIT"}, "Cannot create 1 short term response, numbered 10000:"},
+      {12000, {90.0f}, {"UNIT"}, "Cannot create 1 short term response, numbered 12001:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    stStoreCounter("MAX_ST_RESP", c.counter);
+    messages();
+    dialog(c.dirs, "RECT", 1, 1, "NONE", c.responses);
+    const int status = run();
+    const std::string m = messages();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << m;
+      EXPECT_TRUE(row("ISTR9999").found);
+      EXPECT_EQ(intArray("MAX_ST_RESP")[1], 9999);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(m.find(c.refusal), std::string::npos) << m;
+    EXPECT_NE(m.find("running numbers end at 9999. Nothing is created"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Created short term response"), std::string::npos) << m;
+    EXPECT_EQ(intArray("MAX_ST_RESP")[1], c.counter);
+    EXPECT_FALSE(row("ISTR****").found);
+  }
+  EXPECT_TRUE(row("ISTR9998").found);
+  EXPECT_FALSE(row("ISTR9997").found);
 }
 
 TEST_F(ShortTermTest, DescriptionLine) {
