@@ -544,12 +544,16 @@ void CRRSPC(const RsWorkerArgs& args, int& status) {
       status = kRefused;
       return;
     }
-    int last = 0;
+    // One variable that fails refuses the command, whatever the variables
+    // after it do.
+    int failed = 0;
     for (const FixedText<8>& tf : variables) {
-      RSCRSP(kAuto, tf.view(), " ", ndir, nspc, dirs, slots, spread.view(), last);
-      if (last == kStNotFinite) break;
+      int st = 0;
+      RSCRSP(kAuto, tf.view(), " ", ndir, nspc, dirs, slots, spread.view(), st);
+      if (failed == 0) failed = st;
+      if (st == kStNotFinite) break;
     }
-    status = last == 0 ? 0 : kRefused;
+    status = failed == 0 ? 0 : kRefused;
     return;
   }
   FixedText<8> resp1, resp2;

@@ -427,12 +427,16 @@ void CRSTRS(const RsWorkerArgs&, int& status) {
     status = kRefused;
     return;
   }
-  int last = 0;
+  // One variable that fails refuses the command, whatever the variables
+  // after it do.
+  int failed = 0;
   for (const FixedText<8>& tf : variables) {
-    STRROW(tf.view(), ndir, nspc, dirs, FText(slots.data(), slots.size()), spread.view(), last);
-    if (last == kStNotFinite) break;
+    int st = 0;
+    STRROW(tf.view(), ndir, nspc, dirs, FText(slots.data(), slots.size()), spread.view(), st);
+    if (failed == 0) failed = st;
+    if (st == kStNotFinite) break;
   }
-  status = last == 0 ? 0 : kRefused;
+  status = failed == 0 ? 0 : kRefused;
 }
 
 void registerShortTermWorkers() { rsRegisterWorker("CRSTRS", &CRSTRS); }

@@ -514,6 +514,10 @@ TEST_F(ResponseSpectrumTest, RefusalsAndDriftForces) {
   EXPECT_NE(messages().find("No wave spectra selected."), std::string::npos);
   EXPECT_EQ(run({0.0f}, {"RECT1"}, "COSX", {"DRIFT"}), 1);
   EXPECT_NE(messages().find("Wave spreading function COSX does not exist."), std::string::npos);
+  // A variable that cannot be taken refuses the command, also when the
+  // one after it can.
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"NOPE", "UNIT"}), 1);
 }
 
 }  // namespace

@@ -333,6 +333,11 @@ TEST_F(ShortTermTest, RefusalsAndUnreadableSpectra) {
     EXPECT_NE(messages().find(c.message), std::string::npos);
     EXPECT_FALSE(row("ISTR   1").found);
   }
+  // A variable that cannot be taken refuses the command, also when the
+  // one after it can.
+  dialog({0.0f}, "RECT", 1, 1, "NONE", {"NOPE", "UNIT"});
+  EXPECT_EQ(run(), 1);
+  messages();
   // RECT2 does not exist: its point is left out, nothing is carried over.
   dialog({0.0f}, "RECT", 1, 2, "NONE", {"UNIT"});
   EXPECT_EQ(run(), 1);
