@@ -28,7 +28,7 @@ void PCEXIT(FText /*action*/, int& status) {
   RSEXIT(zblinecom().failed ? kPcExitFailed : kPcExitNormal);
 }
 
-void RSEXIT(int exitCode) {
+void rsCloseOutputFiles() {
   // What the close writes, the ends of print and plot files with it, is
   // the close's transaction.
   rbkNextKind(RbkKind::Close);
@@ -46,6 +46,10 @@ void RSEXIT(int exitCode) {
   // A start that failed before the plot library began has nothing to
   // close, and no programming error to report about it.
   if (PNWINI(2) == 0) PNEXIT();
+}
+
+void RSEXIT(int exitCode) {
+  rsCloseOutputFiles();
   PcInitCom& s = pcinitcom();
   if (s.closeStep >= 0) removeShutdownStep(s.closeStep);
   s.closeStep = -1;

@@ -16,5 +16,10 @@ inline constexpr int kPcExitFailed = 1;
 void PCEXIT(FText action, int& status);
 // Ends the program with the exit code; does not return.
 [[noreturn]] void RSEXIT(int exitCode = kPcExitNormal);
+// Closes the print file and ends every plot file (their last bytes are
+// the close's, written before the model's close commits); the first step
+// of every end of a session, RSEXIT's and the one a signal or a fatal
+// error takes.
+void rsCloseOutputFiles();
 
 }  // namespace liskavor

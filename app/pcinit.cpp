@@ -442,10 +442,24 @@ std::string typedModelFile() {
 // start at the name takes them: it names them, and what the user can do.
 // Empty: none is there.
 std::vector<std::string> leftByAnotherModel(const std::string& modelFile, bool lock) {
-  const std::vector<RbkFileLeft> files = rbkFilesLeftAt(modelFile);
+  std::vector<RbkFileLeft> files = rbkFilesLeftAt(modelFile);
   if (files.empty()) return {};
+  // The model renamed, shown to be the one they were written for, is
+  // named in the advice itself.
+  std::string renamed;
+  for (RbkFileLeft& f : files) {
+    if (f.owner.empty() || f.ownerUnshown) continue;
+    if (renamed.empty()) renamed = f.owner;
+    if (f.owner == renamed) f.owner.clear();
+  }
   std::vector<std::string> lines =
       pcFilesLeft(modelFile, files, lock ? std::vector<std::string>{uxLockPath(modelFile)} : std::vector<std::string>{});
+  if (!renamed.empty()) {
+    lines.push_back("They belong to the model file now at " + renamed + " (renamed):");
+    lines.push_back("open it by its new name first: what its last session left undone is put");
+    lines.push_back("right there.");
+    return lines;
+  }
   lines.push_back("They belong to the model last used under that name. If it was renamed,");
   lines.push_back("open it by its new name first: what its last session left undone is put");
   lines.push_back("right there. Otherwise move them away.");
@@ -560,15 +574,6 @@ void lockModelInode(const std::string& file, const std::string& shown) {
   RSEXIT(kPcExitFailed);
 }
 
-// The journal a session writes beside MODEL: its name with the journal's
-// extension in place of the model's (none for a name without it).
-std::string modelJournal(const std::string& model) {
-  const std::string extension(pcinitcom().extension.trimmed());
-  const std::size_t stem = model.size() - std::min(model.size(), extension.size());
-  if (stem == 0 || model.compare(stem, std::string::npos, extension) != 0) return std::string();
-  return model.substr(0, stem) + ZbJnlExtension();
-}
-
 // A session killed while it used the model leaves its traces beside the
 // name it used: the rollback file of a command it left half done, its
 // journal's last part opened and never closed, its lock file. The model
@@ -582,7 +587,7 @@ std::string modelJournal(const std::string& model) {
 void refuseUntracedName(const std::string& modelFile) {
   struct stat info {};
   if (::stat(modelFile.c_str(), &info) != 0 || info.st_nlink < 2 || !rkFileLeftOpen(modelFile)) return;
-  if (rbkWaitsFor(modelFile) || zbJnlLeftOpen(modelJournal(modelFile))) return;
+  if (rbkWaitsFor(modelFile) || zbJnlLeftOpen(pcinitJournalOf(modelFile))) return;
   if (::lstat(uxLockPath(modelFile).c_str(), &info) == 0) return;
   MSGPUT("The model file " + modelFile + " is not opened by this name:");
   MSGPUT("its last session did not close it, the file has other names, and");
@@ -619,8 +624,29 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
                                       const std::string& rollbackFile) {
   const std::string detail = report.detail.empty() ? " " : report.detail;
   switch (report.refusal) {
-    case RbkRefusal::Foreign:
-      return {"The rollback file " + rollbackFile + " was not written for the model file " + modelFile + ":", detail};
+    case RbkRefusal::Foreign: {
+      std::vector<std::string> lines{
+          "The rollback file " + rollbackFile + " was not written for the model file " + modelFile + ":", detail};
+      // Deleting it would cost the model it was written for its undo:
+      // the way on keeps both.
+      if (report.owner.empty()) {
+        lines.push_back("It belongs to the model last used under that name, and no file of this folder");
+        lines.push_back("is shown to be that model. Its undo is here: if that model was moved elsewhere,");
+        lines.push_back("put it back in this folder under a name of its own and open it first. Move the");
+        lines.push_back("rollback file away only when that model is not kept.");
+      } else if (!report.unshown) {
+        lines.push_back("It was written for the model file now at " + report.owner + " (renamed).");
+        lines.push_back("Open " + report.owner + " first: the rollback file is applied there, and this start");
+        lines.push_back("then goes through.");
+      } else {
+        lines.push_back("It was written for the model file now at " + report.owner + ", perhaps (renamed):");
+        lines.push_back(report.owner + " has the device and inode of that file, and nothing else tells" +
+                        " (its file system keeps no birth time).");
+        for (std::string& line : pcGiveNameBack(report.owner, modelFile, "the rollback file is applied then."))
+          lines.push_back(std::move(line));
+      }
+      return lines;
+    }
     case RbkRefusal::Changed:
       return {"The rollback file " + rollbackFile + " was not written for the model file " + modelFile +
                   " as it is now:",
@@ -629,15 +655,28 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
     case RbkRefusal::Damaged: return {"The rollback file " + rollbackFile + " is damaged:", detail};
     case RbkRefusal::Older:
       return {"The rollback file " + rollbackFile + " was written by an earlier version of the program:", detail};
-    case RbkRefusal::Elsewhere:
-      if (report.unshown)
-        return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
-                    (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
-                "the model file " + modelFile + " cannot be shown to be that file (its file system keeps no birth time).",
-                "Give it back the name " + report.owner + " and open it there: the rollback file is applied then."};
-      return {"The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
-                  (report.ownerGone ? ", which is no longer there (renamed or removed):" : ":"),
-              "the model file " + modelFile + " is another file with the same content."};
+    case RbkRefusal::Elsewhere: {
+      // Where the model opened has the recorded device and inode, a file
+      // at the recorded name is another one.
+      std::vector<std::string> lines{
+          report.ownerGone ? "The rollback file " + rollbackFile + " belongs to the model file " + report.owner +
+                                 ", which is no longer there (renamed or removed):"
+          : report.unshown ? "The rollback file " + rollbackFile + " belongs to the model file used under the name " +
+                                 report.owner + ", which another file holds now:"
+                           : "The rollback file " + rollbackFile + " belongs to the model file " + report.owner + ":"};
+      if (report.unshown) {
+        lines.push_back("the model file " + modelFile +
+                        " cannot be shown to be that file (its file system keeps no birth time).");
+        for (std::string& line : pcGiveNameBack(modelFile, report.owner, "the rollback file is applied then."))
+          lines.push_back(std::move(line));
+        return lines;
+      }
+      lines.push_back("the model file " + modelFile + " is another file with the same content.");
+      if (!report.recordedAt.empty())
+        lines.push_back("That file is now at " + report.recordedAt + " (renamed): open it first, and the rollback file" +
+                        " is applied there.");
+      return lines;
+    }
     case RbkRefusal::Journal:
       return {"The rollback file " + rollbackFile + " must repair the journal file " + report.journalPath + ":",
               "it cannot be written: " + report.detail};
@@ -647,13 +686,16 @@ std::vector<std::string> refusalLines(const RbkReport& report, const std::string
       return pcFilesLeft(modelFile, {left}, {});
     }
     case RbkRefusal::Renamed:
-      if (report.unshown)
-        return {"The rollback file " + rollbackFile + " was written for the model file now at " + report.owner +
-                    " (renamed, perhaps):",
-                report.owner + " has the device and inode of that file, and " + modelFile +
-                    " is another file (its file system keeps no birth time).",
-                "Move " + modelFile + " away and give " + report.owner + " back the name " + modelFile +
-                    ": the rollback file is applied there."};
+      if (report.unshown) {
+        std::vector<std::string> lines{
+            "The rollback file " + rollbackFile + " was written for the model file now at " + report.owner +
+                " (renamed, perhaps):",
+            report.owner + " has the device and inode of that file, and " + modelFile +
+                " is another file (its file system keeps no birth time)."};
+        for (std::string& line : pcGiveNameBack(report.owner, modelFile, "the rollback file is applied then."))
+          lines.push_back(std::move(line));
+        return lines;
+      }
       return {"The rollback file " + rollbackFile + " was written for the model file now at " + report.owner +
                   " (renamed, perhaps):",
               "the model file " + modelFile + " is another file with the same content.",
@@ -692,7 +734,7 @@ struct Recovered {
 
 Recovered recoverModel(const std::string& modelFile) {
   RbkReport report;
-  const RbkRecovery recovery = rbkRecover(modelFile, modelJournal, report);
+  const RbkRecovery recovery = rbkRecover(modelFile, pcinitJournalOf, report);
   const std::string& rollbackFile = report.rollbackPath;
   std::vector<std::string> lines;
   // The previous session ended inside a transaction: with it put right,
@@ -1128,7 +1170,11 @@ void accept() {
   if (s.closeStep < 0) {
     s.closeStep = addShutdownStep("model database", [] {
       int status = 0;
-      rbkNextKind(RbkKind::Close);
+      // The plot files are ended before the close commits, as EXIT ends
+      // them: ended after it, their last bytes would begin a transaction
+      // of their own that nothing commits, and the session would leave its
+      // rollback file and its note of plot files behind.
+      rsCloseOutputFiles();
       RKDBFS(0, 0, status);
       // A close that failed leaves the file unclosed: the session did not
       // end as the user asked.
@@ -1172,6 +1218,14 @@ void accept() {
 }  // namespace
 
 PcInitCom& pcinitcom() { return gInit; }
+
+// The model's name with the journal's extension in place of the model's.
+std::string pcinitJournalOf(const std::string& model) {
+  const std::string extension(pcinitcom().extension.trimmed());
+  const std::size_t stem = model.size() - std::min(model.size(), extension.size());
+  if (stem == 0 || model.compare(stem, std::string::npos, extension) != 0) return std::string();
+  return model.substr(0, stem) + ZbJnlExtension();
+}
 
 void pcinitSayWhenUndone(std::string_view line) { gInit.undoneLine = line; }
 

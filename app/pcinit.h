@@ -85,6 +85,9 @@ void pcinitSayWhenUndone(std::string_view line);
 // command the model does; else the next open undoes what the journal
 // lacks. False when the close or its commit failed.
 bool pcinitCommitClose(int closeStatus);
+// The journal a session writes beside the model file MODEL (empty for a
+// name without the model's extension).
+std::string pcinitJournalOf(const std::string& model);
 
 // Callback of the start-up item: "Initiate+Upd" and "Initiate+Acc".
 void PCINIT(FText action, int& status);

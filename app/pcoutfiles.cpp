@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/pcinit.h"
 #include "foundation/messag.h"
 #include "foundation/ptfiles.h"
 #include "foundation/utxlib.h"
+#include "platform/fileid.h"
 #include "plot/pnfiles.h"
 #include "ui/zbline.h"
 
@@ -88,7 +90,44 @@ void sayMadeAt(Lines& lines, const RbkOutputUndone& f, std::string_view what) {
   lines.push_back("the file of that name is left there.");
 }
 
+// The model file that a rollback file or note left beside a name whose
+// model is gone was written for, where it is in the folder under another
+// name (not the model MODEL being opened, which the open deals with), once
+// for the files of one model (SAID: the one named last).
+void sayOwner(Lines& lines, const RbkFileLeft& f, const std::string& model, std::string& said) {
+  if (f.owner.empty() || f.owner == model || f.owner == said) return;
+  said = f.owner;
+  if (f.ownerUnshown)
+    lines.push_back("The model file " + f.owner + " has the device and inode of the one it was written for " +
+                    "(renamed, perhaps); its file system keeps no birth time to show more.");
+  else
+    lines.push_back("It was written for the model file now at " + f.owner + " (renamed).");
+}
+
 }  // namespace
+
+std::vector<std::string> pcGiveNameBack(const std::string& from, const std::string& to, std::string_view then) {
+  Lines lines;
+  if (!noFileAt(to)) {
+    lines.push_back("To keep both model files, move " + to + " away to a name of its own first, then");
+    lines.push_back("give " + from + " back the name " + to + " and open it there: " + std::string(then));
+  } else {
+    lines.push_back("Give it back the name " + to + " and open it there: " + std::string(then));
+  }
+  // A model's journal is found by the model's name: one left behind no
+  // longer replays to the model, and the journal now at the name would
+  // get the model's commands.
+  const std::string journal = pcinitJournalOf(from);
+  const std::string named = pcinitJournalOf(to);
+  if (!journal.empty() && !noFileAt(journal) && !named.empty()) {
+    if (!noFileAt(named))
+      lines.push_back("Its journal " + journal + " goes with it: move " + named + " away first too, then give " +
+                      journal + " the name " + named + ".");
+    else
+      lines.push_back("Its journal " + journal + " goes with it, to the name " + named + ".");
+  }
+  return lines;
+}
 
 void pcOutputFilesMark() {
   ptMarkFiles();
@@ -185,22 +224,26 @@ std::vector<std::string> pcFilesLeft(const std::string& model, const std::vector
                                      const std::vector<std::string>& locks) {
   Lines lines;
   const std::string gone = " is no longer there (renamed or removed)";
+  std::string said;
   for (const RbkFileLeft& f : files) {
     switch (f.kind) {
       case RbkFileLeft::Kind::Rollback:
         lines.push_back("The rollback file " + f.file + " is left as it is: its model file " + f.model + gone +
                         (f.headerCut ? "," : "."));
         if (f.headerCut) lines.push_back("and its header was cut short, so nothing was written under it.");
+        sayOwner(lines, f, model, said);
         break;
       case RbkFileLeft::Kind::Note:
         if (f.unshown) {
           lines.push_back("The note " + f.file + " of plot files left open belongs to the model file " + f.model +
                           ", which" + gone + ":");
           lines.push_back("the model file " + model + " cannot be shown to be that file (its file system keeps no birth time).");
-          lines.push_back("Give it back the name " + f.model + " and open it there to have the note read.");
+          for (std::string& line : pcGiveNameBack(model, f.model, "the note is read then."))
+            lines.push_back(std::move(line));
         } else {
           lines.push_back("The note " + f.file + " of plot files left open is left as it is: its model file " + f.model +
                           gone + ".");
+          sayOwner(lines, f, model, said);
         }
         break;
       case RbkFileLeft::Kind::NotANote:

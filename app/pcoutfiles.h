@@ -41,5 +41,11 @@ std::vector<std::string> pcPlotFilesEnded(const std::vector<RbkPlotNote>& notes,
 // (FILES, and the lock files LOCKS), as the open tells the user.
 std::vector<std::string> pcFilesLeft(const std::string& model, const std::vector<RbkFileLeft>& files,
                                      const std::vector<std::string>& locks);
+// The advice to give the model file FROM (renamed after its session was
+// killed, say) back the name TO and open it there, after which THEN
+// holds, in words that are safe to follow as they stand: a file at TO is
+// moved away first, to keep both, and FROM's journal goes with it (a
+// journal at its new name moved away first too).
+std::vector<std::string> pcGiveNameBack(const std::string& from, const std::string& to, std::string_view then);
 
 }  // namespace liskavor

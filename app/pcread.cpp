@@ -20,6 +20,7 @@
 #include "app/pccommon.h"
 #include "app/pcinit.h"
 #include "app/rsbody.h"
+#include "app/rslstk.h"
 #include "app/rsschema.h"
 #include "app/rswork.h"
 #include "database/dedyn.h"
@@ -370,6 +371,11 @@ void pcReadOpenFile(int& status) {
       UXDATE(date.span());
       RSSUPP(b.name, -1, -1, b.text, -1, n, date.view(), 0, st);
       lines({"Transfer of body data completed", " "}, kInformation);
+      // A body of more transfer functions than a list holds is read whole,
+      // and the user is told which of them no command can choose.
+      setDirectory(n);
+      rsSayUnlisted(b.name);
+      setDirectory(kCommonDirectory);
     }
     if (bodies.size() > 1) {
       lines({"Transferring matrices for coupled bodies", " "}, kInformation);

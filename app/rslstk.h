@@ -20,7 +20,15 @@ namespace liskavor {
 // groups after the first two sorted together with a trailing number
 // counted by its value; the filter "BASIC" lists rigid motions, excitation
 // forces and sectional forces only. Specific points ("SPP.NAM") are sorted.
+// A list of transfer functions that leaves some out for want of room says
+// how many, as a warning.
 void RSLSTK(std::string_view keyField, std::string_view typeFilter, int capacity, int& count, FText names,
             int length);
+
+// Whether every transfer function of the current directory (the body
+// named BODY) finds room in the lists of RSLSTK; when not, a warning names
+// the limit and, for each group cut, how many and which (a range in key
+// order) no list holds, so that no command can choose them.
+bool rsSayUnlisted(std::string_view body);
 
 }  // namespace liskavor

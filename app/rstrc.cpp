@@ -73,7 +73,15 @@ void controlData(RsTableIds<N>& ids, bool known, std::string_view operation, std
   const bool put = ftEqual(operation, "PUT");
   const int action = put ? JPUT : JGET;
   int iarec = rsFindRow(known, ids.tab, ids.fld[0], name);
-  if (iarec == JNOADR && put && known) iarec = rsCreateKeyed(ids.tab, ids.fld[0], name);
+  if (iarec == JNOADR && put && known) {
+    // A row the database cannot make is no row that does not exist: the
+    // database has said why.
+    iarec = rsCreateKeyed(ids.tab, ids.fld[0], name);
+    if (iarec == JNOADR) {
+      status = kRsMissing;
+      return;
+    }
+  }
   if (iarec == JNOADR) {
     missing(name);
     status = kRsMissing;

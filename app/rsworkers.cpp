@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/rsaccess.h"
+#include "app/rswork.h"
+#include "database/rasett.h"
+#include "database/rkerr.h"
 #include "foundation/messag.h"
 
 namespace liskavor {
@@ -16,6 +19,7 @@ struct RsWorkersCom {
 RsWorkersCom gWorkers;
 
 constexpr int kRefused = 1;
+constexpr int kCommonDirectory = 1;
 
 }  // namespace
 
@@ -35,7 +39,26 @@ void rsCallWorker(std::string_view name, std::string_view kind, const RsWorkerAr
   // A worker changes no tolerance setting, and reads records one
   // direction at a time: the tolerances are read once for its run.
   const RsToleranceScope tolerances;
+  const RkFullDirectoryWatch full;
   it->second(args, status);
+  if (const int directory = full.full(); directory != 0) {
+    // Whatever the worker stored goes with the refused command; what it
+    // said of records it could not store goes with it too.
+    MSGCLR();
+    std::string where = "the common directory";
+    std::string_view room = "Delete wave spectra or other common data to make room.";
+    if (directory != kCommonDirectory) {
+      FixedText<kRsBodyNameLength> body;
+      RAGETC("BODY NAME", body.span());
+      where = "the directory of body " + std::string(body.trimmed());
+      room = "Delete response variables or results of the body to make room.";
+    }
+    MSGPUT(std::string(kind) + ": refused, as " + where + " is full");
+    MSGPUT("(a directory holds at most " + std::to_string(full.size()) + " words); nothing is stored.");
+    MSGPUT(room);
+    MSGUSE(2);
+    status = kRefused;
+  }
 }
 
 void rsworkersReset() { gWorkers = RsWorkersCom{}; }

@@ -319,6 +319,15 @@ struct RkCom {
   // reported and dumped: the caller is reading a file that does not hold
   // what its own records say, and refuses it. It does not return.
   std::function<void(const std::string& what)> refuseFatal;
+  // Allocations refused because the address space of their directory is
+  // full (error -9), and the number and size (words) of the directory of
+  // the last one. While fullWatches is above 0 they are not reported in
+  // the database's own lines: the caller says it in its own words
+  // (RkFullDirectoryWatch).
+  std::uint64_t fullRefusals = 0;
+  int fullDirectory = 0;
+  int fullSize = 0;
+  int fullWatches = 0;
   // Raised whenever a directory is opened or closed, so that the caches of
   // the layers above (identifiers looked up by name) see a new model.
   std::uint64_t dirEpoch = 0;

@@ -258,6 +258,14 @@ void RKERRO(int ierr, std::string_view name, std::initializer_list<int> values, 
 
 void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::string_view text) {
   if (ierr == -12 || ierr == -14) rkcom().ioFailure = ierr;
+  if (ierr == -9) {
+    RkCom& c = rkcom();
+    ++c.fullRefusals;
+    int unit = 0;
+    RKGETD(unit, c.fullDirectory);
+    c.fullSize = values.size() > 1 ? values[1] : 0;
+    if (c.fullWatches > 0) return;
+  }
   RkErrLines lines;
   for (auto& l : lines) l.fill(' ');
 
@@ -346,6 +354,20 @@ void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::s
   }
   RKIMSG(ending, count, lines);
 }
+
+RkFullDirectoryWatch::RkFullDirectoryWatch() : before_(rkcom().fullRefusals) { ++rkcom().fullWatches; }
+
+RkFullDirectoryWatch::~RkFullDirectoryWatch() {
+  // A test that resets the module's state inside a watch leaves none open.
+  if (rkcom().fullWatches > 0) --rkcom().fullWatches;
+}
+
+int RkFullDirectoryWatch::full() const {
+  const RkCom& c = rkcom();
+  return c.fullRefusals != before_ ? c.fullDirectory : 0;
+}
+
+int RkFullDirectoryWatch::size() const { return full() != 0 ? rkcom().fullSize : 0; }
 
 void RKIMSG(int ending, int count, const RkErrLines& lines) {
   RkCom& c = rkcom();

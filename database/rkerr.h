@@ -51,6 +51,25 @@ using RkErrLines = std::array<std::array<char, kRkErrColumns>, kRkErrLines>;
 void RKERRO(int ierr, std::string_view name, std::span<const int> values, std::string_view text);
 void RKERRO(int ierr, std::string_view name, std::initializer_list<int> values, std::string_view text);
 
+// While one lives, an allocation refused because its directory is full
+// (error -9) is counted but not reported in the database's own lines, so
+// that a command that meets the limit can be refused in one plain message
+// instead of a report of every record it could not store. full() gives
+// the number of the directory found full since the watch began, 0 when
+// none was, and size() that directory's size in words.
+class RkFullDirectoryWatch {
+ public:
+  RkFullDirectoryWatch();
+  ~RkFullDirectoryWatch();
+  RkFullDirectoryWatch(const RkFullDirectoryWatch&) = delete;
+  RkFullDirectoryWatch& operator=(const RkFullDirectoryWatch&) = delete;
+  int full() const;
+  int size() const;
+
+ private:
+  std::uint64_t before_;
+};
+
 // The class and value count of an error number (class 5, one value, for a
 // number that is not in the catalogue).
 int rkErrorClass(int ierr);

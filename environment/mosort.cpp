@@ -127,6 +127,71 @@ std::string nameKey(std::string_view name) {
   return key + digits;
 }
 
+// The order in which the insertion by exchanges leaves names of these
+// keys: for i = 1 to n, for k = 1 to i - 1, the names at i and k are
+// exchanged when key i is below key k. The positions 1 to i are then in
+// key order, and the i-th name goes behind those of its own key; the
+// exchanges that carry it there move the first name of every block of a
+// greater key to that block's end. So each block of equal keys is a queue:
+// a name of its key joins at the back, and every later name of a smaller
+// key turns it by one. The turns between two names of a block are counted
+// by how many names of a smaller key came before each (a Fenwick tree over
+// the keys' ranks), which gives the exchanges' order in n log n, ties
+// included, without making them. ORDER[k] is the former position of the
+// name that ends at position k.
+std::vector<std::size_t> exchangeOrder(const std::vector<std::string>& keys) {
+  const std::size_t n = keys.size();
+  std::vector<std::size_t> byKey(n);
+  for (std::size_t i = 0; i < n; ++i) byKey[i] = i;
+  std::stable_sort(byKey.begin(), byKey.end(),
+                   [&](std::size_t a, std::size_t b) { return ftCompare(keys[a], keys[b]) < 0; });
+  // Dense rank of each key (0 the smallest) and the number of names whose
+  // key is below each rank.
+  std::vector<std::size_t> rank(n);
+  std::vector<std::size_t> below;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k == 0 || ftCompare(keys[byKey[k - 1]], keys[byKey[k]]) != 0) below.push_back(k);
+    rank[byKey[k]] = below.size() - 1;
+  }
+  // smaller[i]: names before i whose key is below its key.
+  std::vector<std::size_t> smaller(n);
+  std::vector<std::size_t> tree(below.size() + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t sum = 0;
+    for (std::size_t r = rank[i]; r > 0; r -= r & (~r + 1)) sum += tree[r];
+    smaller[i] = sum;
+    for (std::size_t r = rank[i] + 1; r < tree.size(); r += r & (~r + 1)) ++tree[r];
+  }
+  // Each block a ring of its names in arrival order: next[] links it,
+  // tail[] is its back; the front follows the back.
+  std::vector<std::size_t> next(n), tail(below.size()), size(below.size(), 0), lastSmaller(below.size(), 0);
+  const auto turn = [&](std::size_t b, std::size_t turns) {
+    if (size[b] < 2) return;
+    for (turns %= size[b]; turns > 0; --turns) tail[b] = next[tail[b]];
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t b = rank[i];
+    if (size[b] == 0) {
+      next[i] = i;
+    } else {
+      turn(b, smaller[i] - lastSmaller[b]);
+      next[i] = next[tail[b]];
+      next[tail[b]] = i;
+    }
+    tail[b] = i;
+    ++size[b];
+    lastSmaller[b] = smaller[i];
+  }
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  for (std::size_t b = 0; b < below.size(); ++b) {
+    turn(b, below[b] - lastSmaller[b]);
+    std::size_t at = next[tail[b]];
+    for (std::size_t k = 0; k < size[b]; ++k, at = next[at]) order.push_back(at);
+  }
+  return order;
+}
+
 }  // namespace
 
 void MOSRTI(int option, int n, std::span<float> x, std::span<int> perm) {
@@ -163,17 +228,12 @@ void MOSRTN(int n, FText names, int length) {
   if (n <= 0 || length <= 0 || length > kMaxNameLength) return;
   const auto width = static_cast<std::size_t>(length);
   const std::size_t count = std::min(static_cast<std::size_t>(n), names.size() / width);
+  if (count < 2) return;
   std::vector<std::string> keys(count);
   for (std::size_t i = 0; i < count; ++i) keys[i] = nameKey(std::string_view(names.data() + i * width, width));
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t k = 0; k < i; ++k) {
-      if (ftCompare(keys[i], keys[k]) >= 0) continue;
-      std::swap(keys[i], keys[k]);
-      std::swap_ranges(names.begin() + static_cast<std::ptrdiff_t>(i * width),
-                       names.begin() + static_cast<std::ptrdiff_t>((i + 1) * width),
-                       names.begin() + static_cast<std::ptrdiff_t>(k * width));
-    }
-  }
+  const std::vector<std::size_t> order = exchangeOrder(keys);
+  const std::string old(names.data(), count * width);
+  for (std::size_t k = 0; k < count; ++k) std::copy_n(old.data() + order[k] * width, width, names.data() + k * width);
 }
 
 int MOIXTL(float v, std::span<const float> list, int n, float tol) {

@@ -322,6 +322,32 @@ void MOFLNA(std::string_view keyField, std::string_view typePrefix, int mtxt, in
   if (ftEqual(keyField, "FUN.NAM") && prefix == "WAV-SPC") MOSRTN(ntxt, names.chars, names.length);
 }
 
+std::vector<MoKeyRow> moKeyRows(std::string_view keyField, int length) {
+  std::vector<MoKeyRow> rows;
+  int idtab = 0, idfld = 0, kind = 0, status = 0;
+  RKIDFN(keyField, idtab, idfld, kind, status);
+  if (status != 0 || length <= 0) return rows;
+  int typTab = 0, typFld = 0;
+  RKIDFN(typeFieldOf(keyField), typTab, typFld, kind, status);
+  const bool typed = status == 0;
+  int count = 0;
+  RKKYCT(idtab, count);
+  rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 1; i <= count; ++i) {
+    int iarec = JNOADR;
+    RKADIX(idtab, idfld, JNONE, i, iarec);
+    MoKeyRow row{std::string(static_cast<std::size_t>(length), ' '), {}};
+    int nchr = length;
+    RKCV1(JGET, idtab, iarec, idfld, FText(row.name.data(), row.name.size()), nchr);
+    if (typed) {
+      int ntyp = static_cast<int>(kTypeLength);
+      RKCV1(JGET, idtab, iarec, typFld, row.type.span(), ntyp);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 void MOFNCD(std::string_view operation, std::string_view name, FText typ, RkTexts txt, std::span<int> scl,
             int& npar, std::span<float> par, int& status) {
   funIds();

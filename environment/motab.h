@@ -11,7 +11,9 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/rkfld.h"
 #include "environment/moids.h"
@@ -47,6 +49,16 @@ bool MOKEYX(std::string_view keyField, std::string_view typePrefix, std::string_
 // order of a trailing number. At most mtxt names (and no more than `names`
 // holds); more matching rows: a message and ntxt = mtxt.
 void MOFLNA(std::string_view keyField, std::string_view typePrefix, int mtxt, int& ntxt, RkTexts names);
+
+// Every row of a key field's table in key order, read once each: its key
+// (as LENGTH characters) and the first 16 characters of its type. None for
+// a key field the current directory does not have. For lists made of
+// several type groups: one walk instead of one per group.
+struct MoKeyRow {
+  std::string name;
+  FixedText<16> type;
+};
+std::vector<MoKeyRow> moKeyRows(std::string_view keyField, int length);
 
 // Control data of a FUN (MOFNCD) or DWC (MODWCG) row: "PUT" creates the row
 // when it is new and writes, anything else reads. txt: three texts; scl:

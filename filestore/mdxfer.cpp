@@ -267,8 +267,14 @@ std::int64_t writeLimitCode(std::int64_t INDX) {
 std::int64_t bufferedMove(Call& c, std::int64_t INDX, std::int64_t& JPT, std::int64_t n, std::int64_t* words) {
   KaplCtrl& k = kaplState().ctrl;
   const bool write = isWrite(c.routine);
+  // 0 when the words moved, else the error code. A piece of no words (a
+  // read-only file's KMAX is negative, so its 8-byte pieces past MRC are
+  // empty) moves nothing and fails nothing: the loop goes on to the
+  // extension file or ends in "outside written data". Taken for a failure,
+  // it would set IERR to 1, which no caller takes for one: the caller would
+  // read the zeros of its own array as the file's words.
   const auto engine = [&](std::int64_t indx, std::int64_t count, std::int64_t* at, std::int64_t& jpt) {
-    if (count <= 0) return std::int64_t{1};
+    if (count <= 0) return std::int64_t{0};
     const std::int64_t r = write ? IBWT02(indx, count, std::span<const std::int64_t>(at, count), jpt)
                                  : IBRD02(indx, count, std::span<std::int64_t>(at, count), jpt);
     if (r > 0) return std::int64_t{0};

@@ -214,6 +214,15 @@ void vorpReset();
 
 // True when the last package call ended on a serious or fatal error.
 bool vorpStopped();
+// The error record (number, routine, argument, severity, call, value,
+// version) of the first serious or fatal error since the last take, and
+// false when there was none; the record is let go either way. The report
+// of the error goes to the package's report unit: a caller that refuses its
+// command for the stop says from this what it was.
+bool vorpTakeStop(std::array<int, 7>& record);
+// The text of error NUMBER in the package's error-text table, its records
+// joined by a blank; empty when the table has none.
+std::string vorpErrorText(int number);
 
 // ---------------------------------------------------------------------------
 // Driver installation

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "foundation/utxlib.h"
 #include "graphics/vorp.h"
@@ -14,6 +15,10 @@ namespace {
 struct CoreModule {
   VorpState state;
   VorpDeviceState device;
+  // The first stop since the last vorpTakeStop; the package's own
+  // re-initialisation after a stop leaves it.
+  bool stopHeld = false;
+  std::array<int, 7> stopRecord{};
 };
 CoreModule gCore;
 
@@ -361,6 +366,22 @@ VorpState& vorpcom() { return gCore.state; }
 VorpDeviceState& vorpdev() { return gCore.device; }
 bool vorpStopped() { return gCore.state.stopped; }
 
+bool vorpTakeStop(std::array<int, 7>& record) {
+  record = gCore.stopRecord;
+  return std::exchange(gCore.stopHeld, false);
+}
+
+std::string vorpErrorText(int number) {
+  std::string text;
+  for (const std::string& line : tableTexts(number)) {
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    if (!text.empty()) text += ' ';
+    text += line.substr(0, end + 1);
+  }
+  return text;
+}
+
 void vorpReset() {
   gCore = CoreModule{};
   segstore() = SegStore{};
@@ -421,6 +442,10 @@ void ERRSIG(int code, int value) {
   // The report hook never lowers a severity, so this is the stop: release
   // every device and let the callers return. An error raised while the
   // devices are being released is reported but starts no second release.
+  if (!gCore.stopHeld) {
+    gCore.stopHeld = true;
+    gCore.stopRecord = s.err;
+  }
   if (!s.shuttingDown) {
     s.shuttingDown = true;
     SHUTDN();

@@ -148,10 +148,12 @@ void rifFiledEntries(std::string_view IDGR, std::vector<RifFiledEntry>& ENTRIES,
 bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR);
 // A record that the integer after group IDGR's pointer table gives the
 // position of, whose reference numbers (where the group's kind has them)
-// lie past the table's allocated extents: the table is larger than its
-// header says, and that entry of it, at least, is lost to the reads. Its
-// reference numbers and position; false when the word after the table
-// gives no such record (or the group has none of reference numbers).
+// lie past the table's allocated extents and are those of the entry just
+// after the table in a table of larger extents: the table is larger than
+// its header says, and that entry of it, at least, is lost to the reads.
+// Its reference numbers and position; false when the word after the table
+// gives no such record (or the group has none of reference numbers), or
+// lies past the words the file holds.
 bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR);
 // The name line (NNAME 1) and text lines of a text record.
 void GTXT73(std::string_view IDGR, std::span<const int> IREF, int NREF, FText TNAME, int& NNAME, int MAXL,

@@ -370,12 +370,22 @@ RifLoadedTable rifCheckLoadedGroup(const RifGroup& g) {
   return g.IPTAB <= limit && extent <= limit - g.IPTAB ? RifLoadedTable::Fits : RifLoadedTable::TooLarge;
 }
 
-bool rifPastFileEnd(std::int64_t F, std::int64_t p, std::int64_t count, bool values) {
-  const std::int64_t words = mdWordsOnDisk(F);
-  if (words < 0 || p < 1 || count < 1) return false;
+std::int64_t rifReadableItems(std::int64_t F, bool values) {
+  const std::int64_t onDisk = mdWordsOnDisk(F);
+  if (onDisk < 0) return -1;
+  // The words written, as the file's control information gives them
+  // (MRC): the disk holds more, up to the end of the last sector, but
+  // reads past them fail. A file cut short on disk holds fewer.
+  const std::int64_t written = std::max<std::int64_t>(kaplState().word(kEntryLength * F), 0);
+  const std::int64_t words = std::min(onDisk, written);
   const std::int64_t bytes = values || rifIntegerLength(F) == 1 ? 4 : 8;
-  // The last item, p + count - 1, must end within the file's bytes.
-  const std::int64_t items = words * 8 / bytes;
+  return words * 8 / bytes;
+}
+
+bool rifPastFileEnd(std::int64_t F, std::int64_t p, std::int64_t count, bool values) {
+  const std::int64_t items = rifReadableItems(F, values);
+  if (items < 0 || p < 1 || count < 1) return false;
+  // The last item, p + count - 1, must lie within them.
   return p > items || count - 1 > items - p;
 }
 

@@ -468,12 +468,17 @@ bool rifKaplFailed();
 std::int64_t rifKaplFlag();
 void rifKaplClear();
 
-// Whether `count` items of file F from position p on reach past the bytes
-// the file holds on disk: 4-byte values when `values`, else integers of
-// the file's integer length. The data handling system reads zeros there,
-// so a file cut short shows as blocks and headers that are empty or
-// damaged. False when the length on disk is not known (a file open for
-// writing).
+// The items of file F that reads reach: 4-byte values when `values`,
+// else integers of the file's integer length, up to the end of the words
+// written (its control information's count) or of its bytes on disk,
+// whichever comes first. Past the words written the data handling system's
+// reads fail; past the disk's end, within them, they read zeros, so a file
+// cut short shows as blocks and headers that are empty or damaged. -1 when
+// not known (a file open for writing).
+std::int64_t rifReadableItems(std::int64_t F, bool values);
+// Whether `count` items of file F from position p on reach past its
+// readable items (above): the file is cut short there. False when they are
+// not known.
 bool rifPastFileEnd(std::int64_t F, std::int64_t p, std::int64_t count, bool values);
 
 // What the header of a group loaded from a file describes: a table that

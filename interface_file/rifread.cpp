@@ -608,7 +608,11 @@ bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
   // fastest, within the allocated extents).
   const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
   const std::int64_t nref = std::clamp<std::int64_t>(g.nref(), 1, 3);
+  // Entries past the words written hold no record: the allocated entries
+  // of a table of one reference number that lie there are not read.
+  const std::int64_t readable = g.IATAB == 0 ? rifReadableItems(g.IFTAB, false) : -1;
   const auto run = [&](std::int64_t from, std::int64_t n, std::array<std::int64_t, 3> ref) {
+    if (readable >= 0) n = std::min(n, readable - from + 1);
     std::array<std::int64_t, kRifCopyBlock> buf{};
     for (std::int64_t done = 0; done < n && !found;) {
       const std::int64_t m = std::min<std::int64_t>(kRifCopyBlock, n - done);
@@ -657,6 +661,43 @@ bool rifEntryPastUsed(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
   return false;
 }
 
+namespace {
+
+// Whether some table of extents at least ALLOC (NREF of them, E entries)
+// and at least REF holds the entry of REF as its entry E + 1, the one
+// just after the E entries: what a header whose extents are too small
+// leaves after its table. The word after a complete table (the first word
+// of the next header, or the chain word before a record) may give a record
+// whose numbers lie past the extents too, but not, save by chance, with
+// this entry.
+bool entryJustAfter(const std::array<std::int64_t, 3>& ref, const std::array<std::int64_t, 3>& alloc,
+                    std::int64_t nref, std::int64_t E) {
+  const std::int64_t index = E + 1;
+  const auto least = [&](std::size_t k) { return std::max<std::int64_t>({alloc[k], ref[k], 1}); };
+  if (nref == 1) return ref[0] == index;
+  if (nref == 2) {
+    // (r1 - 1) x T2 + r2 = index, for an extent T2.
+    if (ref[0] == 1) return ref[1] == index;
+    const std::int64_t rest = index - ref[1];
+    return rest > 0 && rest % (ref[0] - 1) == 0 && rest / (ref[0] - 1) >= least(1);
+  }
+  // ((r1 - 1) x T2 + r2 - 1) x T3 + r3 = index: T3 divides index - r3.
+  const std::int64_t rest = index - ref[2];
+  if (ref[0] == 1 && ref[1] == 1) return rest == 0;
+  if (rest <= 0) return false;
+  for (std::int64_t d = 1; d <= rest / d; ++d) {
+    if (rest % d != 0) continue;
+    for (const std::int64_t T3 : {d, rest / d}) {
+      if (T3 < least(2)) continue;
+      const std::int64_t q = rest / T3 - (ref[1] - 1);  // (r1 - 1) x T2
+      if (ref[0] == 1 ? q == 0 : q > 0 && q % (ref[0] - 1) == 0 && q / (ref[0] - 1) >= least(1)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) {
   ENTRY = {};
   const RifGroup* group = inputGroup(IDGR, IERR);
@@ -686,6 +727,7 @@ bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) 
   if (status == kRifReadDirectFailed) rifKaplClear();
   if ((status != 0 && status != kRifTruncated) || NW < words) return false;
   const std::array<std::int64_t, 3> alloc{g.NWALL, g.NWALL2, g.NWALL3};
+  std::array<std::int64_t, 3> refs{};
   bool past = false;
   for (std::size_t k = 0; k < static_cast<std::size_t>(nref); ++k) {
     // A record of the group holds its reference numbers as whole numbers:
@@ -696,9 +738,13 @@ bool rifRecordPastTable(std::string_view IDGR, RifFiledEntry& ENTRY, int& IERR) 
     const std::int64_t ref = rifNearest(value);
     if (ref < 1 || ref > kRifMaxTableExtent) return false;
     past = past || ref > alloc[k];
+    refs[k] = ref;
     ENTRY.refs[k] = static_cast<int>(ref);
   }
-  if (!past) return false;
+  if (!past || !entryJustAfter(refs, alloc, nref, rifTableExtent(g))) {
+    ENTRY = {};
+    return false;
+  }
   ENTRY.position = A;
   return true;
 }

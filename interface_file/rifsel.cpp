@@ -78,6 +78,16 @@ std::string position(std::int64_t p) { return "position " + std::to_string(p); }
 // at p reach past the end of the file.
 bool headerPastEnd(std::int64_t F, std::int64_t p) { return rifPastFileEnd(F, p, 8, false); }
 
+// Whether the COUNT items at p (4-byte values when VALUES, else integers)
+// begin within the items the file holds and run past them: a read of them
+// fails because the file is cut short inside what lies there.
+bool cutInside(std::int64_t F, std::int64_t p, std::int64_t count, bool values) {
+  return !rifPastFileEnd(F, p, 1, values) && rifPastFileEnd(F, p, count, values);
+}
+
+// The integers of the longest header: a name of three and nine values.
+constexpr std::int64_t kLongestHeader = 12;
+
 // A read at p that failed with the data handling system's flag `flag`:
 // outside the data the file holds, or refused by the disk.
 std::string unreadable(std::string_view what, std::int64_t p, std::int64_t flag) {
@@ -120,6 +130,17 @@ std::string misplacedTable(std::int64_t F, std::int64_t p, std::int64_t IB, std:
   if (word0[0] == 0) return {};
   return std::string(subject) + " gives its table at " + position(g.IPTAB) + ",\nwhose word 0 holds " +
          std::to_string(word0[0]) + ", not 0.";
+}
+
+// Whether the entries of group g's table that its readers read run past
+// the words the file holds: for one reference number (or none) the NWTAB
+// in use, as of the directory, the others being read by nothing; for two
+// or three every allocated entry, which sequential reading steps through
+// and a read by reference may ask for. A read there fails, and the
+// records those entries give would be lost.
+bool tableCutShort(std::int64_t F, const RifGroup& g) {
+  const std::int64_t read = g.nref() <= 1 ? g.NWTAB : rifTableExtent(g);
+  return read > 0 && rifPastFileEnd(F, g.IPTAB + 1, read, false);
 }
 
 // The groups a directory's entries gave so far in one selection, to find
@@ -195,7 +216,9 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t K, std::int64_t entry
   std::vector<std::int64_t> header;
   std::int64_t IB = 3;
   if (!readHeader(F, p, name, header, IB)) {
-    fault(unreadable("A pointer table header", p, rifKaplFlag()));
+    fault(cutInside(F, p, kLongestHeader, false)
+              ? "It ends inside the pointer table header at " + position(p) + ": it is cut short."
+              : unreadable("A pointer table header", p, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(p, 12));
     rifErrorReturn("CSEL73", kRifReadTableFailed);
@@ -242,6 +265,13 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t K, std::int64_t entry
   if (const std::string misplaced = misplacedTable(F, p, IB, header[0], g, "The header of pointer table " + group);
       !misplaced.empty())
     return corruptHeader(F, p, name, misplaced);
+  if (tableCutShort(F, g)) {
+    fault("It ends inside pointer table " + group + ": it is cut short.");
+    rifPrint("     Error reading pointer table.");
+    rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(g.IPTAB, 12));
+    rifErrorReturn("CSEL73", kRifReadTableFailed);
+    return kRifReadTableFailed;
+  }
   entries.given.push_back({K, group, p});
   int IND = 0, NREF = 0, IREC = 0, status = 0;
   FDGI73(name, IND, NREF, IREC, status);
@@ -283,7 +313,9 @@ int loadGroup(std::int64_t F, std::int64_t p, std::int64_t K, std::int64_t entry
 // gives would be lost without a word.
 std::optional<std::pair<std::int64_t, std::int64_t>> entryPastCount(std::int64_t F, const RifGroup& dir,
                                                                     std::int64_t count) {
-  const std::int64_t last = std::min(dir.NWALL, rifFileIntegers(F) - dir.IPTAB);
+  std::int64_t last = std::min(dir.NWALL, rifFileIntegers(F) - dir.IPTAB);
+  // Entries past the words written hold nothing: no group is lost there.
+  if (const std::int64_t items = rifReadableItems(F, false); items >= 0) last = std::min(last, items - dir.IPTAB);
   std::array<std::int64_t, kRifCopyBlock> block{};
   for (std::int64_t k = count + 1; k <= last;) {
     const std::int64_t n = std::min<std::int64_t>(kRifCopyBlock, last - k + 1);
@@ -375,8 +407,10 @@ void CSEL73(int& IREF, int& IERR) {
   const bool read = directory > 0 && readHeader(F, directory, name, header, IB);
   if (!read) {
     IERR = kRifReadTableFailed;
-    fault(directory > 0 ? unreadable("Its directory of pointer tables", directory, rifKaplFlag())
-                        : "Its results set has no directory of pointer tables.");
+    fault(directory <= 0 ? "Its results set has no directory of pointer tables."
+          : cutInside(F, directory, kLongestHeader, false)
+              ? "It ends inside its directory of pointer tables: it is cut short."
+              : unreadable("Its directory of pointer tables", directory, rifKaplFlag()));
     rifPrint("     Error reading pointer table.");
     rifPrint("     File:" + rioEditInt(F, 8) + " Pointer:" + rioEditInt(directory, 12));
     rifErrorReturn("CSEL73", IERR);

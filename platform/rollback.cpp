@@ -1183,7 +1183,14 @@ RbkRecovery apply(const std::string& path, const std::string& rollbackPath,
     return RbkRecovery::Failed;
   }
   if (!bound(fd, r, report.detail)) {
-    report.refusal = writtenSince(fd, rollbackPath) ? RbkRefusal::Changed : RbkRefusal::Foreign;
+    // Another model put at the name of one renamed after its kill, however
+    // new: the renamed one, which keeps its undo here, is named for the
+    // user.
+    const FileFound owner = recordedInFolder(path, rollbackPath, r);
+    report.refusal =
+        owner.name.empty() && writtenSince(fd, rollbackPath) ? RbkRefusal::Changed : RbkRefusal::Foreign;
+    report.owner = owner.name;
+    report.unshown = owner.unshown;
     ::close(fd);
     return RbkRecovery::Refused;
   }
@@ -1255,6 +1262,7 @@ struct Elsewhere {
   bool own = false;          // PATH's file is the one it was written for
   bool ownerGone = false;    // refused, and no file is at its own name
   bool unshown = false;      // refused: PATH's file may be the one, but nothing shows it
+  std::string recordedAt{};  // refused, PATH's file another: the file shown to be the one, under a third name
 };
 
 // Where the file system keeps no birth time, a file at the rollback file's
@@ -1282,6 +1290,10 @@ Elsewhere heedOf(const std::string& path, const std::string& rollbackPath, const
       return {};
     }
     heed.unshown = opened == FileMatch::Unshown;
+    if (opened == FileMatch::Other) {
+      const FileFound recorded = fileInFolder(folderPrefixOf(guarded), r.file);
+      if (!recorded.unshown) heed.recordedAt = recorded.name;
+    }
   }
   return heed;
 }
@@ -1940,6 +1952,7 @@ RbkRecovery rbkRecover(const std::string& path, const RbkJournalOf& journalOf, R
   report.owner = guarded;
   report.ownerGone = other.ownerGone;
   report.unshown = other.unshown;
+  report.recordedAt = other.recordedAt;
   return RbkRecovery::Refused;
 }
 
@@ -2011,6 +2024,14 @@ ModelFolder modelFolderOf(const std::string& path) {
   return {folderPrefixOf(real), real};
 }
 
+// The file of the folder that ONE, left beside a name whose model is no
+// longer there, was written for (RECORDED): that model renamed.
+void ownerOf(const FileId& recorded, RbkFileLeft& one) {
+  const FileFound owner = fileInFolder(folderPrefixOf(one.model), recorded);
+  one.owner = owner.name;
+  one.ownerUnshown = owner.unshown;
+}
+
 // The rollback file FILE of the model MODEL, passed over, to LEFT: when
 // it is a regular file that can be read.
 void rollbackLeft(const std::string& file, const std::string& model, std::vector<RbkFileLeft>& left) {
@@ -2020,7 +2041,9 @@ void rollbackLeft(const std::string& file, const std::string& model, std::vector
   int error = 0;
   if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !readAll(file, content, why, error)) return;
   RbkFileLeft one{RbkFileLeft::Kind::Rollback, file, model};
-  one.headerCut = readRollback(content).found == Found::TornHeader;
+  const Rollback r = readRollback(content);
+  one.headerCut = r.found == Found::TornHeader;
+  if (r.found == Found::Whole) ownerOf(r.file, one);
   left.push_back(std::move(one));
 }
 
@@ -2029,10 +2052,12 @@ void rollbackLeft(const std::string& file, const std::string& model, std::vector
 void noteLeft(const std::string& file, const std::string& model, const FileId& opened, std::vector<RbkFileLeft>& left) {
   FileId noted;
   RbkFileLeft one{RbkFileLeft::Kind::Note, file, model};
-  if (!rbkReadPlotNote(file, noted))
+  if (!rbkReadPlotNote(file, noted)) {
     one.kind = RbkFileLeft::Kind::NotANote;
-  else
+  } else {
     one.unshown = noted.known() && matchOf(opened, noted) == FileMatch::Unshown;
+    if (!one.unshown) ownerOf(noted, one);
+  }
   left.push_back(std::move(one));
 }
 

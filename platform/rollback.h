@@ -326,6 +326,12 @@ struct RbkFileLeft {
   // for (the file system keeps no birth time): it is that model's under
   // its recorded name.
   bool unshown = false;
+  // A rollback file or note: the file of the folder that it was written
+  // for, where one is there under another name (the model renamed after
+  // its session was killed); OWNERUNSHOWN: that file has the recorded
+  // device and inode, and nothing else tells. Empty: none.
+  std::string owner{};
+  bool ownerUnshown = false;
 };
 // What the open of PATH passes over in PATH's folder (after rbkRecover
 // and rbkEndPlots), in the order of the names. IGNORED: a model name whose
@@ -344,7 +350,7 @@ std::vector<RbkFileLeft> rbkFilesLeftAt(const std::string& path);
 enum class RbkRecovery { None, Completed, Undone, Failed, Refused };
 enum class RbkRefusal {
   None,
-  Foreign,  // written for another file (R6)
+  Foreign,  // written for another file (R6; OWNER: the file of the folder it was written for, if any)
   Changed,  // written for this file, which has been written since (through another name)
   Journal,  // the journal to be repaired cannot be written (R5)
   Elsewhere,  // bound to this file, but written for another file, which is not shown at its own name
@@ -369,14 +375,19 @@ struct RbkReport {
   // file is at that name now. UNSHOWN: the model opened has the device
   // and inode of the file it was written for, but nothing shows it to be
   // that file (the file system keeps no birth time): at the recorded name
-  // the rollback file is applied by its own name. Renamed: the file of the
-  // folder that it was written for (UNSHOWN: that file has its device and
-  // inode, and nothing else tells). Gone: HEADERCUT, its header was cut
-  // short, so nothing was written under it.
+  // the rollback file is applied by its own name. Renamed, and Foreign
+  // (empty when none is there): the file of the folder that it was
+  // written for (UNSHOWN: that file has its device and inode, and nothing
+  // else tells). Gone: HEADERCUT, its header was cut short, so nothing was
+  // written under it.
   std::string owner;
   bool ownerGone = false;
   bool unshown = false;
   bool headerCut = false;
+  // Elsewhere, where the model opened is another file (a copy): the file
+  // of the folder shown to be the one it was written for, under a third
+  // name (the model renamed since); empty when none is there.
+  std::string recordedAt;
   // A journal that the header names and that was left alone (R6): its path
   // and why; empty when there was none or it was repaired. On a Journal
   // refusal, the journal that cannot be written (DETAIL says why).
@@ -396,7 +407,9 @@ using RbkJournalOf = std::function<std::string(const std::string& model)>;
 // there (renamed since, whose open applies it, or removed): it is left as
 // it is (Gone). One written for another file of the folder than the one
 // at PATH (the model renamed after the kill, a copy of it put at its name)
-// is that file's: left as it is (Renamed, OWNER that file).
+// is that file's: left as it is (Renamed, OWNER that file); with another
+// model put at its name it is refused as not that model's (Foreign, OWNER
+// that file), however new the model at the name is.
 // When PATH's name has none, a rollback file in its folder bound to it is
 // applied when PATH's file is the file it was written for (a hard link, or
 // renamed), with the journal beside that name; it is passed over when the

@@ -534,6 +534,23 @@ void pnFlushPlotFile() {
   notePlotFiles(before, before);
 }
 
+namespace {
+
+// What stopped the package, at the terminal: its report goes only to the
+// package's report unit.
+void sayStop() {
+  std::array<int, 7> record{};
+  if (!vorpTakeStop(record)) return;
+  const std::string_view routine = ftTrimmed(vorpRoutineName(record[1]));
+  MSGPUT("The graphics package stopped on error " + std::to_string(record[0]) + " in routine " +
+         (routine.empty() ? std::to_string(record[1]) : std::string(routine)) + ":");
+  if (const std::string text = vorpErrorText(record[0]); !text.empty()) MSGPUT(text);
+  MSGPUT("The drawing is refused.");
+  MSGUSE(2);
+}
+
+}  // namespace
+
 bool pnRecoverReleasedDevices() {
   PnCommon& p = pncommon();
   bool initialised = false;
@@ -541,6 +558,7 @@ bool pnRecoverReleasedDevices() {
   if (!initialised) return false;
   for (int slot : vorpdev().deviceSlot)
     if (slot != 0) return false;
+  sayStop();
   if (PnFileMark& m = gFileMark; m.active && m.package.valid && p.openIsFile && !p.openRecordIo &&
                                  p.openName == m.markName && p.handle == m.markHandle) {
     // The file of the drawings before the command: the take-back goes on
@@ -586,6 +604,10 @@ void pnFileMarkReset() {
 void pnMarkPlotFile() {
   const PnCommon& p = pncommon();
   PnFileMark& m = gFileMark;
+  // A stop of an earlier command was said with it, or belonged to no
+  // drawing.
+  std::array<int, 7> stop{};
+  vorpTakeStop(stop);
   // A file held for a take-back that did not come is let go, as the stop
   // that released it left it.
   if (m.held) closePlotDescriptor(m.markHandle);

@@ -131,6 +131,11 @@ void axisLabels(int axis, bool log, int format) {
   }
 }
 
+// The graph routines take a value of 1.0E+30 or more in magnitude for a gap
+// in a curve, and an axis that reaches it stops the graphics package: such
+// values are refused here, saying so, before anything is drawn.
+bool drawable(float v) { return std::fabs(v) < kGrfUndefined; }
+
 }  // namespace
 
 void PNWAXE(std::string_view axis, std::span<float, 2> limits, float& step, int& status) {
@@ -162,6 +167,22 @@ void PNWAXE(std::string_view axis, std::span<float, 2> limits, float& step, int&
         MSGAPT(1, "vector in graph number");
         MSGAPI(1, i + 1);
         MSGUSE(5);
+        status = 1;
+        return;
+      }
+      if (!drawable(lo) || !drawable(hi)) {
+        MSGPUT("Graph number");
+        MSGAPI(1, i + 1);
+        if (!ftTrimmed(pnCurveLegend(s.curve)).empty()) {
+          MSGAPT(1, "with legend:");
+          MSGAPT(1, ftTrimmed(pnCurveLegend(s.curve)));
+        }
+        MSGPUT("has");
+        MSGAPT(1, letter);
+        MSGAPT(1, "values of 1.0E+30 or more in magnitude,");
+        MSGAPT(1, "which cannot be drawn.");
+        MSGPUT("No display has been performed.");
+        MSGUSE(2);
         status = 1;
         return;
       }
@@ -229,6 +250,19 @@ void PNWAXE(std::string_view axis, std::span<float, 2> limits, float& step, int&
     MSGAPR(1, limits[0], "Pretty", 5);
     MSGAPR(1, limits[1], "Pretty", 5);
     MSGUSE(1);
+  }
+  if (!o.log && (!drawable(limits[0]) || !drawable(limits[1]))) {
+    MSGPUT("The");
+    MSGAPT(1, letter);
+    MSGAPT(1, "axis would run from");
+    MSGAPR(1, limits[0], "Pretty", 5);
+    MSGAPT(1, "to");
+    MSGAPR(1, limits[1], "Pretty", 5);
+    MSGPUT("An axis that reaches 1.0E+30 in magnitude cannot be drawn.");
+    MSGPUT("No display has been performed.");
+    MSGUSE(2);
+    status = 1;
+    return;
   }
   status = 0;
 }

@@ -29,16 +29,6 @@ ZbMenuItem* searchDialog(ZbMenuItem* dialog, Test test) {
   return nullptr;
 }
 
-// Every item of the dialog (not entering inner dialogs), in declaration
-// order: the buttons of step 5 may lie in groups the walk order skips.
-template <class Visit>
-void eachInDialog(ZbMenuItem* item, Visit visit) {
-  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
-    visit(c);
-    if (!zbIsDialog(c)) eachInDialog(c, visit);
-  }
-}
-
 ZbMenuItem* endOfDialog(ZbMenuItem* p, ZbMenuItem* dialog) {
   ZbMenuItem* found = searchDialog(dialog, [](ZbMenuItem* x) {
     return x->kind == kZbPushButton && !hasLine(x) && x->firstChild != nullptr && zbIsDialog(x->firstChild) &&
@@ -48,7 +38,9 @@ ZbMenuItem* endOfDialog(ZbMenuItem* p, ZbMenuItem* dialog) {
   ZbMenuItem* ret = nullptr;
   ZbMenuItem* shortest = nullptr;
   std::size_t shortestLength = 0;
-  eachInDialog(dialog, [&](ZbMenuItem* x) {
+  // In declaration order: the buttons may lie in groups the walk order
+  // skips.
+  zbEachInDialog(dialog, [&](ZbMenuItem* x) {
     if (x->kind != kZbPushButton || ZbMenuItemInSelection(x) || !ZbMenuItemIsAvailable(x)) return;
     if (ret == nullptr && ZbMenuItemGetReturn(x) != 0) ret = x;
     if (x->cbkAcc && !hasLine(x) && x->graphics == 0) {
@@ -69,7 +61,7 @@ ZbMenuItem* endOfDialog(ZbMenuItem* p, ZbMenuItem* dialog) {
 // changes the model fills them again). Without this a list that no command
 // has filled yet would offer nothing in a window.
 void fillDialogLists(bool lineMode, ZbMenuItem* dialog) {
-  eachInDialog(dialog, [lineMode](ZbMenuItem* x) {
+  zbEachInDialog(dialog, [lineMode](ZbMenuItem* x) {
     for (const LxTextNode* idents : {ZbMenuItemGetList(x), ZbMenuItemGetNotFromList(x)})
       if (idents != nullptr) ZbDefineListFill(lineMode ? 1 : 0, x, idents);
   });

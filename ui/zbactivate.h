@@ -21,6 +21,16 @@ struct ZbActivateCom {
 ZbActivateCom& zbactivatecom();
 void zbactivateReset();
 
+// Every item of the dialog ITEM (not entering inner dialogs), in
+// declaration order.
+template <class Visit>
+void zbEachInDialog(ZbMenuItem* item, Visit visit) {
+  for (ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    visit(c);
+    if (!zbIsDialog(c)) zbEachInDialog(c, visit);
+  }
+}
+
 int ZbMenuItemActivate(bool lineMode, ZbMenuItem* item);
 // The owner of messages that belong to the main window.
 ZbWindow zbMainOwner();

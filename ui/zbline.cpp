@@ -213,9 +213,62 @@ void refused(ZbMenuItem* item, const std::string& cause = {}) {
   }
 }
 
+// The newest node of the command log that is not a comment.
+const ZbJnlNode* newestWord() {
+  const auto& log = zbjnlcom().log;
+  const auto newest = std::find_if(log.rbegin(), log.rend(), [](const ZbJnlNode& n) {
+    return n.type != kZbTokComment && n.type != kZbTokExpression;
+  });
+  return newest == log.rend() ? nullptr : &*newest;
+}
+
+// A loop's next pass begins when the command log holds nothing of a pass
+// after the loop's LOOP (a comment aside): the lists of the loop's dialog
+// go back to what they held when the loop began.
+void startPass() {
+  ZbMenuItem* current = ZbDialogCurrent();
+  if (current == nullptr || !current->loop) return;
+  const ZbJnlNode* newest = newestWord();
+  if (newest == nullptr || newest->type != kZbTokLoop || newest->item != current) return;
+  for (const ZbLoopStart& start : gLine.loopStarts)
+    if (start.item == current) zbListValuesRestore(start.lists);
+}
+
+// The loop of ITEM ends. Its passes are journalled; what the log holds
+// after them (a pass begun, or the words of a command whose loop had no
+// pass) is no whole command and is not written, while a comment typed in
+// the loop is. The log goes back to what it held before the LOOP, and a
+// list that was taking a selection at ITEM forgets it.
+void endLoop(ZbMenuItem* item) {
+  if (isListKind(item)) {
+    ZbLineToken abort;
+    abort.type = kZbTokAbort;
+    abort.value = abort.typed = std::string("..");
+    int status = 0;
+    ZbTtyMenuItemInput(item, abort, status);
+  }
+  ZbJnlLog(kZbTokEndLoop, "END", item);
+  ZbJnlWriteCommand(1, 0);
+  auto& log = zbjnlcom().log;
+  for (std::size_t k = log.size(); k-- > 0;) {
+    if (log[k].type != kZbTokLoop || log[k].item != item) continue;
+    log.erase(log.begin() + static_cast<std::ptrdiff_t>(k), log.end());
+    break;
+  }
+  item->loop.reset();
+  std::erase_if(gLine.loopStarts, [item](const ZbLoopStart& start) { return start.item == item; });
+}
+
+// Going back pops the current item before it looks for a loop below it.
+// The current item may be the one looping (a list that ends the command,
+// the last field of a dialog): its next pass starts at it again, so it is
+// pushed once more, as after a pass its routine refused, and only that
+// second node is popped.
 void commandComplete(ZbMenuItem* last) {
+  if (ZbMenuItem* current = ZbDialogCurrent(); current != nullptr && current->loop) ZbDialogPush(current);
   ZbDialogBack(0);
   ZbJnlWriteCommand(last != nullptr ? last->noLog : 0, 1);
+  startPass();
 }
 
 // Walks on from ITEM to the next item that needs input. True when the
@@ -546,16 +599,14 @@ int openRequested(const ZbLineToken& token) {
   return kRunDone;
 }
 
-// ".." without a list to take it: the loops in effect end (their passes
-// stay journalled) and the command in progress is given up.
+// ".." without a list to take it: the loops of the command in progress end
+// (their passes stay journalled) and the command is given up. A command
+// that "#" interrupted goes on with its own loops.
 void abandonCommand() {
   for (std::size_t k = gLine.stack.size(); k-- > 0;) {
     ZbMenuItem* item = gLine.stack[k];
-    if (!item->loop) continue;
-    ZbJnlLog(kZbTokEndLoop, "END", item);
-    ZbJnlWriteCommand(0, 0);
-    zbjnlcom().log.clear();
-    item->loop.reset();
+    if (item == gLine.commandLevel) break;
+    if (item->loop) endLoop(item);
   }
   ZbJnlDrop(-2);
   ZbDialogBack(-1);
@@ -693,7 +744,15 @@ void ZbLineAbort(int n) {
   ZbLineQueueClear();
   ZbDialogBack(n);
   ZbJnlDrop(n);
+  // Going back further than the loop level (a routine that asks for it, a
+  // recursive command) ends the loops it passes; the cut stops at their
+  // LOOP, and what was typed before it is given up with them.
+  for (const ZbJnlNode* newest = newestWord();
+       newest != nullptr && newest->type == kZbTokLoop && newest->item != nullptr && !newest->item->loop;
+       newest = newestWord())
+    ZbJnlDrop(0);
   gLine.errorCount = 0;
+  startPass();
 }
 
 void ZbLineCheckValid() {
@@ -735,6 +794,18 @@ void ZbLineInterpret(ZbLineToken token) {
       return;
     case kZbTokLoopLevel:
       if (offerToList(current, token)) return;
+      if (current->loop) {
+        // At the looping item itself (a list that ends the command): the
+        // pass begun there is given up and the loop goes on, as it does
+        // where the loop is on an earlier field.
+        const ZbJnlNode* newest = newestWord();
+        if (newest != nullptr && newest->type == kZbTokLoop && newest->item == current) {
+          ZbLineQueueClear();
+          gLine.errorCount = 0;
+          return;
+        }
+        ZbDialogPush(current);
+      }
       ZbLineAbort(0);
       return;
     case kZbTokHelp: ZbLineHelpList(current, token.value); return;
@@ -784,6 +855,10 @@ void ZbLineInterpret(ZbLineToken token) {
       } else {
         current->loop = std::string("End");
         ZbJnlLog(kZbTokLoop, "LOOP", current);
+        std::erase_if(gLine.loopStarts, [current](const ZbLoopStart& start) {
+          return start.item == current || !start.item->loop;
+        });
+        gLine.loopStarts.push_back(ZbLoopStart{current, zbListValuesSave(ZbMenuItemAnyDialog(current))});
         return;
       }
       gLine.abort = true;
@@ -792,11 +867,12 @@ void ZbLineInterpret(ZbLineToken token) {
     case kZbTokEndLoop: {
       gLine.errorCount = 0;
       if (current->loop) {
-        ZbJnlLog(kZbTokEndLoop, "END", current);
-        ZbJnlWriteCommand(0, 0);
-        zbjnlcom().log.clear();
-        current->loop.reset();
+        endLoop(current);
+        // Back at the loop around this one, or out of the command: the log
+        // keeps what was typed before that loop's pass.
         ZbDialogBack(0);
+        ZbJnlDrop(0);
+        startPass();
         return;
       }
       std::string text = "No loop is in effect at: " + labelOf(current) + "\n";

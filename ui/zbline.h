@@ -11,6 +11,7 @@
 
 #include "foundation/lexlib.h"
 #include "ui/zbitem.h"
+#include "ui/zblistkinds.h"
 #include "ui/zbtoken.h"
 
 namespace liskavor {
@@ -38,6 +39,15 @@ struct ZbCommandFile {
   // a file it opened) that names it would read it for ever and is refused.
   // A file left open by "@ file n" is 0 and waits for a request of its own.
   int reading = 0;
+};
+
+// A LOOP typed in a dialog: what the dialog's lists held when it was
+// typed. Each pass starts from that, as the command of the pass, typed
+// whole, would: a pass that includes a name adds it to that, not to what
+// the pass before selected.
+struct ZbLoopStart {
+  ZbMenuItem* item = nullptr;
+  std::vector<ZbListValue> lists;
 };
 
 struct ZbLineCom {
@@ -84,6 +94,9 @@ struct ZbLineCom {
   // 0 while the line comes from anywhere else. Piped input that ends on a
   // refused line names it as a command file's line is named.
   int consoleLine = 0;
+  // The loops typed in dialogs; an entry whose item no longer loops is
+  // stale.
+  std::vector<ZbLoopStart> loopStarts;
 };
 
 ZbLineCom& zblinecom();

@@ -1,5 +1,6 @@
 #include "ui/zblistkinds.h"
 
+#include "ui/zbactivate.h"
 #include "ui/zbdeflist.h"
 #include "ui/zbinput.h"
 #include "ui/zbjournal.h"
@@ -112,6 +113,26 @@ void zbListKindJournal(ZbMenuItem* item) {
     case kZbSelection: ZbSelectionJournal(item); break;
     case kZbPFListBox: ZbPFListBoxJournal(item, 0); break;
     default: ZbJnlLogValue(ZbMenuItemGetValue(item), item); break;
+  }
+}
+
+std::vector<ZbListValue> zbListValuesSave(ZbMenuItem* dialog) {
+  std::vector<ZbListValue> values;
+  if (dialog == nullptr) return values;
+  zbEachInDialog(dialog, [&values](ZbMenuItem* x) {
+    if (const auto* box = x->kind == kZbMListBox ? zbKindPart<ZbMListBoxItem>(x) : nullptr) {
+      values.push_back(ZbListValue{x, box->selected, {}, 0});
+    } else if (const auto* mx = x->kind == kZbMatrix ? zbKindPart<ZbMatrixItem>(x) : nullptr) {
+      values.push_back(ZbListValue{x, {}, mx->cells, mx->rows});
+    }
+  });
+  return values;
+}
+
+void zbListValuesRestore(const std::vector<ZbListValue>& values) {
+  for (const ZbListValue& v : values) {
+    if (v.item->kind == kZbMListBox) zbMListBoxRestart(v.item, v.names);
+    else if (v.item->kind == kZbMatrix) zbMatrixRestart(v.item, v.cells, v.rows);
   }
 }
 

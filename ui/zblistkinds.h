@@ -5,8 +5,12 @@
 // general line-mode routines.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "foundation/lexlib.h"
 #include "ui/zbitem.h"
+#include "ui/zbmatrix.h"
 #include "ui/zbtoken.h"
 
 namespace liskavor {
@@ -27,5 +31,20 @@ void zbListKindHelp(ZbMenuItem* item, NullableText word);
 // The item's value in the journal's command log, for a command composed
 // in a dialog.
 void zbListKindJournal(ZbMenuItem* item);
+
+// What a list holds that a selection typed at it builds on: the selected
+// names of a multiple-selection list, the rows of a matrix (column by
+// column). The other kinds take a value typed whole.
+struct ZbListValue {
+  ZbMenuItem* item = nullptr;
+  LxTextArray names;
+  std::array<LxTextArray, kZbMatrixMaxColumns> cells;
+  int rows = 0;
+};
+// The values of the lists of DIALOG (not of dialogs opened from it).
+std::vector<ZbListValue> zbListValuesSave(ZbMenuItem* dialog);
+// Each list back at its saved value, with nothing kept of a selection or
+// table being typed.
+void zbListValuesRestore(const std::vector<ZbListValue>& values);
 
 }  // namespace liskavor

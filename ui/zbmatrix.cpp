@@ -485,6 +485,16 @@ void MatrixAiToItem(ZbMenuItem* item) {
   mx->capacity = mx->rows;
 }
 
+void zbMatrixRestart(ZbMenuItem* item, const std::array<LxTextArray, kZbMatrixMaxColumns>& cells, int rows) {
+  auto* mx = asMatrix(item);
+  if (mx == nullptr) return;
+  mx->cells = cells;
+  mx->rows = rows;
+  mx->capacity = rows;
+  resetInput(mx);
+  mx->logMark = 0;
+}
+
 void ZbMatrixInsertRows(ZbMenuItem* item, int position, const LxTextArray& values) {
   auto* mx = asMatrix(item);
   if (mx == nullptr) return;

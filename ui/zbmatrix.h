@@ -69,6 +69,9 @@ MaybeText ZbMatrixActionName(int action);
 void ZbMatrixSetup(ZbMenuItem* item);
 void MatrixItemToAi(ZbMenuItem* item);
 void MatrixAiToItem(ZbMenuItem* item);
+// The rows set back to CELLS (ROWS of them, column by column), and
+// nothing kept of a table being typed.
+void zbMatrixRestart(ZbMenuItem* item, const std::array<LxTextArray, kZbMatrixMaxColumns>& cells, int rows);
 void ZbMatrixInsertRows(ZbMenuItem* item, int position, const LxTextArray& values);
 int ZbMatrixFindRows(ZbMenuItem* item, const LxTextArray& patterns, std::vector<int>& flags);
 int ZbMatrixApply(ZbMenuItem* item, const LxTextArray& values);

@@ -145,6 +145,12 @@ int finishOperation(ZbMListBoxItem* box, bool found, int effective) {
     box->begun = 0;
     return result;
   }
+  // Inside parentheses as outside: objects to select that name nothing
+  // refuse the word, or a command would go on with the others (or with none)
+  // as if the selection had been given whole. The selection, the action and
+  // the parentheses stay as they were before the word. An EXCLUDE that finds
+  // nothing leaves the selection as asked.
+  if (!found && effective != kZbMlExclude) return kZbInputRefused;
   if (!found) issueNoMatch();
   box->begun = 0;
   box->logMark = 1;
@@ -176,7 +182,9 @@ int groupValuesSpec(ZbMListBoxItem* box, int effective) {
     if (matchWord(box, text, NumberRule::Equal, nullptr)) found = true;
     else ZbOutDiscard();
   }
-  box->group = 0;
+  // A range refused inside parentheses waits for its step again, as before
+  // the step was typed; its first words are in the journal's command log.
+  box->group = !found && box->outside == 0 && effective != kZbMlExclude ? 3 : 0;
   if (!found) {
     const NullableText prompt = zbFirstText(box->prompt);
     const NullableText name = prompt.null() ? zbLabelText(box) : prompt;
@@ -338,6 +346,15 @@ void ZbMListBoxCommit(ZbMenuItem* item) {
   box->selected.clear();
   for (std::size_t i = 0; i < box->marks.size() && i < box->part.alternatives.size(); ++i)
     if (box->marks[i] != 0) box->selected.push_back(box->part.alternatives[i]);
+}
+
+void zbMListBoxRestart(ZbMenuItem* item, const LxTextArray& names) {
+  auto* box = asMList(item);
+  if (box == nullptr) return;
+  box->selected = names;
+  resetSelection(box);
+  box->logMark = 0;
+  ZbMListBoxMarkSelected(item);
 }
 
 void ZbMListBoxSelect(ZbMenuItem* item, int index) {

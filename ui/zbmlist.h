@@ -52,6 +52,8 @@ ZbListPart* ZbMListBoxList(ZbMenuItem* item);
 void ZbMListBoxMarkSelected(ZbMenuItem* item);
 bool ZbMListBoxActionRequired(ZbMenuItem* item);
 void ZbMListBoxCommit(ZbMenuItem* item);
+// The selection set back to NAMES, and nothing kept of one being typed.
+void zbMListBoxRestart(ZbMenuItem* item, const LxTextArray& names);
 void ZbMListBoxSelect(ZbMenuItem* item, int index);
 bool ZbMListBoxMatchWord(ZbMenuItem* item, NullableText text);
 bool ZbMListBoxMatchWild(ZbMenuItem* item, NullableText pattern);

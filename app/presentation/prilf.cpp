@@ -492,7 +492,7 @@ void refuseAgain(std::string_view message, int level, int& status) {
 // long-term fatigue: those are passed over with one line that counts
 // them, and the command prints the others. When no chosen one has a
 // result, each is reported by its access routine and the command is
-// refused; so is a print that failed.
+// refused; so is a print that failed, and a print of nothing chosen.
 void printLongTermFatigue(const RsWorkerArgs&, int& status) {
   status = 0;
   RsDirectoryKeeper keeper;
@@ -510,6 +510,11 @@ void printLongTermFatigue(const RsWorkerArgs&, int& status) {
     return;
   }
   const std::vector<std::string> names = chosenNames(weibull ? "LrsNam" : "ResNam");
+  // An empty selection would print nothing and pass for a print.
+  if (names.empty()) {
+    refuseAgain(weibull ? "No long term response selected" : "No response variables selected", 1, status);
+    return;
+  }
   FixedText<kTextLength> other;
   if (weibull) {
     XSGTXT("SncD", other.span(), xs);

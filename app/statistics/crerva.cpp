@@ -340,6 +340,12 @@ void RVGCMB(std::string_view name, std::string_view description, FText names, st
         r.im[static_cast<std::size_t>(j)] *= factors[0];
       }
       RSTRDP(name, dir, fn, r.n, r.frq, r.re, r.im, st);
+      // A record that cannot be stored refuses the variable: it is never
+      // kept without some of its directions.
+      if (st != 0) {
+        status = kRefused;
+        return;
+      }
     }
   for (int k = 1; k < count; ++k) {
     const FixedText<8> var = nameOf(k);
@@ -388,6 +394,10 @@ void RVGCMB(std::string_view name, std::string_view description, FText names, st
           sum.im[jz] += factor * add.im[jz];
         }
         RSTRDP(name, dir, fn, sum.n, sum.frq, sum.re, sum.im, st);
+        if (st != 0) {
+          status = kRefused;
+          return;
+        }
       }
   }
 }
@@ -543,6 +553,18 @@ void CRERVA(const RsWorkerArgs&, int& status) {
   }
   if (variableExists(name.view()))
     return namedRefusal("Response variable $$$$$$$$ already exist", name.view(), "Combination terminated", status);
+  // Every list of response variables holds at most kRsMaxNames: one more
+  // would leave one of them out of every list, where no command reaches it.
+  int held = 0;
+  RSNTYP("TRC.NAM", " ", held);
+  if (held >= kRsMaxNames) {
+    MSGPUT("Response variable " + std::string(name.trimmed()) + " is not created: the body has " + std::to_string(held));
+    MSGPUT("response variables, and a list holds at most " + std::to_string(kRsMaxNames) + ", so one would be");
+    MSGPUT("left out of every list. Delete response variables to make room.");
+    MSGUSE(2);
+    status = kRefused;
+    return;
+  }
   FixedText<72> description;
   if (!readText("Descr", description.span())) {
     status = kRefused;

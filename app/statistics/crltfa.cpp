@@ -15,6 +15,7 @@
 #include "app/statistics/ltsupport.h"
 #include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
+#include "app/statistics/sttiny.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/motab.h"
@@ -153,6 +154,7 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
   for (int d = 1; d <= ndir; ++d)
     if (stFoldCaution(name, spr.n, spr.dirs, env.dir(d).sprnam.view())) break;
   std::vector<FroudeResult> results;
+  StTinyNote tiny;
   for (float fn : froudes) {
     MSGPUT("Response variable $$$$$$$$ is analysed");
     MSGPTS(name);
@@ -178,13 +180,15 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
       // pair; it is computed for all pairs of the direction at once and
       // scaled by each cell's Hs.
       std::vector<float> pairR(static_cast<std::size_t>(e.npair), 0.0f), pairT(static_cast<std::size_t>(e.npair), 0.0f);
+      std::vector<char> pairLost(pairR.size(), 0);
       if (speedReduct != 1 && e.ncell > 0) {
         stSeaStatesByName(name, direction, fn, spr.n, spr.dirs, std::span(e.shpnam).first(pairR.size()), sprName,
-                          spr.type.view(), spr.w, spr.index, spr.flag, pairR, pairT, st);
+                          spr.type.view(), spr.w, spr.index, spr.flag, pairR, pairT, pairLost, st);
         if (st != 0) {
           status = st;
           return;
         }
+        tiny.notePairs(direction, e, pairLost);
       }
       for (int c = 0; c < e.ncell; ++c) {
         const int k = e.celpai[static_cast<std::size_t>(c)] - 1;
@@ -192,12 +196,14 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
         const std::string_view spc = e.shpnam[static_cast<std::size_t>(k)].view();
         float r = 0.0f, tz = 0.0f;
         if (speedReduct == 1) {
+          bool lost = false;
           strredLoaded(curves, direction, hs, ascending, static_cast<int>(ascending.size()), name, spr.n, spr.dirs,
-                       spc, sprName, spr.type.view(), spr.w, spr.index, spr.flag, 0, tz, r, notes.speed, st);
+                       spc, sprName, spr.type.view(), spr.w, spr.index, spr.flag, 0, tz, r, lost, notes.speed, st);
           if (st != 0) {
             status = st;
             return;
           }
+          if (lost) tiny.noteCell(direction, e, c);
         } else {
           r = pairR[static_cast<std::size_t>(k)];
           tz = pairT[static_cast<std::size_t>(k)];
@@ -263,7 +269,11 @@ void LTFCAL(const EnvWrk& env, std::string_view text, std::string_view name, std
   totals.push_back(speedReduct == 1 ? kLtMadeWithSpeedReduction : kLtMadeAtStoredSpeed);
   ndmg = static_cast<int>(totals.size());
   RSFACG("TDM", name, txt.span(), snc.span(), ndmg, totals, st);
-  if (st != 0) status = st;
+  if (st != 0) {
+    status = st;
+    return;
+  }
+  tiny.report(name);
 }
 
 void CRLTFA(const RsWorkerArgs& args, int& status) {
@@ -290,7 +300,7 @@ void CRLTFA(const RsWorkerArgs& args, int& status) {
   EnvWrk env;
   std::vector<char> names(static_cast<std::size_t>(ndir) * 8, ' ');
   std::vector<float> pr3(static_cast<std::size_t>(ndir), 0.0f);
-  ESTENV(env, kEnvCellsOnly, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
+  ESTENV(env, kEnvFatigue, ndir, dirs, set.toltz, set.grav, set.charl, RkTexts{FText(names), 8}, pr3, st);
   if (st != kEnvDone) {
     status = kRefused;
     return;
@@ -305,26 +315,14 @@ void CRLTFA(const RsWorkerArgs& args, int& status) {
     status = kRefused;
     return;
   }
+  std::vector<std::string> chosen;
+  if (!stChosenForCreateOrChange("ResNam", "FAC.NAM", "Long term fatigue", !change, chosen)) {
+    status = kRefused;
+    return;
+  }
   LtfNotes notes;
-  for (int i = 1; i <= nres; ++i) {
-    FixedText<8> name;
-    XSGTV1("ResNam", i, name.span(), xs);
-    if (xs != kXsOk || name.trimmed().empty()) continue;
-    const bool exists = MOKEYX("FAC.NAM", " ", name.view());
-    if (!change && exists) {
-      MSGPUT("Long term fatigue already exist for $$$$$$$$ ");
-      MSGPTS(name.view());
-      MSGPUT("It can be modified by use of the CHANGE command");
-      MSGUSE(2);
-      continue;
-    }
-    if (change && !exists) {
-      MSGPUT("Long term fatigue does not exist for $$$$$$$$ ");
-      MSGPTS(name.view());
-      MSGPUT("It can be created by use of the CREATE command");
-      MSGUSE(2);
-      continue;
-    }
+  for (const std::string& chosenName : chosen) {
+    const FixedText<8> name(chosenName);
     FixedText<kCurveLength> curve;
     XSGTXT("SncD", curve.span(), xs);
     if (xs != kXsOk) {

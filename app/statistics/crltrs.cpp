@@ -11,7 +11,9 @@
 #include "app/rstrc.h"
 #include "app/rswork.h"
 #include "app/statistics/ltkernel.h"
+#include "app/statistics/ltsupport.h"
 #include "app/statistics/stfinite.h"
+#include "app/statistics/sttiny.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/motab.h"
@@ -58,6 +60,7 @@ struct LtResult {
   bool control = false;   // the LTC row is due (the first Froude number got that far)
   std::array<char, 3 * 72> text{};
   std::vector<LtRecord> records;
+  StTinyNote tiny;  // sea states too small for the statistics
 };
 
 // The per-direction state of one Froude number.
@@ -108,12 +111,14 @@ struct Spreading {
   std::array<float, 2 * kRsMaxDirections> w{};
 };
 
-// U and P of every pair of direction D at Froude number FN. Status 0; 1
-// when a record or spectrum is missing (message issued: the variable ends);
-// -1 when the spreading weights fail.
+// U and P of every pair of direction D at Froude number FN, and LOST: 1
+// for a pair too small for the statistics. Status 0; 1 when a record or
+// spectrum is missing (message issued: the variable ends); -1 when the
+// spreading weights fail.
 int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, float fn, float g, float l,
-                  Spreading& spr) {
+                  Spreading& spr, std::vector<char>& lost) {
   EnvDirection& e = cmd.env.dir(d);
+  lost.assign(static_cast<std::size_t>(e.npair), 0);
   if (e.npair == 0) return 0;
   const bool shortCrested = !ftEqual(e.sprnam.view(), "NONE");
   int st = 0;
@@ -138,7 +143,7 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
   // All pairs of the direction at once.
   std::vector<float> value(npair), tz(npair);
   stSeaStates(records, direction, fn, v.nstored, v.stored, spectra, shortCrested, spr.type.view(), spr.w, spr.index,
-              spr.flag, value, tz, st);
+              spr.flag, value, tz, lost, st);
   if (st != 0) return 1;
   for (std::size_t k = 0; k < npair; ++k) {
     if (!stFinite(std::array<float, 2>{value[k], tz[k]},
@@ -155,9 +160,10 @@ int pairResponses(LtCommand& cmd, const Variable& v, int d, float direction, flo
 // The normalised response per unit Hs of each pair becomes the largest its
 // cells have at their reduced speeds, so that the grid of response levels
 // spans the responses summed, not those of the first stored Froude number.
-// Status 0, or the failing short-term status.
+// Cells too small for the statistics go to TINY. Status 0, or the failing
+// short-term status.
 int reducedCells(LtCommand& cmd, const Variable& v, int d, float direction, const Spreading& spr, float l,
-                 std::vector<std::array<float, 3>>& parstd) {
+                 std::vector<std::array<float, 3>>& parstd, StTinyNote& tiny) {
   EnvDirection& e = cmd.env.dir(d);
   if (!cmd.curvesLoaded) {
     if (spdLoadCurves(cmd.curves) != 0) return -1;
@@ -170,11 +176,13 @@ int reducedCells(LtCommand& cmd, const Variable& v, int d, float direction, cons
     const int k = e.celpai[cz];
     const float hs = e.cellhs[cz];
     float tz = 0.0f, value = 0.0f;
+    bool lost = false;
     int st = 0;
     strredLoaded(cmd.curves, direction, hs, v.froudes, v.nfn, v.name, v.nstored, v.stored,
                  e.shpnam[static_cast<std::size_t>(k - 1)].view(), e.sprnam.view(), spr.type.view(), spr.w,
-                 spr.index, spr.flag, 0, tz, value, cmd.reports, st);
+                 spr.index, spr.flag, 0, tz, value, lost, cmd.reports, st);
     if (st != 0) return st;
+    if (lost) tiny.noteCell(direction, e, c);
     const float u = v.f * value;
     float& pairU = e.u[static_cast<std::size_t>(k - 1)];
     pairU = std::max(pairU, u);
@@ -273,9 +281,14 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
     const float fn = v.froudes[static_cast<std::size_t>(f)];
     std::vector<Spreading> spreads(static_cast<std::size_t>(ndir));
     for (int d = 1; d <= ndir; ++d) {
-      const int r = pairResponses(cmd, v, d, dirs[static_cast<std::size_t>(d - 1)], fn, g, l, spreads[static_cast<std::size_t>(d - 1)]);
+      const float direction = dirs[static_cast<std::size_t>(d - 1)];
+      std::vector<char> lost;
+      const int r = pairResponses(cmd, v, d, direction, fn, g, l, spreads[static_cast<std::size_t>(d - 1)], lost);
       if (r < 0) return -1;
       if (r > 0) return 0;
+      // With speed reduction the cells take their responses at their own
+      // speeds, and what they lose is noted there.
+      if (!reduced) result.tiny.notePairs(direction, env.dir(d), lost);
     }
     std::vector<LtDirection> per(static_cast<std::size_t>(ndir));
     for (int d = 1; d <= ndir; ++d) {
@@ -300,7 +313,8 @@ int longTerm(LtCommand& cmd, bool fit, std::string_view name, int ndir, int spee
       MSGUSE(0);
       std::vector<std::array<float, 3>> reducedPar;
       if (reduced && e.ncell > 0) {
-        const int rs = reducedCells(cmd, v, d, direction, spreads[static_cast<std::size_t>(d - 1)], l, reducedPar);
+        const int rs =
+            reducedCells(cmd, v, d, direction, spreads[static_cast<std::size_t>(d - 1)], l, reducedPar, result.tiny);
         if (rs != 0) return -1;
       }
       LtSeaCache sea;
@@ -459,6 +473,8 @@ void run(bool fit, LtCommand& cmd, std::string_view name, int ndir, int speedRed
   status = longTerm(cmd, fit, name, ndir, speedRed, rho, g, l, dirs, result);
   if (status != 0) return;
   status = store(name, change, result);
+  // Said of what is stored: a change that did not complete keeps the old rows.
+  if (status == 0 && result.control && (!change || result.complete)) result.tiny.report(name);
 }
 
 }  // namespace
@@ -528,25 +544,14 @@ void CRLTRS(const RsWorkerArgs& args, int& status) {
     status = kRefused;
     return;
   }
-  for (int r = 1; r <= nres; ++r) {
-    FixedText<8> name;
-    XSGTV1(namesIdent, r, name.span(), xs);
-    if (xs != kXsOk) continue;
-    const bool exists = MOKEYX("LTC.NAM", " ", name.view());
-    if (create && exists) {
-      MSGPUT("Long term response already exist for $$$$$$$$ ");
-      MSGPTS(name.trimmed());
-      MSGPUT("It can be modified by use of the CHANGE command");
-      MSGUSE(2);
-      continue;
-    }
-    if (!create && !exists) {
-      MSGPUT("Long term response does not exist for $$$$$$$$ ");
-      MSGPTS(name.trimmed());
-      MSGPUT("It can be created by use of the CREATE command");
-      MSGUSE(2);
-      continue;
-    }
+  std::vector<std::string> chosen;
+  if (!stChosenForCreateOrChange(namesIdent, "LTC.NAM", "Long term response", create, chosen)) {
+    status = kRefused;
+    cmd.env.dropSpectra();
+    return;
+  }
+  for (const std::string& chosenName : chosen) {
+    const FixedText<8> name(chosenName);
     MSGPUT("Creating long term response for variable $$$$$$$$ ");
     MSGPTS(name.trimmed());
     MSGUSE(0);

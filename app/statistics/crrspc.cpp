@@ -526,18 +526,34 @@ void CRRSPC(const RsWorkerArgs& args, int& status) {
     int nres = 0;
     XSGNVL("ResNam", nres, length, xs);
     if (xs != kXsOk || nres < 1) return refuse("No response variable is selected.");
-    int last = 0;
+    std::vector<FixedText<8>> variables(static_cast<std::size_t>(nres));
+    long long rows = 0;
     for (int r = 1; r <= nres; ++r) {
-      FixedText<8> tf;
+      FixedText<8>& tf = variables[static_cast<std::size_t>(r - 1)];
       XSGTV1("ResNam", r, tf.span(), xs);
       if (xs != kXsOk) {
         status = kRefused;
         return;
       }
-      RSCRSP(kAuto, tf.view(), " ", ndir, nspc, dirs, slots, spread.view(), last);
-      if (last == kStNotFinite) break;
+      rows += stRowsOf(tf.view(), ndir, dirs, false) * nspc;
     }
-    status = last == 0 ? 0 : kRefused;
+    // The rows are numbered before any is made: a command that would pass
+    // the last running number makes none.
+    if (!stNumbersLeft("MAX_RE_SPEC", rows, "response spectrum", "response spectra",
+                       "response variables, wave directions or wave spectra")) {
+      status = kRefused;
+      return;
+    }
+    // One variable that fails refuses the command, whatever the variables
+    // after it do.
+    int failed = 0;
+    for (const FixedText<8>& tf : variables) {
+      int st = 0;
+      RSCRSP(kAuto, tf.view(), " ", ndir, nspc, dirs, slots, spread.view(), st);
+      if (failed == 0) failed = st;
+      if (st == kStNotFinite) break;
+    }
+    status = failed == 0 ? 0 : kRefused;
     return;
   }
   FixedText<8> resp1, resp2;
@@ -548,6 +564,11 @@ void CRRSPC(const RsWorkerArgs& args, int& status) {
   }
   XSGTXT("Resp2", resp2.span(), xs);
   if (xs < 0) {
+    status = kRefused;
+    return;
+  }
+  if (!stNumbersLeft("MAX_CO_SPEC", stRowsOf(resp1.view(), ndir, dirs, false) * nspc, "response co-spectrum",
+                     "response co-spectra", "wave directions or wave spectra")) {
     status = kRefused;
     return;
   }

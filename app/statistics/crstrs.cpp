@@ -12,6 +12,7 @@
 #include "app/rswork.h"
 #include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
+#include "app/statistics/sttiny.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/mosort.h"
@@ -103,6 +104,44 @@ void stStoreCounter(std::string_view key, int value) {
   if (d < 1 || d > kRsMaxDirectories) return;
   values[static_cast<std::size_t>(d - 1)] = value;
   RACHIA(key, std::max(count, d), values, 1, status);
+}
+
+long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool countDrift) {
+  // A name without a row is left to the command's own message.
+  if (!MOKEYX("TRC.NAM", " ", tfName)) return 0;
+  if (!countDrift) {
+    FixedText<16> type;
+    std::array<char, 3 * 72> lines;
+    int cpx = 0, status = 0;
+    float depth = 0.0f;
+    RSTRCA("GET", tfName, type.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    if (status != 0 || stIsDrift(type.view())) return 0;
+  }
+  std::array<float, kRsMaxDirections> stored{};
+  std::array<float, kRsMaxFroude> froudes{};
+  int nstored = 0, nfn = 0, status = 0;
+  RSTRDF(tfName, nstored, stored, nfn, froudes, status);
+  if (status != 0) return 0;
+  const float tol = rsTolerances().direction;
+  const MoValueIndex storedByValue(stored, nstored);
+  long long held = 0;
+  for (int i = 0; i < ndir; ++i)
+    if (storedByValue.first(dirs[static_cast<std::size_t>(i)], tol) != kIxtlNone) ++held;
+  return held * std::max(nfn, 0);
+}
+
+bool stNumbersLeft(std::string_view key, long long rows, std::string_view one, std::string_view many,
+                   std::string_view fewer) {
+  const long long first = static_cast<long long>(stCounter(key)) + 1;
+  const long long last = first + rows - 1;
+  if (rows <= 0 || last <= kStLastNumber) return true;
+  const std::string numbers = rows == 1 ? std::to_string(first) : std::to_string(first) + " to " + std::to_string(last);
+  MSGPUT("Cannot create " + std::to_string(rows) + " " + std::string(rows == 1 ? one : many) + ", numbered " + numbers +
+         ":");
+  MSGPUT("running numbers end at " + std::to_string(kStLastNumber) + ". Nothing is created: choose fewer");
+  MSGPUT(std::string(fewer) + ".");
+  MSGUSE(2);
+  return false;
 }
 
 void stWriteRow(std::string_view name, std::string_view type, std::string_view txt1, std::string_view txt2,
@@ -207,6 +246,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
   for (int f = 0; f < nfn; ++f) encfrqFactors.push_back(encfrqFactor(froudes[static_cast<std::size_t>(f)]));
   bool messageStarted = false;
   stFoldCaution(tfName, nstored, stored, sprName);
+  StTinyNote tiny;  // sea states too small for the statistics
 
   for (int i = 0; i < ndir; ++i) {
     const float direction = dirs[static_cast<std::size_t>(i)];
@@ -257,13 +297,15 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
           continue;
         }
         float period = 0.0f, tz = 0.0f, value = 0.0f;
+        bool lost = false;
         int st = 0;
         stSeaState(taken, direction, factor, nstored, stored, spectra[sz], shortCrested, sprType.view(), w, index,
-                   flag, drift, period, tz, value, st);
+                   flag, drift, period, tz, value, lost, st);
         if (st != 0) {
           status = st;
           continue;
         }
+        if (lost) tiny.noteSpectrum(direction, f * nspc + s, nfn * nspc);
         if (!std::isfinite(value)) {
           // The rows made so far go with the refused command: so do the
           // lines that would say they were made.
@@ -293,6 +335,7 @@ void STRROW(std::string_view tfName, int ndir, int nspc, std::span<const float> 
     }
   }
   if (messageStarted) MSGUSE(0);
+  if (status == 0) tiny.report(tfName);
   stStoreCounter("MAX_ST_RESP", counter);
 }
 
@@ -366,18 +409,34 @@ void CRSTRS(const RsWorkerArgs&, int& status) {
   const std::vector<float> dirs(work.realList.begin(), work.realList.begin() + ndir);
   const std::vector<char> names(work.names.begin(), work.names.begin() + static_cast<std::ptrdiff_t>(nspc) * kSlot);
   std::vector<char> slots = names;
-  int last = 0;
+  std::vector<FixedText<8>> variables(static_cast<std::size_t>(nres));
+  long long rows = 0;
   for (int r = 1; r <= nres; ++r) {
-    FixedText<8> tf;
+    FixedText<8>& tf = variables[static_cast<std::size_t>(r - 1)];
     XSGTV1("ResNam", r, tf.span(), xs);
     if (xs != kXsOk) {
       status = kRefused;
       return;
     }
-    STRROW(tf.view(), ndir, nspc, dirs, FText(slots.data(), slots.size()), spread.view(), last);
-    if (last == kStNotFinite) break;
+    rows += stRowsOf(tf.view(), ndir, dirs, true);
   }
-  status = last == 0 ? 0 : kRefused;
+  // The rows are numbered before any is made: a command that would pass
+  // the last running number makes none.
+  if (!stNumbersLeft("MAX_ST_RESP", rows, "short term response", "short term responses",
+                     "response variables or wave directions")) {
+    status = kRefused;
+    return;
+  }
+  // One variable that fails refuses the command, whatever the variables
+  // after it do.
+  int failed = 0;
+  for (const FixedText<8>& tf : variables) {
+    int st = 0;
+    STRROW(tf.view(), ndir, nspc, dirs, FText(slots.data(), slots.size()), spread.view(), st);
+    if (failed == 0) failed = st;
+    if (st == kStNotFinite) break;
+  }
+  status = failed == 0 ? 0 : kRefused;
 }
 
 void registerShortTermWorkers() { rsRegisterWorker("CRSTRS", &CRSTRS); }

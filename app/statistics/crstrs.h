@@ -30,6 +30,23 @@ void RSDTXT(std::string_view name, std::string_view second, float direction, std
 int stCounter(std::string_view key);
 void stStoreCounter(std::string_view key, int value);
 
+// The last running number of a numbered result: its name holds four digits.
+inline constexpr int kStLastNumber = 9999;
+
+// The rows that a statistics command makes of transfer function TFNAME at
+// most: one per stored Froude number and selected direction (of NDIR in
+// DIRS, degrees) that the function holds. A name without a row gives none,
+// and so does a drift force unless COUNTDRIFT (short-term responses take
+// them, response spectra refuse them).
+long long stRowsOf(std::string_view tfName, int ndir, std::span<const float> dirs, bool countDrift);
+
+// Whether ROWS more results counted by KEY ("MAX_ST_RESP" ...), numbered on
+// from the body's counter, keep within the last running number; when not,
+// a refusal (severity 2) names what would be made (ONE result, or MANY),
+// their numbers and the limit, and asks for fewer of FEWER.
+bool stNumbersLeft(std::string_view key, long long rows, std::string_view one, std::string_view many,
+                   std::string_view fewer);
+
 // Writes a statistics row of the current directory: control data (type,
 // the three text lines, SCL 1 1, NPAR parameters) and, when NPTS > 0, the
 // abscissae and ordinates. Status of the stores.

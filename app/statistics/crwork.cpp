@@ -12,6 +12,7 @@
 #include "app/statistics/ltsupport.h"
 #include "app/statistics/stfinite.h"
 #include "app/statistics/strsea.h"
+#include "app/statistics/sttiny.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
 #include "environment/motab.h"
@@ -83,6 +84,7 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
   for (int d = 1; d <= ndir; ++d)
     workable[static_cast<std::size_t>(d - 1)].assign(static_cast<std::size_t>(env.dir(d).ncell), 1);
   std::vector<std::vector<float>> values(static_cast<std::size_t>(nvar), std::vector<float>(ndir, 0.0f));
+  std::vector<StTinyNote> tiny(static_cast<std::size_t>(nvar));
 
   for (int m = 0; m < nvar; ++m) {
     const std::string_view var = entryName(names, m);
@@ -108,12 +110,15 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
       }
       // The responses of every pair of the direction at once.
       std::vector<float> r(static_cast<std::size_t>(e.npair), 0.0f), tz(r.size(), 0.0f);
+      std::vector<char> lost(r.size(), 0);
       stSeaStatesByName(var, direction, froude, nstored, stored, std::span(e.shpnam).first(r.size()), sprName,
-                        sprType.view(), weights, index, flag, r, tz, st);
+                        sprType.view(), weights, index, flag, r, tz, lost, st);
       if (st != 0) {
         status = kFailed;
         return;
       }
+      // A sea state lost counts as workable at every level.
+      tiny[static_cast<std::size_t>(m)].notePairs(direction, e, lost);
       // A response that is not a number would count as above every level.
       for (std::size_t k = 0; k < r.size(); ++k) {
         if (!stFinite(r[k], "The response of " + std::string(ftTrimmed(var)) + " per unit Hs, direction " +
@@ -154,8 +159,12 @@ void WRKCMP(const EnvWrk& env, std::string_view name, std::string_view descripti
           all[static_cast<std::size_t>(d - 1)] += e.cellpr[static_cast<std::size_t>(c)];
     }
     RSWADP(name, kCombined, levels[static_cast<std::size_t>(nvar - 1)], ndir, all, st);
-    if (st != 0) status = kFailed;
+    if (st != 0) {
+      status = kFailed;
+      return;
+    }
   }
+  for (int m = 0; m < nvar; ++m) tiny[static_cast<std::size_t>(m)].report(entryName(names, m));
 }
 
 void CRWORK(int& status) {

@@ -28,8 +28,17 @@ constexpr int kNordRecord = 5;
 
 int nearest(float x) { return static_cast<int>(std::lround(x)); }
 
+// Workability and long-term fatigue take cell lists only and need no
+// direction probabilities summing to one.
+bool cellsOnly(int mode) { return mode == kEnvCellsOnly || mode == kEnvFatigue; }
+
+// The closing line of a refusal names the analysis that was refused.
 void modeLine(int mode) {
-  MSGPUT(mode == kEnvLongTerm ? "Cannot calculate long term response" : "Cannot perform workability analysis");
+  switch (mode) {
+    case kEnvLongTerm: MSGPUT("Cannot calculate long term response"); break;
+    case kEnvFatigue: MSGPUT("Cannot calculate long term fatigue"); break;
+    default: MSGPUT("Cannot perform workability analysis"); break;
+  }
 }
 
 void refuse(int& status) {
@@ -322,10 +331,11 @@ void ESTENV(EnvWrk& env, int mode, int ndir, std::span<const float> dirs, float 
     }
     std::vector<int> firstCell;
     if (type == "NORDENSTROM") {
-      if (mode == kEnvCellsOnly) {
+      if (cellsOnly(mode)) {
         MSGPUT("Wave statistics with name $$$$$$$$ is a Nordenstroems");
         MSGPTS(sta.trimmed());
-        MSGPUT("model. It cannot be used in a workability analysis");
+        MSGPUT(mode == kEnvFatigue ? "model. It cannot be used in a long term fatigue analysis"
+                                   : "model. It cannot be used in a workability analysis");
         refuse(status);
         return;
       }
@@ -367,7 +377,7 @@ void ESTENV(EnvWrk& env, int mode, int ndir, std::span<const float> dirs, float 
     e.p.assign(static_cast<std::size_t>(e.npair), 0.0f);
   }
 
-  if (mode != kEnvCellsOnly) {
+  if (!cellsOnly(mode)) {
     env.alldir = 1;
     if (sum < 0.001f) {
       MSGPUT("Sum of wave direction probabilities is zero. Cannot");

@@ -36,7 +36,8 @@ inline constexpr int kEnvGridPoints = 201;  // frequencies of a unit-Hs spectrum
 
 // Callers.
 inline constexpr int kEnvLongTerm = 1;     // long-term response
-inline constexpr int kEnvCellsOnly = 2;    // workability and long-term fatigue
+inline constexpr int kEnvCellsOnly = 2;    // workability
+inline constexpr int kEnvFatigue = 3;      // long-term fatigue: cells only, as workability
 
 // WSMODE of a direction.
 inline constexpr int kEnvNordenstrom = 1;
@@ -109,7 +110,7 @@ class EnvWrk {
 FixedText<8> envSpectrumName(int d, int k);
 
 // Gathers the environment of NDIR directions DIRS (degrees) into ENV.
-// MODE kEnvLongTerm or kEnvCellsOnly; TOLTZ: TOLERANCE TZ; GRAV: GRAVITY;
+// MODE kEnvLongTerm, kEnvCellsOnly or kEnvFatigue; TOLTZ: TOLERANCE TZ; GRAV: GRAVITY;
 // CHARL: CHAR LENGTH of the current body. WSTNAM receives the name of the
 // wave statistics of each direction (elements of 8), WSTPR3 value 3 of
 // their parameters. Status kEnvDone, or kEnvRefused after a message. The

@@ -8,7 +8,10 @@
 #include "app/statistics/strsea.h"
 #include "database/rasett.h"
 #include "database/rkdir.h"
+#include "environment/motab.h"
 #include "foundation/messag.h"
+#include "platform/ftext.h"
+#include "ui/zbvalue.h"
 
 namespace liskavor {
 
@@ -41,6 +44,38 @@ int stNotDrift(std::string_view name, std::string_view driftMessage) {
   MSGPUT(driftMessage);
   MSGUSE(0);
   return -1;
+}
+
+bool stChosenForCreateOrChange(std::string_view ident, std::string_view key, std::string_view what, bool create,
+                               std::vector<std::string>& names) {
+  names.clear();
+  int n = 0, length = 0, xs = 0;
+  XSGNVL(ident, n, length, xs);
+  if (xs != kXsOk) n = 0;
+  bool refused = false;
+  for (int i = 1; i <= n; ++i) {
+    FixedText<8> name;
+    XSGTV1(ident, i, name.span(), xs);
+    if (xs != kXsOk || name.trimmed().empty()) continue;
+    const bool exists = MOKEYX(key, " ", name.view());
+    if (create == exists) {
+      // A variable passed over here would leave the command done for the
+      // others while this one keeps its old results, or has none.
+      MSGPUT(std::string(what) + (create ? " already exist for $$$$$$$$ " : " does not exist for $$$$$$$$ "));
+      MSGPTS(name.view());
+      MSGPUT(create ? "It can be modified by use of the CHANGE command" : "It can be created by use of the CREATE command");
+      MSGUSE(2);
+      refused = true;
+      continue;
+    }
+    names.emplace_back(name.trimmed());
+  }
+  if (refused) {
+    MSGPUT("No " + ftLowerCopy(what) + (create ? " is created" : " is changed") + ": the command is refused.");
+    MSGUSE(2);
+    names.clear();
+  }
+  return !refused;
 }
 
 }  // namespace liskavor

@@ -1,8 +1,12 @@
 // What the long-term fatigue and workability commands share: the settings
-// they read at the start and the refusal of drift-force variables.
+// they read at the start and the refusal of drift-force variables; and what
+// CREATE and CHANGE of long-term responses and fatigue share: the check of
+// the chosen variables.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace liskavor {
 
@@ -21,5 +25,14 @@ StEnvSettings stEnvSettings();
 // DRIFTMESSAGE (severity 0). Status 0 usable, -1 a drift force, else the
 // failing read's status (its message issued).
 int stNotDrift(std::string_view name, std::string_view driftMessage);
+
+// The response variables chosen under IDENT for a CREATE (CREATE true) or a
+// CHANGE of results whose rows are keyed by KEY ("LTC.NAM", "FAC.NAM") and
+// that messages call WHAT ("Long term response"). A CREATE of a variable
+// that has them, or a CHANGE of one that has none, is reported for each such
+// variable (severity 2), and then the whole command is refused: false, and
+// nothing may be computed. True with the names (trimmed) otherwise.
+bool stChosenForCreateOrChange(std::string_view ident, std::string_view key, std::string_view what, bool create,
+                               std::vector<std::string>& names);
 
 }  // namespace liskavor

@@ -181,31 +181,37 @@ void strredLoaded(const SpdCurves& curves, float direction, float hs, std::span<
                   std::string_view tfName, int n, std::span<const float> dirs, std::string_view spcName,
                   std::string_view sprName, std::string_view sprType, std::span<const float> w,
                   std::span<const int> index, std::span<const int> flag, int drift, float& tz, float& value,
-                  SpdReports& reports, int& status) {
+                  bool& lost, SpdReports& reports, int& status) {
   float fa = 0.0f, fb = 0.0f, weight = 0.0f;
   int found = kSpdFound;
   spdLookup(curves, direction, hs, s, m, fa, fb, weight, found);
   tz = 0.0f;
   value = 0.0f;
+  lost = false;
   // A cell beyond its curve drops out of the sums: no response is needed.
   if (found == kSpdBeyondCurve) return;
   reportCase(found, tfName, direction, fa, reports);
 
   float period = 0.0f, ta = 0.0f, ra = 0.0f;
+  bool lostA = false, lostB = false;
   int st = 0;
-  STRSEA(tfName, direction, fa, n, dirs, spcName, sprName, sprType, w, index, flag, drift, period, ta, ra, st);
+  stSeaStateByName(tfName, direction, fa, n, dirs, spcName, sprName, sprType, w, index, flag, drift, period, ta, ra,
+                   lostA, st);
   if (st != 0) {
     status = st;
     return;
   }
   float tb = ta, rb = ra;
   if (fb != fa) {
-    STRSEA(tfName, direction, fb, n, dirs, spcName, sprName, sprType, w, index, flag, drift, period, tb, rb, st);
+    stSeaStateByName(tfName, direction, fb, n, dirs, spcName, sprName, sprType, w, index, flag, drift, period, tb,
+                     rb, lostB, st);
     if (st != 0) {
       status = st;
       return;
     }
   }
+  // The cell takes what was lost at either speed that has weight in it.
+  lost = (lostA && weight != 1.0f) || (lostB && weight != 0.0f);
   tz = ta + weight * (tb - ta);
   value = ra + weight * (rb - ra);
 }
@@ -221,8 +227,9 @@ void STRRED(float direction, float hs, std::span<const float> s, int m, std::str
     status = -1;
     return;
   }
+  bool lost = false;
   strredLoaded(curves, direction, hs, s, m, tfName, n, dirs, spcName, sprName, sprType, w, index, flag, drift, tz,
-               value, reports, status);
+               value, lost, reports, status);
 }
 
 void registerSpeedReductionWorkers() {

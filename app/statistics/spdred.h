@@ -83,12 +83,14 @@ void STRRED(float direction, float hs, std::span<const float> s, int m, std::str
             std::string_view sprType, std::span<const float> w, std::span<const int> index,
             std::span<const int> flag, int drift, float& tz, float& value, SpdReports& reports, int& status);
 
-// The same on loaded curves (one load per command instead of one per cell).
+// The same on loaded curves (one load per command instead of one per
+// cell), and LOST: whether a response the cell takes was too small for the
+// statistics (stSeaStateByName) at a speed that has weight in the cell.
 void strredLoaded(const SpdCurves& curves, float direction, float hs, std::span<const float> s, int m,
                   std::string_view tfName, int n, std::span<const float> dirs, std::string_view spcName,
                   std::string_view sprName, std::string_view sprType, std::span<const float> w,
                   std::span<const int> index, std::span<const int> flag, int drift, float& tz, float& value,
-                  SpdReports& reports, int& status);
+                  bool& lost, SpdReports& reports, int& status);
 
 void registerSpeedReductionWorkers();
 

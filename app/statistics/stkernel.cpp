@@ -61,6 +61,12 @@ bool stFiniteMoments(const StMoments& m, float& value, float& tz) {
   return false;
 }
 
+bool stBelowTiny(float d1, float d2, float m0) {
+  if (!std::isfinite(d1) || !std::isfinite(d2) || !std::isfinite(m0)) return false;
+  if (d1 >= kStTiny || d2 >= kStTiny) return false;
+  return d1 != 0.0f || d2 != 0.0f || m0 != 0.0f;
+}
+
 void stStatistics(float m0, float m2, bool drift, float& value, float& tz) {
   value = 0.0f;
   tz = 0.0f;

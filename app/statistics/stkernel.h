@@ -47,6 +47,13 @@ struct StMoments {
 // when a moment is not finite (stFiniteMoments).
 void stStatistics(float m0, float m2, bool drift, float& value, float& tz);
 
+// Whether finite moments that are not all zero give no statistics because
+// the two that decide, D1 and D2, are both below kStTiny (m2 and m4 of the
+// numerical kind, m0 and m2 of the exact kind and of a short-crested sum):
+// a response too small for the statistics, where a response of exactly 0
+// is none at all. M0 is the zeroth moment of the same sum.
+bool stBelowTiny(float d1, float d2, float m0);
+
 // Moments that passed the largest real number give no statistics: VALUE
 // and TZ become NaN, which a worker refuses to store, where the statistics
 // of such moments might come out as 0 (MOMOMS takes moments it cannot use

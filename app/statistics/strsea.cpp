@@ -41,10 +41,11 @@ int nearest(float x) { return static_cast<int>(std::lround(x)); }
 // The statistics of a short-crested sea from the moments of its N stored
 // directions (the moments of direction k at MOMENTS[k STRIDE]): m0 and m2
 // weighted by the spreading and summed in single precision in the order of
-// the directions.
+// the directions. LOST: whether the sums are too small for the statistics
+// (stBelowTiny; never with the drift option).
 void spreadStatistics(int n, std::span<const float> dirs, std::string_view sprType, std::span<const float> w,
                       std::span<const int> index, std::span<const int> flag, bool drift,
-                      std::span<const StMoments> moments, int stride, float& value, float& tz) {
+                      std::span<const StMoments> moments, int stride, float& value, float& tz, bool& lost) {
   const bool folded = stFolded(n, dirs, 180.0f) && ftEqual(sprType, kCosineSpreading);
   float m0 = 0.0f, m2 = 0.0f;
   for (int k = 1; k <= n; ++k) {
@@ -54,7 +55,10 @@ void spreadStatistics(int n, std::span<const float> dirs, std::string_view sprTy
     m2 += wk * m.m2;
   }
   value = tz = 0.0f;
-  if (n >= 1) stStatistics(m0, m2, drift, value, tz);
+  lost = false;
+  if (n < 1) return;
+  stStatistics(m0, m2, drift, value, tz);
+  lost = !drift && stBelowTiny(m0, m2, m0);
 }
 
 }  // namespace
@@ -293,8 +297,9 @@ int stRecordMoments(const StRecord& tf, const StSpectrum& sp, float heading, flo
 void stSeaState(std::span<const StRecord> records, float direction, float factor, int n,
                 std::span<const float> dirs, const StSpectrum& sp, bool shortCrested, std::string_view sprType,
                 std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
-                float& period, float& tz, float& value, int& status) {
+                float& period, float& tz, float& value, bool& lost, int& status) {
   status = 0;
+  lost = false;
   const bool isDrift = drift == 1;
   if (!shortCrested) {
     StMoments m;
@@ -303,9 +308,11 @@ void stSeaState(std::span<const StRecord> records, float direction, float factor
     if (status != 0) return;
     if (sp.kind == kStGamma) {
       stStatistics(m.m0, m.m2, isDrift, value, tz);
+      lost = !isDrift && stBelowTiny(m.m0, m.m2, m.m0);
     } else {
       value = hs;
       tz = t;
+      lost = !isDrift && stBelowTiny(m.m2, m.m4, m.m0);
     }
     period = sp.par[2];
     return;
@@ -318,7 +325,7 @@ void stSeaState(std::span<const StRecord> records, float direction, float factor
     if (status != 0) return;
   }
   period = sp.par[2];
-  spreadStatistics(n, dirs, sprType, w, index, flag, isDrift, moments, 1, value, tz);
+  spreadStatistics(n, dirs, sprType, w, index, flag, isDrift, moments, 1, value, tz, lost);
 }
 
 namespace {
@@ -339,18 +346,25 @@ bool oneNumericalGrid(std::span<const StSpectrum* const> spectra) {
 void stSeaStates(std::span<const StRecord> records, float direction, float froude, int n,
                  std::span<const float> dirs, std::span<const StSpectrum* const> spectra, bool shortCrested,
                  std::string_view sprType, std::span<const float> w, std::span<const int> index,
-                 std::span<const int> flag, std::span<float> value, std::span<float> tz, int& status) {
+                 std::span<const int> flag, std::span<float> value, std::span<float> tz, std::span<char> lost,
+                 int& status) {
   status = 0;
   const int nsea = static_cast<int>(std::min({spectra.size(), value.size(), tz.size()}));
   if (nsea < 1) return;
+  // Whether sea state S was too small for the statistics, where asked.
+  const auto noteLost = [&](int s, bool tiny) {
+    if (static_cast<std::size_t>(s) < lost.size()) lost[static_cast<std::size_t>(s)] = tiny ? 1 : 0;
+  };
   if (!oneNumericalGrid(spectra.first(static_cast<std::size_t>(nsea)))) {
     const float factor = encfrqFactor(froude);
     for (int s = 0; s < nsea; ++s) {
       const auto sz = static_cast<std::size_t>(s);
       float period = 0.0f;
+      bool tiny = false;
       stSeaState(records, direction, factor, n, dirs, *spectra[sz], shortCrested, sprType, w, index, flag, 0, period,
-                 tz[sz], value[sz], status);
+                 tz[sz], value[sz], tiny, status);
       if (status != 0) return;
+      noteLost(s, tiny);
     }
     return;
   }
@@ -390,10 +404,13 @@ void stSeaStates(std::span<const StRecord> records, float direction, float froud
       const StMoments& m = momentsOf(0);
       moStatistics(m.m0, m.m2, m.m4, value[sz], tz[sz]);
       stFiniteMoments(m, value[sz], tz[sz]);
+      noteLost(s, stBelowTiny(m.m2, m.m4, m.m0));
       continue;
     }
+    bool tiny = false;
     spreadStatistics(n, dirs, sprType, w, index, flag, false, std::span<const StMoments>(moments).subspan(sz),
-                     nsea, value[sz], tz[sz]);
+                     nsea, value[sz], tz[sz], tiny);
+    noteLost(s, tiny);
   }
 }
 
@@ -420,7 +437,7 @@ std::vector<StRecord> readRecords(std::string_view tfName, float direction, floa
 void stSeaStatesByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
                        std::span<const FixedText<8>> spcNames, std::string_view sprName, std::string_view sprType,
                        std::span<const float> w, std::span<const int> index, std::span<const int> flag,
-                       std::span<float> value, std::span<float> tz, int& status) {
+                       std::span<float> value, std::span<float> tz, std::span<char> lost, int& status) {
   const bool shortCrested = !ftEqual(sprName, "NONE");
   const std::vector<StRecord> records = readRecords(tfName, direction, froude, n, dirs, shortCrested, status);
   if (status != 0) return;
@@ -431,13 +448,15 @@ void stSeaStatesByName(std::string_view tfName, float direction, float froude, i
     if (status != 0) return;
     loaded[s] = &spectra[s];
   }
-  stSeaStates(records, direction, froude, n, dirs, loaded, shortCrested, sprType, w, index, flag, value, tz, status);
+  stSeaStates(records, direction, froude, n, dirs, loaded, shortCrested, sprType, w, index, flag, value, tz, lost,
+              status);
 }
 
-void STRSEA(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
-            std::string_view spcName, std::string_view sprName, std::string_view sprType,
-            std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
-            float& period, float& tz, float& value, int& status) {
+void stSeaStateByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+                      std::string_view spcName, std::string_view sprName, std::string_view sprType,
+                      std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+                      float& period, float& tz, float& value, bool& lost, int& status) {
+  lost = false;
   const bool shortCrested = !ftEqual(sprName, "NONE");
   const std::vector<StRecord> records = readRecords(tfName, direction, froude, n, dirs, shortCrested, status);
   if (status != 0) return;
@@ -445,7 +464,16 @@ void STRSEA(std::string_view tfName, float direction, float froude, int n, std::
   status = stReadSpectrum(spcName, sp);
   if (status != 0) return;
   stSeaState(records, direction, encfrqFactor(froude), n, dirs, sp, shortCrested, sprType, w, index, flag, drift,
-             period, tz, value, status);
+             period, tz, value, lost, status);
+}
+
+void STRSEA(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+            std::string_view spcName, std::string_view sprName, std::string_view sprType,
+            std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+            float& period, float& tz, float& value, int& status) {
+  bool lost = false;
+  stSeaStateByName(tfName, direction, froude, n, dirs, spcName, sprName, sprType, w, index, flag, drift, period, tz,
+                   value, lost, status);
 }
 
 }  // namespace liskavor

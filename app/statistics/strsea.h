@@ -91,6 +91,14 @@ void STRSEA(std::string_view tfName, float direction, float froude, int n, std::
             std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
             float& period, float& tz, float& value, int& status);
 
+// STRSEA that also tells, in LOST, whether the sea state's moments were too
+// small for the statistics (stBelowTiny): its VALUE and TZ are then 0
+// although the response is not zero. Never with the drift option.
+void stSeaStateByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
+                      std::string_view spcName, std::string_view sprName, std::string_view sprType,
+                      std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
+                      float& period, float& tz, float& value, bool& lost, int& status);
+
 // The same from loaded data: RECORDS holds the record of the given
 // direction (long-crested, one record) or one per stored direction. FACTOR
 // is encfrqFactor of the Froude number, which reads settings: a caller
@@ -98,29 +106,31 @@ void STRSEA(std::string_view tfName, float direction, float froude, int n, std::
 void stSeaState(std::span<const StRecord> records, float direction, float factor, int n,
                 std::span<const float> dirs, const StSpectrum& sp, bool shortCrested, std::string_view sprType,
                 std::span<const float> w, std::span<const int> index, std::span<const int> flag, int drift,
-                float& period, float& tz, float& value, int& status);
+                float& period, float& tz, float& value, bool& lost, int& status);
 
 // The short-term response of one direction in many sea states, the
 // unit-Hs spectra of a wave environment's pairs: VALUE and TZ receive for
-// each spectrum what stSeaState gives (the drift option is not offered).
-// Where every spectrum is of the numerical kind on one common grid, the
-// moments of all spectra and stored directions come from one batch of
-// matrix products (stBatchMoments) instead of a grid transfer and a
-// trapezoidal sum per spectrum and direction. Status 0 or the first
-// failing status.
+// each spectrum what stSeaState gives (the drift option is not offered),
+// and LOST, where it holds the spectrum's place, 1 for a sea state too
+// small for the statistics, else 0 (an empty span: not asked). Where every
+// spectrum is of the numerical kind on one common grid, the moments of all
+// spectra and stored directions come from one batch of matrix products
+// (stBatchMoments) instead of a grid transfer and a trapezoidal sum per
+// spectrum and direction. Status 0 or the first failing status.
 void stSeaStates(std::span<const StRecord> records, float direction, float froude, int n,
                  std::span<const float> dirs, std::span<const StSpectrum* const> spectra, bool shortCrested,
                  std::string_view sprType, std::span<const float> w, std::span<const int> index,
-                 std::span<const int> flag, std::span<float> value, std::span<float> tz, int& status);
+                 std::span<const int> flag, std::span<float> value, std::span<float> tz, std::span<char> lost,
+                 int& status);
 
 // STRSEA for many wave spectra SPCNAMES of directory 1 at once (no drift
 // option): the transfer-function records are read once, every spectrum
-// once, and stSeaStates gives VALUE and TZ of each. Status 0 or that of
-// the first failing read (its message issued) or computation.
+// once, and stSeaStates gives VALUE, TZ and LOST of each. Status 0 or that
+// of the first failing read (its message issued) or computation.
 void stSeaStatesByName(std::string_view tfName, float direction, float froude, int n, std::span<const float> dirs,
                        std::span<const FixedText<8>> spcNames, std::string_view sprName, std::string_view sprType,
                        std::span<const float> w, std::span<const int> index, std::span<const int> flag,
-                       std::span<float> value, std::span<float> tz, int& status);
+                       std::span<float> value, std::span<float> tz, std::span<char> lost, int& status);
 
 // Whether N stored directions (degrees) span at most LIMIT degrees.
 bool stFolded(int n, std::span<const float> dirs, float limit);

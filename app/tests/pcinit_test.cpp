@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/pcoutfiles.h"
 #include "app/tests/session_fixture.h"
 #include "foundation/utxlock.h"
 #include "graphics/grdvce.h"
+#include "platform/fileid.h"
 #include "platform/recio.h"
 #include "ui/zbcbk.h"
 #include "ui/zbline.h"
@@ -309,6 +311,132 @@ TEST_F(PcInitTest, AStartAtARenamedModelsOldNameTakesNothingItsSessionLeft) {
   EXPECT_TRUE(unchanged());
   resetModules();
   for (const char* name : {"GONE.MOD-rollback", "GONE.MOD.lock"}) fs::remove(name);
+}
+
+// A model killed inside a command and renamed (K to D), another model put
+// at its old name: the start at K names D as the model the rollback file
+// was written for, and its advice, followed word for word, keeps both
+// models (the other one byte for byte) and undoes D's command. Where the
+// file system keeps no birth time, D cannot be shown to be that model:
+// both the start at K and D's own open say to move the file at K away
+// before D takes the name back.
+TEST_F(PcInitTest, AnotherModelAtARenamedModelsOldNameIsToldHowToKeepBoth) {
+  namespace fs = std::filesystem;
+  const auto content = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const bool lacksBirthTime : {false, true}) {
+    SCOPED_TRACE(lacksBirthTime ? "no birth time" : "birth times");
+    for (const char* name : {"K.MOD", "K.MOD-rollback", "K.MOD.lock", "D.MOD", "X.MOD", "Y.MOD"}) fs::remove(name);
+    // K holds a command its session did not complete.
+    ASSERT_EQ(start("K", "New", "./"), -1);
+    RACHIC("MULTIPLE BODY", 1);
+    int status = 0;
+    rkWriteOpenDirectories(status);
+    ASSERT_EQ(status, 0);
+    rkAbandonFiles();
+    resetModules();
+    ASSERT_TRUE(fs::exists("K.MOD-rollback"));
+    ASSERT_EQ(start("X", "New", "./"), -1);
+    endRun();
+    fs::rename("K.MOD", "D.MOD");
+    fs::rename("X.MOD", "K.MOD");
+    const std::string other = content("K.MOD");
+    const std::string rollback = content("K.MOD-rollback");
+    rbkPretendLacking({.birthTime = lacksBirthTime});
+
+    const std::string keepBoth = "To keep both model files, move ./K.MOD away to a name of its own first, then\n";
+    const std::string giveBack = "give ./D.MOD back the name ./K.MOD and open it there: the rollback file is";
+    EXPECT_EQ(start("K", "Old", "./"), kPcExitFailed);
+    std::string shown = messages();
+    EXPECT_NE(shown.find("The rollback file ./K.MOD-rollback was not written for the model file ./K.MOD:"),
+              std::string::npos)
+        << shown;
+    const std::vector<std::string> advice =
+        lacksBirthTime ? std::vector<std::string>{"It was written for the model file now at ./D.MOD, perhaps (renamed):",
+                                                  keepBoth, giveBack}
+                       : std::vector<std::string>{"It was written for the model file now at ./D.MOD (renamed).",
+                                                  "Open ./D.MOD first: the rollback file is applied there"};
+    for (const std::string& line : advice) EXPECT_NE(shown.find(line), std::string::npos) << line << " not in\n" << shown;
+    uxUnlockName("./K.MOD");
+    resetModules();
+    EXPECT_EQ(content("K.MOD-rollback"), rollback);
+    EXPECT_EQ(content("K.MOD"), other);
+
+    if (lacksBirthTime) {
+      // D's own open gives the same advice: the name it would take back
+      // holds another file.
+      EXPECT_EQ(start("D", "Old", "./"), kPcExitFailed);
+      shown = messages();
+      for (const std::string& line : {keepBoth, giveBack})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " not in\n" << shown;
+      EXPECT_EQ(shown.find("Give it back the name"), std::string::npos) << shown;
+      uxUnlockName("./D.MOD");
+      resetModules();
+      fs::rename("K.MOD", "Y.MOD");
+      fs::rename("D.MOD", "K.MOD");
+    }
+    const char* const undone = lacksBirthTime ? "K" : "D";
+    ASSERT_EQ(start(undone, "Old", "./"), -1);
+    shown = messages();
+    EXPECT_NE(shown.find("was not completed: it has been undone."), std::string::npos) << shown;
+    EXPECT_EQ(intSetting("MULTIPLE BODY"), 0);
+    endRun();
+    EXPECT_FALSE(fs::exists("K.MOD-rollback"));
+    EXPECT_EQ(content(lacksBirthTime ? "Y.MOD" : "K.MOD"), other);
+    rbkPretendLacking({});
+    for (const char* name : {"K.MOD", "K.MOD.lock", "D.MOD", "Y.MOD"}) fs::remove(name);
+  }
+}
+
+// The advice to give a model back its old name never names a name that
+// another file holds without saying to move that file away first, and the
+// model's journal goes with it, so that it still replays to the model.
+TEST_F(PcInitTest, TheAdviceToGiveAModelItsNameBackIsSafeToFollowAsItStands) {
+  namespace fs = std::filesystem;
+  const std::string from = "names/D.MOD";
+  const std::string to = "names/K.MOD";
+  const std::string fromJournal = pcinitJournalOf(from);
+  const std::string toJournal = pcinitJournalOf(to);
+  ASSERT_EQ(fromJournal.substr(0, 8), "names/D.");
+  ASSERT_EQ(toJournal.substr(0, 8), "names/K.");
+  const std::string then = "the rollback file is applied then.";
+  const std::string giveBack = "Give it back the name " + to + " and open it there: " + then;
+  const std::vector<std::string> keepBoth = {
+      "To keep both model files, move " + to + " away to a name of its own first, then",
+      "give " + from + " back the name " + to + " and open it there: " + then};
+  const std::string journalTo = "Its journal " + fromJournal + " goes with it, to the name " + toJournal + ".";
+  const std::string journalAway = "Its journal " + fromJournal + " goes with it: move " + toJournal +
+                                  " away first too, then give " + fromJournal + " the name " + toJournal + ".";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;  // besides FROM
+    std::vector<std::string> said;
+  } cases[] = {
+      {"the name free", {}, {giveBack}},
+      {"another model at the name", {to}, keepBoth},
+      {"a folder at the name", {to + "/"}, keepBoth},
+      {"the journal moved with the model", {fromJournal}, {giveBack, journalTo}},
+      {"the journal left at the old name", {toJournal}, {giveBack}},
+      {"both journals there", {fromJournal, toJournal}, {giveBack, journalAway}},
+      {"another model at the name, both journals there", {to, fromJournal, toJournal},
+       {keepBoth[0], keepBoth[1], journalAway}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("names");
+    fs::create_directory("names");
+    std::ofstream(from) << "model";
+    for (const std::string& file : c.files) {
+      if (file.back() == '/')
+        fs::create_directory(file);
+      else
+        std::ofstream(file) << "x";
+    }
+    EXPECT_EQ(pcGiveNameBack(from, to, then), c.said);
+  }
+  fs::remove_all("names");
 }
 
 TEST_F(PcInitTest, IllegalActionTextIsRefused) {

@@ -3,6 +3,8 @@
 // transfer functions are listed by groups.
 #include "app/rslstk.h"
 
+#include <algorithm>
+
 #include "app/tests/session_fixture.h"
 #include "database/dedyn.h"
 
@@ -33,6 +35,17 @@ class RsLstkTest : public SessionTest {
     int n8 = 8, n16 = 16;
     RKCV1(JPUT, idtab, iarec, nam, key.span(), n8);
     RKCV1(JPUT, idtab, iarec, typ, kindText.span(), n16);
+  }
+
+  // The messages as one line of words: where a line breaks does not count.
+  static std::string flat(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      const bool blank = c == ' ' || c == '\n';
+      if (blank && (out.empty() || out.back() == ' ')) continue;
+      out.push_back(blank ? ' ' : c);
+    }
+    return out;
   }
 
   // Lists into a block of ROOM slots of 8 characters followed by a guard.
@@ -71,6 +84,42 @@ TEST_F(RsLstkTest, ListsAreBoundedAndFiltered) {
     EXPECT_EQ(list(c.filter, c.capacity, c.room, &guard), c.expected);
     EXPECT_EQ(guard, "########");
   }
+}
+
+// A body of more transfer functions than a list holds: the lists keep
+// their first 10000 (groups in order, each in key order) and say how many
+// they leave out; the read's check names the limit and which are left
+// out, by their range in character order.
+TEST_F(RsLstkTest, NamesPastTheListsAreCountedAndNamed) {
+  EXPECT_TRUE(rsSayUnlisted("HULL"));
+  EXPECT_EQ(messages().find("list"), std::string::npos);
+  std::vector<std::string> panels;
+  for (int k = 1; k <= 9996; ++k) panels.push_back("PP" + std::to_string(k));
+  for (const std::string& name : panels) transferFunction(name.c_str(), "PANEL-PRESSURE");
+  // 7 of the other groups and 9996 panel pressures: the last 3 panel
+  // pressures in character order find no room.
+  std::sort(panels.begin(), panels.end());
+  const std::vector<std::string> out(panels.end() - 3, panels.end());
+
+  EXPECT_FALSE(rsSayUnlisted("HULL"));
+  std::string m = flat(messages());
+  EXPECT_NE(m.find("Body HULL has 10003 response variables, but a list holds at most 10000 names: no command can "
+                   "choose the 3 that every list leaves out: 3 of type PANEL-PRESSURE, from " +
+                   out.front() + " to " + out.back() + " in character order"),
+            std::string::npos)
+      << m;
+
+  std::string guard;
+  const std::vector<std::string> listed = list(" ", 10000, 10000, &guard);
+  EXPECT_EQ(guard, "########");
+  ASSERT_EQ(listed.size(), 10000u);
+  for (const std::string& name : out) EXPECT_EQ(std::count(listed.begin(), listed.end(), name), 0) << name;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), panels[panels.size() - 4]), 1);
+  m = flat(messages());
+  EXPECT_NE(m.find("A list holds at most 10000 names: 3 of the 10003 response variables of this body are left out, "
+                   "and no command can choose them."),
+            std::string::npos)
+      << m;
 }
 
 TEST_F(RsLstkTest, UnknownKeyFieldListsNothing) {

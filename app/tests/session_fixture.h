@@ -47,7 +47,10 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetModules();
-    for (const char* name : {"T1.MOD", "T1.MOD.bak", "T2.MOD", "T1.MOD-rollback", "T1.MOD-plot"}) std::remove(name);
+    // What an earlier run of the test left of the models it started (a
+    // rollback file or note of another model refuses a start at the name).
+    for (const std::string model : {"T1", "T2"})
+      for (const char* suffix : {".MOD", ".MOD.bak", ".MOD-rollback", ".MOD-plot"}) std::remove((model + suffix).c_str());
   }
 
   void TearDown() override {
@@ -140,15 +143,16 @@ class SessionTest : public ::testing::Test {
 
   // A body in directory DIRECTORY: its SUP row, its directory with the
   // per-body tables (and the function table when FUNCTIONS is set, as
-  // FILE READ makes it) and its BOD row. Directory 1 is current afterwards.
-  static void makeBody(const std::string& name, int directory, bool functions = false) {
+  // FILE READ makes it) and its BOD row; a directory of WORDS words (0:
+  // the size FILE READ gives). Directory 1 is current afterwards.
+  static void makeBody(const std::string& name, int directory, bool functions = false, int words = 0) {
     int status = 0;
     RSSETD(1, status);
     ASSERT_EQ(status, 0);
     RSSUPP(name, -1, -1, "a body", -1, directory, "13-Dec-2026", 0, status);
     ASSERT_EQ(status, 0);
     FixedText<80> title("Directory " + std::to_string(directory));
-    int mxtab = 96, mxfld = 288, msdir = 0;
+    int mxtab = 96, mxfld = 288, msdir = words;
     RKDIRO(kPcDatabaseUnit, directory, JNEWRW, 0, JCOMON, title.span(), mxtab, mxfld, msdir, status);
     ASSERT_EQ(status, 0);
     DEDIDT(status);

@@ -197,6 +197,51 @@ TEST(MosortTest, NamesComeBackUnchanged) {
   EXPECT_EQ(sortedNames({"PM3", "PM02", "PM1"}, 8), (std::vector<std::string>{"PM1", "PM02", "PM3"}));
 }
 
+// The insertion by exchanges, as the names' order is defined, on keys made
+// here: a name shorter than LENGTH that ends in digits has its number
+// right-justified behind blanks (the numbers here are small); every other
+// name is its own key.
+std::vector<std::string> exchangeSorted(std::vector<std::string> names, std::size_t length) {
+  const auto key = [&](const std::string& name) {
+    std::string padded = name;
+    padded.resize(length, ' ');
+    std::size_t t = name.size();
+    if (t == 0 || t >= length || name[t - 1] < '0' || name[t - 1] > '9') return padded;
+    std::size_t p = t;
+    while (p > 0 && name[p - 1] >= '0' && name[p - 1] <= '9') --p;
+    const std::string digits = std::to_string(std::stol(name.substr(p)));
+    return name.substr(0, p) + std::string(length - p - digits.size(), ' ') + digits;
+  };
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t k = 0; k < i; ++k)
+      if (key(names[i]) < key(names[k])) std::swap(names[i], names[k]);
+  return names;
+}
+
+// Many names whose keys are equal (P7, P07, P007), repeated names and
+// prefixes that extend each other, in random orders and counts: the order
+// is the exchanges' own, ties included, however the list is built.
+TEST(MosortTest, NamesComeInTheOrderOfTheExchangesTiesIncluded) {
+  const std::vector<std::string> stems = {"P", "PM", "A", "AB", "B", "", "X9Y"};
+  unsigned state = 12345;
+  const auto draw = [&](unsigned bound) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % bound;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::size_t length = trial % 3 == 0 ? 4 : 8;
+    const unsigned count = 1 + draw(trial < 150 ? 12 : 160);
+    std::vector<std::string> names;
+    for (unsigned k = 0; k < count; ++k) {
+      std::string name = stems[draw(static_cast<unsigned>(stems.size()))];
+      if (draw(5) != 0) name += std::string(draw(3), '0') + std::to_string(draw(12));
+      if (name.empty()) name = "Q";
+      names.push_back(name.substr(0, length));
+    }
+    EXPECT_EQ(sortedNames(names, static_cast<int>(length)), exchangeSorted(names, length)) << "trial " << trial;
+  }
+}
+
 TEST(MosortTest, MatchWithinToleranceIncludesTheBoundAndTakesTheFirst) {
   const std::vector<float> list{10.0f, 20.0f, 20.5f, 30.0f};
   EXPECT_EQ(MOIXTL(20.25f, list, 4, 0.25f), 2);  // exactly tol away from both: the first

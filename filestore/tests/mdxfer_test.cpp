@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -216,6 +217,61 @@ TEST_F(TypedTransfers, ArgumentErrorsAndReadsPastTheHighWaterMark) {
   ipt = 2 * 1500 + 1;
   mdReadValues(1, ipt, 2, std::span<std::int32_t>(reinterpret_cast<std::int32_t*>(asValues.data()), 2));
   EXPECT_EQ(std::memcmp(asValues.data(), std::vector<std::int32_t>{3, 3}.data(), 8), 0);
+}
+
+// A file opened read only has a negative KMAX, so the 8-byte pieces of
+// the buffered road past MRC are empty: a read that reaches past the
+// written words, whatever the disk holds after them, fails with "outside
+// written data" and hands back nothing, never the zeros of the caller's
+// array. A read that ends at MRC moves the words.
+TEST_F(TypedTransfers, ReadsOfAReadOnlyFilePastItsWrittenWordsFail) {
+  std::vector<std::int64_t> written(8);
+  for (std::size_t k = 0; k < written.size(); ++k) written[k] = static_cast<std::int64_t>(k) + 11;
+  std::int64_t ipt = 3001;
+  MAWI02(1, ipt, 8, written);
+  ASSERT_EQ(ierr(), 0);
+  MACL02(1);
+  open(1, path, "READ");
+  ASSERT_EQ(ierr(), 0);
+  const std::int64_t mrc = entryWord(1, 19);
+  ASSERT_EQ(mrc, 3008);
+  ASSERT_LT(entryWord(1, 15), 0);
+  struct Case {
+    const char* routine;
+    std::int64_t from;
+    std::int64_t n;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"MARI02", mrc - 1, 2, true},  {"MARI02", mrc - 1, 3, false}, {"MARI02", mrc + 1, 1, false},
+      {"MARD02", mrc - 7, 8, true},  {"MARD02", mrc - 7, 9, false}, {"MARD02", mrc + 1, 2, false},
+      {"MARS02", 2 * mrc - 1, 2, true}, {"MARS02", 2 * mrc - 1, 3, false}, {"MARS02", 2 * mrc + 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.routine) + " from " + std::to_string(c.from) + ", " + std::to_string(c.n));
+    kaplState().ctrl.IERR = 0;
+    std::int64_t p = c.from;
+    // The last 8 bytes the read handed back: word 3008 when it moved the
+    // words, the caller's own -7 when it failed.
+    std::int64_t last = 0;
+    const std::string routine = c.routine;
+    if (routine == "MARI02") {
+      std::vector<std::int64_t> v(static_cast<std::size_t>(c.n), -7);
+      MARI02(1, p, c.n, v);
+      last = v.back();
+    } else if (routine == "MARD02") {
+      std::vector<double> v(static_cast<std::size_t>(c.n), std::bit_cast<double>(std::int64_t{-7}));
+      MARD02(1, p, c.n, v);
+      last = std::bit_cast<std::int64_t>(v.back());
+    } else {
+      std::vector<std::int32_t> v(static_cast<std::size_t>(c.n), -7);
+      mdReadValues(1, p, c.n, v);
+      last = c.moves ? (std::int64_t{v[1]} << 32) | static_cast<std::uint32_t>(v[0]) : v.back();
+    }
+    EXPECT_EQ(ierr(), c.moves ? 0 : kMdReadOutside);
+    EXPECT_EQ(last, c.moves ? written.back() : -7);
+  }
+  kaplState().ctrl.IERR = 0;
 }
 
 TEST_F(TypedTransfers, LargeTransferTraceAndReadOnlyCodes) {

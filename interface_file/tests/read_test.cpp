@@ -137,6 +137,60 @@ TEST_F(ReadTest, ReadingByReference) {
   EXPECT_TRUE(printed("     Wrong number of Reference values. IDGR:WDRESREF"));
 }
 
+// A header whose extents are too small leaves entries of its table past
+// it: the word just after the table then gives the record of the entry
+// that follows the last one in the larger table, whatever extent was cut.
+// rifRecordPastTable takes such a record (its reference numbers past the
+// extents) for the sign of it. A record there whose numbers lie past the
+// extents but are not those of that entry is no entry of the table (the
+// word after a complete table may give any position) and is not taken.
+// Each group is written whole; the table is then given the extents its
+// header would give.
+TEST_F(ReadTest, TheRecordAfterATableIsTakenWhereTheEntryJustAfterItWouldStand) {
+  load("SET 1\n"
+       "GROUP ONE 1 5 0 0\nRECORD 3 1 0\nRECORD 3 2 0\nRECORD 3 3 0\nRECORD 3 4 0\nRECORD 3 5 0\n"
+       "GROUP TWO 2 2 3 0\nRECORD 4 1 1 0\nRECORD 4 1 2 0\nRECORD 4 1 3 0\n"
+       "RECORD 4 2 1 0\nRECORD 4 2 2 0\nRECORD 4 2 3 0\n"
+       "GROUP THREE 3 1 2 3\nRECORD 5 1 1 1 0\nRECORD 5 1 1 2 0\nRECORD 5 1 1 3 0\n"
+       "RECORD 5 1 2 1 0\nRECORD 5 1 2 2 0\nRECORD 5 1 2 3 0\n"
+       "GROUP FOUR 3 2 1 2\nRECORD 5 1 1 1 0\nRECORD 5 1 1 2 0\nRECORD 5 2 1 1 0\nRECORD 5 2 1 2 0\n"
+       "GROUP OTHER1 1 5 0 0\nRECORD 3 1 0\nRECORD 3 2 0\nRECORD 3 3 0\nRECORD 3 4 0\n"
+       "RECORD 3 6 0\nFILEDAS 5 0 0\n"
+       "GROUP OTHER2 2 1 4 0\nRECORD 4 1 1 0\nRECORD 4 1 2 0\nRECORD 4 1 4 0\nFILEDAS 1 3 0\n"
+       "GROUP OTHER3 3 1 1 4\nRECORD 5 1 1 1 0\nRECORD 5 1 1 2 0\nRECORD 5 1 1 4 0\nFILEDAS 1 1 3\n");
+  struct Case {
+    const char* name;
+    std::array<std::int64_t, 3> extents;  // as the header gives them
+    std::array<int, 3> taken;             // the record taken; all 0: none
+  };
+  const Case cases[] = {
+      {"ONE", {4, 0, 0}, {5, 0, 0}},
+      {"TWO", {1, 3, 0}, {2, 1, 0}},       // the first extent cut
+      {"THREE", {1, 1, 3}, {1, 2, 1}},     // the second
+      {"THREE", {1, 2, 1}, {1, 1, 3}},     // the third
+      {"THREE", {1, 2, 2}, {0, 0, 0}},     // the entry after is 1, 2, 2, within the extents
+      {"FOUR", {1, 1, 2}, {2, 1, 1}},      // the first
+      {"OTHER1", {4, 0, 0}, {0, 0, 0}},    // 6 where 5 would stand
+      {"OTHER2", {1, 2, 0}, {0, 0, 0}},    // 1, 4 where 1, 3 would
+      {"OTHER3", {1, 1, 2}, {0, 0, 0}},    // 1, 1, 4 where 1, 1, 3 would
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.extents[0]) + " x " + std::to_string(c.extents[1]) +
+                 " x " + std::to_string(c.extents[2]));
+    RifGroup& g = group(c.name);
+    g.NWALL = g.NWTAB = c.extents[0];
+    g.NWALL2 = g.NWTAB2 = c.extents[1];
+    g.NWALL3 = g.NWTAB3 = c.extents[2];
+    RifFiledEntry entry;
+    int ierr = 0;
+    const bool taken = rifRecordPastTable(c.name, entry, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(taken, c.taken[0] != 0);
+    EXPECT_EQ(entry.refs, c.taken);
+    EXPECT_EQ(entry.position > 0, taken);
+  }
+}
+
 TEST_F(ReadTest, ReferenceValuesAreRoundedToTheNearestInteger) {
   load("SET 1\nGROUP WDRESREF 1 4 0 0\nRECORD 5 2.9999 0 0 0\n");
   int nw = 0, ierr = 0;

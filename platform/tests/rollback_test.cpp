@@ -822,6 +822,8 @@ TEST_F(RollbackTest, ACopyBesideItsModelOpensWithoutTheModelsRollbackFile) {
       EXPECT_EQ(fs::path(report.owner).filename(), "M.MOD");
       EXPECT_EQ(report.ownerGone, c.ownerGone);
       EXPECT_FALSE(report.unshown);
+      // The model renamed is found by its identity, and named.
+      EXPECT_EQ(report.recordedAt, c.after == After::Renamed ? renamed : "");
     }
     // The rollback file waits for its model, wherever it is now.
     rbkPretendLacking({});
@@ -887,14 +889,19 @@ TEST_F(RollbackTest, ARenamedModelNotShownToBeTheRecordedOneIsToldToTakeItsNameB
 // A model renamed after a kill keeps its undo, whatever an open at its old
 // name meets there. With no file at that name, the rollback file (whole,
 // or with its header cut short) is left as it is and refused (Gone), and
-// is named as another model's file at the name. With a copy of the renamed
-// model put at the name, it is refused as the renamed model's (Renamed:
-// UNSHOWN where the file system keeps no birth time, the renamed model
-// having the recorded device and inode). Nothing changes; the renamed
-// model takes the rollback file (without birth times, by its recorded
-// name given back), and the name opens afterwards.
+// is named as another model's file at the name, with the renamed model it
+// was written for. With a copy of the renamed model put at the name, it is
+// refused as the renamed model's (Renamed: UNSHOWN where the file system
+// keeps no birth time, the renamed model having the recorded device and
+// inode); with another model put there, as not written for that one
+// (Foreign), naming the renamed model all the same. Nothing changes; the
+// renamed model takes the rollback file (without birth times, by its
+// recorded name given back, the file there moved away first), and the
+// name opens afterwards.
 TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName) {
-  enum class AtName { Nothing, Copy };
+  // Other: another model, written after the rollback file, or (OtherOlder)
+  // last written before it.
+  enum class AtName { Nothing, Copy, Other, OtherOlder };
   const struct {
     const char* what;
     AtName atName;
@@ -907,6 +914,9 @@ TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName)
       {"nothing at the name, no birth time", AtName::Nothing, false, true, RbkRefusal::Gone},
       {"a copy at the name", AtName::Copy, false, false, RbkRefusal::Renamed},
       {"a copy at the name, no birth time", AtName::Copy, false, true, RbkRefusal::Renamed},
+      {"another model at the name", AtName::Other, false, false, RbkRefusal::Foreign},
+      {"another model at the name, no birth time", AtName::Other, false, true, RbkRefusal::Foreign},
+      {"an older model at the name", AtName::OtherOlder, false, false, RbkRefusal::Foreign},
   };
   const std::string renamed = (dir_ / "D.MOD").string();
   const std::string away = (dir_ / "X.MOD").string();
@@ -919,6 +929,11 @@ TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName)
     spill(rbkRollbackPath(model_), rollback);
     fs::rename(model_, renamed);
     if (c.atName == AtName::Copy) fs::copy_file(renamed, model_);
+    const std::string other(killed.model.size(), 'x');
+    const bool another = c.atName == AtName::Other || c.atName == AtName::OtherOlder;
+    if (another) spill(model_, other);
+    if (c.atName == AtName::OtherOlder)
+      fs::last_write_time(model_, fs::last_write_time(rbkRollbackPath(model_)) - std::chrono::hours(1));
     rbkPretendLacking({.birthTime = c.lacksBirthTime});
     RbkReport report;
     EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Refused) << report.detail;
@@ -934,8 +949,11 @@ TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName)
       EXPECT_EQ(left[0].file, rbkRollbackPath(model_));
       EXPECT_EQ(left[0].model, model_);
       EXPECT_EQ(left[0].headerCut, c.headerCut);
+      // A header cut short records no file.
+      EXPECT_EQ(left[0].owner, c.headerCut ? "" : renamed);
+      EXPECT_EQ(left[0].ownerUnshown, c.lacksBirthTime && !c.headerCut);
     } else {
-      EXPECT_EQ(slurp(model_), killed.model);
+      EXPECT_EQ(slurp(model_), c.atName == AtName::Copy ? killed.model : other);
       EXPECT_EQ(report.owner, renamed);
       EXPECT_EQ(report.unshown, c.lacksBirthTime);
       EXPECT_TRUE(left.empty());
@@ -943,15 +961,26 @@ TEST_F(RollbackTest, ARollbackFileWaitsForItsModelRenamedWhateverIsAtItsOldName)
     if (c.headerCut) continue;
     // The renamed model takes it, and the name opens then.
     if (c.lacksBirthTime) {
-      if (c.atName == AtName::Copy) fs::rename(model_, away);
+      // Opened by its new name it cannot be shown to be the recorded file:
+      // refused, whatever is at its old name.
+      EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Refused);
+      EXPECT_EQ(report.refusal, RbkRefusal::Elsewhere);
+      EXPECT_TRUE(report.unshown);
+      EXPECT_EQ(report.ownerGone, c.atName == AtName::Nothing);
+      EXPECT_EQ(slurp(renamed), killed.model);
+      if (c.atName != AtName::Nothing) fs::rename(model_, away);
       fs::rename(renamed, model_);
       EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::Undone) << report.detail;
       EXPECT_EQ(slurp(model_), before_.model);
+      if (another) {
+        EXPECT_EQ(slurp(away), other);
+      }
     } else {
       EXPECT_EQ(rbkRecover(renamed, besideJournal, report), RbkRecovery::Undone) << report.detail;
       EXPECT_EQ(slurp(renamed), before_.model);
-      if (c.atName == AtName::Copy) {
+      if (c.atName != AtName::Nothing) {
         EXPECT_EQ(rbkRecover(model_, besideJournal, report), RbkRecovery::None);
+        EXPECT_EQ(slurp(model_), c.atName == AtName::Copy ? killed.model : other);
       }
     }
     EXPECT_FALSE(fs::exists(rbkRollbackPath(model_)));

@@ -148,6 +148,51 @@ TEST_F(PnGraTest, UnusableAxes) {
   EXPECT_NE(lines.find("Graph number 1 with legend: Zero will not be drawn."), std::string::npos) << lines;
 }
 
+// The graph layer takes 1.0E+30 and beyond for a gap, and an axis that
+// reaches it stops the package: such a graph is refused, saying why, before
+// the package sees it.
+TEST_F(PnGraTest, ValuesOfTheGapMarkerAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<float> x, y;
+    bool fixed;
+    int status;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"one Y value", {1, 2, 3}, {1, 1.0e30f, 2}, false, 1,
+       "Graph number 1 with legend: Big has Y values of 1.0E+30 or more in magnitude, which cannot be drawn. "
+       "No display has been performed."},
+      {"a negative Y value", {1, 2, 3}, {1, -2.0e30f, 2}, false, 1, "has Y values of 1.0E+30 or more"},
+      {"an X value", {1, 2, 3.0e30f}, {1, 2, 3}, false, 1, "has X values of 1.0E+30 or more"},
+      {"identical values whose axis reaches it", {1, 2, 3}, {8.0e29f, 8.0e29f, 8.0e29f}, false, 1,
+       "The Y axis would run from 4.0E+29 to 1.2E+30 An axis that reaches 1.0E+30 in magnitude cannot be drawn. "
+       "No display has been performed."},
+      {"fixed limits", {1, 2, 3}, {1, 2, 3}, true, 1, "The Y axis would run from 0.0 to 2.0E+30"},
+      {"just below", {1, 2, 3}, {1, 9.9e29f, 2}, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PNKVEC(-1);
+    PNKCUR(-1);
+    int status = 0;
+    PNIDIS("GRAPH", "G", status);
+    addCurve(c.x, c.y, "Points", "Big");
+    if (c.fixed) fixAxis("Y", 0, 2.0e30f, 1.0e29f);
+    begin();
+    EXPECT_EQ(draw(), c.status);
+    const std::string lines = flat();
+    if (!c.message.empty()) {
+      EXPECT_NE(lines.find(c.message), std::string::npos) << lines;
+    }
+    EXPECT_EQ(lines.find("VORP ERROR"), std::string::npos) << lines;
+    EXPECT_FALSE(vorpStopped());
+    PNEDIS(status);
+    PNEDRW(status);
+    EXPECT_FALSE(vorpStopped());
+  }
+}
+
 TEST_F(PnGraTest, NothingDrawable) {
   begin();
   int icur = 0, status = 0;

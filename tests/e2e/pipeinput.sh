@@ -208,7 +208,8 @@ journalled "lines for another program after the command file given at start" 1
 # the session ends with exit 1, whether the input is piped, a command file
 # given at start with FORCED-EXIT, a journal replayed from it, or typed at
 # a terminal that sends its end (Ctrl-D). An EXIT inside an open list is a
-# word of the list, not the command. Input that ends at the prompt after
+# word of the list, not the command (the words here exclude: a word that
+# selects nothing is refused). Input that ends at the prompt after
 # whole commands ends with exit 0, and a command file given at start that
 # ends inside a command goes on with standard input.
 notrun="The input ended inside a command, which is not run:"
@@ -219,10 +220,10 @@ unjournalled() {
   [ -z "$(journal_body M.JNL)" ] || { fail "$1: the journal holds commands"; show M.JNL; }
   rm -f M.JNL
 }
-printf 'PRINT RESPONSE-VARIABLE ( HEAVE ROLL ( 0\nEXIT\n' | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
+printf 'PRINT RESPONSE-VARIABLE ( EXCLUDE HEAVE ROLL ( 0\nEXIT\n' | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1
 expect_code $? 1 "input that ends in an open list"
 expect_line end.txt "$notrun"
-expect_line end.txt "PRINT RESPONSE-VARIABLE ( HEAVE"
+expect_line end.txt "PRINT RESPONSE-VARIABLE ( EXCLUDE HEAVE"
 expect_line end.txt "    EXIT"
 unjournalled "input that ends in an open list"
 { define 1; printf '\nDEFINE CONSTANTS GRAVITY'; } | run /PREFIX=./ /NAME=M /STATUS=OLD >end.txt 2>&1

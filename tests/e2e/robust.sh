@@ -341,6 +341,40 @@ for signal in TERM HUP; do
   rm -f G1.JNL
   reopens_clean G1
 done
+# With a plot file open the session ends it as EXIT does, before the
+# model's close: the file gets the same end, and neither a rollback file
+# nor the note of plot files left open stays behind for the next open.
+drawing="CREATE SN-CURVE T1 USER 'default tail' 3 100 7 DEFAULT-TAIL
+SET PLOT FORMAT POSTSCRIPT
+SET PLOT FILE '' pl
+SET DISPLAY DESTINATION FILE
+DISPLAY SN-CURVE ( T1 )"
+# The plot file with its dates and times masked.
+masked_plot() { sed -E 's/[0-9]{1,2}-[A-Za-z]{3}-[0-9]{2,4}/<DATE>/g; s/[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?/<TIME>/g; s/[A-Z][a-z]{2} [A-Z][a-z]{2} +[0-9]+ /<DATE> /g' "$1"; }
+rm -f pl.PS pl.PS.bak
+new_model PE
+printf '%s\nEXIT\n' "$drawing" | "$liskavor" -L /PREFIX=./ /NAME=PE /STATUS=OLD >plotexit.txt 2>&1
+expect_code $? 0 "a drawing ended by EXIT"
+masked_plot pl.PS >exit.PS
+rm -f pl.PS PE.MOD PE.JNL
+for signal in TERM HUP; do
+  new_model P$signal
+  start_held P$signal OLD plot$signal.txt
+  printf '%s\n' "$drawing" >&3
+  wait_prompt 60 plot$signal.txt 6 || fail "the held session did not draw before SIG$signal"
+  kill -$signal "$held"
+  end_held
+  expect_code $? 1 "a session with a plot file open ended by SIG$signal"
+  expect_text plot$signal.txt "Session ended by signal"
+  for left in P$signal.MOD-rollback P$signal.MOD-plot; do
+    [ -e "$left" ] && fail "SIG$signal with a plot file open leaves $left"
+  done
+  masked_plot pl.PS >sig.PS
+  cmp -s exit.PS sig.PS || { fail "SIG$signal leaves pl.PS other than EXIT does"; diff exit.PS sig.PS | show /dev/stdin; }
+  reopens_clean P$signal
+  expect_no_text reopen.txt "pl.PS"
+  rm -f pl.PS pl.PS.bak P$signal.MOD
+done
 # Ctrl-C in a command file run with FORCED-EXIT skips the rest of it, also
 # of the files that read it, and the session ends with exit 1: a script
 # must not believe that every command ran. (The file interrupts itself

@@ -86,6 +86,14 @@ void printRecord(const RifGroup& g, std::int64_t address, const std::array<std::
     MARS02(g.IFTAB, q, n, f);
     std::copy(f.begin(), f.end(), v.begin());
   }
+  if (rifKaplFailed()) {
+    // Values the file does not hold are not shown as zeros.
+    rifKaplClear();
+    std::printf("  (%lld,%lld,%lld) record at %lld of %lld values cut short\n", static_cast<long long>(ref[0]),
+                static_cast<long long>(ref[1]), static_cast<long long>(ref[2]), static_cast<long long>(address),
+                static_cast<long long>(n));
+    return;
+  }
   std::printf("  (%lld,%lld,%lld)", static_cast<long long>(ref[0]), static_cast<long long>(ref[1]),
               static_cast<long long>(ref[2]));
   for (double x : v) std::printf(" %.8G", x);

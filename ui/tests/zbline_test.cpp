@@ -305,6 +305,45 @@ TEST_F(LineRoadTest, BackToLoopLevelAndAbort) {
   EXPECT_FALSE(ZbJnlPending());
 }
 
+// A loop ends in whole commands only: each pass is written as the command
+// typed whole, also where the loop is on the field that ends the command
+// or inside another loop, and what a loop leaves unfinished (the words
+// before a loop that had no pass, a pass begun) is not written. The
+// command after it is journalled as typed. "<<<" at the looping field
+// keeps the loop.
+TEST_F(LineRoadTest, LoopsJournalWholeCommandsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    const char* journalled;
+    int accepts;  // calls of the dialog's accept routine
+  };
+  const Case cases[] = {
+      {"on the last field", {"DEFINE WAVE a LOOP 2", "3", "END", "PRINT A2"},
+       "DEFINE WAVE a 2\nDEFINE WAVE a 3\nPRINT A2\n", 2},
+      {"last field, ended by ..", {"DEFINE WAVE a LOOP 2", "..", "PRINT A2"}, "DEFINE WAVE a 2\nPRINT A2\n", 1},
+      {"<<< at the looping field", {"DEFINE WAVE a LOOP <<<", "2", "<<<", "3", "END", "PRINT A2"},
+       "DEFINE WAVE a 2\nDEFINE WAVE a 3\nPRINT A2\n", 2},
+      {"nested", {"DEFINE WAVE LOOP a LOOP 1", "2", "END", "b 3", "END", "PRINT A2"},
+       "DEFINE WAVE a 1\nDEFINE WAVE a 2\nDEFINE WAVE b 3\nPRINT A2\n", 3},
+      {"ended before a pass", {"DEFINE WAVE LOOP END", "PRINT A2"}, "PRINT A2\n", 0},
+      {"given up before a pass", {"DEFINE WAVE a LOOP ..", "PRINT A2"}, "PRINT A2\n", 0},
+      {"given up in a pass", {"DEFINE WAVE LOOP a 1", "b", "..", "PRINT A2"}, "DEFINE WAVE a 1\nPRINT A2\n", 1},
+      {"at a menu", {"PRINT LOOP A2", "A10", "END", "PRINT A2"}, "PRINT A2\nPRINT A10\nPRINT A2\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lineCalls().clear();
+    openJournal();
+    for (const char* line : c.lines) EXPECT_EQ(input({line}), std::nullopt) << line << "\n" << err();
+    EXPECT_EQ(journal(), c.journalled);
+    EXPECT_EQ(std::count(lineCalls().begin(), lineCalls().end(), "ACC(Pri+WSF+Acc)"), c.accepts);
+    EXPECT_EQ(current(), zbappstate().menuBar);
+    EXPECT_FALSE(ZbJnlPending());
+    out();
+  }
+}
+
 TEST_F(LineRoadTest, NestedCommandReturnsToTheInterruptedDialog) {
   EXPECT_EQ(input({"DEFINE WAVE a", "# PRINT A2"}), std::nullopt);
   EXPECT_EQ(currentLabel(), "Height");

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include "ui/tests/zblists_fixture.h"
 
@@ -106,7 +107,8 @@ std::vector<std::string> gSeen;
 
 void showCallback(std::string* /*action*/, int& status) {
   std::string line;
-  for (const auto& [ident, valueType] : {std::pair{"curves", kZbName}, {"pairs", kZbName}, {"freq", kZbReal}, {"dens", kZbReal}}) {
+  for (const auto& [ident, valueType] : {std::pair{"curves", kZbName}, {"curve", kZbName}, {"pairs", kZbName},
+                                         {"freq", kZbReal}, {"dens", kZbReal}}) {
     int count = 0;
     int xs = 0;
     const LxTextArray values = ZbAiGetVecAsText(ident, valueType, &count, &xs);
@@ -277,7 +279,8 @@ TEST_F(ListRoadTest, PatternsBesideAKeywordSelectFromTheTransparentList) {
 // Once "(" has opened the transparent list's selection, every word is the
 // list's until ")": a curve named SEC, which also abbreviates SECOND-ORDER,
 // and the keyword itself do not switch to the other list, on one line or
-// over several. The journal replays to the same selection.
+// over several (the keyword is excluded: a word that selects nothing is
+// refused). The journal replays to the same selection.
 TEST_F(ListRoadTest, WordsInsideTheParenthesesOfATransparentListStayWithIt) {
   struct Case {
     std::vector<const char*> lines;
@@ -287,7 +290,7 @@ TEST_F(ListRoadTest, WordsInsideTheParenthesesOfATransparentListStayWithIt) {
       {{"SELECT ORDERED ( S1 SEC )"}, "curves=S1,SEC "},
       {{"SELECT ORDERED ( * EXCLUDE SEC )"}, "curves=S1,S2,T1 "},
       {{"SELECT ORDERED (", "SEC", "S2 )"}, "curves=S2,SEC "},
-      {{"SELECT ORDERED ( T1 SECOND-ORDER )"}, "curves=T1 "},
+      {{"SELECT ORDERED ( T1 EXCLUDE SECOND-ORDER )"}, "curves=T1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -335,6 +338,130 @@ TEST_F(ListRoadTest, SelectionPerformsEachOperationAndReplays) {
   EXPECT_EQ(input({"@first.jnl"}), std::nullopt);
   EXPECT_EQ(gSeen, std::vector<std::string>(first.begin(), first.end() - 1));
   EXPECT_EQ(this->journal("second.jnl"), journal);
+}
+
+// Dialogs whose lists end the command, as the program's PRINT and DELETE
+// dialogs are, and one of two lists. Like those, each opens with nothing
+// selected (FRESH).
+const std::vector<const char*> kLoopMenu = {
+    "LOOPS:",
+    "UlvarJnl CbkUpd UPD ActTxt \"Init\"",
+    "DefineList \"S-N curves\" Ident \"SNCurve\" CbkFil FILL ActTxt \"SNCurve\" Type (\"Name\")",
+    "MenuBar \"T\"",
+    "{",
+    "  PullDownMenu \"Print\" ActTxt \"Pri\"",
+    "  {",
+    "    DialogBox \"Curves\" ActTxt \"+Crv\" CbkUpd FRESH",
+    "    {",
+    "      MListBox \"Curves\" Ident \"curves\" List (\"SNCurve\") AppDef",
+    "      FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Curve\" ActTxt \"+One\" CbkUpd FRESH",
+    "    {",
+    "      ListBox \"Curve\" Ident \"curve\" List (\"SNCurve\")",
+    "      FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Spectrum\" ActTxt \"+Spc\" CbkUpd FRESH",
+    "    {",
+    "      Matrix (\"Spectrum\", \"Frequency\", \"Density\") Ident (\"freq\", \"dens\") Type (\"Real\", \"Real\") AppDef",
+    "      FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "    }",
+    "    DialogBox \"Pair\" ActTxt \"+Par\" CbkUpd FRESH",
+    "    {",
+    "      MListBox \"First\" Ident \"curves\" List (\"SNCurve\") AppDef",
+    "      MListBox \"Second\" Ident \"pairs\" List (\"SNCurve\") AppDef",
+    "      FinalButtons CbkAcc SHOW Action (\"OK\")",
+    "    }",
+    "  }",
+    "  MenuButton \"Exit\" Exit CbkAcc EXITCB",
+    "}",
+};
+
+void freshCallback(std::string* /*action*/, int& status) {
+  for (const char* ident : {"curves", "curve", "pairs", "freq", "dens"}) ZbAiSetUndefined(ident);
+  status = 0;
+}
+
+// LOOP at a list that ends the command, or at a list inside the dialog,
+// repeats the command for each value typed until END: each pass does what
+// the command typed whole does (a list starts from what it held when the
+// loop began, not from what the pass before selected), and the journal
+// holds each pass as that command, which replays to the same selections.
+// A line typed at the loop that its list cannot take is refused there and
+// leaves nothing in the journal.
+TEST_F(ListRoadTest, LoopAtAListRepeatsTheCommandAndReplays) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    std::vector<std::string> seen;
+    const char* journalled;
+    bool terminal = false;
+  };
+  const Case cases[] = {
+      {"multiple choice",
+       {"PRINT CURVES LOOP S1", "( T1 S2 )", "END", "PRINT CURVE T1"},
+       {"curves=S1 ", "curves=S2,T1 ", "curve=T1 "},
+       "PRINT CURVES INCLUDE S1\nPRINT CURVES ( INCLUDE T1\n    S2\n    )\nPRINT CURVE T1\n"},
+      {"group",
+       {"PRINT CURVES LOOP GROUP 1 2 1", "10", "END"},
+       {"curves=1,2 ", "curves=10 "},
+       "PRINT CURVES INCLUDE GROUP 1 2 1\nPRINT CURVES INCLUDE 10\n"},
+      {"one choice", {"PRINT CURVE LOOP S1", "T1", "END"}, {"curve=S1 ", "curve=T1 "},
+       "PRINT CURVE S1\nPRINT CURVE T1\n"},
+      {"matrix",
+       {"PRINT SPECTRUM LOOP ( 0.1 1.5 0.2 3.0 )", "( 0.4 0.5 )", "END"},
+       {"freq=0.1,0.2 dens=1.5,3.0 ", "freq=0.4 dens=0.5 "},
+       "PRINT SPECTRUM ( INCLUDE 0.1 1.5\n    0.2 3.0\n    )\nPRINT SPECTRUM ( INCLUDE 0.4 0.5\n    )\n"},
+      {"first of two lists",
+       {"PRINT PAIR LOOP S1 T1", "S2 T1", "END"},
+       {"curves=S1 pairs=T1 ", "curves=S2 pairs=T1 "},
+       "PRINT PAIR INCLUDE S1 INCLUDE T1\nPRINT PAIR INCLUDE S2 INCLUDE T1\n"},
+      {"second of two lists",
+       {"PRINT PAIR S1 LOOP T1", "S2", "END"},
+       {"curves=S1 pairs=T1 ", "curves=S1 pairs=S2 "},
+       "PRINT PAIR INCLUDE S1 INCLUDE T1\nPRINT PAIR INCLUDE S1 INCLUDE S2\n"},
+      {"a pass given up with <<<",
+       {"PRINT CURVES LOOP S1", "( S2 T1", "<<<", "T1", "END"},
+       {"curves=S1 ", "curves=T1 "},
+       "PRINT CURVES INCLUDE S1\nPRINT CURVES INCLUDE T1\n"},
+      {"passes from a command file", {"PRINT CURVES LOOP", "@passes", "END"}, {"curves=S1 ", "curves=T1 "},
+       "PRINT CURVES INCLUDE S1\nPRINT CURVES INCLUDE T1\n"},
+      {"a command typed at the loop",
+       {"PRINT CURVES LOOP S1", "PRINT CURVE T1", "END", "PRINT CURVE T1"},
+       {"curves=S1 ", "curve=T1 "},
+       "PRINT CURVES INCLUDE S1\nPRINT CURVE T1\n",
+       true},
+  };
+  { std::ofstream("passes.jnl") << "S1\nT1\n"; }
+  for (const Case& c : cases) {
+    // Typed, then its journal replayed in a new session.
+    for (const char* name : {"typed.jnl", "replayed.jnl"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + name);
+      const bool replay = std::string_view(name) == "replayed.jnl";
+      zbdeflistReset();
+      zbListKindsRegister();
+      IvRegister(ivRoutine(&showCallback), "SHOW", kIvConventionC);
+      IvRegister(ivRoutine(&freshCallback), "FRESH", kIvConventionC);
+      fillNames()["SNCurve"] = {"S1", "S2", "T1", "1", "2", "10"};
+      build(kLoopMenu);
+      openJournal(name);
+      gSeen.clear();
+      zblinecom().terminal = c.terminal && !replay;
+      if (replay) {
+        EXPECT_EQ(input({"@typed.jnl"}), std::nullopt) << err();
+      } else {
+        for (const char* line : c.lines) EXPECT_EQ(input({line}), std::nullopt) << line << "\n" << err();
+      }
+      EXPECT_EQ(gSeen, c.seen);
+      EXPECT_EQ(journal(name), c.journalled);
+      EXPECT_EQ(current(), zbappstate().menuBar);
+      ZbJnlClose();
+      err();
+      out();
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 // A list item whose help routine says something about the names a typed

@@ -65,6 +65,16 @@ class PcReadTest : public SessionTest {
     return accept(PCREAD, "Fil+Rea+Acc");
   }
 
+  // The model a new run makes of the direct-access file of BYTES, read
+  // under one name.
+  std::string modelOfDirectAccess(const std::string& bytes) {
+    newModel();
+    std::ofstream("V.UIN", std::ios::binary) << bytes;
+    EXPECT_EQ(fileRead("V", "UIN Direct Access"), kPcReadDone) << messages();
+    messages();
+    return modelDump();
+  }
+
   static std::string fileBytes(const char* path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -758,6 +768,265 @@ TEST_F(PcReadTest, ADirectAccessFileThatCannotBeOpenedOrSelectedSaysWhy) {
     EXPECT_EQ(modelDump(), before);
   }
   ASSERT_EQ(fileRead("G1", "UIN Direct Access"), kPcReadDone) << messages();
+}
+
+// A direct-access file of 8-byte integers as the fixture writer writes it,
+// to put faults and other layouts in by its bytes. Positions of integers
+// count from 1, 8 bytes each; those of 4-byte values from 1, 4 bytes each.
+class UinImage {
+ public:
+  explicit UinImage(std::string bytes) : bytes_(std::move(bytes)) {
+    // The "KAPLIN" block of the control information, 4-byte values: its
+    // packed name (three), then 7, 0, the precision, 2 values to a word
+    // and the count of words written in two values.
+    kaplin_ = bytes_.find("KAPL") - 4;
+    std::array<std::int32_t, 4> head{};
+    std::memcpy(head.data(), bytes_.data() + kaplin_ + 12, 16);
+    EXPECT_EQ(head[0], 7);
+    EXPECT_EQ(head[3], 2);
+  }
+  const std::string& bytes() const { return bytes_; }
+  std::int64_t integer(std::int64_t p) const {
+    std::int64_t v = 0;
+    std::memcpy(&v, bytes_.data() + offset(p), 8);
+    return v;
+  }
+  void put(std::int64_t p, std::int64_t v) { std::memcpy(bytes_.data() + offset(p), &v, 8); }
+  std::int64_t written() const {
+    std::int64_t v = 0;
+    std::memcpy(&v, bytes_.data() + kaplin_ + 28, 8);
+    return v;
+  }
+  void setWritten(std::int64_t words) { std::memcpy(bytes_.data() + kaplin_ + 28, &words, 8); }
+  // The position of the header of group NAME, found by its packed name
+  // (two words of 4 characters, each in an integer); the header holds the
+  // name (three integers), then 5, the code, its table's position, USED
+  // and ALLOC.
+  std::int64_t header(std::string name) const {
+    name.resize(8, ' ');
+    const std::size_t k = bytes_.find(name.substr(0, 4) + std::string(4, '\0') + name.substr(4));
+    EXPECT_NE(k, std::string::npos) << "no header of " << name;
+    return k == std::string::npos ? 0 : static_cast<std::int64_t>(k / 8);
+  }
+  std::int64_t table(std::int64_t header) const { return integer(header + 5); }
+  // The entries of the table whose header is at H: ALLOC packs the extents
+  // of two or three reference numbers (the code's last digit).
+  std::int64_t entries(std::int64_t h) const {
+    const std::int64_t alloc = integer(h + 7);
+    switch (integer(h + 4) % 10) {
+      case 2: return alloc / 100000 * (alloc % 100000);
+      case 3: return alloc / 1000000 * (alloc / 1000 % 1000) * (alloc % 1000);
+      default: return alloc;
+    }
+  }
+  // The header and table of group NAME copied past the words written, the
+  // old ones given by no directory entry; the file padded to whole blocks
+  // of 1024 words and the words written ending SHORT entries before the
+  // table's end. The position of the new header.
+  std::int64_t moveToEnd(const std::string& name, std::int64_t shortBy) {
+    const std::int64_t from = header(name);
+    const std::int64_t words = table(from) + entries(from) - from + 1;
+    const std::int64_t to = written() + 1;
+    const std::string moved = bytes_.substr(offset(from), static_cast<std::size_t>(words) * 8);
+    grow(to + words - 1);
+    bytes_.replace(offset(to), moved.size(), moved);
+    put(to + 5, table(from) - from + to);
+    const std::int64_t directory = header("PTAB");
+    int given = 0;
+    for (std::int64_t k = 1; k <= integer(directory + 6); ++k)
+      if (integer(table(directory) + k) == from) {
+        put(table(directory) + k, to);
+        ++given;
+      }
+    EXPECT_EQ(given, 1) << name;
+    setWritten(to + words - 1 - shortBy);
+    return to;
+  }
+  // The 4-byte values from value position V on.
+  std::string values(std::int64_t v, std::size_t count) const { return bytes_.substr(valueOffset(v), 4 * count); }
+  // VALUES put from value position V on, the words written raised to them.
+  void putValues(std::int64_t v, const std::string& values) {
+    const std::int64_t last = static_cast<std::int64_t>((valueOffset(v) + values.size() + 7) / 8);
+    grow(last);
+    bytes_.replace(valueOffset(v), values.size(), values);
+    setWritten(std::max(written(), last));
+  }
+
+ private:
+  static std::size_t offset(std::int64_t p) { return static_cast<std::size_t>(p - 1) * 8; }
+  static std::size_t valueOffset(std::int64_t v) { return static_cast<std::size_t>(v - 1) * 4; }
+  void grow(std::int64_t words) {
+    bytes_.resize(std::max(bytes_.size(), static_cast<std::size_t>((words + 1023) / 1024 * 8192)), '\0');
+  }
+  std::string bytes_;
+  std::size_t kaplin_ = 0;
+};
+
+void writeBytes(const char* path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A direct-access file holds the words its control information gives as
+// written; the disk holds more, up to the end of its last block. A
+// directory or pointer table whose entries run past the words written
+// would be read as no groups or no records, whatever the disk holds after
+// them: the read is refused, naming the table and that the file is cut
+// short inside it, and the model is left as it was. A file that ends with
+// a complete table, and tables allocated past the entries they use, read
+// into the same model as the file they were made from.
+TEST_F(PcReadTest, ATableThatRunsPastTheWordsWrittenIsRefused) {
+  writeUin("G1.UIN", oneBodyFile());
+  const UinImage good(fileBytes("G1.UIN"));
+  // The directory is the last thing written: the 11 entries of its table,
+  // the last of them the last word written. The disk holds more.
+  const std::int64_t ptab = good.header("PTAB");
+  const std::int64_t directory = good.table(ptab);
+  ASSERT_EQ(good.integer(ptab + 6), 11);
+  ASSERT_EQ(good.integer(ptab + 7), 11);
+  ASSERT_EQ(good.written(), directory + 11);
+  ASSERT_GT(good.bytes().size(), static_cast<std::size_t>(good.written()) * 8);
+  std::int64_t matrices = 0;
+  {
+    // The directory's count and allocation one past the 11 groups written:
+    // entry 12 would be the first word past them.
+    UinImage f = good;
+    f.put(ptab + 6, 12);
+    f.put(ptab + 7, 12);
+    writeBytes("C1.UIN", f.bytes());
+    f = good;
+    f.setWritten(directory + 6);
+    writeBytes("C2.UIN", f.bytes());
+    f = good;
+    f.moveToEnd("W1MATRIX", 1);
+    writeBytes("C3.UIN", f.bytes());
+    f = good;
+    f.moveToEnd("WDRESREF", 1);
+    writeBytes("C4.UIN", f.bytes());
+    // A table of two reference numbers, all of which its readers read.
+    f = good;
+    f.moveToEnd("W1MOTION", 1);
+    writeBytes("C7.UIN", f.bytes());
+    // Ending inside a header: W1MATRIX's moved to the end, and the
+    // directory's.
+    f = good;
+    matrices = f.moveToEnd("W1MATRIX", 0);
+    f.setWritten(matrices + 4);
+    writeBytes("C5.UIN", f.bytes());
+    f = good;
+    f.setWritten(ptab + 4);
+    writeBytes("C6.UIN", f.bytes());
+  }
+  const std::string before = modelDump();
+  struct Refused {
+    const char* name;
+    std::string reason;
+  };
+  const Refused refused[] = {
+      {"C1", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C2", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C3", "It ends inside pointer table W1MATRIX: it is cut short."},
+      {"C4", "It ends inside pointer table WDRESREF: it is cut short."},
+      {"C5", "It ends inside the pointer table header at position " + std::to_string(matrices) + ": it is cut short."},
+      {"C6", "It ends inside its directory of pointer tables: it is cut short."},
+      {"C7", "It ends inside pointer table W1MOTION: it is cut short."},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileRead(c.name, "UIN Direct Access"), kPcReadRefused);
+    const std::string shown = messages();
+    std::size_t from = 0;
+    for (const std::string& l :
+         {std::string("Cannot set current Result Interface File"), std::string(c.name) + ".UIN", c.reason}) {
+      from = shown.find(l, from);
+      if (from == std::string::npos) {
+        ADD_FAILURE() << l << "\n" << shown;
+        break;
+      }
+    }
+    EXPECT_EQ(modelDump(), before);
+  }
+
+  // Conforming files.
+  const std::string original = modelOfDirectAccess(good.bytes());
+  ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
+  struct Conforming {
+    const char* what;
+    UinImage file;
+  };
+  std::vector<Conforming> conforming(4, {"", good});
+  conforming[0].what = "the last item a complete table (W1MATRIX)";
+  conforming[0].file.moveToEnd("W1MATRIX", 0);
+  conforming[1].what = "the last item a complete table (WDRESREF)";
+  conforming[1].file.moveToEnd("WDRESREF", 0);
+  // Allocated entries past those used lie past the words written.
+  conforming[2].what = "the directory allocated one entry past the words written";
+  conforming[2].file.put(ptab + 7, 12);
+  conforming[3].what = "W1MATRIX allocated one entry past the words written";
+  const std::int64_t moved = conforming[3].file.moveToEnd("W1MATRIX", 0);
+  conforming[3].file.put(moved + 7, conforming[3].file.integer(moved + 7) + 1);
+  conforming.push_back({"the last item a complete table of two reference numbers (W1MOTION)", good});
+  conforming.back().file.moveToEnd("W1MOTION", 0);
+  for (const Conforming& c : conforming) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(modelOfDirectAccess(c.file.bytes()), original);
+  }
+}
+
+// The word after a complete table is no entry of it: the first word of
+// what follows it (a record of the group, or the chain word before a
+// record of load data) may give a position, even that of a record whose
+// reference numbers lie past the table's extents. Only a record that
+// stands where the entry just after the table stands in a larger table
+// shows a header whose extents are too small (X1, X2 and X4 above): these
+// files read into the same model as with those records elsewhere.
+TEST_F(PcReadTest, TheWordAfterACompleteTableIsNoEntryOfIt) {
+  // The one-body file with a group of load data (kind 5) whose two records
+  // of the references 12, 2 form a chain: the entry gives the first, its
+  // chain word (the integer before its values) the second.
+  std::vector<UinSet> sets = uinSetsOf(oneBodyFile());
+  UinGroup loads;
+  loads.name = "BNLOAD";
+  loads.code = 52;
+  loads.extents = {12, 3, 0};
+  loads.records = {UinRecord{{7, 12, 0, 9, 0, 2, 11}}, UinRecord{{7, 12, 0, 9, 0, 2, 12}}};
+  sets[0].groups.push_back(loads);
+  writeUinSets("G1.UIN", sets);
+  const UinImage base(fileBytes("G1.UIN"));
+  ASSERT_EQ(base.integer(base.header("W1MATRIX") + 7), 9);
+  // W1MATRIX moved to the end, the value position just after its table.
+  const auto movedMatrices = [&](UinImage& f) {
+    const std::int64_t h = f.moveToEnd("W1MATRIX", 0);
+    return std::make_pair(f.table(h), 2 * (f.table(h) + 9) + 1);
+  };
+  std::vector<std::pair<const char*, UinImage>> files;
+  {
+    // Its own ninth record directly after the table.
+    UinImage f = base;
+    const auto [table, after] = movedMatrices(f);
+    const std::int64_t record = f.integer(table + 9);
+    float count = 0.0f;
+    std::memcpy(&count, f.values(record, 1).data(), 4);
+    ASSERT_EQ(count, 42.0f);
+    f.putValues(after, f.values(record, 42));
+    f.put(table + 9, after);
+    files.emplace_back("a record of W1MATRIX after its table", f);
+  }
+  {
+    // The chain of loads directly after it: the word after the table gives
+    // the second load, whose value 2 (where a W1MATRIX record holds its
+    // reference number) is 12, past the 9 entries; the entry just after
+    // the table would stand for matrix 10.
+    UinImage f = base;
+    const auto [table, after] = movedMatrices(f);
+    const std::int64_t entry = f.table(f.header("BNLOAD")) + 11 * 3 + 2;
+    f.putValues(after, f.values(f.integer(entry) - 2, 2 + 7));
+    f.put(entry, after + 2);
+    files.emplace_back("a chain of loads after W1MATRIX's table", f);
+  }
+  const std::string original = modelOfDirectAccess(base.bytes());
+  ASSERT_NE(original.find("MAC.NAM POTENTIA"), std::string::npos) << original;
+  for (const auto& [what, f] : files) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(modelOfDirectAccess(f.bytes()), original);
+  }
 }
 
 // With all the slots of the toolkit's file table taken the file cannot be

@@ -541,6 +541,18 @@ TEST_F(LongTermPrintTest, PrintCommandsDriveTheWorkers) {
         << m;
   }
 
+  // Nothing chosen would print nothing: refused in both forms.
+  reals("DuratR", {3600.0f});
+  for (const auto& [form, ident, message] :
+       {std::tuple{"Weibull", "LrsNam", "No long term response selected"},
+        std::tuple{"Rayleigh", "ResNam", "No response variables selected"}}) {
+    XSPALT("LTFTyp", form, xs);
+    msgs();
+    EXPECT_EQ(worker(ident, {}, "Pri+LTF+Acc"), 1) << form;
+    EXPECT_NE(msgs().find(message), std::string::npos) << form;
+    EXPECT_EQ(count(screenLines(), "Long term fatigue for: "), 0) << form;
+  }
+
   EXPECT_EQ(worker("Name", {"W1"}, "Pri+Wor+Acc"), 0);
   EXPECT_EQ(count(screenLines(), "Workability Analysis W1"), 1);
   EXPECT_EQ(worker("Name", {"NOSUCH"}, "Pri+Wor+Acc"), 1);

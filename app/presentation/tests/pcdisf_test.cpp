@@ -324,9 +324,16 @@ TEST_F(DisplayCommandTest, ASeriousGraphicsErrorRefusesOneDisplayAndTheNextDraws
     DRVPSC(operation);
   });
   firstOrder({"HEAVE"}, {0.0f});
+  messages();
   EXPECT_EQ(display("Dis+RVa+Acc"), 1);
   EXPECT_EQ(textSetting("DISPLAY ACTION"), "");
   EXPECT_EQ(pnGraph().slotCount, 1);  // the curve was made before the error
+  // The refusal says why, once, where the user reads it (the package's own
+  // report goes to its report unit).
+  const std::string m = messages();
+  EXPECT_EQ(count(m, "The graphics package stopped on error 3 in routine "), 1) << m;
+  EXPECT_NE(m.find("No current buffer."), std::string::npos) << m;
+  EXPECT_NE(m.find("The drawing is refused."), std::string::npos) << m;
 
   firstOrder({"HEAVE"}, {0.0f});
   ASSERT_EQ(display("Dis+RVa+Acc"), 0) << messages();

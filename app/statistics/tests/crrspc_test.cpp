@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/statistics/crrspc.h"
+#include "app/statistics/crstrs.h"
 #include "app/statistics/tests/statistics_fixture.h"
 #include "environment/motab.h"
 
@@ -131,6 +132,52 @@ TEST_F(ResponseSpectrumTest, ManyRowsAreAllReported) {
   const std::string m = messages();
   EXPECT_NE(m.find("Number:   30  using: UNIT  Dir=0.0  RECT1"), std::string::npos) << m;
   EXPECT_EQ(m.find("TOO MANY LINES"), std::string::npos) << m;
+}
+
+// Rows are numbered 1 to 9999, spectra and co-spectra each on their own
+// counter: a command whose rows would pass 9999 is refused before it makes
+// any. Each spectrum makes its rows, each direction held, each Froude
+// number; a drift force makes none, and so counts none.
+TEST_F(ResponseSpectrumTest, RunningNumbersEndAt9999) {
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  transfer("UNIT", 90.0f, 0.0f, kPair, kOnes, kZeros);
+  transfer("DRIFT", 0.0f, 0.0f, kPair, kOnes, kZeros, "DRIFT-FORCE");
+  struct Case {
+    bool co;
+    int counter;
+    std::vector<float> dirs;
+    std::vector<std::string> spectra, responses;
+    std::string made;     // the last row made, empty when refused
+    std::string refusal;  // the refusal's first line
+  };
+  const Case cases[] = {
+      {false, 9996, {0.0f, 90.0f}, {"RECT1", "RECT1"}, {"UNIT"}, "", "Cannot create 4 response spectra, numbered 9997 to 10000:"},
+      {false, 9996, {0.0f, 45.0f, 90.0f}, {"RECT1"}, {"UNIT", "DRIFT"}, "INRS9998", ""},
+      {false, 9999, {0.0f}, {"RECT1"}, {"DRIFT"}, "", ""},
+      {false, 9998, {0.0f}, {"RECT1", "RECT1"}, {"DRIFT", "UNIT"}, "", "Cannot create 2 response spectra, numbered 9999 to 10000:"},
+      {true, 9999, {0.0f}, {"RECT1"}, {"UNIT", "UNIT"}, "", "Cannot create 1 response co-spectrum, numbered 10000:"},
+      {true, 9998, {0.0f}, {"RECT1"}, {"UNIT", "UNIT"}, "INRC9999", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.counter) + (c.co ? " co" : ""));
+    const char* counter = c.co ? "MAX_CO_SPEC" : "MAX_RE_SPEC";
+    stStoreCounter(counter, c.counter);
+    messages();
+    const int status = run(c.dirs, c.spectra, "NONE", c.responses, c.co);
+    const std::string m = messages();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << m;
+      if (!c.made.empty()) EXPECT_TRUE(row(c.made).found) << c.made;
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(m.find(c.refusal), std::string::npos) << m;
+    EXPECT_EQ(m.find("Created response"), std::string::npos) << m;
+    EXPECT_EQ(intArray(counter)[1], c.counter);
+  }
+  EXPECT_FALSE(row("INRS9999").found);
+  EXPECT_FALSE(row("INRS****").found);
+  EXPECT_FALSE(row("INRC****").found);
 }
 
 TEST_F(ResponseSpectrumTest, DirectionalSpectrumWeighsEachQuarterEqually) {
@@ -467,6 +514,10 @@ TEST_F(ResponseSpectrumTest, RefusalsAndDriftForces) {
   EXPECT_NE(messages().find("No wave spectra selected."), std::string::npos);
   EXPECT_EQ(run({0.0f}, {"RECT1"}, "COSX", {"DRIFT"}), 1);
   EXPECT_NE(messages().find("Wave spreading function COSX does not exist."), std::string::npos);
+  // A variable that cannot be taken refuses the command, also when the
+  // one after it can.
+  transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
+  EXPECT_EQ(run({0.0f}, {"RECT1"}, "NONE", {"NOPE", "UNIT"}), 1);
 }
 
 }  // namespace

@@ -199,11 +199,14 @@ TEST_F(EstenvTest, NordenstromClassesAndHeights) {
       EXPECT_FLOAT_EQ(e.cellhs[m * 10 + j], 0.75f + 1.5f * j);
       EXPECT_EQ(e.celpai[m * 10 + j], m + 1);
     }
-  // The same model refused for the cell-only callers.
-  messages();
-  EnvWrk cells;
-  EXPECT_EQ(run(cells, kEnvCellsOnly, {0.0f}), kEnvRefused);
-  EXPECT_NE(messages().find("model. It cannot be used in a workability analysis"), std::string::npos);
+  // The same model refused for the cell-only callers, each named.
+  for (const auto& [mode, line] : {std::pair{kEnvCellsOnly, "model. It cannot be used in a workability analysis"},
+                                   std::pair{kEnvFatigue, "model. It cannot be used in a long term fatigue analysis"}}) {
+    messages();
+    EnvWrk cells;
+    EXPECT_EQ(run(cells, mode, {0.0f}), kEnvRefused);
+    EXPECT_NE(messages().find(line), std::string::npos) << mode;
+  }
 }
 
 TEST_F(EstenvTest, Refusals) {
@@ -213,10 +216,16 @@ TEST_F(EstenvTest, Refusals) {
     std::string statistics;
     int mode;
     std::vector<std::string> lines;
+    std::string absent = "";
   };
+  // The closing line names the analysis refused: a long-term fatigue is no
+  // workability analysis.
   const std::vector<Case> cases = {
       {"NONE", kEnvLongTerm, {"Wave statistics have not been assigned to wave direction", "Cannot calculate long term response"}},
       {"$NONE", kEnvCellsOnly, {"Wave statistics have not been assigned", "Cannot perform workability analysis"}},
+      {"NONE", kEnvFatigue, {"Wave statistics have not been assigned", "Cannot calculate long term fatigue"}, "workability"},
+      {"GONE", kEnvFatigue, {"Wave statistics with name GONE     does not exist", "Cannot calculate long term fatigue"},
+       "workability"},
       {"GONE", kEnvLongTerm, {"Wave statistics with name GONE     does not exist", "but is referred from direction"}},
       {"AP1", kEnvLongTerm, {"Wave statistics with name AP1      is an All-Parameter", "scatter diagram. This is not handled in Liskavor"}},
       {"AP1", kEnvCellsOnly, {"is an All-Parameter"}},
@@ -229,6 +238,9 @@ TEST_F(EstenvTest, Refusals) {
     EXPECT_EQ(run(env, c.mode, {45.0f}), kEnvRefused) << c.statistics;
     const std::string m = messages();
     for (const std::string& line : c.lines) EXPECT_NE(m.find(line), std::string::npos) << m;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(m.find(c.absent), std::string::npos) << m;
+    }
   }
   // More than 36 directions are refused before anything is read.
   std::vector<float> many(37);

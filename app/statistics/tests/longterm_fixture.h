@@ -88,6 +88,18 @@ class LongTermTest : public StatisticsTest {
     keeper.enter(1);
     return row(name);
   }
+  // The lines of messages M that hold TEXT, without their leading blanks.
+  static std::vector<std::string> linesWith(const std::string& m, const std::string& text) {
+    std::vector<std::string> found;
+    for (std::size_t at = 0; at < m.size();) {
+      std::size_t end = m.find('\n', at);
+      if (end == std::string::npos) end = m.size();
+      const std::string line = m.substr(at, end - at);
+      if (line.find(text) != std::string::npos) found.push_back(line.substr(line.find_first_not_of(' ')));
+      at = end + 1;
+    }
+    return found;
+  }
 };
 
 }  // namespace liskavor

@@ -645,6 +645,60 @@ TEST_F(LongTermResponseTest, ZeroResponseAndLevelsAndDirectionTexts) {
   EXPECT_EQ(description("HEAVE"), "Long term response for: HEAVE    using short crested sea");
 }
 
+// A response whose moments per unit wave height fall below 1E-15 in a sea
+// state gets no value there, as a zero response: the command says so once
+// for the response, naming the directions that lost sea states, with and
+// without speed reduction. A small response above that, and a response of
+// exactly 0, are not named; the small one's levels are its amplitude times
+// the Rayleigh levels of the cell.
+TEST_F(LongTermResponseTest, AResponseTooSmallForTheStatisticsIsSaid) {
+  scatter("ONE", {1.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 0.5f, "ONE");
+  direction(90.0f, 0.5f, "ONE");
+  const double sigma = pm(8.0, 1e-3).sig / std::sqrt(8.0);
+  struct Case {
+    const char* name;
+    float at0, at90;
+    int speedReduct;
+    const char* lost;  // the line that names the directions, or none
+  };
+  const std::string said = " is too small for the statistics in sea states";
+  for (const Case& c : {Case{"SMALL", 1e-3f, 1e-3f, 0, nullptr}, Case{"ZERO", 0.0f, 0.0f, 0, nullptr},
+                        Case{"TINY", 1e-3f, 1e-9f, 0, "90 (1 of 1)"},
+                        Case{"TINYALL", 1e-9f, 1e-9f, 0, "0 (1 of 1), 90 (1 of 1)"},
+                        Case{"TINYSR", 1e-3f, 1e-9f, 1, "90 (1 of 1)"}}) {
+    SCOPED_TRACE(c.name);
+    int st = 0;
+    RACHIA("SPEED_REDUCT", 1, std::vector<int>{c.speedReduct}, 1, st);
+    transfer(c.name, 0.0f, 0.0f, kWide, {c.at0, c.at0}, {0.0f, 0.0f});
+    transfer(c.name, 90.0f, 0.0f, kWide, {c.at90, c.at90}, {0.0f, 0.0f});
+    dialog({0.0f, 90.0f}, {c.name});
+    ASSERT_EQ(run(), 0);
+    const std::string m = messages();
+    const std::string first = "Response variable " + std::string(c.name) + said;
+    if (c.lost == nullptr) {
+      EXPECT_EQ(m.find(said), std::string::npos) << m;
+    } else {
+      ASSERT_NE(m.find(first), std::string::npos) << m;
+      EXPECT_EQ(m.find(said, m.find(first) + first.size()), std::string::npos) << "said twice: " << m;
+      EXPECT_EQ(linesWith(m, " of 1)"), std::vector<std::string>{c.lost}) << m;
+    }
+    const Record r0 = record(c.name, 0.0f), r90 = record(c.name, 90.0f);
+    ASSERT_TRUE(r0.found && r90.found);
+    for (std::size_t k = 0; k < r0.values.size(); ++k) {
+      const double e = r0.levels[k] * std::log(10.0);
+      if (c.at0 == 1e-3f) {
+        EXPECT_NEAR(r0.values[k], sigma * std::sqrt(e), 1e-4 * sigma * 5) << k;
+      }
+      if (c.at90 == 1e-3f) {
+        EXPECT_NEAR(r90.values[k], sigma * std::sqrt(e), 1e-4 * sigma * 5) << k;
+      } else {
+        EXPECT_EQ(r90.values[k], 0.0f) << k;
+      }
+    }
+  }
+}
+
 TEST_F(LongTermResponseTest, FroudeNumbersAndSpeedReduction) {
   scatter("ONE", {1.0f}, {8.0f}, {1.0f});
   direction(0.0f, 1.0f, "ONE");
@@ -725,16 +779,30 @@ TEST_F(LongTermResponseTest, CreateChangeAndRefusals) {
   EXPECT_NE(m.find("Cannot create long term response for drift forces"), std::string::npos) << m;
   EXPECT_NE(m.find("Creating long term response for variable HEAVE"), std::string::npos) << m;
 
-  // CREATE of an existing one changes nothing; CHANGE replaces it.
+  // CREATE of an existing one is refused and changes nothing; CHANGE
+  // replaces it.
+  dialog({0.0f}, {"HEAVE"});
   exponents({3});
-  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(run(), 1);
   EXPECT_EQ(record("HEAVE", 0.0f).levels.size(), 5u);
-  EXPECT_NE(messages().find("Long term response already exist for HEAVE"), std::string::npos);
+  m = messages();
+  EXPECT_NE(m.find("Long term response already exist for HEAVE"), std::string::npos) << m;
+  EXPECT_NE(m.find("No long term response is created: the command is refused."), std::string::npos) << m;
   ASSERT_EQ(run("Cha+LTR+Acc"), 0);
   EXPECT_EQ(record("HEAVE", 0.0f).levels, (std::vector<float>{3}));
-  dialog({0.0f}, {"NEWONE"});
-  ASSERT_EQ(run("Cha+LTR+Acc"), 0);
-  EXPECT_NE(messages().find("Long term response does not exist for NEWONE"), std::string::npos);
+  messages();
+  // A CHANGE naming one variable without a long-term response is refused
+  // whole, before anything is computed: the one that has it keeps its rows.
+  exponents({4});
+  for (const std::vector<std::string>& names : {std::vector<std::string>{"NEWONE"}, {"HEAVE", "NEWONE"}}) {
+    dialog({0.0f}, names);
+    EXPECT_EQ(run("Cha+LTR+Acc"), 1) << names.size();
+    m = messages();
+    EXPECT_NE(m.find("Long term response does not exist for NEWONE"), std::string::npos) << m;
+    EXPECT_NE(m.find("No long term response is changed: the command is refused."), std::string::npos) << m;
+    EXPECT_EQ(m.find("Creating long term response"), std::string::npos) << m;
+    EXPECT_EQ(record("HEAVE", 0.0f).levels, (std::vector<float>{3}));
+  }
 
   // A CHANGE whose computation fails keeps the old rows: the direction 90
   // has no transfer function record.

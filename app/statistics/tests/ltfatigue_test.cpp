@@ -89,7 +89,7 @@ class LongTermFatigueTest : public LongTermTest {
     std::vector<char> names(8, ' ');
     std::vector<float> pr3(1);
     int st = 0;
-    ESTENV(env, kEnvCellsOnly, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
+    ESTENV(env, kEnvFatigue, 1, std::vector<float>{direction}, settingReal("TOLERANCE TZ"),
            settingReal("GRAVITY"), 1.0f, RkTexts{FText(names), 8}, pr3, st);
     ASSERT_EQ(st, 0);
     float period = 0;
@@ -238,21 +238,32 @@ TEST_F(LongTermFatigueTest, CreateAndChangeOfExistingAndMissingRows) {
   singleSlope("SN1", 3.0f, 12.0f);
   singleSlope("SN2", 3.0f, 11.0f);  // ten times the damage
   messages();
-  // CHANGE of a name without rows: reported and skipped, nothing stored.
-  EXPECT_EQ(run("Cha+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 0);
+  // CHANGE of a name without rows: refused, nothing stored.
+  EXPECT_EQ(run("Cha+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 1);
   std::string m = messages();
   EXPECT_NE(m.find("Long term fatigue does not exist for STRESS"), std::string::npos) << m;
   EXPECT_NE(m.find("It can be created by use of the CREATE command"), std::string::npos) << m;
+  EXPECT_NE(m.find("No long term fatigue is changed: the command is refused."), std::string::npos) << m;
   EXPECT_TRUE(totals("STRESS").empty());
 
   ASSERT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "SN1"), 0) << messages();
   const float first = cells("STRESS", 0.0f, 0.0f).damage;
   ASSERT_GT(first, 0.0f);
-  EXPECT_EQ(run("Cre+LTF+Acc", {0.0f}, {"STRESS"}, "SN2"), 0);
-  m = messages();
-  EXPECT_NE(m.find("Long term fatigue already exist for STRESS"), std::string::npos) << m;
-  EXPECT_NE(m.find("It can be modified by use of the CHANGE command"), std::string::npos) << m;
-  EXPECT_FLOAT_EQ(cells("STRESS", 0.0f, 0.0f).damage, first);
+  // A CREATE naming one that exists is refused whole, before anything is
+  // computed: neither the existing rows change nor the other variable gets
+  // rows.
+  transfer("OTHER", 0.0f, 0.0f, kWide, {5.0f, 5.0f}, {0.0f, 0.0f});
+  messages();
+  for (const std::vector<std::string>& names : {std::vector<std::string>{"STRESS"}, {"OTHER", "STRESS"}}) {
+    EXPECT_EQ(run("Cre+LTF+Acc", {0.0f}, names, "SN2"), 1) << names.size();
+    m = messages();
+    EXPECT_NE(m.find("Long term fatigue already exist for STRESS"), std::string::npos) << m;
+    EXPECT_NE(m.find("It can be modified by use of the CHANGE command"), std::string::npos) << m;
+    EXPECT_NE(m.find("No long term fatigue is created: the command is refused."), std::string::npos) << m;
+    EXPECT_EQ(m.find("Creating long term fatigue"), std::string::npos) << m;
+    EXPECT_FLOAT_EQ(cells("STRESS", 0.0f, 0.0f).damage, first);
+    EXPECT_TRUE(totals("OTHER").empty());
+  }
 
   // A change that fails (no data at 90 degrees) keeps the old rows.
   EXPECT_EQ(run("Cha+LTF+Acc", {0.0f, 90.0f}, {"STRESS"}, "SN2"), 1);
@@ -305,6 +316,40 @@ TEST_F(LongTermFatigueTest, Refusals) {
     const std::string m = messages();
     EXPECT_NE(m.find(c.message), std::string::npos) << m;
     EXPECT_TRUE(totals("STRESS").empty());
+  }
+}
+
+// A stress response whose moments per unit wave height fall below 1E-15
+// in a sea state gives it no damage: the command says so once, naming the
+// response and the direction that lost its sea state, with and without
+// speed reduction. A stress of exactly 0 is not named.
+TEST_F(LongTermFatigueTest, AResponseTooSmallForTheStatisticsIsSaid) {
+  scatter("S1", {2.0f}, {8.0f}, {1.0f});
+  direction(0.0f, 0.5f, "S1");
+  direction(90.0f, 0.5f, "S1");
+  singleSlope("SN1", 3.0f, 12.0f);
+  transfer("TINY", 0.0f, 0.0f, kWide, {10.0f, 10.0f}, {0.0f, 0.0f});
+  transfer("TINY", 90.0f, 0.0f, kWide, {1e-9f, 1e-9f}, {0.0f, 0.0f});
+  transfer("ZERO", 0.0f, 0.0f, kWide, {0.0f, 0.0f}, {0.0f, 0.0f});
+  transfer("ZERO", 90.0f, 0.0f, kWide, {0.0f, 0.0f}, {0.0f, 0.0f});
+  const std::string said = " is too small for the statistics in sea states";
+  for (int speedReduct : {0, 1}) {
+    SCOPED_TRACE(speedReduct);
+    int st = 0;
+    RACHIA("SPEED_REDUCT", 1, std::vector<int>{speedReduct}, 1, st);
+    const std::string action = speedReduct == 0 ? "Cre+LTF+Acc" : "Cha+LTF+Acc";
+    ASSERT_EQ(run(action, {0.0f, 90.0f}, {"TINY"}, "SN1"), 0);
+    std::string m = messages();
+    const std::size_t first = m.find("Response variable TINY" + said);
+    ASSERT_NE(first, std::string::npos) << m;
+    EXPECT_EQ(m.find(said, first + said.size()), std::string::npos) << "said twice: " << m;
+    EXPECT_EQ(linesWith(m, " of 1)"), std::vector<std::string>{"90 (1 of 1)"}) << m;
+    EXPECT_GT(cells("TINY", 0.0f, 0.0f).damage, 0.0f);
+    EXPECT_EQ(cells("TINY", 90.0f, 0.0f).damage, 0.0f);
+
+    ASSERT_EQ(run(action, {0.0f, 90.0f}, {"ZERO"}, "SN1"), 0);
+    m = messages();
+    EXPECT_EQ(m.find(said), std::string::npos) << m;
   }
 }
 

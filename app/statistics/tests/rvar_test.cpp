@@ -7,6 +7,7 @@
 #include <complex>
 
 #include "app/rsfwd.h"
+#include "app/pccref.h"
 #include "app/rsmac.h"
 #include "app/statistics/crerva.h"
 #include "app/statistics/tests/statistics_fixture.h"
@@ -158,6 +159,72 @@ TEST_F(ResponseVariableTest, Combinations) {
       EXPECT_EQ(two.re[j], 2 * h.re[j]);
     }
   }
+}
+
+// A body directory that fills up: the variable that does not fit is
+// refused in one plain message that names the directory and its size,
+// and the session takes back all of it; those made before it stay whole.
+TEST_F(ResponseVariableTest, AFullDirectoryRefusesTheVariableWhole) {
+  constexpr int kWords = 24 * 4096;
+  makeBody("SMALL", 3, true, kWords);
+  int status = 0;
+  RSSETD(3, status);
+  RACHTC("BODY NAME", "SMALL");
+  std::vector<float> frq(201), re(201, 1.0f), im(201, 0.0f);
+  for (std::size_t j = 0; j < frq.size(); ++j) frq[j] = 0.1f + 0.01f * static_cast<float>(j);
+  for (int d = 0; d < 36; ++d) transfer("HEAVE", 10.0f * static_cast<float>(d), 0.0f, frq, re, im);
+  messages();
+  int made = 0;
+  while (made < 20) {
+    text("Name", "C" + std::to_string(made + 1));
+    text("Descr", "twice heave");
+    alt("RType", "General Combination");
+    texts("GResp", {"HEAVE"});
+    reals("Fact", {2.0f});
+    if (accept(PCCREF, "Cre+RVa+Acc") != 0) break;
+    ++made;
+  }
+  ASSERT_GT(made, 0);
+  ASSERT_LT(made, 20);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Response variable: refused, as the directory of body SMALL is full"), std::string::npos) << m;
+  EXPECT_NE(m.find("(a directory holds at most " + std::to_string(kWords) + " words); nothing is stored."),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(m.find("%RK"), std::string::npos) << m;
+  EXPECT_EQ(m.find("does not exist"), std::string::npos) << m;
+  RSSETD(3, status);
+  EXPECT_FALSE(MOKEYX("TRC.NAM", " ", "C" + std::to_string(made + 1)));
+  for (int d = 0; d < 36; ++d) {
+    const Record r = record("C" + std::to_string(made), 10.0f * static_cast<float>(d));
+    ASSERT_EQ(r.status, 0) << d;
+    EXPECT_EQ(r.re[200], 2.0f);
+  }
+}
+
+// A list holds 10000 response variables: the body's 10000th is made, one
+// more is refused before anything is stored.
+TEST_F(ResponseVariableTest, NoVariablePastWhatAListHolds) {
+  rigidBody();
+  FixedText<16> type("PANEL-PRESSURE");
+  std::array<char, 3 * 72> lines;
+  lines.fill(' ');
+  for (int k = 1; k <= 9996; ++k) {
+    int cpx = 1, status = 0;
+    float depth = 0.0f;
+    RSTRCA("PUT", "P" + std::to_string(k), type.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    ASSERT_EQ(status, 0);
+  }
+  messages();
+  texts("GResp", {"HEAVE"});
+  reals("Fact", {2.0f});
+  EXPECT_EQ(create("LAST", "General Combination"), 0);
+  EXPECT_EQ(create("ONEMORE", "General Combination"), 1);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Response variable ONEMORE is not created: the body has 10000"), std::string::npos) << m;
+  EXPECT_NE(m.find("response variables, and a list holds at most 10000, so one would be"), std::string::npos) << m;
+  EXPECT_FALSE(MOKEYX("TRC.NAM", " ", "ONEMORE"));
+  EXPECT_EQ(record("LAST", 90.0f).re, std::vector<float>({2.0f, 1.6f, 0.6f}));
 }
 
 TEST_F(ResponseVariableTest, MotionOfASpecificPoint) {

@@ -63,6 +63,20 @@ class ShortTermTest : public StatisticsTest {
     CRSTRS(RsWorkerArgs{"Cre+STR+Acc", 0, 0}, status);
     return status;
   }
+  // The spreading tables of the cosine-squared spreading COS2 about 90 over
+  // five stored directions 0, 45, ..., 180 (a folded half circle).
+  struct Spread {
+    std::vector<float> stored = {0.0f, 45.0f, 90.0f, 135.0f, 180.0f};
+    std::vector<int> index = std::vector<int>(10), flag = std::vector<int>(5);
+    std::vector<float> w = std::vector<float>(10);
+    FixedText<16> type;
+  };
+  static void cos2About90(Spread& s) {
+    cosineSpreading("COS2", 2.0f);
+    int status = -9;
+    SPRWGT(90.0f, 5, s.stored, "COS2", s.type.span(), s.index, s.flag, s.w, status);
+    ASSERT_EQ(status, 0);
+  }
 };
 
 TEST_F(ShortTermTest, UnitResponseInTheRectangleSpectrum) {
@@ -131,16 +145,12 @@ TEST_F(ShortTermTest, ManySeaStatesOfADirectionAtOnce) {
   userSpectrum("RECT2", kPair, {2.0f, 2.0f}, 6.0f);
   userSpectrum("RECTH", kPair, {0.5f, 0.5f}, 6.0f);
   function("GAM1", "WAV-SPC-GAMMA", {0.0f, 2.0f, 8.0f, 0.0f, 5.0f, 4.0f});
-  cosineSpreading("COS2", 2.0f);
-  const std::vector<float> stored = {0.0f, 45.0f, 90.0f, 135.0f, 180.0f};
+  Spread spread;
+  cos2About90(spread);
+  const auto& [stored, index, flag, w, type] = spread;
   for (float d : stored) transfer("UNIT", d, froude, kPair, kOnes, kZeros);
   transfer("UNIT", 30.0f, froude, kPair, kOnes, kZeros);
-  std::vector<int> index(10), flag(5);
-  std::vector<float> w(10);
-  FixedText<16> type;
   int status = -9;
-  SPRWGT(90.0f, 5, stored, "COS2", type.span(), index, flag, w, status);
-  ASSERT_EQ(status, 0);
   const std::vector<FixedText<8>> rects = {FixedText<8>("RECT1"), FixedText<8>("RECT2"), FixedText<8>("RECTH")};
   const std::vector<double> heights = {1.0, 2.0, 0.5};
   struct Case {
@@ -153,9 +163,11 @@ TEST_F(ShortTermTest, ManySeaStatesOfADirectionAtOnce) {
     std::vector<FixedText<8>> names = rects;
     if (c.withGamma) names.insert(names.begin() + 1, FixedText<8>("GAM1"));
     std::vector<float> value(names.size(), -1.0f), tz(names.size(), -1.0f);
+    std::vector<char> lost(names.size(), 1);
     status = -9;
     stSeaStatesByName("UNIT", shortCrested ? 90.0f : 30.0f, froude, 5, stored, names, c.spreading, type.view(), w,
-                      index, flag, value, tz, status);
+                      index, flag, value, tz, lost, status);
+    EXPECT_EQ(lost, std::vector<char>(names.size(), 0));
     ASSERT_EQ(status, 0);
     // The reference moments per unit density.
     double m0 = 0.0, m2 = 0.0;
@@ -190,9 +202,59 @@ TEST_F(ShortTermTest, ManySeaStatesOfADirectionAtOnce) {
   // A spectrum that cannot be read refuses the whole batch.
   std::vector<FixedText<8>> missing = {FixedText<8>("RECT1"), FixedText<8>("NOSUCH")};
   std::vector<float> value(2), tz(2);
-  stSeaStatesByName("UNIT", 30.0f, froude, 5, stored, missing, "NONE", " ", w, index, flag, value, tz, status);
+  stSeaStatesByName("UNIT", 30.0f, froude, 5, stored, missing, "NONE", " ", w, index, flag, value, tz, {}, status);
   EXPECT_NE(status, 0);
   EXPECT_NE(messages().find("Cannot find wavespectrum:"), std::string::npos);
+}
+
+// Moments below 1E-15 give no statistics. A sea state where a response that
+// is not zero falls below them is marked lost, in every path of the kernel
+// (the batch of one grid, a gamma spectrum alone, long- and short-crested);
+// a response of exactly 0 is none and is not marked, and a small response
+// above them keeps its statistics, proportional to its amplitude.
+TEST_F(ShortTermTest, MomentsTooSmallForTheStatisticsAreMarked) {
+  function("GAM1", "WAV-SPC-GAMMA", {0.0f, 2.0f, 8.0f, 0.0f, 5.0f, 4.0f});
+  Spread spread;
+  cos2About90(spread);
+  const auto& [stored, index, flag, w, type] = spread;
+  int status = -9;
+  // The response of a unit amplitude in RECT1 (long-crested at 30 or
+  // short-crested about 90, no forward speed): 4 sqrt(m0), m0 = 1.
+  struct Case {
+    float amplitude;
+    char lost;
+  };
+  for (const Case a : {Case{1e-9f, 1}, Case{0.0f, 0}, Case{1e-3f, 0}}) {
+    for (const char* spreading : {"NONE", "COS2"}) {
+      for (bool withGamma : {false, true}) {
+        SCOPED_TRACE(std::to_string(a.amplitude) + " " + spreading + (withGamma ? " with GAM1" : ""));
+        for (float d : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 180.0f})
+          transfer("SMALL", d, 0.0f, kPair, {a.amplitude, a.amplitude}, kZeros);
+        std::vector<FixedText<8>> names = {FixedText<8>("RECT1")};
+        if (withGamma) names.push_back(FixedText<8>("GAM1"));
+        std::vector<float> value(names.size(), -1.0f), tz(names.size(), -1.0f);
+        std::vector<char> lost(names.size(), 9);
+        const bool shortCrested = std::string(spreading) != "NONE";
+        stSeaStatesByName("SMALL", shortCrested ? 90.0f : 30.0f, 0.0f, 5, stored, names, spreading, type.view(), w,
+                          index, flag, value, tz, lost, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(lost, std::vector<char>(names.size(), a.lost));
+        if (a.amplitude < 1e-6f) {
+          EXPECT_EQ(value, std::vector<float>(names.size(), 0.0f));
+          EXPECT_EQ(tz, std::vector<float>(names.size(), 0.0f));
+        } else {
+          EXPECT_NEAR(value[0], 4.0f * a.amplitude, 1e-5f * 4.0f * a.amplitude);
+        }
+        // One sea state alone says the same.
+        float period = 0.0f, t = 0.0f, v = 0.0f;
+        bool alone = !a.lost;
+        stSeaStateByName("SMALL", shortCrested ? 90.0f : 30.0f, 0.0f, 5, stored, names.back().view(), spreading,
+                         type.view(), w, index, flag, 0, period, t, v, alone, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(alone, a.lost != 0);
+      }
+    }
+  }
 }
 
 TEST_F(ShortTermTest, DriftForceGivesTheExpectedValue) {
@@ -271,6 +333,11 @@ TEST_F(ShortTermTest, RefusalsAndUnreadableSpectra) {
     EXPECT_NE(messages().find(c.message), std::string::npos);
     EXPECT_FALSE(row("ISTR   1").found);
   }
+  // A variable that cannot be taken refuses the command, also when the
+  // one after it can.
+  dialog({0.0f}, "RECT", 1, 1, "NONE", {"NOPE", "UNIT"});
+  EXPECT_EQ(run(), 1);
+  messages();
   // RECT2 does not exist: its point is left out, nothing is carried over.
   dialog({0.0f}, "RECT", 1, 2, "NONE", {"UNIT"});
   EXPECT_EQ(run(), 1);
@@ -362,15 +429,46 @@ TEST_F(ShortTermTest, GammaSpectrumIsIntegratedExactlyInWaveFrequency) {
   }
 }
 
-TEST_F(ShortTermTest, RunningNumberAbove9999) {
+// Rows are numbered 1 to 9999: a command whose rows would pass 9999 is
+// refused before it makes any (never a row "ISTR****", which each such row
+// would write over). Only the directions a variable holds make rows.
+TEST_F(ShortTermTest, RunningNumbersEndAt9999) {
   transfer("UNIT", 0.0f, 0.0f, kPair, kOnes, kZeros);
-  int status = 0;
-  std::vector<int> counters(10, 0);
-  counters[1] = 9999;
-  RACHIA("MAX_ST_RESP", 10, counters, 1, status);
-  dialog({0.0f}, "RECT", 1, 1, "NONE", {"UNIT"});
-  EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(row("ISTR****").found);
+  transfer("UNIT", 90.0f, 0.0f, kPair, kOnes, kZeros);
+  struct Case {
+    int counter;
+    std::vector<float> dirs;
+    std::vector<std::string> responses;
+    std::string refusal;  // empty: the rows are made, numbered on from the counter
+  };
+  const Case cases[] = {
+      {9997, {0.0f, 45.0f, 90.0f, 135.0f}, {"UNIT"}, ""},
+      {9998, {0.0f, 90.0f}, {"UNIT"}, "Cannot create 2 short term responses, numbered 9999 to 10000:"},
+      {9999, {0.0f}, {"NONE1", "UNIT"}, "Cannot create 1 short term response, numbered 10000:"},
+      {12000, {90.0f}, {"UNIT"}, "Cannot create 1 short term response, numbered 12001:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    stStoreCounter("MAX_ST_RESP", c.counter);
+    messages();
+    dialog(c.dirs, "RECT", 1, 1, "NONE", c.responses);
+    const int status = run();
+    const std::string m = messages();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << m;
+      EXPECT_TRUE(row("ISTR9999").found);
+      EXPECT_EQ(intArray("MAX_ST_RESP")[1], 9999);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(m.find(c.refusal), std::string::npos) << m;
+    EXPECT_NE(m.find("running numbers end at 9999. Nothing is created"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Created short term response"), std::string::npos) << m;
+    EXPECT_EQ(intArray("MAX_ST_RESP")[1], c.counter);
+    EXPECT_FALSE(row("ISTR****").found);
+  }
+  EXPECT_TRUE(row("ISTR9998").found);
+  EXPECT_FALSE(row("ISTR9997").found);
 }
 
 TEST_F(ShortTermTest, DescriptionLine) {

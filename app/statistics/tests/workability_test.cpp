@@ -123,6 +123,27 @@ TEST_F(WorkabilityTest, EveryCellWithinAHighLevel) {
   EXPECT_FALSE(commonFunction("#01_0001"));
 }
 
+// A response whose moments per unit wave height fall below 1E-15 in a sea
+// state has no value there and counts as workable at any level: the
+// analysis says so once for that variable, naming the direction and how
+// many of its sea states were lost (all three: the threshold applies per
+// unit wave height, whatever a cell's Hs). HEAVE, analysed with it, is not
+// named.
+TEST_F(WorkabilityTest, AResponseTooSmallForTheStatisticsIsSaid) {
+  for (float d : {0.0f, 90.0f})
+    transfer("TINY", d, 0.0f, {0.1f, 0.6f, 0.61f, 4.0f}, {1e-9f, 1e-9f, 0.0f, 0.0f}, {0, 0, 0, 0});
+  ASSERT_EQ(run("W1", {"HEAVE", "TINY"}, {1000.0f, 1e-12f}, {0.0f}), 0);
+  const std::string m = messages();
+  const std::string said = " is too small for the statistics in sea states";
+  const std::size_t first = m.find("Response variable TINY" + said);
+  ASSERT_NE(first, std::string::npos) << m;
+  EXPECT_EQ(m.find(said, first + said.size()), std::string::npos) << "said twice: " << m;
+  EXPECT_EQ(m.find("Response variable HEAVE" + said), std::string::npos) << m;
+  EXPECT_EQ(linesWith(m, " of 3)"), std::vector<std::string>{"0 (3 of 3)"}) << m;
+  // Every cell counts as workable, as for no response.
+  EXPECT_NEAR(values("W1", "TINY")[0], 1.0f, 1e-6);
+}
+
 TEST_F(WorkabilityTest, ALevelEqualToACellResponseCountsTheCell) {
   // Pairs in cell order: Tz 4, Tz 14, Tz 8; the long-wave cell has Hs 1.
   const std::vector<float> r = pairResponses("HEAVE", 0.0f);

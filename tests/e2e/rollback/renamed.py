@@ -25,6 +25,15 @@ refused, naming the rollback file, the note and the lock file it leaves;
 the starts at M are refused alike; D given back the name M.MOD then opens
 with the command undone, leaving pl.PS as the kill left it and naming it
 (no file can be shown to be the one left open there).
+
+At two kill points, with and without birth times, the user moves M's
+journal with it to D.JNL and puts another model X, with its journal, at
+M's names: the starts NEW and OLD at M are refused, naming D and a way on
+that keeps both models, and change no file; followed word for word (open
+D; without birth times, move M.MOD and M.JNL away and give D and its
+journal M's names back, which D's own refused open says too), the advice
+leaves X byte for byte and brings D back as before the command (after
+it), its journal holding the command as the model does.
 """
 import concurrent.futures
 import os
@@ -53,6 +62,14 @@ ADVICE = "open it by its new name first: what its last session left undone is pu
 LOCK_LEFT = "The lock file ./M.MOD.lock is left as it is:"
 NOTE_LEFT = "The note ./M.MOD-plot of plot files left open"
 LOGS = re.compile(r"LISKAVOR.*\.MLG")
+# What the starts at M say where another model is there: the model the
+# rollback file was written for, and the way on.
+FOREIGN = "The rollback file ./M.MOD-rollback was not written for the model file ./M.MOD:"
+OPEN_D = ["It was written for the model file now at ./D.MOD (renamed).",
+          "Open ./D.MOD first: the rollback file is applied there"]
+KEEP_BOTH = ["To keep both model files, move ./M.MOD away to a name of its own first, then",
+             "give ./D.MOD back the name ./M.MOD and open it there: the rollback file is",
+             "Its journal ./D.JNL goes with it: move ./M.JNL away first too, then give ./D.JNL the name ./M.JNL."]
 
 
 def snapshot(folder):
@@ -291,6 +308,63 @@ class Renamed:
         shutil.rmtree(folder, ignore_errors=True)
         return what, outcome[1], True
 
+    def other_at_m(self, n, name, nobirth):
+        """Killed at the command's write N (to NAME); M and its journal
+        renamed to D, another model X with its journal put at M's names:
+        the advice of the starts at M, followed word for word."""
+        what = "killed at the command's write %d (%s), another model at M%s" % (
+            n, name, ", no birth time" if nobirth else "")
+        fault = NOBIRTH if nobirth else None
+        folder = self.killed(what, n, name, fault)
+        path = lambda file: os.path.join(folder, file)
+        if not os.path.exists(path("M.MOD-rollback")):
+            return "%s: the killed session left no rollback file" % what
+        code, out = self.run(folder, [], status="NEW", name="X")
+        if code != 0:
+            return "%s: X is not made (%d):\n%s" % (what, code, out[-2000:])
+        for old, new in (("M.MOD", "D.MOD"), ("M.JNL", "D.JNL"), ("X.MOD", "M.MOD"), ("X.JNL", "M.JNL")):
+            os.rename(path(old), path(new))
+        other = content(path("M.MOD"))
+        before = snapshot(folder)
+        advice = KEEP_BOTH if nobirth else OPEN_D
+        for status in ("NEW", "OLD"):
+            code, out = self.run(folder, [], status=status, fault=fault)
+            if code != 1 or FOREIGN not in out or any(line not in out for line in advice):
+                return "%s: the %s start at M does not name D and a way on (%d):\n%s" % (
+                    what, status, code, out[-2000:])
+            if snapshot(folder) != before:
+                return "%s: the %s start at M changed a file" % (what, status)
+        if nobirth:
+            code, out = self.run(folder, [], name="D", fault=fault)
+            if code != 1 or "Give it back the name" in out or any(line not in out for line in KEEP_BOTH):
+                return "%s: D's refused open does not say to move X away first (%d):\n%s" % (
+                    what, code, out[-2000:])
+            if snapshot(folder) != before:
+                return "%s: D's refused open changed a file" % what
+            for old, new in (("M.MOD", "Y.MOD"), ("M.JNL", "Y.JNL"), ("D.MOD", "M.MOD"), ("D.JNL", "M.JNL")):
+                os.rename(path(old), path(new))
+            opened, journal, kept = "M", "M.JNL", "Y.MOD"
+        else:
+            opened, journal, kept = "D", "D.JNL", "M.MOD"
+        shown, code, out = self.prints(folder, fault=fault, name=opened)
+        if shown is None:
+            return "%s: %s does not open and print cleanly (%d):\n%s" % (what, opened, code, out[-2000:])
+        state = next((s for s, (text, _) in self.states.items() if text == shown), None)
+        if state is None:
+            return "%s: %s prints as neither before nor after the command:\n%s" % (what, opened, out[-2000:])
+        if harness.journal_lines(folder, SPECTRUM_LINE, journal) != (1 if state == "after" else 0):
+            return "%s: %s does not hold the command as the model does" % (what, journal)
+        if content(path(kept)) != other:
+            return "%s: X, now %s, was changed" % (what, kept)
+        if os.path.exists(path("M.MOD-rollback")):
+            return "%s: the rollback file is left" % what
+        if not nobirth:
+            code, out = self.run(folder, [], name="M")
+            if code != 0 or FATAL.search(out):
+                return "%s: X at M does not open once D has (%d):\n%s" % (what, code, out[-2000:])
+        shutil.rmtree(folder, ignore_errors=True)
+        return what, state, True
+
 
 def main(work):
     renamed = Renamed(work)
@@ -307,6 +381,8 @@ def main(work):
         model = [n for n, name in writes if name == "M.MOD"]
         chosen = {model[0], max(n for n, name in writes if name == "M.MOD-rollback" and n < writes[-1][0]) - 1}
         jobs += [pool.submit(renamed.point_without_birth_time, n, dict(writes)[n]) for n in sorted(chosen)]
+        jobs += [pool.submit(renamed.other_at_m, n, dict(writes)[n], nobirth)
+                 for n in sorted(chosen) for nobirth in (False, True)]
     tally = {}
     for job in jobs:
         outcome = job.result()
