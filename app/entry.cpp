@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/pcchaf.h"
 #include "app/pcdeff.h"
 #include "app/pcexit.h"
 #include "app/pcinit.h"
@@ -30,6 +31,7 @@
 #include "numerics/nmversion.h"
 #include "ui/windows/witextw.h"
 #include "ui/wioutput.h"
+#include "ui/zbcbk.h"
 #include "ui/zbmain.h"
 
 namespace liskavor {
@@ -131,6 +133,7 @@ void registerAppRoutines() {
   registerPresentationRoutines();
   // DISPLAY, PLOT and Refresh.
   registerDisplayRoutines();
+  zbcbkcom().showsStoredValues = pcShowsStoredValues;
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* tail, int /*show*/) {

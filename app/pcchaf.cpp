@@ -1,5 +1,6 @@
 #include "app/pcchaf.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "database/rasett.h"
 #include "environment/motab.h"
 #include "foundation/messag.h"
+#include "ui/zbcbk.h"
 #include "ui/zbvalue.h"
 
 namespace liskavor {
@@ -40,6 +42,18 @@ bool readReal(std::string_view ident, float& value) {
   int xs = 0;
   XSGREA(ident, value, xs);
   return xs == kXsOk;
+}
+
+// The dialog's name as it opens: the one it showed chosen the last time,
+// while NAMES still holds it, as every Change dialog keeps its choice;
+// else the first of NAMES (not empty).
+std::string chosenOrFirst(const std::vector<std::string>& names) {
+  FixedText<8> shown;
+  if (readText("Name", shown.span()) && !shown.blank()) {
+    for (const std::string& n : names)
+      if (ftEqual(n, shown.view())) return n;
+  }
+  return names.front();
 }
 
 // ---- Response variables ----------------------------------------------------------
@@ -67,7 +81,7 @@ void responseUpdate(std::string_view action, std::string_view item, int& status)
   float direction = 0.0f;
   float froude = gChaf.froude;
   if (action == "Cha+RVa+Upd") {
-    const std::string first = pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength).front();
+    const std::string first = chosenOrFirst(pcListNames("TRC.NAM", " ", kCurrent, kRsObjectNameLength));
     const DirsFns d = readDirsFns(first);
     gChaf.responseName = first;
     XSPTXT("Name", first, xs);
@@ -329,8 +343,9 @@ void spectrumUpdate(std::string_view action, int& status) {
   }
   int xs = 0;
   if (action == "Cha+WSP+Upd") {
-    XSPTXT("Name", names.front(), xs);
-    gChaf.spectrumName = names.front();
+    const std::string name = chosenOrFirst(names);
+    XSPTXT("Name", name, xs);
+    gChaf.spectrumName = name;
   } else {
     FixedText<8> name;
     XSGTXT("Name", name.span(), xs);
@@ -486,6 +501,15 @@ bool fill(std::string_view action, int multiple, int& status) {
 }  // namespace
 
 PcChafCom& pcchafcom() { return gChaf; }
+
+bool pcShowsStoredValues(const ZbMenuItem* dialog) {
+  static constexpr std::array<std::string_view, 7> kShowing = {"Cha+RVa", "Cha+Mat", "Cha+SPP", "Cha+WSP",
+                                                              "Cha+WSF", "Cha+WSt", "Cha+SNC"};
+  const MaybeText action = ZbCbkActionTxt(dialog, kZbCbkUpdate);
+  if (!action) return false;
+  const std::string_view command = pcPart(*action, 0, 7);
+  return std::find(kShowing.begin(), kShowing.end(), command) != kShowing.end();
+}
 
 void pcchafReset() { gChaf = PcChafCom{}; }
 

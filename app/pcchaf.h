@@ -14,6 +14,14 @@ namespace liskavor {
 // return as on entry.
 void PCCHAF(FText action, int& status);
 
+struct ZbMenuItem;
+// Whether DIALOG is one of the Change dialogs that show the stored values
+// of the object chosen and store what they show (response variable,
+// matrix, specific point, wave spectrum, spreading function, wave
+// statistics, S-N curve): OK there without an edit does no command. The
+// long-term response and fatigue are worked out anew by their Change.
+bool pcShowsStoredValues(const ZbMenuItem* dialog);
+
 // What the dialogs' updates remember between calls: the response variable
 // shown, the Froude number last read, the wave spectrum chosen.
 struct PcChafCom {

@@ -6,6 +6,7 @@
 
 #include "app/pccommon.h"
 #include "app/rsdirkeep.h"
+#include "app/rsltc.h"
 #include "app/rslstk.h"
 #include "app/rsmac.h"
 #include "app/rsworkers.h"
@@ -146,8 +147,6 @@ class Steps {
   // written as 0: a 1 would read back as true.
   bool available(std::string_view ident, bool yes) { return valid(ident, yes ? -1 : 0); }
   bool ok() const { return ok_; }
-
- private:
   template <typename F>
   bool run(F f) {
     if (!ok_) return false;
@@ -156,10 +155,12 @@ class Steps {
     ok_ = xs == kXsOk;
     return ok_;
   }
+
+ private:
   bool ok_ = true;
 };
 
-void prepareLongTermFatigue(Steps& s, int& status) {
+void prepareLongTermFatigue(std::string_view command, Steps& s, int& status) {
   if (!anyRow("TRC.NAM", " ", kCurrent)) {
     MSGPUT("No response variable exist.");
     MSGPUT("Cannot create long term fatigue.");
@@ -168,6 +169,40 @@ void prepareLongTermFatigue(Steps& s, int& status) {
     return;
   }
   s.undefined("ResNam") && s.undefined("WavDi1");
+  // A change shows the curve of the fatigue chosen: none before one is.
+  if (command == "Cha+LTF") s.undefined("SncD");
+}
+
+// The S-N curve that the long-term fatigues of the variables chosen in
+// "ResNam" hold, shown as the change's curve, so that OK keeps it unless
+// the user chooses another; none where they hold different curves or no
+// variable chosen has a fatigue.
+void showFatigueCurve(int& status) {
+  int n = 0;
+  int length = 0;
+  int xs = 0;
+  XSGNVL("ResNam", n, length, xs);
+  if (xs != kXsOk) n = 0;
+  std::string curve;
+  bool several = false;
+  std::vector<float> damage(kRsMaxRecords + 1);
+  for (int i = 1; i <= n && !several; ++i) {
+    FixedText<8> name;
+    XSGTV1("ResNam", i, name.span(), xs);
+    if (xs != kXsOk || name.blank() || !MOKEYX("FAC.NAM", " ", name.view())) continue;
+    FixedText<72> text;
+    FixedText<16> held;
+    int ndmg = static_cast<int>(damage.size());
+    int st = 0;
+    RSFACG("GET", name.view(), text.span(), held.span(), ndmg, damage, st);
+    if (st != 0) continue;
+    if (curve.empty()) curve = held.trimmed();
+    else several = curve != held.trimmed();
+  }
+  Steps s;
+  if (curve.empty() || several) s.undefined("SncD");
+  else s.run([&](int& put) { XSPTXT("SncD", curve, put); });
+  if (!s.ok()) status = kPcRefused;
 }
 
 void prepareLongTermResponse(Steps& s, int& status) {
@@ -241,7 +276,7 @@ void prepareWaveSpectrum(Steps& s) {
 void prepare(std::string_view command, int& status) {
   Steps s;
   if (command == "Cha+LTF" || command == "Cre+LTF") {
-    prepareLongTermFatigue(s, status);
+    prepareLongTermFatigue(command, s, status);
   } else if (command == "Cha+LTR" || command == "Cre+LTR") {
     prepareLongTermResponse(s, status);
   } else if (command == "Cre+RCS") {
@@ -402,6 +437,10 @@ void PCCREF(FText actionText, int& status) {
   }
   if (item == "Upd") {
     prepare(command, status);
+    return;
+  }
+  if (action == "Cha+LTF+RNm+Upd") {
+    showFatigueCurve(status);
     return;
   }
   if (item == "Acc") {

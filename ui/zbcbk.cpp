@@ -1,5 +1,7 @@
 #include "ui/zbcbk.h"
 
+#include <algorithm>
+
 #include "foundation/invokr.h"
 #include "ui/wioutput.h"
 #include "ui/wiviews.h"
@@ -87,6 +89,72 @@ int takenBack(int lineMode, ZbMenuItem* item, bool refused, bool refreshed) {
   if (gCbk.refillAfterRefusal && refreshed) refreshLists(lineMode, item);
   gCbk.refillAfterRefusal = false;
   return kZbCbkRefused;
+}
+
+// ---- Dialogs that show what the model holds --------------------------------
+
+ZbMenuItem* showingDialog(int lineMode, ZbMenuItem* item) {
+  if (lineMode != 0 || gCbk.showsStoredValues == nullptr) return nullptr;
+  ZbMenuItem* dialog = ZbMenuItemDialog(item);
+  return dialog != nullptr && dialog->controlWindow != 0 && gCbk.showsStoredValues(dialog) ? dialog : nullptr;
+}
+
+void addIdents(const ZbMenuItem* item, std::vector<std::string>& idents) {
+  for (const LxTextNode* n = item->ident.head(); n != nullptr; n = n->next)
+    if (n->text) idents.push_back(*n->text);
+}
+
+void dialogIdents(const ZbMenuItem* item, std::vector<std::string>& idents) {
+  for (const ZbMenuItem* c = item->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->kind == kZbDialogBox) continue;
+    addIdents(c, idents);
+    dialogIdents(c, idents);
+  }
+}
+
+// What DIALOG's items hold, as its accept routine would receive them
+// (the buffer is filled anew from the dialog).
+std::map<std::string, std::string> dialogValues(ZbMenuItem* dialog) {
+  ZbAiClear();
+  fillBuffer(0, dialog);
+  gCbk.bufferFilled = true;
+  std::vector<std::string> idents;
+  dialogIdents(dialog, idents);
+  return zbAiValuesOf(idents);
+}
+
+// An update of DIALOG's values by its routine (from ITEM, the item whose
+// choice asked for it, or the dialog itself when it opens) has ended: the
+// values it put, and ITEM's own, are what the program shows. A value the
+// routine left alone keeps what it was shown as, so that an edit made
+// before another choice still counts.
+void noteShown(ZbMenuItem* dialog, ZbMenuItem* item) {
+  std::map<std::string, std::string> now = dialogValues(dialog);
+  std::map<std::string, std::string>& shown = gCbk.shown[dialog];
+  if (item == dialog) {
+    shown = std::move(now);
+    return;
+  }
+  gCbk.entryShown.insert(dialog);
+  std::vector<std::string> own;
+  addIdents(item, own);
+  // Without a routine that ran, nothing but ITEM's own choice was put.
+  const std::map<std::string, std::string> before = gCbk.beforeUpdate.value_or(now);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : now) keys.push_back(key);
+  for (const auto& [key, value] : before) keys.push_back(key);
+  for (const auto& [key, value] : shown) keys.push_back(key);
+  for (const std::string& key : keys) {
+    const bool mine = std::any_of(own.begin(), own.end(), [&](const std::string& ident) {
+      return key == ident || key == std::string(kZbUndefinedPrefix) + ident;
+    });
+    const auto b = before.find(key);
+    const auto n = now.find(key);
+    const bool changed = (b == before.end()) != (n == now.end()) || (b != before.end() && b->second != n->second);
+    if (!mine && !changed) continue;
+    if (n == now.end()) shown.erase(key);
+    else shown[key] = n->second;
+  }
 }
 
 void stockMessage(std::string* action, int channel) {
@@ -179,6 +247,11 @@ int ZbCbkUpdate(int lineMode, ZbMenuItem* item) {
     return kZbCbkRefused;
   }
   if (journalGuard(item)) return kZbCbkRefused;
+  if (ZbMenuItem* dialog = showingDialog(lineMode, item)) {
+    std::vector<std::string> idents;
+    dialogIdents(dialog, idents);
+    gCbk.beforeUpdate = zbAiValuesOf(idents);
+  }
   const int status = ZbCbkCall(*routine, ZbCbkActionTxt(item, kZbCbkUpdate));
   if (status == kZbCbkStop) ZbExit();
   ZbBufferToDialog(item);
@@ -201,12 +274,25 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
   MaybeText next;
   MaybeText nextAction;
   ZbMenuItem* toOpen = nullptr;
+  ZbMenuItem* const showing = showingDialog(lineMode, item);
   if (item->cbkAcc) {
     ZbAiClear();
     fillBuffer(lineMode, item);
     if (gCbk.abort) {
       gCbk.abort = false;
       return kZbCbkRefused;
+    }
+    if (showing != nullptr && gCbk.shown.count(showing) != 0) {
+      std::vector<std::string> idents;
+      dialogIdents(showing, idents);
+      const std::map<std::string, std::string> values = zbAiValuesOf(idents);
+      if (gCbk.entryShown.count(showing) != 0 && values == gCbk.shown[showing]) {
+        // Nothing was edited: the model already holds what the dialog
+        // shows, and no command is done or journalled.
+        zbactivatecom().journalAction = false;
+        zbactivatecom().actionInProgress = false;
+        return kZbCbkDone;
+      }
     }
     if (journalGuard(item)) return kZbCbkRefused;
     if (gCbk.beforeAccept != nullptr && !gCbk.beforeAccept()) return kZbCbkRefused;
@@ -252,6 +338,8 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
   // as the routine before it did its part.
   if (journalling) zbJnlWriteComposed(journalLines);
   if (status == kZbCbkStop) ZbExit();
+  // The model now holds what the dialog shows.
+  if (showing != nullptr && status == kZbCbkDone) noteShown(showing, showing);
   if (toOpen != nullptr) wiRequestDialogOpen(toOpen);
   return status;
 }
@@ -259,6 +347,7 @@ int ZbCbkAccept(int lineMode, ZbMenuItem* item) {
 int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog) {
   if (dialog == nullptr) return 0;
   gCbk.bufferFilled = false;
+  gCbk.beforeUpdate.reset();
   int status = ZbCbkUpdate(lineMode, dialog);
   zbactivatecom().actionInProgress = false;
   if (status == kZbCbkStop) ZbExit();
@@ -282,6 +371,11 @@ int ZbCbkDialogOpen(int lineMode, ZbMenuItem* dialog) {
       if (ZbMenuItemHasList(item) && ZbMenuItemHasFill(item) && !fill(item)) return kZbCbkRefused;
     }
   }
+  if (ZbMenuItem* showing = showingDialog(lineMode, dialog); showing != nullptr && status == kZbCbkDone) {
+    if (showing == dialog) gCbk.entryShown.erase(showing);
+    noteShown(showing, dialog);
+  }
+  gCbk.beforeUpdate.reset();
   return status;
 }
 

@@ -5,6 +5,9 @@
 // name, and runs the fixed sequence of steps around each kind of call.
 #pragma once
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "foundation/lexlib.h"
@@ -58,6 +61,20 @@ struct ZbCbkCom {
   // Set by afterAccept or afterRefusal when they took back what the command
   // had made: the lists filled from it are filled again.
   bool refillAfterRefusal = false;
+  // Whether DIALOG changes an object of the model to the values it shows
+  // of it (entered by the application; none: no dialog does). In such a
+  // window an OK or Apply that finds every value as the program last put
+  // it there does no command: nothing is stored again, not even the same
+  // values through their texts, which keep fewer digits than the model.
+  bool (*showsStoredValues)(const ZbMenuItem* dialog) = nullptr;
+  // Per such dialog open in a window, its values as the program last put
+  // them there (zbAiValuesOf of its items' Idents); the dialogs that show
+  // an entry's values since they opened (a choice in a list whose update
+  // loads them: OK with nothing chosen is the routine's to refuse); and
+  // the values the last update found before its routine ran.
+  std::map<const ZbMenuItem*, std::map<std::string, std::string>> shown;
+  std::set<const ZbMenuItem*> entryShown;
+  std::optional<std::map<std::string, std::string>> beforeUpdate;
 };
 
 ZbCbkCom& zbcbkcom();

@@ -96,6 +96,45 @@ void ZbAiClear() {
   BfClearBuffer();
 }
 
+std::map<std::string, std::string> zbAiValuesOf(const std::vector<std::string>& idents) {
+  ZbAiSelect();
+  std::map<std::string, std::string> values;
+  auto bits = [](const void* v, std::size_t n) {
+    std::string out;
+    const auto* b = static_cast<const unsigned char*>(v);
+    for (std::size_t i = 0; i < n; ++i) out += bfFormatted("%02x", b[i]);
+    return out + ' ';
+  };
+  for (const std::string& ident : idents) {
+    for (const std::string& key : {ident, undefinedKey(ident)}) {
+      const BfEntry* e = BfFindEntry(key);
+      if (e == nullptr) continue;
+      std::string v = std::to_string(e->type) + ':' + std::to_string(e->count) + ':';
+      switch (e->type) {
+        case kBfInt: v += std::to_string(e->ival); break;
+        case kBfRea: v += bits(&e->rval, sizeof e->rval); break;
+        case kBfDbl: v += bits(&e->dval, sizeof e->dval); break;
+        case kBfIvc:
+          for (int x : e->ivec) v += std::to_string(x) + ' ';
+          break;
+        case kBfRvc:
+          for (const float& x : e->rvec) v += bits(&x, sizeof x);
+          break;
+        case kBfDvc:
+          for (const double& x : e->dvec) v += bits(&x, sizeof x);
+          break;
+        case kBfTxt: v += e->tval ? std::to_string(e->tval->size()) + '=' + *e->tval : std::string("-"); break;
+        case kBfTvc:
+          for (const MaybeText& t : e->tvec) v += (t ? std::to_string(t->size()) + '=' + *t : std::string("-")) + ' ';
+          break;
+        default: break;
+      }
+      values[e->key] = std::move(v);
+    }
+  }
+  return values;
+}
+
 bool ZbAiExists(NullableText name) {
   if (name.null()) return false;
   ZbAiSelect();

@@ -21,6 +21,7 @@
 // (false), and a logical argument is true when its lowest bit is set.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ void zbvalueReset();
 
 void ZbAiSelect();
 void ZbAiClear();
+// The values the buffer holds under IDENTS, each with its undefined
+// marker, keyed by the buffer's key: two values of a key are equal texts
+// exactly when they are the same values, bit for bit.
+std::map<std::string, std::string> zbAiValuesOf(const std::vector<std::string>& idents);
 bool ZbAiExists(NullableText name);
 int ZbAiDelete(NullableText name);
 MaybeText ZbAiGetType(NullableText name);

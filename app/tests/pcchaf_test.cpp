@@ -235,5 +235,39 @@ TEST_F(PcChafTest, ResponseVariableDisplayAndUnbuiltWorkers) {
   }
 }
 
+// Opened again, Change Response Variable keeps the variable it showed
+// chosen the last time while the model holds it, as every Change dialog
+// keeps its choice, and shows its values; one deleted since gives way to
+// the first.
+TEST_F(PcChafTest, OpenedAgainTheChangeKeepsTheVariableChosenLast) {
+  FixedText<16> type("RIGID-MOTION");
+  for (const char* name : {"HEAVE", "PITCH"}) {
+    std::array<char, 216> lines;
+    lines.fill(' ');
+    ftAssign(FText(lines.data(), 72), std::string(name) + " motion");
+    int cpx = 1, status = 0;
+    float depth = 0.0f;
+    RSTRCA("PUT", name, type.span(), RkTexts{FText(lines), 72}, cpx, depth, status);
+    RSTRDP(name, 0.0f, 0.0f, 1, std::vector<float>{0.5f}, std::vector<float>{0.1f}, std::vector<float>{0.3f}, status);
+    ASSERT_EQ(status, 0);
+  }
+  struct Case {
+    const char* shown;  // what the dialog shows chosen as it opens
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"PITCH", "PITCH"}, Case{"GONE", "HEAVE"}}) {
+    SCOPED_TRACE(c.shown);
+    put("Name", c.shown);
+    EXPECT_EQ(callback(PCCHAF, "Cha+RVa+Upd"), 0);
+    FixedText<8> name;
+    FixedText<72> descr;
+    int xs = 0;
+    XSGTXT("Name", name.span(), xs);
+    XSGTXT("Descr", descr.span(), xs);
+    EXPECT_EQ(name.str(), c.chosen);
+    EXPECT_EQ(descr.str(), std::string(c.chosen) + " motion");
+  }
+}
+
 }  // namespace
 }  // namespace liskavor

@@ -245,6 +245,10 @@ class FlText final : public Fl_Text_Display {
 // Something the dump shows changed outside the program's own calls.
 void noteOutsideChange();
 
+// Whether the key being handled opens a menu of WINDOW's menu bar: F10,
+// or Alt with a title's underlined letter.
+bool opensMenuOf(Fl_Window* window);
+
 class FlWindow final : public Fl_Double_Window {
  public:
   FlWindow(int x, int y, int w, int h, WsHandle handle) : Fl_Double_Window(x, y, w, h), handle_(handle) {}
@@ -341,6 +345,9 @@ class FlCanvas final : public Fl_Widget {
         if (!Fl::event_inside(this) || !keyboardHere()) return 0;
         [[fallthrough]];
       case FL_KEYDOWN: {
+        // The keys of the window's menu bar open its menus wherever the
+        // pointer rests, over the pane too.
+        if (opensMenuOf(window())) return 0;
         // A key's message carries the key flags as its second parameter.
         const std::intptr_t keys = eventKeyFlags();
         if (const int vk = virtualKey(Fl::event_key()); vk != 0) wsSend(WsMessage{kWsMsgKeyDown, handle_, vk, keys});
@@ -499,6 +506,14 @@ class FlMenuBar final : public Fl_Menu_Bar {
     picked((title + 1)->pulldown(x() + r.x, y() + r.y, r.w, r.h, nullptr, this, title, 0));
   }
 
+  // Whether the key being handled opens one of the bar's menus: F10
+  // alone, or Alt with a title's underlined letter.
+  bool menuKey() const {
+    if (menu() == nullptr || !visible_r() || !active_r()) return false;
+    const bool f10 = Fl::event_key() == FL_F + 10 && (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
+    return f10 || accessKeyTitle() >= 0;
+  }
+
  private:
   const Fl_Menu_Item* nthTitle(int index) const {
     int i = 0;
@@ -532,6 +547,12 @@ class FlMenuBar final : public Fl_Menu_Bar {
 
   WsHandle handle_;
 };
+
+bool opensMenuOf(Fl_Window* window) {
+  if (window == nullptr || Fl::modal() != nullptr) return false;
+  const FlMenuBar* bar = findWidget<FlMenuBar>(window, [](const FlMenuBar* m) { return m->visible_r() && m->active_r(); });
+  return bar != nullptr && bar->menuKey();
+}
 
 // The mark of a list that has the keyboard: a dotted frame just inside its
 // border, around its rows. The toolkit marks only the entry chosen (a
@@ -885,6 +906,8 @@ class FltkBackend final : public WsBackend {
   bool noticingFocus = false;
   int wakeFd = -1;
   int inMenuCallback = 0;
+  // The event that the dispatch hook is handling (0: none).
+  int eventInHand = 0;
 
   // The toolkit's message box while it is open.
   struct OpenBox {
@@ -1825,6 +1848,16 @@ class FltkBackend final : public WsBackend {
   static int dispatchHook(int event, Fl_Window* window) {
     auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
     if (self == nullptr) return Fl::handle_(event, window);
+    // The toolkit says which event it handles only once it hands it on:
+    // the keys this hook handles itself would read the one before.
+    const int outer = self->eventInHand;
+    self->eventInHand = event;
+    const int handled = dispatchEvent(self, event, window);
+    if (dynamic_cast<FltkBackend*>(&wsBackend()) == self) self->eventInHand = outer;
+    return handled;
+  }
+
+  static int dispatchEvent(FltkBackend* self, int event, Fl_Window* window) {
     if (event == FL_PUSH) self->pressIn(window);
     // While a menu or an option menu's list is open it holds the keyboard
     // (FLTK's grab): its Return chooses the entry under the highlight.
@@ -2210,6 +2243,17 @@ class FltkBackend final : public WsBackend {
     wsSend(m);
   }
 
+  // Whether the event being handled is the second click of a double
+  // click. The toolkit keeps counting clicks until the next press: after
+  // two quick clicks on a list's scroll arrow, a key's callback would
+  // still read as a double click, and the dialog would do its command on
+  // the space bar.
+  static bool clickedTwice() {
+    auto* self = dynamic_cast<FltkBackend*>(&wsBackend());
+    const int event = self != nullptr && self->eventInHand != 0 ? self->eventInHand : Fl::event();
+    return (event == FL_PUSH || event == FL_RELEASE || event == FL_DRAG) && Fl::event_clicks() != 0;
+  }
+
   static void onControlCallback(Fl_Widget*, void* data) {
     WsWidget* w = wsWidget(handleOf(data));
     if (w == nullptr) return;
@@ -2219,7 +2263,7 @@ class FltkBackend final : public WsBackend {
     }
     int code = kWsNotifyClicked;
     if (w->kind == WsKind::List || w->kind == WsKind::MultiList || w->kind == WsKind::Combo)
-      code = Fl::event_clicks() != 0 ? kWsNotifyDblClk : kWsNotifySelChange;
+      code = clickedTwice() ? kWsNotifyDblClk : kWsNotifySelChange;
     if (w->kind == WsKind::Input) code = kWsNotifyChange;
     // A choice reports its pick as a confirmed selection.
     if (w->kind == WsKind::Combo) code = kWsNotifySelEndOk;

@@ -66,17 +66,9 @@ photograph create_short_term_response.png
 ok_committed "CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0.0 ) JS 1 1 NONE"
 expect_no_text W.JNL "No wave directions"
 
-# Delete > Wave Spectrum: the sixth title's ninth entry that can be chosen,
-# or its tenth where SN curve can be chosen as well. JS1.
-for down in 9 10; do
-  menu 5 "$down"
-  wait_until 15 window_shown "Delete Wave Spectrum" && break
-  # Whatever opened instead goes again.
-  xdotool key Escape
-  wait_until 10 no_popup
-done
-window_shown "Delete Wave Spectrum" || fail "no dialog 'Delete Wave Spectrum'"
-fields_in="Delete Wave Spectrum"
+# Delete > Wave Spectrum: the sixth title's tenth entry (SN curve before it
+# can be chosen: the model holds curves). JS1.
+open_dialog 5 10 "Delete Wave Spectrum"
 choose_row 1 "Wave Spectrum"
 ok_committed "DELETE WAVE-SPECTRUM ( ONLY JS1 )"
 

@@ -126,16 +126,16 @@ read -r ox oy _ <<<"$(widget 'OK')"
 xdotool mousemove "$ox" "$oy" click 1
 wait_for journalled "DEFINE FREQUENCY-RANGE 0.2 1.5" || { fail "OK after the round trip did nothing"; show "$journal"; }
 
-# 5. Delete > Wave Spectrum (the sixth title's ninth entry): Tab from the
+# 5. Delete > Wave Spectrum (the sixth title's tenth entry): Tab from the
 # list past OK and Apply to Cancel, then Return.
-open_dialog 5 9 "Delete Wave Spectrum"
+open_dialog 5 10 "Delete Wave Spectrum"
 choose_row 1 "Wave Spectrum"
 xdotool key --delay 100 Tab Tab Tab
 photograph delete_wave_spectrum_cancel_focused.png
 xdotool key Return
 wait_for window_gone "Delete Wave Spectrum" || fail "Return on the focused Cancel leaves Delete Wave Spectrum open"
 expect_no_text "$journal" "DELETE WAVE-SPECTRUM"
-open_dialog 5 9 "Delete Wave Spectrum"
+open_dialog 5 10 "Delete Wave Spectrum"
 choose_row 1 "Wave Spectrum"
 ok_journals "DELETE WAVE-SPECTRUM ( ONLY JS1 )"
 wait_for window_gone "Delete Wave Spectrum" || fail "Delete Wave Spectrum stays open after its OK"
@@ -156,9 +156,9 @@ xdotool key Escape
 wait_for window_gone "Create Wave Spectrum" || { fail "Create Wave Spectrum stays after Escape over the pane"; show_state; }
 photograph escape_over_pane_after.png
 
-# 6. Change > Wave Statistics (the third title's eighth entry), which takes
+# 6. Change > Wave Statistics (the third title's ninth entry), which takes
 # the keyboard as it opens.
-open_dialog 2 8 "Change Wave Statistics"
+open_dialog 2 9 "Change Wave Statistics"
 close_shown() {
   awk -F'\t' '$1 == "0" { inside = $4 == "Change Wave Statistics" && $9 == "1" } { t = $4; gsub(/^ +| +$/, "", t) }
     inside && $3 == "button" && t == "Close" && $9 == "1" && $10 == "1" { f = 1 } END { exit !f }' dump.txt

@@ -116,7 +116,9 @@ keyboard_here() {
   for _ in 1 2 3 4; do
     [ "$((w))" = "$((WINDOW))" ] && return 0
     w="$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
-    [ -n "$w" ] || return 1
+    # Above the root window there is none ("0x0"): xwininfo given that
+    # would wait for a click to choose a window.
+    [ -n "$w" ] && [ "$((w))" != 0 ] || return 1
   done
   return 1
 }

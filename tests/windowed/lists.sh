@@ -4,20 +4,32 @@
 # is opened from the menus, the pointer left over the main window's menu
 # bar: it takes the keyboard as it opens, and the keys below reach it
 # there.
+#  0. The main window has the keyboard from the start: F10, the pointer
+#     away from every window and nothing clicked, opens the first menu.
 #  1. Create > Short Term Response: the space bar marks the first row of
 #     the Response Variable list, End takes the keyboard's row to the last
 #     row and scrolls it into view, where the space bar marks it; Home,
 #     Page Down and Ctrl+End move the row, always in view. Tab and the
 #     space bar mark the first wave direction; OK does the command on the
 #     rows marked.
-#  2. Delete > Wave Spectrum over twelve spectra: the space bar and Return
-#     delete the first, the row shown marked.
+#  2. Delete > Wave Spectrum over twelve spectra: a click on the first row
+#     marks it; after three quick clicks on the list's lower scroll arrow
+#     the space bar marks the row the keyboard has among the rows shown and
+#     does nothing else (the dialog stays, nothing is deleted). Opened
+#     again, the space bar and Return delete the first, the row shown
+#     marked.
 #  3. Change > Spreading Function: Down chooses COS4 and shows its
 #     description and power; closed by Escape and opened again, it shows
 #     COS4 chosen with them; a click below the entries keeps COS4 chosen,
-#     and Return changes COS4 to what the dialog shows. Change > Wave
-#     Spectrum opened again likewise shows the values of the spectrum it
-#     shows chosen.
+#     and Return, nothing edited, closes it and does no command; opened
+#     again, the power typed and Return change COS4 to what the dialog
+#     shows. Change > Wave Spectrum opened again keeps the spectrum chosen
+#     the last time (the second) and shows its values, and so does Change >
+#     Response Variable (PITCH); there Return without an edit does no
+#     command and leaves the model file as it was, byte for byte, while a
+#     description typed is stored. Change > Long Term Fatigue shows no
+#     S-N curve chosen until a fatigue is, then the curve that fatigue
+#     holds, which OK keeps.
 #  4. File > Select Printer...: "Folder..." by the keyboard, and in the
 #     folder chooser a name typed that is no folder: a box says so and no
 #     printer is set up.
@@ -48,6 +60,10 @@ export PATH="$work/bin:$PATH"
   for i in $(seq 1 12); do echo "CREATE WAVE-SPECTRUM JS$i ' ' PIERSON-MOSKOWITZ SINGLE 3 $((i + 4))"; done
   echo "CREATE WAVE-SPREADING-FUNCTION COS4 'four' COSINE-POWER 4"
   echo "CREATE WAVE-SPREADING-FUNCTION COS6 'six' COSINE-POWER 6"
+  echo "ASSIGN WAVE-STATISTICS 0 KEL-NA"
+  echo "ASSIGN WAVE-DIRECTION-PROBABILITY 0 1"
+  echo "CREATE SN-CURVE S1 USER 'one slope' 3 100 7 ALIGNED-WITH-FIRST"
+  echo "CREATE LONG-TERM-FATIGUE ( HEAVE ) ( 0 ) S1"
   echo "EXIT"
 } | "$liskavor" -L /PREFIX=./ /NAME=W /STATUS=OLD >model.txt 2>&1
 expect_code $? 0 "the model"
@@ -84,6 +100,25 @@ open_with_keyboard() {
 # The rows marked in the list after label $1, as the dump shows them.
 marked() { list_state "$1" | cut -d' ' -f1; }
 
+# ---- 0. The keyboard from the start -------------------------------------------
+
+main_title="$(awk -F'\t' '$3 == "window" && $9 == "1" { print $4; exit }' dump.txt)"
+main_has_keyboard() { dialog_has_keyboard "$main_title"; }
+# Nothing under the pointer: the keys go where the keyboard is.
+xdotool mousemove 1275 1019
+if wait_until 10 main_has_keyboard; then
+  xdotool key F10
+  if wait_until 10 popup_shown; then
+    xdotool key Escape
+    wait_until 10 no_popup
+  else
+    fail "F10 at start opens no menu"
+  fi
+else
+  fail "the main window does not have the keyboard at start"
+  show_state
+fi
+
 # ---- 1. Create > Short Term Response ------------------------------------------
 
 if open_with_keyboard 3 6 "Create Short Term Response"; then
@@ -114,7 +149,34 @@ fi
 
 # ---- 2. Delete > Wave Spectrum ---------------------------------------------------
 
-if open_with_keyboard 5 9 "Delete Wave Spectrum"; then
+# The list's first row shown, once it is past the first.
+scrolled() {
+  local top
+  read -r _ _ top _ <<<"$(list_state "Wave Spectrum")"
+  [ "${top:-1}" -gt 1 ]
+}
+if open_with_keyboard 5 10 "Delete Wave Spectrum"; then
+  read -r x y w h <<<"$(after_label multilist "Wave Spectrum" all)"
+  xdotool mousemove $((x + 30)) $((y + 8)) click 1
+  expect_list "Wave Spectrum" 1 1 "a click on the first row"
+  sleep 0.6
+  # The arrow at the foot of the list's scroll bar, three times quickly.
+  xdotool mousemove $((x + w - 10)) $((y + h - 10)) click --repeat 3 --delay 80 1
+  if wait_until 10 scrolled; then
+    read -r _ _ top _ <<<"$(list_state "Wave Spectrum")"
+    xdotool key space
+    expect_list "Wave Spectrum" "1,$top" "$top" "the space bar after clicks on the scroll arrow"
+    sleep 1
+    window_shown "Delete Wave Spectrum" || fail "the space bar after clicks on the scroll arrow closed the dialog"
+    expect_no_text "$journal" "DELETE WAVE-SPECTRUM"
+    photograph delete_space_after_scroll_arrow.png
+  else
+    fail "clicks on the scroll arrow do not scroll: '$(list_state "Wave Spectrum")'"
+  fi
+  xdotool key Escape
+  wait_for window_gone "Delete Wave Spectrum" || fail "Delete Wave Spectrum stays after Escape"
+fi
+if open_with_keyboard 5 10 "Delete Wave Spectrum"; then
   xdotool key space
   expect_list "Wave Spectrum" 1 1 "the space bar"
   xdotool key Return
@@ -128,13 +190,13 @@ fi
 shows_cos4() {
   shows list Name 1 && shows input Description four && shows input Power 4
 }
-if open_with_keyboard 2 7 "Change Spreading Function"; then
+if open_with_keyboard 2 8 "Change Spreading Function"; then
   xdotool key Down
   wait_until 10 shows_cos4 || fail "Down: the dialog shows $(value_after list Name) '$(value_after input Description)' $(value_after input Power)"
   xdotool key Escape
   wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays after Escape"
 fi
-if open_with_keyboard 2 7 "Change Spreading Function"; then
+if open_with_keyboard 2 8 "Change Spreading Function"; then
   wait_until 10 shows_cos4 ||
     fail "opened again, the dialog shows $(value_after list Name) '$(value_after input Description)' $(value_after input Power)"
   photograph change_spreading_function_again.png
@@ -142,19 +204,84 @@ if open_with_keyboard 2 7 "Change Spreading Function"; then
   xdotool mousemove $((x + w / 2)) $((y + h - 6)) click 1
   sleep 0.5
   wait_until 10 shows_cos4 || fail "a click below the entries: the list shows '$(value_after list Name)' chosen"
-  ok_journals "CHANGE WAVE-SPREADING-FUNCTION COS4 four COSINE-POWER 4"
+  wait_until 10 keyboard_here
+  xdotool key Return
+  wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays open after Return"
+  sleep 1
+  expect_no_text "$journal" "CHANGE WAVE-SPREADING-FUNCTION"
+fi
+if open_with_keyboard 2 8 "Change Spreading Function"; then
+  wait_until 10 shows_cos4 || fail "opened a third time, the dialog shows $(value_after list Name)"
+  fill Power 5
+  ok_journals "CHANGE WAVE-SPREADING-FUNCTION COS4 four COSINE-POWER 5"
   wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays open after Return"
 fi
-if open_with_keyboard 2 6 "Change Wave Spectrum"; then
+# The spectra are JS2 to JS12 (JS1 is deleted), Tz 6 to 16 s: the second
+# row is JS3.
+if open_with_keyboard 2 7 "Change Wave Spectrum"; then
   xdotool key Down
-  wait_until 10 shows input Hs 3.0 || fail "Down: Hs shows '$(value_after input Hs)'"
+  wait_until 10 shows input Tz 7.0 || fail "Down: Tz shows '$(value_after input Tz)'"
   xdotool key Escape
   wait_for window_gone "Change Wave Spectrum" || fail "Change Wave Spectrum stays after Escape"
 fi
-if open_with_keyboard 2 6 "Change Wave Spectrum"; then
-  wait_until 10 shows input Hs 3.0 || fail "opened again with '$(value_after list Name)' chosen, Hs shows '$(value_after input Hs)'"
+if open_with_keyboard 2 7 "Change Wave Spectrum"; then
+  wait_until 10 shows list Name 2 ||
+    fail "opened again, the second spectrum chosen the last time: the list shows '$(value_after list Name)' chosen"
+  wait_until 10 shows input Tz 7.0 || fail "opened again with '$(value_after list Name)' chosen, Tz shows '$(value_after input Tz)'"
   xdotool key Escape
   wait_for window_gone "Change Wave Spectrum" || fail "Change Wave Spectrum stays after Escape"
+fi
+# Change > Response Variable: PITCH is the list's second row.
+pitch_description="Rigid body motion about y-axis"
+rvar_list() { after_label list "Response Variable" all; }
+if open_with_keyboard 2 4 "Change Response Variable"; then
+  wait_until 10 shows list "Response Variable" 1 || fail "the dialog opens with '$(value_after list "Response Variable")' chosen"
+  read -r x y w h <<<"$(rvar_list)"
+  read -r _ _ _ rows <<<"$(list_state "Response Variable")"
+  xdotool mousemove $((x + 30)) $((y + 2 + (h - 4) * 3 / (2 * ${rows:-1}))) click 1
+  wait_until 10 shows list "Response Variable" 2 || fail "a click on PITCH: the list shows '$(value_after list "Response Variable")'"
+  wait_until 10 shows input Description "$pitch_description" ||
+    fail "PITCH chosen, the description shows '$(value_after input Description)'"
+  xdotool key Escape
+  wait_for window_gone "Change Response Variable" || fail "Change Response Variable stays after Escape"
+fi
+if open_with_keyboard 2 4 "Change Response Variable"; then
+  wait_until 10 shows list "Response Variable" 2 ||
+    fail "opened again, PITCH chosen the last time: the list shows '$(value_after list "Response Variable")' chosen"
+  wait_until 10 shows input Description "$pitch_description" ||
+    fail "opened again, the description shows '$(value_after input Description)'"
+  cp W.MOD before_ok.MOD
+  photograph change_response_variable_again.png
+  wait_until 10 dialog_has_keyboard "Change Response Variable"
+  xdotool key Return
+  wait_for window_gone "Change Response Variable" || fail "Change Response Variable stays open after Return"
+  sleep 1
+  expect_no_text "$journal" "CHANGE RESPONSE-VARIABLE"
+  cmp -s W.MOD before_ok.MOD || fail "Return without an edit changed the model file"
+fi
+if open_with_keyboard 2 4 "Change Response Variable"; then
+  wait_until 10 shows list "Response Variable" 2 || fail "opened a third time: '$(value_after list "Response Variable")' chosen"
+  fill Description "pitch, edited"
+  wait_until 10 dialog_has_keyboard "Change Response Variable"
+  xdotool key Return
+  wait_for grep -q "CHANGE RESPONSE-VARIABLE PITCH 'pitch, edited'" "$journal" ||
+    { fail "the description typed is not stored"; show "$journal"; }
+  wait_for window_gone "Change Response Variable" || fail "Change Response Variable stays open after Return"
+fi
+
+# Change > Long Term Fatigue: HEAVE's fatigue holds S1. No curve shows
+# chosen before a fatigue is; HEAVE chosen, S1 shows chosen, and OK keeps
+# it.
+curve_chosen() { [ "$(list_state "SN curve" | cut -d' ' -f1)" != "-" ]; }
+if open_with_keyboard 2 1 "Change Long Term Fatigue"; then
+  wait_until 10 label_shown "SN curve" || fail "Change Long Term Fatigue shows no S-N curve list"
+  curve_chosen && fail "Change Long Term Fatigue opens with curve row $(list_state "SN curve" | cut -d' ' -f1) chosen"
+  choose_row 1 "Response Variable"
+  wait_until 10 curve_chosen || fail "HEAVE chosen, no curve shows chosen"
+  choose_row 1 "Wave Direction"
+  photograph change_long_term_fatigue.png
+  ok_journals "CHANGE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0.0 ) S1"
+  wait_for window_gone "Change Long Term Fatigue" || fail "Change Long Term Fatigue stays open after Return"
 fi
 
 # ---- 4. A printer folder that is not there --------------------------------------

@@ -1250,6 +1250,18 @@ void menuEntriesOf(const ZbMenuItem* menu, const std::vector<std::string>& level
   }
 }
 
+// The PullDowns shown in MENU's entries and in theirs, in the order the
+// bar shows them.
+void barPullDowns(const ZbMenuItem* menu, std::vector<ZbMenuItem*>& out) {
+  auto it = gControls.menus.find(menu);
+  if (it == gControls.menus.end()) return;
+  for (const WiMenuEntry& e : it->second) {
+    if (!e.popup || e.item == nullptr || e.item->kind != kZbPullDown) continue;
+    out.push_back(e.item);
+    barPullDowns(e.item, out);
+  }
+}
+
 }  // namespace
 
 void wiMenuBarAttach(ZbMenuItem* bar, WsHandle widget) {
@@ -1272,11 +1284,19 @@ void wiMenuBarSync() {
 long wiMenuMessage(const WsMessage& m) {
   if (gControls.menuBarWidget == kWsNone || static_cast<WsHandle>(m.lParam) != gControls.menuBarWidget) return 0;
   if (m.code == kWsMsgMenuPopup) {
-    for (auto& [menu, entries] : gControls.menus)
-      if (menu != nullptr && menu->kind == kZbPullDown && static_cast<std::intptr_t>(menu->controlWindow) == m.wParam) {
-        wiPullDownRefresh(const_cast<ZbMenuItem*>(menu));
-        break;
-      }
+    // The title pressed names its menu, which is brought up to date first.
+    // The toolkit then opens the other titles' menus, and the menus inside
+    // them, as the pointer or the arrow keys reach them, without a word:
+    // every menu of the bar is brought up to date now, so that each shows
+    // what the model holds (an entry that needs an S-N curve is not left
+    // grey from before the model was opened).
+    std::vector<ZbMenuItem*> pullDowns;
+    barPullDowns(gControls.menuBarItem, pullDowns);
+    std::stable_partition(pullDowns.begin(), pullDowns.end(), [&](const ZbMenuItem* menu) {
+      return static_cast<std::intptr_t>(menu->controlWindow) == m.wParam;
+    });
+    for (ZbMenuItem* menu : pullDowns)
+      if (menu->controlWindow != 0) wiPullDownRefresh(menu);
     wiMenuBarSync();
     return 1;
   }

@@ -215,8 +215,17 @@ void listBoxSelChange(ZbMenuItem* item) {
     return;
   }
   wicontrolscom().fieldError = false;
+  ZbListBoxItem* lb = listBox(item);
+  const MaybeText before = lb != nullptr ? lb->value : std::nullopt;
   listBoxToItem(item);
-  ZbMenuItemActivate(false, item);
+  // A choice whose update the program refuses (an entry of the list that
+  // the dialog cannot change) is not taken: the list shows the entry
+  // chosen before, whose values the dialog still shows.
+  if (ZbMenuItemActivate(false, item) != 0 && item->init != 0 && lb != nullptr) {
+    lb->value = before;
+    WiListSelectText(handleOf(item), before);
+    return;
+  }
   WiRadioAutoSelect(item);
 }
 

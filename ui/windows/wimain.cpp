@@ -735,6 +735,10 @@ void wiMainStart() {
   // at the bottom-left of the desktop before anything is printed.
   WiTextWTile();
   WiMainWindowShow();
+  // The main window takes the keyboard as a dialog does when it opens, so
+  // that F10 and Alt work before any click, also without a window manager
+  // (a start-up dialog takes it over while it is open).
+  wsActivate(gMain.window);
   wiStartWatch(true);
   wiControlsStartupMark(true);
   ZbCreateJnlDbs(gMain.programTitle);

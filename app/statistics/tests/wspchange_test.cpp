@@ -240,7 +240,8 @@ TEST_F(WspChangeTest, ChangeShowsRecomputesAndEditsOnlyTheNamedSpectrum) {
   jonswap("J1", 3.0f, 8.0f, 3.3f);
   jonswap("J2", 2.0f, 6.0f, 3.3f);
   messages();
-  for (const char* ident : {"JHs", "JTz", "JSHGam"}) ZbAiDelete(ident);
+  // The dialog opens for the first time: no name chosen yet, the first is.
+  for (const char* ident : {"Name", "JHs", "JTz", "JSHGam"}) ZbAiDelete(ident);
 
   EXPECT_EQ(callback(PCCHAF, "Cha+WSP+Upd"), 0);
   FixedText<8> shown;
@@ -287,6 +288,30 @@ TEST_F(WspChangeTest, ChangeShowsRecomputesAndEditsOnlyTheNamedSpectrum) {
   EXPECT_NE(refused.find("Change wave spectrum: Wave spectrum NONE does not exists or is not"), std::string::npos)
       << refused;
   EXPECT_EQ(ZbXsNewTry(), 1);
+}
+
+// Opened again, the dialog keeps the spectrum it showed chosen the last
+// time while the model holds it, as every Change dialog keeps its choice;
+// one deleted since gives way to the first.
+TEST_F(WspChangeTest, OpenedAgainTheChangeKeepsTheSpectrumChosenLast) {
+  jonswap("J1", 3.0f, 8.0f, 3.3f);
+  jonswap("J2", 2.0f, 6.0f, 3.3f);
+  messages();
+  struct Case {
+    const char* shown;  // what the dialog shows chosen as it opens
+    const char* chosen;
+    float hs;
+  };
+  for (const Case& c : {Case{"J2", "J2", 2.0f}, Case{"J7", "J1", 3.0f}}) {
+    SCOPED_TRACE(c.shown);
+    text("Name", c.shown);
+    EXPECT_EQ(callback(PCCHAF, "Cha+WSP+Upd"), 0);
+    FixedText<8> shown;
+    int xs = 0;
+    XSGTXT("Name", shown.span(), xs);
+    EXPECT_EQ(shown.str(), c.chosen);
+    EXPECT_FLOAT_EQ(realValue("JHs"), c.hs);
+  }
 }
 
 }  // namespace

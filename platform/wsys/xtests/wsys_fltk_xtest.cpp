@@ -580,6 +580,76 @@ TEST_F(WsysFltkTest, KeysBelongToTheWindowWithTheKeyboardNotToTheGraphicsControl
   XCloseDisplay(d);
 }
 
+// The menu bar opens from the keyboard wherever the pointer rests: with
+// the pointer over a Graphics control of the bar's window, F10 opens the
+// first menu and Alt with a title's underlined letter that title's menu,
+// and the control hears neither; a key of no menu (F5) stays the
+// control's. Each key is followed by Escape (which closes a menu opened)
+// and, once that is handled and the pointer moved on over the control (an
+// open menu takes it), by an "a", whose arrival at the control says that
+// everything before it was handled.
+TEST_F(WsysFltkTest, TheMenuBarOpensFromTheKeyboardOverAGraphicsControl) {
+  const WsHandle main = wsCreateWindow("main", {300, 300, 400, 330}, recordingProc);
+  const WsHandle bar = wsCreateControl(main, WsKind::MenuBar, 1006, "", {0, 0, 400, 25});
+  std::vector<WsMenuEntry> entries(4);
+  entries[0].levels = {"File"};
+  entries[0].id = 11;
+  entries[0].popup = true;
+  entries[1].levels = {"File", "Exit"};
+  entries[1].id = 12;
+  entries[2].levels = {"Create"};
+  entries[2].id = 13;
+  entries[2].popup = true;
+  entries[3].levels = {"Create", "Wave Spectrum..."};
+  entries[3].id = 14;
+  wsMenuSet(bar, entries);
+  const WsHandle g = wsCreateControl(main, WsKind::Graphics, 1007, "pane", {0, 30, 400, 300});
+  wsSetWindowProc(g, keyPaneProc);
+  wsShow(main, true);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "main") != 0; }));
+  const WsRect at = wsScreenRectOf(g);
+  struct Case {
+    const char* key;
+    int menu;        // the menu that opens (0: none)
+    int paneHears;   // the key message the control hears (0: none)
+  };
+  const std::vector<Case> cases = {
+      {"F10", 11, 0},
+      {"alt+c", 13, 0},
+      {"alt+f", 11, 0},
+      {"F5", 0, 0x74},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    XSetInputFocus(d, windowTitled(d, "main"), RevertToParent, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(waitFor([&] { return wsWindowOf(wsFocused()) == main || wsFocused() == kWsNone; }));
+    gHeard.clear();
+    gPaneKeys.clear();
+    const std::string press = "xdotool mousemove " + std::to_string(at.x + 200) + " " + std::to_string(at.y + 150) +
+                              " key " + c.key + " sleep 0.5 key Escape";
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    wsWait(0.5);
+    const std::string then = "xdotool mousemove " + std::to_string(at.x + 210) + " " + std::to_string(at.y + 160) +
+                             " key a";
+    ASSERT_EQ(std::system(then.c_str()), 0) << then;
+    ASSERT_TRUE(waitFor([&] { return heardKey(gPaneKeys, kWsMsgChar, 'a'); }));
+    const bool opened = std::any_of(gHeard.begin(), gHeard.end(), [&](const WsMessage& m) {
+      return m.code == kWsMsgMenuPopup && m.lParam == bar && m.wParam == c.menu;
+    });
+    EXPECT_EQ(opened, c.menu != 0);
+    std::vector<std::intptr_t> paneKeys;
+    // The Escape that ends the case reaches the control as a character
+    // where no menu took it.
+    for (const WsMessage& m : gPaneKeys)
+      if (m.code == kWsMsgKeyDown || (m.wParam != 'a' && m.wParam != kWsKeyEscape)) paneKeys.push_back(m.wParam);
+    EXPECT_EQ(paneKeys, c.paneHears == 0 ? std::vector<std::intptr_t>{} : std::vector<std::intptr_t>{c.paneHears});
+  }
+  XCloseDisplay(d);
+}
+
 // ---- Lists and the keyboard ------------------------------------------------
 
 // Dark pixels (every channel below 0x60) in each of the first five columns
@@ -794,6 +864,68 @@ TEST_F(WsysFltkTest, AClickBelowTheEntriesOfAOneChoiceListLeavesTheChoice) {
     EXPECT_TRUE(waitFor([&] { return wsFocused() == l; }));
     wsWait(0.2);
     EXPECT_EQ(wsListCurrent(l), c.want);
+    wsDestroy(l);
+  }
+  XCloseDisplay(d);
+}
+
+// Quick clicks on a list's scroll arrow are no double click on its rows:
+// a key pressed after two to four of them marks or chooses as a key does
+// and is reported as a selection change, never as the double click that
+// does a dialog's command. In a multi-choice list the space bar marks the
+// row the keyboard has among the rows shown.
+TEST_F(WsysFltkTest, KeysAfterClicksOnAListsScrollArrowAreNoDoubleClick) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(waitFor([&] { return windowTitled(d, "test") != 0; }));
+  struct Case {
+    WsKind kind;
+    int clicks;
+    const char* key;
+    int chosen;  // one-choice lists: the entry the key chooses
+  };
+  const std::vector<Case> cases = {
+      {WsKind::MultiList, 2, "space", -1},
+      {WsKind::MultiList, 4, "space", -1},
+      {WsKind::List, 3, "Down", 1},
+      {WsKind::List, 2, "End", 39},
+  };
+  int id = 4200;
+  for (const Case& c : cases) {
+    const bool multi = c.kind == WsKind::MultiList;
+    SCOPED_TRACE(std::string(multi ? "multi-choice" : "one-choice") + ", " + std::to_string(c.clicks) +
+                 " clicks, then " + c.key);
+    const WsHandle l = wsCreateControl(win, c.kind, ++id, "", {10, 10, 200, 130});
+    for (int i = 0; i < 40; ++i) wsListInsert(l, -1, "entry " + std::to_string(i));
+    XSetInputFocus(d, windowTitled(d, "test"), RevertToParent, CurrentTime);
+    XSync(d, False);
+    const WsRect r = wsScreenRectOf(l);
+    const int bar = wsScrollbarSize();
+    // A click on the first row gives the list the keyboard and chooses or
+    // marks that row; the arrow at the scroll bar's foot scrolls it away.
+    const std::string row = "xdotool mousemove " + std::to_string(r.x + 40) + " " + std::to_string(r.y + 8) + " click 1";
+    ASSERT_EQ(std::system(row.c_str()), 0) << row;
+    ASSERT_TRUE(waitFor([&] { return wsFocused() == l && (multi ? wsListSelected(l, 0) : wsListCurrent(l) == 0); }));
+    wsWait(0.6);
+    const std::string arrow = "xdotool mousemove " + std::to_string(r.x + r.w - 2 - bar / 2) + " " +
+                              std::to_string(r.y + r.h - 2 - bar / 2) + " click --repeat " +
+                              std::to_string(c.clicks) + " --delay 60 1";
+    ASSERT_EQ(std::system(arrow.c_str()), 0) << arrow;
+    ASSERT_TRUE(waitFor([&] { return wsListTop(l) >= c.clicks - 1 && wsListTop(l) > 0; })) << "top " << wsListTop(l);
+    wsWait(0.2);
+    const int top = wsListTop(l);
+    gHeard.clear();
+    const std::string press = std::string("xdotool key ") + c.key;
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
+    if (multi) {
+      EXPECT_TRUE(waitFor([&] { return markedRows(l) == std::vector<int>{0, top}; }))
+          << "marked: " << ::testing::PrintToString(markedRows(l)) << ", first row shown " << top;
+    } else {
+      EXPECT_TRUE(waitFor([&] { return wsListCurrent(l) == c.chosen; })) << "chosen: " << wsListCurrent(l);
+    }
+    wsWait(0.2);
+    EXPECT_TRUE(heardCommand(l, kWsNotifySelChange));
+    EXPECT_FALSE(heardCommand(l, kWsNotifyDblClk));
     wsDestroy(l);
   }
   XCloseDisplay(d);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ui/zbline.h"
 #include "ui/zblistbox.h"
 #include "ui/zblistkinds.h"
+#include "ui/zbcbk.h"
 #include "ui/zbinput.h"
 #include "ui/zbmatrix.h"
 #include "ui/zbmlist.h"
@@ -64,6 +66,13 @@ class WiListsTest : public WiWindowsTest {
   }
 
   static WsHandle h(const ZbMenuItem* item) { return static_cast<WsHandle>(item->controlWindow); }
+
+  // The user chooses row ROW of one-choice LIST of dialog_.
+  void choose(ZbMenuItem* list, int row) {
+    wsListSetCurrent(h(list), row);
+    const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(list));
+    wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(list)});
+  }
 
   ZbMenuItem* listBox(int kind, std::vector<std::string> alternatives, int height = 6) {
     ZbMenuItem* it = make(dialog_, kind, "Objects");
@@ -638,6 +647,16 @@ TEST_F(WiListsTest, ARefusedOkNamesAOneChoiceListWithNothingChosen) {
   }
 }
 
+// The name chosen in the Name list, whose description ("values of" the
+// name) an application's update routine shows.
+std::string showDescription() {
+  FixedText<8> name;
+  int xs = kXsOk;
+  XSGTXT("Name", name.span(), xs);
+  XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+  return std::string(name.trimmed());
+}
+
 // An application's update routine for a dialog that changes a stored
 // entry: opening the dialog empties its description; choosing an entry in
 // the Name list (Init) shows that entry's description.
@@ -646,9 +665,7 @@ void loadEntry(std::string* action, int& status) {
   status = 0;
   int xs = kXsOk;
   if (action->find("+Nam+Upd") != std::string::npos) {
-    FixedText<8> name;
-    XSGTXT("Name", name.span(), xs);
-    XSPTXT("Descr", "values of " + std::string(name.trimmed()), xs);
+    showDescription();
   } else {
     ++gOpened;
     XSPUND("Descr", xs);
@@ -675,9 +692,7 @@ TEST_F(WiListsTest, ADialogOpenedAgainShowsTheValuesOfTheEntryItShowsChosen) {
   ASSERT_EQ(WiDialogOpen(dialog_), 0);
   EXPECT_EQ(wsText(h(descr)), "");
   // COS6 chosen.
-  wsListSetCurrent(h(names), 1);
-  const std::intptr_t w = (static_cast<std::intptr_t>(kWsNotifySelChange) << 16) | wsControlId(h(names));
-  wsSendMessage(WsMessage{kWsMsgCommand, h(dialog_), w, h(names)});
+  choose(names, 1);
   EXPECT_EQ(wsText(h(descr)), "values of COS6");
   WiDialogClose(dialog_);
   // Opened again: COS6 is shown chosen, with its values.
@@ -685,6 +700,181 @@ TEST_F(WiListsTest, ADialogOpenedAgainShowsTheValuesOfTheEntryItShowsChosen) {
   EXPECT_EQ(gOpened, 2);
   EXPECT_EQ(wsListCurrent(h(names)), 1);
   EXPECT_EQ(wsText(h(descr)), "values of COS6");
+}
+
+// A Change dialog's routines: choosing an entry in the Name list (Init)
+// shows its description and its value, which has more digits than a field
+// shows; choosing a case in the Case list (Init) shows only the value of
+// that case. The accept counts its calls and keeps what it was given.
+int gStores = 0;          // NOLINT: plain callback target
+std::string gStoredText;  // NOLINT
+float gStoredValue = 0;   // NOLINT
+void loadStored(std::string* action, int& status) {
+  status = 0;
+  int xs = kXsOk;
+  if (action->find("+Nam+Upd") != std::string::npos) {
+    XSPREA("Value", showDescription() == "COS4" ? 0.123456789f : 4.0f, xs);
+  } else if (action->find("+Cas+Upd") != std::string::npos) {
+    XSPREA("Value", 2.0f / 3.0f, xs);
+  }
+}
+void storeShown(std::string*, int& status) {
+  ++gStores;
+  FixedText<40> text;
+  int xs = kXsOk;
+  XSGTXT("Descr", text.span(), xs);
+  gStoredText = text.trimmed();
+  XSGREA("Value", gStoredValue, xs);
+  status = 0;
+}
+
+// In a dialog that changes a stored entry to the values it shows of it, an
+// OK or Apply that finds every value as the program put it there does no
+// command: the accept is not called, so nothing is stored again through
+// texts that keep fewer digits than the entry. An edit is stored, also one
+// made before another choice that reloads other values only; a value
+// typed back as it was shown is none; with nothing chosen the accept is
+// called, which refuses the OK.
+TEST_F(WiListsTest, AnOkWithoutAnEditInAChangeDialogDoesNoCommand) {
+  IvRegister(ivRoutine(&loadStored), "LOADSTORED", kIvConventionC);
+  IvRegister(ivRoutine(&storeShown), "STORESHOWN", kIvConventionC);
+  zbcbkcom().showsStoredValues = [](const ZbMenuItem* d) { return d != nullptr && d->actTxt == "Cha+Ent"; };
+  struct Dialog {
+    ZbMenuItem* names;
+    ZbMenuItem* cases;
+    ZbMenuItem* descr;
+    ZbMenuItem* value;
+    ZbMenuItem* ok;
+    ZbMenuItem* apply;
+  };
+  auto build = [&] {
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    dialog_->cbkUpd = std::string("LOADSTORED");
+    dialog_->actTxt = std::string("Cha+Ent");
+    Dialog d{};
+    d.names = listBox(kZbListBox, {"COS4", "COS6"});
+    d.names->ident = list({"Name"});
+    d.names->actTxt = std::string("+Nam");
+    d.names->init = 1;
+    d.cases = listBox(kZbListBox, {"A", "B"});
+    d.cases->ident = list({"Case"});
+    d.cases->actTxt = std::string("+Cas");
+    d.cases->init = 1;
+    ZbMenuItemSetPos(d.cases, kZbAttrPosLab, 20, 2);
+    d.descr = make(dialog_, kZbInputField, "Description", kZbText);
+    d.descr->ident = list({"Descr"});
+    d.descr->appDef = 1;
+    ZbMenuItemSetPos(d.descr, kZbAttrPosLab, 1, 9);
+    d.value = make(dialog_, kZbInputField, "Value", kZbReal);
+    d.value->ident = list({"Value"});
+    d.value->appDef = 1;
+    ZbMenuItemSetPos(d.value, kZbAttrPosLab, 1, 10);
+    d.ok = make(dialog_, kZbPushButton, "OK");
+    d.ok->cbkAcc = std::string("STORESHOWN");
+    ZbMenuItemSetPos(d.ok, kZbAttrPosLab, 1, 12);
+    d.apply = make(dialog_, kZbPushButton, "Apply");
+    d.apply->cbkAcc = std::string("STORESHOWN");
+    ZbMenuItemSetPos(d.apply, kZbAttrPosLab, 10, 12);
+    return d;
+  };
+  auto type = [&](ZbMenuItem* field, const char* text) {
+    wsFakeFocus(h(field));
+    wsCheck();
+    wsSetText(h(field), "");
+    wsFakeText(h(field), text);
+    wsCheck();
+  };
+  auto press = [&](ZbMenuItem* button) {
+    wsFakePress(h(button));
+    wsCheck();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const Dialog&)> steps;
+    int stores;
+    std::string text;  // what the last store got
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"nothing chosen, OK", [&](const Dialog& d) { press(d.ok); }, 1, "", 0.0f},
+      {"COS4 chosen, OK", [&](const Dialog& d) { choose(d.names, 0), press(d.ok); }, 0, "", 0.0f},
+      {"COS4 chosen, Apply twice", [&](const Dialog& d) { choose(d.names, 0), press(d.apply), press(d.apply); }, 0,
+       "", 0.0f},
+      {"COS4 chosen, the description typed, OK",
+       [&](const Dialog& d) { choose(d.names, 0), type(d.descr, "mine"), press(d.ok); }, 1, "mine", 0.123456789f},
+      {"COS4 chosen, the value typed, Apply, Apply again",
+       [&](const Dialog& d) { choose(d.names, 0), type(d.value, "0.5"), press(d.apply), press(d.apply); }, 1,
+       "values of COS4", 0.5f},
+      {"the description typed, then COS6 chosen, OK",
+       [&](const Dialog& d) { type(d.descr, "mine"), choose(d.names, 1), press(d.ok); }, 0, "", 0.0f},
+      {"COS6 chosen, the description typed, then a case chosen that shows another value, OK",
+       [&](const Dialog& d) { choose(d.names, 1), type(d.descr, "mine"), choose(d.cases, 1), press(d.ok); }, 1,
+       "mine", 2.0f / 3.0f},
+      {"COS6 chosen, its value typed as it was shown, OK",
+       [&](const Dialog& d) { choose(d.names, 1), type(d.value, "4"), press(d.ok); }, 0, "", 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Dialog d = build();
+    ASSERT_EQ(WiDialogOpen(dialog_), 0);
+    gStores = 0;
+    gStoredText.clear();
+    gStoredValue = 0.0f;
+    c.steps(d);
+    EXPECT_EQ(gStores, c.stores);
+    EXPECT_EQ(gStoredText, c.text);
+    EXPECT_EQ(gStoredValue, c.value);
+    WiDialogClose(dialog_);
+  }
+  zbcbkcom().showsStoredValues = nullptr;
+}
+
+// The update of a dialog whose list offers an entry it cannot change (a
+// built-in scatter diagram): choosing it is refused; choosing another
+// shows that entry's description.
+void loadChangeable(std::string* action, int& status) {
+  status = 0;
+  if (action->find("+Nam+Upd") == std::string::npos) return;
+  FixedText<8> name;
+  int xs = kXsOk;
+  XSGTXT("Name", name.span(), xs);
+  if (name.trimmed() == "KEL-NA") status = 1;
+  else showDescription();
+}
+
+// A choice in a list whose update the program refuses is not taken: the
+// list shows the entry chosen before, or none, and the dialog goes on
+// showing that entry's values, never the refused entry chosen with the
+// values of another.
+TEST_F(WiListsTest, AChoiceTheProgramRefusesLeavesTheListAsItWas) {
+  IvRegister(ivRoutine(&loadChangeable), "LOADCHANGEABLE", kIvConventionC);
+  struct Case {
+    int before;  // the row chosen first, -1: none
+    int shown;
+    std::string descr;
+  };
+  for (const Case& c : {Case{0, 0, "values of DIAG1"}, Case{-1, -1, ""}}) {
+    SCOPED_TRACE("chosen before: " + std::to_string(c.before));
+    dialog_ = make(mainWindow_, kZbDialogBox, "Dlg");
+    dialog_->cbkUpd = std::string("LOADCHANGEABLE");
+    dialog_->actTxt = std::string("Cha+WSt");
+    ZbMenuItem* names = listBox(kZbListBox, {"DIAG1", "KEL-NA"});
+    names->ident = list({"Name"});
+    names->actTxt = std::string("+Nam");
+    names->init = 1;
+    ZbMenuItem* descr = make(dialog_, kZbInputField, "Description", kZbText);
+    descr->ident = list({"Descr"});
+    descr->appDef = 1;
+    ZbMenuItemSetPos(descr, kZbAttrPosLab, 1, 9);
+    ASSERT_EQ(WiDialogOpen(dialog_), 0);
+    if (c.before >= 0) choose(names, c.before);
+    choose(names, 1);
+    EXPECT_EQ(wsListCurrent(h(names)), c.shown);
+    EXPECT_EQ(wsText(h(descr)), c.descr);
+    const MaybeText value = zbKindPart<ZbListBoxItem>(names)->value;
+    EXPECT_EQ(value.value_or("-"), c.before >= 0 ? "DIAG1" : "-");
+    WiDialogClose(dialog_);
+  }
 }
 
 // ---- Picks -----------------------------------------------------------------------

@@ -650,14 +650,15 @@ TEST_F(WiViewsTest, MenuBarWidgetFollowsItsPullDowns) {
   wiMenuBarAttach(bar, barWidget);
   EXPECT_EQ(wsShownMenu(barWidget), (std::vector<std::string>{"File", "File/Open (gray)", "-", "File/Wrap [x]",
                                                                "View", "View/Zoom"}));
-  // Pressing "View" refreshes nothing of File; pressing "File" does, and
-  // "Gone" is back at its place before the menu opens.
+  // Pressing "View" refreshes File too (the toolkit opens File's menu
+  // when the pointer moves there, without a word): "Gone" is back at its
+  // place before any menu opens; pressing "File" refreshes it again.
   wsFakeMenuPick(barWidget, 1, 0);
-  EXPECT_EQ(gPullDownRefreshes, 0);
-  wsFakeMenuPick(barWidget, 0, 0);
   EXPECT_EQ(gPullDownRefreshes, 1);
   EXPECT_EQ(wsShownMenu(barWidget), (std::vector<std::string>{"File", "File/Open (gray)", "File/Gone", "-",
                                                                "File/Wrap [x]", "View", "View/Zoom"}));
+  wsFakeMenuPick(barWidget, 0, 0);
+  EXPECT_EQ(gPullDownRefreshes, 2);
   // A grayed entry cannot be chosen; an enabled one is pressed.
   open->setState = "Opened";
   wsFakeMenuPick(barWidget, 0, static_cast<int>(open->controlWindow));
@@ -670,6 +671,43 @@ TEST_F(WiViewsTest, MenuBarWidgetFollowsItsPullDowns) {
   wsFakeMenuPick(barWidget, 0, static_cast<int>(wrap->controlWindow));
   EXPECT_EQ(wsShownMenu(barWidget).back(), "View/Zoom");
   EXPECT_EQ(wsShownMenu(barWidget)[4], "File/Wrap");
+}
+
+// An entry that needs a flag set (IfFlag, here what the model holds) shows
+// the flag's state in every menu of the bar, nested menus too, whichever
+// title is pressed: the toolkit opens the other titles' menus as the
+// pointer or the arrow keys reach them, without a word. The flag is set
+// after the bar was made, as a model's lists are filled after the main
+// window is built.
+TEST_F(WiViewsTest, EveryMenuOfTheBarFollowsTheFlagsWhicheverTitleIsPressed) {
+  const WsHandle frame = wsCreateWindow("Frame", {0, 0, 900, 700},
+                                        [](const WsMessage& m) { return wiMenuMessage(m) != 0 ? 1L : wsDefaultProc(m); });
+  const WsHandle barWidget = wsCreateControl(frame, WsKind::MenuBar, 0, "", {0, 0, 900, 25});
+  ZbMenuItem* bar = make(mainWindow_, kZbMenuBar);
+  make(make(bar, kZbPullDown, "File"), kZbPushButton, "Exit");
+  setList(make(make(bar, kZbPullDown, "Change"), kZbPushButton, "SN curve"), kZbAttrIfFlag, {"SNCurve"});
+  ZbMenuItem* display = make(bar, kZbPullDown, "Display");
+  setList(make(make(display, kZbPullDown, "Long Term"), kZbPushButton, "SN curve"), kZbAttrIfFlag, {"SNCurve"});
+  bar->ops.createWindow(bar);
+  bar->ops.updateAndShow(bar);
+  wiMenuBarAttach(bar, barWidget);
+  const std::vector<std::string> gray = {"File", "File/Exit", "Change", "Change/SN curve (gray)", "Display",
+                                         "Display/Long Term", "Display/Long Term/SN curve (gray)"};
+  const std::vector<std::string> enabled = {"File", "File/Exit", "Change", "Change/SN curve", "Display",
+                                            "Display/Long Term", "Display/Long Term/SN curve"};
+  ASSERT_EQ(wsShownMenu(barWidget), gray);
+  const LxTextArray flag{std::string("SNCurve")};
+  struct Step {
+    bool flagSet;
+    int title;
+  };
+  for (const Step& step : {Step{true, 0}, Step{false, 2}, Step{true, 1}, Step{false, 0}}) {
+    SCOPED_TRACE(std::string(step.flagSet ? "flag set" : "flag cleared") + ", title " + std::to_string(step.title));
+    if (step.flagSet) ZbSetAppFlags(1, flag, nullptr);
+    else ZbClrAppFlags(1, flag, nullptr);
+    wsFakeMenuPick(barWidget, step.title, 0);
+    EXPECT_EQ(wsShownMenu(barWidget), step.flagSet ? enabled : gray);
+  }
 }
 
 }  // namespace
