@@ -49,6 +49,12 @@
 // TEARWRITE_NOBIRTH set: statx tells no birth time of any file, as a file
 // system that keeps none (ext4 made with 128-byte inodes).
 //
+// TEARWRITE_CLOCK set to a count of seconds since 1970: time() tells that
+// moment, always. The writes of a session then do not hang on when it runs
+// (a page that holds the time of its last change goes out only when that
+// time changed, so a session that crosses a second makes one write more),
+// and a write counted in one session is the same write in the next.
+//
 // The program's files are written with write() and pwrite(), and the data
 // handling system's runs of blocks with pwritev(); the real routines are
 // found behind these with dlsym(RTLD_NEXT).
@@ -64,6 +70,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "preload.h"
 
@@ -270,6 +277,14 @@ int statx(int dir, const char* __restrict path, int flags, unsigned mask, struct
       next<int (*)(int, const char*, int, unsigned, struct statx*)>("statx")(dir, path, flags, mask, info);
   if (result == 0 && std::getenv("TEARWRITE_NOBIRTH") != nullptr) info->stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
   return result;
+}
+
+time_t time(time_t* at) noexcept {
+  const char* clock = std::getenv("TEARWRITE_CLOCK");
+  const time_t now = clock != nullptr ? static_cast<time_t>(std::strtoll(clock, nullptr, 10))
+                                      : next<time_t (*)(time_t*)>("time")(nullptr);
+  if (at != nullptr) *at = now;
+  return now;
 }
 
 int unlink(const char* path) noexcept {

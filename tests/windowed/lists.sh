@@ -149,11 +149,25 @@ fi
 
 # ---- 2. Delete > Wave Spectrum ---------------------------------------------------
 
-# The list's first row shown, once it is past the first.
+# The list's first row shown, once it is past the first and has stayed so
+# for a second: every click on the arrow has been taken, however slowly
+# the program runs.
+last_top=
 scrolled() {
   local top
   read -r _ _ top _ <<<"$(list_state "Wave Spectrum")"
-  [ "${top:-1}" -gt 1 ]
+  [ "${top:-1}" -gt 1 ] || return 1
+  [ "$top" = "$last_top" ] && return 0
+  last_top=$top
+  sleep 1
+  return 1
+}
+# Whether the list marks the first row and the keyboard's row, the first
+# of those shown, past the first.
+marks_first_and_keyboards_row() {
+  local chosen caret top rows
+  read -r chosen caret top rows <<<"$(list_state "Wave Spectrum")"
+  [ -n "${rows:-}" ] && [ "$caret" -gt 1 ] && [ "$caret" = "$top" ] && [ "$chosen" = "1,$caret" ]
 }
 if open_with_keyboard 5 10 "Delete Wave Spectrum"; then
   read -r x y w h <<<"$(after_label multilist "Wave Spectrum" all)"
@@ -162,10 +176,10 @@ if open_with_keyboard 5 10 "Delete Wave Spectrum"; then
   sleep 0.6
   # The arrow at the foot of the list's scroll bar, three times quickly.
   xdotool mousemove $((x + w - 10)) $((y + h - 10)) click --repeat 3 --delay 80 1
-  if wait_until 10 scrolled; then
-    read -r _ _ top _ <<<"$(list_state "Wave Spectrum")"
+  if wait_until 20 scrolled; then
     xdotool key space
-    expect_list "Wave Spectrum" "1,$top" "$top" "the space bar after clicks on the scroll arrow"
+    wait_until 10 marks_first_and_keyboards_row ||
+      fail "the space bar after clicks on the scroll arrow: the list shows '$(list_state "Wave Spectrum")' (chosen, keyboard's row, first shown, rows)"
     sleep 1
     window_shown "Delete Wave Spectrum" || fail "the space bar after clicks on the scroll arrow closed the dialog"
     expect_no_text "$journal" "DELETE WAVE-SPECTRUM"

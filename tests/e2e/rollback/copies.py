@@ -246,7 +246,8 @@ def main():
 
 if __name__ == "__main__":
     WORK = tempfile.mkdtemp(prefix="copies", dir=os.getcwd())
-    SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK)
+    # One clock for A's sessions: the writes counted are the writes held.
+    SESSIONS = Sessions(LISKAVOR, TEARWRITE, WORK, clock=int(time.time()))
     run = SESSIONS.run
     with CHECKS.ending(WORK):
         BASE = SESSIONS.make_base()

@@ -132,10 +132,16 @@ class Sessions:
     """Sessions of LISKAVOR with the injector INJECTOR, in folders under
     WORK, which holds the WAMIT run in run/."""
 
-    def __init__(self, liskavor, injector, work):
+    def __init__(self, liskavor, injector, work, clock=None):
+        """CLOCK: the moment (seconds since 1970) that every session with
+        the injector takes for now, so that a write counted in one session
+        is the same write in the next (tests/support/tearwrite.cpp); None:
+        the real clock. A moment of the test's own day keeps the dates in
+        the files as those of the sessions on the real clock."""
         self.liskavor = liskavor
         self.injector = injector
         self.work = work
+        self.clock = clock
 
     def make_base(self):
         """Folder A of WORK with a model M that holds the WAMIT run, written
@@ -160,6 +166,8 @@ class Sessions:
         if fault is not None:
             env["LD_PRELOAD"] = self.injector
             env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+            if self.clock is not None:
+                env["TEARWRITE_CLOCK"] = str(self.clock)
             env.update(fault)
         return list(user) + [self.liskavor, "-L", "/PREFIX=" + prefix, "/NAME=" + name, "/STATUS=" + status], env
 

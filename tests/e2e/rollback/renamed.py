@@ -41,6 +41,7 @@ import re
 import shutil
 import sys
 import tempfile
+import time
 
 import harness
 from harness import DISPLAY, FATAL, KILLED, PRINTS, SPECTRUM, SPECTRUM_LINE, Checks, CurveModels, masked
@@ -88,7 +89,7 @@ def content(path):
 
 class Renamed:
     def __init__(self, work):
-        self.sessions = harness.Sessions(LISKAVOR, TEARWRITE, work)
+        self.sessions = harness.Sessions(LISKAVOR, TEARWRITE, work, clock=int(time.time()))
         self.models = CurveModels(self.sessions, work)
         self.count = 0
         # The prints of D and the plot file that EXIT leaves, before the
