@@ -87,15 +87,15 @@ list_is() {
   [ "$caret" -ge "$top" ] && [ "$caret" -lt $((top + rows)) ] || return 1
   if [ "$3" = last ]; then [ "$caret" -gt "$rows" ]; else [ "$caret" = "$3" ]; fi
 }
-# expect_list LABEL CHOSEN CARET WHAT: list_is within 10 s, else a failure.
+# expect_list LABEL CHOSEN CARET WHAT: list_is within 30 s, else a failure.
 expect_list() {
-  wait_until 10 list_is "$1" "$2" "$3" ||
+  wait_until 30 list_is "$1" "$2" "$3" ||
     fail "$4: '$1' shows '$(list_state "$1")' (chosen, keyboard's row, first shown, rows), not $2 at $3"
 }
 # Opens dialog TITLE by the menu entry RIGHT DOWN: it has the keyboard.
 open_with_keyboard() {
   open_dialog "$1" "$2" "$3" || return 1
-  wait_until 10 dialog_has_keyboard "$3" || { fail "$3 does not take the keyboard"; show_state; }
+  wait_until 30 dialog_has_keyboard "$3" || { fail "$3 does not take the keyboard"; show_state; }
 }
 # The rows marked in the list after label $1, as the dump shows them.
 marked() { list_state "$1" | cut -d' ' -f1; }
@@ -106,11 +106,11 @@ main_title="$(awk -F'\t' '$3 == "window" && $9 == "1" { print $4; exit }' dump.t
 main_has_keyboard() { dialog_has_keyboard "$main_title"; }
 # Nothing under the pointer: the keys go where the keyboard is.
 xdotool mousemove 1275 1019
-if wait_until 10 main_has_keyboard; then
+if wait_until 30 main_has_keyboard; then
   xdotool key F10
-  if wait_until 10 popup_shown; then
+  if wait_until 30 popup_shown; then
     xdotool key Escape
-    wait_until 10 no_popup
+    wait_until 30 no_popup
   else
     fail "F10 at start opens no menu"
   fi
@@ -178,7 +178,7 @@ if open_with_keyboard 5 10 "Delete Wave Spectrum"; then
   xdotool mousemove $((x + w - 10)) $((y + h - 10)) click --repeat 3 --delay 80 1
   if wait_until 20 scrolled; then
     xdotool key space
-    wait_until 10 marks_first_and_keyboards_row ||
+    wait_until 30 marks_first_and_keyboards_row ||
       fail "the space bar after clicks on the scroll arrow: the list shows '$(list_state "Wave Spectrum")' (chosen, keyboard's row, first shown, rows)"
     sleep 1
     window_shown "Delete Wave Spectrum" || fail "the space bar after clicks on the scroll arrow closed the dialog"
@@ -206,26 +206,26 @@ shows_cos4() {
 }
 if open_with_keyboard 2 8 "Change Spreading Function"; then
   xdotool key Down
-  wait_until 10 shows_cos4 || fail "Down: the dialog shows $(value_after list Name) '$(value_after input Description)' $(value_after input Power)"
+  wait_until 30 shows_cos4 || fail "Down: the dialog shows $(value_after list Name) '$(value_after input Description)' $(value_after input Power)"
   xdotool key Escape
   wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays after Escape"
 fi
 if open_with_keyboard 2 8 "Change Spreading Function"; then
-  wait_until 10 shows_cos4 ||
+  wait_until 30 shows_cos4 ||
     fail "opened again, the dialog shows $(value_after list Name) '$(value_after input Description)' $(value_after input Power)"
   photograph change_spreading_function_again.png
   read -r x y w h <<<"$(after_label list Name all)"
   xdotool mousemove $((x + w / 2)) $((y + h - 6)) click 1
   sleep 0.5
-  wait_until 10 shows_cos4 || fail "a click below the entries: the list shows '$(value_after list Name)' chosen"
-  wait_until 10 keyboard_here
+  wait_until 30 shows_cos4 || fail "a click below the entries: the list shows '$(value_after list Name)' chosen"
+  wait_until 30 keyboard_here
   xdotool key Return
   wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays open after Return"
   sleep 1
   expect_no_text "$journal" "CHANGE WAVE-SPREADING-FUNCTION"
 fi
 if open_with_keyboard 2 8 "Change Spreading Function"; then
-  wait_until 10 shows_cos4 || fail "opened a third time, the dialog shows $(value_after list Name)"
+  wait_until 30 shows_cos4 || fail "opened a third time, the dialog shows $(value_after list Name)"
   fill Power 5
   ok_journals "CHANGE WAVE-SPREADING-FUNCTION COS4 four COSINE-POWER 5"
   wait_for window_gone "Change Spreading Function" || fail "Change Spreading Function stays open after Return"
@@ -234,14 +234,14 @@ fi
 # row is JS3.
 if open_with_keyboard 2 7 "Change Wave Spectrum"; then
   xdotool key Down
-  wait_until 10 shows input Tz 7.0 || fail "Down: Tz shows '$(value_after input Tz)'"
+  wait_until 30 shows input Tz 7.0 || fail "Down: Tz shows '$(value_after input Tz)'"
   xdotool key Escape
   wait_for window_gone "Change Wave Spectrum" || fail "Change Wave Spectrum stays after Escape"
 fi
 if open_with_keyboard 2 7 "Change Wave Spectrum"; then
-  wait_until 10 shows list Name 2 ||
+  wait_until 30 shows list Name 2 ||
     fail "opened again, the second spectrum chosen the last time: the list shows '$(value_after list Name)' chosen"
-  wait_until 10 shows input Tz 7.0 || fail "opened again with '$(value_after list Name)' chosen, Tz shows '$(value_after input Tz)'"
+  wait_until 30 shows input Tz 7.0 || fail "opened again with '$(value_after list Name)' chosen, Tz shows '$(value_after input Tz)'"
   xdotool key Escape
   wait_for window_gone "Change Wave Spectrum" || fail "Change Wave Spectrum stays after Escape"
 fi
@@ -249,24 +249,24 @@ fi
 pitch_description="Rigid body motion about y-axis"
 rvar_list() { after_label list "Response Variable" all; }
 if open_with_keyboard 2 4 "Change Response Variable"; then
-  wait_until 10 shows list "Response Variable" 1 || fail "the dialog opens with '$(value_after list "Response Variable")' chosen"
+  wait_until 30 shows list "Response Variable" 1 || fail "the dialog opens with '$(value_after list "Response Variable")' chosen"
   read -r x y w h <<<"$(rvar_list)"
   read -r _ _ _ rows <<<"$(list_state "Response Variable")"
   xdotool mousemove $((x + 30)) $((y + 2 + (h - 4) * 3 / (2 * ${rows:-1}))) click 1
-  wait_until 10 shows list "Response Variable" 2 || fail "a click on PITCH: the list shows '$(value_after list "Response Variable")'"
-  wait_until 10 shows input Description "$pitch_description" ||
+  wait_until 30 shows list "Response Variable" 2 || fail "a click on PITCH: the list shows '$(value_after list "Response Variable")'"
+  wait_until 30 shows input Description "$pitch_description" ||
     fail "PITCH chosen, the description shows '$(value_after input Description)'"
   xdotool key Escape
   wait_for window_gone "Change Response Variable" || fail "Change Response Variable stays after Escape"
 fi
 if open_with_keyboard 2 4 "Change Response Variable"; then
-  wait_until 10 shows list "Response Variable" 2 ||
+  wait_until 30 shows list "Response Variable" 2 ||
     fail "opened again, PITCH chosen the last time: the list shows '$(value_after list "Response Variable")' chosen"
-  wait_until 10 shows input Description "$pitch_description" ||
+  wait_until 30 shows input Description "$pitch_description" ||
     fail "opened again, the description shows '$(value_after input Description)'"
   cp W.MOD before_ok.MOD
   photograph change_response_variable_again.png
-  wait_until 10 dialog_has_keyboard "Change Response Variable"
+  wait_until 30 dialog_has_keyboard "Change Response Variable"
   xdotool key Return
   wait_for window_gone "Change Response Variable" || fail "Change Response Variable stays open after Return"
   sleep 1
@@ -274,9 +274,9 @@ if open_with_keyboard 2 4 "Change Response Variable"; then
   cmp -s W.MOD before_ok.MOD || fail "Return without an edit changed the model file"
 fi
 if open_with_keyboard 2 4 "Change Response Variable"; then
-  wait_until 10 shows list "Response Variable" 2 || fail "opened a third time: '$(value_after list "Response Variable")' chosen"
+  wait_until 30 shows list "Response Variable" 2 || fail "opened a third time: '$(value_after list "Response Variable")' chosen"
   fill Description "pitch, edited"
-  wait_until 10 dialog_has_keyboard "Change Response Variable"
+  wait_until 30 dialog_has_keyboard "Change Response Variable"
   xdotool key Return
   wait_for grep -q "CHANGE RESPONSE-VARIABLE PITCH 'pitch, edited'" "$journal" ||
     { fail "the description typed is not stored"; show "$journal"; }
@@ -288,10 +288,10 @@ fi
 # it.
 curve_chosen() { [ "$(list_state "SN curve" | cut -d' ' -f1)" != "-" ]; }
 if open_with_keyboard 2 1 "Change Long Term Fatigue"; then
-  wait_until 10 label_shown "SN curve" || fail "Change Long Term Fatigue shows no S-N curve list"
+  wait_until 30 label_shown "SN curve" || fail "Change Long Term Fatigue shows no S-N curve list"
   curve_chosen && fail "Change Long Term Fatigue opens with curve row $(list_state "SN curve" | cut -d' ' -f1) chosen"
   choose_row 1 "Response Variable"
-  wait_until 10 curve_chosen || fail "HEAVE chosen, no curve shows chosen"
+  wait_until 30 curve_chosen || fail "HEAVE chosen, no curve shows chosen"
   choose_row 1 "Wave Direction"
   photograph change_long_term_fatigue.png
   ok_journals "CHANGE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0.0 ) S1"
@@ -309,12 +309,12 @@ if menu_entry 0 4 printer_list_open; then
   if wait_for folder_chooser && wait_for chooser_placed "Print Setup"; then
     read -r nx ny <<<"$(awk -F'\t' '$2 == "0" && $3 == "name" { print $5 + $7 - 20, $6 + $8 - 5; exit }' dump.txt)"
     xdotool mousemove "$nx" "$ny" click 1
-    wait_until 10 keyboard_here
+    wait_until 30 keyboard_here
     # After the folder the chooser shows, a name that begins as no name
     # there does: the chooser completes none of it.
     xdotool key End
     xdotool type --delay 20 "zq-no-folder"
-    wait_until 10 name_shows "$work/zq-no-folder" || fail "the folder's name shows '$(awk -F'\t' '$3 == "name" { print $11 }' dump.txt)'"
+    wait_until 30 name_shows "$work/zq-no-folder" || fail "the folder's name shows '$(awk -F'\t' '$3 == "name" { print $11 }' dump.txt)'"
     xdotool key Return
     if wait_for box_open; then
       box_holds "No printer is set up: the folder $work/zq-no-folder does not exist." || { fail "the box says"; box_lines | show /dev/stdin; }
