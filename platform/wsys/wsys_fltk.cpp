@@ -614,6 +614,12 @@ class FlList : public Browser {
   }
   int handle(int event) override {
     if (event == FL_KEYBOARD && multiple() && caretKey()) return 1;
+    // The toolkit brings its top row up to date only when it draws the
+    // list, and takes a press while it has none for a press on no row: a
+    // press on a list filled since it was last drawn (a busy display)
+    // gave it the keyboard and marked nothing. Finding the row under the
+    // press brings the top row up to date first.
+    if (event == FL_PUSH) this->find_item(Fl::event_y());
     if ((event == FL_PUSH || event == FL_DRAG) && !multiple() && belowEntries(event)) {
       if (event == FL_PUSH && Fl::visible_focus() != 0) this->take_focus();
       return 1;

@@ -905,7 +905,10 @@ TEST_F(WsysFltkTest, KeysAfterClicksOnAListsScrollArrowAreNoDoubleClick) {
     // marks that row; the arrow at the scroll bar's foot scrolls it away.
     const std::string row = "xdotool mousemove " + std::to_string(r.x + 40) + " " + std::to_string(r.y + 8) + " click 1";
     ASSERT_EQ(std::system(row.c_str()), 0) << row;
-    ASSERT_TRUE(waitFor([&] { return wsFocused() == l && (multi ? wsListSelected(l, 0) : wsListCurrent(l) == 0); }));
+    ASSERT_TRUE(waitFor([&] { return wsFocused() == l && (multi ? wsListSelected(l, 0) : wsListCurrent(l) == 0); }))
+        << "focused " << wsFocused() << " (list " << l << "), first row marked " << wsListSelected(l, 0)
+        << ", current " << wsListCurrent(l) << ", selection changes heard " << heardCommand(l, kWsNotifySelChange)
+        << ", double clicks heard " << heardCommand(l, kWsNotifyDblClk) << ", top " << wsListTop(l);
     wsWait(0.6);
     const std::string arrow = "xdotool mousemove " + std::to_string(r.x + r.w - 2 - bar / 2) + " " +
                               std::to_string(r.y + r.h - 2 - bar / 2) + " click --repeat " +
